@@ -1,0 +1,33 @@
+# Every outside library, found once and exposed as an imported target.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+pkg_check_modules(PANGO IMPORTED_TARGET pangocairo)
+pkg_check_modules(PIXBUF IMPORTED_TARGET gdk-pixbuf-2.0)
+pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(SECRET IMPORTED_TARGET libsecret-1)
+
+# cpp-httplib is header-only; Debian ships it with a CMake package.
+find_package(httplib QUIET)
+if(NOT TARGET httplib::httplib)
+  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  add_library(httplib::httplib INTERFACE IMPORTED)
+  target_include_directories(httplib::httplib INTERFACE ${HTTPLIB_INCLUDE_DIR})
+  target_link_libraries(httplib::httplib INTERFACE Threads::Threads)
+endif()
+
+if(TAMVO_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TAMVO_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,30 @@
+# tamvo_library(NAME <target> [DEPS <targets...>] [PKG <imported targets...>])
+# One static library per folder: every .cpp of the calling folder, headers
+# reached from the repository root ("base/RunLoop.h" via platform/, or
+# "services/TamvoNetManager.h" via the root).
+function(tamvo_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tamvo_test(NAME <target> DIR <folder under tests/> DEPS <targets...>)
+# One test program per tested library; CTest runs each program as one test.
+function(tamvo_test)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    ENVIRONMENT "TAMVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,136 @@
+#pragma once
+// The main run loop, its clock, the main and global queues, timers and
+// delayed calls. Everything that touches a screen or a manager runs on the
+// thread that runs RunLoop::main(); other threads hand work to it through
+// mainQueue().async().
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace base {
+
+using Task = std::function<void()>;
+
+// Seconds on a monotonic scale. The program uses RealClock; tests use
+// ManualClock and move time themselves.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double now() const = 0;
+    virtual bool isManual() const { return false; }
+};
+
+class RealClock : public Clock {
+public:
+    double now() const override;
+};
+
+class ManualClock : public Clock {
+public:
+    double now() const override { return now_; }
+    bool isManual() const override { return true; }
+    // Moves time forward and fires, in time order, every timer that falls
+    // due on the way (also timers scheduled by fired timers), running the
+    // main queue after each one.
+    void advance(double seconds);
+
+private:
+    friend class RunLoop;
+    double now_ = 1000.0;
+};
+
+class Queue {
+public:
+    virtual ~Queue() = default;
+    virtual void async(Task task) = 0;
+};
+
+// FIFO queue drained by the main run loop; async() is safe from any thread.
+Queue& mainQueue();
+// A small thread pool for blocking work; results go back through mainQueue().
+Queue& globalQueue();
+
+bool isMainThread();
+
+class Timer;
+
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    void setClock(std::shared_ptr<Clock> clock);
+    Clock& clock() const;
+    double now() const;
+
+    // One turn: main-queue tasks present at its start (FIFO), then due
+    // timers in time order, then the turn observers (animations, drawing).
+    // Waits up to maxWaitSeconds of real time when there is nothing to do.
+    // Returns true when it did any work.
+    bool runOnce(double maxWaitSeconds = 0);
+
+    // Runs turns until stop().
+    void run();
+    void stop();
+
+    // Runs turns until condition() holds or realTimeLimit seconds of real
+    // time passed; for tests that wait on the network. Returns condition().
+    bool runUntil(const std::function<bool()>& condition, double realTimeLimit = 5.0);
+
+    // Runs main-queue tasks until the queue is empty (tasks posted by tasks included).
+    void drainMainQueue();
+
+    using ObserverId = std::uint64_t;
+    ObserverId addTurnObserver(Task observer);
+    void removeTurnObserver(ObserverId id);
+
+    // Cancels all timers and queued tasks and puts back a real clock;
+    // for test fixtures.
+    void reset();
+
+    // Earliest fire date of a valid timer, or a negative value when none.
+    double nextTimerDate() const;
+
+private:
+    RunLoop();
+    friend class Timer;
+    friend class ManualClock;
+    friend void performAfter(const void* owner, double delay, Task task);
+    friend void cancelPerforms(const void* owner);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    void advanceManual(ManualClock& clock, double seconds);
+};
+
+// A one-shot or repeating timer on the main run loop. The run loop keeps a
+// valid timer alive; invalidate() stops it for good.
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    using Action = std::function<void(Timer&)>;
+    static std::shared_ptr<Timer> schedule(double interval, bool repeats, Action action);
+
+    void invalidate();
+    bool isValid() const { return valid_; }
+    void fire();  // runs the action now; a one-shot timer then ends
+    double interval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+    double fireDate() const { return fireDate_; }
+    void setFireDate(double date);
+
+private:
+    friend class RunLoop;
+    Timer(double interval, bool repeats, Action action);
+    double interval_;
+    bool repeats_;
+    Action action_;
+    double fireDate_ = 0;
+    bool valid_ = true;
+    std::uint64_t sequence_ = 0;
+};
+
+// Delayed calls: run task after delay seconds on the main run loop;
+// cancelPerforms(owner) drops every pending call of that owner.
+void performAfter(const void* owner, double delay, Task task);
+void cancelPerforms(const void* owner);
+
+}  // namespace base

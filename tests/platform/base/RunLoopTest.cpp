@@ -1,0 +1,85 @@
+#include <atomic>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "support/TestFixture.h"
+
+using namespace base;
+
+class RunLoopTest : public testing_support::TamvoTest {};
+
+TEST_F(RunLoopTest, TimersFireInTimeOrderIncludingOnesScheduledByFiredTimers) {
+    std::vector<std::string> fired;
+    Timer::schedule(2.0, false, [&](Timer&) { fired.push_back("two"); });
+    Timer::schedule(0.5, false, [&](Timer&) {
+        fired.push_back("half");
+        Timer::schedule(1.0, false, [&](Timer&) { fired.push_back("half+one"); });
+    });
+    auto repeating = Timer::schedule(1.0, true, [&](Timer&) { fired.push_back("tick"); });
+
+    // At 2.0 the one-shot timer was scheduled before the tick's second date: it goes first.
+    advance(2.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"half", "tick", "half+one", "two", "tick"}));
+
+    repeating->invalidate();
+    advance(5.0);
+    EXPECT_EQ(fired.size(), 5u);
+}
+
+TEST_F(RunLoopTest, NothingFiresBeforeItsTime) {
+    int count = 0;
+    Timer::schedule(6.0, false, [&](Timer&) { ++count; });
+    advance(5.999);
+    EXPECT_EQ(count, 0);
+    advance(0.001);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(RunLoopTest, DelayedCallsOfAnOwnerCanBeCancelled) {
+    int a = 0, b = 0;
+    int ownerA, ownerB;
+    performAfter(&ownerA, 1.0, [&] { ++a; });
+    performAfter(&ownerA, 2.0, [&] { ++a; });
+    performAfter(&ownerB, 1.5, [&] { ++b; });
+    cancelPerforms(&ownerA);
+    advance(3.0);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(RunLoopTest, WorkFromAnotherThreadWaitsForTheRunLoopTurn) {
+    std::atomic<bool> posted{false};
+    bool ran = false;
+    globalQueue().async([&] {
+        mainQueue().async([&] { ran = true; });
+        posted = true;
+    });
+    while (!posted) std::this_thread::yield();
+    EXPECT_FALSE(ran);  // posted, but the run loop has not turned yet
+    EXPECT_TRUE(runUntil([&] { return ran; }));
+}
+
+TEST_F(RunLoopTest, MainQueueIsFifo) {
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) mainQueue().async([&, i] { order.push_back(i); });
+    RunLoop::main().runOnce();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(RunLoopTest, NotificationsReachObserversByNameAndSender) {
+    auto& center = NotificationCenter::defaultCenter();
+    int sender1, sender2;
+    std::vector<std::string> heard;
+    center.addObserver(this, "userLogin", [&](const Notification& n) { heard.push_back("any"); });
+    center.addObserver(this, "userLogin", [&](const Notification&) { heard.push_back("one"); }, &sender1);
+    center.post("userLogin", {}, {}, &sender2);
+    center.post("userLogin", {}, {}, &sender1);
+    center.post("other");
+    EXPECT_EQ(heard, (std::vector<std::string>{"any", "any", "one"}));
+    center.removeObserver(this);
+    center.post("userLogin");
+    EXPECT_EQ(heard.size(), 3u);
+}
