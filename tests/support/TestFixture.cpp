@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "base/Folders.h"
 #include "base/NotificationCenter.h"
 
 namespace testing_support {
@@ -18,6 +19,8 @@ void TamvoTest::SetUp() {
     tempDir_ = std::filesystem::temp_directory_path() /
                ("tamvo-test-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(tempDir_);
+    base::setDocumentsDir(tempDir_ / "Documents");
+    base::setCachesDir(tempDir_ / "Caches");
 }
 
 void TamvoTest::TearDown() {
