@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "base/Json.h"
+
+using base::json::Json;
+
+namespace {
+
+struct ReaderCase {
+    const char* value;  // JSON text of the value under "v"
+    int asInt;
+    std::int64_t asInt64;
+    double asDouble;
+    bool asBool;
+    const char* asString;
+};
+
+constexpr auto kIntMax = std::numeric_limits<int>::max();
+constexpr auto kIntMin = std::numeric_limits<int>::min();
+constexpr auto kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+const ReaderCase kReaderCases[] = {
+    {"12", 12, 12, 12.0, true, "12"},
+    {"\"12\"", 12, 12, 12.0, true, "12"},
+    {"12.7", 12, 12, 12.7, true, "12.7"},
+    {"-12.7", -12, -12, -12.7, true, "-12.7"},
+    {"12.5", 12, 12, 12.5, true, "12.5"},
+    {"12.0", 12, 12, 12.0, true, "12"},
+    {"\" 42abc\"", 42, 42, 42.0, true, " 42abc"},
+    {"\"1.5e3\"", 1, 1, 1500.0, true, "1.5e3"},
+    {"\"+7\"", 7, 7, 7.0, true, "+7"},
+    {"\"abc\"", 0, 0, 0.0, false, "abc"},
+    {"\"\"", 0, 0, 0.0, false, ""},
+    {"true", 1, 1, 1.0, true, "1"},
+    {"false", 0, 0, 0.0, false, "0"},
+    {"\"true\"", 0, 0, 0.0, true, "true"},
+    {"\"yes\"", 0, 0, 0.0, true, "yes"},
+    {"\"YES\"", 0, 0, 0.0, true, "YES"},
+    {"\"1\"", 1, 1, 1.0, true, "1"},
+    {"\"0\"", 0, 0, 0.0, false, "0"},
+    {"\"no\"", 0, 0, 0.0, false, "no"},
+    {"\"false\"", 0, 0, 0.0, false, "false"},
+    {"0", 0, 0, 0.0, false, "0"},
+    {"null", 0, 0, 0.0, false, ""},
+    {"[1,2]", 0, 0, 0.0, false, ""},
+    {"{\"a\":1}", 0, 0, 0.0, false, ""},
+    // Out of range clamps instead of wrapping or throwing.
+    {"3000000000", kIntMax, 3000000000, 3e9, true, "3000000000"},
+    {"-3000000000", kIntMin, -3000000000, -3e9, true, "-3000000000"},
+    {"18446744073709551615", kIntMax, kInt64Max, 18446744073709551615.0, true, "18446744073709551615"},
+    {"\"99999999999999999999999\"", kIntMax, kInt64Max, 1e23, true, "99999999999999999999999"},
+    {"1e300", kIntMax, kInt64Max, 1e300, true, "1e+300"},
+    {"\"1e999\"", 1, 1, 0.0, true, "1e999"},
+};
+
+}  // namespace
+
+TEST(JsonTest, ReadersAreTolerantOfKindAndRange) {
+    for (const auto& c : kReaderCases) {
+        SCOPED_TRACE(c.value);
+        auto object = base::json::parse(std::string("{\"v\":") + c.value + "}");
+        ASSERT_TRUE(object.has_value());
+        EXPECT_EQ(base::json::intValue(*object, "v"), c.asInt);
+        EXPECT_EQ(base::json::int64Value(*object, "v"), c.asInt64);
+        EXPECT_DOUBLE_EQ(base::json::doubleValue(*object, "v"), c.asDouble);
+        EXPECT_EQ(base::json::boolValue(*object, "v"), c.asBool);
+        EXPECT_EQ(base::json::stringValue(*object, "v"), c.asString);
+    }
+}
+
+TEST(JsonTest, MissingKeysAndNonObjectsReadAsEmpty) {
+    auto object = *base::json::parse(R"({"list":[1],"map":{"k":"v"},"none":null,"n":"5"})");
+    EXPECT_EQ(base::json::intValue(object, "absent"), 0);
+    EXPECT_EQ(base::json::stringValue(object, "absent"), "");
+    EXPECT_FALSE(base::json::has(object, "absent"));
+    EXPECT_FALSE(base::json::has(object, "none"));
+    EXPECT_TRUE(base::json::has(object, "n"));
+
+    EXPECT_EQ(base::json::arrayValue(object, "list"), Json::array({1}));
+    EXPECT_TRUE(base::json::arrayValue(object, "map").is_array());
+    EXPECT_TRUE(base::json::arrayValue(object, "map").empty());
+    EXPECT_EQ(base::json::objectValue(object, "map"), Json({{"k", "v"}}));
+    EXPECT_TRUE(base::json::objectValue(object, "list").is_object());
+    EXPECT_TRUE(base::json::objectValue(object, "list").empty());
+
+    Json array = Json::array({1, 2});
+    EXPECT_EQ(base::json::intValue(array, "0"), 0);
+    EXPECT_FALSE(base::json::has(array, "0"));
+    EXPECT_TRUE(base::json::objectValue(array, "x").empty());
+}
+
+TEST(JsonTest, ParseAcceptsFragmentsAndRefusesJunk) {
+    EXPECT_EQ(base::json::parse("12"), Json(12));
+    EXPECT_EQ(base::json::parse("\"text\""), Json("text"));
+    EXPECT_EQ(base::json::parse(" {\"a\": [1, \"中文\"]} "), Json({{"a", {1, "中文"}}}));
+
+    for (const char* junk : {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\":1} trailing", "\"unterminated"}) {
+        SCOPED_TRACE(junk);
+        EXPECT_FALSE(base::json::parse(junk).has_value());
+    }
+    // Pathological nesting is refused rather than exhausting the stack.
+    EXPECT_FALSE(base::json::parse(std::string(100000, '[')).has_value());
+    EXPECT_FALSE(base::json::parse(std::string(5000, '[') + std::string(5000, ']')).has_value());
+    // Brackets inside strings are text, not nesting.
+    auto bracketText = base::json::parse("\"" + std::string(5000, '[') + "\"");
+    ASSERT_TRUE(bracketText.has_value());
+    EXPECT_EQ(bracketText->get<std::string>().size(), 5000u);
+}
