@@ -1,0 +1,345 @@
+#include "gfx/Image.h"
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/Folders.h"
+#include "base/Log.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr size_t kCacheLimit = 64;
+constexpr Size kPlaceholderSize{32, 32};
+
+struct PixbufDeleter {
+    void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
+};
+using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufDeleter>;
+
+cairo_surface_t* newSurface(int width, int height) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+}
+
+bool usable(cairo_surface_t* surface) { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+
+// gdk-pixbuf keeps straight RGB(A) bytes; cairo wants premultiplied native-endian ARGB words.
+cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), rowstride = gdk_pixbuf_get_rowstride(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < (alpha ? 4 : 3)) return nullptr;
+    cairo_surface_t* surface = newSurface(width, height);
+    if (!usable(surface)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const guint8* source = gdk_pixbuf_read_pixels(pixbuf);
+    unsigned char* target = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const guint8* in = source + static_cast<ptrdiff_t>(y) * rowstride;
+        auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x, in += channels) {
+            const uint32_t a = alpha ? in[3] : 255;
+            const auto premultiply = [a](uint32_t c) { return (c * a + 127) / 255; };
+            out[x] = a << 24 | premultiply(in[0]) << 16 | premultiply(in[1]) << 8 | premultiply(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// Straight RGB(A) bytes; without alpha, transparent parts are laid on white (JPEG has none).
+PixbufPtr pixbufFromSurface(cairo_surface_t* surface, bool keepAlpha) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, width, height));
+    if (!pixbuf) return nullptr;
+    const int channels = keepAlpha ? 4 : 3, rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
+    guint8* target = gdk_pixbuf_get_pixels(pixbuf.get());
+    const unsigned char* source = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(y) * stride);
+        guint8* out = target + static_cast<ptrdiff_t>(y) * rowstride;
+        for (int x = 0; x < width; ++x, out += channels) {
+            const uint32_t a = in[x] >> 24;
+            const uint32_t channel[3] = {in[x] >> 16 & 0xff, in[x] >> 8 & 0xff, in[x] & 0xff};
+            for (int c = 0; c < 3; ++c) {
+                // Premultiplied on white is the colour plus the uncovered share of white.
+                out[c] = keepAlpha ? (a ? std::min<uint32_t>(255, (channel[c] * 255 + a / 2) / a) : 0)
+                                   : channel[c] + (255 - a);
+            }
+            if (keepAlpha) out[3] = static_cast<guint8>(a);
+        }
+    }
+    return pixbuf;
+}
+
+std::shared_ptr<const Image> adopt(cairo_surface_t* surface, double scale) {
+    if (!surface) return nullptr;
+    auto image = std::make_shared<const Image>(surface, scale);
+    cairo_surface_destroy(surface);  // the image holds its own reference
+    return image;
+}
+
+std::shared_ptr<const Image> renderSvg(std::string_view bytes, double scale) {
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    if (!handle) {
+        base::log("Unreadable SVG: {}", error ? error->message : "?");
+        g_clear_error(&error);
+        return nullptr;
+    }
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+        // Only a view box: take its size as points.
+        gboolean hasWidth, hasHeight, hasViewBox;
+        RsvgLength w, h;
+        RsvgRectangle viewBox;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        if (hasViewBox) width = viewBox.width, height = viewBox.height;
+    }
+    if (!(width > 0) || !(height > 0) || width > 4096 || height > 4096) {
+        g_object_unref(handle);
+        return nullptr;
+    }
+    cairo_surface_t* surface =
+        newSurface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    const RsvgRectangle viewport{0, 0, width, height};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!drawn || !usable(surface)) {
+        base::log("SVG could not be drawn: {}", error ? error->message : "?");
+        g_clear_error(&error);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return adopt(surface, scale);
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Named images by name and scale, the least recently used dropped first.
+class ImageCache {
+public:
+    std::shared_ptr<const Image> find(const std::string& key) {
+        auto found = index_.find(key);
+        if (found == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->second;
+    }
+    void insert(const std::string& key, std::shared_ptr<const Image> image) {
+        order_.emplace_front(key, std::move(image));
+        index_[key] = order_.begin();
+        while (order_.size() > kCacheLimit) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+    }
+    void clear() {
+        index_.clear();
+        order_.clear();
+    }
+
+private:
+    using Entry = std::pair<std::string, std::shared_ptr<const Image>>;
+    std::list<Entry> order_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+ImageCache& cache() {
+    static ImageCache shared;
+    return shared;
+}
+
+std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
+    const std::filesystem::path requested{std::string(name)};
+    std::string extension = requested.extension().string();
+    std::string stem = requested.stem().string();
+    if (extension.empty()) extension = ".png";
+    if (stem.size() > 3 && stem.ends_with("@2x")) stem.resize(stem.size() - 3);
+
+    std::vector<std::pair<std::string, double>> candidates;
+    if (extension != ".svg") {
+        if (scale >= 2) candidates.emplace_back(stem + "@2x" + extension, 2);
+        candidates.emplace_back(stem + extension, 1);
+        if (scale < 2) candidates.emplace_back(stem + "@2x" + extension, 2);
+    }
+    candidates.emplace_back(stem + ".svg", scale);
+
+    const std::filesystem::path folder = base::resourcesDir() / "images";
+    for (const auto& [file, fileScale] : candidates) {
+        const std::filesystem::path path = base::safeChild(folder, file);
+        if (path.empty() || !std::filesystem::is_regular_file(path)) continue;
+        if (auto image = Image::fromFile(path, fileScale)) return image;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Image::Image(cairo_surface_t* surface, double scale)
+    : surface_(cairo_surface_reference(surface)), scale_(scale > 0 ? scale : 1) {
+    size_ = {cairo_image_surface_get_width(surface_) / scale_, cairo_image_surface_get_height(surface_) / scale_};
+}
+
+Image::~Image() { cairo_surface_destroy(surface_); }
+
+int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
+
+int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
+    const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
+    const double a = (word >> 24) / 255.0;
+    if (a == 0) return Color::clear();
+    const auto straight = [a](uint32_t c) { return std::min(1.0, c / 255.0 / a); };
+    return Color::rgb(straight(word >> 16 & 0xff), straight(word >> 8 & 0xff), straight(word & 0xff), a);
+}
+
+std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
+    scale = scale >= 2 ? 2 : 1;
+    const std::string key = std::string(name) + (scale >= 2 ? "@2" : "@1");
+    if (auto cached = cache().find(key)) return cached;
+
+    std::shared_ptr<const Image> image = loadNamed(name, scale);
+    if (!image) {
+        static std::set<std::string, std::less<>> reported;
+        if (reported.insert(std::string(name)).second) base::log("Missing image \"{}\"", name);
+        image = makePlaceholder(scale);
+    }
+    cache().insert(key, image);
+    return image;
+}
+
+std::shared_ptr<const Image> Image::fromBytes(std::string_view bytes, double scale) {
+    if (bytes.empty()) return nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GError* error = nullptr;
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+    // Always close: a loader left open complains when it is freed.
+    ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+    g_clear_error(&error);
+    std::shared_ptr<const Image> image;
+    if (GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+        // Camera pictures carry their orientation beside the pixels.
+        PixbufPtr upright(gdk_pixbuf_apply_embedded_orientation(pixbuf));
+        image = adopt(surfaceFromPixbuf(upright ? upright.get() : pixbuf), scale);
+    }
+    g_object_unref(loader);
+    return image;
+}
+
+std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path, double scale) {
+    const auto bytes = readFile(path);
+    if (!bytes) return nullptr;
+    if (path.extension() == ".svg") return renderSvg(*bytes, scale);
+    return fromBytes(*bytes, scale);
+}
+
+void Image::purgeCache() { cache().clear(); }
+
+std::shared_ptr<const Image> Image::scaledTo(Size size) const {
+    const int width = static_cast<int>(std::lround(size.width * scale_));
+    const int height = static_cast<int>(std::lround(size.height * scale_));
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    cairo_surface_t* surface = newSurface(width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return adopt(surface, scale_);
+}
+
+std::shared_ptr<const Image> Image::stretchable(const EdgeInsets& capInsets) const {
+    auto image = std::make_shared<Image>(surface_, scale_);
+    image->capInsets_ = capInsets;
+    image->placeholder_ = placeholder_;
+    return image;
+}
+
+std::string Image::jpegData(double quality) const {
+    PixbufPtr pixbuf = pixbufFromSurface(surface_, false);
+    if (!pixbuf) return {};
+    const int percent = std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
+    const std::string percentText = std::to_string(percent);
+    gchar* buffer = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    std::string bytes;
+    if (gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &length, "jpeg", &error, "quality", percentText.c_str(),
+                                  nullptr)) {
+        bytes.assign(buffer, length);
+    } else {
+        base::log("JPEG encoding failed: {}", error ? error->message : "?");
+    }
+    g_free(buffer);
+    g_clear_error(&error);
+    return bytes;
+}
+
+std::string Image::pngData() const {
+    std::string bytes;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface_, append, &bytes) != CAIRO_STATUS_SUCCESS) return {};
+    return bytes;
+}
+
+std::shared_ptr<const Image> Image::makePlaceholder(double scale) {
+    const int width = static_cast<int>(kPlaceholderSize.width * scale);
+    const int height = static_cast<int>(kPlaceholderSize.height * scale);
+    cairo_surface_t* surface = newSurface(width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, kPlaceholderSize.width - 1, kPlaceholderSize.height - 1);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, kPlaceholderSize.width, kPlaceholderSize.height);
+    cairo_move_to(cr, kPlaceholderSize.width, 0);
+    cairo_line_to(cr, 0, kPlaceholderSize.height);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    auto image = std::make_shared<Image>(surface, scale);
+    cairo_surface_destroy(surface);
+    image->placeholder_ = true;
+    return image;
+}
+
+}  // namespace gfx

@@ -1,0 +1,70 @@
+#pragma once
+// An immutable picture: premultiplied ARGB32 pixels, a size in points and a
+// scale (1 or 2 pixels a point). Shared by pointer; nothing changes it after
+// it is made, so views may hold the same image. Main thread only.
+//
+// Named images come from base::resourcesDir()/images: for "X.png" the first
+// of X@2x.png, X.png and X.svg (drawn at the requested scale). A missing name
+// gives a grey placeholder with a cross and is logged once.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gfx/Color.h"
+#include "gfx/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class Image {
+public:
+    // Takes a reference to `surface` (an ARGB32 image surface).
+    Image(cairo_surface_t* surface, double scale);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    static std::shared_ptr<const Image> named(std::string_view name, double scale = 2);
+    // PNG or JPEG (anything gdk-pixbuf reads); nullptr for bytes that are no picture.
+    static std::shared_ptr<const Image> fromBytes(std::string_view bytes, double scale = 1);
+    // A picture file, or one of our SVG files; nullptr when it cannot be read.
+    static std::shared_ptr<const Image> fromFile(const std::filesystem::path& path, double scale = 1);
+    // Forgets every cached named image (memory is short, or the resources moved).
+    static void purgeCache();
+
+    // Stands in for a named image that is missing.
+    bool isPlaceholder() const { return placeholder_; }
+    Size size() const { return size_; }
+    double scale() const { return scale_; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Colour of the pixel at (x, y) in pixels, not premultiplied; clear outside.
+    Color pixel(int x, int y) const;
+
+    // A new image of `size` points at the same scale, the picture stretched into it.
+    std::shared_ptr<const Image> scaledTo(Size size) const;
+    // The same pixels, drawn in nine slices: corners keep their size, edges and centre stretch.
+    std::shared_ptr<const Image> stretchable(const EdgeInsets& capInsets) const;
+    const std::optional<EdgeInsets>& capInsets() const { return capInsets_; }
+
+    // JPEG at quality 0..1 (alpha flattened onto white); empty on failure.
+    std::string jpegData(double quality) const;
+    std::string pngData() const;
+
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    static std::shared_ptr<const Image> makePlaceholder(double scale);
+
+    cairo_surface_t* surface_;
+    double scale_;
+    Size size_;
+    std::optional<EdgeInsets> capInsets_;
+    bool placeholder_ = false;
+};
+
+}  // namespace gfx
