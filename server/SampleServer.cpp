@@ -1,0 +1,127 @@
+#include "server/SampleServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+
+#include "base/Log.h"
+#include "server/core/Api.h"
+#include "server/core/Database.h"
+#include "server/core/Pictures.h"
+#include "server/core/ServerContext.h"
+#include "server/core/Sessions.h"
+#include "server/core/Settings.h"
+#include "server/modules/MemberModule.h"
+
+#ifndef TAMVO_SERVER_SEED_DIR
+#define TAMVO_SERVER_SEED_DIR "server/seed"
+#endif
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
+
+// Every module, in the order their tables and seed data are made.
+std::vector<std::unique_ptr<Module>> makeModules() {
+    std::vector<std::unique_ptr<Module>> modules;
+    modules.push_back(std::make_unique<MemberModule>());
+    return modules;
+}
+
+}  // namespace
+
+SampleServer::SampleServer() : settings_(std::make_unique<Settings>()), sessions_(std::make_unique<Sessions>()) {}
+
+SampleServer::~SampleServer() { stop(); }
+
+void SampleServer::setSetting(const std::string& key, const std::string& value) { settings_->set(key, value); }
+
+std::string SampleServer::baseUrl() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+Database& SampleServer::database() { return *db_; }
+
+ServerContext& SampleServer::context() { return *context_; }
+
+void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool reseed) {
+    std::filesystem::create_directories(dataDir);
+    auto file = dataDir / "shop.sqlite";
+    if (reseed) {
+        for (const char* name : {"shop.sqlite", "shop.sqlite-wal", "shop.sqlite-shm", "pictures", "uploads"}) {
+            std::filesystem::remove_all(dataDir / name);
+        }
+    }
+    bool fresh = !std::filesystem::exists(file);
+    db_ = std::make_unique<Database>(file);
+    pictures_ = std::make_unique<Pictures>(dataDir);
+    modules_ = makeModules();
+    for (auto& module : modules_) module->createTables(*db_);
+    if (fresh) {
+        SeedContext seed{*pictures_, TAMVO_SERVER_SEED_DIR};
+        db_->transaction([&] {
+            for (auto& module : modules_) module->seed(*db_, seed);
+        });
+    }
+}
+
+void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
+    http_->set_payload_max_length(kMaxRequestBody);
+    // Uploaded and drawn pictures, under the shop's image base and the host root.
+    for (const char* folder : {"uploads", "pictures"}) {
+        http_->set_mount_point(std::string("/qelmart/") + folder, dataDir / folder);
+        http_->set_mount_point(std::string("/") + folder, dataDir / folder);
+    }
+    http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        // The path only: query strings may hold passwords or codes.
+        base::log("{} {} {}", req.method, req.path, res.status);
+    });
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        Json reply = {{"ResultStatus", res.status}, {"message", res.status == 404 ? "未找到" : "请求错误"}};
+        res.set_content(reply.dump(), "application/json; charset=utf-8");
+    });
+    http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+        base::log("server: {} {} failed", req.method, req.path);
+        fail(res, kInternalError, "服务器异常");
+    });
+}
+
+int SampleServer::start(int port, const std::filesystem::path& dataDir, bool reseed, const std::string& host) {
+    if (http_) throw std::logic_error("server already started");
+    prepareDatabase(dataDir, reseed);
+    context_ = std::make_unique<ServerContext>(ServerContext{*db_, *sessions_, *pictures_, *settings_, {}});
+    http_ = std::make_unique<httplib::Server>();
+    installCommonHandlers(dataDir);
+    for (auto& module : modules_) module->registerRoutes(*http_, *context_);
+
+    host_ = host;
+    if (port == 0) {
+        port_ = http_->bind_to_any_port(host);
+    } else {
+        port_ = http_->bind_to_port(host, port) ? port : -1;
+    }
+    if (port_ <= 0) {
+        http_.reset();
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    }
+    context_->baseUrl = baseUrl();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([http = http_.get(), ended] {
+        http->listen_after_bind();
+        *ended = true;
+    });
+    // stop() only ends a loop that has begun, so wait for it to begin.
+    while (!http_->is_running() && !*ended) std::this_thread::yield();
+    return port_;
+}
+
+void SampleServer::stop() {
+    if (!http_) return;
+    http_->stop();
+    if (thread_.joinable()) thread_.join();
+    http_.reset();
+}
+
+}  // namespace server
