@@ -1,0 +1,70 @@
+#pragma once
+// An object store over one SQLite file: each entity of the model is a table,
+// each object a row. Inserts, changes and deletions are staged in memory and
+// written together by save(), in one transaction; until then nothing touches
+// the file, and fetches already show the staged state. A file that cannot be
+// opened is logged once; the store then reads as empty and every save fails.
+// Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/FetchRequest.h"
+#include "store/ManagedObject.h"
+#include "store/Model.h"
+
+struct sqlite3;
+
+namespace store {
+
+class ObjectStore {
+  public:
+    ObjectStore(std::filesystem::path file, Model model);
+    ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    // The process's one store over `file`: the first call opens it with
+    // `model`, later calls for the same file return that store.
+    static std::shared_ptr<ObjectStore> shared(const std::filesystem::path& file, const Model& model);
+
+    bool isAvailable() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+    const Model& model() const { return model_; }
+
+    // Matching objects; empty for an unavailable store or a request that names
+    // an unknown entity or attribute (logged). Rows whose keys tie keep their
+    // order of insertion.
+    std::vector<std::shared_ptr<ManagedObject>> fetch(const FetchRequest& request);
+    // A new object of `entity` with every attribute unset, written at the next
+    // save; nullptr for an unknown entity.
+    std::shared_ptr<ManagedObject> insert(const std::string& entity);
+    // Stages the object's deletion (an unsaved insertion is simply dropped).
+    void remove(const std::shared_ptr<ManagedObject>& object);
+
+    bool hasChanges() const;
+    // Writes every staged change in one transaction. On failure the
+    // transaction is rolled back, the file stays as it was, the staged
+    // changes are dropped (objects return to their saved values) and the
+    // answer is false.
+    bool save();
+    // Drops every staged change.
+    void rollback();
+
+  private:
+    bool openFile();
+    bool createTables();
+    bool createTable(const Entity& entity);
+    bool writeChanges(std::vector<std::int64_t>& insertedIds);
+    std::shared_ptr<ManagedObject> registeredObject(const std::shared_ptr<const Entity>& entity,
+                                                    std::int64_t id);
+
+    std::filesystem::path file_;
+    Model model_;
+    sqlite3* db_ = nullptr;
+    std::shared_ptr<ChangeSet> changes_;
+};
+
+}  // namespace store
