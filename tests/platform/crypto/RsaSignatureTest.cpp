@@ -22,13 +22,13 @@ std::string keyFile(const std::string& name) {
     return text.str();
 }
 
-// The base64 body of a PEM file without marker lines and line breaks, the
-// form in which settings hold keys.
-std::string bareBody(const std::string& pem) {
+// The base64 body of a PEM file without marker lines, the form in which
+// settings hold keys: usually on one line, sometimes still broken into lines.
+std::string bareBody(const std::string& pem, const std::string& lineBreak = "") {
     std::istringstream lines(pem);
     std::string line, body;
     while (std::getline(lines, line)) {
-        if (line.rfind("-----", 0) != 0) body += line;
+        if (line.rfind("-----", 0) != 0) body += line + lineBreak;
     }
     return body;
 }
@@ -54,7 +54,8 @@ TEST(RsaSignatureTest, EveryKeyFormLoadsAndSignsForItsPublicKey) {
     const std::string merchantPublic = keyFile("merchant-public.pem");
     const std::string pkcs8 = keyFile("merchant-private.pem");
     const std::string pkcs1 = keyFile("merchant-private-pkcs1.pem");
-    for (const std::string& privateText : {pkcs8, pkcs1, bareBody(pkcs8), bareBody(pkcs1)}) {
+    for (const std::string& privateText :
+         {pkcs8, pkcs1, bareBody(pkcs8), bareBody(pkcs1), bareBody(pkcs8, "\r\n")}) {
         auto key = RsaKey::privateKey(privateText);
         ASSERT_TRUE(key) << privateText.substr(0, 40);
         EXPECT_TRUE(key->isPrivate());
