@@ -4,7 +4,10 @@
 #include <string>
 
 #include "base/Folders.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
 
 namespace testing_support {
 
@@ -21,13 +24,45 @@ void TamvoTest::SetUp() {
     std::filesystem::create_directories(tempDir_);
     base::setDocumentsDir(tempDir_ / "Documents");
     base::setCachesDir(tempDir_ / "Caches");
+    resourcesDir_ = base::resourcesDir();
+
+    base::UserDefaults::standard().reset();
+    auto& settings = base::Settings::shared();
+    settings.reset();
+    settings.setUserSettingsFile(tempDir_ / "Config" / "settings.plist");
 }
 
 void TamvoTest::TearDown() {
     base::RunLoop::main().reset();
     base::NotificationCenter::defaultCenter().removeAll();
+    base::setResourcesDir(resourcesDir_);
+    base::UserDefaults::standard().reset();
+    base::Settings::shared().reset();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
+}
+
+LogCapture::LogCapture() { base::setLogSink(&LogCapture::record, this); }
+
+LogCapture::~LogCapture() { base::setLogSink(nullptr, nullptr); }
+
+void LogCapture::record(std::string_view line, void* context) {
+    auto* capture = static_cast<LogCapture*>(context);
+    std::lock_guard lock(capture->mutex_);
+    capture->lines_.emplace_back(line);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+bool LogCapture::contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : lines_) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace testing_support

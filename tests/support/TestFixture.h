@@ -1,11 +1,17 @@
 #pragma once
 // Base fixture of every test: a manual clock on the main run loop, an empty
-// notification centre, and fresh documents and caches folders.
+// notification centre, fresh documents and caches folders, fresh user
+// defaults, and settings from resources/Info.plist alone (no user settings
+// file, no flags). LogCapture records what is logged while it lives.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/RunLoop.h"
 
@@ -27,6 +33,27 @@ protected:
 private:
     std::shared_ptr<base::ManualClock> clock_;
     std::filesystem::path tempDir_;
+    std::filesystem::path resourcesDir_;
+};
+
+// Routes base::log lines to memory instead of standard error, for
+// "never logged" checks. One at a time; the destructor restores standard error.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines() const;
+    // Whether any line contains `text`.
+    bool contains(std::string_view text) const;
+
+private:
+    static void record(std::string_view line, void* context);
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace testing_support
