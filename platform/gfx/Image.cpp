@@ -177,6 +177,9 @@ ImageCache& cache() {
 }
 
 std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
+    const std::filesystem::path folder = base::resourcesDir() / "images";
+    // Names are plain file names: one with a folder part is no image of ours.
+    if (base::safeChild(folder, std::string(name)).empty()) return nullptr;
     const std::filesystem::path requested{std::string(name)};
     std::string extension = requested.extension().string();
     std::string stem = requested.stem().string();
@@ -191,10 +194,10 @@ std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
     }
     candidates.emplace_back(stem + ".svg", scale);
 
-    const std::filesystem::path folder = base::resourcesDir() / "images";
     for (const auto& [file, fileScale] : candidates) {
         const std::filesystem::path path = base::safeChild(folder, file);
-        if (path.empty() || !std::filesystem::is_regular_file(path)) continue;
+        std::error_code error;
+        if (path.empty() || !std::filesystem::is_regular_file(path, error)) continue;
         if (auto image = Image::fromFile(path, fileScale)) return image;
     }
     return nullptr;

@@ -1,0 +1,83 @@
+#include "gfx/Bitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "base/Log.h"
+#include "gfx/Image.h"
+
+namespace gfx {
+
+namespace {
+
+// Cairo's own limit for an image surface side.
+constexpr int kMaxPixels = 32767;
+
+int pixelsFor(double points, double scale) {
+    const double pixels = std::ceil(points * scale - 1e-9);
+    return std::clamp(std::isfinite(pixels) ? static_cast<int>(std::min(pixels, double(kMaxPixels))) : 1, 1,
+                      kMaxPixels);
+}
+
+}  // namespace
+
+Bitmap::Bitmap(Size size, double scale)
+    : size_{std::max(0.0, size.width), std::max(0.0, size.height)}, scale_(scale > 0 ? scale : 1) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(size_.width, scale_),
+                                          pixelsFor(size_.height, scale_));
+    context_ = std::make_unique<Context>(surface_, scale_);
+}
+
+Bitmap::~Bitmap() {
+    context_.reset();
+    cairo_surface_destroy(surface_);
+}
+
+int Bitmap::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
+
+int Bitmap::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+
+std::shared_ptr<const Image> Bitmap::image() const {
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto image = std::make_shared<const Image>(copy, scale_);
+    cairo_surface_destroy(copy);
+    return image;
+}
+
+std::string Bitmap::pngData() const {
+    cairo_surface_flush(surface_);
+    std::string bytes;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface_, append, &bytes) != CAIRO_STATUS_SUCCESS) return {};
+    return bytes;
+}
+
+bool Bitmap::writePng(const std::filesystem::path& path) const {
+    const std::string bytes = pngData();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+        base::log("Cannot write PNG {}", path.string());
+        return false;
+    }
+    return true;
+}
+
+const unsigned char* Bitmap::pixels() const {
+    cairo_surface_flush(surface_);
+    return cairo_image_surface_get_data(surface_);
+}
+
+int Bitmap::stride() const { return cairo_image_surface_get_stride(surface_); }
+
+}  // namespace gfx

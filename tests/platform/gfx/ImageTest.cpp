@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Image.h"
+#include "gfx/TextLayout.h"
+#include "support/TestFixture.h"
+#include "GfxTestSupport.h"
+
+using namespace gfx;
+using gfx_test::near;
+using gfx_test::probe;
+
+namespace {
+
+std::string solidPng(Size size, double scale, const Color& color) {
+    Bitmap bitmap(size, scale);
+    bitmap.context().fillRect({{0, 0}, size}, color);
+    return bitmap.pngData();
+}
+
+// Enough detail that a JPEG's quality shows in its length.
+std::shared_ptr<const Image> busyPicture() {
+    Bitmap bitmap({160, 120}, 1);
+    auto& context = bitmap.context();
+    for (int i = 0; i < 40; ++i)
+        context.fillEllipse({double(i * 7 % 150), double(i * 13 % 110), 12.0 + i % 9, 9.0 + i % 5},
+                            Color::rgb((i * 37 % 100) / 100.0, (i * 59 % 100) / 100.0, (i * 83 % 100) / 100.0));
+    TextLayout text("商品详情 Goods 0123456789", Font::system(14));
+    text.setWidth(150);
+    context.drawText(text, {4, 40}, Color::black());
+    return bitmap.image();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+class ImageTest : public testing_support::TamvoTest {
+protected:
+    void SetUp() override {
+        TamvoTest::SetUp();
+        savedResources_ = base::resourcesDir();
+        Image::purgeCache();
+    }
+    void TearDown() override {
+        base::setResourcesDir(savedResources_);
+        Image::purgeCache();
+        base::setLogSink(nullptr, nullptr);
+        TamvoTest::TearDown();
+    }
+    std::filesystem::path useOwnResources() {
+        const auto images = tempDir() / "resources" / "images";
+        std::filesystem::create_directories(images);
+        base::setResourcesDir(tempDir() / "resources");
+        return images;
+    }
+    static void collect(std::string_view line, void* lines) {
+        static_cast<std::vector<std::string>*>(lines)->emplace_back(line);
+    }
+
+    std::filesystem::path savedResources_;
+};
+
+TEST_F(ImageTest, NamedImagesPreferDoubleScaleThenPlainThenSvg) {
+    const auto images = useOwnResources();
+    writeFile(images / "both@2x.png", solidPng({4, 4}, 2, Color::red()));
+    writeFile(images / "both.png", solidPng({4, 4}, 1, Color::green()));
+    writeFile(images / "plain.png", solidPng({6, 3}, 1, Color::blue()));
+    writeFile(images / "drawn.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="8"><rect width="10" height="8" fill="#ff8000"/></svg>)");
+
+    struct Case {
+        std::string name;
+        double scale;
+        Size size;
+        double imageScale;
+        Color colour;
+    } cases[] = {
+        {"both.png", 2, {4, 4}, 2, Color::red()},
+        {"both.png", 1, {4, 4}, 1, Color::green()},
+        {"both", 2, {4, 4}, 2, Color::red()},
+        {"plain.png", 2, {6, 3}, 1, Color::blue()},
+        {"drawn.png", 2, {10, 8}, 2, Color::orange()},
+        {"drawn.png", 1, {10, 8}, 1, Color::orange()},
+        {"drawn.svg", 2, {10, 8}, 2, Color::orange()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " at " + std::to_string(c.scale));
+        const auto image = Image::named(c.name, c.scale);
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->isPlaceholder());
+        EXPECT_EQ(image->size(), c.size);
+        EXPECT_EQ(image->scale(), c.imageScale);
+        EXPECT_TRUE(near(probe(*image, 1, 1), c.colour, 0.01));
+    }
+    // Kept: the same object comes back.
+    EXPECT_EQ(Image::named("both.png"), Image::named("both.png"));
+}
+
+TEST_F(ImageTest, OurIconsDrawFromTheirSvg) {
+    const auto full = Image::named("VYRK_iPhone_star_full.png");
+    const auto empty = Image::named("VYRK_iPhone_star_empty.png");
+    ASSERT_FALSE(full->isPlaceholder());
+    ASSERT_FALSE(empty->isPlaceholder());
+    EXPECT_EQ(full->size(), (Size{15, 15}));
+    EXPECT_EQ(full->pixelWidth(), 30);
+    const Color lit = probe(*full, 7.5, 8);
+    EXPECT_GT(lit.r, 0.9);
+    EXPECT_LT(lit.b, 0.1);
+    EXPECT_TRUE(near(probe(*empty, 7.5, 8), Color::rgb255(0xe4, 0xe4, 0xe4)));
+    EXPECT_EQ(probe(*full, 0.5, 0.5).a, 0);  // outside the star
+}
+
+TEST_F(ImageTest, MissingNamesGiveThePlaceholderAndAreLoggedOnce) {
+    std::vector<std::string> lines;
+    base::setLogSink(&ImageTest::collect, &lines);
+    useOwnResources();
+    for (const std::string name : {"no_such_picture_1.png", "../images/no_such_picture_2.png", ""}) {
+        SCOPED_TRACE(name);
+        const auto image = Image::named(name);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->isPlaceholder());
+        EXPECT_GT(image->size().width, 0);
+        // A grey box with a cross, not a clear hole.
+        EXPECT_EQ(probe(*image, image->size().width / 2 + 4, 2).a, 1);
+    }
+    Image::purgeCache();
+    Image::named("no_such_picture_1.png");
+    Image::named("no_such_picture_1.png", 1);
+
+    const auto mentions = [&](const std::string& name) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(name) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("no_such_picture_1.png"), 1);
+    EXPECT_EQ(mentions("no_such_picture_2.png"), 1);
+}
+
+TEST_F(ImageTest, PicturesFromBytes) {
+    const auto png = Image::fromBytes(solidPng({5, 4}, 1, Color::rgb255(48, 90, 224)));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->size(), (Size{5, 4}));
+    EXPECT_TRUE(near(png->pixel(2, 2), Color::rgb255(48, 90, 224), 0.005));
+
+    // Transparency survives PNG; premultiplying is undone on the way out.
+    const auto halfRed = Image::fromBytes(solidPng({2, 2}, 1, Color::red().withAlpha(0.5)), 2);
+    ASSERT_TRUE(halfRed);
+    EXPECT_EQ(halfRed->size(), (Size{1, 1}));
+    EXPECT_TRUE(near(halfRed->pixel(0, 0), Color::red().withAlpha(0.5), 0.01));
+
+    const auto jpeg = Image::fromBytes(png->jpegData(0.9));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->size(), (Size{5, 4}));
+    EXPECT_TRUE(near(jpeg->pixel(2, 2), Color::rgb255(48, 90, 224), 0.05));
+
+    const std::string goodPng = png->pngData();
+    for (const std::string& bad : {std::string(), std::string("not a picture at all"), goodPng.substr(0, goodPng.size() / 2),
+                                   std::string("\xff\xd8\xff\xe0 broken jpeg", 17)}) {
+        EXPECT_EQ(Image::fromBytes(bad), nullptr) << bad.size();
+    }
+    EXPECT_EQ(Image::fromFile(tempDir() / "absent.png"), nullptr);
+}
+
+TEST_F(ImageTest, JpegQualityTradesSizeForFidelity) {
+    const auto picture = busyPicture();
+    const std::string low = picture->jpegData(0.1), high = picture->jpegData(0.9);
+    ASSERT_FALSE(low.empty());
+    EXPECT_LT(low.size(), high.size());
+    EXPECT_TRUE(Image::fromBytes(low));
+    // Out-of-range qualities are clamped, never an error.
+    EXPECT_FALSE(picture->jpegData(-3).empty());
+    EXPECT_EQ(picture->jpegData(7), picture->jpegData(1));
+}
+
+TEST_F(ImageTest, ScaledCopyKeepsScaleAndColours) {
+    Bitmap bitmap({40, 30}, 2);
+    bitmap.context().fillRect({0, 0, 20, 30}, Color::red());
+    bitmap.context().fillRect({20, 0, 20, 30}, Color::blue());
+    const auto source = bitmap.image();
+    const auto half = source->scaledTo({20, 15});
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->size(), (Size{20, 15}));
+    EXPECT_EQ(half->scale(), 2);
+    EXPECT_TRUE(near(probe(*half, 4, 7), Color::red()));
+    EXPECT_TRUE(near(probe(*half, 16, 7), Color::blue()));
+    EXPECT_EQ(source->scaledTo({0, 10}), nullptr);
+}
+
+TEST_F(ImageTest, PatternColourTilesTheImage) {
+    Bitmap tile({4, 4}, 2);
+    tile.context().fillRect({0, 0, 4, 4}, Color::white());
+    tile.context().fillRect({0, 0, 2, 2}, Color::black());
+    Bitmap canvas({20, 20}, 2);
+    canvas.context().fillRect({0, 0, 20, 20}, Color::patternImage(tile.image()));
+    const auto result = canvas.image();
+    for (double x : {1.0, 5.0, 13.0}) {
+        EXPECT_TRUE(near(probe(*result, x, 1), Color::black())) << x;
+        EXPECT_TRUE(near(probe(*result, x + 2, 1), Color::white())) << x;
+        EXPECT_TRUE(near(probe(*result, x, 3), Color::white())) << x;
+    }
+}
