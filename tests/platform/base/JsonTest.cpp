@@ -102,6 +102,13 @@ TEST(JsonTest, ParseAcceptsFragmentsAndRefusesJunk) {
         SCOPED_TRACE(junk);
         EXPECT_FALSE(base::json::parse(junk).has_value());
     }
+    // Integers too long for 64 bits read as reals; a real beyond double's range is refused, not thrown.
+    auto longInteger = base::json::parse("[123456789012345678901234567890]");
+    ASSERT_TRUE(longInteger.has_value());
+    EXPECT_DOUBLE_EQ(base::json::toDouble(longInteger->at(0)), 1.2345678901234568e29);
+    EXPECT_EQ(base::json::toInt(longInteger->at(0)), std::numeric_limits<int>::max());
+    EXPECT_FALSE(base::json::parse("[1e400]").has_value());
+
     // Pathological nesting is refused rather than exhausting the stack.
     EXPECT_FALSE(base::json::parse(std::string(100000, '[')).has_value());
     EXPECT_FALSE(base::json::parse(std::string(5000, '[') + std::string(5000, ']')).has_value());
