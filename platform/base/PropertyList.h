@@ -6,8 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +37,10 @@ public:
     // "none" is the value of a missing key; it is never written to a file.
     Value() = default;
     Value(bool value) : storage_(value) {}
-    Value(int value) : storage_(std::int64_t{value}) {}
-    Value(std::int64_t value) : storage_(value) {}
+    // Any integer type; unsigned values beyond the signed 64-bit range clamp to its maximum.
+    template <std::integral Int>
+        requires(!std::same_as<Int, bool>)
+    Value(Int value) : storage_(clampedInteger(value)) {}
     Value(double value) : storage_(value) {}
     Value(const char* value) : storage_(std::string(value)) {}
     Value(std::string value) : storage_(std::move(value)) {}
@@ -80,6 +84,16 @@ public:
     bool operator==(const Value& other) const { return storage_ == other.storage_; }
 
 private:
+    template <class Int>
+    static std::int64_t clampedInteger(Int value) {
+        if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
+            constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+            return value > max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(value);
+        } else {
+            return static_cast<std::int64_t>(value);
+        }
+    }
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Data, Array, Dictionary> storage_;
 };
 

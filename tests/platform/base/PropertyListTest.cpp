@@ -154,6 +154,8 @@ TEST_F(PropertyListTest, TolerantReaders) {
         {Value("yes"), 0, 0, true, "yes"},
         {Value(12.5), 12, 12.5, true, "12.5"},
         {Value(7), 7, 7, true, "7"},
+        {Value(std::size_t{9}), 9, 9, true, "9"},
+        {Value(std::uint64_t{1} << 63), INT64_MAX, 9.223372036854775807e18, true, "9223372036854775807"},
         {Value(true), 1, 1, true, "1"},
         {Value(Date{5}), 0, 0, false, ""},
         {Value::array(), 0, 0, false, ""},
