@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/Folders.h"
-#include "base/Log.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
@@ -45,15 +45,13 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 
 class ImageTest : public testing_support::TamvoTest {
 protected:
+    // Named images are kept by name: each test starts from its own resources.
     void SetUp() override {
         TamvoTest::SetUp();
-        savedResources_ = base::resourcesDir();
         Image::purgeCache();
     }
     void TearDown() override {
-        base::setResourcesDir(savedResources_);
         Image::purgeCache();
-        base::setLogSink(nullptr, nullptr);
         TamvoTest::TearDown();
     }
     std::filesystem::path useOwnResources() {
@@ -62,11 +60,6 @@ protected:
         base::setResourcesDir(tempDir() / "resources");
         return images;
     }
-    static void collect(std::string_view line, void* lines) {
-        static_cast<std::vector<std::string>*>(lines)->emplace_back(line);
-    }
-
-    std::filesystem::path savedResources_;
 };
 
 TEST_F(ImageTest, NamedImagesPreferDoubleScaleThenPlainThenSvg) {
@@ -120,8 +113,7 @@ TEST_F(ImageTest, OurIconsDrawFromTheirSvg) {
 }
 
 TEST_F(ImageTest, MissingNamesGiveThePlaceholderAndAreLoggedOnce) {
-    std::vector<std::string> lines;
-    base::setLogSink(&ImageTest::collect, &lines);
+    testing_support::LogCapture log;
     useOwnResources();
     for (const std::string name : {"no_such_picture_1.png", "../images/no_such_picture_2.png", ""}) {
         SCOPED_TRACE(name);
@@ -136,6 +128,7 @@ TEST_F(ImageTest, MissingNamesGiveThePlaceholderAndAreLoggedOnce) {
     Image::named("no_such_picture_1.png");
     Image::named("no_such_picture_1.png", 1);
 
+    const auto lines = log.lines();
     const auto mentions = [&](const std::string& name) {
         return std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.find(name) != std::string::npos; });
