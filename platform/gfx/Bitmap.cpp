@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "base/Log.h"
@@ -15,6 +16,8 @@ namespace {
 
 // Cairo's own limit for an image surface side.
 constexpr int kMaxPixels = 32767;
+// 256 MB of pixels: far beyond any screen or snapshot.
+constexpr int64_t kMaxArea = 64ll * 1024 * 1024;
 
 int pixelsFor(double points, double scale) {
     const double pixels = std::ceil(points * scale - 1e-9);
@@ -26,8 +29,13 @@ int pixelsFor(double points, double scale) {
 
 Bitmap::Bitmap(Size size, double scale)
     : size_{std::max(0.0, size.width), std::max(0.0, size.height)}, scale_(scale > 0 ? scale : 1) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(size_.width, scale_),
-                                          pixelsFor(size_.height, scale_));
+    int width = pixelsFor(size_.width, scale_), height = pixelsFor(size_.height, scale_);
+    if (static_cast<int64_t>(width) * height > kMaxArea) {
+        // A runaway size must not take the machine's memory: draw into nothing instead.
+        base::log("Bitmap of {} x {} points is too large to draw", size_.width, size_.height);
+        width = height = 1;
+    }
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     context_ = std::make_unique<Context>(surface_, scale_);
 }
 

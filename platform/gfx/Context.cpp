@@ -165,16 +165,23 @@ void Context::restore() {
     savedShadows_.pop_back();
 }
 
-void Context::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
-
-void Context::scale(double sx, double sy) {
-    if (sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);  // a flat transform is an error in Cairo
+// Cairo turns a flat or non-finite transform into an error that ends all drawing on
+// the context; such a step is skipped instead.
+void Context::translate(double dx, double dy) {
+    if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
 }
 
-void Context::rotate(double radians) { cairo_rotate(cr_, radians); }
+void Context::scale(double sx, double sy) {
+    if (sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy)) cairo_scale(cr_, sx, sy);
+}
+
+void Context::rotate(double radians) {
+    if (std::isfinite(radians)) cairo_rotate(cr_, radians);
+}
 
 void Context::concat(const AffineTransform& t) {
-    if (t.determinant() == 0 || !std::isfinite(t.determinant())) return;
+    if (t.determinant() == 0 || !std::isfinite(t.determinant()) || !std::isfinite(t.tx) || !std::isfinite(t.ty))
+        return;
     const cairo_matrix_t matrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr_, &matrix);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // An immutable picture: premultiplied ARGB32 pixels, a size in points and a
 // scale (1 or 2 pixels a point). Shared by pointer; nothing changes it after
-// it is made, so views may hold the same image. Main thread only.
+// it is made, so views may hold the same image. named() and purgeCache()
+// keep the shared cache: main thread only. Decoding, encoding and scaling
+// touch nothing shared and may run on a worker (downloads, uploads).
 //
 // Named images come from base::resourcesDir()/images: for "X.png" the first
 // of X@2x.png, X.png and X.svg (drawn at the requested scale). A missing name

@@ -146,7 +146,7 @@ Size TextLayout::exactSize() const {
 Size TextLayout::size() const {
     const Size exact = exactSize();
     // Ceil after dropping float noise, so 20.0000000001 stays 20.
-    return {std::ceil(exact.width - kFitSlack), std::ceil(exact.height - kFitSlack)};
+    return {std::max(0.0, std::ceil(exact.width - kFitSlack)), std::max(0.0, std::ceil(exact.height - kFitSlack))};
 }
 
 int TextLayout::lineCount() const {

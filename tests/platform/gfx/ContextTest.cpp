@@ -72,7 +72,12 @@ TEST_F(ContextTest, TransformsAndClipsNestWithSaveAndRestore) {
     EXPECT_EQ(context.clipBounds(), (Rect{0, 0, 10, 5}));
     context.fillRect({-100, -100, 300, 300}, Color::red());  // only the clip shows
     context.restore();
-    context.restore();  // unmatched: ignored, the context keeps working
+    // Steps Cairo would take as fatal are skipped; the context keeps working.
+    context.restore();
+    context.rotate(std::nan(""));
+    context.scale(0, 1);
+    context.concat(AffineTransform::scaling(1, 0));
+    EXPECT_EQ(context.transform(), AffineTransform::scaling(2, 2));
 
     context.save();
     context.translate(10, 80);
