@@ -16,9 +16,16 @@ pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(SECRET IMPORTED_TARGET libsecret-1)
 
-# cpp-httplib is header-only; Debian ships it with a CMake package.
+# cpp-httplib: Debian 12 ships it as a compiled library described by pkg-config
+# (its defines change the layout of its structs, so they must come along).
 find_package(httplib QUIET)
 if(NOT TARGET httplib::httplib)
+  pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
+endif()
+if(NOT TARGET httplib::httplib AND TARGET PkgConfig::CPP_HTTPLIB)
+  add_library(httplib::httplib INTERFACE IMPORTED)
+  target_link_libraries(httplib::httplib INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
+elseif(NOT TARGET httplib::httplib)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
   add_library(httplib::httplib INTERFACE IMPORTED)
   target_include_directories(httplib::httplib INTERFACE ${HTTPLIB_INCLUDE_DIR})
