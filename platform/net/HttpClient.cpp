@@ -1,0 +1,108 @@
+#include "net/HttpClient.h"
+
+#include <atomic>
+
+#include "base/RunLoop.h"
+#include "net/CurlTransfer.h"
+#include "net/NetworkThread.h"
+#include "net/SendSync.h"
+
+namespace net {
+
+struct HttpClient::Pending {
+    // Main thread only: cleared there on delivery or cancel, so whatever the
+    // completion holds is released on the main thread.
+    Completion completion;
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    NetworkThread::TransferId transferId = 0;
+};
+
+HttpClient::HttpClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
+    while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+}
+
+HttpClient::~HttpClient() { cancelAll(); }
+
+std::string HttpClient::url(std::string_view path) const {
+    if (path.find("://") != std::string_view::npos) return std::string(path);
+    while (path.starts_with('/')) path.remove_prefix(1);
+    return baseUrl_ + "/" + std::string(path);
+}
+
+HttpClient::RequestId HttpClient::get(std::string_view path, const Params& params, Completion completion) {
+    Request request;
+    request.method = "GET";
+    request.url = url(path);
+    if (!params.empty()) {
+        request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+        request.url += params.encoded();
+    }
+    return send(std::move(request), std::move(completion));
+}
+
+HttpClient::RequestId HttpClient::post(std::string_view path, const Params& params, Completion completion) {
+    Request request;
+    request.method = "POST";
+    request.url = url(path);
+    request.headers.emplace_back("Content-Type", kFormContentType);
+    request.body = params.encoded();
+    return send(std::move(request), std::move(completion));
+}
+
+std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, RequestId& id) {
+    std::erase_if(pending_, [](const auto& entry) { return entry.second.expired(); });
+    auto pending = std::make_shared<Pending>();
+    pending->completion = std::move(completion);
+    id = nextId_++;
+    pending_[id] = pending;
+    return pending;
+}
+
+void HttpClient::deliver(Pending& pending, const Response& response) {
+    auto completion = std::move(pending.completion);
+    pending.completion = nullptr;
+    if (completion && !pending.cancelled->load()) completion(response);
+}
+
+HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
+    RequestId id = 0;
+    auto pending = track(std::move(completion), id);
+    auto transfer = std::make_unique<CurlTransfer>(request, timeout_);
+    // The callbacks move `pending` on, so only the main queue's task holds it in the end.
+    pending->transferId =
+        NetworkThread::shared().start(std::move(transfer), [pending](Response response) mutable {
+            base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
+                deliver(*pending, response);
+            });
+        });
+    return id;
+}
+
+HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartBody& body, Completion completion) {
+    RequestId id = 0;
+    auto pending = track(std::move(completion), id);
+    base::globalQueue().async([pending, request = body.request(url(path))]() mutable {
+        Response response = sendSync(request, kUploadTimeout, pending->cancelled);
+        base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
+            deliver(*pending, response);
+        });
+    });
+    return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    if (auto pending = it->second.lock()) {
+        pending->cancelled->store(true);
+        pending->completion = nullptr;
+        if (pending->transferId) NetworkThread::shared().cancel(pending->transferId);
+    }
+    pending_.erase(it);
+}
+
+void HttpClient::cancelAll() {
+    while (!pending_.empty()) cancel(pending_.begin()->first);
+}
+
+}  // namespace net

@@ -1,0 +1,73 @@
+#pragma once
+// An HTTP client on one base URL (http, or https with the server's
+// certificate checked). GET sends the parameters in the query, POST as a
+// form body "application/x-www-form-urlencoded; charset=utf-8"; every request
+// carries "User-Agent", "Accept-Language" and the process's shared cookies.
+//
+// Requests are made and cancelled on the main thread. Transfers run on the
+// network thread; the completion always runs later on the main queue, never
+// inside the call that made the request, and never after cancel().
+//
+// A request that has not ended after the time-out (30 seconds unless set)
+// fails with "请求超时。", so a hung server cannot hold a screen for ever.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "net/MultipartBody.h"
+#include "net/Params.h"
+#include "net/Request.h"
+#include "net/Response.h"
+
+namespace net {
+
+inline constexpr double kDefaultTimeout = 30.0;
+inline constexpr const char* kFormContentType = "application/x-www-form-urlencoded; charset=utf-8";
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const Response&)>;
+    using RequestId = std::uint64_t;
+
+    // "http://host:port/qelmart/api"; paths are joined to it with one slash.
+    explicit HttpClient(std::string baseUrl);
+    // Cancels every request still under way.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    const std::string& baseUrl() const { return baseUrl_; }
+    // The full URL of `path` ("order!pay.action"); a full URL stays as it is
+    // (only http and https are ever fetched).
+    std::string url(std::string_view path) const;
+
+    double timeout() const { return timeout_; }
+    void setTimeout(double seconds) { timeout_ = seconds; }
+
+    RequestId get(std::string_view path, const Params& params, Completion completion);
+    RequestId post(std::string_view path, const Params& params, Completion completion);
+    // Sends the body synchronously on the global queue (time-out 10 seconds)
+    // and completes on the main queue like the others.
+    RequestId upload(std::string_view path, const MultipartBody& body, Completion completion);
+    // Any prepared request, on the network thread.
+    RequestId send(Request request, Completion completion);
+
+    void cancel(RequestId id);
+    void cancelAll();
+
+private:
+    struct Pending;
+    std::shared_ptr<Pending> track(Completion completion, RequestId& id);
+    static void deliver(Pending& pending, const Response& response);
+
+    std::string baseUrl_;
+    double timeout_ = kDefaultTimeout;
+    RequestId nextId_ = 1;
+    std::map<RequestId, std::weak_ptr<Pending>> pending_;
+};
+
+}  // namespace net

@@ -1,0 +1,228 @@
+#include <atomic>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include "NetTest.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+
+using namespace net;
+using testing_support::FakeReply;
+using testing_support::TextPairs;
+
+namespace {
+
+// A loopback port that nothing listens on: bound, read, and closed again.
+int unusedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+class HttpClientTest : public NetTest {};
+
+TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyOnceTheLoopTurns) {
+    server().reply("GET", "/api/ping", FakeReply::json(R"({"ResultStatus":200})"));
+    struct Case {
+        std::string name;
+        std::string url;
+        bool reachesServer;
+    };
+    const Case cases[] = {
+        {"reply", server().url("/api/ping"), true},
+        {"refused", "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api/ping", false},
+        {"unsupported scheme", "ftp://127.0.0.1/api/ping", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        HttpClient client(server().url("/api"));
+        bool turning = false;
+        std::optional<Response> response;
+        bool onMain = false, duringTurn = false;
+        client.get(c.url, {}, [&](const Response& r) {
+            onMain = base::isMainThread();
+            duringTurn = turning;
+            response = r;
+        });
+        EXPECT_FALSE(response.has_value());
+        if (c.reachesServer) {
+            ASSERT_TRUE(server().waitForRequests(1));
+            EXPECT_FALSE(response.has_value());
+        }
+        turning = true;
+        ASSERT_TRUE(waitFor(response));
+        EXPECT_TRUE(onMain);
+        EXPECT_TRUE(duringTurn);
+        EXPECT_EQ(response->hasReply(), c.reachesServer);
+    }
+}
+
+TEST_F(HttpClientTest, RepliesArriveAsTheyWereSent) {
+    std::string binary("\x89PNG\0\r\n{", 8);
+    server().reply("GET", "/api/broken.action", FakeReply::text("<html>服务器错误</html>", 500));
+    server().reply("GET", "/api/pic.action", FakeReply{200, binary, "image/png", {{"X-Extra", "1"}}});
+    HttpClient client(server().url("/api"));
+
+    auto broken = getAndWait(client, "broken.action");
+    EXPECT_TRUE(broken.hasReply());
+    EXPECT_EQ(broken.statusCode, 500);
+    EXPECT_EQ(broken.body, "<html>服务器错误</html>");
+
+    auto picture = getAndWait(client, "/pic.action");
+    EXPECT_EQ(picture.statusCode, 200);
+    EXPECT_EQ(picture.body, binary);
+    EXPECT_EQ(picture.header("x-extra"), "1");
+    EXPECT_EQ(picture.header("Content-Type"), "image/png");
+}
+
+TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
+    server().reply("GET", "/qelmart/api/search.action", FakeReply::json("{}"));
+    server().reply("POST", "/qelmart/api/search.action", FakeReply::json("{}"));
+    const Params params = {
+        {"member.username", "会员 a&b=c+d/é"},
+        {"q", "100% ~ok?#frag;x"},
+        {"键", "值"},
+        {"empty", ""},
+        {"member.username", "second"},
+    };
+    HttpClient client(server().url("/qelmart/api"));
+
+    getAndWait(client, "search.action", params);
+    std::optional<Response> posted;
+    client.post("search.action", params, [&](const Response& r) { posted = r; });
+    ASSERT_TRUE(waitFor(posted));
+
+    auto gets = server().requests("GET", "/qelmart/api/search.action");
+    auto posts = server().requests("POST", "/qelmart/api/search.action");
+    ASSERT_EQ(gets.size(), 1u);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(gets[0].query, TextPairs(params.items()));
+    EXPECT_TRUE(gets[0].form.empty());
+    EXPECT_EQ(posts[0].form, TextPairs(params.items()));
+    EXPECT_TRUE(posts[0].query.empty());
+    EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+}
+
+TEST_F(HttpClientTest, EveryRequestCarriesTheDefaultHeaders) {
+    server().reply("GET", "/api/a.action", FakeReply::json("{}"));
+    server().reply("POST", "/api/b.action", FakeReply::json("{}"));
+    HttpClient client(server().url("/api"));
+    getAndWait(client, "a.action");
+    std::optional<Response> posted;
+    client.post("b.action", {{"k", "v"}}, [&](const Response& r) { posted = r; });
+    ASSERT_TRUE(waitFor(posted));
+
+    auto requests = server().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.method);
+        EXPECT_EQ(request.header("User-Agent"), "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)");
+        EXPECT_EQ(request.header("Accept-Language"), acceptLanguage());
+        EXPECT_FALSE(acceptLanguage().empty());
+    }
+}
+
+TEST_F(HttpClientTest, CookieSetForOneClientGoesWithAnotherUntilRemoved) {
+    server().reply("POST", "/qelmart/api/login.action",
+                   FakeReply{200, R"({"ResultStatus":200})", "application/json",
+                             {{"Set-Cookie", "JSESSIONID=abc123; Path=/; HttpOnly"},
+                              {"Set-Cookie", "theme=dark; Path=/"}}});
+    server().reply("GET", "/BBS/api/*", FakeReply::json("{}"));
+    HttpClient shop(server().url("/qelmart/api"));
+    HttpClient forum(server().url("/BBS/api"));
+
+    std::optional<Response> login;
+    shop.post("login.action", {{"member.username", "kai"}}, [&](const Response& r) { login = r; });
+    ASSERT_TRUE(waitFor(login));
+    getAndWait(forum, "topicList.action");
+    auto forumRequest = server().lastRequest();
+    ASSERT_TRUE(forumRequest);
+    EXPECT_EQ(forumRequest->cookie("JSESSIONID"), "abc123");
+    EXPECT_EQ(forumRequest->cookie("theme"), "dark");
+
+    auto session = CookieJar::shared().cookie("JSESSIONID");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->value, "abc123");
+    EXPECT_EQ(session->domain, "127.0.0.1");
+    EXPECT_TRUE(session->httpOnly);
+    EXPECT_EQ(session->expires, 0);
+
+    // Logging out drops the session cookie only.
+    CookieJar::shared().removeCookies("JSESSIONID");
+    EXPECT_FALSE(CookieJar::shared().cookie("JSESSIONID"));
+    getAndWait(forum, "topicList.action");
+    EXPECT_FALSE(server().lastRequest()->hasCookie("JSESSIONID"));
+    EXPECT_EQ(server().lastRequest()->cookie("theme"), "dark");
+
+    CookieJar::shared().clear();
+    EXPECT_TRUE(CookieJar::shared().cookies().empty());
+    getAndWait(forum, "topicList.action");
+    EXPECT_TRUE(server().lastRequest()->cookies.empty());
+}
+
+TEST_F(HttpClientTest, TransportFailuresCarryThePlatformsCodeAndText) {
+    server().hold("GET", "/api/slow.action");
+    server().dropConnection("GET", "/api/drop.action");
+    struct Case {
+        std::string name;
+        std::string url;
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"refused", "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api/x.action",
+         kErrorCannotConnectToHost, "未能连接到服务器。"},
+        {"time-out", server().url("/api/slow.action"), kErrorTimedOut, "请求超时。"},
+        {"dropped", server().url("/api/drop.action"), kErrorUnknown, "发生了未知错误。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client(server().url("/api"));
+        client.setTimeout(0.3);
+        auto response = getAndWait(client, c.url);
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->code, c.code);
+        EXPECT_EQ(response.error->localizedDescription, c.text);
+        EXPECT_EQ(response.statusCode, 0);
+    }
+}
+
+TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
+    server().hold("GET", "/api/slow.action", FakeReply::json("{}"));
+    server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
+    HttpClient kept(server().url("/api"));
+    auto dropped = std::make_unique<HttpClient>(server().url("/api"));
+
+    int cancelledRuns = 0;
+    std::optional<Response> survivor;
+    auto cancelledOne = kept.get("slow.action", {}, [&](const Response&) { ++cancelledRuns; });
+    kept.get("slow.action", {}, [&](const Response& r) { survivor = r; });
+    dropped->get("slow.action", {}, [&](const Response&) { ++cancelledRuns; });
+    dropped->get("slow.action", {}, [&](const Response&) { ++cancelledRuns; });
+    ASSERT_TRUE(server().waitForRequests(4));
+
+    kept.cancel(cancelledOne);
+    dropped->cancelAll();
+    auto afterCancelAll = dropped->get("fast.action", {}, [&](const Response&) { ++cancelledRuns; });
+    (void)afterCancelAll;
+    dropped.reset();  // a destroyed client cancels what it still has
+    server().release();
+
+    ASSERT_TRUE(waitFor(survivor));
+    EXPECT_EQ(survivor->statusCode, 200);
+    // Replies written before this one was asked for have been handled by now.
+    getAndWait(kept, "fast.action");
+    EXPECT_EQ(cancelledRuns, 0);
+}
