@@ -326,10 +326,12 @@ void Context::drawText(const TextLayout& layout, Point origin, const Color& colo
 
 void Context::setShadow(std::optional<Shadow> shadow) { shadow_ = std::move(shadow); }
 
-void Context::beginLayer(double alpha) {
-    layers_.push_back({std::clamp(alpha, 0.0, 1.0), shadow_, savedShadows_.size()});
+void Context::beginLayer(double alpha, std::optional<Rect> bounds) {
+    layers_.push_back({std::clamp(alpha, 0.0, 1.0), shadow_, bounds, savedShadows_.size()});
     shadow_.reset();  // the layer casts one shadow as a whole
     cairo_push_group(cr_);
+    // Clipped inside the group only: the shadow may fall outside the bounds.
+    if (bounds) clipToRect(*bounds);
 }
 
 void Context::endLayer() {
@@ -344,7 +346,7 @@ void Context::endLayer() {
             cairo_set_source(cr, group);
             cairo_paint(cr);
         };
-        if (shadow_) drawShadow(*shadow_, clipBounds(), paintGroup, layer.alpha);
+        if (shadow_) drawShadow(*shadow_, layer.bounds.value_or(clipBounds()), paintGroup, layer.alpha);
         cairo_set_source(cr_, group);
         cairo_paint_with_alpha(cr_, layer.alpha);
     }

@@ -86,8 +86,9 @@ public:
     const std::optional<Shadow>& shadow() const { return shadow_; }
 
     // Everything drawn until endLayer() is composited at once with `alpha`
-    // (and the shadow set when the layer began).
-    void beginLayer(double alpha);
+    // (and the shadow set when the layer began). `bounds`, when the caller
+    // knows them, clip the layer's content and keep its shadow work small.
+    void beginLayer(double alpha, std::optional<Rect> bounds = std::nullopt);
     void endLayer();
 
     // For drawing this class does not cover.
@@ -105,6 +106,7 @@ private:
     struct Layer {
         double alpha;
         std::optional<Shadow> shadow;
+        std::optional<Rect> bounds;
         size_t saveDepth;  // saves made before the layer began
     };
     std::vector<Layer> layers_;

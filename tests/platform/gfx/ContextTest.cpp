@@ -111,18 +111,21 @@ TEST_F(ContextTest, LayerAppliesItsAlphaOnceToTheWhole) {
 }
 
 TEST_F(ContextTest, LayerCastsOneShadowForAllItHolds) {
-    Bitmap bitmap({60, 60}, 2);
-    auto& context = bitmap.context();
-    context.setShadow(Shadow{Color::black(), {0, 10}, 0});
-    context.beginLayer(1);
-    context.fillRect({10, 10, 20, 20}, Color::white());
-    context.fillRect({25, 10, 20, 20}, Color::white());
-    context.endLayer();
-    const auto image = bitmap.image();
-    EXPECT_TRUE(near(probe(*image, 20, 35), Color::black()));
-    EXPECT_TRUE(near(probe(*image, 40, 35), Color::black()));
-    EXPECT_TRUE(near(probe(*image, 27, 20), Color::white()));  // the shadow stays under the content
-    EXPECT_EQ(probe(*image, 20, 45).a, 0);
+    for (const std::optional<Rect> bounds : {std::optional<Rect>(), std::optional<Rect>(Rect{10, 10, 35, 20})}) {
+        SCOPED_TRACE(bounds ? "with bounds" : "without bounds");
+        Bitmap bitmap({60, 60}, 2);
+        auto& context = bitmap.context();
+        context.setShadow(Shadow{Color::black(), {0, 10}, 0});
+        context.beginLayer(1, bounds);
+        context.fillRect({10, 10, 20, 20}, Color::white());
+        context.fillRect({25, 10, 20, 20}, Color::white());
+        context.endLayer();
+        const auto image = bitmap.image();
+        EXPECT_TRUE(near(probe(*image, 20, 35), Color::black()));
+        EXPECT_TRUE(near(probe(*image, 40, 35), Color::black()));
+        EXPECT_TRUE(near(probe(*image, 27, 20), Color::white()));  // the shadow stays under the content
+        EXPECT_EQ(probe(*image, 20, 45).a, 0);
+    }
 }
 
 TEST_F(ContextTest, StrokesFollowWidthDashAndCap) {
