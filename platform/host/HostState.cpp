@@ -1,0 +1,16 @@
+#include "host/HostState.h"
+
+#include "kit/EventDispatcher.h"
+#include "kit/Responder.h"
+#include "kit/View.h"
+
+namespace host {
+
+void resetPlatformState(kit::Idiom idiom) {
+    kit::Screen::main().configure(idiom);
+    kit::EventDispatcher::shared().reset();
+    if (auto* responder = kit::Responder::firstResponder()) responder->resignFirstResponder();
+    kit::View::setAnimationsEnabled(true);
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#include "kit/Screen.h"
+
+#include "base/NotificationCenter.h"
+#include "kit/View.h"
+
+namespace kit {
+
+Screen& Screen::main() {
+    static Screen screen;
+    return screen;
+}
+
+void Screen::configure(Idiom idiom) {
+    idiom_ = idiom;
+    orientation_ = idiom == Idiom::Tablet ? InterfaceOrientation::LandscapeLeft : InterfaceOrientation::Portrait;
+    statusBarHidden_ = false;
+}
+
+gfx::Rect Screen::bounds() const {
+    gfx::Size natural = idiom_ == Idiom::Tablet ? gfx::Size{768, 1024} : gfx::Size{320, 568};
+    if (isLandscape(orientation_)) return {0, 0, natural.height, natural.width};
+    return {0, 0, natural.width, natural.height};
+}
+
+gfx::Rect Screen::statusBarFrame() const {
+    if (statusBarHidden_) return {};
+    return {0, 0, bounds().size.width, statusBarHeight};
+}
+
+gfx::Rect Screen::applicationFrame() const {
+    gfx::Rect b = bounds();
+    const double bar = statusBarHidden_ ? 0 : statusBarHeight;
+    return {0, bar, b.size.width, b.size.height - bar};
+}
+
+void Screen::setStatusBarHidden(bool hidden) {
+    statusBarHidden_ = hidden;
+    View::setNeedsDisplayEverywhere();
+}
+
+void Screen::setStatusBarOrientation(InterfaceOrientation orientation) {
+    if (orientation == orientation_) return;
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(statusBarOrientationWillChangeNotification, {}, {{statusBarOrientationUserInfoKey, orientation}});
+    const auto old = orientation_;
+    orientation_ = orientation;
+    View::setNeedsDisplayEverywhere();
+    center.post(statusBarOrientationDidChangeNotification, {}, {{statusBarOrientationUserInfoKey, old}});
+}
+
+}  // namespace kit

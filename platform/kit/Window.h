@@ -1,0 +1,61 @@
+#pragma once
+// Windows: the roots of view trees, stacked by level on the screen. A window
+// starts hidden; showing it puts it in the application's window list, in
+// front of the windows of its level.
+
+#include <memory>
+#include <vector>
+
+#include "kit/View.h"
+
+namespace kit {
+
+inline constexpr double windowLevelNormal = 0;
+inline constexpr double windowLevelStatusBar = 1000;
+inline constexpr double windowLevelAlert = 2000;
+inline constexpr double windowLevelKeyboard = 2100;
+
+inline constexpr const char* windowDidBecomeKeyNotification = "WindowDidBecomeKeyNotification";
+inline constexpr const char* windowDidResignKeyNotification = "WindowDidResignKeyNotification";
+
+class Window : public View {
+public:
+    // A zero frame means the screen's bounds.
+    explicit Window(const gfx::Rect& frame = {});
+    ~Window() override;
+
+    double windowLevel() const { return level_; }
+    void setWindowLevel(double level);
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+
+    // A window that passes touches through takes only the touches that land
+    // on one of its subviews; the rest go to the windows below.
+    bool passesTouchesThrough() const { return passesThrough_; }
+    void setPassesTouchesThrough(bool passes) { passesThrough_ = passes; }
+    View* hitTest(gfx::Point point) override;
+
+    // The application's windows, back to front (by level, then by the order
+    // they were last shown in).
+    static std::vector<std::shared_ptr<Window>> windows();
+    static std::shared_ptr<Window> keyWindow();
+    // The windows that show, front first: the order touches try them in.
+    static std::vector<std::shared_ptr<Window>> visibleWindowsFrontToBack();
+    // Runs pending layout in every window (the hosts call it each turn).
+    static void layoutAllIfNeeded();
+
+protected:
+    virtual void becomeKeyWindow() {}
+    virtual void resignKeyWindow() {}
+    void hiddenDidChange() override;
+
+private:
+    void orderFront();
+    double level_ = windowLevelNormal;
+    bool passesThrough_ = false;
+    std::uint64_t order_ = 0;
+};
+
+}  // namespace kit
