@@ -31,7 +31,7 @@ struct StrokeStyle {
     double width = 1;
     LineCap cap = LineCap::butt;
     LineJoin join = LineJoin::miter;
-    std::vector<double> dash;  // on, off, on, ... lengths in points; empty draws solid
+    std::vector<double> dash = {};  // on, off, on, ... lengths in points; empty draws solid
     double dashPhase = 0;
 };
 
