@@ -15,6 +15,8 @@ namespace {
 
 // A hair below a whole point still counts as fitting: float noise must not drop a line.
 constexpr double kFitSlack = 1e-6;
+// Callers say "no limit" with huge numbers too (the largest float); Pango counts in ints.
+constexpr double kUnbounded = 1e6;
 
 PangoEllipsizeMode ellipsizeMode(LineBreakMode mode) {
     switch (mode) {
@@ -182,12 +184,12 @@ void TextLayout::build() const {
     // Lines allowed by the line limit and the height.
     const double lineHeight = font_.lineHeight();
     int maxLines = numberOfLines_ > 0 ? numberOfLines_ : INT_MAX;
-    if (height_ > 0 && lineHeight > 0)
+    if (height_ > 0 && height_ < kUnbounded && lineHeight > 0)
         maxLines = std::min(maxLines, std::max(1, static_cast<int>(std::floor(height_ / lineHeight + kFitSlack))));
     maxLines_ = maxLines;
 
     const bool singleClippedLine = lineBreakMode_ == LineBreakMode::clip && maxLines == 1;
-    const bool wraps = width_ > 0 && !singleClippedLine;
+    const bool wraps = width_ > 0 && width_ < kUnbounded && !singleClippedLine;
     pango_layout_set_width(layout_, wraps ? static_cast<int>(std::lround(width_ * PANGO_SCALE)) : -1);
     pango_layout_set_wrap(layout_, lineBreakMode_ == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout_, pangoAlignment(alignment_));
@@ -221,7 +223,7 @@ void TextLayout::build() const {
     }
     pango_layout_iter_free(iter);
 
-    if (singleClippedLine && width_ > 0) width = std::min(width, width_);
+    if (singleClippedLine && width_ > 0) width = std::min(width, width_);  // cut at the edge
     exactSize_ = {width, bottom};
     lineCount_ = lines;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "gfx/TextLayout.h"
@@ -37,6 +38,10 @@ TEST(TextLayoutTest, WrappedTextMeasuresTheSameEveryTimeAndFits) {
     kept.setHeight(300);
     EXPECT_EQ(kept.size(), first);
     EXPECT_EQ(kept.lineCount(), 4);
+    // The largest float is a common way of saying "no limit".
+    EXPECT_EQ(measureText(kLatin, font, {200, std::numeric_limits<float>::max()}), first);
+    EXPECT_EQ(measureText(kLatin, font, {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}),
+              measureText(kLatin, font, {0, 0}));
     EXPECT_NEAR(kept.exactSize().height, 4 * font.lineHeight(), 1e-6);
 }
 
