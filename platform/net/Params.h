@@ -43,7 +43,8 @@ public:
     bool contains(std::string_view key) const;
 
     // "key=value&key=value", every byte but the unreserved ones percent-encoded
-    // from UTF-8: the form of both a query string and a form body.
+    // from UTF-8 (so "+", "&", "=" and "/" in a value cannot change what the
+    // server reads): the form of both a query string and a form body.
     std::string encoded() const;
 
     static std::string formatReal(double value);
@@ -52,9 +53,5 @@ public:
 private:
     std::vector<Item> items_;
 };
-
-// Percent-encodes every byte except A-Z a-z 0-9 - . _ ~ (so "+", "&", "=" and
-// "/" in a value cannot change what the server reads).
-std::string percentEncode(std::string_view text);
 
 }  // namespace net

@@ -122,6 +122,8 @@ FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) 
     // One request per connection: no idle keep-alive connection makes the
     // end of a test wait.
     server_->set_keep_alive_max_count(1);
+    // Headers and body go out in two writes: no waiting on delayed acknowledgements.
+    server_->set_tcp_nodelay(true);
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, request.body, {});
     });
