@@ -13,7 +13,10 @@
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "server/core/Settings.h"
+#include "server/modules/ForumModule.h"
+#include "server/modules/FriendModule.h"
 #include "server/modules/MemberModule.h"
+#include "server/modules/MessageModule.h"
 
 #ifndef TAMVO_SERVER_SEED_DIR
 #define TAMVO_SERVER_SEED_DIR "server/seed"
@@ -29,6 +32,9 @@ constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
 std::vector<std::unique_ptr<Module>> makeModules() {
     std::vector<std::unique_ptr<Module>> modules;
     modules.push_back(std::make_unique<MemberModule>());
+    modules.push_back(std::make_unique<FriendModule>());
+    modules.push_back(std::make_unique<MessageModule>());
+    modules.push_back(std::make_unique<ForumModule>());
     return modules;
 }
 

@@ -1,0 +1,263 @@
+#include "server/modules/ForumStore.h"
+
+#include "server/core/Database.h"
+#include "server/modules/ForumText.h"
+
+namespace server {
+
+namespace {
+
+// The columns every thread row reads; `?` is the viewer for the voted flag.
+constexpr const char* kThreadColumns = R"(
+  t.id, t.title, t.board_id, t.created_at, t.views, s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author,
+  (SELECT COUNT(*) - 1 FROM forum_floors f WHERE f.thread_id = t.id) AS replies,
+  (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = t.id) AS votes,
+  EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = t.id AND v.member_id = ?) AS voted,
+  first.content AS content,
+  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
+FROM forum_threads t
+  JOIN members m ON m.id = t.member_id
+  JOIN forum_boards b ON b.id = t.board_id
+  JOIN forum_sections s ON s.id = b.section_id
+  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1
+)";
+
+ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
+    return {{"sectionid", row.integer("id")},
+            {"title", row.text("title")},
+            {"content", forum_text::summary(row.text("content"), summaryLength)},
+            {"createtime", row.text("created_at")},
+            {"username", row.text("author")},
+            {"joinCount", row.integer("views")},
+            {"replyCount", row.integer("replies")},
+            {"imgurl", row.isNull("picture") ? std::string() : row.text("picture")},
+            {"isHaveVote", row.integer("voted") != 0},
+            {"forumid", row.integer("board_id")},
+            {"votecount", row.integer("votes")},
+            {"sectionname", row.text("section_name")}};
+}
+
+// Rows of the member's own lists keep the HTML, which their screens flatten.
+ForumStore::Json ownRow(const DbRow& row) {
+    return {{"sectionid", row.integer("thread_id")}, {"title", row.text("title")},
+            {"content", row.text("content")},        {"username", row.text("author")},
+            {"createtime", row.text("created_at")},  {"forumid", row.integer("board_id")},
+            {"sectionname", row.text("section_name")}};
+}
+
+ForumStore::Json listOf(const std::vector<DbRow>& rows, ForumStore::Json (*make)(const DbRow&)) {
+    auto list = ForumStore::Json::array();
+    for (const auto& row : rows) list.push_back(make(row));
+    return list;
+}
+
+}  // namespace
+
+ForumStore::Json ForumStore::menu(std::int64_t section) {
+    auto boards = db_.query(
+        "SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id <> 0 ORDER BY sort, id", {section});
+    if (boards.empty()) {
+        boards = db_.query("SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id = 0 ORDER BY sort, id",
+                           {section});
+    }
+    auto types = [this](std::int64_t board, std::int64_t parent, auto& self) -> Json {
+        auto list = Json::array();
+        for (const auto& type : db_.query(
+                 "SELECT id, name FROM forum_types WHERE board_id = ? AND parent_id = ? ORDER BY sort, id",
+                 {board, parent})) {
+            list.push_back({{"typeNmae", type.text("name")},
+                            {"typeId", type.integer("id")},
+                            {"twoType", self(board, type.integer("id"), self)}});
+        }
+        return list;
+    };
+    auto forums = Json::array();
+    for (const auto& board : boards) {
+        forums.push_back({{"forumName", board.text("name")},
+                          {"forumId", board.integer("id")},
+                          {"oneType", types(board.integer("id"), 0, types)}});
+    }
+    return forums;
+}
+
+std::optional<ForumStore::Placement> ForumStore::placementFor(std::int64_t forumId) {
+    auto board = db_.queryOne("SELECT id, parent_id FROM forum_boards WHERE id = ? AND open_for_threads = 1", {forumId});
+    if (!board) return std::nullopt;
+    if (board->integer("parent_id") == 0) return Placement{board->integer("id"), 0};
+    return Placement{board->integer("parent_id"), board->integer("id")};
+}
+
+std::int64_t ForumStore::typeFor(const Placement& placement, std::int64_t typeId) {
+    if (placement.subBoard == 0 || typeId <= 0) return 0;
+    auto type = db_.queryOne("SELECT id FROM forum_types WHERE id = ? AND board_id = ?", {typeId, placement.subBoard});
+    return type ? typeId : 0;
+}
+
+std::int64_t ForumStore::createThread(const Placement& placement, std::int64_t type, const std::string& title,
+                                      std::int64_t memberId, const std::string& createdAt) {
+    return db_.insert(
+        "INSERT INTO forum_threads (board_id, sub_board_id, type_id, title, member_id, created_at)"
+        " VALUES (?, ?, ?, ?, ?, ?)",
+        {placement.board, placement.subBoard, type, title, memberId, createdAt});
+}
+
+std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html, bool isFirst,
+                                  const std::string& createdAt, const std::vector<std::string>& pictures) {
+    auto floorId = db_.insert(
+        "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, ?, ?)",
+        {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
+                {floorId, static_cast<std::int64_t>(i), pictures[i]});
+    }
+    return floorId;
+}
+
+std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& item, int sort) {
+    return db_.insert("INSERT INTO forum_vote_items (thread_id, item, sort) VALUES (?, ?, ?)", {threadId, item, sort});
+}
+
+void ForumStore::vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId,
+                      const std::string& createdAt) {
+    db_.run("INSERT INTO forum_votes (thread_id, member_id, item_id, created_at) VALUES (?, ?, ?, ?)",
+            {threadId, memberId, itemId, createdAt});
+}
+
+void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std::string& createdAt) {
+    db_.run("INSERT OR IGNORE INTO forum_collections (member_id, thread_id, created_at) VALUES (?, ?, ?)",
+            {memberId, threadId, createdAt});
+}
+
+ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& paging, std::int64_t viewer) {
+    auto rows = db_.query(std::string("SELECT") + kThreadColumns + R"(
+WHERE b.section_id = ?
+  AND (? = 0 OR t.board_id = ? OR t.sub_board_id = ?)
+  AND (? < 1 OR t.type_id = ? OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
+ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)",
+                          {viewer, filter.section, filter.board, filter.board, filter.board, filter.type,
+                           filter.type, filter.type, paging.pageSize, paging.offset()});
+    auto list = Json::array();
+    for (const auto& row : rows) list.push_back(threadRow(row, filter.summaryLength));
+    return list;
+}
+
+ForumStore::Json ForumStore::focusPictures(std::int64_t count) {
+    auto rows = db_.query(std::string("SELECT") + kThreadColumns + R"(
+WHERE t.board_id = 1 AND picture IS NOT NULL
+ORDER BY t.created_at DESC, t.id DESC LIMIT ?)",
+                          {0, count});
+    auto list = Json::array();
+    for (const auto& row : rows) {
+        list.push_back({{"imgurl", row.text("picture")}, {"sectionid", row.integer("id")}, {"title", row.text("title")}});
+    }
+    return list;
+}
+
+ForumStore::Json ForumStore::floors(std::int64_t threadId, std::optional<std::int64_t> poster, const Paging& paging) {
+    auto rows = db_.query(R"(
+SELECT f.id, f.member_id, f.content, f.is_first, f.created_at, t.board_id, m.image_path,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author
+FROM forum_floors f
+  JOIN forum_threads t ON t.id = f.thread_id
+  JOIN members m ON m.id = f.member_id
+WHERE f.thread_id = ? AND (? = 0 OR f.member_id = ?)
+ORDER BY f.id LIMIT ? OFFSET ?)",
+                          {threadId, poster ? 1 : 0, poster.value_or(0), paging.pageSize, paging.offset()});
+    auto list = Json::array();
+    for (const auto& row : rows) {
+        auto pictures = Json::array();
+        for (const auto& picture :
+             db_.query("SELECT path FROM forum_floor_pictures WHERE floor_id = ? ORDER BY sort", {row.integer("id")})) {
+            pictures.push_back(picture.text("path"));
+        }
+        list.push_back({{"id", row.integer("id")},
+                        {"content", row.text("content")},
+                        {"isFirst", row.integer("is_first") != 0},
+                        {"userid", row.integer("member_id")},
+                        {"username", row.text("author")},
+                        {"headimg", row.text("image_path")},
+                        {"imgurl", pictures.empty() ? std::string() : pictures.front().get<std::string>()},
+                        {"imgurls", pictures},
+                        {"createtime", row.text("created_at")},
+                        {"postType", row.integer("board_id")}});
+    }
+    return list;
+}
+
+ForumStore::Json ForumStore::voteItems(std::int64_t threadId) {
+    auto rows = db_.query(R"(
+SELECT i.id, i.item, (SELECT COUNT(*) FROM forum_votes v WHERE v.item_id = i.id) AS count
+FROM forum_vote_items i WHERE i.thread_id = ? ORDER BY i.sort, i.id)",
+                          {threadId});
+    return listOf(rows, [](const DbRow& row) -> Json {
+        return {{"itemid", row.integer("id")}, {"item", row.text("item")}, {"count", row.integer("count")}};
+    });
+}
+
+ForumStore::Json ForumStore::memberThreads(std::int64_t memberId, const Paging& paging) {
+    auto rows = db_.query(R"(
+SELECT t.id AS thread_id, t.title, t.board_id, f.content, f.created_at, s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author
+FROM forum_threads t
+  JOIN forum_floors f ON f.thread_id = t.id AND f.is_first = 1
+  JOIN members m ON m.id = t.member_id
+  JOIN forum_boards b ON b.id = t.board_id
+  JOIN forum_sections s ON s.id = b.section_id
+WHERE t.member_id = ?
+ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)",
+                          {memberId, paging.pageSize, paging.offset()});
+    return listOf(rows, ownRow);
+}
+
+ForumStore::Json ForumStore::memberReplies(std::int64_t memberId, const Paging& paging) {
+    auto rows = db_.query(R"(
+SELECT t.id AS thread_id, t.title, t.board_id, f.content, f.created_at, s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author
+FROM forum_floors f
+  JOIN forum_threads t ON t.id = f.thread_id
+  JOIN members m ON m.id = f.member_id
+  JOIN forum_boards b ON b.id = t.board_id
+  JOIN forum_sections s ON s.id = b.section_id
+WHERE f.member_id = ? AND f.is_first = 0
+ORDER BY f.created_at DESC, f.id DESC LIMIT ? OFFSET ?)",
+                          {memberId, paging.pageSize, paging.offset()});
+    return listOf(rows, ownRow);
+}
+
+ForumStore::Json ForumStore::collections(std::int64_t memberId, const Paging& paging) {
+    auto rows = db_.query(R"(
+SELECT t.id AS thread_id, t.title, t.board_id, f.content, t.created_at, s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author
+FROM forum_collections c
+  JOIN forum_threads t ON t.id = c.thread_id
+  JOIN forum_floors f ON f.thread_id = t.id AND f.is_first = 1
+  JOIN members m ON m.id = t.member_id
+  JOIN forum_boards b ON b.id = t.board_id
+  JOIN forum_sections s ON s.id = b.section_id
+WHERE c.member_id = ?
+ORDER BY c.id DESC LIMIT ? OFFSET ?)",
+                          {memberId, paging.pageSize, paging.offset()});
+    return listOf(rows, ownRow);
+}
+
+bool ForumStore::threadExists(std::int64_t threadId) {
+    return db_.queryOne("SELECT id FROM forum_threads WHERE id = ?", {threadId}).has_value();
+}
+
+std::optional<std::int64_t> ForumStore::threadAuthor(std::int64_t threadId) {
+    auto row = db_.queryOne("SELECT member_id FROM forum_threads WHERE id = ?", {threadId});
+    if (!row) return std::nullopt;
+    return row->integer("member_id");
+}
+
+std::string ForumStore::threadTitle(std::int64_t threadId) {
+    auto row = db_.queryOne("SELECT title FROM forum_threads WHERE id = ?", {threadId});
+    return row ? row->text("title") : std::string();
+}
+
+void ForumStore::countView(std::int64_t threadId) {
+    db_.run("UPDATE forum_threads SET views = views + 1 WHERE id = ?", {threadId});
+}
+
+}  // namespace server
