@@ -44,9 +44,13 @@ Bitmap::~Bitmap() {
     cairo_surface_destroy(surface_);
 }
 
-int Bitmap::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
+int Bitmap::pixelWidth() const {
+    return cairo_image_surface_get_width(surface_);
+}
 
-int Bitmap::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+int Bitmap::pixelHeight() const {
+    return cairo_image_surface_get_height(surface_);
+}
 
 std::shared_ptr<const Image> Bitmap::image() const {
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
@@ -74,7 +78,8 @@ std::string Bitmap::pngData() const {
 bool Bitmap::writePng(const std::filesystem::path& path) const {
     const std::string bytes = pngData();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+    if (bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        !out.flush()) {
         base::log("Cannot write PNG {}", path.string());
         return false;
     }
@@ -86,6 +91,8 @@ const unsigned char* Bitmap::pixels() const {
     return cairo_image_surface_get_data(surface_);
 }
 
-int Bitmap::stride() const { return cairo_image_surface_get_stride(surface_); }
+int Bitmap::stride() const {
+    return cairo_image_surface_get_stride(surface_);
+}
 
 }  // namespace gfx

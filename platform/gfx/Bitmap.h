@@ -17,7 +17,7 @@ namespace gfx {
 class Image;
 
 class Bitmap {
-public:
+  public:
     explicit Bitmap(Size size, double scale = 2);
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
@@ -39,7 +39,7 @@ public:
     const unsigned char* pixels() const;
     int stride() const;
 
-private:
+  private:
     Size size_;
     double scale_;
     cairo_surface_t* surface_;

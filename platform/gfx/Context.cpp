@@ -36,13 +36,19 @@ void addPath(cairo_t* cr, const Path& path) {
     cairo_new_path(cr);
     for (const auto& e : path.elements()) {
         switch (e.op) {
-            case Path::Op::move: cairo_move_to(cr, e.points[0].x, e.points[0].y); break;
-            case Path::Op::line: cairo_line_to(cr, e.points[0].x, e.points[0].y); break;
+            case Path::Op::move:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                break;
+            case Path::Op::line:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                break;
             case Path::Op::curve:
                 cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
                                e.points[2].y);
                 break;
-            case Path::Op::close: cairo_close_path(cr); break;
+            case Path::Op::close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -56,14 +62,17 @@ void applyStroke(cairo_t* cr, const StrokeStyle& style) {
                             : style.join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
                                                             : CAIRO_LINE_JOIN_MITER);
     // A dash of nothing but zeros would put Cairo in an error state for good.
-    const bool usableDash = std::any_of(style.dash.begin(), style.dash.end(), [](double d) { return d > 0; }) &&
-                            std::none_of(style.dash.begin(), style.dash.end(), [](double d) { return d < 0; });
+    const bool usableDash =
+        std::any_of(style.dash.begin(), style.dash.end(), [](double d) { return d > 0; }) &&
+        std::none_of(style.dash.begin(), style.dash.end(), [](double d) { return d < 0; });
     cairo_set_dash(cr, usableDash ? style.dash.data() : nullptr, usableDash ? int(style.dash.size()) : 0,
                    style.dashPhase);
 }
 
 // Room a stroke takes beyond its path (miter joins can reach further than half the width).
-double strokeOutset(const StrokeStyle& style) { return style.width * (style.join == LineJoin::miter ? 5 : 1); }
+double strokeOutset(const StrokeStyle& style) {
+    return style.width * (style.join == LineJoin::miter ? 5 : 1);
+}
 
 // One pass of a running-sum box blur over an 8-bit alpha plane, along rows or columns.
 void boxBlurPass(unsigned char* data, int width, int height, int stride, int radius, bool horizontal) {
@@ -89,7 +98,8 @@ void blurAlpha(cairo_surface_t* surface, int radius) {
     if (radius <= 0) return;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int pass = 0; pass < 3; ++pass) {
         boxBlurPass(data, width, height, stride, radius, true);
@@ -120,7 +130,8 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
 void paintImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha) {
     const Rect dst = rect.standardized();
     if (!image.capInsets()) {
-        paintSlice(cr, image.surface(), {0, 0, double(image.pixelWidth()), double(image.pixelHeight())}, dst, alpha);
+        paintSlice(cr, image.surface(), {0, 0, double(image.pixelWidth()), double(image.pixelHeight())}, dst,
+                   alpha);
         return;
     }
     // Nine slices. Caps keep their size in points; when the rectangle is too small for
@@ -130,15 +141,20 @@ void paintImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha)
     const double capX = caps.left + caps.right, capY = caps.top + caps.bottom;
     const double fitX = capX > dst.width() && capX > 0 ? dst.width() / capX : 1;
     const double fitY = capY > dst.height() && capY > 0 ? dst.height() / capY : 1;
-    const double srcX[4] = {0, caps.left * s, image.pixelWidth() - caps.right * s, double(image.pixelWidth())};
-    const double srcY[4] = {0, caps.top * s, image.pixelHeight() - caps.bottom * s, double(image.pixelHeight())};
-    const double dstX[4] = {dst.minX(), dst.minX() + caps.left * fitX, dst.maxX() - caps.right * fitX, dst.maxX()};
-    const double dstY[4] = {dst.minY(), dst.minY() + caps.top * fitY, dst.maxY() - caps.bottom * fitY, dst.maxY()};
+    const double srcX[4] = {0, caps.left * s, image.pixelWidth() - caps.right * s,
+                            double(image.pixelWidth())};
+    const double srcY[4] = {0, caps.top * s, image.pixelHeight() - caps.bottom * s,
+                            double(image.pixelHeight())};
+    const double dstX[4] = {dst.minX(), dst.minX() + caps.left * fitX, dst.maxX() - caps.right * fitX,
+                            dst.maxX()};
+    const double dstY[4] = {dst.minY(), dst.minY() + caps.top * fitY, dst.maxY() - caps.bottom * fitY,
+                            dst.maxY()};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             paintSlice(cr, image.surface(),
                        {srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]},
-                       {dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]}, alpha);
+                       {dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]},
+                       alpha);
         }
     }
 }
@@ -149,7 +165,9 @@ Context::Context(cairo_surface_t* target, double scale) : cr_(cairo_create(targe
     cairo_scale(cr_, scale, scale);
 }
 
-Context::~Context() { cairo_destroy(cr_); }
+Context::~Context() {
+    cairo_destroy(cr_);
+}
 
 void Context::save() {
     cairo_save(cr_);
@@ -180,7 +198,8 @@ void Context::rotate(double radians) {
 }
 
 void Context::concat(const AffineTransform& t) {
-    if (t.determinant() == 0 || !std::isfinite(t.determinant()) || !std::isfinite(t.tx) || !std::isfinite(t.ty))
+    if (t.determinant() == 0 || !std::isfinite(t.determinant()) || !std::isfinite(t.tx) ||
+        !std::isfinite(t.ty))
         return;
     const cairo_matrix_t matrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr_, &matrix);
@@ -233,7 +252,8 @@ void Context::fillRoundedRect(const Rect& rect, double radius, const Color& colo
     fillPath(path, color);
 }
 
-void Context::strokeRoundedRect(const Rect& rect, double radius, const Color& color, const StrokeStyle& style) {
+void Context::strokeRoundedRect(const Rect& rect, double radius, const Color& color,
+                                const StrokeStyle& style) {
     Path path;
     path.addRoundedRect(rect, radius);
     strokePath(path, color, style);
@@ -324,7 +344,9 @@ void Context::drawText(const TextLayout& layout, Point origin, const Color& colo
     });
 }
 
-void Context::setShadow(std::optional<Shadow> shadow) { shadow_ = std::move(shadow); }
+void Context::setShadow(std::optional<Shadow> shadow) {
+    shadow_ = std::move(shadow);
+}
 
 void Context::beginLayer(double alpha, std::optional<Rect> bounds) {
     layers_.push_back({std::clamp(alpha, 0.0, 1.0), shadow_, bounds, savedShadows_.size()});
@@ -375,14 +397,15 @@ void Context::drawShadow(const Shadow& shadow, const Rect& userBounds, const Dra
     cairo_identity_matrix(cr_);
     cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
     cairo_restore(cr_);
-    const Rect reachable = Rect{cx0, cy0, cx1 - cx0, cy1 - cy0}.offset(-offset.width, -offset.height).inset(-pad, -pad);
+    const Rect reachable =
+        Rect{cx0, cy0, cx1 - cx0, cy1 - cy0}.offset(-offset.width, -offset.height).inset(-pad, -pad);
     const auto area = toDevice.apply(userBounds).inset(-pad, -pad).intersection(reachable);
     if (!area) return;
     const Rect pixels = area->integral();
     if (pixels.width() > kMaxShadowSide || pixels.height() > kMaxShadowSide) return;
 
-    cairo_surface_t* mask =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(pixels.width()), static_cast<int>(pixels.height()));
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(pixels.width()),
+                                                       static_cast<int>(pixels.height()));
     cairo_t* mcr = cairo_create(mask);
     cairo_translate(mcr, -pixels.minX(), -pixels.minY());
     cairo_transform(mcr, &ctm);

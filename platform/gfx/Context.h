@@ -42,7 +42,7 @@ struct Shadow {
 };
 
 class Context {
-public:
+  public:
     // Draws into `target` (an image surface), `scale` pixels a point.
     Context(cairo_surface_t* target, double scale);
     ~Context();
@@ -68,7 +68,8 @@ public:
     void fillRect(const Rect& rect, const Color& color);
     void strokeRect(const Rect& rect, const Color& color, const StrokeStyle& style = {});
     void fillRoundedRect(const Rect& rect, double radius, const Color& color);
-    void strokeRoundedRect(const Rect& rect, double radius, const Color& color, const StrokeStyle& style = {});
+    void strokeRoundedRect(const Rect& rect, double radius, const Color& color,
+                           const StrokeStyle& style = {});
     void fillEllipse(const Rect& rect, const Color& color);
     void strokeEllipse(const Rect& rect, const Color& color, const StrokeStyle& style = {});
     void strokeLine(Point from, Point to, const Color& color, const StrokeStyle& style = {});
@@ -94,7 +95,7 @@ public:
     // For drawing this class does not cover.
     cairo_t* cairo() const { return cr_; }
 
-private:
+  private:
     using Draw = std::function<void(cairo_t*)>;
     // Draws with the shadow, if any, under it; `userBounds` holds all that `draw` covers.
     void render(const Rect& userBounds, const Draw& draw);

@@ -9,8 +9,12 @@ double Font::lineHeight() const {
     return metrics.ascent + metrics.descent;
 }
 
-double Font::ascender() const { return text_system::lineMetrics(*this).ascent; }
+double Font::ascender() const {
+    return text_system::lineMetrics(*this).ascent;
+}
 
-double Font::descender() const { return text_system::lineMetrics(*this).descent; }
+double Font::descender() const {
+    return text_system::lineMetrics(*this).descent;
+}
 
 }  // namespace gfx

@@ -8,7 +8,7 @@
 namespace gfx {
 
 class Font {
-public:
+  public:
     static constexpr std::string_view systemFamily = "WenQuanYi Micro Hei";
 
     static Font system(double size) { return Font(size, false); }
@@ -25,7 +25,7 @@ public:
 
     friend bool operator==(const Font&, const Font&) = default;
 
-private:
+  private:
     Font(double size, bool bold) : size_(size > 0 ? size : 0), bold_(bold) {}
 
     double size_;
@@ -33,6 +33,8 @@ private:
 };
 
 // Height of one line in `font`.
-inline double lineHeight(const Font& font) { return font.lineHeight(); }
+inline double lineHeight(const Font& font) {
+    return font.lineHeight();
+}
 
 }  // namespace gfx

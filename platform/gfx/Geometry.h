@@ -80,7 +80,9 @@ struct Rect {
         return {s.origin.x + dx, s.origin.y + dy, std::max(0.0, s.width() - 2 * dx),
                 std::max(0.0, s.height() - 2 * dy)};
     }
-    Rect offset(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
+    Rect offset(double dx, double dy) const {
+        return {origin.x + dx, origin.y + dy, size.width, size.height};
+    }
     // Smallest rectangle on whole points that holds this one.
     Rect integral() const {
         if (isEmpty()) return {std::floor(minX()), std::floor(minY()), 0, 0};

@@ -34,7 +34,9 @@ cairo_surface_t* newSurface(int width, int height) {
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
 }
 
-bool usable(cairo_surface_t* surface) { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+bool usable(cairo_surface_t* surface) {
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
 
 // gdk-pixbuf keeps straight RGB(A) bytes; cairo wants premultiplied native-endian ARGB words.
 cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
@@ -67,7 +69,8 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
 // Straight RGB(A) bytes; without alpha, transparent parts are laid on white (JPEG has none).
 PixbufPtr pixbufFromSurface(cairo_surface_t* surface, bool keepAlpha) {
     cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
     PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, width, height));
     if (!pixbuf) return nullptr;
     const int channels = keepAlpha ? 4 : 3, rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
@@ -145,7 +148,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 
 // Named images by name and scale, the least recently used dropped first.
 class ImageCache {
-public:
+  public:
     std::shared_ptr<const Image> find(const std::string& key) {
         auto found = index_.find(key);
         if (found == index_.end()) return nullptr;
@@ -165,7 +168,7 @@ public:
         order_.clear();
     }
 
-private:
+  private:
     using Entry = std::pair<std::string, std::shared_ptr<const Image>>;
     std::list<Entry> order_;
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
@@ -207,20 +210,27 @@ std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
 
 Image::Image(cairo_surface_t* surface, double scale)
     : surface_(cairo_surface_reference(surface)), scale_(scale > 0 ? scale : 1) {
-    size_ = {cairo_image_surface_get_width(surface_) / scale_, cairo_image_surface_get_height(surface_) / scale_};
+    size_ = {cairo_image_surface_get_width(surface_) / scale_,
+             cairo_image_surface_get_height(surface_) / scale_};
 }
 
-Image::~Image() { cairo_surface_destroy(surface_); }
+Image::~Image() {
+    cairo_surface_destroy(surface_);
+}
 
-int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
+int Image::pixelWidth() const {
+    return cairo_image_surface_get_width(surface_);
+}
 
-int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+int Image::pixelHeight() const {
+    return cairo_image_surface_get_height(surface_);
+}
 
 Color Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
     cairo_surface_flush(surface_);
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
+    const unsigned char* row = cairo_image_surface_get_data(surface_) +
+                               static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
     const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
     const double a = (word >> 24) / 255.0;
     if (a == 0) return Color::clear();
@@ -247,7 +257,8 @@ std::shared_ptr<const Image> Image::fromBytes(std::string_view bytes, double sca
     if (bytes.empty()) return nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     GError* error = nullptr;
-    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+    bool ok =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
     // Always close: a loader left open complains when it is freed.
     ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
     g_clear_error(&error);
@@ -268,7 +279,9 @@ std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path, 
     return fromBytes(*bytes, scale);
 }
 
-void Image::purgeCache() { cache().clear(); }
+void Image::purgeCache() {
+    cache().clear();
+}
 
 std::shared_ptr<const Image> Image::scaledTo(Size size) const {
     const int width = static_cast<int>(std::lround(size.width * scale_));
@@ -295,14 +308,15 @@ std::shared_ptr<const Image> Image::stretchable(const EdgeInsets& capInsets) con
 std::string Image::jpegData(double quality) const {
     PixbufPtr pixbuf = pixbufFromSurface(surface_, false);
     if (!pixbuf) return {};
-    const int percent = std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
+    const int percent =
+        std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
     const std::string percentText = std::to_string(percent);
     gchar* buffer = nullptr;
     gsize length = 0;
     GError* error = nullptr;
     std::string bytes;
-    if (gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &length, "jpeg", &error, "quality", percentText.c_str(),
-                                  nullptr)) {
+    if (gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &length, "jpeg", &error, "quality",
+                                  percentText.c_str(), nullptr)) {
         bytes.assign(buffer, length);
     } else {
         base::log("JPEG encoding failed: {}", error ? error->message : "?");

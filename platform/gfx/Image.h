@@ -23,7 +23,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace gfx {
 
 class Image {
-public:
+  public:
     // Takes a reference to `surface` (an ARGB32 image surface).
     Image(cairo_surface_t* surface, double scale);
     ~Image();
@@ -59,7 +59,7 @@ public:
 
     cairo_surface_t* surface() const { return surface_; }
 
-private:
+  private:
     static std::shared_ptr<const Image> makePlaceholder(double scale);
 
     cairo_surface_t* surface_;

@@ -12,15 +12,21 @@ constexpr double kKappa = 0.5522847498307936;
 
 }  // namespace
 
-void Path::moveTo(Point p) { elements_.push_back({Op::move, {p}}); }
+void Path::moveTo(Point p) {
+    elements_.push_back({Op::move, {p}});
+}
 
-void Path::lineTo(Point p) { elements_.push_back({Op::line, {p}}); }
+void Path::lineTo(Point p) {
+    elements_.push_back({Op::line, {p}});
+}
 
 void Path::curveTo(Point control1, Point control2, Point end) {
     elements_.push_back({Op::curve, {control1, control2, end}});
 }
 
-void Path::close() { elements_.push_back({Op::close, {}}); }
+void Path::close() {
+    elements_.push_back({Op::close, {}});
+}
 
 void Path::addRect(const Rect& rect) {
     const Rect r = rect.standardized();

@@ -9,7 +9,7 @@
 namespace gfx {
 
 class Path {
-public:
+  public:
     enum class Op { move, line, curve, close };
     struct Element {
         Op op;
@@ -31,7 +31,7 @@ public:
     // Holds every point of the path (control points included).
     Rect bounds() const;
 
-private:
+  private:
     std::vector<Element> elements_;
 };
 

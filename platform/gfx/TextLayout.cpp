@@ -20,18 +20,25 @@ constexpr double kUnbounded = 1e6;
 
 PangoEllipsizeMode ellipsizeMode(LineBreakMode mode) {
     switch (mode) {
-        case LineBreakMode::headTruncation: return PANGO_ELLIPSIZE_START;
-        case LineBreakMode::tailTruncation: return PANGO_ELLIPSIZE_END;
-        case LineBreakMode::middleTruncation: return PANGO_ELLIPSIZE_MIDDLE;
-        default: return PANGO_ELLIPSIZE_NONE;
+        case LineBreakMode::headTruncation:
+            return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::tailTruncation:
+            return PANGO_ELLIPSIZE_END;
+        case LineBreakMode::middleTruncation:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        default:
+            return PANGO_ELLIPSIZE_NONE;
     }
 }
 
 PangoAlignment pangoAlignment(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::center: return PANGO_ALIGN_CENTER;
-        case TextAlignment::right: return PANGO_ALIGN_RIGHT;
-        default: return PANGO_ALIGN_LEFT;
+        case TextAlignment::center:
+            return PANGO_ALIGN_CENTER;
+        case TextAlignment::right:
+            return PANGO_ALIGN_RIGHT;
+        default:
+            return PANGO_ALIGN_LEFT;
     }
 }
 
@@ -148,7 +155,8 @@ Size TextLayout::exactSize() const {
 Size TextLayout::size() const {
     const Size exact = exactSize();
     // Ceil after dropping float noise, so 20.0000000001 stays 20.
-    return {std::max(0.0, std::ceil(exact.width - kFitSlack)), std::max(0.0, std::ceil(exact.height - kFitSlack))};
+    return {std::max(0.0, std::ceil(exact.width - kFitSlack)),
+            std::max(0.0, std::ceil(exact.height - kFitSlack))};
 }
 
 int TextLayout::lineCount() const {
@@ -185,13 +193,15 @@ void TextLayout::build() const {
     const double lineHeight = font_.lineHeight();
     int maxLines = numberOfLines_ > 0 ? numberOfLines_ : INT_MAX;
     if (height_ > 0 && height_ < kUnbounded && lineHeight > 0)
-        maxLines = std::min(maxLines, std::max(1, static_cast<int>(std::floor(height_ / lineHeight + kFitSlack))));
+        maxLines =
+            std::min(maxLines, std::max(1, static_cast<int>(std::floor(height_ / lineHeight + kFitSlack))));
     maxLines_ = maxLines;
 
     const bool singleClippedLine = lineBreakMode_ == LineBreakMode::clip && maxLines == 1;
     const bool wraps = width_ > 0 && width_ < kUnbounded && !singleClippedLine;
     pango_layout_set_width(layout_, wraps ? static_cast<int>(std::lround(width_ * PANGO_SCALE)) : -1);
-    pango_layout_set_wrap(layout_, lineBreakMode_ == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout_,
+                          lineBreakMode_ == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout_, pangoAlignment(alignment_));
 
     const PangoEllipsizeMode ellipsize = wraps ? ellipsizeMode(lineBreakMode_) : PANGO_ELLIPSIZE_NONE;
@@ -199,7 +209,8 @@ void TextLayout::build() const {
     if (ellipsize != PANGO_ELLIPSIZE_NONE) {
         // A positive height makes Pango wrap freely and ellipsize only the last line that
         // fits; half a line of room past the limit keeps the next line out.
-        const double limit = maxLines == INT_MAX ? INT_MAX / 4.0 : (maxLines + 0.5) * lineHeight * PANGO_SCALE;
+        const double limit =
+            maxLines == INT_MAX ? INT_MAX / 4.0 : (maxLines + 0.5) * lineHeight * PANGO_SCALE;
         pango_layout_set_height(layout_, static_cast<int>(std::min(limit, INT_MAX / 4.0)));
     } else {
         pango_layout_set_height(layout_, -1);

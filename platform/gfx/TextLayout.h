@@ -25,7 +25,7 @@ enum class LineBreakMode {
 enum class TextAlignment { left, center, right };
 
 class TextLayout {
-public:
+  public:
     TextLayout() = default;
     TextLayout(std::string text, Font font);
     TextLayout(const TextLayout& other);
@@ -63,7 +63,7 @@ public:
     // A single clipped line is laid out unwrapped and cut at the width when drawn.
     bool clipsToWidth() const;
 
-private:
+  private:
     void invalidate() { dirty_ = true; }
     void build() const;
 

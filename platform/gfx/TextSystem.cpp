@@ -33,7 +33,8 @@ PangoContext* makeContext() {
         PangoFontDescription* loaded = pango_font_describe(font);
         const char* family = pango_font_description_get_family(loaded);
         if (!family || Font::systemFamily != family)
-            base::log("System font {} is not installed; text uses {}", Font::systemFamily, family ? family : "?");
+            base::log("System font {} is not installed; text uses {}", Font::systemFamily,
+                      family ? family : "?");
         pango_font_description_free(loaded);
         g_object_unref(font);
     }
@@ -83,5 +84,7 @@ LineMetrics lineMetrics(const Font& font) {
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its font patterns for the life of the process and loses
 // track of some of them on purpose; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

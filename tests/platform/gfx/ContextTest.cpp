@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "GfxTestSupport.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
-#include "GfxTestSupport.h"
 
 using namespace gfx;
 using gfx_test::near;
@@ -34,7 +34,7 @@ TEST_F(ContextTest, RoundedShadowedBoxWithTextRendersToPng) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (Size{200, 120}));
 
-    EXPECT_TRUE(near(probe(*image, 120, 70), blue, 0.01));         // inside, away from the text
+    EXPECT_TRUE(near(probe(*image, 120, 70), blue, 0.01));           // inside, away from the text
     EXPECT_TRUE(near(probe(*image, 195, 5), Color::white(), 0.01));  // far from it all
     // The rounded corner leaves the background showing (the shadow falls lower).
     EXPECT_TRUE(near(probe(*image, 21, 21), Color::white(), 0.02));
@@ -111,7 +111,8 @@ TEST_F(ContextTest, LayerAppliesItsAlphaOnceToTheWhole) {
 }
 
 TEST_F(ContextTest, LayerCastsOneShadowForAllItHolds) {
-    for (const std::optional<Rect> bounds : {std::optional<Rect>(), std::optional<Rect>(Rect{10, 10, 35, 20})}) {
+    for (const std::optional<Rect> bounds :
+         {std::optional<Rect>(), std::optional<Rect>(Rect{10, 10, 35, 20})}) {
         SCOPED_TRACE(bounds ? "with bounds" : "without bounds");
         Bitmap bitmap({60, 60}, 2);
         auto& context = bitmap.context();
@@ -176,4 +177,27 @@ TEST_F(ContextTest, ImageDrawsStretchedWithAlpha) {
     const auto image = canvas.image();
     EXPECT_TRUE(near(image->pixel(3, 10), Color::green().withAlpha(0.5), 0.01));
     EXPECT_TRUE(near(image->pixel(36, 10), Color::blue().withAlpha(0.5), 0.01));
+}
+
+TEST_F(ContextTest, PathsAndEllipsesFillWhatTheyOutline) {
+    Path triangle;
+    triangle.moveTo({0, 0});
+    triangle.lineTo({40, 0});
+    triangle.curveTo({40, 20}, {20, 40}, {0, 40});
+    triangle.close();
+    EXPECT_EQ(triangle.bounds(), (Rect{0, 0, 40, 40}));
+
+    Bitmap bitmap({100, 50}, 2);
+    auto& context = bitmap.context();
+    context.fillPath(triangle, Color::red());
+    context.fillEllipse({50, 0, 40, 20}, Color::blue());
+    context.strokeEllipse({50, 25, 40, 20}, Color::green(), {.width = 2});
+    const auto image = bitmap.image();
+    EXPECT_TRUE(near(probe(*image, 5, 5), Color::red()));
+    EXPECT_TRUE(near(probe(*image, 20, 20), Color::red()));  // inside the curve
+    EXPECT_EQ(probe(*image, 37, 37).a, 0);                   // beyond it
+    EXPECT_TRUE(near(probe(*image, 70, 10), Color::blue()));
+    EXPECT_EQ(probe(*image, 51, 1).a, 0);                        // outside the ellipse's corner
+    EXPECT_TRUE(near(probe(*image, 50.5, 35), Color::green()));  // on the outline
+    EXPECT_EQ(probe(*image, 70, 35).a, 0);                       // a stroke leaves the inside empty
 }

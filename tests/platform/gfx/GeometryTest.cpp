@@ -33,7 +33,8 @@ TEST(GeometryTest, RectEdgesAndMembership) {
     struct Case {
         Point p;
         bool inside;
-    } cases[] = {{{10, 20}, true}, {{39.9, 59.9}, true}, {{40, 30}, false}, {{20, 60}, false}, {{9.9, 30}, false}};
+    } cases[] = {
+        {{10, 20}, true}, {{39.9, 59.9}, true}, {{40, 30}, false}, {{20, 60}, false}, {{9.9, 30}, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
         EXPECT_EQ(flipped.contains(c.p), c.inside) << c.p.x << "," << c.p.y;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "GfxTestSupport.h"
 #include "base/Folders.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
-#include "GfxTestSupport.h"
 
 using namespace gfx;
 using gfx_test::near;
@@ -29,8 +29,9 @@ std::shared_ptr<const Image> busyPicture() {
     Bitmap bitmap({160, 120}, 1);
     auto& context = bitmap.context();
     for (int i = 0; i < 40; ++i)
-        context.fillEllipse({double(i * 7 % 150), double(i * 13 % 110), 12.0 + i % 9, 9.0 + i % 5},
-                            Color::rgb((i * 37 % 100) / 100.0, (i * 59 % 100) / 100.0, (i * 83 % 100) / 100.0));
+        context.fillEllipse(
+            {double(i * 7 % 150), double(i * 13 % 110), 12.0 + i % 9, 9.0 + i % 5},
+            Color::rgb((i * 37 % 100) / 100.0, (i * 59 % 100) / 100.0, (i * 83 % 100) / 100.0));
     TextLayout text("商品详情 Goods 0123456789", Font::system(14));
     text.setWidth(150);
     context.drawText(text, {4, 40}, Color::black());
@@ -44,7 +45,7 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 class ImageTest : public testing_support::TamvoTest {
-protected:
+  protected:
     // Named images are kept by name: each test starts from its own resources.
     void SetUp() override {
         TamvoTest::SetUp();
@@ -67,8 +68,9 @@ TEST_F(ImageTest, NamedImagesPreferDoubleScaleThenPlainThenSvg) {
     writeFile(images / "both@2x.png", solidPng({4, 4}, 2, Color::red()));
     writeFile(images / "both.png", solidPng({4, 4}, 1, Color::green()));
     writeFile(images / "plain.png", solidPng({6, 3}, 1, Color::blue()));
-    writeFile(images / "drawn.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="8"><rect width="10" height="8" fill="#ff8000"/></svg>)");
+    writeFile(
+        images / "drawn.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="8"><rect width="10" height="8" fill="#ff8000"/></svg>)");
 
     struct Case {
         std::string name;
@@ -77,12 +79,9 @@ TEST_F(ImageTest, NamedImagesPreferDoubleScaleThenPlainThenSvg) {
         double imageScale;
         Color colour;
     } cases[] = {
-        {"both.png", 2, {4, 4}, 2, Color::red()},
-        {"both.png", 1, {4, 4}, 1, Color::green()},
-        {"both", 2, {4, 4}, 2, Color::red()},
-        {"plain.png", 2, {6, 3}, 1, Color::blue()},
-        {"drawn.png", 2, {10, 8}, 2, Color::orange()},
-        {"drawn.png", 1, {10, 8}, 1, Color::orange()},
+        {"both.png", 2, {4, 4}, 2, Color::red()},      {"both.png", 1, {4, 4}, 1, Color::green()},
+        {"both", 2, {4, 4}, 2, Color::red()},          {"plain.png", 2, {6, 3}, 1, Color::blue()},
+        {"drawn.png", 2, {10, 8}, 2, Color::orange()}, {"drawn.png", 1, {10, 8}, 1, Color::orange()},
         {"drawn.svg", 2, {10, 8}, 2, Color::orange()},
     };
     for (const auto& c : cases) {
@@ -155,8 +154,9 @@ TEST_F(ImageTest, PicturesFromBytes) {
     EXPECT_TRUE(near(jpeg->pixel(2, 2), Color::rgb255(48, 90, 224), 0.05));
 
     const std::string goodPng = png->pngData();
-    for (const std::string& bad : {std::string(), std::string("not a picture at all"), goodPng.substr(0, goodPng.size() / 2),
-                                   std::string("\xff\xd8\xff\xe0 broken jpeg", 17)}) {
+    for (const std::string& bad :
+         {std::string(), std::string("not a picture at all"), goodPng.substr(0, goodPng.size() / 2),
+          std::string("\xff\xd8\xff\xe0 broken jpeg", 17)}) {
         EXPECT_EQ(Image::fromBytes(bad), nullptr) << bad.size();
     }
     EXPECT_EQ(Image::fromFile(tempDir() / "absent.png"), nullptr);

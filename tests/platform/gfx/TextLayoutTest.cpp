@@ -40,8 +40,9 @@ TEST(TextLayoutTest, WrappedTextMeasuresTheSameEveryTimeAndFits) {
     EXPECT_EQ(kept.lineCount(), 4);
     // The largest float is a common way of saying "no limit".
     EXPECT_EQ(measureText(kLatin, font, {200, std::numeric_limits<float>::max()}), first);
-    EXPECT_EQ(measureText(kLatin, font, {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}),
-              measureText(kLatin, font, {0, 0}));
+    EXPECT_EQ(
+        measureText(kLatin, font, {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}),
+        measureText(kLatin, font, {0, 0}));
     EXPECT_NEAR(kept.exactSize().height, 4 * font.lineHeight(), 1e-6);
 }
 
@@ -108,7 +109,9 @@ TEST(TextLayoutTest, EmptyTextHasNoSize) {
 }
 
 TEST(TextLayoutTest, BrokenUtf8IsMeasuredNotDropped) {
-    const std::string broken = "abc\xff\xfe" "def";
+    const std::string broken =
+        "abc\xff\xfe"
+        "def";
     EXPECT_GT(textWidth(broken, Font::system(16)), textWidth("abcdef", Font::system(16)));
 }
 
