@@ -21,16 +21,17 @@ constexpr const char* kReply =
     R"({"ResultStatus":200,"member":{"id":1024,"username":"kai","nickname":"会员小开","point":3200}})";
 
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         server_.set_keep_alive_max_count(1000000);
         server_.set_keep_alive_timeout(1);
         // Headers and body go out in two writes; without this, Nagle and delayed
         // acknowledgements add 40 ms to every reply.
         server_.set_tcp_nodelay(true);
-        server_.Get("/qelmart/api/member!info.action", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(kReply, "application/json; charset=utf-8");
-        });
+        server_.Get("/qelmart/api/member!info.action",
+                    [](const httplib::Request&, httplib::Response& response) {
+                        response.set_content(kReply, "application/json; charset=utf-8");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -40,7 +41,7 @@ public:
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/qelmart/api"; }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;

@@ -21,7 +21,9 @@ struct CookieJar::Impl {
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Impl*>(user)->locks[data].lock();
     }
-    static void unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->locks[data].unlock(); }
+    static void unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<Impl*>(user)->locks[data].unlock();
+    }
 
     // A throw-away handle on the store, for reading or changing it.
     CURL* handle() const {
@@ -74,7 +76,9 @@ CookieJar::CookieJar() : impl_(std::make_unique<Impl>()) {
     curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
-CookieJar::~CookieJar() { curl_share_cleanup(impl_->share); }
+CookieJar::~CookieJar() {
+    curl_share_cleanup(impl_->share);
+}
 
 CookieJar& CookieJar::shared() {
     // Never destroyed: transfers on other threads may still use it while the

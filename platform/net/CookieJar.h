@@ -25,7 +25,7 @@ struct Cookie {
 };
 
 class CookieJar {
-public:
+  public:
     static CookieJar& shared();
 
     std::vector<Cookie> cookies() const;
@@ -42,7 +42,7 @@ public:
     CookieJar(const CookieJar&) = delete;
     CookieJar& operator=(const CookieJar&) = delete;
 
-private:
+  private:
     CookieJar();
     ~CookieJar();
     struct Impl;

@@ -11,7 +11,9 @@ namespace net {
 
 namespace {
 
-bool hasHeader(const Headers& headers, std::string_view name) { return !headerValue(headers, name).empty(); }
+bool hasHeader(const Headers& headers, std::string_view name) {
+    return !headerValue(headers, name).empty();
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ CurlTransfer::CurlTransfer(const Request& request, double timeoutSeconds,
     if (!hasHeader(headers, "User-Agent")) headers.emplace_back("User-Agent", userAgent());
     for (const auto& [name, value] : headers) {
         // Header values cannot carry line breaks into the request.
-        if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+        if (name.find_first_of("\r\n:") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos) {
             base::log("net: dropped malformed header {}", name);
             continue;
         }

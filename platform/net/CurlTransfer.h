@@ -15,7 +15,7 @@
 namespace net {
 
 class CurlTransfer {
-public:
+  public:
     // `cancelled`, when given, aborts the transfer as soon as it reads true.
     CurlTransfer(const Request& request, double timeoutSeconds,
                  std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
@@ -27,7 +27,7 @@ public:
     // The outcome once libcurl finished the transfer with `code`.
     Response finish(CURLcode code);
 
-private:
+  private:
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);

@@ -71,7 +71,9 @@ std::string userAgent(const DeviceInfo& info) {
                        info.systemName, info.systemVersion, info.screenScale);
 }
 
-std::string userAgent() { return userAgent(deviceInfo()); }
+std::string userAgent() {
+    return userAgent(deviceInfo());
+}
 
 std::string acceptLanguage(std::string_view languageVariable, std::string_view messagesLocale) {
     std::vector<std::string> tags;
@@ -82,7 +84,8 @@ std::string acceptLanguage(std::string_view languageVariable, std::string_view m
     while (!languageVariable.empty()) {
         auto colon = languageVariable.find(':');
         take(languageVariable.substr(0, colon));
-        languageVariable = colon == std::string_view::npos ? std::string_view() : languageVariable.substr(colon + 1);
+        languageVariable =
+            colon == std::string_view::npos ? std::string_view() : languageVariable.substr(colon + 1);
     }
     take(messagesLocale);
     if (tags.empty()) tags.push_back("en");

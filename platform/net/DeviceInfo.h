@@ -28,9 +28,9 @@ std::string userAgent(const DeviceInfo& info);
 std::string userAgent();
 
 // The preferred languages from the environment's LANGUAGE (a colon-separated
-// list) and the messages locale (LC_ALL, LC_MESSAGES or LANG), as "zh-Hans;q=1, en-US;q=0.9": Chinese of the mainland and
-// Singapore is "zh-Hans", of Taiwan, Hong Kong and Macao "zh-Hant"; "C" and
-// "POSIX" are skipped; at most six; "en" when nothing is left.
+// list) and the messages locale (LC_ALL, LC_MESSAGES or LANG), as "zh-Hans;q=1, en-US;q=0.9": Chinese of the
+// mainland and Singapore is "zh-Hans", of Taiwan, Hong Kong and Macao "zh-Hant"; "C" and "POSIX" are skipped;
+// at most six; "en" when nothing is left.
 std::string acceptLanguage(std::string_view languageVariable, std::string_view messagesLocale);
 // From the process environment, read once.
 std::string acceptLanguage();

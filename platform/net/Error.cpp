@@ -8,12 +8,18 @@ namespace net {
 
 std::string descriptionForCode(int code) {
     switch (code) {
-        case kErrorCancelled: return "已取消";
-        case kErrorTimedOut: return "请求超时。";
-        case kErrorCannotFindHost: return "未能找到使用指定主机名的服务器。";
-        case kErrorCannotConnectToHost: return "未能连接到服务器。";
-        case kErrorNotConnectedToInternet: return "似乎已断开与互联网的连接。";
-        default: return "发生了未知错误。";
+        case kErrorCancelled:
+            return "已取消";
+        case kErrorTimedOut:
+            return "请求超时。";
+        case kErrorCannotFindHost:
+            return "未能找到使用指定主机名的服务器。";
+        case kErrorCannotConnectToHost:
+            return "未能连接到服务器。";
+        case kErrorNotConnectedToInternet:
+            return "似乎已断开与互联网的连接。";
+        default:
+            return "发生了未知错误。";
     }
 }
 
@@ -30,11 +36,15 @@ Error errorForCurlCode(int curlCode, long osErrno, std::string detail) {
                 return Error::withCode(kErrorNotConnectedToInternet, std::move(detail));
             }
             return Error::withCode(kErrorCannotConnectToHost, std::move(detail));
-        case CURLE_OPERATION_TIMEDOUT: return Error::withCode(kErrorTimedOut, std::move(detail));
+        case CURLE_OPERATION_TIMEDOUT:
+            return Error::withCode(kErrorTimedOut, std::move(detail));
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return Error::withCode(kErrorCannotFindHost, std::move(detail));
-        case CURLE_ABORTED_BY_CALLBACK: return Error::withCode(kErrorCancelled, std::move(detail));
-        default: return Error::withCode(kErrorUnknown, std::move(detail));
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Error::withCode(kErrorCannotFindHost, std::move(detail));
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Error::withCode(kErrorCancelled, std::move(detail));
+        default:
+            return Error::withCode(kErrorUnknown, std::move(detail));
     }
 }
 

@@ -21,7 +21,9 @@ HttpClient::HttpClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
 }
 
-HttpClient::~HttpClient() { cancelAll(); }
+HttpClient::~HttpClient() {
+    cancelAll();
+}
 
 std::string HttpClient::url(std::string_view path) const {
     if (path.find("://") != std::string_view::npos) return std::string(path);
@@ -78,14 +80,14 @@ HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     return id;
 }
 
-HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartBody& body, Completion completion) {
+HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartBody& body,
+                                         Completion completion) {
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
     base::globalQueue().async([pending, request = body.request(url(path))]() mutable {
         Response response = sendSync(request, kUploadTimeout, pending->cancelled);
-        base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
-            deliver(*pending, response);
-        });
+        base::mainQueue().async(
+            [pending = std::move(pending), response = std::move(response)] { deliver(*pending, response); });
     });
     return id;
 }

@@ -29,7 +29,7 @@ inline constexpr double kDefaultTimeout = 30.0;
 inline constexpr const char* kFormContentType = "application/x-www-form-urlencoded; charset=utf-8";
 
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(const Response&)>;
     using RequestId = std::uint64_t;
 
@@ -59,7 +59,7 @@ public:
     void cancel(RequestId id);
     void cancelAll();
 
-private:
+  private:
     struct Pending;
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);
     static void deliver(Pending& pending, const Response& response);

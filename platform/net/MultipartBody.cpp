@@ -66,7 +66,8 @@ MultipartBody& MultipartBody::addParams(const Params& params) {
 MultipartBody& MultipartBody::addFile(std::string name, std::string fileName, std::string content,
                                       std::string contentType) {
     if (contentType.empty()) contentType = sniffContentType(content);
-    parts_.push_back(Part{std::move(name), std::move(content), true, std::move(fileName), std::move(contentType)});
+    parts_.push_back(
+        Part{std::move(name), std::move(content), true, std::move(fileName), std::move(contentType)});
     return *this;
 }
 

@@ -16,7 +16,7 @@
 namespace net {
 
 class MultipartBody {
-public:
+  public:
     struct Part {
         std::string name;
         std::string content;
@@ -58,7 +58,7 @@ public:
     static std::string sniffContentType(std::string_view bytes);
     static std::string randomBoundary();
 
-private:
+  private:
     std::vector<Part> parts_;
     BoundaryGenerator generator_;
 };

@@ -15,7 +15,7 @@ namespace net {
 class CurlTransfer;
 
 class NetworkThread {
-public:
+  public:
     using TransferId = std::uint64_t;
     // Runs on the network thread once the transfer ended.
     using Finished = std::function<void(Response)>;
@@ -31,7 +31,7 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-private:
+  private:
     NetworkThread();
     void run();
     struct Impl;

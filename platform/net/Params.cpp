@@ -14,7 +14,8 @@ Params& Params::add(std::string key, std::string value) {
 }
 
 std::string Params::value(std::string_view key) const {
-    auto it = std::find_if(items_.begin(), items_.end(), [key](const Item& item) { return item.first == key; });
+    auto it =
+        std::find_if(items_.begin(), items_.end(), [key](const Item& item) { return item.first == key; });
     return it == items_.end() ? std::string() : it->second;
 }
 
@@ -22,7 +23,9 @@ bool Params::contains(std::string_view key) const {
     return std::any_of(items_.begin(), items_.end(), [key](const Item& item) { return item.first == key; });
 }
 
-std::string Params::encoded() const { return base::text::formEncode(items_); }
+std::string Params::encoded() const {
+    return base::text::formEncode(items_);
+}
 
 std::string Params::formatReal(double value) {
     if (value == 0) return "0";  // no "-0"

@@ -15,7 +15,7 @@
 namespace net {
 
 class Params {
-public:
+  public:
     using Item = std::pair<std::string, std::string>;
 
     Params() = default;
@@ -26,8 +26,7 @@ public:
     Params& add(std::string key, const char* value) { return add(std::move(key), std::string(value)); }
     Params& add(std::string key, bool value) { return add(std::move(key), formatBool(value)); }
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Params& add(std::string key, T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Params& add(std::string key, T value) {
         return add(std::move(key), std::to_string(value));
     }
     template <std::floating_point T>
@@ -50,7 +49,7 @@ public:
     static std::string formatReal(double value);
     static std::string formatBool(bool value) { return value ? "1" : "0"; }
 
-private:
+  private:
     std::vector<Item> items_;
 };
 

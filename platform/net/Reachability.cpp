@@ -51,9 +51,13 @@ std::shared_ptr<Reachability> Reachability::withProbe(Probe probe) {
 
 Reachability::Reachability(Probe probe) : probe_(std::move(probe)), lastStatus_(probe_()) {}
 
-Reachability::~Reachability() { stopNotifier(); }
+Reachability::~Reachability() {
+    stopNotifier();
+}
 
-NetworkStatus Reachability::currentStatus() const { return forced_ ? forcedStatus_ : probe_(); }
+NetworkStatus Reachability::currentStatus() const {
+    return forced_ ? forcedStatus_ : probe_();
+}
 
 void Reachability::startNotifier() {
     if (timer_ && timer_->isValid()) return;
@@ -86,8 +90,8 @@ void Reachability::check() {
 }
 
 void Reachability::postChange() {
-    base::NotificationCenter::defaultCenter().post(kNetworkReachabilityChangedNotification,
-                                                   std::any(this), {}, this);
+    base::NotificationCenter::defaultCenter().post(kNetworkReachabilityChangedNotification, std::any(this),
+                                                   {}, this);
 }
 
 }  // namespace net

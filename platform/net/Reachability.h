@@ -18,7 +18,8 @@ class Timer;
 
 namespace net {
 
-inline constexpr const char* kNetworkReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
+inline constexpr const char* kNetworkReachabilityChangedNotification =
+    "kNetworkReachabilityChangedNotification";
 
 enum class NetworkStatus { notReachable, reachableViaWWAN, reachableViaWiFi };
 
@@ -26,7 +27,7 @@ enum class NetworkStatus { notReachable, reachableViaWWAN, reachableViaWiFi };
 NetworkStatus interfacesStatus(const std::filesystem::path& sysClassNet = "/sys/class/net");
 
 class Reachability : public std::enable_shared_from_this<Reachability> {
-public:
+  public:
     using Probe = std::function<NetworkStatus()>;
     static constexpr double kCheckInterval = 3.0;
 
@@ -47,7 +48,7 @@ public:
     // interfaces say; a change is posted on the next turn of the main loop.
     void setStatusForTesting(NetworkStatus status);
 
-private:
+  private:
     explicit Reachability(Probe probe);
     void check();
     void postChange();

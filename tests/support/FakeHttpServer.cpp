@@ -33,7 +33,8 @@ std::string decode(std::string_view text) {
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+                   hexDigit(text[i + 2]) >= 0) {
             out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
             i += 2;
         } else {
@@ -105,16 +106,24 @@ std::string RecordedRequest::header(std::string_view name) const {
     return {};
 }
 
-std::string RecordedRequest::queryValue(std::string_view name) const { return firstValue(query, name); }
-std::string RecordedRequest::formValue(std::string_view name) const { return firstValue(form, name); }
-std::string RecordedRequest::cookie(std::string_view name) const { return firstValue(cookies, name); }
+std::string RecordedRequest::queryValue(std::string_view name) const {
+    return firstValue(query, name);
+}
+std::string RecordedRequest::formValue(std::string_view name) const {
+    return firstValue(form, name);
+}
+std::string RecordedRequest::cookie(std::string_view name) const {
+    return firstValue(cookies, name);
+}
 
 bool RecordedRequest::hasCookie(std::string_view name) const {
-    return std::any_of(cookies.begin(), cookies.end(), [name](const auto& cookie) { return cookie.first == name; });
+    return std::any_of(cookies.begin(), cookies.end(),
+                       [name](const auto& cookie) { return cookie.first == name; });
 }
 
 const RecordedPart* RecordedRequest::part(std::string_view name) const {
-    auto it = std::find_if(parts.begin(), parts.end(), [name](const RecordedPart& part) { return part.name == name; });
+    auto it = std::find_if(parts.begin(), parts.end(),
+                           [name](const RecordedPart& part) { return part.name == name; });
     return it == parts.end() ? nullptr : &*it;
 }
 
@@ -244,13 +253,17 @@ void FakeHttpServer::serve(const httplib::Request& request, httplib::Response& r
         return;
     }
     switch (route->kind) {
-        case Kind::reply: applyReply(route->reply, response); return;
+        case Kind::reply:
+            applyReply(route->reply, response);
+            return;
         case Kind::handler: {
             lock.unlock();
             applyReply(route->handler(record), response);
             return;
         }
-        case Kind::drop: drop(request); return;
+        case Kind::drop:
+            drop(request);
+            return;
         case Kind::hold: {
             auto seen = releases_;
             changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });

@@ -63,14 +63,16 @@ struct FakeReply {
     std::string contentType = "application/json; charset=utf-8";
     TextPairs headers;  // e.g. {"Set-Cookie", "JSESSIONID=abc; Path=/"}
 
-    static FakeReply json(std::string body, int status = 200) { return FakeReply{status, std::move(body), "application/json; charset=utf-8", {}}; }
+    static FakeReply json(std::string body, int status = 200) {
+        return FakeReply{status, std::move(body), "application/json; charset=utf-8", {}};
+    }
     static FakeReply text(std::string body, int status = 200) {
         return FakeReply{status, std::move(body), "text/html; charset=utf-8", {}};
     }
 };
 
 class FakeHttpServer {
-public:
+  public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
     FakeHttpServer();
@@ -106,7 +108,7 @@ public:
     bool waitForRequests(std::size_t count, double realTimeLimit = 5.0) const;
     void clearLog();
 
-private:
+  private:
     enum class Kind { reply, handler, drop, hold, delay };
     struct Route {
         std::string method;

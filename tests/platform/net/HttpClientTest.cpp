@@ -1,9 +1,9 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include "NetTest.h"
 #include "base/RunLoop.h"
@@ -91,10 +91,7 @@ TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
     server().reply("GET", "/qelmart/api/search.action", FakeReply::json("{}"));
     server().reply("POST", "/qelmart/api/search.action", FakeReply::json("{}"));
     const Params params = {
-        {"member.username", "会员 a&b=c+d/é"},
-        {"q", "100% ~ok?#frag;x"},
-        {"键", "值"},
-        {"empty", ""},
+        {"member.username", "会员 a&b=c+d/é"}, {"q", "100% ~ok?#frag;x"}, {"键", "值"}, {"empty", ""},
         {"member.username", "second"},
     };
     HttpClient client(server().url("/qelmart/api"));
@@ -136,7 +133,9 @@ TEST_F(HttpClientTest, EveryRequestCarriesTheDefaultHeaders) {
 
 TEST_F(HttpClientTest, CookieSetForOneClientGoesWithAnotherUntilRemoved) {
     server().reply("POST", "/qelmart/api/login.action",
-                   FakeReply{200, R"({"ResultStatus":200})", "application/json",
+                   FakeReply{200,
+                             R"({"ResultStatus":200})",
+                             "application/json",
                              {{"Set-Cookie", "JSESSIONID=abc123; Path=/; HttpOnly"},
                               {"Set-Cookie", "theme=dark; Path=/"}}});
     server().reply("GET", "/BBS/api/*", FakeReply::json("{}"));

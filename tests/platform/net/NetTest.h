@@ -12,7 +12,7 @@
 #include "support/TestFixture.h"
 
 class NetTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         net::CookieJar::shared().clear();
@@ -40,6 +40,6 @@ protected:
         return response.value_or(net::Response{});
     }
 
-private:
+  private:
     std::unique_ptr<testing_support::FakeHttpServer> server_;
 };

@@ -12,7 +12,7 @@ using namespace net;
 namespace fs = std::filesystem;
 
 class ReachabilityTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         root_ = tempDir() / "class-net";
@@ -62,7 +62,9 @@ TEST_F(ReachabilityTest, InterfacesTellWhetherAndHowTheNetworkIsReached) {
         {"cable", {{"lo", "unknown", false}, {"eth0", "up", false}}, NetworkStatus::reachableViaWWAN},
         {"cable down", {{"eth0", "down", false}}, NetworkStatus::notReachable},
         {"wireless", {{"eth0", "down", false}, {"wlan0", "up", true}}, NetworkStatus::reachableViaWiFi},
-        {"wireless down", {{"eth0", "up", false}, {"wlan0", "dormant", true}}, NetworkStatus::reachableViaWWAN},
+        {"wireless down",
+         {{"eth0", "up", false}, {"wlan0", "dormant", true}},
+         NetworkStatus::reachableViaWWAN},
         {"tunnel with carrier", {{"tun0", "unknown", false, "1"}}, NetworkStatus::reachableViaWWAN},
         {"unknown without carrier", {{"eth1", "unknown", false, "0"}}, NetworkStatus::notReachable},
     };
@@ -93,7 +95,8 @@ TEST_F(ReachabilityTest, WatchPostsEachChangeOnTheMainLoopAfterItsCheck) {
 
     addInterface("eth0", "up");
     advance(Reachability::kCheckInterval);
-    EXPECT_EQ(posted_, (std::vector<NetworkStatus>{NetworkStatus::notReachable, NetworkStatus::reachableViaWWAN}));
+    EXPECT_EQ(posted_,
+              (std::vector<NetworkStatus>{NetworkStatus::notReachable, NetworkStatus::reachableViaWWAN}));
 
     watch->stopNotifier();
     addInterface("eth0", "down");

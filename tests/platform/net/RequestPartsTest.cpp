@@ -29,9 +29,12 @@ TEST(ParamsTest, NumbersAndBooleansBecomeTextOneWay) {
         .add("text", "abc")
         .add("view", std::string_view("def"));
     const Params::Item expected[] = {
-        {"int", "42"},    {"long", "9007199254740993"}, {"negative", "-7"}, {"price", "12.5"},
-        {"whole", "3"},   {"sum", "0.3"},                {"total", "59.97"}, {"negativeZero", "0"},
-        {"yes", "1"},     {"no", "0"},                   {"text", "abc"},    {"view", "def"},
+        {"int", "42"},      {"long", "9007199254740993"},
+        {"negative", "-7"}, {"price", "12.5"},
+        {"whole", "3"},     {"sum", "0.3"},
+        {"total", "59.97"}, {"negativeZero", "0"},
+        {"yes", "1"},       {"no", "0"},
+        {"text", "abc"},    {"view", "def"},
     };
     EXPECT_EQ(params.items(), std::vector<Params::Item>(std::begin(expected), std::end(expected)));
 }

@@ -80,8 +80,8 @@ TEST(MultipartBodyTest, FileTypesComeFromTheCallerOrTheBytes) {
         .addFile("e", "e.jpg", kJpeg, "image/x-custom");
     std::vector<std::string> types;
     for (const auto& part : body.parts()) types.push_back(part.contentType);
-    EXPECT_EQ(types, (std::vector<std::string>{"image/jpeg", "image/png", "image/gif", "application/octet-stream",
-                                               "image/x-custom"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"image/jpeg", "image/png", "image/gif",
+                                               "application/octet-stream", "image/x-custom"}));
 }
 
 class UploadTest : public NetTest {};
