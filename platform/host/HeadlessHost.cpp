@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "kit/AlertView.h"
+#include "kit/Button.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Renderer.h"
 #include "kit/TextInput.h"
@@ -99,7 +101,7 @@ bool HeadlessHost::tap(const kit::View& view) {
     }
     const gfx::Point p = screenCenter(view);
     kit::View* hit = kit::EventDispatcher::hitTest(p);
-    if (!hit || !(hit->isDescendantOf(&view) || view.isDescendantOf(hit))) {
+    if (!hit || !hit->isDescendantOf(&view)) {
         base::log("headless: another view takes the touch at ({}, {})", p.x, p.y);
         return false;
     }
@@ -122,7 +124,7 @@ bool HeadlessHost::longPress(const kit::View& view, double seconds) {
     if (!isVisible(view)) return false;
     const gfx::Point p = screenCenter(view);
     kit::View* hit = kit::EventDispatcher::hitTest(p);
-    if (!hit || !(hit->isDescendantOf(&view) || view.isDescendantOf(hit))) return false;
+    if (!hit || !hit->isDescendantOf(&view)) return false;
     auto& events = kit::EventDispatcher::shared();
     const int id = nextTouchId();
     events.touchesBegan({{id, p}});
@@ -222,6 +224,16 @@ bool HeadlessHost::deleteBackward(int count) {
         settle();
     }
     return true;
+}
+
+bool HeadlessHost::tapAlertButton(std::string_view title) {
+    auto alert = kit::AlertView::visibleAlert();
+    if (!alert) return false;
+    for (auto& sub : alert->subviews()) {
+        auto* button = dynamic_cast<kit::Button*>(sub.get());
+        if (button && button->currentTitle() == title) return tap(*button);
+    }
+    return false;
 }
 
 }  // namespace host

@@ -73,7 +73,8 @@ public:
     static gfx::Point screenCenter(const kit::View& view);
 
     // Taps the middle of the view; false (and no touch) when the view does not
-    // show or something else would take the touch there.
+    // show or a view outside it (another view, or its superview because it
+    // takes no touches) would take the touch there.
     bool tap(const kit::View& view);
     bool tapAt(gfx::Point screen);
     bool longPress(const kit::View& view, double seconds = 0.8);
@@ -88,6 +89,8 @@ public:
     bool typeText(std::string_view text);
     bool pressReturn();
     bool deleteBackward(int count = 1);
+    // Taps the button of the showing alert that has this title.
+    bool tapAlertButton(std::string_view title);
 
 private:
     int nextTouchId() { return ++touchIds_; }

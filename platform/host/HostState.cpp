@@ -1,5 +1,6 @@
 #include "host/HostState.h"
 
+#include "kit/AlertView.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Responder.h"
 #include "kit/View.h"
@@ -11,6 +12,7 @@ void resetPlatformState(kit::Idiom idiom) {
     kit::EventDispatcher::shared().reset();
     if (auto* responder = kit::Responder::firstResponder()) responder->resignFirstResponder();
     kit::View::setAnimationsEnabled(true);
+    kit::AlertView::resetQueue();
 }
 
 }  // namespace host
