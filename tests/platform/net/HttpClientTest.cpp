@@ -1,9 +1,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <atomic>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "NetTest.h"
 #include "base/RunLoop.h"
@@ -224,4 +225,25 @@ TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
     // Replies written before this one was asked for have been handled by now.
     getAndWait(kept, "fast.action");
     EXPECT_EQ(cancelledRuns, 0);
+}
+
+TEST_F(HttpClientTest, ACompletionCanCancelItsSiblingEvenWhenBothRepliesAreIn) {
+    server().hold("GET", "/api/pair.action", FakeReply::json("{}"));
+    HttpClient client(server().url("/api"));
+    std::vector<std::string> ran;
+    HttpClient::RequestId first = 0, second = 0;
+    first = client.get("pair.action", {}, [&](const Response&) {
+        ran.push_back("first");
+        client.cancel(second);
+    });
+    second = client.get("pair.action", {}, [&](const Response&) {
+        ran.push_back("second");
+        client.cancel(first);
+    });
+    ASSERT_TRUE(server().waitForRequests(2));
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return !ran.empty(); }));
+    server().reply("GET", "/api/after.action", FakeReply::json("{}"));
+    getAndWait(client, "after.action");
+    EXPECT_EQ(ran.size(), 1u);
 }

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,4 +159,22 @@ TEST_F(UploadTest, SynchronousSendSharesCookiesAndTimesOut) {
     EXPECT_EQ(server().requests("POST", "/api/updateMember.action").at(0).cookie("JSESSIONID"), "s1");
     ASSERT_TRUE(slow->error);
     EXPECT_EQ(slow->error->code, kErrorTimedOut);
+}
+
+TEST_F(UploadTest, SynchronousSendStopsWhenCancelled) {
+    server().hold("POST", "/api/slow.action");
+    MultipartBody body;
+    body.addText("t", "v");
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::optional<Response> result;
+    base::globalQueue().async([&, cancelled, request = body.request(server().url("/api/slow.action"))] {
+        auto response = sendSync(request, kUploadTimeout, cancelled);
+        base::mainQueue().async([&, response] { result = response; });
+    });
+    ASSERT_TRUE(server().waitForRequests(1));
+    cancelled->store(true);
+    ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->error);
+    EXPECT_EQ(result->error->code, kErrorCancelled);
+    EXPECT_EQ(result->error->localizedDescription, "已取消");
 }
