@@ -7,6 +7,7 @@
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Renderer.h"
+#include "kit/TextField.h"
 #include "kit/TextInput.h"
 #include "kit/View.h"
 #include "kit/Window.h"
@@ -71,6 +72,10 @@ kit::View* HeadlessHost::findByTag(int tag) const {
 
 kit::View* HeadlessHost::findByText(std::string_view text) const {
     return find<kit::View>([text](kit::View& v) { return v.displayedText() == text; });
+}
+
+kit::TextField* HeadlessHost::findByPlaceholder(std::string_view placeholder) const {
+    return find<kit::TextField>([placeholder](kit::TextField& f) { return f.placeholder() == placeholder; });
 }
 
 bool HeadlessHost::isVisible(const kit::View& view) {

@@ -66,6 +66,7 @@ public:
     kit::View* findByTag(int tag) const;
     // A view that shows exactly this text (labels, button titles, fields).
     kit::View* findByText(std::string_view text) const;
+    kit::TextField* findByPlaceholder(std::string_view placeholder) const;
 
     // Shown on screen: in a visible window, neither it nor a superview hidden or transparent.
     static bool isVisible(const kit::View& view);

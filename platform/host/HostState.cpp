@@ -2,6 +2,7 @@
 
 #include "kit/AlertView.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/Responder.h"
 #include "kit/View.h"
 
@@ -13,6 +14,7 @@ void resetPlatformState(kit::Idiom idiom) {
     if (auto* responder = kit::Responder::firstResponder()) responder->resignFirstResponder();
     kit::View::setAnimationsEnabled(true);
     kit::AlertView::resetQueue();
+    kit::Keyboard::shared().reset();
 }
 
 }  // namespace host

@@ -1,0 +1,108 @@
+#include "kit/TextView.h"
+
+#include <algorithm>
+
+#include "base/NotificationCenter.h"
+#include "gfx/Context.h"
+#include "kit/Keyboard.h"
+#include "kit/Touch.h"
+
+namespace kit {
+
+TextView::TextView(const gfx::Rect& frame) : View(frame) {
+    setBackgroundColor(gfx::Color::white());
+    setClipsToBounds(true);
+    layout_.setLineBreakMode(gfx::LineBreakMode::wordWrap);
+}
+
+void TextView::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextView::setFont(const gfx::Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void TextView::setTextColor(const gfx::Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(gfx::TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void TextView::setEditable(bool editable) {
+    editable_ = editable;
+    if (!editable) resignFirstResponder();
+}
+
+bool TextView::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
+    return View::becomeFirstResponder();
+}
+
+bool TextView::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this)) return false;
+    return View::resignFirstResponder();
+}
+
+void TextView::didBecomeFirstResponder() {
+    auto keep = sharedSelf();
+    setNeedsDisplay();
+    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+    Keyboard::shared().show(keyboardType_);
+}
+
+void TextView::didResignFirstResponder() {
+    auto keep = sharedSelf();
+    setNeedsDisplay();
+    if (auto d = delegate()) d->textViewDidEndEditing(*this);
+    if (!isHandingKeyboardOver()) Keyboard::shared().hide();
+}
+
+void TextView::replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement) {
+    auto keep = sharedSelf();
+    if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return;
+    text_.replace(std::min(byteStart, text_.size()), byteLength, replacement);
+    setNeedsDisplay();
+    if (auto d = delegate()) d->textViewDidChange(*this);
+    base::NotificationCenter::defaultCenter().post(textViewTextDidChangeNotification, {}, {}, this);
+}
+
+void TextView::insertText(const std::string& text) {
+    if (!isFirstResponder()) return;
+    replace({utf16Length(text_), 0}, text_.size(), 0, text);
+}
+
+void TextView::deleteBackward() {
+    if (!isFirstResponder() || text_.empty()) return;
+    const size_t bytes = lastCharacterBytes(text_);
+    const std::string_view last(text_.data() + text_.size() - bytes, bytes);
+    const size_t units = utf16Length(last);
+    replace({utf16Length(text_) - units, units}, text_.size() - bytes, bytes, "");
+}
+
+void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (editable_ && !touches.empty() && bounds().contains(touches.front()->locationInView(this))) {
+        becomeFirstResponder();
+    }
+}
+
+void TextView::draw(gfx::Context& context) {
+    const gfx::Rect area = bounds().inset(inset, inset);
+    layout_.setText(text_);
+    layout_.setFont(font_);
+    layout_.setWidth(area.size.width);
+    layout_.setAlignment(alignment_);
+    context.drawText(layout_, area.origin, textColor_);
+}
+
+}  // namespace kit

@@ -1,0 +1,88 @@
+#pragma once
+// Editable multi-line text. A tap makes it first responder when it is
+// editable; return types a line break (through the should-change check,
+// where screens catch it).
+
+#include <memory>
+#include <string>
+
+#include "gfx/TextLayout.h"
+#include "kit/TextInput.h"
+#include "kit/Utf16.h"
+#include "kit/View.h"
+
+namespace kit {
+
+class TextView;
+
+inline constexpr const char* textViewTextDidChangeNotification = "TextViewTextDidChangeNotification";
+
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(TextView& view) { return true; }
+    virtual void textViewDidBeginEditing(TextView& view) {}
+    virtual bool textViewShouldEndEditing(TextView& view) { return true; }
+    virtual void textViewDidEndEditing(TextView& view) {}
+    virtual bool shouldChangeTextInRange(TextView& view, TextRange range, const std::string& replacement) {
+        return true;
+    }
+    virtual void textViewDidChange(TextView& view) {}
+};
+
+class TextView : public View, public TextInput {
+public:
+    explicit TextView(const gfx::Rect& frame = {});
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const gfx::Font& font() const { return font_; }
+    void setFont(const gfx::Font& font);
+    const gfx::Color& textColor() const { return textColor_; }
+    void setTextColor(const gfx::Color& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    KeyboardType keyboardType() const override { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    bool isEditing() const { return isFirstResponder(); }
+
+    void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
+
+    bool canBecomeFirstResponder() const override { return editable_; }
+    bool wantsKeyboard() const override { return true; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return !text_.empty(); }
+
+    // Its touches stay with it: a tap edits.
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet& touches, const Event& event) override;
+    void draw(gfx::Context& context) override;
+    std::string displayedText() const override { return text_; }
+
+    static constexpr double inset = 8;
+
+protected:
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+
+private:
+    void replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement);
+
+    std::string text_;
+    gfx::Font font_ = gfx::Font::system(17);
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::left;
+    bool editable_ = true;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    std::weak_ptr<TextViewDelegate> delegate_;
+    gfx::TextLayout layout_;
+};
+
+}  // namespace kit

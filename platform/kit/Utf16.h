@@ -1,0 +1,23 @@
+#pragma once
+// Text positions as the platform counts them: UTF-16 code units over our
+// UTF-8 strings.
+
+#include <cstddef>
+#include <string_view>
+
+namespace kit {
+
+struct TextRange {
+    size_t location = 0;
+    size_t length = 0;
+    friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// UTF-16 units in a UTF-8 text.
+size_t utf16Length(std::string_view text);
+// Bytes of the last character (code point) of a UTF-8 text; 0 when empty.
+size_t lastCharacterBytes(std::string_view text);
+// Number of characters (code points).
+size_t characterCount(std::string_view text);
+
+}  // namespace kit
