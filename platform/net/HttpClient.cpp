@@ -1,6 +1,8 @@
 #include "net/HttpClient.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 
 #include "base/RunLoop.h"
 #include "net/CurlTransfer.h"
@@ -25,8 +27,22 @@ HttpClient::~HttpClient() {
     cancelAll();
 }
 
+namespace {
+
+// "scheme://..." at the very start, not "a.action?next=http://...".
+bool isAbsoluteUrl(std::string_view path) {
+    auto colon = path.find("://");
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(path[0]))) {
+        return false;
+    }
+    return std::all_of(path.begin(), path.begin() + colon,
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+}
+
+}  // namespace
+
 std::string HttpClient::url(std::string_view path) const {
-    if (path.find("://") != std::string_view::npos) return std::string(path);
+    if (isAbsoluteUrl(path)) return std::string(path);
     while (path.starts_with('/')) path.remove_prefix(1);
     return baseUrl_ + "/" + std::string(path);
 }

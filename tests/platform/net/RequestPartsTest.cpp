@@ -78,6 +78,8 @@ TEST(HttpClientUrlTest, PathsJoinTheBaseWithOneSlash) {
     EXPECT_EQ(client.url("order!pay.action"), "http://shop.example:8080/qelmart/api/order!pay.action");
     EXPECT_EQ(client.url("/login.action"), "http://shop.example:8080/qelmart/api/login.action");
     EXPECT_EQ(client.url("https://other.example/a"), "https://other.example/a");
+    EXPECT_EQ(client.url("go.action?next=http://x/"),
+              "http://shop.example:8080/qelmart/api/go.action?next=http://x/");
 }
 
 TEST(ErrorTest, LibraryFailuresMapToThePlatformsCodes) {
