@@ -13,6 +13,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "server/core/Settings.h"
+#include "server/modules/CatalogueModule.h"
 #include "server/modules/ForumModule.h"
 #include "server/modules/FriendModule.h"
 #include "server/modules/MemberModule.h"
@@ -32,6 +33,7 @@ constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
 std::vector<std::unique_ptr<Module>> makeModules() {
     std::vector<std::unique_ptr<Module>> modules;
     modules.push_back(std::make_unique<MemberModule>());
+    modules.push_back(std::make_unique<CatalogueModule>());
     modules.push_back(std::make_unique<FriendModule>());
     modules.push_back(std::make_unique<MessageModule>());
     modules.push_back(std::make_unique<ForumModule>());

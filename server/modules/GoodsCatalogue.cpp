@@ -1,0 +1,167 @@
+#include "server/modules/GoodsCatalogue.h"
+
+#include <algorithm>
+#include <set>
+
+#include "server/modules/CatalogueFormat.h"
+
+namespace server {
+
+namespace {
+
+// The columns of a summary; the statements below only add a fixed tail.
+#define GOODS_SUMMARY_SELECT                                                                          \
+    "SELECT g.id, g.name, g.description, g.price, g.market_price, g.image_path, g.sales_volume,"       \
+    " g.is_new, g.listed_on, g.brand_id, g.category_id, g.sale_type,"                                  \
+    " (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = g.id) AS comment_count,"               \
+    " (SELECT COALESCE(CAST(ROUND(AVG(c.level)) AS INTEGER), 0) FROM goods_comment c"                  \
+    "  WHERE c.goods_id = g.id) AS level,"                                                             \
+    " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                       \
+    " FROM goods g "
+
+constexpr const char* kAttributePrefix = "goods.goodsAttributeValue";
+
+// "%" and "_" typed by a customer are plain characters, not patterns.
+std::string likePattern(const std::string& keyword) {
+    std::string pattern = "%";
+    for (char c : keyword) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+}  // namespace
+
+GoodsOrder GoodsOrder::from(const Params& params) {
+    GoodsOrder order;
+    const std::string key = params.text("page.orderBy", "salesVolume");
+    if (key == "salesVolume" || key.empty()) {
+        order.key = Key::SalesVolume;
+    } else if (key == "price") {
+        order.key = Key::Price;
+    } else if (key == "isNew") {
+        order.key = Key::IsNew;
+    } else {
+        throw ApiError(kBadRequest, "不支持的排序方式");
+    }
+    const std::string direction = params.text("page.order", "desc");
+    if (direction != "asc" && direction != "desc" && !direction.empty()) {
+        throw ApiError(kBadRequest, "不支持的排序方向");
+    }
+    order.descending = direction != "asc";
+    return order;
+}
+
+GoodsFilter GoodsFilter::from(const httplib::Request& request, const Params& params) {
+    GoodsFilter filter;
+    if (params.has("goods.brand.id")) filter.brandId = params.integer("goods.brand.id");
+    std::string_view prefix = kAttributePrefix;
+    for (const auto& [key, value] : request.params) {
+        if (!key.starts_with(prefix)) continue;
+        auto index = Params::parseInteger(std::string_view(key).substr(prefix.size()));
+        if (!index || *index < 0) throw ApiError(kBadRequest, "筛选参数格式错误");
+        std::string chosen = params.text(key);
+        if (!chosen.empty()) filter.attributes[*index] = chosen;
+    }
+    return filter;
+}
+
+std::vector<DbRow> GoodsCatalogue::ofCategory(std::int64_t categoryId) {
+    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.category_id = ?", {categoryId});
+}
+
+std::vector<DbRow> GoodsCatalogue::named(const std::string& keyword) {
+    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.name LIKE ? ESCAPE '\\'", {likePattern(keyword)});
+}
+
+std::vector<DbRow> GoodsCatalogue::packages() {
+    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.is_package = 1 ORDER BY g.id");
+}
+
+std::vector<DbRow> GoodsCatalogue::ofActivity(std::int64_t activityId) {
+    return db_.query(GOODS_SUMMARY_SELECT "JOIN activity_goods a ON a.goods_id = g.id WHERE a.activity_id = ?"
+                                          " ORDER BY a.position",
+                     {activityId});
+}
+
+std::vector<DbRow> GoodsCatalogue::favouritesOf(std::int64_t memberId) {
+    return db_.query(GOODS_SUMMARY_SELECT "JOIN goods_favourite f ON f.goods_id = g.id WHERE f.member_id = ?"
+                                          " ORDER BY f.created_at DESC, f.rowid DESC",
+                     {memberId});
+}
+
+std::vector<DbRow> GoodsCatalogue::sameCategoryFirst(std::int64_t goodsId, std::int64_t categoryId) {
+    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.id <> ? ORDER BY g.category_id <> ?, g.sales_volume DESC, g.id",
+                     {goodsId, categoryId});
+}
+
+std::optional<DbRow> GoodsCatalogue::one(std::int64_t goodsId) {
+    return db_.queryOne(GOODS_SUMMARY_SELECT "WHERE g.id = ?", {goodsId});
+}
+
+std::vector<DbRow> GoodsCatalogue::filtered(std::vector<DbRow> goods, const GoodsFilter& filter) {
+    if (filter.empty()) return goods;
+    std::set<std::int64_t> matching;
+    bool first = true;
+    for (const auto& [index, value] : filter.attributes) {
+        std::set<std::int64_t> withValue;
+        for (const auto& row :
+             db_.query("SELECT goods_id FROM goods_attribute WHERE property_index = ? AND value = ?", {index, value})) {
+            if (first || matching.count(row.integer("goods_id"))) withValue.insert(row.integer("goods_id"));
+        }
+        matching = std::move(withValue);
+        first = false;
+    }
+    std::erase_if(goods, [&](const DbRow& row) {
+        if (filter.brandId && (row.isNull("brand_id") || row.integer("brand_id") != *filter.brandId)) return true;
+        return !filter.attributes.empty() && !matching.count(row.integer("id"));
+    });
+    return goods;
+}
+
+void GoodsCatalogue::sort(std::vector<DbRow>& goods, const GoodsOrder& order) {
+    auto less = [&](const DbRow& a, const DbRow& b) {
+        switch (order.key) {
+            case GoodsOrder::Key::SalesVolume:
+                return a.integer("sales_volume") < b.integer("sales_volume");
+            case GoodsOrder::Key::Price:
+                return a.real("price") < b.real("price");
+            case GoodsOrder::Key::IsNew:
+                if (a.integer("is_new") != b.integer("is_new")) return a.integer("is_new") < b.integer("is_new");
+                return a.text("listed_on") < b.text("listed_on");
+        }
+        return false;
+    };
+    // Equal keys keep the id order, so pages never overlap.
+    std::stable_sort(goods.begin(), goods.end(), [&](const DbRow& a, const DbRow& b) {
+        if (less(a, b)) return !order.descending;
+        if (less(b, a)) return order.descending;
+        return a.integer("id") < b.integer("id");
+    });
+}
+
+nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Paging& paging) {
+    auto list = nlohmann::json::array();
+    const auto begin = static_cast<std::size_t>(std::min<std::int64_t>(paging.offset(), goods.size()));
+    const auto end = static_cast<std::size_t>(std::min<std::int64_t>(begin + paging.pageSize, goods.size()));
+    for (std::size_t i = begin; i < end; ++i) list.push_back(summary(goods[i]));
+    return list;
+}
+
+nlohmann::json GoodsCatalogue::summary(const DbRow& goods) {
+    const std::string id = goods.text("id");
+    return {{"goodsId", id},
+            {"id", id},
+            {"name", goods.text("name")},
+            {"description", goods.text("description")},
+            {"price", catalogue::money(goods.real("price"))},
+            {"marketPrice", catalogue::money(goods.real("market_price"))},
+            {"commentcount", goods.integer("comment_count")},
+            {"level", goods.integer("level")},
+            {"imgurl", goods.text("image_path")},
+            {"shaidan", goods.integer("show_count")},
+            {"saleType", goods.text("sale_type")}};
+}
+
+}  // namespace server

@@ -1,0 +1,18 @@
+#pragma once
+// The home tab's requests: the feed of banners and recommendations, the
+// daily sign-in that earns points, and the upload of the push device token.
+
+namespace server {
+
+class Routes;
+
+class HomeRoutes {
+public:
+    static void registerOn(Routes& shop);
+
+    static constexpr int kSignInPoints = 6;
+    // The reply status of a second sign-in on the same day.
+    static constexpr int kAlreadySignedIn = 400;
+};
+
+}  // namespace server
