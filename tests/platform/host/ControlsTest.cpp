@@ -3,7 +3,12 @@
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "host/HeadlessHost.h"
+#include "kit/ActivityIndicator.h"
 #include "kit/Button.h"
+#include "kit/PageControl.h"
+#include "kit/ProgressView.h"
+#include "kit/SegmentedControl.h"
+#include "kit/Switch.h"
 #include "kit/Label.h"
 #include "kit/PanGestureRecognizer.h"
 #include "kit/Renderer.h"
@@ -194,6 +199,68 @@ TEST_F(ControlsTest, SuperviewTapDoesNotStealAButtonsTap) {
     const Point c = host->screenCenter(*button);
     host->drag(c, {c.x + 60, c.y});
     EXPECT_EQ(*events, (std::vector<std::string>{"down", "cancel"}));
+}
+
+TEST_F(ControlsTest, ValueControlsChangeUnderTheFingerAndReport) {
+    int changes = 0;
+    auto count = [&](kit::Control&) { ++changes; };
+
+    auto toggle = std::make_shared<kit::Switch>(Point{20, 40});
+    window->addSubview(toggle);
+    toggle->addAction(count, kit::ControlEventValueChanged);
+    host->tap(*toggle);
+    EXPECT_TRUE(toggle->isOn());
+    host->tap(*toggle);
+    EXPECT_FALSE(toggle->isOn());
+    toggle->setOn(true);  // code changes report nothing
+    EXPECT_EQ(changes, 2);
+
+    changes = 0;
+    auto sort = std::make_shared<kit::SegmentedControl>(std::vector<std::string>{"销量", "价格", "评价"});
+    sort->setFrame({10, 100, 300, 29});
+    window->addSubview(sort);
+    sort->addAction(count, kit::ControlEventValueChanged);
+    host->tapAt(host->screenPoint(*sort, {250, 14}));
+    EXPECT_EQ(sort->selectedSegmentIndex(), 2);
+    host->advance(1);
+    host->tapAt(host->screenPoint(*sort, {250, 14}));
+    sort->setEnabled(false, 0);
+    host->advance(1);
+    host->tapAt(host->screenPoint(*sort, {20, 14}));
+    EXPECT_EQ(sort->selectedSegmentIndex(), 2);
+    EXPECT_EQ(changes, 1);  // tapping the selected segment again changes nothing
+
+    changes = 0;
+    auto pages = std::make_shared<kit::PageControl>(Rect{0, 200, 320, 30});
+    pages->setNumberOfPages(3);
+    window->addSubview(pages);
+    pages->addAction(count, kit::ControlEventValueChanged);
+    for (double x : {300.0, 300.0, 300.0, 10.0}) {
+        host->advance(1);
+        host->tapAt(host->screenPoint(*pages, {x, 15}));
+    }
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(changes, 3);  // the third tap right had no page to go to
+    pages->setNumberOfPages(1);
+    EXPECT_EQ(pages->currentPage(), 0);
+
+    auto bar = std::make_shared<kit::ProgressView>(Rect{0, 300, 200, 2});
+    bar->setProgress(1.7);
+    EXPECT_EQ(bar->progress(), 1);
+}
+
+TEST_F(ControlsTest, SpinnerTurnsOnlyWhileAnimating) {
+    auto spinner = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
+    window->addSubview(spinner);
+    EXPECT_EQ(spinner->bounds().size, (gfx::Size{37, 37}));
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    host->advance(0.26);
+    EXPECT_NEAR(spinner->presentationState().transform.b, 1, 1e-9);  // three ticks: a quarter turn
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    EXPECT_TRUE(spinner->presentationState().transform.isIdentity());
 }
 
 }  // namespace
