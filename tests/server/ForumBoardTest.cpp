@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "ForumFixture.h"
+
+namespace server_test {
+namespace {
+
+class ForumBoardTest : public ForumFixture {};
+
+TEST_F(ForumBoardTest, TipsMenuOffersSubBoardsWithNestedTypes) {
+    auto guest = visitor();
+    auto reply = guest.forumPost("menu.action", {{"cid", "3"}});
+    ASSERT_EQ(status(reply), 200);
+    const auto& forums = reply["forums"];
+    ASSERT_GE(forums.size(), 3u);
+    bool nested = false;
+    for (const auto& board : forums) {
+        EXPECT_FALSE(board["forumName"].get<std::string>().empty());
+        EXPECT_GT(board["forumId"].get<int>(), 9) << "tips sub-boards have ids of their own";
+        for (const auto& type : board["oneType"]) {
+            EXPECT_TRUE(type.contains("typeNmae") && type.contains("typeId"));
+            nested = nested || !type["twoType"].empty();
+        }
+    }
+    EXPECT_TRUE(nested) << "some type has sub-types";
+
+    auto news = guest.forumPost("menu.action", {{"cid", "1"}})["forums"];
+    std::vector<int> boards;
+    for (const auto& board : news) boards.push_back(board["forumId"]);
+    EXPECT_EQ(boards, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ForumBoardTest, NineBoardListsHoldTheHundredSeedThreadsNewestFirst) {
+    // (cid, mid) of the nine lists and the board their rows belong to.
+    struct List {
+        int cid, mid, board;
+        const char* section;
+    };
+    const List lists[] = {{1, 1, 1, "手机资讯区"}, {1, 2, 2, "手机资讯区"}, {1, 3, 3, "手机资讯区"},
+                          {1, 4, 4, "手机资讯区"}, {1, 5, 5, "手机资讯区"}, {1, 6, 6, "手机资讯区"},
+                          {2, 0, 7, "热门评测"},   {3, 0, 8, "使用技巧"},   {4, 0, 9, "玩家分享"}};
+    auto guest = visitor();
+    std::set<long long> seen;
+    for (const auto& list : lists) {
+        std::string previous = "9999";
+        for (int page = 1;; ++page) {
+            auto rows = boardPage(guest, list.cid, list.mid, page, 5);
+            for (const auto& row : rows) {
+                EXPECT_EQ(row["forumid"], list.board) << list.cid << "/" << list.mid;
+                EXPECT_EQ(row["sectionname"], list.section);
+                EXPECT_LE(row["createtime"].get<std::string>(), previous) << "newest first";
+                previous = row["createtime"];
+                EXPECT_TRUE(seen.insert(row["sectionid"].get<long long>()).second) << "a thread shows once";
+            }
+            if (rows.size() < 5) break;
+        }
+    }
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST_F(ForumBoardTest, RowsCarryTheKeysOfTheListsAndPictureBoardsShowPictures) {
+    auto guest = visitor();
+    for (int board : {1, 4, 6}) {
+        for (const auto& row : boardPage(guest, 1, board)) {
+            for (const char* key : {"sectionid", "title", "content", "createtime", "username", "joinCount",
+                                    "replyCount", "imgurl", "isHaveVote", "forumid", "votecount"}) {
+                EXPECT_TRUE(row.contains(key)) << key;
+            }
+            EXPECT_FALSE(row["imgurl"].get<std::string>().empty()) << "board " << board;
+        }
+    }
+    auto shortRows = guest.forumGet("categoryTopic.action", {{"cid", "1"}, {"mid", "2"}, {"len", "6"}})["list"];
+    ASSERT_FALSE(shortRows.empty());
+    for (const auto& row : shortRows) {
+        EXPECT_LE(row["content"].get<std::string>().size(), 6u * 3) << "len caps the summary in characters";
+        EXPECT_EQ(row["content"].get<std::string>().find('<'), std::string::npos);
+    }
+}
+
+TEST_F(ForumBoardTest, BannersAreFocusThreadsWithServedPictures) {
+    auto guest = visitor();
+    auto banners = guest.forumGet("foucsImg.action", {{"count", "5"}})["list"];
+    ASSERT_EQ(banners.size(), 5u);
+    std::set<long long> focus;
+    for (const auto& row : boardPage(guest, 1, 1)) focus.insert(row["sectionid"].get<long long>());
+    for (const auto& banner : banners) {
+        EXPECT_TRUE(focus.count(banner["sectionid"].get<long long>()));
+        EXPECT_FALSE(banner["title"].get<std::string>().empty());
+        auto picture = guest.raw("/" + banner["imgurl"].get<std::string>());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->status, 200);
+        EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+    }
+    EXPECT_EQ(guest.forumGet("foucsImg.action", {{"count", "2"}})["list"].size(), 2u);
+}
+
+TEST_F(ForumBoardTest, SubBoardAndTypeFiltersNarrowTheTipsList) {
+    auto member = demoMember();
+    auto menu = member.forumPost("menu.action", {{"cid", "3"}})["forums"];
+    // The first sub-board whose first type has sub-types.
+    const Json* board = nullptr;
+    for (const auto& candidate : menu) {
+        if (!candidate["oneType"].empty() && !candidate["oneType"][0]["twoType"].empty()) board = &candidate;
+    }
+    ASSERT_NE(board, nullptr);
+    int subBoard = (*board)["forumId"];
+    int parentType = (*board)["oneType"][0]["typeId"];
+    int childType = (*board)["oneType"][0]["twoType"][0]["typeId"];
+    auto posted = newThread(member, std::to_string(subBoard), "夜景怎么拍", "求教", {}, std::to_string(childType));
+    ASSERT_EQ(status(posted), 200) << posted.dump();
+    long long id = posted["sectionid"];
+
+    auto holds = [&](int mid, int typeId) {
+        for (const auto& row : boardPage(member, 3, mid, 1, 100, typeId)) {
+            if (row["sectionid"] == id) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(holds(0, -1)) << "whole tips section";
+    EXPECT_TRUE(holds(subBoard, -1));
+    EXPECT_TRUE(holds(subBoard, childType));
+    EXPECT_TRUE(holds(subBoard, parentType)) << "a type includes its sub-types";
+    EXPECT_FALSE(holds(subBoard, (*board)["oneType"].back()["typeId"]));
+    int otherBoard = menu[0]["forumId"] == subBoard ? menu[1]["forumId"] : menu[0]["forumId"];
+    EXPECT_FALSE(holds(otherBoard, -1));
+    EXPECT_EQ(boardPage(member, 3, 0)[0]["forumid"], 8) << "a sub-board's thread belongs to the tips board";
+}
+
+TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
+    auto guest = visitor();
+    auto demo = demoMember();
+    std::map<long long, bool> demoVoted;
+    for (const auto& row : boardPage(demo, 1, 6)) demoVoted[row["sectionid"]] = row["isHaveVote"];
+    int votedByDemo = 0;
+    for (const auto& row : boardPage(guest, 1, 6)) {
+        EXPECT_FALSE(row["isHaveVote"].get<bool>()) << "nobody voted as a guest";
+        EXPECT_GT(row["votecount"].get<int>(), 0);
+        votedByDemo += demoVoted[row["sectionid"]] ? 1 : 0;
+    }
+    EXPECT_EQ(votedByDemo, 1) << "the demo member voted in one seeded vote";
+}
+
+}  // namespace
+}  // namespace server_test
