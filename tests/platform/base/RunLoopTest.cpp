@@ -40,7 +40,7 @@ TEST_F(RunLoopTest, NothingFiresBeforeItsTime) {
 
 TEST_F(RunLoopTest, DelayedCallsOfAnOwnerCanBeCancelled) {
     int a = 0, b = 0;
-    int ownerA, ownerB;
+    int ownerA = 0, ownerB = 0;
     performAfter(&ownerA, 1.0, [&] { ++a; });
     performAfter(&ownerA, 2.0, [&] { ++a; });
     performAfter(&ownerB, 1.5, [&] { ++b; });
@@ -71,7 +71,7 @@ TEST_F(RunLoopTest, MainQueueIsFifo) {
 
 TEST_F(RunLoopTest, NotificationsReachObserversByNameAndSender) {
     auto& center = NotificationCenter::defaultCenter();
-    int sender1, sender2;
+    int sender1 = 0, sender2 = 0;
     std::vector<std::string> heard;
     center.addObserver(this, "userLogin", [&](const Notification& n) { heard.push_back("any"); });
     center.addObserver(this, "userLogin", [&](const Notification&) { heard.push_back("one"); }, &sender1);
