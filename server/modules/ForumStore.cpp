@@ -1,5 +1,7 @@
 #include "server/modules/ForumStore.h"
 
+#include <algorithm>
+
 #include "server/core/Database.h"
 #include "server/modules/ForumText.h"
 
@@ -7,21 +9,6 @@ namespace server {
 
 namespace {
 
-// The columns every thread row reads; `?` is the viewer for the voted flag.
-constexpr const char* kThreadColumns = R"(
-  t.id, t.title, t.board_id, t.created_at, t.views, s.name AS section_name,
-  COALESCE(NULLIF(m.name, ''), m.username) AS author,
-  (SELECT COUNT(*) - 1 FROM forum_floors f WHERE f.thread_id = t.id) AS replies,
-  (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = t.id) AS votes,
-  EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = t.id AND v.member_id = ?) AS voted,
-  first.content AS content,
-  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
-FROM forum_threads t
-  JOIN members m ON m.id = t.member_id
-  JOIN forum_boards b ON b.id = t.board_id
-  JOIN forum_sections s ON s.id = b.section_id
-  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1
-)";
 
 ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
     return {{"sectionid", row.integer("id")},
@@ -130,11 +117,13 @@ void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std
 }
 
 ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& paging, std::int64_t viewer) {
-    auto rows = db_.query(std::string("SELECT") + kThreadColumns + R"(
-WHERE b.section_id = ?
-  AND (? = 0 OR t.board_id = ? OR t.sub_board_id = ?)
-  AND (? < 1 OR t.type_id = ? OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
-ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)",
+    auto rows = db_.query(R"(
+SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?) AS voted
+FROM forum_thread_rows r
+WHERE r.section_id = ?
+  AND (? = 0 OR r.board_id = ? OR r.sub_board_id = ?)
+  AND (? < 1 OR r.type_id = ? OR r.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
+ORDER BY r.created_at DESC, r.id DESC LIMIT ? OFFSET ?)",
                           {viewer, filter.section, filter.board, filter.board, filter.board, filter.type,
                            filter.type, filter.type, paging.pageSize, paging.offset()});
     auto list = Json::array();
@@ -143,10 +132,11 @@ ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)",
 }
 
 ForumStore::Json ForumStore::focusPictures(std::int64_t count) {
-    auto rows = db_.query(std::string("SELECT") + kThreadColumns + R"(
-WHERE t.board_id = 1 AND picture IS NOT NULL
-ORDER BY t.created_at DESC, t.id DESC LIMIT ?)",
-                          {0, count});
+    auto rows = db_.query(R"(
+SELECT r.id, r.title, r.picture FROM forum_thread_rows r
+WHERE r.board_id = 1 AND r.picture IS NOT NULL
+ORDER BY r.created_at DESC, r.id DESC LIMIT ?)",
+                          {count});
     auto list = Json::array();
     for (const auto& row : rows) {
         list.push_back({{"imgurl", row.text("picture")}, {"sectionid", row.integer("id")}, {"title", row.text("title")}});
@@ -157,7 +147,9 @@ ORDER BY t.created_at DESC, t.id DESC LIMIT ?)",
 ForumStore::Json ForumStore::floors(std::int64_t threadId, std::optional<std::int64_t> poster, const Paging& paging) {
     auto rows = db_.query(R"(
 SELECT f.id, f.member_id, f.content, f.is_first, f.created_at, t.board_id, m.image_path,
-  COALESCE(NULLIF(m.name, ''), m.username) AS author
+  COALESCE(NULLIF(m.name, ''), m.username) AS author,
+  (SELECT group_concat(path, char(10)) FROM
+     (SELECT path FROM forum_floor_pictures p WHERE p.floor_id = f.id ORDER BY p.sort)) AS pictures
 FROM forum_floors f
   JOIN forum_threads t ON t.id = f.thread_id
   JOIN members m ON m.id = f.member_id
@@ -166,10 +158,13 @@ ORDER BY f.id LIMIT ? OFFSET ?)",
                           {threadId, poster ? 1 : 0, poster.value_or(0), paging.pageSize, paging.offset()});
     auto list = Json::array();
     for (const auto& row : rows) {
+        // Picture paths are made by the server and hold no line breaks.
         auto pictures = Json::array();
-        for (const auto& picture :
-             db_.query("SELECT path FROM forum_floor_pictures WHERE floor_id = ? ORDER BY sort", {row.integer("id")})) {
-            pictures.push_back(picture.text("path"));
+        std::string text = row.isNull("pictures") ? std::string() : row.text("pictures");
+        for (std::size_t start = 0; start < text.size();) {
+            auto end = std::min(text.find('\n', start), text.size());
+            pictures.push_back(text.substr(start, end - start));
+            start = end + 1;
         }
         list.push_back({{"id", row.integer("id")},
                         {"content", row.text("content")},
