@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "base/RunLoop.h"
 #include "gfx/Bitmap.h"
@@ -72,6 +73,42 @@ void drawBody(View& view, gfx::Context& ctx, const PresentationState& ps) {
     }
 }
 
+// Shadows of plain shapes, blurred once and kept: blurring is the dearest
+// step of a frame, and the same boxes cast the same shadows every frame.
+struct ShadowKey {
+    double width, height, radius, blur, dx, dy, r, g, b, a;
+    auto operator<=>(const ShadowKey&) const = default;
+};
+
+// Room around a shape for its blurred, offset shadow.
+double shadowPad(const gfx::Shadow& s) {
+    return 2 * s.blur + 2 + std::max(std::abs(s.offset.width), std::abs(s.offset.height));
+}
+
+std::shared_ptr<const gfx::Image> shapeShadow(const gfx::Rect& shape, double radius, const gfx::Shadow& s) {
+    static std::map<ShadowKey, std::shared_ptr<const gfx::Image>> cache;
+    const ShadowKey key{shape.width(), shape.height(), radius,    s.blur,
+                        s.offset.width, s.offset.height, s.color.r, s.color.g, s.color.b, s.color.a};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 64) cache.clear();
+    const double pad = shadowPad(s);
+    gfx::Bitmap bitmap({shape.width() + 2 * pad, shape.height() + 2 * pad}, Screen::main().scale());
+    bitmap.context().setShadow(s);
+    bitmap.context().fillRoundedRect({pad, pad, shape.width(), shape.height()}, radius, s.color);
+    auto image = bitmap.image();
+    cache.emplace(key, image);
+    return image;
+}
+
+// What a layer covers in its own space: its bounds and its direct subviews.
+gfx::Rect extentOf(const View& view, const PresentationState& ps) {
+    gfx::Rect extent = ps.bounds;
+    for (auto& sub : view.subviews()) {
+        if (!sub->isHidden()) extent = extent.unionWith(sub->frame());
+    }
+    return extent;
+}
+
 void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, double alpha) {
     const bool shadow = view.shadowOpacity() > 0 && view.shadowColor().a > 0;
     gfx::Shadow s;
@@ -80,20 +117,30 @@ void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, doubl
         s.offset = view.shadowOffset();
         s.blur = view.shadowRadius();
     }
-    if (shadow && view.shadowPath()) {
-        // A given shape casts the shadow on its own, under the layer.
-        ctx.save();
-        ctx.setShadow(s);
-        ctx.fillRoundedRect(*view.shadowPath(), view.cornerRadius(), s.color);
-        ctx.restore();
+    // A given shape, or an opaque background that hides everything behind
+    // it, casts the shadow by itself: far cheaper than the whole layer's.
+    const bool opaque = ps.backgroundColor.a >= 1 && !ps.backgroundColor.isPattern();
+    std::optional<gfx::Rect> shape = view.shadowPath();
+    if (shadow && !shape && opaque) shape = ps.bounds;
+    if (shadow && shape) {
+        const auto image = shapeShadow(*shape, view.cornerRadius(), s);
+        const double pad = shadowPad(s);
+        ctx.drawImage(*image, {shape->minX() - pad, shape->minY() - pad, image->size().width, image->size().height},
+                      alpha);
     }
-    const bool asWholeShadow = shadow && !view.shadowPath();
+    const bool asWholeShadow = shadow && !shape;
     if (alpha < 1 || asWholeShadow) {
-        if (asWholeShadow) ctx.setShadow(s);
+        ctx.save();
+        if (asWholeShadow) {
+            // The blur only needs the layer's own area and the shadow's reach.
+            const double reach = 2 * view.shadowRadius() + std::abs(s.offset.width) + std::abs(s.offset.height) + 2;
+            ctx.clipToRect(extentOf(view, ps).inset(-reach, -reach));
+            ctx.setShadow(s);
+        }
         ctx.beginLayer(alpha);
         drawBody(view, ctx, ps);
         ctx.endLayer();
-        if (asWholeShadow) ctx.setShadow(std::nullopt);
+        ctx.restore();
     } else {
         drawBody(view, ctx, ps);
     }

@@ -1,0 +1,188 @@
+#include "host/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "gfx/Bitmap.h"
+#include "host/HostState.h"
+#include "kit/EventDispatcher.h"
+#include "kit/Renderer.h"
+#include "kit/TextInput.h"
+#include "kit/View.h"
+#include "kit/Window.h"
+
+namespace host {
+
+namespace {
+
+constexpr int mouseTouchId = 1;
+// Points one wheel notch scrolls.
+constexpr double wheelStep = 40;
+
+}  // namespace
+
+WindowHost::WindowHost(kit::Idiom idiom, std::string title) : title_(std::move(title)) {
+    base::RunLoop::main().setClock(std::make_shared<base::RealClock>());
+    resetPlatformState(idiom);
+}
+
+WindowHost::~WindowHost() {
+    if (textInput_) SDL_StopTextInput();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    kit::EventDispatcher::shared().reset();
+}
+
+bool WindowHost::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        base::log("window host: no display ({})", SDL_GetError());
+        return false;
+    }
+    const gfx::Size size = kit::Screen::main().bounds().size;
+    const double scale = kit::Screen::main().scale();
+    const int w = int(size.width * scale), h = int(size.height * scale);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (!window_) {
+        base::log("window host: cannot open a window ({})", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        base::log("window host: cannot draw into the window ({})", SDL_GetError());
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) {
+        base::log("window host: cannot make a texture ({})", SDL_GetError());
+        return false;
+    }
+    frame_ = std::make_unique<gfx::Bitmap>(size, scale);
+    SDL_StopTextInput();
+    return true;
+}
+
+gfx::Point WindowHost::toPoints(int x, int y) const {
+    // Mouse positions come in window coordinates; the window is the screen at scale 2.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const gfx::Size size = kit::Screen::main().bounds().size;
+    const double sx = ww > 0 ? size.width / ww : 0.5, sy = wh > 0 ? size.height / wh : 0.5;
+    return {x * sx, y * sy};
+}
+
+void WindowHost::run() {
+    if (!window_ && !open()) return;
+    quit_ = false;
+    auto& loop = base::RunLoop::main();
+    while (!quit_) {
+        const bool busy = kit::View::runningAnimationCount() > 0;
+        int waitMs = busy ? 1 : 10;
+        const double next = loop.nextTimerDate();
+        if (next >= 0) waitMs = std::clamp(int((next - loop.now()) * 1000), 0, waitMs);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, waitMs)) {
+            handle(event);
+            while (!quit_ && SDL_PollEvent(&event)) handle(event);
+        }
+        loop.runOnce(0);
+        kit::Window::layoutAllIfNeeded();
+        syncTextInput();
+        if (kit::View::displayGeneration() != drawnGeneration_ || kit::View::runningAnimationCount() > 0) draw();
+    }
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+    auto& events = kit::EventDispatcher::shared();
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) kit::View::setNeedsDisplayEverywhere();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            mouseDown_ = true;
+            pointer_ = toPoints(event.button.x, event.button.y);
+            events.touchesBegan({{mouseTouchId, pointer_}});
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_ = toPoints(event.motion.x, event.motion.y);
+            if (mouseDown_) events.touchesMoved({{mouseTouchId, pointer_}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            pointer_ = toPoints(event.button.x, event.button.y);
+            events.touchesEnded({{mouseTouchId, pointer_}});
+            break;
+        case SDL_MOUSEWHEEL: {
+            kit::View* under = kit::EventDispatcher::hitTest(pointer_);
+            if (!under) break;
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const gfx::Point delta{event.wheel.x * wheelStep * flip, -event.wheel.y * wheelStep * flip};
+            if (wheelHandler_) {
+                wheelHandler_(*under, delta);
+                break;
+            }
+            for (kit::View* v = under; v; v = v->superview()) {
+                if (v->scrollByWheel(delta)) break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (auto* input = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder())) {
+                input->insertText(event.text.text);
+            }
+            break;
+        case SDL_KEYDOWN: {
+            auto* input = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder());
+            if (!input) break;
+            const auto key = event.key.keysym.sym;
+            if (key == SDLK_BACKSPACE) input->deleteBackward();
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input->insertText("\n");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowHost::syncTextInput() {
+    auto* view = dynamic_cast<kit::View*>(kit::Responder::firstResponder());
+    const bool wants = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder()) != nullptr;
+    if (wants && !textInput_) {
+        SDL_StartTextInput();
+        if (view) {
+            // The input method places its candidates under the field.
+            const gfx::Rect r = view->convertRect(view->bounds(), nullptr);
+            const double scale = kit::Screen::main().scale();
+            SDL_Rect rect{int(r.origin.x * scale), int(r.origin.y * scale), int(r.size.width * scale),
+                          int(r.size.height * scale)};
+            SDL_SetTextInputRect(&rect);
+        }
+    } else if (!wants && textInput_) {
+        SDL_StopTextInput();
+    }
+    textInput_ = wants;
+}
+
+void WindowHost::draw() {
+    drawnGeneration_ = kit::View::displayGeneration();
+    kit::Renderer::drawScreen(frame_->context());
+    SDL_UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    ++frames_;
+}
+
+}  // namespace host

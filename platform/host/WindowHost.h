@@ -1,0 +1,69 @@
+#pragma once
+// Shows the screen in a desktop window (SDL2) at scale 2 on the real clock:
+// the mouse is one finger, the wheel scrolls the view under the pointer,
+// keys and IME text go to the first responder. It draws only when something
+// changed or an animation runs.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gfx/Geometry.h"
+#include "kit/Screen.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace gfx {
+class Bitmap;
+}
+
+namespace kit {
+class View;
+}
+
+namespace host {
+
+class WindowHost {
+public:
+    explicit WindowHost(kit::Idiom idiom, std::string title = "Tamvo");
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window; false (with the reason logged) when there is no display.
+    bool open();
+    // Runs until the window closes or quit() is called (also from a timer or task).
+    void run();
+    void quit() { quit_ = true; }
+
+    // Points the wheel moved the content by, for the view under the pointer;
+    // the default offers it to that view and its superviews (scrollByWheel).
+    using WheelHandler = std::function<bool(kit::View& underPointer, gfx::Point delta)>;
+    void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
+
+    int framesDrawn() const { return frames_; }
+
+private:
+    void handle(const SDL_Event& event);
+    void syncTextInput();
+    void draw();
+    gfx::Point toPoints(int x, int y) const;
+
+    std::string title_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<gfx::Bitmap> frame_;
+    WheelHandler wheelHandler_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool textInput_ = false;
+    gfx::Point pointer_;
+    std::uint64_t drawnGeneration_ = 0;
+    int frames_ = 0;
+};
+
+}  // namespace host
