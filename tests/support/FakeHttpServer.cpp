@@ -165,6 +165,9 @@ FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) 
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("fake HTTP server: no free port on 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() is ignored until the accept loop runs: a server made and dropped
+    // at once (a test that sends nothing) would otherwise never stop.
+    while (!server_->is_running()) std::this_thread::yield();
 }
 
 FakeHttpServer::~FakeHttpServer() {

@@ -1,0 +1,37 @@
+#include "services/TamvoLoginManager.h"
+
+#include "services/TamvoSingletonRegistry.h"
+
+namespace {
+
+std::shared_ptr<TamvoLoginManager>& instance() {
+    static std::shared_ptr<TamvoLoginManager> manager;
+    return manager;
+}
+
+const bool registered = TamvoSingletonRegistry::add(&TamvoLoginManager::resetForTesting);
+
+}  // namespace
+
+std::shared_ptr<TamvoLoginManager> TamvoLoginManager::shareManager() {
+    auto& manager = instance();
+    if (!manager) manager = std::make_shared<TamvoLoginManager>();
+    return manager;
+}
+
+void TamvoLoginManager::resetForTesting() { instance().reset(); }
+
+void TamvoLoginManager::clearMember() {
+    isLogin_ = false;
+    isAdmin_ = false;
+    userID_.clear();
+    bbsId_ = 0;
+    userNickName_.clear();
+    imagePath_.clear();
+    sexString_.clear();
+    signString_.clear();
+    addressString_.clear();
+    emailString_.clear();
+    credits_.clear();
+    credits1_.clear();
+}

@@ -1,0 +1,382 @@
+#include "ui/ProgressHUD.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "gfx/Context.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "gfx/TextLayout.h"
+#include "kit/Animation.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/Screen.h"
+#include "kit/Window.h"
+
+namespace {
+
+std::shared_ptr<ProgressHUD>& instance() {
+    static std::shared_ptr<ProgressHUD> hud;
+    return hud;
+}
+
+constexpr double kBoxSize = 80;
+constexpr double kTextMaxWidth = 200;
+constexpr double kTextMaxHeight = 300;
+constexpr double kBoxPadding = 24;
+constexpr double kLabelTop = 66;
+constexpr double kToastLift = 30;
+constexpr double kImageSize = 28;
+constexpr double kSpinnerSize = 37;
+const char* const kSpinAnimationKey = "spin";
+
+gfx::Font labelFont() { return gfx::Font::boldSystem(16); }
+
+}  // namespace
+
+// A large white activity indicator: twelve spokes turning while it animates,
+// hidden while stopped.
+class ProgressHUD::Spinner : public kit::View {
+public:
+    Spinner() {
+        setUserInteractionEnabled(false);
+        setHidden(true);
+    }
+    bool isAnimating() const { return animating_; }
+    void startAnimating() {
+        if (animating_) return;
+        animating_ = true;
+        setHidden(false);
+        auto spin = kit::BasicAnimation::make("transform.rotation.z", 0.0, 2 * std::numbers::pi, 1.0);
+        spin->setRepeatCount(kit::LayerAnimation::repeatForever);
+        addAnimation(spin, kSpinAnimationKey);
+    }
+    void stopAnimating() {
+        animating_ = false;
+        removeAnimation(kSpinAnimationKey);
+        setHidden(true);
+    }
+    void draw(gfx::Context& context) override {
+        const gfx::Point c = bounds().center();
+        const double outer = bounds().width() / 2, inner = outer * 0.45;
+        for (int i = 0; i < 12; ++i) {
+            const double angle = i * std::numbers::pi / 6;
+            const gfx::Point from{c.x + inner * std::cos(angle), c.y + inner * std::sin(angle)};
+            const gfx::Point to{c.x + outer * std::cos(angle), c.y + outer * std::sin(angle)};
+            gfx::StrokeStyle style;
+            style.width = 3.5;
+            style.cap = gfx::LineCap::round;
+            context.strokeLine(from, to, gfx::Color::white().withAlpha(0.25 + 0.75 * i / 11.0), style);
+        }
+    }
+
+private:
+    bool animating_ = false;
+};
+
+// ---- Class operations -------------------------------------------------------
+
+std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
+    auto& hud = instance();
+    if (!hud) hud = std::make_shared<ProgressHUD>(Passkey{});
+    return hud;
+}
+
+void ProgressHUD::resetForTesting() {
+    auto& hud = instance();
+    if (!hud) return;
+    hud->setFadeOutTimer(nullptr);
+    hud->removeNotifications();
+    hud->removeFromSuperview();
+    if (hud->overlayWindow_) hud->overlayWindow_->setHidden(true);
+    hud->overlayWindow_.reset();
+    hud.reset();
+}
+
+void ProgressHUD::startIsEnabled(bool enabled) {
+    auto hud = sharedView();
+    hud->isUserEnabled_ = enabled;
+    base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
+}
+
+void ProgressHUD::startWithStatus(const std::string& status, bool enabled) {
+    auto hud = sharedView();
+    hud->isUserEnabled_ = enabled;
+    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+}
+
+void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration) {
+    auto hud = sharedView();
+    hud->isUserEnabled_ = true;
+    hud->isWithoutActivityIndicatorView_ = true;
+    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    base::mainQueue().async([hud, status, duration] { hud->stopWithStatus(status, false, duration); });
+}
+
+void ProgressHUD::stop() {
+    auto hud = sharedView();
+    base::mainQueue().async([hud] { hud->dismiss(); });
+}
+
+void ProgressHUD::stopWithSuccess(const std::string& status, double duration) {
+    stopSuccessWithStatus(status, duration);
+}
+
+void ProgressHUD::stopWithError(const std::string& status, double duration) {
+    stopErrorWithStatus(status, duration);
+}
+
+void ProgressHUD::stopSuccessWithStatus(const std::string& status, double duration) {
+    auto hud = sharedView();
+    // A success over a toast keeps the toast's way: no dimming.
+    hud->isUserEnabled_ = hud->isWithoutActivityIndicatorView_;
+    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    stopWithSuccessAfterDelay(status, duration);
+}
+
+void ProgressHUD::stopErrorWithStatus(const std::string& status, double duration) {
+    auto hud = sharedView();
+    hud->isUserEnabled_ = false;
+    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    stopWithErrorAfterDelay(status, duration);
+}
+
+void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double delay) {
+    auto hud = sharedView();
+    base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
+}
+
+void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
+    auto hud = sharedView();
+    base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+}
+
+// ---- Instance ---------------------------------------------------------------
+
+ProgressHUD::ProgressHUD(Passkey) : kit::View(kit::Screen::main().bounds()) {
+    setUserInteractionEnabled(false);
+    setAlpha(0);
+    setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+}
+
+ProgressHUD::~ProgressHUD() { removeNotifications(); }
+
+kit::View* ProgressHUD::stringLabel() const { return stringLabel_.get(); }
+kit::View* ProgressHUD::imageView() const { return imageView_.get(); }
+kit::View* ProgressHUD::spinnerView() const { return spinnerView_.get(); }
+bool ProgressHUD::hasFadeOutTimer() const { return fadeOutTimer_ && fadeOutTimer_->isValid(); }
+
+kit::Window& ProgressHUD::ensureOverlayWindow() {
+    if (!overlayWindow_) {
+        overlayWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
+        overlayWindow_->setBackgroundColor(gfx::Color::clear());
+        overlayWindow_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+        // Fixed for the overlay's life: a message after a pass-through spinner
+        // still lets touches through.
+        overlayWindow_->setUserInteractionEnabled(!isUserEnabled_);
+    }
+    return *overlayWindow_;
+}
+
+kit::View& ProgressHUD::ensureHudView() {
+    if (!hudView_) {
+        hudView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, kBoxSize, kBoxSize});
+        hudView_->setCornerRadius(10);
+        hudView_->setBackgroundColor(gfx::Color::black().withAlpha(0.8));
+        hudView_->setUserInteractionEnabled(false);
+        hudView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
+                                      kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
+        stringLabel_ = std::make_shared<kit::Label>();
+        stringLabel_->setFont(labelFont());
+        stringLabel_->setTextColor(gfx::Color::white());
+        stringLabel_->setBackgroundColor(gfx::Color::clear());
+        stringLabel_->setTextAlignment(gfx::TextAlignment::center);
+        stringLabel_->setNumberOfLines(0);
+        stringLabel_->setLineBreakMode(gfx::LineBreakMode::wordWrap);
+        stringLabel_->setShadowColor(gfx::Color::black());
+        stringLabel_->setShadowOffset({0, -1});
+        stringLabel_->setAdjustsFontSizeToFitWidth(true);
+        stringLabel_->setUserInteractionEnabled(false);
+        imageView_ = std::make_shared<kit::ImageView>();
+        imageView_->setUserInteractionEnabled(false);
+        imageView_->setFrame({0, 0, kImageSize, kImageSize});
+        spinnerView_ = std::make_shared<Spinner>();
+        spinnerView_->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+        hudView_->addSubview(stringLabel_);
+        hudView_->addSubview(imageView_);
+        hudView_->addSubview(spinnerView_);
+        addSubview(hudView_);
+    }
+    return *hudView_;
+}
+
+void ProgressHUD::setFadeOutTimer(std::shared_ptr<base::Timer> timer) {
+    if (fadeOutTimer_) fadeOutTimer_->invalidate();
+    fadeOutTimer_ = std::move(timer);
+}
+
+void ProgressHUD::showWithStatus(const std::optional<std::string>& status, bool) {
+    if (!window()) ensureOverlayWindow().addSubview(sharedSelf());
+    setFadeOutTimer(nullptr);
+    ensureHudView();
+    imageView_->setHidden(true);
+    setStatus(status);
+    spinnerView_->startAnimating();
+
+    overlayWindow_->makeKeyAndVisible();
+    positionHUD(0);
+
+    if (alpha() != 1) {
+        registerNotifications();
+        hudView_->setTransform(gfx::AffineTransform::scaling(1.3, 1.3));
+        std::weak_ptr<View> weakBox = hudView_;
+        std::weak_ptr<View> weakSelf = weak_from_this();
+        kit::View::animate(kAnimationDuration, 0, kit::AnimationAllowUserInteraction | kit::AnimationBeginFromCurrentState,
+                           [weakBox, weakSelf] {
+                               if (auto box = weakBox.lock()) box->setTransform(gfx::AffineTransform::identity());
+                               if (auto self = weakSelf.lock()) self->setAlpha(1);
+                           });
+    }
+    setNeedsDisplay();
+}
+
+void ProgressHUD::setStatus(const std::optional<std::string>& status) {
+    auto& box = ensureHudView();
+    const bool hasText = status && !status->empty();
+    double boxWidth = kBoxSize, boxHeight = kBoxSize;
+    gfx::Rect labelFrame;
+    if (hasText) {
+        const gfx::Size text = gfx::measureText(*status, labelFont(), {kTextMaxWidth, kTextMaxHeight});
+        double w = kBoxSize;
+        if (text.width > kBoxSize) {
+            w = std::ceil(text.width);
+            if (std::fmod(w, 2) != 0) w += 1;
+        }
+        boxWidth = w + kBoxPadding;
+        boxHeight = text.height + kBoxSize;
+        // A single line spans the whole box; wrapped text keeps a margin.
+        labelFrame = boxHeight > 100 ? gfx::Rect{kBoxPadding / 2, kLabelTop, w, text.height}
+                                     : gfx::Rect{0, kLabelTop, boxWidth, text.height};
+    }
+    const gfx::Point center = box.center();
+    box.setBounds({0, 0, boxWidth, boxHeight});
+    box.setCenter(center);
+
+    stringLabel_->setText(hasText ? *status : std::string());
+    const double c = std::ceil(boxWidth / 2), d = std::ceil(boxHeight / 2);
+    if (isWithoutActivityIndicatorView_) {
+        imageView_->setHidden(true);
+        spinnerView_->setHidden(true);
+        labelFrame.origin.y -= kToastLift;
+        stringLabel_->setFrame(labelFrame);
+        stringLabel_->setHidden(false);
+    } else {
+        imageView_->setCenter(hasText ? gfx::Point{boxWidth / 2, 36} : gfx::Point{boxWidth / 2, boxHeight / 2});
+        stringLabel_->setFrame(labelFrame);
+        stringLabel_->setHidden(!hasText);
+        spinnerView_->setCenter(hasText ? gfx::Point{c + 0.5, 40.5} : gfx::Point{c + 0.5, d + 0.5});
+    }
+}
+
+void ProgressHUD::stopWithStatus(const std::string& status, bool error, double delay) {
+    if (alpha() != 1) return;
+    ensureHudView();
+    showsError_ = error;
+    imageView_->setImage(gfx::Image::named(error ? kErrorImage : kSuccessImage));
+    if (isWithoutActivityIndicatorView_) {
+        imageView_->setHidden(true);
+        spinnerView_->stopAnimating();
+        setStatus(status);
+    } else {
+        imageView_->setHidden(false);
+        setStatus(status);
+        spinnerView_->stopAnimating();
+    }
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    setFadeOutTimer(base::Timer::schedule(delay, false, [weakSelf](base::Timer&) {
+        if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) self->dismiss();
+    }));
+}
+
+void ProgressHUD::dismiss() {
+    isWithoutActivityIndicatorView_ = false;
+    std::weak_ptr<View> weakBox = hudView_;
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    kit::View::animate(
+        kAnimationDuration, 0, kit::AnimationCurveEaseIn,
+        [weakBox, weakSelf] {
+            if (auto box = weakBox.lock()) box->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+            if (auto self = weakSelf.lock()) self->setAlpha(0);
+        },
+        [weakSelf](bool) {
+            auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock());
+            // A show in between brought the box back: keep everything.
+            if (self && self->alpha() == 0) self->finishDismiss();
+        });
+}
+
+void ProgressHUD::finishDismiss() {
+    removeNotifications();
+    setFadeOutTimer(nullptr);
+    if (hudView_) hudView_->removeFromSuperview();
+    hudView_.reset();
+    stringLabel_.reset();
+    imageView_.reset();
+    spinnerView_.reset();
+    removeFromSuperview();
+    if (overlayWindow_) overlayWindow_->setHidden(true);
+    overlayWindow_.reset();
+    auto windows = kit::Window::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() == kit::windowLevelNormal) {
+            (*it)->makeKeyWindow();
+            break;
+        }
+    }
+}
+
+void ProgressHUD::positionHUD(double keyboardHeight) {
+    if (!hudView_) return;
+    // Screen rectangles are already in the interface orientation here, so
+    // the box needs no swapping or turning; it only avoids the keyboard.
+    const auto& screen = kit::Screen::main();
+    const gfx::Rect bounds = screen.bounds();
+    double activeHeight = bounds.height();
+    if (keyboardHeight > 0) activeHeight += 2 * screen.statusBarFrame().height();
+    activeHeight -= keyboardHeight;
+    const double posY = std::floor(activeHeight * 0.45);
+    const double posX = bounds.width() / 2;
+    hudView_->setCenter({posX, posY});
+}
+
+void ProgressHUD::registerNotifications() {
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, kit::statusBarOrientationDidChangeNotification, [weakSelf](const base::Notification&) {
+            if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) self->positionHUD(0);
+        });
+}
+
+void ProgressHUD::removeNotifications() { base::NotificationCenter::defaultCenter().removeObserver(this); }
+
+ProgressHUD::Display ProgressHUD::display() const {
+    Display shown;
+    if (alpha() != 1 || !overlayWindow_ || overlayWindow_->isHidden() || !hudView_) return shown;
+    shown.dims = !isUserEnabled_;
+    shown.blocksTouches = overlayWindow_->isUserInteractionEnabled();
+    shown.text = stringLabel_->text();
+    if (spinnerView_->isAnimating()) {
+        shown.kind = Kind::spinner;
+    } else if (imageView_->isHidden()) {
+        shown.kind = Kind::text;
+    } else {
+        shown.kind = showsError_ ? Kind::error : Kind::success;
+    }
+    return shown;
+}
+
+void ProgressHUD::draw(gfx::Context& context) {
+    if (!isUserEnabled_) context.fillRect(bounds(), gfx::Color::black().withAlpha(0.5));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The one overlay through which the program shows that it is busy and how an
+// operation ended: a spinner while a request runs, then a success or error
+// picture with a short text that hides by itself, or a text-only toast.
+//
+// Callers use the class operations on the main thread; the view work itself
+// is always queued to the main queue, in call order, so a start stays ahead
+// of the result that follows it. Only the two flags change at once.
+//
+// Touches: the overlay window takes touches exactly when `isUserEnabled` was
+// false at the moment it was made, and keeps that until it is dropped at the
+// end of a hide; the dimming follows the latest `isUserEnabled` at every show.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/View.h"
+
+namespace base {
+class Timer;
+}
+namespace kit {
+class ImageView;
+class Label;
+class Window;
+}  // namespace kit
+
+class ProgressHUD : public kit::View {
+public:
+    static constexpr double kDefaultDuration = 1.0;
+    static constexpr double kAnimationDuration = 0.15;
+    static constexpr const char* kSuccessImage = "hud_success.png";
+    static constexpr const char* kErrorImage = "hud_error.png";
+
+    static std::shared_ptr<ProgressHUD> sharedView();
+    // Drops the instance, its overlay and its timer at once (tests only).
+    static void resetForTesting();
+
+    // The spinner without text; `enabled` lets touches through and does not dim.
+    static void startIsEnabled(bool enabled);
+    static void startWithStatus(const std::string& status, bool enabled);
+    // The text alone, letting touches through, hidden after `duration` seconds.
+    static void startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration);
+    static void stop();
+    // The success or error picture with the text, hidden after `duration`;
+    // shown even when nothing was showing.
+    static void stopWithSuccess(const std::string& status, double duration = kDefaultDuration);
+    static void stopWithError(const std::string& status, double duration = kDefaultDuration);
+    // Start (a success dims unless a toast is showing; an error always dims),
+    // then the result.
+    static void stopSuccessWithStatus(const std::string& status, double duration);
+    static void stopErrorWithStatus(const std::string& status, double duration);
+    // The result alone, over whatever is showing.
+    static void stopWithSuccessAfterDelay(const std::string& status, double delay);
+    static void stopWithErrorAfterDelay(const std::string& status, double delay);
+
+    // Instance operations, run on the main queue by the class operations.
+    void showWithStatus(const std::optional<std::string>& status, bool networkIndicator = false);
+    void setStatus(const std::optional<std::string>& status);
+    void stopWithStatus(const std::string& status, bool error, double delay);
+    // The hide: a 0.15 s fade, then the clean-up unless a show came in between.
+    void dismiss();
+    // Centres the box in the space above the keyboard.
+    void positionHUD(double keyboardHeight);
+
+    bool isUserEnabled() const { return isUserEnabled_; }
+    bool isWithoutActivityIndicatorView() const { return isWithoutActivityIndicatorView_; }
+
+    // What shows, for tests and screenshots.
+    enum class Kind { hidden, spinner, success, error, text };
+    struct Display {
+        Kind kind = Kind::hidden;
+        std::string text;
+        bool dims = false;           // the screen below is darkened
+        bool blocksTouches = false;  // the overlay takes the touches
+    };
+    Display display() const;
+
+    kit::Window* overlayWindow() const { return overlayWindow_.get(); }
+    kit::View* hudView() const { return hudView_.get(); }
+    kit::View* stringLabel() const;
+    kit::View* imageView() const;
+    kit::View* spinnerView() const;
+    bool hasFadeOutTimer() const;
+
+    void draw(gfx::Context& context) override;
+
+    ~ProgressHUD() override;
+
+private:
+    struct Passkey {};
+
+public:
+    explicit ProgressHUD(Passkey);
+
+private:
+    class Spinner;
+
+    kit::Window& ensureOverlayWindow();
+    kit::View& ensureHudView();
+    void setFadeOutTimer(std::shared_ptr<base::Timer> timer);
+    void registerNotifications();
+    void removeNotifications();
+    void finishDismiss();
+
+    std::shared_ptr<kit::Window> overlayWindow_;
+    std::shared_ptr<kit::View> hudView_;
+    std::shared_ptr<kit::Label> stringLabel_;
+    std::shared_ptr<kit::ImageView> imageView_;
+    std::shared_ptr<Spinner> spinnerView_;
+    std::shared_ptr<base::Timer> fadeOutTimer_;
+    bool isUserEnabled_ = false;
+    bool isWithoutActivityIndicatorView_ = false;
+    bool showsError_ = false;
+};
