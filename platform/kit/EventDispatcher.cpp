@@ -35,6 +35,7 @@ EventDispatcher& EventDispatcher::shared() {
 
 void EventDispatcher::reset() {
     touches_.clear();
+    ignoring_ = 0;
     lastTapTime_ = -1;
     lastTapCount_ = 0;
 }
@@ -50,6 +51,7 @@ View* EventDispatcher::hitTest(gfx::Point screenPoint, std::shared_ptr<Window>* 
 }
 
 void EventDispatcher::touchesBegan(const std::vector<TouchInput>& inputs) {
+    if (ignoring_ > 0) return;
     const double now = base::RunLoop::main().now();
     std::vector<std::shared_ptr<Touch>> changed;
     for (const auto& input : inputs) {

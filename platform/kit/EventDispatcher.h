@@ -35,6 +35,11 @@ public:
     static View* hitTest(gfx::Point screenPoint, std::shared_ptr<Window>* window = nullptr);
 
     bool hasActiveTouches() const { return !touches_.empty(); }
+    // While ignoring (calls nest), new touches reach nothing; touches already
+    // down carry on.
+    void beginIgnoringInteractionEvents() { ++ignoring_; }
+    void endIgnoringInteractionEvents() { ignoring_ = ignoring_ > 0 ? ignoring_ - 1 : 0; }
+    bool isIgnoringInteractionEvents() const { return ignoring_ > 0; }
     // Forgets every touch without delivering anything (a new test, a new host).
     void reset();
 
@@ -50,6 +55,7 @@ private:
     double lastTapTime_ = -1;
     gfx::Point lastTapLocation_;
     int lastTapCount_ = 0;
+    int ignoring_ = 0;
 };
 
 }  // namespace kit

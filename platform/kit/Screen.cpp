@@ -2,6 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "kit/View.h"
+#include "kit/Window.h"
 
 namespace kit {
 
@@ -43,7 +44,13 @@ void Screen::setStatusBarOrientation(InterfaceOrientation orientation) {
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(statusBarOrientationWillChangeNotification, {}, {{statusBarOrientationUserInfoKey, orientation}});
     const auto old = orientation_;
+    const gfx::Rect oldBounds = bounds();
     orientation_ = orientation;
+    // Windows that covered the screen cover it again, their contents
+    // resizing by their masks.
+    for (auto& window : Window::windows()) {
+        if (window->frame() == oldBounds) window->setFrame(bounds());
+    }
     View::setNeedsDisplayEverywhere();
     center.post(statusBarOrientationDidChangeNotification, {}, {{statusBarOrientationUserInfoKey, old}});
 }

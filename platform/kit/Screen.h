@@ -50,7 +50,8 @@ public:
     void setStatusBarHidden(bool hidden);
 
     InterfaceOrientation statusBarOrientation() const { return orientation_; }
-    // Posts the will and did change notifications when it changes.
+    // Posts the will and did change notifications when it changes; windows
+    // that covered the whole screen take its new bounds in between.
     void setStatusBarOrientation(InterfaceOrientation orientation);
 
 private:

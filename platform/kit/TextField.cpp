@@ -24,6 +24,11 @@ TextField::TextField(const gfx::Rect& frame) : Control(frame) {
     layout_.setNumberOfLines(1);
 }
 
+// Gone while editing: the keyboard must not stay up for nobody.
+TextField::~TextField() {
+    if (isFirstResponder()) Keyboard::shared().hide();
+}
+
 void TextField::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);

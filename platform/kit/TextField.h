@@ -39,6 +39,7 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 class TextField : public Control, public TextInput {
 public:
     explicit TextField(const gfx::Rect& frame = {});
+    ~TextField() override;
 
     const std::string& text() const { return text_; }
     // Changes the text without asking the delegate (as code does).

@@ -15,6 +15,10 @@ TextView::TextView(const gfx::Rect& frame) : View(frame) {
     layout_.setLineBreakMode(gfx::LineBreakMode::wordWrap);
 }
 
+TextView::~TextView() {
+    if (isFirstResponder()) Keyboard::shared().hide();
+}
+
 void TextView::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);

@@ -33,6 +33,7 @@ public:
 class TextView : public View, public TextInput {
 public:
     explicit TextView(const gfx::Rect& frame = {});
+    ~TextView() override;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

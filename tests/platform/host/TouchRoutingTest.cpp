@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HeadlessHost.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Touch.h"
 #include "kit/View.h"
 #include "kit/Window.h"
@@ -88,6 +89,24 @@ TEST_F(TouchRoutingTest, WindowWithoutInteractionLetsTouchesThrough) {
     overlay->makeKeyAndVisible();
     EXPECT_TRUE(host.tap(*target));
     EXPECT_EQ(target->heard.size(), 2u);
+}
+
+TEST_F(TouchRoutingTest, IgnoredInteractionDropsNewTouchesOnly) {
+    auto window = std::make_shared<kit::Window>();
+    auto target = std::make_shared<TouchLog>(Rect{0, 0, 320, 568});
+    window->addSubview(target);
+    window->makeKeyAndVisible();
+    auto& events = kit::EventDispatcher::shared();
+    events.touchesBegan({{1, {10, 10}}});
+    events.beginIgnoringInteractionEvents();
+    events.beginIgnoringInteractionEvents();
+    events.touchesEnded({{1, {10, 10}}});  // the touch already down still ends
+    host.tapAt({50, 50});
+    events.endIgnoringInteractionEvents();
+    host.tapAt({50, 50});
+    events.endIgnoringInteractionEvents();
+    host.tapAt({50, 50});
+    EXPECT_EQ(target->heard, (std::vector<std::string>{"began", "ended", "began", "ended"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/NotificationCenter.h"
+#include "kit/Screen.h"
 #include "kit/View.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
@@ -190,6 +192,39 @@ TEST_F(ViewTest, LayoutRunsOnceForManyRequests) {
     view->setCenter({50, 50});
     view->layoutIfNeeded();
     EXPECT_EQ(view->layouts, 2);
+}
+
+TEST_F(ViewTest, TurningTheStatusBarResizesFullScreenWindowsBetweenItsNotifications) {
+    kit::Screen::main().configure(kit::Idiom::Phone);
+    auto window = std::make_shared<kit::Window>();
+    auto box = std::make_shared<View>(Rect{110, 234, 100, 100});
+    box->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin | kit::FlexibleTopMargin |
+                             kit::FlexibleBottomMargin);
+    window->addSubview(box);
+    window->makeKeyAndVisible();
+    auto small = std::make_shared<kit::Window>(Rect{0, 0, 100, 100});
+    small->makeKeyAndVisible();
+
+    std::vector<std::string> heard;
+    auto& center = base::NotificationCenter::defaultCenter();
+    for (const char* name : {kit::statusBarOrientationWillChangeNotification,
+                             kit::statusBarOrientationDidChangeNotification}) {
+        center.addObserver(this, name, [&](const base::Notification& n) {
+            auto o = *n.info<kit::InterfaceOrientation>(kit::statusBarOrientationUserInfoKey);
+            heard.push_back(n.name + " " + std::to_string(int(o)) + " " +
+                            std::to_string(int(window->frame().size.width)));
+        });
+    }
+    kit::Screen::main().setStatusBarOrientation(kit::InterfaceOrientation::LandscapeRight);
+    kit::Screen::main().setStatusBarOrientation(kit::InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         std::string(kit::statusBarOrientationWillChangeNotification) + " 3 320",
+                         std::string(kit::statusBarOrientationDidChangeNotification) + " 1 568"}));
+    EXPECT_EQ(kit::Screen::main().bounds(), (Rect{0, 0, 568, 320}));
+    EXPECT_EQ(box->center(), (Point{284, 160}));
+    EXPECT_EQ(small->frame(), (Rect{0, 0, 100, 100}));
+    center.removeObserver(this);
+    kit::Screen::main().configure(kit::Idiom::Phone);
 }
 
 }  // namespace
