@@ -13,11 +13,15 @@
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "server/core/Settings.h"
+#include "server/modules/AddressModule.h"
+#include "server/modules/CartModule.h"
 #include "server/modules/CatalogueModule.h"
 #include "server/modules/ForumModule.h"
 #include "server/modules/FriendModule.h"
 #include "server/modules/MemberModule.h"
 #include "server/modules/MessageModule.h"
+#include "server/modules/OrderModule.h"
+#include "server/modules/ServiceModule.h"
 
 #ifndef TAMVO_SERVER_SEED_DIR
 #define TAMVO_SERVER_SEED_DIR "server/seed"
@@ -34,6 +38,10 @@ std::vector<std::unique_ptr<Module>> makeModules() {
     std::vector<std::unique_ptr<Module>> modules;
     modules.push_back(std::make_unique<MemberModule>());
     modules.push_back(std::make_unique<CatalogueModule>());
+    modules.push_back(std::make_unique<AddressModule>());
+    modules.push_back(std::make_unique<CartModule>());
+    modules.push_back(std::make_unique<ServiceModule>());
+    modules.push_back(std::make_unique<OrderModule>());
     modules.push_back(std::make_unique<FriendModule>());
     modules.push_back(std::make_unique<MessageModule>());
     modules.push_back(std::make_unique<ForumModule>());

@@ -117,7 +117,7 @@ void ServerFixture::SetUp() {
 }
 
 void ServerFixture::TearDown() {
-    server_->stop();
+    if (server_) server_->stop();
     server_.reset();
     TamvoTest::TearDown();
 }
