@@ -24,8 +24,12 @@ void renderDemo(benchmark::State& state, kit::Idiom idiom) {
     }
 }
 
-void BM_RenderDemoPhone(benchmark::State& state) { renderDemo(state, kit::Idiom::Phone); }
-void BM_RenderDemoTablet(benchmark::State& state) { renderDemo(state, kit::Idiom::Tablet); }
+void BM_RenderDemoPhone(benchmark::State& state) {
+    renderDemo(state, kit::Idiom::Phone);
+}
+void BM_RenderDemoTablet(benchmark::State& state) {
+    renderDemo(state, kit::Idiom::Tablet);
+}
 
 BENCHMARK(BM_RenderDemoPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDemoTablet)->Unit(benchmark::kMillisecond);

@@ -61,12 +61,14 @@ std::shared_ptr<kit::View> textColumn() {
     blurb->setLineBreakMode(gfx::LineBreakMode::wordWrap);
     column->addSubview(blurb);
     column->addSubview(label({15, 94, 120, 24}, "¥199.00", gfx::Font::boldSystem(20), shopRed));
-    auto tail = label({135, 98, 170, 20}, "超长的商品名称会在末尾被截断显示省略号", gfx::Font::system(13), ink);
+    auto tail =
+        label({135, 98, 170, 20}, "超长的商品名称会在末尾被截断显示省略号", gfx::Font::system(13), ink);
     column->addSubview(tail);
 
     const char* titles[] = {"普通", "按下", "选中", "不可用"};
     for (int i = 0; i < 4; ++i) {
-        auto b = std::make_shared<kit::Button>(Rect{15.0 + i * 74, 126, 66, 34}, kit::ButtonType::RoundedRect);
+        auto b =
+            std::make_shared<kit::Button>(Rect{15.0 + i * 74, 126, 66, 34}, kit::ButtonType::RoundedRect);
         b->setTitle(titles[i]);
         b->setTitle("已选", kit::ControlStateSelected);
         b->setTitleColor(Color::white(), kit::ControlStateSelected);
@@ -123,7 +125,8 @@ std::shared_ptr<kit::View> pictureColumn() {
         star->setContentMode(kit::ContentMode::AspectFit);
         column->addSubview(star);
     }
-    column->addSubview(label({120, 72, 185, 20}, "好评率 96%（1024 条评价）", gfx::Font::system(12), Color::grey(0.45)));
+    column->addSubview(
+        label({120, 72, 185, 20}, "好评率 96%（1024 条评价）", gfx::Font::system(12), Color::grey(0.45)));
 
     auto box = std::make_shared<kit::View>(Rect{15, 98, 150, 70});
     box->setBackgroundColor(Color::white());

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--idiom" && i + 1 < argc) {
             const std::string value = argv[++i];
-            if (value == "tablet") idiom = kit::Idiom::Tablet;
+            if (value == "tablet")
+                idiom = kit::Idiom::Tablet;
             else if (value != "phone") {
                 std::fprintf(stderr, "unknown idiom \"%s\": use phone or tablet\n", value.c_str());
                 return 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "host/HostState.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
@@ -11,7 +12,6 @@
 #include "kit/TextInput.h"
 #include "kit/View.h"
 #include "kit/Window.h"
-#include "host/HostState.h"
 
 namespace host {
 
@@ -159,21 +159,31 @@ bool HeadlessHost::swipe(const kit::View& view, kit::SwipeDirection direction, d
     const gfx::Point from = screenCenter(view);
     gfx::Point to = from;
     switch (direction) {
-        case kit::SwipeRight: to.x += distance; break;
-        case kit::SwipeLeft: to.x -= distance; break;
-        case kit::SwipeUp: to.y -= distance; break;
-        case kit::SwipeDown: to.y += distance; break;
+        case kit::SwipeRight:
+            to.x += distance;
+            break;
+        case kit::SwipeLeft:
+            to.x -= distance;
+            break;
+        case kit::SwipeUp:
+            to.y -= distance;
+            break;
+        case kit::SwipeDown:
+            to.y += distance;
+            break;
     }
     drag(from, to, 0.15, 6);
     return true;
 }
 
-void HeadlessHost::pinch(gfx::Point center, double fromDistance, double toDistance, double seconds, int steps) {
+void HeadlessHost::pinch(gfx::Point center, double fromDistance, double toDistance, double seconds,
+                         int steps) {
     auto& events = kit::EventDispatcher::shared();
     steps = std::max(1, steps);
     const int a = nextTouchId(), b = nextTouchId();
     auto at = [&](double d) {
-        return std::vector<kit::TouchInput>{{a, {center.x - d / 2, center.y}}, {b, {center.x + d / 2, center.y}}};
+        return std::vector<kit::TouchInput>{{a, {center.x - d / 2, center.y}},
+                                            {b, {center.x + d / 2, center.y}}};
     };
     events.touchesBegan(at(fromDistance));
     settle();
@@ -187,7 +197,9 @@ void HeadlessHost::pinch(gfx::Point center, double fromDistance, double toDistan
 
 namespace {
 
-kit::TextInput* currentInput() { return dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder()); }
+kit::TextInput* currentInput() {
+    return dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder());
+}
 
 size_t utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;

@@ -25,7 +25,7 @@ class TextField;
 namespace host {
 
 class HeadlessHost {
-public:
+  public:
     // Uses the run loop's manual clock when one is installed (as the test
     // fixture does), or installs one. Starts from a clean platform state.
     explicit HeadlessHost(kit::Idiom idiom = kit::Idiom::Phone);
@@ -83,7 +83,8 @@ public:
     void drag(gfx::Point from, gfx::Point to, double seconds = 0.3, int steps = 10);
     bool swipe(const kit::View& view, kit::SwipeDirection direction, double distance = 120);
     // Two fingers about `center` going from `fromDistance` apart to `toDistance`.
-    void pinch(gfx::Point center, double fromDistance, double toDistance, double seconds = 0.3, int steps = 10);
+    void pinch(gfx::Point center, double fromDistance, double toDistance, double seconds = 0.3,
+               int steps = 10);
 
     // Typing goes to the first responder one character at a time; false when
     // no text input is first responder.
@@ -93,7 +94,7 @@ public:
     // Taps the button of the showing alert that has this title.
     bool tapAlertButton(std::string_view title);
 
-private:
+  private:
     int nextTouchId() { return ++touchIds_; }
     std::shared_ptr<base::ManualClock> ownClock_;
     base::ManualClock* clock_ = nullptr;

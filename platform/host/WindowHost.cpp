@@ -94,7 +94,8 @@ void WindowHost::run() {
         loop.runOnce(0);
         kit::Window::layoutAllIfNeeded();
         syncTextInput();
-        if (kit::View::displayGeneration() != drawnGeneration_ || kit::View::runningAnimationCount() > 0) draw();
+        if (kit::View::displayGeneration() != drawnGeneration_ || kit::View::runningAnimationCount() > 0)
+            draw();
     }
 }
 

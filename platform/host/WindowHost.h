@@ -27,7 +27,7 @@ class View;
 namespace host {
 
 class WindowHost {
-public:
+  public:
     explicit WindowHost(kit::Idiom idiom, std::string title = "Tamvo");
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
@@ -46,7 +46,7 @@ public:
 
     int framesDrawn() const { return frames_; }
 
-private:
+  private:
     void handle(const SDL_Event& event);
     void syncTextInput();
     void draw();

@@ -43,25 +43,18 @@ void ActivityIndicator::startAnimating() {
     if (animating_) return;
     animating_ = true;
     setHidden(false);
-    // Twelve steps a second, as the wheel ticks from spoke to spoke.
+    // Twelve ticks a second, from spoke to spoke: each angle holds until
+    // just before the next key time.
     auto spin = std::make_shared<KeyframeAnimation>("transform.rotation.z");
     std::vector<AnimValue> values;
     std::vector<double> times;
-    for (int i = 0; i <= 12; ++i) {
-        values.emplace_back(2 * M_PI * i / 12);
-        times.push_back(i / 12.0);
-    }
-    // Each step holds its angle: two values per key time make the jump.
-    std::vector<AnimValue> stepped;
-    std::vector<double> steppedTimes;
     for (int i = 0; i < 12; ++i) {
-        stepped.push_back(values[size_t(i)]);
-        steppedTimes.push_back(times[size_t(i)]);
-        stepped.push_back(values[size_t(i)]);
-        steppedTimes.push_back(times[size_t(i) + 1] - 1e-6);
+        const double angle = 2 * M_PI * i / 12;
+        values.insert(values.end(), {angle, angle});
+        times.insert(times.end(), {i / 12.0, (i + 1) / 12.0 - 1e-6});
     }
-    spin->setValues(stepped);
-    spin->setKeyTimes(steppedTimes);
+    spin->setValues(values);
+    spin->setKeyTimes(times);
     spin->setDuration(1.0);
     spin->setRepeatCount(LayerAnimation::repeatForever);
     addAnimation(spin, spinKey);

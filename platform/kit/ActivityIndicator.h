@@ -9,7 +9,7 @@ namespace kit {
 enum class ActivityIndicatorStyle { WhiteLarge, White, Gray };
 
 class ActivityIndicator : public View {
-public:
+  public:
     explicit ActivityIndicator(ActivityIndicatorStyle style = ActivityIndicatorStyle::White);
 
     ActivityIndicatorStyle style() const { return style_; }
@@ -27,7 +27,7 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     ActivityIndicatorStyle style_;
     gfx::Color color_;
     bool hidesWhenStopped_ = true;

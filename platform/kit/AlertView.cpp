@@ -23,10 +23,10 @@ const gfx::Color separatorGrey = gfx::Color::grey(0.78);
 
 // A flat alert button that greys while pressed.
 class AlertButton : public Button {
-public:
+  public:
     using Button::Button;
 
-protected:
+  protected:
     void stateDidChange() override {
         Button::stateDidChange();
         setBackgroundColor(isHighlighted() ? gfx::Color::grey(0.85) : gfx::Color::clear());
@@ -37,7 +37,7 @@ protected:
 
 // Keeps the alerts: one on screen in its own window, the rest waiting.
 class AlertQueue {
-public:
+  public:
     static AlertQueue& shared() {
         static AlertQueue queue;
         return queue;
@@ -45,8 +45,10 @@ public:
 
     void enqueue(const std::shared_ptr<AlertView>& alert) {
         if (alert == current_ || std::find(waiting_.begin(), waiting_.end(), alert) != waiting_.end()) return;
-        if (current_) waiting_.push_back(alert);
-        else showNow(alert);
+        if (current_)
+            waiting_.push_back(alert);
+        else
+            showNow(alert);
     }
 
     bool isWaiting(const AlertView* alert) const {
@@ -54,8 +56,9 @@ public:
     }
 
     void removeWaiting(const AlertView* alert) {
-        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; }),
-                       waiting_.end());
+        waiting_.erase(
+            std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; }),
+            waiting_.end());
     }
 
     // The current alert has closed: take its window down, bring the next one.
@@ -82,7 +85,7 @@ public:
         current_.reset();
     }
 
-private:
+  private:
     void showNow(const std::shared_ptr<AlertView>& alert) {
         current_ = alert;
         previousKey_ = Window::keyWindow();
@@ -165,16 +168,22 @@ void AlertView::show() {
     AlertQueue::shared().enqueue(self);
 }
 
-bool AlertView::isVisible() const { return AlertQueue::shared().current().get() == this && !closing_; }
+bool AlertView::isVisible() const {
+    return AlertQueue::shared().current().get() == this && !closing_;
+}
 
 std::shared_ptr<AlertView> AlertView::visibleAlert() {
     auto current = AlertQueue::shared().current();
     return current && !current->closing_ ? current : nullptr;
 }
 
-size_t AlertView::waitingCount() { return AlertQueue::shared().waitingCount(); }
+size_t AlertView::waitingCount() {
+    return AlertQueue::shared().waitingCount();
+}
 
-void AlertView::resetQueue() { AlertQueue::shared().reset(); }
+void AlertView::resetQueue() {
+    AlertQueue::shared().reset();
+}
 
 void AlertView::buildButtons() {
     for (auto& b : buttons_) b->removeFromSuperview();
@@ -184,11 +193,13 @@ void AlertView::buildButtons() {
         auto button = std::make_shared<AlertButton>();
         button->setTitle(buttonTitles_[i]);
         button->setTitleColor(buttonBlue);
-        button->titleLabel().setFont(int(i) == cancelIndex_ ? gfx::Font::boldSystem(17) : gfx::Font::system(17));
+        button->titleLabel().setFont(int(i) == cancelIndex_ ? gfx::Font::boldSystem(17)
+                                                            : gfx::Font::system(17));
         const int index = int(i);
         button->addAction(
             [weakSelf, index](Control&) {
-                if (auto self = std::static_pointer_cast<AlertView>(weakSelf.lock())) self->buttonPressed(index);
+                if (auto self = std::static_pointer_cast<AlertView>(weakSelf.lock()))
+                    self->buttonPressed(index);
             },
             ControlEventTouchUpInside);
         addSubview(button);
@@ -253,8 +264,8 @@ void AlertView::present() {
     const gfx::Size size = sizeThatFits({});
     View* parent = superview();
     const gfx::Rect area = parent ? parent->bounds() : gfx::Rect{};
-    setFrame({std::round((area.size.width - size.width) / 2), std::round((area.size.height - size.height) / 2),
-              size.width, size.height});
+    setFrame({std::round((area.size.width - size.width) / 2),
+              std::round((area.size.height - size.height) / 2), size.width, size.height});
     setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin);
     layoutIfNeeded();
     if (auto d = delegate()) d->willPresentAlertView(*this);
@@ -266,22 +277,27 @@ void AlertView::present() {
     };
     setTransform(gfx::AffineTransform::scaling(1.2, 1.2));
     setAlpha(0);
-    View::animate(fadeDuration, [this] {
-        setTransform(gfx::AffineTransform::identity());
-        setAlpha(1);
-    }, didPresent);
+    View::animate(
+        fadeDuration,
+        [this] {
+            setTransform(gfx::AffineTransform::identity());
+            setAlpha(1);
+        },
+        didPresent);
 }
 
 void AlertView::buttonPressed(int index) {
     if (closing_ || !isVisible()) return;
     auto keep = sharedSelf();
     if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-    close(index, true, true);
+    close(index, true);
 }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool animated) { close(index, animated, false); }
+void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
+    close(index, animated);
+}
 
-void AlertView::close(int index, bool animated, bool) {
+void AlertView::close(int index, bool animated) {
     auto& queue = AlertQueue::shared();
     if (queue.isWaiting(this)) {
         queue.removeWaiting(this);
@@ -303,7 +319,8 @@ void AlertView::close(int index, bool animated, bool) {
         finish(true);
         return;
     }
-    View::animate(fadeDuration, [window] { window->setAlpha(0); }, finish);
+    View::animate(
+        fadeDuration, [window] { window->setAlpha(0); }, finish);
 }
 
 }  // namespace kit

@@ -21,7 +21,7 @@ class Button;
 class Label;
 
 class AlertViewDelegate {
-public:
+  public:
     virtual ~AlertViewDelegate() = default;
     // A person pressed a button; the alert closes after this returns.
     virtual void clickedButtonAtIndex(AlertView& alertView, int buttonIndex) {}
@@ -32,7 +32,7 @@ public:
 };
 
 class AlertView : public View {
-public:
+  public:
     AlertView(std::optional<std::string> title, std::optional<std::string> message,
               std::weak_ptr<AlertViewDelegate> delegate, std::optional<std::string> cancelButtonTitle,
               std::vector<std::string> otherButtonTitles = {});
@@ -68,12 +68,12 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     friend class AlertQueue;
     void buildButtons();
     void buttonPressed(int index);
     void present();
-    void close(int index, bool animated, bool clicked);
+    void close(int index, bool animated);
 
     std::optional<std::string> title_;
     std::optional<std::string> message_;

@@ -6,7 +6,9 @@ namespace kit {
 
 namespace {
 
-double mix(double a, double b, double t) { return a + (b - a) * t; }
+double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 struct Decomposed {
     double sx, sy, angle, tx, ty;
@@ -21,11 +23,14 @@ std::optional<Decomposed> decompose(const gfx::AffineTransform& m) {
     return Decomposed{sx, sy, std::atan2(m.b, m.a), m.tx, m.ty};
 }
 
-gfx::AffineTransform mixTransforms(const gfx::AffineTransform& from, const gfx::AffineTransform& to, double t) {
+gfx::AffineTransform mixTransforms(const gfx::AffineTransform& from, const gfx::AffineTransform& to,
+                                   double t) {
     auto a = decompose(from), b = decompose(to);
     // A scale of zero has no angle: borrow the other end's.
-    if (!a && b && from.a == 0 && from.b == 0 && from.c == 0 && from.d == 0) a = Decomposed{0, 0, b->angle, from.tx, from.ty};
-    if (a && !b && to.a == 0 && to.b == 0 && to.c == 0 && to.d == 0) b = Decomposed{0, 0, a->angle, to.tx, to.ty};
+    if (!a && b && from.a == 0 && from.b == 0 && from.c == 0 && from.d == 0)
+        a = Decomposed{0, 0, b->angle, from.tx, from.ty};
+    if (a && !b && to.a == 0 && to.b == 0 && to.c == 0 && to.d == 0)
+        b = Decomposed{0, 0, a->angle, to.tx, to.ty};
     if (a && b) {
         auto m = gfx::AffineTransform::scaling(mix(a->sx, b->sx, t), mix(a->sy, b->sy, t))
                      .concat(gfx::AffineTransform::rotation(mix(a->angle, b->angle, t)));
@@ -33,7 +38,7 @@ gfx::AffineTransform mixTransforms(const gfx::AffineTransform& from, const gfx::
         m.ty = mix(a->ty, b->ty, t);
         return m;
     }
-    return {mix(from.a, to.a, t), mix(from.b, to.b, t), mix(from.c, to.c, t),
+    return {mix(from.a, to.a, t), mix(from.b, to.b, t),   mix(from.c, to.c, t),
             mix(from.d, to.d, t), mix(from.tx, to.tx, t), mix(from.ty, to.ty, t)};
 }
 
@@ -58,7 +63,8 @@ AnimValue interpolate(const AnimValue& from, const AnimValue& to, double t) {
                 return mixTransforms(a, b, t);
             } else {
                 if (a.pattern || b.pattern) return t < 1 ? a : b;
-                return gfx::Color::rgb(mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t));
+                return gfx::Color::rgb(mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t),
+                                       mix(a.a, b.a, t));
             }
         },
         from);
@@ -101,7 +107,8 @@ double LayerAnimation::activeDuration() const {
     return duration_ * count * (autoreverses_ ? 2 : 1);
 }
 
-bool LayerAnimation::applyAt(double localTime, const PresentationState& model, PresentationState& state) const {
+bool LayerAnimation::applyAt(double localTime, const PresentationState& model,
+                             PresentationState& state) const {
     const bool backwards = fillMode_ == FillMode::Backwards || fillMode_ == FillMode::Both;
     const bool forwards = fillMode_ == FillMode::Forwards || fillMode_ == FillMode::Both;
     if (localTime < 0) {
@@ -132,7 +139,9 @@ std::string propertyOf(const std::string& keyPath) {
 
 }  // namespace
 
-bool PropertyAnimation::touches(const std::string& property) const { return propertyOf(keyPath_) == property; }
+bool PropertyAnimation::touches(const std::string& property) const {
+    return propertyOf(keyPath_) == property;
+}
 
 AnimValue PropertyAnimation::modelValue(const PresentationState& model) const {
     if (keyPath_ == "opacity") return model.alpha;
@@ -146,7 +155,8 @@ AnimValue PropertyAnimation::modelValue(const PresentationState& model) const {
     return 0.0;
 }
 
-void PropertyAnimation::store(const AnimValue& value, const PresentationState&, PresentationState& state) const {
+void PropertyAnimation::store(const AnimValue& value, const PresentationState&,
+                              PresentationState& state) const {
     auto number = [&](double fallback) {
         const double* d = std::get_if<double>(&value);
         return d ? *d : fallback;
@@ -180,7 +190,8 @@ std::shared_ptr<BasicAnimation> BasicAnimation::make(std::string keyPath, AnimVa
     return animation;
 }
 
-void BasicAnimation::applyProgress(double progress, const PresentationState& model, PresentationState& state) const {
+void BasicAnimation::applyProgress(double progress, const PresentationState& model,
+                                   PresentationState& state) const {
     AnimValue from = from_ ? *from_ : modelValue(model);
     AnimValue to = to_ ? *to_ : modelValue(model);
     store(interpolate(from, to, progress), model, state);
@@ -212,7 +223,8 @@ bool AnimationGroup::touches(const std::string& property) const {
                        [&](const auto& a) { return a && a->touches(property); });
 }
 
-void AnimationGroup::applyProgress(double progress, const PresentationState& model, PresentationState& state) const {
+void AnimationGroup::applyProgress(double progress, const PresentationState& model,
+                                   PresentationState& state) const {
     const double time = progress * duration();
     for (const auto& member : animations_) {
         if (!member) continue;

@@ -24,7 +24,7 @@ AnimValue interpolate(const AnimValue& from, const AnimValue& to, double progres
 
 // A cubic Bézier easing from (0,0) to (1,1).
 class TimingFunction {
-public:
+  public:
     static TimingFunction linear() { return {0, 0, 1, 1}; }
     static TimingFunction easeIn() { return {0.42, 0, 1, 1}; }
     static TimingFunction easeOut() { return {0, 0, 0.58, 1}; }
@@ -34,7 +34,7 @@ public:
     TimingFunction(double x1, double y1, double x2, double y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
     double apply(double progress) const;
 
-private:
+  private:
     double x1_, y1_, x2_, y2_;
 };
 
@@ -50,7 +50,7 @@ struct PresentationState {
 };
 
 class LayerAnimation {
-public:
+  public:
     static constexpr double repeatForever = std::numeric_limits<double>::infinity();
 
     virtual ~LayerAnimation() = default;
@@ -89,12 +89,13 @@ public:
     // Which presentation value it touches, for replacing and for the renderer.
     virtual bool touches(const std::string& property) const = 0;
 
-protected:
+  protected:
     // `progress` 0..1 of one cycle, before the timing function.
-    virtual void applyProgress(double progress, const PresentationState& model, PresentationState& state) const = 0;
+    virtual void applyProgress(double progress, const PresentationState& model,
+                               PresentationState& state) const = 0;
     friend class AnimationGroup;
 
-private:
+  private:
     double duration_ = 0.25;
     double beginTime_ = 0;
     double repeatCount_ = 0;
@@ -109,23 +110,24 @@ private:
 // "transform.scale", "transform.rotation.z" (also "transform.rotation"),
 // "backgroundColor".
 class PropertyAnimation : public LayerAnimation {
-public:
+  public:
     explicit PropertyAnimation(std::string keyPath) : keyPath_(std::move(keyPath)) {}
     const std::string& keyPath() const { return keyPath_; }
     bool touches(const std::string& property) const override;
 
-protected:
+  protected:
     AnimValue modelValue(const PresentationState& model) const;
     void store(const AnimValue& value, const PresentationState& model, PresentationState& state) const;
 
-private:
+  private:
     std::string keyPath_;
 };
 
 class BasicAnimation : public PropertyAnimation {
-public:
+  public:
     using PropertyAnimation::PropertyAnimation;
-    static std::shared_ptr<BasicAnimation> make(std::string keyPath, AnimValue from, AnimValue to, double duration);
+    static std::shared_ptr<BasicAnimation> make(std::string keyPath, AnimValue from, AnimValue to,
+                                                double duration);
 
     // A missing end uses the model value.
     void setFromValue(AnimValue value) { from_ = std::move(value); }
@@ -133,16 +135,17 @@ public:
     const std::optional<AnimValue>& fromValue() const { return from_; }
     const std::optional<AnimValue>& toValue() const { return to_; }
 
-protected:
-    void applyProgress(double progress, const PresentationState& model, PresentationState& state) const override;
+  protected:
+    void applyProgress(double progress, const PresentationState& model,
+                       PresentationState& state) const override;
 
-private:
+  private:
     std::optional<AnimValue> from_;
     std::optional<AnimValue> to_;
 };
 
 class KeyframeAnimation : public PropertyAnimation {
-public:
+  public:
     using PropertyAnimation::PropertyAnimation;
 
     void setValues(std::vector<AnimValue> values) { values_ = std::move(values); }
@@ -153,10 +156,11 @@ public:
     const std::vector<AnimValue>& values() const { return values_; }
     const std::vector<double>& keyTimes() const { return keyTimes_; }
 
-protected:
-    void applyProgress(double progress, const PresentationState& model, PresentationState& state) const override;
+  protected:
+    void applyProgress(double progress, const PresentationState& model,
+                       PresentationState& state) const override;
 
-private:
+  private:
     std::vector<AnimValue> values_;
     std::vector<double> keyTimes_;
     std::vector<TimingFunction> functions_;
@@ -164,15 +168,18 @@ private:
 
 // Runs its members on its own time line; a member outlasting the group is cut.
 class AnimationGroup : public LayerAnimation {
-public:
-    void setAnimations(std::vector<std::shared_ptr<LayerAnimation>> animations) { animations_ = std::move(animations); }
+  public:
+    void setAnimations(std::vector<std::shared_ptr<LayerAnimation>> animations) {
+        animations_ = std::move(animations);
+    }
     const std::vector<std::shared_ptr<LayerAnimation>>& animations() const { return animations_; }
     bool touches(const std::string& property) const override;
 
-protected:
-    void applyProgress(double progress, const PresentationState& model, PresentationState& state) const override;
+  protected:
+    void applyProgress(double progress, const PresentationState& model,
+                       PresentationState& state) const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<LayerAnimation>> animations_;
 };
 

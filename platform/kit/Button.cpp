@@ -16,7 +16,8 @@ const gfx::Color roundedHighlight = gfx::Color::rgb(0.02, 0.45, 0.96);
 
 Button::Button(const gfx::Rect& frame, ButtonType type) : Control(frame), type_(type) {
     titleLabel_ = std::make_shared<Label>();
-    titleLabel_->setFont(type == ButtonType::RoundedRect ? gfx::Font::boldSystem(15) : gfx::Font::boldSystem(15));
+    titleLabel_->setFont(type == ButtonType::RoundedRect ? gfx::Font::boldSystem(15)
+                                                         : gfx::Font::boldSystem(15));
     titleLabel_->setTextAlignment(gfx::TextAlignment::center);
     titleLabel_->setLineBreakMode(gfx::LineBreakMode::middleTruncation);
     imageView_ = std::make_shared<ImageView>();
@@ -55,8 +56,10 @@ std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned st
 
 template <class T>
 static void assign(std::map<unsigned, T>& values, unsigned state, std::optional<T> value) {
-    if (value) values[state] = std::move(*value);
-    else values.erase(state);
+    if (value)
+        values[state] = std::move(*value);
+    else
+        values.erase(state);
 }
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
@@ -75,19 +78,27 @@ void Button::setTitleShadowColor(std::optional<gfx::Color> color, unsigned state
 }
 
 void Button::setImage(std::shared_ptr<const gfx::Image> image, unsigned state) {
-    if (image) images_[state] = std::move(image);
-    else images_.erase(state);
+    if (image)
+        images_[state] = std::move(image);
+    else
+        images_.erase(state);
     refresh();
 }
 
 void Button::setBackgroundImage(std::shared_ptr<const gfx::Image> image, unsigned state) {
-    if (image) backgrounds_[state] = std::move(image);
-    else backgrounds_.erase(state);
+    if (image)
+        backgrounds_[state] = std::move(image);
+    else
+        backgrounds_.erase(state);
     refresh();
 }
 
-std::optional<std::string> Button::titleForState(unsigned state) const { return lookup(titles_, state); }
-std::optional<gfx::Color> Button::titleColorForState(unsigned state) const { return lookup(titleColors_, state); }
+std::optional<std::string> Button::titleForState(unsigned state) const {
+    return lookup(titles_, state);
+}
+std::optional<gfx::Color> Button::titleColorForState(unsigned state) const {
+    return lookup(titleColors_, state);
+}
 std::shared_ptr<const gfx::Image> Button::imageForState(unsigned state) const {
     return lookup(images_, state).value_or(nullptr);
 }
@@ -95,12 +106,18 @@ std::shared_ptr<const gfx::Image> Button::backgroundImageForState(unsigned state
     return lookup(backgrounds_, state).value_or(nullptr);
 }
 
-std::string Button::currentTitle() const { return titleForState(state()).value_or(""); }
+std::string Button::currentTitle() const {
+    return titleForState(state()).value_or("");
+}
 gfx::Color Button::currentTitleColor() const {
     return titleColorForState(state()).value_or(gfx::Color::white());
 }
-std::shared_ptr<const gfx::Image> Button::currentImage() const { return imageForState(state()); }
-std::shared_ptr<const gfx::Image> Button::currentBackgroundImage() const { return backgroundImageForState(state()); }
+std::shared_ptr<const gfx::Image> Button::currentImage() const {
+    return imageForState(state());
+}
+std::shared_ptr<const gfx::Image> Button::currentBackgroundImage() const {
+    return backgroundImageForState(state());
+}
 
 void Button::setContentEdgeInsets(gfx::EdgeInsets insets) {
     contentInsets_ = insets;
@@ -127,7 +144,8 @@ void Button::refresh() {
     titleLabel_->setShadowColor(lookup(titleShadowColors_, s));
     imageView_->setImage(currentImage());
     // An image without a highlighted variant dims while pressed.
-    const bool dim = isHighlighted() && adjustsImage_ && images_.find(ControlStateHighlighted) == images_.end();
+    const bool dim =
+        isHighlighted() && adjustsImage_ && images_.find(ControlStateHighlighted) == images_.end();
     imageView_->setAlpha(dim ? 0.6 : (isEnabled() ? 1.0 : 0.5));
     if (type_ == ButtonType::RoundedRect) {
         setBackgroundColor(isHighlighted() ? roundedHighlight : gfx::Color::white());
@@ -164,15 +182,23 @@ void Button::layoutSubviews() {
     double x = content.origin.x;
     switch (contentHorizontalAlignment()) {
         case ContentHorizontalAlignment::Center:
-        case ContentHorizontalAlignment::Fill: x += std::round((content.size.width - total) / 2); break;
-        case ContentHorizontalAlignment::Right: x += content.size.width - total; break;
-        case ContentHorizontalAlignment::Left: break;
+        case ContentHorizontalAlignment::Fill:
+            x += std::round((content.size.width - total) / 2);
+            break;
+        case ContentHorizontalAlignment::Right:
+            x += content.size.width - total;
+            break;
+        case ContentHorizontalAlignment::Left:
+            break;
     }
     auto yFor = [&](double h) {
         switch (contentVerticalAlignment()) {
-            case ContentVerticalAlignment::Top: return content.origin.y;
-            case ContentVerticalAlignment::Bottom: return content.origin.y + content.size.height - h;
-            default: return content.origin.y + std::round((content.size.height - h) / 2);
+            case ContentVerticalAlignment::Top:
+                return content.origin.y;
+            case ContentVerticalAlignment::Bottom:
+                return content.origin.y + content.size.height - h;
+            default:
+                return content.origin.y + std::round((content.size.height - h) / 2);
         }
     };
     gfx::Rect imageRect{x, yFor(imageSize.height), imageSize.width, imageSize.height};

@@ -17,9 +17,11 @@ namespace kit {
 enum class ButtonType { Custom, RoundedRect };
 
 class Button : public Control {
-public:
+  public:
     explicit Button(const gfx::Rect& frame = {}, ButtonType type = ButtonType::Custom);
-    static std::shared_ptr<Button> withType(ButtonType type) { return std::make_shared<Button>(gfx::Rect{}, type); }
+    static std::shared_ptr<Button> withType(ButtonType type) {
+        return std::make_shared<Button>(gfx::Rect{}, type);
+    }
 
     ButtonType buttonType() const { return type_; }
 
@@ -56,10 +58,10 @@ public:
     void draw(gfx::Context& context) override;
     std::string displayedText() const override { return currentTitle(); }
 
-protected:
+  protected:
     void stateDidChange() override;
 
-private:
+  private:
     template <class T>
     static std::optional<T> lookup(const std::map<unsigned, T>& values, unsigned state);
     void refresh();

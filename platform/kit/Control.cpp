@@ -111,7 +111,8 @@ void Control::touchesCancelled(const TouchSet& touches, const Event&) {
 
 bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
     auto* tap = dynamic_cast<TapGestureRecognizer*>(&recognizer);
-    if (tap && recognizer.view() != this && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1) {
+    if (tap && recognizer.view() != this && tap->numberOfTapsRequired() == 1 &&
+        tap->numberOfTouchesRequired() == 1) {
         return false;
     }
     return true;

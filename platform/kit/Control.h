@@ -42,7 +42,7 @@ enum class ContentHorizontalAlignment { Center, Left, Right, Fill };
 enum class ContentVerticalAlignment { Center, Top, Bottom, Fill };
 
 class Control : public View {
-public:
+  public:
     using View::View;
 
     // A touch that wanders this far outside still counts as inside.
@@ -63,7 +63,9 @@ public:
                             }});
     }
     using Action = std::function<void(Control& sender)>;
-    void addAction(Action action, unsigned events) { targets_.push_back({nullptr, events, std::move(action)}); }
+    void addAction(Action action, unsigned events) {
+        targets_.push_back({nullptr, events, std::move(action)});
+    }
     // Removes the target's actions for these events (all targets when null).
     void removeTarget(const void* target, unsigned events = ControlEventAllEvents);
     unsigned allControlEvents() const;
@@ -80,9 +82,15 @@ public:
     bool isTouchInside() const { return touchInside_; }
 
     ContentHorizontalAlignment contentHorizontalAlignment() const { return horizontalAlignment_; }
-    void setContentHorizontalAlignment(ContentHorizontalAlignment a) { horizontalAlignment_ = a; setNeedsLayout(); }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment a) {
+        horizontalAlignment_ = a;
+        setNeedsLayout();
+    }
     ContentVerticalAlignment contentVerticalAlignment() const { return verticalAlignment_; }
-    void setContentVerticalAlignment(ContentVerticalAlignment a) { verticalAlignment_ = a; setNeedsLayout(); }
+    void setContentVerticalAlignment(ContentVerticalAlignment a) {
+        verticalAlignment_ = a;
+        setNeedsLayout();
+    }
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
@@ -91,17 +99,20 @@ public:
     // A single tap of a superview's recognizer does not take a control's touch.
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
-protected:
+  protected:
     // Tracking hooks for subclasses; return false to stop tracking.
     virtual bool beginTracking(const Touch& touch) { return true; }
     virtual bool continueTracking(const Touch& touch) { return true; }
     virtual void endTracking(const Touch& touch) {}
     virtual void cancelTracking() {}
     bool acceptsTouches() const override { return enabled_ && View::acceptsTouches(); }
-    virtual void stateDidChange() { setNeedsLayout(); setNeedsDisplay(); }
+    virtual void stateDidChange() {
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
     bool isInsideForTracking(const Touch& touch) const;
 
-private:
+  private:
     struct Target {
         const void* target;
         unsigned events;

@@ -146,7 +146,8 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
     for (auto& touch : changed) {
         for (auto& r : touch->recognizers_) {
-            if (std::find(recognizers.begin(), recognizers.end(), r) == recognizers.end()) recognizers.push_back(r);
+            if (std::find(recognizers.begin(), recognizers.end(), r) == recognizers.end())
+                recognizers.push_back(r);
         }
     }
     for (auto& r : recognizers) {
@@ -158,7 +159,9 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
                     if (std::find(t->recognizers_.begin(), t->recognizers_.end(), r) != t->recognizers_.end())
                         mine.push_back(t.get());
                 }
-                for (auto* t : mine) r->touches_.erase(std::remove(r->touches_.begin(), r->touches_.end(), t), r->touches_.end());
+                for (auto* t : mine)
+                    r->touches_.erase(std::remove(r->touches_.begin(), r->touches_.end(), t),
+                                      r->touches_.end());
                 r->resetIfDone();
             }
             continue;
@@ -178,16 +181,27 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
         auto view = t->view();
         if (!view) continue;
         auto it = std::find_if(byView.begin(), byView.end(), [&](auto& e) { return e.first == view; });
-        if (it == byView.end()) byView.push_back({view, {t.get()}});
-        else it->second.push_back(t.get());
+        if (it == byView.end())
+            byView.push_back({view, {t.get()}});
+        else
+            it->second.push_back(t.get());
     }
     for (auto& [view, set] : byView) {
         switch (phase) {
-            case TouchPhase::Began: view->touchesBegan(set, event); break;
-            case TouchPhase::Moved: view->touchesMoved(set, event); break;
-            case TouchPhase::Ended: view->touchesEnded(set, event); break;
-            case TouchPhase::Cancelled: view->touchesCancelled(set, event); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                view->touchesBegan(set, event);
+                break;
+            case TouchPhase::Moved:
+                view->touchesMoved(set, event);
+                break;
+            case TouchPhase::Ended:
+                view->touchesEnded(set, event);
+                break;
+            case TouchPhase::Cancelled:
+                view->touchesCancelled(set, event);
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 
@@ -199,14 +213,17 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
     }
 }
 
-std::vector<std::shared_ptr<GestureRecognizer>> EventDispatcher::sharingTouches(const GestureRecognizer& recognizer) const {
+std::vector<std::shared_ptr<GestureRecognizer>> EventDispatcher::sharingTouches(
+    const GestureRecognizer& recognizer) const {
     std::vector<std::shared_ptr<GestureRecognizer>> others;
     for (auto& [id, touch] : touches_) {
         auto& list = touch->recognizers_;
-        const bool mine = std::any_of(list.begin(), list.end(), [&](auto& r) { return r.get() == &recognizer; });
+        const bool mine =
+            std::any_of(list.begin(), list.end(), [&](auto& r) { return r.get() == &recognizer; });
         if (!mine) continue;
         for (auto& r : list) {
-            if (r.get() != &recognizer && std::find(others.begin(), others.end(), r) == others.end()) others.push_back(r);
+            if (r.get() != &recognizer && std::find(others.begin(), others.end(), r) == others.end())
+                others.push_back(r);
         }
     }
     return others;
@@ -217,7 +234,8 @@ bool EventDispatcher::mayBegin(GestureRecognizer& recognizer) {
     // Every view from a touched view up to the recognizer's own may object
     // (a button keeps its taps from a tap recognizer of a superview).
     for (auto* t : recognizer.touches()) {
-        for (auto view = t->view(); view; view = view->superview() ? view->superview()->sharedSelf() : nullptr) {
+        for (auto view = t->view(); view;
+             view = view->superview() ? view->superview()->sharedSelf() : nullptr) {
             if (!view->gestureRecognizerShouldBegin(recognizer)) return false;
             if (view.get() == recognizer.view()) break;
         }
@@ -241,8 +259,10 @@ void EventDispatcher::didRecognize(GestureRecognizer& recognizer) {
         auto view = t->view();
         if (!view) continue;
         auto it = std::find_if(byView.begin(), byView.end(), [&](auto& e) { return e.first == view; });
-        if (it == byView.end()) byView.push_back({view, {t}});
-        else it->second.push_back(t);
+        if (it == byView.end())
+            byView.push_back({view, {t}});
+        else
+            it->second.push_back(t);
     }
     Event event;
     event.timestamp_ = base::RunLoop::main().now();

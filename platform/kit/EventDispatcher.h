@@ -23,7 +23,7 @@ struct TouchInput {
 };
 
 class EventDispatcher {
-public:
+  public:
     static EventDispatcher& shared();
 
     void touchesBegan(const std::vector<TouchInput>& inputs);
@@ -47,7 +47,7 @@ public:
     bool mayBegin(GestureRecognizer& recognizer);
     void didRecognize(GestureRecognizer& recognizer);
 
-private:
+  private:
     void deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& changed);
     std::vector<std::shared_ptr<GestureRecognizer>> sharingTouches(const GestureRecognizer& recognizer) const;
 

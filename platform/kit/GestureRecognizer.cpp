@@ -31,7 +31,9 @@ void GestureRecognizer::requireToFail(const std::shared_ptr<GestureRecognizer>& 
     other->dependents_.push_back(weak_from_this());
 }
 
-double GestureRecognizer::now() const { return base::RunLoop::main().now(); }
+double GestureRecognizer::now() const {
+    return base::RunLoop::main().now();
+}
 
 gfx::Point GestureRecognizer::centroidInWindow() const {
     if (touches_.empty()) return lastCentroid_;
@@ -73,22 +75,32 @@ void GestureRecognizer::deliver(TouchPhase phase, const TouchSet& touches, const
     }
     lastCentroid_ = centroidInWindow();
     switch (phase) {
-        case TouchPhase::Began: touchesBegan(touches, event); break;
-        case TouchPhase::Moved: touchesMoved(touches, event); break;
-        case TouchPhase::Ended: touchesEnded(touches, event); break;
-        case TouchPhase::Cancelled: touchesCancelled(touches, event); break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Began:
+            touchesBegan(touches, event);
+            break;
+        case TouchPhase::Moved:
+            touchesMoved(touches, event);
+            break;
+        case TouchPhase::Ended:
+            touchesEnded(touches, event);
+            break;
+        case TouchPhase::Cancelled:
+            touchesCancelled(touches, event);
+            break;
+        case TouchPhase::Stationary:
+            break;
     }
     lastCentroid_ = centroidInWindow();
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        for (auto* t : touches) touches_.erase(std::remove(touches_.begin(), touches_.end(), t), touches_.end());
+        for (auto* t : touches)
+            touches_.erase(std::remove(touches_.begin(), touches_.end(), t), touches_.end());
         resetIfDone();
     }
 }
 
 void GestureRecognizer::resetIfDone() {
-    const bool terminal = state_ == GestureState::Ended || state_ == GestureState::Cancelled ||
-                          state_ == GestureState::Failed;
+    const bool terminal =
+        state_ == GestureState::Ended || state_ == GestureState::Cancelled || state_ == GestureState::Failed;
     if (!terminal || !touches_.empty()) return;
     state_ = GestureState::Possible;
     pending_.reset();
@@ -130,7 +142,8 @@ void GestureRecognizer::otherRecognized(GestureRecognizer&) {
 void GestureRecognizer::setState(GestureState next) {
     auto keep = shared_from_this();
     if (next == state_ && next != GestureState::Changed) return;
-    if (state_ == GestureState::Failed || state_ == GestureState::Ended || state_ == GestureState::Cancelled) return;
+    if (state_ == GestureState::Failed || state_ == GestureState::Ended || state_ == GestureState::Cancelled)
+        return;
     if (next == GestureState::Failed) {
         fail();
         return;

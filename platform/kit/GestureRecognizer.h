@@ -23,7 +23,7 @@ enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
 inline constexpr GestureState gestureRecognized = GestureState::Ended;
 
 class GestureRecognizerDelegate {
-public:
+  public:
     virtual ~GestureRecognizerDelegate() = default;
     // Asked when the recognizer would leave the possible state; false makes it fail.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
@@ -35,7 +35,7 @@ public:
 };
 
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
-public:
+  public:
     using Action = std::function<void(GestureRecognizer&)>;
 
     GestureRecognizer() = default;
@@ -78,7 +78,7 @@ public:
     virtual void touchesEnded(const TouchSet& touches, const Event& event) {}
     virtual void touchesCancelled(const TouchSet& touches, const Event& event);
 
-protected:
+  protected:
     void setState(GestureState state);
     // Back to possible, ready for the next gesture.
     virtual void reset() {}
@@ -88,7 +88,7 @@ protected:
     gfx::Point centroidInWindow() const;
     double now() const;
 
-private:
+  private:
     friend class EventDispatcher;
     friend class View;
     void deliver(TouchPhase phase, const TouchSet& touches, const Event& event);

@@ -5,7 +5,9 @@
 
 namespace kit {
 
-ImageView::ImageView(const gfx::Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+ImageView::ImageView(const gfx::Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(std::shared_ptr<const gfx::Image> image)
     : ImageView(gfx::Rect{{0, 0}, image ? image->size() : gfx::Size{}}) {

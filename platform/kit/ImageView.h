@@ -13,7 +13,7 @@ class Image;
 namespace kit {
 
 class ImageView : public View {
-public:
+  public:
     explicit ImageView(const gfx::Rect& frame = {});
     // Framed to the image's size at the origin.
     explicit ImageView(std::shared_ptr<const gfx::Image> image);
@@ -30,7 +30,7 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     std::shared_ptr<const gfx::Image> image_;
     std::shared_ptr<const gfx::Image> highlightedImage_;
     bool highlighted_ = false;

@@ -15,7 +15,7 @@ namespace {
 
 // Draws a plain key grid, enough for a person to see that a keyboard is up.
 class KeyboardView : public View {
-public:
+  public:
     using View::View;
     KeyboardType type = KeyboardType::Default;
 
@@ -39,9 +39,9 @@ public:
                 if (row == rows - 1 && !digits) {
                     // The bottom row is one space bar.
                     if (column == 0) {
-                        context.fillRoundedRect({gap + 2 * (keyWidth + gap), key.origin.y,
-                                                 6 * (keyWidth + gap) - gap, keyHeight},
-                                                5, gfx::Color::white());
+                        context.fillRoundedRect(
+                            {gap + 2 * (keyWidth + gap), key.origin.y, 6 * (keyWidth + gap) - gap, keyHeight},
+                            5, gfx::Color::white());
                     }
                     continue;
                 }
@@ -50,7 +50,8 @@ public:
                 if (c == ' ') continue;
                 gfx::TextLayout text(std::string(1, c), font);
                 const gfx::Size s = text.size();
-                context.drawText(text, {key.midX() - s.width / 2, key.midY() - s.height / 2}, gfx::Color::black());
+                context.drawText(text, {key.midX() - s.width / 2, key.midY() - s.height / 2},
+                                 gfx::Color::black());
             }
         }
     }
@@ -80,7 +81,9 @@ gfx::Rect Keyboard::hiddenFrame(KeyboardType type) const {
     return {0, screen.size.height, screen.size.width, heightFor(type)};
 }
 
-gfx::Rect Keyboard::frame() const { return visible_ ? restingFrame(type_) : gfx::Rect{}; }
+gfx::Rect Keyboard::frame() const {
+    return visible_ ? restingFrame(type_) : gfx::Rect{};
+}
 
 void Keyboard::post(const char* name, const gfx::Rect& begin, const gfx::Rect& end) const {
     base::NotificationCenter::defaultCenter().post(

@@ -18,14 +18,15 @@ inline constexpr const char* keyboardWillShowNotification = "KeyboardWillShowNot
 inline constexpr const char* keyboardDidShowNotification = "KeyboardDidShowNotification";
 inline constexpr const char* keyboardWillHideNotification = "KeyboardWillHideNotification";
 inline constexpr const char* keyboardDidHideNotification = "KeyboardDidHideNotification";
-// userInfo: frames as gfx::Rect, the duration as double (seconds), the curve as unsigned (an AnimationOption).
+// userInfo: frames as gfx::Rect, the duration as double (seconds), the curve as unsigned (an
+// AnimationOption).
 inline constexpr const char* keyboardFrameBeginUserInfoKey = "KeyboardFrameBeginUserInfoKey";
 inline constexpr const char* keyboardFrameEndUserInfoKey = "KeyboardFrameEndUserInfoKey";
 inline constexpr const char* keyboardAnimationDurationUserInfoKey = "KeyboardAnimationDurationUserInfoKey";
 inline constexpr const char* keyboardAnimationCurveUserInfoKey = "KeyboardAnimationCurveUserInfoKey";
 
 class Keyboard {
-public:
+  public:
     static constexpr double animationDuration = 0.25;
 
     static Keyboard& shared();
@@ -45,7 +46,7 @@ public:
     // Down at once, without notifications (a new test, a new host).
     void reset();
 
-private:
+  private:
     void post(const char* name, const gfx::Rect& begin, const gfx::Rect& end) const;
     gfx::Rect restingFrame(KeyboardType type) const;
     gfx::Rect hiddenFrame(KeyboardType type) const;

@@ -134,7 +134,8 @@ void Label::drawTextInRect(gfx::Context& context, const gfx::Rect& rect) {
     configureLayout(bounds());
     const gfx::Color color = currentColor();
     if (textShadowColor_ && !textShadowColor_->isClear()) {
-        context.drawText(layout_, {rect.origin.x + textShadowOffset_.width, rect.origin.y + textShadowOffset_.height},
+        context.drawText(layout_,
+                         {rect.origin.x + textShadowOffset_.width, rect.origin.y + textShadowOffset_.height},
                          *textShadowColor_);
     }
     context.drawText(layout_, rect.origin, color);

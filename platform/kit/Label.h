@@ -13,7 +13,7 @@
 namespace kit {
 
 class Label : public View {
-public:
+  public:
     explicit Label(const gfx::Rect& frame = {});
 
     const std::string& text() const { return text_; }
@@ -56,11 +56,11 @@ public:
     void draw(gfx::Context& context) override;
     std::string displayedText() const override { return text_; }
 
-protected:
+  protected:
     // Draws the text into `rect` (subclasses may move it, as a top-aligned label does).
     virtual void drawTextInRect(gfx::Context& context, const gfx::Rect& rect);
 
-private:
+  private:
     void configureLayout(const gfx::Rect& bounds) const;
     gfx::Color currentColor() const;
 

@@ -13,7 +13,7 @@ class Timer;
 namespace kit {
 
 class LongPressGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     double minimumPressDuration() const { return minimumDuration_; }
     void setMinimumPressDuration(double seconds) { minimumDuration_ = seconds; }
     double allowableMovement() const { return allowableMovement_; }
@@ -25,10 +25,10 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-protected:
+  protected:
     void reset() override;
 
-private:
+  private:
     double minimumDuration_ = 0.5;
     double allowableMovement_ = 10;
     int touchesRequired_ = 1;

@@ -8,7 +8,7 @@
 namespace kit {
 
 class PageControl : public Control {
-public:
+  public:
     explicit PageControl(const gfx::Rect& frame = {});
 
     int numberOfPages() const { return pages_; }
@@ -24,10 +24,10 @@ public:
     static gfx::Size sizeForNumberOfPages(int pages);
     void draw(gfx::Context& context) override;
 
-protected:
+  protected:
     void endTracking(const Touch& touch) override;
 
-private:
+  private:
     int pages_ = 0;
     int current_ = 0;
     bool hidesForSinglePage_ = false;

@@ -8,7 +8,7 @@
 namespace kit {
 
 class PanGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     static constexpr double hysteresis = 10;
 
     int minimumNumberOfTouches() const { return minTouches_; }
@@ -25,13 +25,13 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-protected:
+  protected:
     void reset() override;
 
-private:
+  private:
     int minTouches_ = 1;
     int maxTouches_ = 1 << 20;
-    gfx::Point start_;     // window coordinates
+    gfx::Point start_;  // window coordinates
     gfx::Point last_;
     double lastTime_ = 0;
     gfx::Point velocity_;  // window points per second

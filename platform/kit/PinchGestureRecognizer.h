@@ -7,7 +7,7 @@
 namespace kit {
 
 class PinchGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     static constexpr double hysteresis = 8;
 
     double scale() const { return scale_; }
@@ -19,10 +19,10 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-protected:
+  protected:
     void reset() override;
 
-private:
+  private:
     double distance() const;
     double initialDistance_ = 0;
     double baseScale_ = 1;

@@ -19,11 +19,15 @@ void ProgressView::setProgress(double progress, bool animated) {
     auto bar = bar_;
     const gfx::Rect b = bounds();
     const gfx::Rect target{0, 0, b.size.width * progress_, b.size.height};
-    if (animated) View::animate(0.25, [bar, target] { bar->setFrame(target); });
-    else bar->setFrame(target);
+    if (animated)
+        View::animate(0.25, [bar, target] { bar->setFrame(target); });
+    else
+        bar->setFrame(target);
 }
 
-void ProgressView::setProgressTintColor(const gfx::Color& color) { bar_->setBackgroundColor(color); }
+void ProgressView::setProgressTintColor(const gfx::Color& color) {
+    bar_->setBackgroundColor(color);
+}
 
 void ProgressView::setTrackTintColor(const gfx::Color& color) {
     track_ = color;
@@ -35,6 +39,8 @@ void ProgressView::layoutSubviews() {
     bar_->setFrame({0, 0, b.size.width * progress_, b.size.height});
 }
 
-void ProgressView::draw(gfx::Context& context) { context.fillRect(bounds(), track_); }
+void ProgressView::draw(gfx::Context& context) {
+    context.fillRect(bounds(), track_);
+}
 
 }  // namespace kit

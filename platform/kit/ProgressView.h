@@ -6,7 +6,7 @@
 namespace kit {
 
 class ProgressView : public View {
-public:
+  public:
     explicit ProgressView(const gfx::Rect& frame = {});
 
     double progress() const { return progress_; }
@@ -19,7 +19,7 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     double progress_ = 0;
     gfx::Color track_ = gfx::Color::grey(0.72);
     std::shared_ptr<View> bar_;

@@ -23,7 +23,9 @@ struct Extra {
     double scaleX = 1;
 };
 
-bool singular(const gfx::AffineTransform& t) { return std::abs(t.determinant()) < 1e-12; }
+bool singular(const gfx::AffineTransform& t) {
+    return std::abs(t.determinant()) < 1e-12;
+}
 
 void placeAndDraw(View& view, gfx::Context& ctx, Extra extra);
 
@@ -31,14 +33,18 @@ void drawBody(View& view, gfx::Context& ctx, const PresentationState& ps) {
     const gfx::Rect b = ps.bounds;
     const double radius = view.cornerRadius();
     if (!ps.backgroundColor.isClear()) {
-        if (radius > 0) ctx.fillRoundedRect(b, radius, ps.backgroundColor);
-        else ctx.fillRect(b, ps.backgroundColor);
+        if (radius > 0)
+            ctx.fillRoundedRect(b, radius, ps.backgroundColor);
+        else
+            ctx.fillRect(b, ps.backgroundColor);
     }
     const bool clip = view.clipsToBounds();
     if (clip) {
         ctx.save();
-        if (radius > 0) ctx.clipToRoundedRect(b, radius);
-        else ctx.clipToRect(b);
+        if (radius > 0)
+            ctx.clipToRoundedRect(b, radius);
+        else
+            ctx.clipToRect(b);
     }
     view.draw(ctx);
     const double now = base::RunLoop::main().now();
@@ -58,8 +64,10 @@ void drawBody(View& view, gfx::Context& ctx, const PresentationState& ps) {
         } else {
             // A flip seen from the front: the old side narrows away, the new one widens in.
             const double turn = std::cos(p * M_PI);
-            if (p < 0.5) placeAndDraw(*transition->from, ctx, {1, std::max(0.001, turn)});
-            else placeAndDraw(*sub, ctx, {1, std::max(0.001, -turn)});
+            if (p < 0.5)
+                placeAndDraw(*transition->from, ctx, {1, std::max(0.001, turn)});
+            else
+                placeAndDraw(*sub, ctx, {1, std::max(0.001, -turn)});
         }
     }
     if (clip) ctx.restore();
@@ -68,8 +76,10 @@ void drawBody(View& view, gfx::Context& ctx, const PresentationState& ps) {
         gfx::StrokeStyle style;
         style.width = w;
         const gfx::Rect inner = b.inset(w / 2, w / 2);
-        if (radius > 0) ctx.strokeRoundedRect(inner, std::max(0.0, radius - w / 2), view.borderColor(), style);
-        else ctx.strokeRect(inner, view.borderColor(), style);
+        if (radius > 0)
+            ctx.strokeRoundedRect(inner, std::max(0.0, radius - w / 2), view.borderColor(), style);
+        else
+            ctx.strokeRect(inner, view.borderColor(), style);
     }
 }
 
@@ -87,8 +97,8 @@ double shadowPad(const gfx::Shadow& s) {
 
 std::shared_ptr<const gfx::Image> shapeShadow(const gfx::Rect& shape, double radius, const gfx::Shadow& s) {
     static std::map<ShadowKey, std::shared_ptr<const gfx::Image>> cache;
-    const ShadowKey key{shape.width(), shape.height(), radius,    s.blur,
-                        s.offset.width, s.offset.height, s.color.r, s.color.g, s.color.b, s.color.a};
+    const ShadowKey key{shape.width(),   shape.height(), radius,    s.blur,    s.offset.width,
+                        s.offset.height, s.color.r,      s.color.g, s.color.b, s.color.a};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= 64) cache.clear();
     const double pad = shadowPad(s);
@@ -113,7 +123,8 @@ void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, doubl
     const bool shadow = view.shadowOpacity() > 0 && view.shadowColor().a > 0;
     gfx::Shadow s;
     if (shadow) {
-        s.color = view.shadowColor().withAlpha(view.shadowColor().a * std::clamp(view.shadowOpacity(), 0.0, 1.0));
+        s.color =
+            view.shadowColor().withAlpha(view.shadowColor().a * std::clamp(view.shadowOpacity(), 0.0, 1.0));
         s.offset = view.shadowOffset();
         s.blur = view.shadowRadius();
     }
@@ -125,7 +136,8 @@ void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, doubl
     if (shadow && shape) {
         const auto image = shapeShadow(*shape, view.cornerRadius(), s);
         const double pad = shadowPad(s);
-        ctx.drawImage(*image, {shape->minX() - pad, shape->minY() - pad, image->size().width, image->size().height},
+        ctx.drawImage(*image,
+                      {shape->minX() - pad, shape->minY() - pad, image->size().width, image->size().height},
                       alpha);
     }
     const bool asWholeShadow = shadow && !shape;
@@ -133,7 +145,8 @@ void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, doubl
         ctx.save();
         if (asWholeShadow) {
             // The blur only needs the layer's own area and the shadow's reach.
-            const double reach = 2 * view.shadowRadius() + std::abs(s.offset.width) + std::abs(s.offset.height) + 2;
+            const double reach =
+                2 * view.shadowRadius() + std::abs(s.offset.width) + std::abs(s.offset.height) + 2;
             ctx.clipToRect(extentOf(view, ps).inset(-reach, -reach));
             ctx.setShadow(s);
         }
@@ -155,14 +168,17 @@ void placeAndDraw(View& view, gfx::Context& ctx, Extra extra) {
     ctx.translate(ps.center.x, ps.center.y);
     if (!ps.transform.isIdentity()) ctx.concat(ps.transform);
     if (extra.scaleX != 1) ctx.scale(extra.scaleX, 1);
-    ctx.translate(-(ps.bounds.origin.x + ps.bounds.size.width / 2), -(ps.bounds.origin.y + ps.bounds.size.height / 2));
+    ctx.translate(-(ps.bounds.origin.x + ps.bounds.size.width / 2),
+                  -(ps.bounds.origin.y + ps.bounds.size.height / 2));
     drawLayer(view, ctx, ps, alpha);
     ctx.restore();
 }
 
 }  // namespace
 
-void Renderer::drawView(View& view, gfx::Context& context) { placeAndDraw(view, context, {}); }
+void Renderer::drawView(View& view, gfx::Context& context) {
+    placeAndDraw(view, context, {});
+}
 
 void Renderer::drawContents(View& view, gfx::Context& context) {
     if (view.isHidden()) return;

@@ -19,7 +19,7 @@ class View;
 class Window;
 
 class Renderer {
-public:
+  public:
     // Draws `view` placed in its superview's space, which the context is in.
     static void drawView(View& view, gfx::Context& context);
     // The view's own content and subviews in its bounds space (no placement).

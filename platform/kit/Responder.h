@@ -12,7 +12,7 @@ class Event;
 using TouchSet = std::vector<Touch*>;
 
 class Responder {
-public:
+  public:
     virtual ~Responder();
 
     virtual Responder* nextResponder() const { return nullptr; }
@@ -34,7 +34,7 @@ public:
 
     static Responder* firstResponder() { return current_; }
 
-protected:
+  protected:
     Responder() = default;
     // Called after the change took place.
     virtual void didBecomeFirstResponder() {}
@@ -43,7 +43,7 @@ protected:
     // that wants the keyboard (so the keyboard stays up).
     static bool isHandingKeyboardOver() { return handingOver_; }
 
-private:
+  private:
     static inline Responder* current_ = nullptr;
     static inline bool handingOver_ = false;
 };

@@ -13,7 +13,8 @@ Screen& Screen::main() {
 
 void Screen::configure(Idiom idiom) {
     idiom_ = idiom;
-    orientation_ = idiom == Idiom::Tablet ? InterfaceOrientation::LandscapeLeft : InterfaceOrientation::Portrait;
+    orientation_ =
+        idiom == Idiom::Tablet ? InterfaceOrientation::LandscapeLeft : InterfaceOrientation::Portrait;
     statusBarHidden_ = false;
 }
 
@@ -42,7 +43,8 @@ void Screen::setStatusBarHidden(bool hidden) {
 void Screen::setStatusBarOrientation(InterfaceOrientation orientation) {
     if (orientation == orientation_) return;
     auto& center = base::NotificationCenter::defaultCenter();
-    center.post(statusBarOrientationWillChangeNotification, {}, {{statusBarOrientationUserInfoKey, orientation}});
+    center.post(statusBarOrientationWillChangeNotification, {},
+                {{statusBarOrientationUserInfoKey, orientation}});
     const auto old = orientation_;
     const gfx::Rect oldBounds = bounds();
     orientation_ = orientation;

@@ -31,7 +31,7 @@ inline constexpr const char* statusBarOrientationDidChangeNotification =
 inline constexpr const char* statusBarOrientationUserInfoKey = "StatusBarOrientationUserInfoKey";
 
 class Screen {
-public:
+  public:
     static Screen& main();
 
     // Sets the idiom and its natural orientation (phone portrait, tablet
@@ -54,7 +54,7 @@ public:
     // that covered the whole screen take its new bounds in between.
     void setStatusBarOrientation(InterfaceOrientation orientation);
 
-private:
+  private:
     Idiom idiom_ = Idiom::Phone;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;

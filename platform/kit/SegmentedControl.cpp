@@ -38,8 +38,10 @@ void SegmentedControl::insertSegment(std::shared_ptr<const gfx::Image> image, in
 void SegmentedControl::removeSegment(int index) {
     if (index < 0 || index >= numberOfSegments()) return;
     segments_.erase(segments_.begin() + index);
-    if (selected_ == index) selected_ = noSegment;
-    else if (selected_ > index) --selected_;
+    if (selected_ == index)
+        selected_ = noSegment;
+    else if (selected_ > index)
+        --selected_;
     setNeedsDisplay();
 }
 
@@ -135,7 +137,8 @@ void SegmentedControl::draw(gfx::Context& context) {
         const gfx::Color ink = !s.enabled ? gfx::Color::grey(0.7) : (on ? gfx::Color::white() : tint_);
         if (s.image) {
             const gfx::Size is = s.image->size();
-            context.drawImage(*s.image, {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
+            context.drawImage(*s.image,
+                              {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
         } else {
             gfx::TextLayout text(s.title, segmentFont);
             text.setWidth(r.size.width - 8);

@@ -16,7 +16,7 @@ class Image;
 namespace kit {
 
 class SegmentedControl : public Control {
-public:
+  public:
     static constexpr int noSegment = -1;
 
     explicit SegmentedControl(std::vector<std::string> titles = {});
@@ -46,10 +46,10 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& context) override;
 
-protected:
+  protected:
     void endTracking(const Touch& touch) override;
 
-private:
+  private:
     struct Segment {
         std::string title;
         std::shared_ptr<const gfx::Image> image;

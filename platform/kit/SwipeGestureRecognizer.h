@@ -13,7 +13,7 @@ enum SwipeDirection : unsigned {
 };
 
 class SwipeGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     // How far the stroke must go, and how long it may take.
     static constexpr double minimumDistance = 50;
     static constexpr double maximumDuration = 0.5;
@@ -27,7 +27,7 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-private:
+  private:
     unsigned direction_ = SwipeRight;
     int touchesRequired_ = 1;
     gfx::Point start_;

@@ -27,8 +27,10 @@ void Switch::setOn(bool on, bool animated) {
     on_ = on;
     auto knob = knob_;
     const gfx::Point target = knobCenter();
-    if (animated) View::animate(0.2, [knob, target] { knob->setCenter(target); });
-    else knob->setCenter(target);
+    if (animated)
+        View::animate(0.2, [knob, target] { knob->setCenter(target); });
+    else
+        knob->setCenter(target);
     setNeedsDisplay();
 }
 
@@ -37,7 +39,9 @@ void Switch::setOnTintColor(const gfx::Color& color) {
     setNeedsDisplay();
 }
 
-void Switch::layoutSubviews() { knob_->setCenter(knobCenter()); }
+void Switch::layoutSubviews() {
+    knob_->setCenter(knobCenter());
+}
 
 void Switch::endTracking(const Touch& touch) {
     if (!bounds().inset(-trackingMargin, -trackingMargin).contains(touch.locationInView(this))) return;

@@ -6,7 +6,7 @@
 namespace kit {
 
 class Switch : public Control {
-public:
+  public:
     static constexpr gfx::Size size{51, 31};
     explicit Switch(gfx::Point origin = {});
 
@@ -19,10 +19,10 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context) override;
 
-protected:
+  protected:
     void endTracking(const Touch& touch) override;
 
-private:
+  private:
     gfx::Point knobCenter() const;
     bool on_ = false;
     gfx::Color onTint_ = gfx::Color::rgb(0.3, 0.85, 0.39);

@@ -13,7 +13,7 @@ class Timer;
 namespace kit {
 
 class TapGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     static constexpr double allowableMovement = 10;
     static constexpr double maximumTapInterval = 0.35;
 
@@ -26,10 +26,10 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-protected:
+  protected:
     void reset() override;
 
-private:
+  private:
     void waitForNextTap();
     int tapsRequired_ = 1;
     int touchesRequired_ = 1;

@@ -105,7 +105,8 @@ void TextField::didResignFirstResponder() {
     if (!isHandingKeyboardOver()) Keyboard::shared().hide();
 }
 
-void TextField::replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement) {
+void TextField::replace(TextRange range, size_t byteStart, size_t byteLength,
+                        const std::string& replacement) {
     auto keep = sharedSelf();
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return;
     text_.replace(std::min(byteStart, text_.size()), byteLength, replacement);
@@ -143,13 +144,15 @@ void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
     if (inside) becomeFirstResponder();
 }
 
-std::string TextField::displayedText() const { return secure_ ? bullets(text_) : text_; }
+std::string TextField::displayedText() const {
+    return secure_ ? bullets(text_) : text_;
+}
 
 gfx::Rect TextField::textRect() const {
     const double pad = borderStyle_ == TextBorderStyle::None ? 0 : 7;
     const gfx::Rect b = bounds();
-    return {b.origin.x + pad + insetLeft_, b.origin.y, std::max(0.0, b.size.width - 2 * pad - insetLeft_ - insetRight_),
-            b.size.height};
+    return {b.origin.x + pad + insetLeft_, b.origin.y,
+            std::max(0.0, b.size.width - 2 * pad - insetLeft_ - insetRight_), b.size.height};
 }
 
 void TextField::draw(gfx::Context& context) {
@@ -180,13 +183,15 @@ void TextField::draw(gfx::Context& context) {
     const double top = area.origin.y + (area.size.height - font_.lineHeight()) / 2;
     context.save();
     context.clipToRect(area);
-    context.drawText(layout_, {area.origin.x, top},
-                     showPlaceholder ? gfx::Color::grey(0.7) : (isEnabled() ? textColor_ : gfx::Color::grey(0.55)));
+    context.drawText(
+        layout_, {area.origin.x, top},
+        showPlaceholder ? gfx::Color::grey(0.7) : (isEnabled() ? textColor_ : gfx::Color::grey(0.55)));
     if (editing_) {
         double x = area.origin.x + (text_.empty() ? 0 : size.width);
         if (alignment_ == gfx::TextAlignment::center) x = area.midX() + (text_.empty() ? 0 : size.width / 2);
         if (alignment_ == gfx::TextAlignment::right) x = area.maxX();
-        context.fillRect({std::min(x, area.maxX() - 2), top, 2, font_.lineHeight()}, gfx::Color::rgb(0.26, 0.42, 0.95));
+        context.fillRect({std::min(x, area.maxX() - 2), top, 2, font_.lineHeight()},
+                         gfx::Color::rgb(0.26, 0.42, 0.95));
     }
     context.restore();
 }

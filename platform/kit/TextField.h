@@ -16,19 +16,22 @@ namespace kit {
 
 class TextField;
 
-inline constexpr const char* textFieldTextDidBeginEditingNotification = "TextFieldTextDidBeginEditingNotification";
+inline constexpr const char* textFieldTextDidBeginEditingNotification =
+    "TextFieldTextDidBeginEditingNotification";
 inline constexpr const char* textFieldTextDidChangeNotification = "TextFieldTextDidChangeNotification";
-inline constexpr const char* textFieldTextDidEndEditingNotification = "TextFieldTextDidEndEditingNotification";
+inline constexpr const char* textFieldTextDidEndEditingNotification =
+    "TextFieldTextDidEndEditingNotification";
 
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField& field) { return true; }
     virtual void textFieldDidBeginEditing(TextField& field) {}
     virtual bool textFieldShouldEndEditing(TextField& field) { return true; }
     virtual void textFieldDidEndEditing(TextField& field) {}
     // `range` in UTF-16 units of the current text; false keeps the text as it is.
-    virtual bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+    virtual bool shouldChangeCharactersInRange(TextField& field, TextRange range,
+                                               const std::string& replacement) {
         return true;
     }
     virtual bool textFieldShouldReturn(TextField& field) { return true; }
@@ -37,7 +40,7 @@ public:
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
 class TextField : public Control, public TextInput {
-public:
+  public:
     explicit TextField(const gfx::Rect& frame = {});
     ~TextField() override;
 
@@ -82,11 +85,11 @@ public:
     void draw(gfx::Context& context) override;
     std::string displayedText() const override;
 
-protected:
+  protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
 
-private:
+  private:
     void replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement);
     gfx::Rect textRect() const;
 

@@ -7,11 +7,20 @@
 
 namespace kit {
 
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress, DecimalPad };
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    EmailAddress,
+    DecimalPad
+};
 enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
 
 class TextInput {
-public:
+  public:
     virtual ~TextInput() = default;
     virtual void insertText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;

@@ -18,7 +18,7 @@ class TextView;
 inline constexpr const char* textViewTextDidChangeNotification = "TextViewTextDidChangeNotification";
 
 class TextViewDelegate {
-public:
+  public:
     virtual ~TextViewDelegate() = default;
     virtual bool textViewShouldBeginEditing(TextView& view) { return true; }
     virtual void textViewDidBeginEditing(TextView& view) {}
@@ -31,7 +31,7 @@ public:
 };
 
 class TextView : public View, public TextInput {
-public:
+  public:
     explicit TextView(const gfx::Rect& frame = {});
     ~TextView() override;
 
@@ -69,11 +69,11 @@ public:
 
     static constexpr double inset = 8;
 
-protected:
+  protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
 
-private:
+  private:
     void replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement);
 
     std::string text_;

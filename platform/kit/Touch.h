@@ -17,7 +17,7 @@ class GestureRecognizer;
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 class Touch {
-public:
+  public:
     // A null view means the touch's window.
     gfx::Point locationInView(const View* view) const;
     gfx::Point previousLocationInView(const View* view) const;
@@ -30,7 +30,7 @@ public:
     std::shared_ptr<View> view() const { return view_.lock(); }
     std::shared_ptr<Window> window() const { return window_.lock(); }
 
-private:
+  private:
     friend class EventDispatcher;
     int id_ = 0;
     TouchPhase phase_ = TouchPhase::Began;
@@ -48,12 +48,12 @@ private:
 using TouchSet = std::vector<Touch*>;
 
 class Event {
-public:
+  public:
     double timestamp() const { return timestamp_; }
     // Every touch on the screen, the changed ones included.
     const TouchSet& allTouches() const { return allTouches_; }
 
-private:
+  private:
     friend class EventDispatcher;
     double timestamp_ = 0;
     TouchSet allTouches_;

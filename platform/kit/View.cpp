@@ -31,15 +31,32 @@ gfx::Rect contentRect(ContentMode mode, gfx::Size content, const gfx::Rect& boun
     }
     double x = x0 + (bw - cw) / 2, y = y0 + (bh - ch) / 2;
     switch (mode) {
-        case ContentMode::Top: y = y0; break;
-        case ContentMode::Bottom: y = y0 + bh - ch; break;
-        case ContentMode::Left: x = x0; break;
-        case ContentMode::Right: x = x0 + bw - cw; break;
-        case ContentMode::TopLeft: x = x0, y = y0; break;
-        case ContentMode::TopRight: x = x0 + bw - cw, y = y0; break;
-        case ContentMode::BottomLeft: x = x0, y = y0 + bh - ch; break;
-        case ContentMode::BottomRight: x = x0 + bw - cw, y = y0 + bh - ch; break;
-        default: break;
+        case ContentMode::Top:
+            y = y0;
+            break;
+        case ContentMode::Bottom:
+            y = y0 + bh - ch;
+            break;
+        case ContentMode::Left:
+            x = x0;
+            break;
+        case ContentMode::Right:
+            x = x0 + bw - cw;
+            break;
+        case ContentMode::TopLeft:
+            x = x0, y = y0;
+            break;
+        case ContentMode::TopRight:
+            x = x0 + bw - cw, y = y0;
+            break;
+        case ContentMode::BottomLeft:
+            x = x0, y = y0 + bh - ch;
+            break;
+        case ContentMode::BottomRight:
+            x = x0 + bw - cw, y = y0 + bh - ch;
+            break;
+        default:
+            break;
     }
     return {x, y, cw, ch};
 }
@@ -61,7 +78,8 @@ View::~View() {
 // Geometry ------------------------------------------------------------------
 
 gfx::Rect View::frame() const {
-    const gfx::Rect local{-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height};
+    const gfx::Rect local{-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width,
+                          bounds_.size.height};
     gfx::Rect r = transform_.isIdentity() ? local : transform_.apply(local);
     return r.offset(center_.x, center_.y);
 }
@@ -123,11 +141,11 @@ void View::setBackgroundColor(const gfx::Color& color) {
     displayChanged();
 }
 
-#define KIT_SETTER(Name, member, Type)    \
-    void View::Name(Type value) {         \
-        if (member == value) return;      \
-        member = value;                   \
-        displayChanged();                 \
+#define KIT_SETTER(Name, member, Type) \
+    void View::Name(Type value) {      \
+        if (member == value) return;   \
+        member = value;                \
+        displayChanged();              \
     }
 KIT_SETTER(setClipsToBounds, clipsToBounds_, bool)
 KIT_SETTER(setCornerRadius, cornerRadius_, double)
@@ -190,9 +208,13 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
     if (view->window() != oldWindow) view->notifyMovedToWindow();
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) { attach(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view) {
+    attach(view, subviews_.size());
+}
 
-void View::insertSubview(const std::shared_ptr<View>& view, size_t index) { attach(view, index); }
+void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
+    attach(view, index);
+}
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == sibling; });
@@ -212,7 +234,8 @@ void View::removeFromSuperview() {
     Window* oldWindow = window();
     parent->willRemoveSubview(this);
     willMoveToSuperview(nullptr);
-    auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(), [&](auto& s) { return s.get() == this; });
+    auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
+                           [&](auto& s) { return s.get() == this; });
     if (it != parent->subviews_.end()) parent->subviews_.erase(it);
     superview_ = nullptr;
     displayChanged();
@@ -268,18 +291,22 @@ View* View::hitTest(gfx::Point point) {
     return this;
 }
 
-bool View::pointInside(gfx::Point point) const { return bounds_.contains(point); }
+bool View::pointInside(gfx::Point point) const {
+    return bounds_.contains(point);
+}
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
-    if (recognizer->view_ && recognizer->view_ != this) recognizer->view_->removeGestureRecognizer(recognizer.get());
+    if (recognizer->view_ && recognizer->view_ != this)
+        recognizer->view_->removeGestureRecognizer(recognizer.get());
     if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
     recognizers_.push_back(recognizer);
     recognizer->view_ = this;
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
-    auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](auto& r) { return r.get() == recognizer; });
+    auto it = std::find_if(recognizers_.begin(), recognizers_.end(),
+                           [&](auto& r) { return r.get() == recognizer; });
     if (it == recognizers_.end()) return;
     (*it)->view_ = nullptr;
     recognizers_.erase(it);
@@ -298,7 +325,9 @@ Responder* View::nextResponder() const {
 
 // Layout --------------------------------------------------------------------
 
-void View::setNeedsLayout() { needsLayout_ = true; }
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+}
 
 void View::layoutIfNeeded() {
     if (needsLayout_) {
@@ -317,7 +346,8 @@ void View::sizeToFit() {
 
 void View::resizeSubviews(gfx::Size oldSize) {
     if (!autoresizesSubviews_) return;
-    for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->applyAutoresizing(oldSize, bounds_.size);
+    for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_))
+        sub->applyAutoresizing(oldSize, bounds_.size);
 }
 
 namespace {
@@ -347,17 +377,21 @@ void View::applyAutoresizing(gfx::Size oldSuper, gfx::Size newSuper) {
     setFrame({left, top, std::max(0.0, width), std::max(0.0, height)});
 }
 
-void View::setNeedsDisplay() { displayChanged(); }
+void View::setNeedsDisplay() {
+    displayChanged();
+}
 
 // Conversion ----------------------------------------------------------------
 
 gfx::Point View::pointToSuperview(gfx::Point p) const {
-    const gfx::Point anchor{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+    const gfx::Point anchor{bounds_.origin.x + bounds_.size.width / 2,
+                            bounds_.origin.y + bounds_.size.height / 2};
     return transform_.apply(p - anchor) + center_;
 }
 
 gfx::Point View::pointFromSuperview(gfx::Point p) const {
-    const gfx::Point anchor{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+    const gfx::Point anchor{bounds_.origin.x + bounds_.size.width / 2,
+                            bounds_.origin.y + bounds_.size.height / 2};
     return transform_.inverted().apply(p - center_) + anchor;
 }
 
@@ -390,7 +424,8 @@ gfx::Rect convertCorners(const gfx::Rect& r, F&& f) {
     const gfx::Point p[4] = {f(gfx::Point{r.minX(), r.minY()}), f(gfx::Point{r.maxX(), r.minY()}),
                              f(gfx::Point{r.minX(), r.maxY()}), f(gfx::Point{r.maxX(), r.maxY()})};
     double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    for (auto& q : p)
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -428,7 +463,8 @@ void View::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const 
 }
 
 void View::addRunningAnimation(RunningAnimation running) {
-    auto same = std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.key == running.key; });
+    auto same =
+        std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.key == running.key; });
     if (same != animations_.end()) {
         RunningAnimation old = std::move(*same);
         animations_.erase(same);
@@ -453,7 +489,8 @@ void View::addRunningAnimation(RunningAnimation running) {
 }
 
 void View::endAnimation(const std::shared_ptr<LayerAnimation>& animation) {
-    auto it = std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.animation == animation; });
+    auto it = std::find_if(animations_.begin(), animations_.end(),
+                           [&](auto& r) { return r.animation == animation; });
     if (it == animations_.end() || it->ended) return;
     it->ended = true;
     it->endTimer.reset();

@@ -84,7 +84,7 @@ enum AnimationOption : unsigned {
 };
 
 class View : public Responder, public std::enable_shared_from_this<View> {
-public:
+  public:
     explicit View(const gfx::Rect& frame = {});
     ~View() override;
     View(const View&) = delete;
@@ -208,12 +208,12 @@ public:
     // later animation of the same property took over.
     using Completion = std::function<void(bool finished)>;
     static void animate(double duration, const std::function<void()>& animations, Completion completion = {});
-    static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
-                        Completion completion = {});
+    static void animate(double duration, double delay, unsigned options,
+                        const std::function<void()>& animations, Completion completion = {});
     // Puts `to` in place of `from` (same superview, same index) with a flip or
     // cross-dissolve; completion runs when it has ended.
-    static void transition(const std::shared_ptr<View>& from, const std::shared_ptr<View>& to, double duration,
-                           unsigned options, Completion completion = {});
+    static void transition(const std::shared_ptr<View>& from, const std::shared_ptr<View>& to,
+                           double duration, unsigned options, Completion completion = {});
     // The global switch: off, changes are immediate and completions run at the next turn.
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
@@ -247,7 +247,7 @@ public:
     // Animations that have not reached their end (the host keeps drawing while any run).
     static int runningAnimationCount() { return runningAnimations_; }
 
-protected:
+  protected:
     virtual void willMoveToSuperview(View* newSuperview) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
@@ -258,7 +258,7 @@ protected:
     virtual void hiddenDidChange() {}
     static void displayChanged() { ++displayGeneration_; }
 
-private:
+  private:
     struct RunningAnimation {
         std::string key;
         std::shared_ptr<LayerAnimation> animation;

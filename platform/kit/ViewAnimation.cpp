@@ -34,10 +34,14 @@ struct BlockGroup {
 
 TimingFunction curveOf(unsigned options) {
     switch (options & (3u << 16)) {
-        case AnimationCurveEaseIn: return TimingFunction::easeIn();
-        case AnimationCurveEaseOut: return TimingFunction::easeOut();
-        case AnimationCurveLinear: return TimingFunction::linear();
-        default: return TimingFunction::easeInEaseOut();
+        case AnimationCurveEaseIn:
+            return TimingFunction::easeIn();
+        case AnimationCurveEaseOut:
+            return TimingFunction::easeOut();
+        case AnimationCurveLinear:
+            return TimingFunction::linear();
+        default:
+            return TimingFunction::easeInEaseOut();
     }
 }
 
@@ -49,7 +53,7 @@ void runLater(View::Completion completion, bool finished) {
 }  // namespace
 
 class AnimationTransaction {
-public:
+  public:
     struct Recorded {
         std::weak_ptr<View> view;
         std::string property;
@@ -85,11 +89,16 @@ public:
         }
         if (frame.options & AnimationBeginFromCurrentState) {
             auto now = view.presentationState();
-            if (std::string_view(property) == "opacity") from = now.alpha;
-            else if (std::string_view(property) == "position") from = now.center;
-            else if (std::string_view(property) == "bounds") from = now.bounds;
-            else if (std::string_view(property) == "transform") from = now.transform;
-            else if (std::string_view(property) == "backgroundColor") from = now.backgroundColor;
+            if (std::string_view(property) == "opacity")
+                from = now.alpha;
+            else if (std::string_view(property) == "position")
+                from = now.center;
+            else if (std::string_view(property) == "bounds")
+                from = now.bounds;
+            else if (std::string_view(property) == "transform")
+                from = now.transform;
+            else if (std::string_view(property) == "backgroundColor")
+                from = now.backgroundColor;
         }
         auto animation = BasicAnimation::make(property, std::move(from), std::move(to), frame.duration);
         animation->setBeginTime(frame.delay);
@@ -156,7 +165,8 @@ void View::transition(const std::shared_ptr<View>& from, const std::shared_ptr<V
     base::Timer::schedule(duration, false, [weakParent, weakFrom, completion](base::Timer&) {
         if (auto parent = weakParent.lock()) {
             auto& list = parent->transitions_;
-            auto it = std::find_if(list.begin(), list.end(), [&](auto& t) { return t.from == weakFrom.lock(); });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](auto& t) { return t.from == weakFrom.lock(); });
             if (it != list.end()) {
                 list.erase(it);
                 --runningAnimations_;
@@ -167,9 +177,13 @@ void View::transition(const std::shared_ptr<View>& from, const std::shared_ptr<V
     });
 }
 
-void View::setAnimationsEnabled(bool enabled) { AnimationTransaction::enabled = enabled; }
+void View::setAnimationsEnabled(bool enabled) {
+    AnimationTransaction::enabled = enabled;
+}
 
-bool View::areAnimationsEnabled() { return AnimationTransaction::enabled; }
+bool View::areAnimationsEnabled() {
+    return AnimationTransaction::enabled;
+}
 
 void View::performWithoutAnimation(const std::function<void()>& changes) {
     ++AnimationTransaction::suspended;

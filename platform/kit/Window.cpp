@@ -23,7 +23,9 @@ std::uint64_t nextOrder = 1;
 
 }  // namespace
 
-Window::Window(const gfx::Rect& frame) : View(frame.isEmpty() ? Screen::main().bounds() : frame) { setHidden(true); }
+Window::Window(const gfx::Rect& frame) : View(frame.isEmpty() ? Screen::main().bounds() : frame) {
+    setHidden(true);
+}
 
 Window::~Window() {
     auto& all = registry();
@@ -82,7 +84,9 @@ void Window::makeKeyWindow() {
     center.post(windowDidBecomeKeyNotification, {}, {}, this);
 }
 
-bool Window::isKeyWindow() const { return keyWindowRef().lock().get() == this; }
+bool Window::isKeyWindow() const {
+    return keyWindowRef().lock().get() == this;
+}
 
 View* Window::hitTest(gfx::Point point) {
     View* hit = View::hitTest(point);
@@ -102,7 +106,9 @@ std::vector<std::shared_ptr<Window>> Window::windows() {
     return list;
 }
 
-std::shared_ptr<Window> Window::keyWindow() { return keyWindowRef().lock(); }
+std::shared_ptr<Window> Window::keyWindow() {
+    return keyWindowRef().lock();
+}
 
 std::vector<std::shared_ptr<Window>> Window::visibleWindowsFrontToBack() {
     auto list = windows();

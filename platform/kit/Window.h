@@ -19,7 +19,7 @@ inline constexpr const char* windowDidBecomeKeyNotification = "WindowDidBecomeKe
 inline constexpr const char* windowDidResignKeyNotification = "WindowDidResignKeyNotification";
 
 class Window : public View {
-public:
+  public:
     // A zero frame means the screen's bounds.
     explicit Window(const gfx::Rect& frame = {});
     ~Window() override;
@@ -46,12 +46,12 @@ public:
     // Runs pending layout in every window (the hosts call it each turn).
     static void layoutAllIfNeeded();
 
-protected:
+  protected:
     virtual void becomeKeyWindow() {}
     virtual void resignKeyWindow() {}
     void hiddenDidChange() override;
 
-private:
+  private:
     void orderFront();
     double level_ = windowLevelNormal;
     bool passesThrough_ = false;

@@ -16,7 +16,7 @@ struct Answer {
 };
 
 class Recorder : public kit::AlertViewDelegate {
-public:
+  public:
     std::vector<Answer> answers;
     void clickedButtonAtIndex(kit::AlertView& alert, int index) override {
         answers.push_back({alert.tag(), index, "clicked"});
@@ -27,14 +27,14 @@ public:
 };
 
 class AlertViewTest : public testing_support::TamvoTest {
-protected:
+  protected:
     host::HeadlessHost host;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 
     std::shared_ptr<kit::AlertView> makeAlert(int tag, std::optional<std::string> cancel,
                                               std::vector<std::string> others) {
-        auto alert = std::make_shared<kit::AlertView>(std::nullopt, "您尚未登录，无法签到，是否现在登录？", recorder,
-                                                      cancel, others);
+        auto alert = std::make_shared<kit::AlertView>(std::nullopt, "您尚未登录，无法签到，是否现在登录？",
+                                                      recorder, cancel, others);
         alert->setTag(tag);
         return alert;
     }
@@ -60,7 +60,8 @@ TEST_F(AlertViewTest, ButtonReachesTheDelegateWithItsIndex) {
         host.advance(0.3);
         ASSERT_TRUE(host.tapAlertButton(c.pressed)) << c.pressed;
         host.advance(0.3);
-        EXPECT_EQ(recorder->answers, (std::vector<Answer>{{21, c.index, "clicked"}, {21, c.index, "dismissed"}}))
+        EXPECT_EQ(recorder->answers,
+                  (std::vector<Answer>{{21, c.index, "clicked"}, {21, c.index, "dismissed"}}))
             << c.pressed;
         EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
     }
@@ -89,8 +90,9 @@ TEST_F(AlertViewTest, SecondAlertWaitsForTheFirst) {
     EXPECT_EQ(second->tag(), 2);
     ASSERT_TRUE(host.tapAlertButton("好"));
     host.advance(0.3);
-    EXPECT_EQ(recorder->answers, (std::vector<Answer>{{1, 0, "clicked"}, {1, 0, "dismissed"},
-                                                      {2, 1, "clicked"}, {2, 1, "dismissed"}}));
+    EXPECT_EQ(recorder->answers,
+              (std::vector<Answer>{
+                  {1, 0, "clicked"}, {1, 0, "dismissed"}, {2, 1, "clicked"}, {2, 1, "dismissed"}}));
     // The screen is key and takes touches again.
     EXPECT_TRUE(screen->isKeyWindow());
     EXPECT_TRUE(host.tap(*below));

@@ -5,13 +5,13 @@
 #include "host/HeadlessHost.h"
 #include "kit/ActivityIndicator.h"
 #include "kit/Button.h"
+#include "kit/Label.h"
 #include "kit/PageControl.h"
+#include "kit/PanGestureRecognizer.h"
 #include "kit/ProgressView.h"
+#include "kit/Renderer.h"
 #include "kit/SegmentedControl.h"
 #include "kit/Switch.h"
-#include "kit/Label.h"
-#include "kit/PanGestureRecognizer.h"
-#include "kit/Renderer.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
@@ -22,7 +22,7 @@ using gfx::Point;
 using gfx::Rect;
 
 class ControlsTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         host = std::make_unique<host::HeadlessHost>();
@@ -42,9 +42,12 @@ protected:
 std::shared_ptr<std::vector<std::string>> recordEvents(kit::Control& control) {
     auto log = std::make_shared<std::vector<std::string>>();
     const std::pair<unsigned, const char*> names[] = {
-        {kit::ControlEventTouchDown, "down"},           {kit::ControlEventTouchUpInside, "up-inside"},
-        {kit::ControlEventTouchUpOutside, "up-outside"}, {kit::ControlEventTouchCancel, "cancel"},
-        {kit::ControlEventTouchDragExit, "exit"},        {kit::ControlEventTouchDragEnter, "enter"},
+        {kit::ControlEventTouchDown, "down"},
+        {kit::ControlEventTouchUpInside, "up-inside"},
+        {kit::ControlEventTouchUpOutside, "up-outside"},
+        {kit::ControlEventTouchCancel, "cancel"},
+        {kit::ControlEventTouchDragExit, "exit"},
+        {kit::ControlEventTouchDragEnter, "enter"},
     };
     for (auto [event, name] : names) {
         std::string n = name;

@@ -19,12 +19,18 @@ using gfx::Rect;
 
 const char* stateName(kit::GestureState s) {
     switch (s) {
-        case kit::GestureState::Possible: return "possible";
-        case kit::GestureState::Began: return "began";
-        case kit::GestureState::Changed: return "changed";
-        case kit::GestureState::Ended: return "ended";
-        case kit::GestureState::Cancelled: return "cancelled";
-        case kit::GestureState::Failed: return "failed";
+        case kit::GestureState::Possible:
+            return "possible";
+        case kit::GestureState::Began:
+            return "began";
+        case kit::GestureState::Changed:
+            return "changed";
+        case kit::GestureState::Ended:
+            return "ended";
+        case kit::GestureState::Cancelled:
+            return "cancelled";
+        case kit::GestureState::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -32,7 +38,7 @@ const char* stateName(kit::GestureState s) {
 // A side menu's rules: the pan begins only slower than 600 pt/s and more
 // sideways than upright; only the tap may run alongside another recognizer.
 class MenuRules : public kit::GestureRecognizerDelegate {
-public:
+  public:
     std::weak_ptr<kit::GestureRecognizer> tap;
     bool gestureRecognizerShouldBegin(kit::GestureRecognizer& r) override {
         if (auto* pan = dynamic_cast<kit::PanGestureRecognizer*>(&r)) {
@@ -48,7 +54,7 @@ public:
 };
 
 class GestureTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         host = std::make_unique<host::HeadlessHost>();
@@ -67,7 +73,8 @@ protected:
     template <class R>
     std::shared_ptr<R> add(const std::string& name) {
         auto r = std::make_shared<R>();
-        r->addAction([this, name](kit::GestureRecognizer& g) { log.push_back(name + ":" + stateName(g.state())); });
+        r->addAction(
+            [this, name](kit::GestureRecognizer& g) { log.push_back(name + ":" + stateName(g.state())); });
         area->addGestureRecognizer(r);
         return r;
     }
@@ -94,7 +101,7 @@ TEST_F(GestureTest, TapAndPanOnOneViewResolveByTheirDelegate) {
 
     struct Case {
         const char* name;
-        Point to;          // finger travel from (160, 300)
+        Point to;  // finger travel from (160, 300)
         double seconds;
         std::vector<std::string> expected;
     };

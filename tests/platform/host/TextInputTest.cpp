@@ -24,7 +24,7 @@ struct KeyboardNote {
 
 // Limits a field to 11 characters and says no to spaces; logs what it is asked.
 class FormDelegate : public kit::TextFieldDelegate {
-public:
+  public:
     std::vector<std::string> calls;
     bool allowEnd = true;
     bool textFieldShouldBeginEditing(kit::TextField&) override { return log("should-begin"), true; }
@@ -33,9 +33,10 @@ public:
     void textFieldDidEndEditing(kit::TextField&) override { log("did-end"); }
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const std::string& replacement) override {
-        log("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " '" + replacement + "'");
-        return replacement != " " && kit::characterCount(field.text()) - range.length +
-                                             kit::characterCount(replacement) <= 11;
+        log("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " '" +
+            replacement + "'");
+        return replacement != " " &&
+               kit::characterCount(field.text()) - range.length + kit::characterCount(replacement) <= 11;
     }
     bool textFieldShouldReturn(kit::TextField& field) override {
         log("should-return");
@@ -43,12 +44,12 @@ public:
         return true;
     }
 
-private:
+  private:
     void log(std::string call) { calls.push_back(std::move(call)); }
 };
 
 class TextInputTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         host = std::make_unique<host::HeadlessHost>();
@@ -180,7 +181,7 @@ TEST_F(TextInputTest, DelegateCanKeepTheFieldEditing) {
 }
 
 class NoteDelegate : public kit::TextViewDelegate {
-public:
+  public:
     int changes = 0;
     bool shouldChangeTextInRange(kit::TextView& view, kit::TextRange, const std::string& text) override {
         // Return ends editing instead of breaking the line.

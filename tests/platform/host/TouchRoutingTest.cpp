@@ -13,7 +13,7 @@ using gfx::Rect;
 
 // Records what touches it hears.
 class TouchLog : public kit::View {
-public:
+  public:
     using View::View;
     std::vector<std::string> heard;
     void touchesBegan(const kit::TouchSet&, const kit::Event&) override { heard.push_back("began"); }
@@ -22,7 +22,7 @@ public:
 };
 
 class TouchRoutingTest : public testing_support::TamvoTest {
-protected:
+  protected:
     host::HeadlessHost host;
 };
 

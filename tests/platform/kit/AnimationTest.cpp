@@ -14,7 +14,7 @@ using gfx::Rect;
 using kit::View;
 
 class AnimationTest : public testing_support::TamvoTest {
-protected:
+  protected:
     std::shared_ptr<View> view = std::make_shared<View>(Rect{0, 0, 100, 100});
     std::vector<bool> completions;
     View::Completion record() {
@@ -23,8 +23,9 @@ protected:
 };
 
 TEST_F(AnimationTest, ModelValueChangesAtOnceAndCompletionWaitsForTheDuration) {
-    View::animate(0.3, 0.1, kit::AnimationCurveLinear, [&] { view->setAlpha(0); }, record());
-    EXPECT_EQ(view->alpha(), 0);  // code reading it right away sees the new value
+    View::animate(
+        0.3, 0.1, kit::AnimationCurveLinear, [&] { view->setAlpha(0); }, record());
+    EXPECT_EQ(view->alpha(), 0);                    // code reading it right away sees the new value
     EXPECT_EQ(view->presentationState().alpha, 1);  // still waiting out the delay
     advance(0.25);
     EXPECT_NEAR(view->presentationState().alpha, 0.5, 1e-9);
@@ -39,10 +40,12 @@ TEST_F(AnimationTest, ModelValueChangesAtOnceAndCompletionWaitsForTheDuration) {
 
 TEST_F(AnimationTest, LaterAnimationOfTheSamePropertyTakesOver) {
     std::vector<std::string> log;
-    View::animate(0.5, [&] { view->setAlpha(0); }, [&](bool f) { log.push_back(f ? "first done" : "first cut"); });
+    View::animate(
+        0.5, [&] { view->setAlpha(0); }, [&](bool f) { log.push_back(f ? "first done" : "first cut"); });
     advance(0.1);
-    View::animate(0.5, 0, kit::AnimationBeginFromCurrentState, [&] { view->setAlpha(1); },
-                  [&](bool f) { log.push_back(f ? "second done" : "second cut"); });
+    View::animate(
+        0.5, 0, kit::AnimationBeginFromCurrentState, [&] { view->setAlpha(1); },
+        [&](bool f) { log.push_back(f ? "second done" : "second cut"); });
     // It starts from what shows, not from the first one's end.
     EXPECT_GT(view->presentationState().alpha, 0.5);
     EXPECT_LT(view->presentationState().alpha, 1);
@@ -54,11 +57,14 @@ TEST_F(AnimationTest, LaterAnimationOfTheSamePropertyTakesOver) {
 
 TEST_F(AnimationTest, BlockCompletesWhenAllItsChangesHaveEnded) {
     auto other = std::make_shared<View>(Rect{0, 0, 10, 10});
-    View::animate(0.4, [&] {
-        view->setFrame({50, 50, 200, 100});
-        other->setTransform(AffineTransform::scaling(2, 2));
-        view->setBackgroundColor(gfx::Color::red());
-    }, record());
+    View::animate(
+        0.4,
+        [&] {
+            view->setFrame({50, 50, 200, 100});
+            other->setTransform(AffineTransform::scaling(2, 2));
+            view->setBackgroundColor(gfx::Color::red());
+        },
+        record());
     advance(0.2);
     const auto mid = view->presentationState();
     EXPECT_GT(mid.center.x, 50);
@@ -75,14 +81,20 @@ TEST_F(AnimationTest, BlockCompletesWhenAllItsChangesHaveEnded) {
 
 TEST_F(AnimationTest, SwitchedOffAnimationsApplyAtOnceAndCompleteAtTheNextTurn) {
     View::setAnimationsEnabled(false);
-    View::animate(0.3, [&] { view->setCenter({10, 10}); }, record());
+    View::animate(
+        0.3,
+        [&] {
+            view->setCenter({10, 10});
+        },
+        record());
     EXPECT_EQ(view->presentationState().center, (gfx::Point{10, 10}));
     EXPECT_TRUE(completions.empty());
     advance(0);
     EXPECT_EQ(completions, (std::vector<bool>{true}));
     View::setAnimationsEnabled(true);
     // A block that changes nothing also completes at the next turn.
-    View::animate(0.3, [] {}, record());
+    View::animate(
+        0.3, [] {}, record());
     advance(0);
     EXPECT_EQ(completions, (std::vector<bool>{true, true}));
 }

@@ -27,9 +27,11 @@ TEST_F(ViewTest, CentredBoxStaysCentredWhenItsWindowResizes) {
     box->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin | kit::FlexibleTopMargin |
                              kit::FlexibleBottomMargin);
     window->addSubview(box);
-    for (gfx::Size size : {gfx::Size{568, 320}, gfx::Size{1024, 768}, gfx::Size{200, 150}, gfx::Size{320, 568}}) {
+    for (gfx::Size size :
+         {gfx::Size{568, 320}, gfx::Size{1024, 768}, gfx::Size{200, 150}, gfx::Size{320, 568}}) {
         window->setFrame({{0, 0}, size});
-        EXPECT_EQ(box->center(), (Point{size.width / 2, size.height / 2})) << size.width << "x" << size.height;
+        EXPECT_EQ(box->center(), (Point{size.width / 2, size.height / 2}))
+            << size.width << "x" << size.height;
         EXPECT_EQ(box->bounds().size, (gfx::Size{100, 100}));
     }
 }
@@ -172,7 +174,7 @@ TEST_F(ViewTest, ChildOutlivingItsParentForgetsIt) {
 }
 
 class LayoutCounter : public View {
-public:
+  public:
     using View::View;
     int layouts = 0;
     void layoutSubviews() override { ++layouts; }
@@ -207,8 +209,8 @@ TEST_F(ViewTest, TurningTheStatusBarResizesFullScreenWindowsBetweenItsNotificati
 
     std::vector<std::string> heard;
     auto& center = base::NotificationCenter::defaultCenter();
-    for (const char* name : {kit::statusBarOrientationWillChangeNotification,
-                             kit::statusBarOrientationDidChangeNotification}) {
+    for (const char* name :
+         {kit::statusBarOrientationWillChangeNotification, kit::statusBarOrientationDidChangeNotification}) {
         center.addObserver(this, name, [&](const base::Notification& n) {
             auto o = *n.info<kit::InterfaceOrientation>(kit::statusBarOrientationUserInfoKey);
             heard.push_back(n.name + " " + std::to_string(int(o)) + " " +
