@@ -34,6 +34,10 @@ EventDispatcher& EventDispatcher::shared() {
 }
 
 void EventDispatcher::reset() {
+    // Recognizers must not keep pointers to the touches dropped here.
+    for (auto& [id, touch] : touches_) {
+        for (auto& r : touch->recognizers_) r->abandon();
+    }
     touches_.clear();
     ignoring_ = 0;
     lastTapTime_ = -1;

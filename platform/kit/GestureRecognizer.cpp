@@ -107,6 +107,13 @@ void GestureRecognizer::resetIfDone() {
     reset();
 }
 
+void GestureRecognizer::abandon() {
+    touches_.clear();
+    state_ = GestureState::Possible;
+    pending_.reset();
+    reset();
+}
+
 void GestureRecognizer::fail() {
     if (state_ != GestureState::Possible) return;
     pending_.reset();

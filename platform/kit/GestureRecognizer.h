@@ -93,6 +93,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
     friend class View;
     void deliver(TouchPhase phase, const TouchSet& touches, const Event& event);
     void resetIfDone();
+    // Forgets its touches and goes back to possible without sending anything.
+    void abandon();
     void fail();
     void sendActions();
     void otherFailed(GestureRecognizer& other);

@@ -209,4 +209,19 @@ TEST_F(GestureTest, LongPressSwipeAndDoubleTap) {
     EXPECT_EQ(log, (std::vector<std::string>{"double:ended"}));
 }
 
+TEST_F(GestureTest, RecognizerStartsAfreshWhenTouchesAreDropped) {
+    auto pan = add<kit::PanGestureRecognizer>("pan");
+    auto& events = kit::EventDispatcher::shared();
+    events.touchesBegan({{7, {100, 300}}});
+    host->advance(0.05);
+    events.touchesMoved({{7, {140, 300}}});
+    EXPECT_EQ(pan->state(), kit::GestureState::Began);
+    events.reset();  // a new host takes over mid-gesture
+    EXPECT_EQ(pan->state(), kit::GestureState::Possible);
+    log.clear();
+    host->drag({100, 300}, {200, 300});
+    EXPECT_EQ(distinct(), (std::vector<std::string>{"pan:began", "pan:changed", "pan:ended"}));
+    EXPECT_EQ(pan->translationInView(area.get()), (Point{100, 0}));
+}
+
 }  // namespace
