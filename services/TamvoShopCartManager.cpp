@@ -1,0 +1,247 @@
+#include "services/TamvoShopCartManager.h"
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "net/HttpClient.h"
+#include "net/MultipartBody.h"
+#include "services/ShopCartStore.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManagerRoads.h"
+#include "services/TamvoSingletonRegistry.h"
+
+using namespace shop_roads;
+
+namespace {
+
+std::shared_ptr<TamvoShopCartManager>& instance() {
+    static std::shared_ptr<TamvoShopCartManager> manager;
+    return manager;
+}
+
+[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoShopCartManager::resetForTesting);
+
+bool isLogin() {
+    return TamvoLoginManager::shareManager()->isLogin();
+}
+
+void answer(const net::Request* request, const net::Response& response,
+            const std::function<void(const TamvoShopCartManager::Answer&)>& handler) {
+    TamvoShopCartManager::Answer answer;
+    answer.request = request;
+    if (!response.hasReply()) {
+        answer.error = &*response.error;
+        handler(answer);
+        return;
+    }
+    auto reply = base::json::parse(response.body);
+    if (reply && reply->is_object()) {
+        answer.reply = &*reply;
+        answer.status = base::json::intValue(*reply, "ResultStatus");
+    }
+    handler(answer);
+}
+
+}  // namespace
+
+namespace shop_roads {
+
+void showAlert(std::optional<std::string> title, const std::string& message) {
+    if (title && title->empty()) title.reset();
+    auto alert = std::make_shared<kit::AlertView>(std::move(title), message,
+                                                  std::weak_ptr<kit::AlertViewDelegate>{}, "确定");
+    alert->show();
+}
+
+void showStatusAlert(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
+}
+
+}  // namespace shop_roads
+
+TamvoShopCartManager::TamvoShopCartManager(Passkey) {}
+
+std::shared_ptr<TamvoShopCartManager> TamvoShopCartManager::shopCartManager() {
+    auto& manager = instance();
+    if (!manager) {
+        manager = std::make_shared<TamvoShopCartManager>(Passkey{});
+        manager->setShopClient(TamvoNetManager::shareManager()->shopClient());
+    }
+    return manager;
+}
+
+void TamvoShopCartManager::resetForTesting() {
+    instance().reset();
+}
+
+// ---- Requests ----------------------------------------------------------------
+
+void TamvoShopCartManager::send(Verb verb, const std::string& path, const net::Params& params,
+                                AnswerHandler handler) {
+    auto request = std::make_shared<net::Request>();
+    request->url = shopClient_->url(path);
+    if (verb == Verb::get) {
+        request->method = "GET";
+        if (!params.empty())
+            request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
+    } else {
+        request->method = "POST";
+        request->headers.emplace_back("Content-Type", net::kFormContentType);
+        request->body = params.encoded();
+    }
+    shopClient_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
+        answer(request.get(), response, handler);
+    });
+}
+
+void TamvoShopCartManager::upload(const std::string& path, const net::Params& fields,
+                                  const std::vector<Picture>& pictures, AnswerHandler handler) {
+    net::MultipartBody body;
+    for (const auto& [key, value] : fields.items()) {
+        // "pic" only marks that pictures come along; it is not a field.
+        if (key != "pic") body.addText(key, value);
+    }
+    int number = 1;
+    for (const auto& [partName, bytes] : pictures) {
+        // The part's own content type is read from the bytes (the pictures are JPEG).
+        body.addFile(partName, "image" + std::to_string(number++) + ".jpg", bytes);
+    }
+    shopClient_->upload(path, body, [handler = std::move(handler)](const net::Response& response) {
+        answer(nullptr, response, handler);
+    });
+}
+
+// ---- Login time-out ----------------------------------------------------------
+
+void TamvoShopCartManager::loginTimedOut() {
+    auto login = TamvoLoginManager::shareManager();
+    // Only the first of several requests answered 401 finds the member still
+    // logged in, so the alert shows once.
+    if (!login->isLogin()) return;
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post("orderNumChange", 0);
+    center.post("userLogout");
+    login->clearMember();
+    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), std::string(kTimeOutMessage),
+                                                  weak_from_this(), "确定");
+    alert->setTag(kTimeOutAlertTag);
+    alert->show();
+}
+
+void TamvoShopCartManager::clickedButtonAtIndex(kit::AlertView& alertView, int) {
+    if (alertView.tag() == kTimeOutAlertTag) base::NotificationCenter::defaultCenter().post("pushToLogin");
+}
+
+// ---- Cart --------------------------------------------------------------------
+
+ShopCartStore TamvoShopCartManager::deviceCart() const {
+    return ShopCartStore(TamvoNetManager::shareManager()->getManagedObjectStore());
+}
+
+void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Failure failure) {
+    if (!isLogin()) {
+        ShopCartList list;
+        list.source = ShopCartList::Source::device;
+        list.lines = deviceCart().lines();
+        call(success, nullptr, list);
+        return;
+    }
+    send(Verb::get, "cart_item!list.action", {},
+         [self = shared_from_this(), success, failure](const Answer& a) {
+             if (a.failed()) return call(failure, a.request, a.error);
+             if (a.status == 200) {
+                 ShopCartList list;
+                 list.source = ShopCartList::Source::server;
+                 for (const auto& line : base::json::arrayValue(*a.reply, "cartitem")) {
+                     list.lines.push_back(TamvoShopCartItem::fromCartLine(line));
+                 }
+                 list.reply = std::make_shared<const nlohmann::json>(*a.reply);
+                 return call(success, a.request, list);
+             }
+             if (a.status == 401) {
+                 self->loginTimedOut();
+             } else {
+                 showStatusAlert(a.status);
+             }
+             fail(failure);
+         });
+}
+
+void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success,
+                                              Failure failure) {
+    if (!isLogin()) {
+        if (deviceCart().add(line) == ShopCartStore::Result::saved) return call(success, nullptr);
+        return fail(failure);
+    }
+    net::Params params;
+    params.add("id", line.goodsId()).add("quantity", goodNum);
+    send(Verb::get, "cart_item!add.action", params,
+         [self = shared_from_this(), success, failure](const Answer& a) {
+             if (a.failed()) return call(failure, a.request, a.error);
+             if (a.status == 200) return call(success, nullptr);
+             if (a.status == 401) {
+                 self->loginTimedOut();
+             } else {
+                 showStatusAlert(a.status);
+             }
+             fail(failure);
+         });
+}
+
+void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId,
+                                       Done success, Failure failure) {
+    if (!isLogin()) {
+        if (deviceCart().remove(line.goodsId()) == ShopCartStore::Result::saved)
+            return call(success, nullptr);
+        return fail(failure);
+    }
+    send(Verb::get, "cart_item!delete.action", net::Params{{"id", shopCartId}},
+         [self = shared_from_this(), success, failure](const Answer& a) {
+             if (a.failed()) return call(failure, a.request, a.error);
+             if (a.status == 200) return call(success, nullptr);
+             if (a.status == 401) {
+                 self->loginTimedOut();
+             } else {
+                 showStatusAlert(a.status);
+             }
+             fail(failure);
+         });
+}
+
+void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId,
+                                          int goodNum, Done success, Failure failure) {
+    if (!isLogin()) {
+        if (deviceCart().setQuantity(goodsId, goodNum) == ShopCartStore::Result::saved) {
+            return call(success, nullptr);
+        }
+        return fail(failure);
+    }
+    net::Params params;
+    params.add("id", shopCartId).add("quantity", goodNum);
+    send(Verb::get, "cart_item!edit.action", params,
+         [self = shared_from_this(), success, failure](const Answer& a) {
+             if (a.failed()) return call(failure, a.request, a.error);
+             if (a.status == 200) return call(success, nullptr);
+             // The cart screens change the line themselves: no alert for a refusal.
+             if (a.status == 401) self->loginTimedOut();
+             fail(failure);
+         });
+}
+
+void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure failure) {
+    auto items = nlohmann::json::array();
+    for (const auto& line : lines) {
+        if (line) items.push_back({{"id", line->goodsId()}, {"quantity", line->goodsNum()}});
+    }
+    send(Verb::post, "cart_item!merger.action", net::Params{{"cartItems", items.dump()}},
+         [success, failure](const Answer& a) {
+             if (a.status == 200 && !a.failed()) {
+                 base::NotificationCenter::defaultCenter().post("reloadShopChart");
+                 return call(success, nullptr);
+             }
+             // The device rows stay for the next login.
+             fail(failure);
+         });
+}

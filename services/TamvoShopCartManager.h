@@ -1,0 +1,196 @@
+#pragma once
+// The client of the shop API's member operations: the cart (on the server
+// while a member is logged in, on the device otherwise), orders and payment,
+// delivery addresses, account and service requests. One instance, created
+// on first use on the main thread; every block runs on the main thread.
+//
+// Every call reaches one of its two blocks, whatever the server answers, so
+// a screen can always stop its waiting display (the cached lists may reach
+// both: the cache at once, then a refresh that failed). The first value of a
+// block is the request as it was sent, or nullptr where the operation hands
+// none.
+//
+// Status 401 from a cart, order, payment or address operation while logged
+// in ends the login: "orderNumChange" (object 0) and "userLogout" are posted,
+// the member's data is cleared and the alert "登录超时，请重新登录" (tag 401)
+// shows; its button posts "pushToLogin".
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/AlertView.h"
+#include "net/Params.h"
+
+namespace net {
+class HttpClient;
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoShopCartItem;
+class TamvoAddressItem;
+class TamvoMapItem;
+class TamvoMessageItem;
+class ShopCartStore;
+
+// The cart as a list operation found it: the device cart while logged out,
+// the server cart while logged in. One type for both, so a login that
+// changes while a request is under way cannot be mistaken for the other.
+struct ShopCartList {
+    enum class Source { device, server };
+    Source source = Source::device;
+    // The lines, in the order of the device store or the server reply.
+    std::vector<std::shared_ptr<TamvoShopCartItem>> lines;
+    // The whole server reply ("cartitem" holds the lines); null for the device cart.
+    std::shared_ptr<const nlohmann::json> reply;
+};
+
+class TamvoShopCartManager : public kit::AlertViewDelegate,
+                             public std::enable_shared_from_this<TamvoShopCartManager> {
+  public:
+    static constexpr int kTimeOutAlertTag = 401;
+    static constexpr const char* kTimeOutMessage = "登录超时，请重新登录";
+    static constexpr int kPaymentClientMissingAlertTag = 123;
+    static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
+    static constexpr const char* kPaymentFileName = "payment.plist";
+    static constexpr const char* kRegionFileName = "phoneAddress.plist";
+
+    using Done = std::function<void(const net::Request*)>;
+    template <class Value>
+    using Success = std::function<void(const net::Request*, const Value&)>;
+    using Failure = std::function<void(const net::Request*, const net::Error*)>;
+    using Lines = std::vector<std::shared_ptr<TamvoShopCartItem>>;
+    using Addresses = std::vector<std::shared_ptr<TamvoAddressItem>>;
+    using Stores = std::vector<std::shared_ptr<TamvoMapItem>>;
+    using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
+
+    static std::shared_ptr<TamvoShopCartManager> shopCartManager();
+    static void resetForTesting();
+
+    const std::shared_ptr<net::HttpClient>& shopClient() const { return shopClient_; }
+    void setShopClient(std::shared_ptr<net::HttpClient> client) { shopClient_ = std::move(client); }
+
+    // ---- Cart ---------------------------------------------------------------
+
+    // Logged out: the device cart at once. Logged in: GET cart_item!list.action.
+    void getShoppingCartList(Success<ShopCartList> success, Failure failure);
+    // Logged in: GET cart_item!add.action (id, quantity = goodNum). Logged
+    // out: the line's own goodsNum is added to the device row of its goods.
+    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure);
+    // Logged in: GET cart_item!delete.action (id = shopCartId). Logged out:
+    // the device row of the line's goods; no such row is a failure.
+    void deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId, Done success,
+                     Failure failure);
+    // Logged in: GET cart_item!edit.action (id = shopCartId, quantity).
+    // Logged out: the device row of goodsId.
+    void modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId, int goodNum, Done success,
+                        Failure failure);
+    // POST cart_item!merger.action: cartItems = [{"id", "quantity"}] of the
+    // lines, in their order. 200 posts "reloadShopChart" first.
+    void putIntoCart(const Lines& lines, Done success, Failure failure);
+
+    // The device cart, as the list and the merge at login read it.
+    ShopCartStore deviceCart() const;
+
+    // ---- Orders and payment -------------------------------------------------
+
+    // GET order!listForOrder.action; one record per order.
+    void getOrderList(const net::Params& params, Success<Lines> success, Failure failure);
+    // POST order!invalid.action (id).
+    void deleteOrder(const std::string& orderId, Done success, Failure failure);
+    // POST order!save.action; success gets the new order's id.
+    void saveOrder(const net::Params& form, Success<std::string> success, Failure failure);
+    // POST order!savePreOrder.action.
+    void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure);
+    // Multipart POST order!saveCombo.action: the form (a key "pic" is left
+    // out) and the ID card's front ("cardImg") and back ("backImg"). Runs off
+    // the main thread behind a HUD that blocks touches until it ends.
+    void saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
+                   Success<std::string> success, Failure failure);
+    // POST order!pay.action; success gets the whole reply.
+    void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+    // The payment methods: a cached list (payment.plist) at once when there
+    // is one, else the fresh one; a fresh non-empty list replaces the cache.
+    void getPayList(Success<nlohmann::json> success, Failure failure);
+    // GET order!getOrderNumber.action; success gets the whole reply.
+    void getUnreadNum(Success<nlohmann::json> success, Failure failure);
+    // GET shipping!getShippingList.action (the argument is not sent).
+    void getLogistList(const net::Params& unused, Success<nlohmann::json> success, Failure failure);
+    // GET order!routeQuery.action (id).
+    void getlogistInfo(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+
+    // Hands the pay reply's "paymentParams" to the payment client as a signed
+    // order. When no client is installed, the alert tagged 123 goes to
+    // `caller`; when the merchant key cannot sign, nothing happens.
+    void payFromAlipayByDict(const nlohmann::json& paymentParams,
+                             std::weak_ptr<kit::AlertViewDelegate> caller);
+
+    // ---- Addresses, account and services ------------------------------------
+
+    // GET receiver!list.action.
+    void getAddressList(Success<Addresses> success, Failure failure);
+    // POST receiver!add.action from the form keys userNmae, telPhone,
+    // postCode, address (the region id) and addressDetail.
+    void addAddress(const net::Params& form, Done success, Failure failure);
+    // POST receiver!edit.action from the record.
+    void modifyAddress(const TamvoAddressItem& address, Done success, Failure failure);
+    // GET receiver!delete.action (id).
+    void deleteAddress(const std::string& addressId, Done success, Failure failure);
+    // POST receiver!def.action (id = opertionId).
+    void setDefultAddress(const TamvoAddressItem& address, Done success, Failure failure);
+    // The region tree: a cached tree (phoneAddress.plist) at once when there
+    // is one, else the fresh one; a fresh non-empty tree replaces the cache.
+    void getAllAddressList(Success<nlohmann::json> success, Failure failure);
+    // POST member!modPassword.action (oldPassword, newPassword).
+    void modifyPassWord(const net::Params& params, Done success, Failure failure);
+    // POST findpassword!findSmsCode.action; success gets "editpasswordParams".
+    void comfirmPassWord(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+    // POST findpassword!editPassWord.action.
+    void findPassword(const net::Params& params, Done success, Failure failure);
+    // POST leave_message!save.action (msg.content).
+    void postFeeBack(const net::Params& params, Done success, Failure failure);
+    // POST store_manager!list.action; one record per store.
+    void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
+    // POST comment!save.action.
+    void comment(const net::Params& params, Done success, Failure failure);
+    // Multipart POST show_order!save.action: the fields (a key "pic" is left
+    // out) and each picture as a part "files"; the caller does not wait.
+    void baskOrder(const net::Params& params, const std::vector<std::string>& pictures, Done success,
+                   Failure failure);
+    // GET coupon!getCouponList.action; success gets the whole reply.
+    void getCouponList(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+    // GET favourite!list.action; success gets the whole reply.
+    void getAttentionLis(Success<nlohmann::json> success, Failure failure);
+    // POST message_center!getMessagePage.action; one record per message.
+    void getSysMessage(const net::Params& params, Success<Messages> success, Failure failure);
+
+    // The time-out alert's button leads to the login screen.
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+    struct Answer;
+
+  private:
+    struct Passkey {};
+
+  public:
+    explicit TamvoShopCartManager(Passkey);
+
+  private:
+    enum class Verb { get, post };
+    using AnswerHandler = std::function<void(const Answer&)>;
+
+    void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
+    // Pictures as (part name, bytes), named "image1.jpg", "image2.jpg", ...
+    using Picture = std::pair<std::string, std::string>;
+    void upload(const std::string& path, const net::Params& fields, const std::vector<Picture>& pictures,
+                AnswerHandler handler);
+    // Ends the login when a member is logged in; the caller then fails.
+    void loginTimedOut();
+
+    std::shared_ptr<net::HttpClient> shopClient_;
+};

@@ -1,0 +1,402 @@
+// The order operations: each road against the fake server, the contract
+// package's upload behind its HUD, and the cached payment methods.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "ShopCartRoads.h"
+#include "base/Folders.h"
+#include "base/PropertyList.h"
+#include "services/TamvoShopCartItem.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr const char* kTimeOut = TamvoShopCartManager::kTimeOutMessage;
+const std::string kAfterTimeOut = std::string(" after ") + kTimeOut;
+
+const net::Params kOrderForm{
+    {"receiver.id", "5"}, {"cartItems", "c1,c2"}, {"paymentConfig.id", "2"}, {"isSaveReceiver", "0"}};
+const TextPairs kOrderPairs{
+    {"receiver.id", "5"}, {"cartItems", "c1,c2"}, {"paymentConfig.id", "2"}, {"isSaveReceiver", "0"}};
+
+const std::string kTwoOrders =
+    R"({"ResultStatus":200,"totalcount":7,"order":[)"
+    R"({"orderid":"88","ordersn":"SN88","postprice":"12.5","orderKind":"preOrder",)"
+    R"("orderitem":[{"goodsid":"3"}]},{"orderid":"89","money":5}]})";
+
+// Two small JPEG-looking payloads: the start of a JPEG file is enough for
+// the content type.
+const std::string kFront = std::string("\xFF\xD8\xFF\xE0", 4) + "front";
+const std::string kBack = std::string("\xFF\xD8\xFF\xE0", 4) + "back";
+
+}  // namespace
+
+TEST_F(ShopCartTest, OrderRoads) {
+    auto orders = [](ShopProbe& p) {
+        shop()->getOrderList({{"orderType", "0"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}},
+                             p.success<TamvoShopCartManager::Lines>(), p.failure());
+    };
+    const TextPairs kOrderQuery{{"orderType", "0"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}};
+    auto cancel = [](ShopProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); };
+    auto save = [](ShopProbe& p) { shop()->saveOrder(kOrderForm, p.success<std::string>(), p.failure()); };
+    auto preOrder = [](ShopProbe& p) {
+        shop()->savePreOrder(kOrderForm, p.success<std::string>(), p.failure());
+    };
+    auto pay = [](ShopProbe& p) {
+        shop()->payOrder({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
+    };
+    auto count = [](ShopProbe& p) { shop()->getUnreadNum(p.success<nlohmann::json>(), p.failure()); };
+    auto shipments = [](ShopProbe& p) {
+        shop()->getLogistList({{"ignored", "1"}}, p.success<nlohmann::json>(), p.failure());
+    };
+    auto route = [](ShopProbe& p) {
+        shop()->getlogistInfo({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
+    };
+    const TextPairs kId{{"id", "88"}};
+    const std::string kSaved = R"({"ResultStatus":200,"orderId":"O1"})";
+    const std::string kPaid = R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})";
+    const std::string kCounts = R"({"ResultStatus":200,"preCount":1,"unPaidCount":2})";
+
+    runRoads({
+        {"orders 200", "GET", "order!listForOrder.action", kOrderQuery, orders, kTwoOrders, {"success(-,2)"}},
+        {"orders 200 without list",
+         "GET",
+         "order!listForOrder.action",
+         kOrderQuery,
+         orders,
+         status(200),
+         {"success(-,0)"}},
+        {"orders 401",
+         "GET",
+         "order!listForOrder.action",
+         kOrderQuery,
+         orders,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"orders 999", "GET", "order!listForOrder.action", kOrderQuery, orders, status(999), {"fail(-,-)"}},
+        {"orders other", "GET", "order!listForOrder.action", kOrderQuery, orders, status(500), {"fail(-,-)"}},
+        {"orders no answer",
+         "GET",
+         "order!listForOrder.action",
+         kOrderQuery,
+         orders,
+         kDrop,
+         {"fail(request,error)"}},
+
+        {"cancel 200", "POST", "order!invalid.action", kId, cancel, status(200), {"done(request)"}},
+        {"cancel 401",
+         "POST",
+         "order!invalid.action",
+         kId,
+         cancel,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"cancel 999", "POST", "order!invalid.action", kId, cancel, status(999), {"fail(-,-)"}},
+        {"cancel other", "POST", "order!invalid.action", kId, cancel, status(500), {"fail(-,-)"}},
+        {"cancel no answer", "POST", "order!invalid.action", kId, cancel, kDrop, {"fail(-,-)"}},
+
+        {"save 200", "POST", "order!save.action", kOrderPairs, save, kSaved, {"success(request,O1)"}},
+        {"save 401",
+         "POST",
+         "order!save.action",
+         kOrderPairs,
+         save,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"save 601",
+         "POST",
+         "order!save.action",
+         kOrderPairs,
+         save,
+         status(601),
+         {"fail(-,-) after 商品库存不足"},
+         "商品库存不足",
+         ""},
+        {"save 999",
+         "POST",
+         "order!save.action",
+         kOrderPairs,
+         save,
+         status(999),
+         {"fail(-,-) after 系统错误,请联系管理员"},
+         "系统错误,请联系管理员"},
+        {"save other",
+         "POST",
+         "order!save.action",
+         kOrderPairs,
+         save,
+         "<html>",
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"save no answer", "POST", "order!save.action", kOrderPairs, save, kDrop, {"fail(-,-)"}},
+
+        {"pre-order 200",
+         "POST",
+         "order!savePreOrder.action",
+         kOrderPairs,
+         preOrder,
+         kSaved,
+         {"success(-,O1)"}},
+        // No time-out here: 401 is just another refusal.
+        {"pre-order 401",
+         "POST",
+         "order!savePreOrder.action",
+         kOrderPairs,
+         preOrder,
+         status(401),
+         {"fail(-,-) after 未知错误"},
+         "未知错误"},
+        {"pre-order 601",
+         "POST",
+         "order!savePreOrder.action",
+         kOrderPairs,
+         preOrder,
+         status(601),
+         {"fail(-,-) after 商品库存不足"},
+         "商品库存不足"},
+        {"pre-order 999",
+         "POST",
+         "order!savePreOrder.action",
+         kOrderPairs,
+         preOrder,
+         status(999),
+         {"fail(-,-) after 服务器异常"},
+         "服务器异常"},
+        {"pre-order no answer",
+         "POST",
+         "order!savePreOrder.action",
+         kOrderPairs,
+         preOrder,
+         kDrop,
+         {"fail(-,-)"}},
+
+        {"pay 200",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         kPaid,
+         {"success(-," + nlohmann::json::parse(kPaid).dump() + ")"}},
+        {"pay 401",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        // The failure comes before the alert.
+        {"pay 705", "POST", "order!pay.action", kId, pay, status(705), {"fail(-,-)"}, "余额不足", ""},
+        {"pay 999",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         status(999),
+         {"fail(-,-) after 系统错误,请联系管理员"},
+         "系统错误,请联系管理员"},
+        {"pay other",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         status(500),
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"pay no answer", "POST", "order!pay.action", kId, pay, kDrop, {"fail(-,-)"}},
+
+        {"count 200",
+         "GET",
+         "order!getOrderNumber.action",
+         {},
+         count,
+         kCounts,
+         {"success(-," + nlohmann::json::parse(kCounts).dump() + ")"}},
+        {"count 401", "GET", "order!getOrderNumber.action", {}, count, status(401), {"fail(-,-)"}},
+        {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(-,-)"}},
+
+        {"shipments 200",
+         "GET",
+         "shipping!getShippingList.action",
+         {},
+         shipments,
+         status(200),
+         {R"(success(-,{"ResultStatus":200}))"}},
+        {"shipments other",
+         "GET",
+         "shipping!getShippingList.action",
+         {},
+         shipments,
+         status(500),
+         {"fail(-,-)"},
+         "#500"},
+        {"shipments no answer",
+         "GET",
+         "shipping!getShippingList.action",
+         {},
+         shipments,
+         kDrop,
+         {"fail(-,-)"}},
+
+        {"route 200",
+         "GET",
+         "order!routeQuery.action",
+         kId,
+         route,
+         status(200),
+         {R"(success(-,{"ResultStatus":200}))"}},
+        {"route other", "GET", "order!routeQuery.action", kId, route, status(999), {"fail(-,-)"}, "#999"},
+        {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(-,-)"}},
+    });
+}
+
+TEST_F(ShopCartTest, OrdersCarryTheReplysCountAndKeepItsOrder) {
+    replyShop("GET", "order!listForOrder.action", kTwoOrders);
+    logIn();
+    TamvoShopCartManager::Lines orders;
+    bool answered = false;
+    shop()->getOrderList({},
+                         [&](const net::Request*, const TamvoShopCartManager::Lines& list) {
+                             orders = list;
+                             answered = true;
+                         },
+                         {});
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0]->orderId(), "88");
+    EXPECT_EQ(orders[0]->orderSn(), "SN88");
+    EXPECT_EQ(orders[0]->postPrice(), 12.5);
+    EXPECT_EQ(orders[0]->orderKind(), "preOrder");
+    ASSERT_TRUE(orders[0]->orderArray());
+    EXPECT_EQ(orders[0]->orderArray()->size(), 1u);
+    EXPECT_EQ(orders[1]->orderId(), "89");
+    EXPECT_EQ(orders[1]->money(), 5.0);
+    EXPECT_EQ(orders[0]->totalcount(), 7);
+    EXPECT_EQ(orders[1]->totalcount(), 7);
+}
+
+TEST_F(ShopCartTest, ContractPackageRoads) {
+    auto combo = [](ShopProbe& p) {
+        shop()->saveCombo({{"product.id", "3"}}, {kFront, kBack}, p.success<std::string>(), p.failure());
+    };
+    auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
+                    std::string alert) {
+        return ShopRoad{
+            std::move(name),   "POST",          "order!saveCombo.action", {}, combo, std::move(answer),
+            std::move(events), std::move(alert)};
+    };
+    runRoads({
+        road("200", R"({"ResultStatus":200,"orderId":"C9"})", {"success(-,C9)"}, ""),
+        // No time-out here: 401 is just another refusal.
+        road("401", status(401), {"fail(-,-) after 未知错误！"}, "未知错误！"),
+        road("613", status(613), {"fail(-,-) after 姓名不能为空"}, "姓名不能为空"),
+        road("618", status(618), {"fail(-,-) after 号码已被选择了！"}, "号码已被选择了！"),
+        road("999", status(999), {"fail(-,-) after 服务器异常！"}, "服务器异常！"),
+        // A lost or garbled answer still ends the buyer's wait.
+        road("not JSON", "<html>", {"fail(-,-)"}, ""),
+        road("no answer", kDrop, {"fail(-,-)"}, ""),
+    });
+}
+
+TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadBehindABlockingHud) {
+    server().hold("POST", shopPath("order!saveCombo.action"),
+                  FakeReply::json(R"({"ResultStatus":200,"orderId":"C9"})"));
+    logIn();
+    std::string orderId;
+    shop()->saveCombo({{"product.id", "3"}, {"pic", "1"}, {"comboInfo.name", "张三"}}, {kFront, kBack},
+                      [&](const net::Request*, const std::string& id) { orderId = id; }, {});
+
+    // The call returned while the upload waits for the server; the HUD holds the touches.
+    ASSERT_TRUE(server().waitForRequests(1));
+    auto shown = hud();
+    EXPECT_EQ(shown.kind, ProgressHUD::Kind::spinner);
+    EXPECT_TRUE(shown.blocksTouches);
+
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return !orderId.empty(); }));
+    EXPECT_EQ(orderId, "C9");
+    settle();
+    advance(1.0);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+
+    const auto requests = shopRequests("POST", "order!saveCombo.action");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
+    EXPECT_NE(request.part("product.id"), nullptr);
+    EXPECT_EQ(request.part("comboInfo.name")->content, "张三");
+    // "pic" only marks that pictures come along.
+    EXPECT_EQ(request.part("pic"), nullptr);
+    const auto* front = request.part("cardImg");
+    const auto* back = request.part("backImg");
+    ASSERT_TRUE(front && back);
+    EXPECT_EQ(front->fileName, "image1.jpg");
+    EXPECT_EQ(front->content, kFront);
+    EXPECT_EQ(front->contentType, "image/jpeg");
+    EXPECT_EQ(back->fileName, "image2.jpg");
+    EXPECT_EQ(back->content, kBack);
+}
+
+TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplacesIt) {
+    const auto file = base::documentsDir() / TamvoShopCartManager::kPaymentFileName;
+    const std::string kBalance = R"({"ResultStatus":200,"list":[{"id":"1","name":"余额支付"}]})";
+    const std::string kMobile = R"({"ResultStatus":200,"list":[{"id":"2","name":"手机支付"}]})";
+    auto cachedList = [&] {
+        return base::plist::toJson(base::plist::readFile(file).value_or(base::plist::Value()))["list"].dump();
+    };
+
+    struct Step {
+        std::string name;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string cachedAfter;  // the list in the file afterwards; empty: no file
+    };
+    const std::string balance = R"([{"id":"1","name":"余额支付"}])";
+    const std::string mobile = R"([{"id":"2","name":"手机支付"}])";
+    const std::vector<Step> steps = {
+        {"no file, garbled answer", "<html>", {"fail(request,-)"}, ""},
+        {"no file, empty list", status(200), {"success(-,[])"}, ""},
+        {"no file", kBalance, {"success(-," + balance + ")"}, balance},
+        // The cache is delivered at once and only; the fresh list is kept for next time.
+        {"cached, new list", kMobile, {"success(-," + balance + ")"}, mobile},
+        {"cached, empty list", status(200), {"success(-," + mobile + ")"}, mobile},
+        {"cached, refused with a list",
+         R"({"ResultStatus":999,"list":[{"id":"9"}]})",
+         {"success(-," + mobile + ")"},
+         mobile},
+        {"cached, no answer", kDrop, {"success(-," + mobile + ")", "fail(request,error)"}, mobile},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.answer == kDrop) {
+            server().dropConnection("GET", shopPath("payment_config!list.action"));
+        } else {
+            replyShop("GET", "payment_config!list.action", step.answer);
+        }
+        ShopProbe probe;
+        shop()->getPayList(probe.success<nlohmann::json>(), probe.failure());
+        probe.issued();
+        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
+        EXPECT_EQ(probe.events, step.events);
+        if (step.cachedAfter.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_EQ(cachedList(), step.cachedAfter);
+        }
+    }
+    EXPECT_EQ(shopRequests("GET", "payment_config!list.action").size(), steps.size());
+}

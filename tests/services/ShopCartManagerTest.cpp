@@ -1,0 +1,370 @@
+// The cart operations: the server roads while logged in, the device cart
+// while logged out (kept across a restart), the merge at login, and the login
+// time-out that any of them can end in.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ShopCartRoads.h"
+#include "base/Folders.h"
+#include "services/ShopCartStore.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoShopCartItem.h"
+#include "store/ObjectStore.h"
+
+using namespace testing_support;
+using Manager = TamvoShopCartManager;
+
+namespace {
+
+TamvoShopCartItem line(const std::string& goodsId, double price, int quantity = 1) {
+    TamvoShopCartItem item;
+    item.setGoodsId(goodsId);
+    item.setGoodsName("商品" + goodsId);
+    item.setGoodsImage("img/" + goodsId + ".jpg");
+    item.setGoodsPrice(price);
+    item.setGoodsNum(quantity);
+    item.setTotalPrice(price * quantity);
+    return item;
+}
+
+std::shared_ptr<TamvoShopCartItem> shared(const TamvoShopCartItem& item) {
+    return std::make_shared<TamvoShopCartItem>(item);
+}
+
+const std::string kTwoLines =
+    R"({"ResultStatus":200,"cartitem":[)"
+    R"({"productid":"12","cartid":"c1","price":19.9,"quantity":2,"totalprice":39.8,"productname":"手机","sign":"phone"},)"
+    R"({"productid":"30","cartid":"c2","price":5,"quantity":1,"totalprice":5,"productname":"贴膜","sign":"accessories"}]})";
+
+constexpr const char* kTimeOut = Manager::kTimeOutMessage;
+
+}  // namespace
+
+TEST_F(ShopCartTest, ServerCartRoads) {
+    auto list = [](ShopProbe& p) { shop()->getShoppingCartList(p.success<ShopCartList>(), p.failure()); };
+    auto add = [](ShopProbe& p) { shop()->addGoodsToShopCart(line("12", 19.9), 3, p.done(), p.failure()); };
+    auto remove = [](ShopProbe& p) { shop()->deleteGoods(line("12", 19.9), "c7", p.done(), p.failure()); };
+    auto edit = [](ShopProbe& p) { shop()->modifyGoodsNum("12", "c7", 4, p.done(), p.failure()); };
+    const TextPairs kAdd{{"id", "12"}, {"quantity", "3"}};
+    const TextPairs kDelete{{"id", "c7"}};
+    const TextPairs kEdit{{"id", "c7"}, {"quantity", "4"}};
+
+    runRoads({
+        {"list 200", "GET", "cart_item!list.action", {}, list, kTwoLines, {"success(request,server 2)"}},
+        {"list 401",
+         "GET",
+         "cart_item!list.action",
+         {},
+         list,
+         status(401),
+         {"fail(-,-) after " + std::string(kTimeOut)},
+         kTimeOut,
+         "提示",
+         401},
+        {"list other",
+         "GET",
+         "cart_item!list.action",
+         {},
+         list,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"list not JSON", "GET", "cart_item!list.action", {}, list, "<html>", {"fail(-,-)"}},
+        {"list no answer", "GET", "cart_item!list.action", {}, list, kDrop, {"fail(request,error)"}},
+
+        {"add 200", "GET", "cart_item!add.action", kAdd, add, status(200), {"done(-)"}},
+        {"add 401",
+         "GET",
+         "cart_item!add.action",
+         kAdd,
+         add,
+         status(401),
+         {"fail(-,-) after " + std::string(kTimeOut)},
+         kTimeOut,
+         "提示",
+         401},
+        {"add other",
+         "GET",
+         "cart_item!add.action",
+         kAdd,
+         add,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"add no answer", "GET", "cart_item!add.action", kAdd, add, kDrop, {"fail(request,error)"}},
+
+        {"delete 200", "GET", "cart_item!delete.action", kDelete, remove, status(200), {"done(-)"}},
+        {"delete 401",
+         "GET",
+         "cart_item!delete.action",
+         kDelete,
+         remove,
+         status(401),
+         {"fail(-,-) after " + std::string(kTimeOut)},
+         kTimeOut,
+         "提示",
+         401},
+        {"delete other",
+         "GET",
+         "cart_item!delete.action",
+         kDelete,
+         remove,
+         status(999),
+         {"fail(-,-) after #999"},
+         "#999"},
+        {"delete no answer",
+         "GET",
+         "cart_item!delete.action",
+         kDelete,
+         remove,
+         kDrop,
+         {"fail(request,error)"}},
+
+        // The cart screens change the line themselves: refusals show nothing,
+        // but every one of them ends the caller's wait.
+        {"edit 200", "GET", "cart_item!edit.action", kEdit, edit, status(200), {"done(-)"}},
+        {"edit 401",
+         "GET",
+         "cart_item!edit.action",
+         kEdit,
+         edit,
+         status(401),
+         {"fail(-,-) after " + std::string(kTimeOut)},
+         kTimeOut,
+         "提示",
+         401},
+        {"edit 999", "GET", "cart_item!edit.action", kEdit, edit, status(999), {"fail(-,-)"}},
+        {"edit other", "GET", "cart_item!edit.action", kEdit, edit, status(500), {"fail(-,-)"}},
+        {"edit no answer", "GET", "cart_item!edit.action", kEdit, edit, kDrop, {"fail(request,error)"}},
+    });
+    // Logged in, nothing was written to the device cart.
+    EXPECT_TRUE(shop()->deviceCart().lines().empty());
+}
+
+TEST_F(ShopCartTest, ServerLinesAreReadAndStayServerLinesWhenTheLoginChangesMeanwhile) {
+    replyShop("GET", "cart_item!list.action", kTwoLines);
+    logIn();
+    std::optional<ShopCartList> received;
+    shop()->getShoppingCartList([&](const net::Request*, const ShopCartList& list) { received = list; },
+                                [](const net::Request*, const net::Error*) { ADD_FAILURE(); });
+    // The member logs out before the answer arrives.
+    TamvoLoginManager::shareManager()->clearMember();
+    ASSERT_TRUE(runUntil([&] { return received.has_value(); }));
+
+    EXPECT_EQ(received->source, ShopCartList::Source::server);
+    ASSERT_EQ(received->lines.size(), 2u);
+    const auto& first = *received->lines[0];
+    EXPECT_EQ(first.goodsId(), "12");
+    EXPECT_EQ(first.cartid(), "c1");
+    EXPECT_EQ(first.goodsPrice(), 19.9);
+    EXPECT_EQ(first.goodsNum(), 2);
+    EXPECT_EQ(first.totalPrice(), 39.8);
+    EXPECT_EQ(received->lines[1]->sign(), "accessories");
+    ASSERT_TRUE(received->reply);
+    EXPECT_EQ((*received->reply)["cartitem"].size(), 2u);
+}
+
+TEST_F(ShopCartTest, DeviceCartKeepsOneRowPerGoodsWithExactTotals) {
+    std::vector<std::string> events;
+    auto done = [&](const net::Request* request) { events.push_back(request ? "done(request)" : "done"); };
+    auto failed = [&](const net::Request*, const net::Error*) { events.push_back("fail"); };
+
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
+    shop()->addGoodsToShopCart(line("10", 0.1, 2), 1, done, failed);
+    // Three more of an existing row: the total follows the unit price.
+    shop()->addGoodsToShopCart(line("10", 0.1, 3), 1, done, failed);
+    EXPECT_EQ(events, (std::vector<std::string>{"done", "done", "done", "done"}));
+
+    std::optional<ShopCartList> cart;
+    shop()->getShoppingCartList(
+        [&](const net::Request* request, const ShopCartList& list) {
+            EXPECT_EQ(request, nullptr);
+            cart = list;
+        },
+        failed);
+    ASSERT_TRUE(cart);
+    EXPECT_EQ(cart->source, ShopCartList::Source::device);
+    EXPECT_FALSE(cart->reply);
+    ASSERT_EQ(cart->lines.size(), 2u);
+    // Ids sort as text: "10" before "9".
+    const auto& ten = *cart->lines[0];
+    const auto& nine = *cart->lines[1];
+    EXPECT_EQ(ten.goodsId(), "10");
+    EXPECT_EQ(ten.goodsNum(), 5);
+    EXPECT_EQ(ten.totalPrice(), 0.1 * 5);
+    EXPECT_EQ(nine.goodsId(), "9");
+    EXPECT_EQ(nine.goodsNum(), 2);
+    EXPECT_EQ(nine.totalPrice(), 19.9 * 2);
+    EXPECT_EQ(nine.goodsPrice(), 19.9);
+    EXPECT_EQ(nine.goodsName(), "商品9");
+    EXPECT_EQ(nine.goodsImage(), "img/9.jpg");
+    EXPECT_TRUE(nine.isSelect());
+    EXPECT_TRUE(nine.cartid().empty());
+    // The device road never asks the server.
+    EXPECT_EQ(server().requestCount(), 0u);
+}
+
+TEST_F(ShopCartTest, DeviceCartChangesReportWhetherTheyHappened) {
+    auto ignore = [](const net::Request*) {};
+    auto ignoreFailure = [](const net::Request*, const net::Error*) {};
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, ignore, ignoreFailure);
+    shop()->addGoodsToShopCart(line("7", 3.5), 1, ignore, ignoreFailure);
+
+    struct Case {
+        std::string name;
+        std::function<void(ShopProbe&)> call;
+        std::string event;
+    };
+    const std::vector<Case> cases = {
+        {"quantity of a row", [](ShopProbe& p) { shop()->modifyGoodsNum("9", "", 3, p.done(), p.failure()); },
+         "done(-)"},
+        {"quantity without a row",
+         [](ShopProbe& p) { shop()->modifyGoodsNum("404", "", 3, p.done(), p.failure()); }, "fail(-,-)"},
+        {"delete a row", [](ShopProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); },
+         "done(-)"},
+        {"delete without a row",
+         [](ShopProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); }, "fail(-,-)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopProbe probe;
+        c.call(probe);
+        probe.issued();
+        EXPECT_TRUE(probe.settled());
+        EXPECT_EQ(probe.events, std::vector<std::string>{c.event});
+    }
+
+    const auto lines = shop()->deviceCart().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->goodsId(), "9");
+    EXPECT_EQ(lines[0]->goodsNum(), 3);
+    EXPECT_EQ(lines[0]->totalPrice(), 19.9 * 3);
+}
+
+TEST_F(ShopCartTest, DeviceCartSurvivesAProgramRestart) {
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, {}, {});
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, {}, {});
+
+    // A second process opens the same file on its own.
+    auto reopened = std::make_shared<store::ObjectStore>(
+        base::documentsDir() / TamvoNetManager::kStoreFileName, TamvoNetManager::objectModel());
+    const auto lines = ShopCartStore(reopened).lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->goodsId(), "9");
+    EXPECT_EQ(lines[0]->goodsNum(), 2);
+    EXPECT_EQ(lines[0]->totalPrice(), 19.9 * 2);
+}
+
+TEST_F(ShopCartTest, AStoreThatCannotBeOpenedFailsEveryChange) {
+    // A folder where the store file should be.
+    std::filesystem::create_directories(base::documentsDir() / TamvoNetManager::kStoreFileName);
+    std::vector<std::string> events;
+    auto done = [&](const net::Request*) { events.push_back("done"); };
+    auto failed = [&](const net::Request*, const net::Error*) { events.push_back("fail"); };
+
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
+    shop()->modifyGoodsNum("9", "", 2, done, failed);
+    shop()->deleteGoods(line("9", 19.9), "", done, failed);
+    shop()->getShoppingCartList(
+        [&](const net::Request*, const ShopCartList& list) {
+            events.push_back("list " + std::to_string(list.lines.size()));
+        },
+        failed);
+    EXPECT_EQ(events, (std::vector<std::string>{"fail", "fail", "fail", "list 0"}));
+}
+
+TEST_F(ShopCartTest, MergeRoads) {
+    const std::vector<std::shared_ptr<TamvoShopCartItem>> lines = {shared(line("10", 1.0, 1)),
+                                                                   shared(line("9", 2.0, 2))};
+    auto merge = [lines](ShopProbe& p) { shop()->putIntoCart(lines, p.done(), p.failure()); };
+    const std::string kItems = R"([{"id":"10","quantity":1},{"id":"9","quantity":2}])";
+    const TextPairs kForm{{"cartItems", kItems}};
+
+    runRoads({
+        {"merge 200", "POST", "cart_item!merger.action", kForm, merge, status(200), {"done(-)"}},
+        {"merge 999", "POST", "cart_item!merger.action", kForm, merge, status(999), {"fail(-,-)"}},
+        {"merge other", "POST", "cart_item!merger.action", kForm, merge, status(500), {"fail(-,-)"}},
+        {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(-,-)"}},
+    });
+    EXPECT_EQ(postCount("reloadShopChart"), 1);
+}
+
+TEST_F(ShopCartTest, MergeOfAnEmptyCartSendsAnEmptyListAndAnnouncesTheReloadFirst) {
+    replyShopStatus("POST", "cart_item!merger.action", 200);
+    logIn();
+    int reloadsAtSuccess = -1;
+    shop()->putIntoCart({}, [&](const net::Request*) { reloadsAtSuccess = postCount("reloadShopChart"); },
+                        {});
+    ASSERT_TRUE(runUntil([&] { return reloadsAtSuccess >= 0; }));
+    EXPECT_EQ(reloadsAtSuccess, 1);
+    const auto requests = shopRequests("POST", "cart_item!merger.action");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(requests[0].formValue("cartItems")), nlohmann::json::array());
+}
+
+TEST_F(ShopCartTest, ThreeTimedOutRequestsEndTheLoginOnceAndClearTheMember) {
+    replyShopStatus("GET", "cart_item!list.action", 401);
+    replyShopStatus("GET", "cart_item!add.action", 401);
+    replyShopStatus("GET", "receiver!list.action", 401);
+    logIn("1001", 501);
+    auto login = TamvoLoginManager::shareManager();
+    login->setIsAdmin(true);
+    login->setUserNickName("老王");
+    login->setImagePath("http://host/a.png");
+    login->setCredits("120");
+    login->setCredits1("7");
+    login->setEmailString("w@example.com");
+
+    std::vector<std::string> failures;
+    auto failed = [&](const net::Request* request, const net::Error* error) {
+        failures.push_back(std::string(request || error ? "with values" : "(-,-)") +
+                           (login->isLogin() ? " logged in" : " logged out"));
+    };
+    shop()->getShoppingCartList({}, failed);
+    shop()->addGoodsToShopCart(line("9", 1), 1, {}, failed);
+    shop()->getAddressList({}, failed);
+    ASSERT_TRUE(runUntil([&] { return failures.size() == 3; }));
+    settle();
+
+    EXPECT_EQ(failures, std::vector<std::string>(3, "(-,-) logged out"));
+    EXPECT_EQ(shopNotifications(), (std::vector<std::string>{"orderNumChange", "userLogout"}));
+    ASSERT_NE(posted()[0].objectAs<int>(), nullptr);
+    EXPECT_EQ(*posted()[0].objectAs<int>(), 0);
+
+    const auto alert = visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "提示");
+    EXPECT_EQ(alert->message, "登录超时，请重新登录");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
+    EXPECT_EQ(alert->tag, 401);
+    EXPECT_EQ(waitingAlertCount(), 0u);
+
+    EXPECT_FALSE(login->isLogin());
+    EXPECT_FALSE(login->isAdmin());
+    EXPECT_EQ(login->userID(), "");
+    EXPECT_EQ(login->bbsId(), 0);
+    EXPECT_EQ(login->userNickName(), "");
+    EXPECT_EQ(login->imagePath(), "");
+    EXPECT_EQ(login->credits(), "");
+    EXPECT_EQ(login->credits1(), "");
+    EXPECT_EQ(login->emailString(), "");
+
+    // Its button leads to the login screen.
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(shopNotifications().back(), "pushToLogin");
+}
+
+TEST_F(ShopCartTest, OnlyTheTimeOutAlertLeadsToTheLoginScreen) {
+    kit::AlertView other(std::string("提示"), std::string("x"), {}, std::string("确定"));
+    other.setTag(402);
+    shop()->clickedButtonAtIndex(other, 0);
+    EXPECT_EQ(postCount("pushToLogin"), 0);
+    other.setTag(401);
+    shop()->clickedButtonAtIndex(other, 0);
+    EXPECT_EQ(postCount("pushToLogin"), 1);
+}
