@@ -100,7 +100,8 @@ double Params::number(std::string_view key, double fallback) const {
 
 std::vector<std::int64_t> Params::integerList(std::string_view key) const {
     std::vector<std::int64_t> ids;
-    std::string_view rest = text(key);
+    const std::string all = text(key);
+    std::string_view rest = all;
     while (!rest.empty()) {
         auto comma = rest.find(',');
         std::string_view item = rest.substr(0, comma);

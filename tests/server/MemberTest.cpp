@@ -136,7 +136,7 @@ TEST_F(MemberTest, PasswordRetrievalResetsOnceAndEndsOldSessions) {
 
     Fields reset = {{"member.username", mobile}, {"member.password", "fresh123"}};
     auto forged = reset;
-    forged.push_back({"codetoken", "0" + token.substr(1)});
+    forged.push_back({"codetoken", (token[0] == '0' ? "1" : "0") + token.substr(1)});
     EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", forged)["ResultStatus"], 406);
     auto other = Fields{{"member.username", "13900139000"}, {"member.password", "fresh123"}, {"codetoken", token}};
     EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", other)["ResultStatus"], 406);
