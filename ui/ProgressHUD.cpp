@@ -1,7 +1,6 @@
 #include "ui/ProgressHUD.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -9,8 +8,10 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
+#include "kit/ActivityIndicator.h"
 #include "kit/Animation.h"
 #include "kit/ImageView.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
@@ -30,51 +31,10 @@ constexpr double kLabelTop = 66;
 constexpr double kToastLift = 30;
 constexpr double kImageSize = 28;
 constexpr double kSpinnerSize = 37;
-const char* const kSpinAnimationKey = "spin";
 
 gfx::Font labelFont() { return gfx::Font::boldSystem(16); }
 
 }  // namespace
-
-// A large white activity indicator: twelve spokes turning while it animates,
-// hidden while stopped.
-class ProgressHUD::Spinner : public kit::View {
-public:
-    Spinner() {
-        setUserInteractionEnabled(false);
-        setHidden(true);
-    }
-    bool isAnimating() const { return animating_; }
-    void startAnimating() {
-        if (animating_) return;
-        animating_ = true;
-        setHidden(false);
-        auto spin = kit::BasicAnimation::make("transform.rotation.z", 0.0, 2 * std::numbers::pi, 1.0);
-        spin->setRepeatCount(kit::LayerAnimation::repeatForever);
-        addAnimation(spin, kSpinAnimationKey);
-    }
-    void stopAnimating() {
-        animating_ = false;
-        removeAnimation(kSpinAnimationKey);
-        setHidden(true);
-    }
-    void draw(gfx::Context& context) override {
-        const gfx::Point c = bounds().center();
-        const double outer = bounds().width() / 2, inner = outer * 0.45;
-        for (int i = 0; i < 12; ++i) {
-            const double angle = i * std::numbers::pi / 6;
-            const gfx::Point from{c.x + inner * std::cos(angle), c.y + inner * std::sin(angle)};
-            const gfx::Point to{c.x + outer * std::cos(angle), c.y + outer * std::sin(angle)};
-            gfx::StrokeStyle style;
-            style.width = 3.5;
-            style.cap = gfx::LineCap::round;
-            context.strokeLine(from, to, gfx::Color::white().withAlpha(0.25 + 0.75 * i / 11.0), style);
-        }
-    }
-
-private:
-    bool animating_ = false;
-};
 
 // ---- Class operations -------------------------------------------------------
 
@@ -202,8 +162,10 @@ kit::View& ProgressHUD::ensureHudView() {
         imageView_ = std::make_shared<kit::ImageView>();
         imageView_->setUserInteractionEnabled(false);
         imageView_->setFrame({0, 0, kImageSize, kImageSize});
-        spinnerView_ = std::make_shared<Spinner>();
+        spinnerView_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
         spinnerView_->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+        spinnerView_->setHidesWhenStopped(true);
+        spinnerView_->setUserInteractionEnabled(false);
         hudView_->addSubview(stringLabel_);
         hudView_->addSubview(imageView_);
         hudView_->addSubview(spinnerView_);
@@ -226,7 +188,7 @@ void ProgressHUD::showWithStatus(const std::optional<std::string>& status, bool)
     spinnerView_->startAnimating();
 
     overlayWindow_->makeKeyAndVisible();
-    positionHUD(0);
+    positionHUD(visibleKeyboardHeight());
 
     if (alpha() != 1) {
         registerNotifications();
@@ -337,26 +299,58 @@ void ProgressHUD::finishDismiss() {
     }
 }
 
-void ProgressHUD::positionHUD(double keyboardHeight) {
+void ProgressHUD::positionHUD(double keyboardHeight, double animationDuration) {
     if (!hudView_) return;
     // Screen rectangles are already in the interface orientation here, so
-    // the box needs no swapping or turning; it only avoids the keyboard.
+    // the box needs no swapping or turning; it only keeps above the keyboard.
     const auto& screen = kit::Screen::main();
     const gfx::Rect bounds = screen.bounds();
     double activeHeight = bounds.height();
     if (keyboardHeight > 0) activeHeight += 2 * screen.statusBarFrame().height();
     activeHeight -= keyboardHeight;
-    const double posY = std::floor(activeHeight * 0.45);
-    const double posX = bounds.width() / 2;
-    hudView_->setCenter({posX, posY});
+    const gfx::Point center{bounds.width() / 2, std::floor(activeHeight * 0.45)};
+    if (animationDuration <= 0) {
+        hudView_->setCenter(center);
+        return;
+    }
+    std::weak_ptr<View> weakBox = hudView_;
+    kit::View::animate(animationDuration, 0, kit::AnimationAllowUserInteraction, [weakBox, center] {
+        if (auto box = weakBox.lock()) box->setCenter(center);
+    });
+}
+
+double ProgressHUD::visibleKeyboardHeight() {
+    // A keyboard view of 100 points or less is an accessory bar, not a keyboard.
+    const double height = kit::Keyboard::shared().visibleHeight();
+    return height > 100 ? height : 0;
 }
 
 void ProgressHUD::registerNotifications() {
+    auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<View> weakSelf = weak_from_this();
-    base::NotificationCenter::defaultCenter().addObserver(
-        this, kit::statusBarOrientationDidChangeNotification, [weakSelf](const base::Notification&) {
-            if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) self->positionHUD(0);
-        });
+    center.addObserver(this, kit::statusBarOrientationDidChangeNotification, [weakSelf](const base::Notification&) {
+        if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) {
+            self->positionHUD(visibleKeyboardHeight());
+        }
+    });
+    auto keyboardObserver = [weakSelf](bool showing) {
+        return [weakSelf, showing](const base::Notification& notification) {
+            auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock());
+            if (!self) return;
+            double height = 0;
+            if (showing) {
+                if (const auto* begin = notification.info<gfx::Rect>(kit::keyboardFrameBeginUserInfoKey)) {
+                    height = begin->height();
+                }
+            }
+            const auto* duration = notification.info<double>(kit::keyboardAnimationDurationUserInfoKey);
+            self->positionHUD(height, duration ? *duration : 0);
+        };
+    };
+    center.addObserver(this, kit::keyboardWillShowNotification, keyboardObserver(true));
+    center.addObserver(this, kit::keyboardDidShowNotification, keyboardObserver(true));
+    center.addObserver(this, kit::keyboardWillHideNotification, keyboardObserver(false));
+    center.addObserver(this, kit::keyboardDidHideNotification, keyboardObserver(false));
 }
 
 void ProgressHUD::removeNotifications() { base::NotificationCenter::defaultCenter().removeObserver(this); }

@@ -21,6 +21,7 @@ namespace base {
 class Timer;
 }
 namespace kit {
+class ActivityIndicator;
 class ImageView;
 class Label;
 class Window;
@@ -61,8 +62,11 @@ public:
     void stopWithStatus(const std::string& status, bool error, double delay);
     // The hide: a 0.15 s fade, then the clean-up unless a show came in between.
     void dismiss();
-    // Centres the box in the space above the keyboard.
-    void positionHUD(double keyboardHeight);
+    // Puts the box at 45 % of the height above the keyboard (the status bar
+    // counted twice while a keyboard shows), moving it over `animationDuration`.
+    void positionHUD(double keyboardHeight, double animationDuration = 0);
+    // The height of the keyboard on screen; 0 when none shows.
+    static double visibleKeyboardHeight();
 
     bool isUserEnabled() const { return isUserEnabled_; }
     bool isWithoutActivityIndicatorView() const { return isWithoutActivityIndicatorView_; }
@@ -95,8 +99,6 @@ public:
     explicit ProgressHUD(Passkey);
 
 private:
-    class Spinner;
-
     kit::Window& ensureOverlayWindow();
     kit::View& ensureHudView();
     void setFadeOutTimer(std::shared_ptr<base::Timer> timer);
@@ -108,7 +110,7 @@ private:
     std::shared_ptr<kit::View> hudView_;
     std::shared_ptr<kit::Label> stringLabel_;
     std::shared_ptr<kit::ImageView> imageView_;
-    std::shared_ptr<Spinner> spinnerView_;
+    std::shared_ptr<kit::ActivityIndicator> spinnerView_;
     std::shared_ptr<base::Timer> fadeOutTimer_;
     bool isUserEnabled_ = false;
     bool isWithoutActivityIndicatorView_ = false;

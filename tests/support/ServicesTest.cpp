@@ -3,6 +3,7 @@
 #include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "kit/AlertView.h"
+#include "kit/Keyboard.h"
 #include "kit/Screen.h"
 #include "net/CookieJar.h"
 #include "net/Reachability.h"
@@ -18,6 +19,7 @@ void dropSharedState() {
     TamvoSingletonRegistry::resetAll();
     ProgressHUD::resetForTesting();
     kit::AlertView::resetQueue();
+    kit::Keyboard::shared().reset();
     net::CookieJar::shared().clear();
 }
 

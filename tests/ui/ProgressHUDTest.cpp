@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "gfx/TextLayout.h"
+#include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
+#include "kit/Renderer.h"
+#include "kit/Screen.h"
+#include "kit/Window.h"
+#include "support/ServicesTest.h"
+#include "ui/ProgressHUD.h"
+
+using testing_support::ServicesTest;
+using Kind = ProgressHUD::Kind;
+
+namespace {
+
+constexpr double kFade = ProgressHUD::kAnimationDuration;
+
+class ProgressHUDTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        // The application's own window, under the HUD.
+        screenWindow_ = std::make_shared<kit::Window>();
+        screenWindow_->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        screenWindow_.reset();
+        ServicesTest::TearDown();
+    }
+
+    // Whether a touch in the middle of the screen reaches the application's window.
+    bool touchesReachTheScreen() {
+        std::shared_ptr<kit::Window> window;
+        kit::EventDispatcher::hitTest(kit::Screen::main().bounds().center(), &window);
+        return window == screenWindow_;
+    }
+    ProgressHUD& view() { return *ProgressHUD::sharedView(); }
+
+    std::shared_ptr<kit::Window> screenWindow_;
+};
+
+TEST_F(ProgressHUDTest, ErrorWithNothingShowingBlocksAndDimsForOneSecondThenHides) {
+    ProgressHUD::stopWithError("网络连接失败");
+    auto shown = hud();
+    EXPECT_EQ(shown.kind, Kind::error);
+    EXPECT_EQ(shown.text, "网络连接失败");
+    EXPECT_TRUE(shown.dims);
+    EXPECT_TRUE(shown.blocksTouches);
+    EXPECT_FALSE(touchesReachTheScreen());
+    EXPECT_TRUE(view().overlayWindow()->isKeyWindow());
+
+    advance(0.99);
+    EXPECT_EQ(hud().kind, Kind::error);
+    advance(0.01);
+    // Fading: already transparent, cleaned up once the fade has ended.
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    EXPECT_TRUE(view().overlayWindow());
+    advance(kFade);
+    EXPECT_FALSE(view().overlayWindow());
+    EXPECT_FALSE(view().hudView());
+    EXPECT_TRUE(touchesReachTheScreen());
+    EXPECT_TRUE(screenWindow_->isKeyWindow());
+}
+
+TEST_F(ProgressHUDTest, TheOverlayKeepsItsTouchRuleWhileTheDimmingFollowsTheLatestCall) {
+    struct Case {
+        const char* name;
+        bool spinnerEnabled;
+        Kind result;
+        bool dims;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"pass-through spinner, then success", true, Kind::success, true, false},
+        {"pass-through spinner, then error", true, Kind::error, true, false},
+        {"blocking spinner, then success", false, Kind::success, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressHUD::startIsEnabled(c.spinnerEnabled);
+        auto spinning = hud();
+        EXPECT_EQ(spinning.kind, Kind::spinner);
+        EXPECT_EQ(spinning.text, "");
+        EXPECT_EQ(spinning.dims, !c.spinnerEnabled);
+        EXPECT_EQ(touchesReachTheScreen(), c.spinnerEnabled);
+
+        if (c.result == Kind::success) ProgressHUD::stopWithSuccess("保存成功");
+        else ProgressHUD::stopWithError("保存失败");
+        auto result = hud();
+        EXPECT_EQ(result.kind, c.result);
+        EXPECT_EQ(result.dims, c.dims);
+        EXPECT_EQ(result.blocksTouches, c.blocks);
+        EXPECT_EQ(touchesReachTheScreen(), !c.blocks);
+        advance(1.0 + kFade);
+        EXPECT_EQ(hud().kind, Kind::hidden);
+        EXPECT_FALSE(view().overlayWindow());
+    }
+}
+
+TEST_F(ProgressHUDTest, ToastShowsTextAloneHigherUpAndLetsTouchesThrough) {
+    ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 0.9);
+    auto shown = hud();
+    EXPECT_EQ(shown.kind, Kind::text);
+    EXPECT_EQ(shown.text, "已加入购物车");
+    EXPECT_FALSE(shown.dims);
+    EXPECT_TRUE(touchesReachTheScreen());
+    EXPECT_TRUE(view().imageView()->isHidden());
+    EXPECT_TRUE(view().spinnerView()->isHidden());
+    EXPECT_EQ(view().stringLabel()->frame().origin.y, 36);
+    EXPECT_TRUE(view().isWithoutActivityIndicatorView());
+
+    advance(0.9 + kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    EXPECT_FALSE(view().isWithoutActivityIndicatorView());
+    EXPECT_FALSE(view().overlayWindow());
+}
+
+TEST_F(ProgressHUDTest, AResultDuringAToastIsShownTheToastsWay) {
+    ProgressHUD::startWithoutActivityIndicatorViewWithStatus("提示一下", 2);
+    ProgressHUD::stopWithSuccess("成功");
+    auto success = hud();
+    EXPECT_EQ(success.kind, Kind::text);
+    EXPECT_EQ(success.text, "成功");
+    EXPECT_FALSE(success.dims);
+    EXPECT_EQ(view().stringLabel()->frame().origin.y, 36);
+
+    ProgressHUD::stopWithError("失败");
+    auto error = hud();
+    EXPECT_EQ(error.kind, Kind::text);
+    EXPECT_EQ(error.text, "失败");
+    EXPECT_TRUE(error.dims);
+    // The overlay made for the toast still lets touches through.
+    EXPECT_TRUE(touchesReachTheScreen());
+
+    // The last message's timer ends it, not the toast's.
+    advance(1.0 + kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    EXPECT_FALSE(view().isWithoutActivityIndicatorView());
+}
+
+TEST_F(ProgressHUDTest, ANewSpinnerIsNotTakenAwayByThePreviousMessagesTimer) {
+    ProgressHUD::stopWithSuccess("已保存", 1.0);
+    hud();
+    advance(0.5);
+    ProgressHUD::startIsEnabled(false);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+    EXPECT_FALSE(view().hasFadeOutTimer());
+    advance(2.0);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+    ProgressHUD::stop();
+    hud();
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    EXPECT_FALSE(view().overlayWindow());
+}
+
+TEST_F(ProgressHUDTest, AShowDuringTheFadeKeepsTheOverlay) {
+    ProgressHUD::startIsEnabled(false);
+    hud();
+    auto* overlay = view().overlayWindow();
+    ProgressHUD::stop();
+    hud();
+    advance(kFade / 2);
+    ProgressHUD::startIsEnabled(true);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+    EXPECT_EQ(view().overlayWindow(), overlay);
+    // Made while touches were blocked, it still blocks them.
+    EXPECT_FALSE(touchesReachTheScreen());
+    EXPECT_FALSE(hud().dims);
+}
+
+TEST_F(ProgressHUDTest, StopWithNothingShowingChangesNothing) {
+    ProgressHUD::stop();
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    advance(kFade);
+    EXPECT_FALSE(view().overlayWindow());
+    EXPECT_TRUE(touchesReachTheScreen());
+    EXPECT_TRUE(screenWindow_->isKeyWindow());
+}
+
+TEST_F(ProgressHUDTest, TheBoxFitsItsText) {
+    const gfx::Font font = gfx::Font::boldSystem(16);
+    struct Case {
+        const char* text;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"成功", false},
+        {"订单已提交成功", false},
+        {"网络连接失败，请检查您的网络设置之后再重新试一次，谢谢", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgressHUD::stopWithSuccess(c.text);
+        hud();
+        const gfx::Size text = gfx::measureText(c.text, font, {200, 300});
+        const gfx::Rect box = view().hudView()->bounds();
+        const gfx::Rect label = view().stringLabel()->frame();
+        const double w = box.width() - 24;
+        EXPECT_GE(w, 80);
+        EXPECT_GE(w, text.width);
+        EXPECT_LT(w, std::max(80.0, text.width) + 2);
+        EXPECT_EQ(std::fmod(w, 2), 0);
+        EXPECT_EQ(box.height(), text.height + 80);
+        EXPECT_EQ(label.origin.y, 66);
+        EXPECT_EQ(label.height(), text.height);
+        if (c.wraps) {
+            EXPECT_GT(text.height, 20);
+            EXPECT_EQ(label.origin.x, 12);
+            EXPECT_EQ(label.width(), w);
+        } else {
+            EXPECT_LE(text.height, 20);
+            EXPECT_EQ(label.origin.x, 0);
+            EXPECT_EQ(label.width(), box.width());
+        }
+        EXPECT_EQ(view().imageView()->center(), (gfx::Point{box.width() / 2, 36}));
+        EXPECT_FALSE(view().imageView()->isHidden());
+        advance(1.0 + kFade);
+    }
+}
+
+TEST_F(ProgressHUDTest, TheSpinnerAloneSitsInTheMiddleOfAnEmptyBox) {
+    ProgressHUD::startIsEnabled(true);
+    hud();
+    EXPECT_EQ(view().hudView()->bounds().size, (gfx::Size{80, 80}));
+    EXPECT_EQ(view().spinnerView()->center(), (gfx::Point{40.5, 40.5}));
+    EXPECT_TRUE(view().stringLabel()->isHidden());
+    EXPECT_TRUE(view().imageView()->isHidden());
+}
+
+TEST_F(ProgressHUDTest, TheBoxStaysAboveTheKeyboardAndFollowsTheOrientation) {
+    ProgressHUD::startIsEnabled(true);
+    hud();
+    // Phone, 320 × 568: 45 % of the height.
+    EXPECT_EQ(view().hudView()->center(), (gfx::Point{160, 255}));
+
+    kit::Keyboard::shared().show(kit::KeyboardType::Default);
+    // 45 % of 568 + 2 × 20 − 216.
+    EXPECT_EQ(view().hudView()->center(), (gfx::Point{160, 176}));
+    kit::Keyboard::shared().hide();
+    EXPECT_EQ(view().hudView()->center(), (gfx::Point{160, 255}));
+
+    kit::Screen::main().setStatusBarOrientation(kit::InterfaceOrientation::LandscapeRight);
+    const gfx::Rect bounds = kit::Screen::main().bounds();
+    EXPECT_EQ(view().hudView()->center(), (gfx::Point{bounds.width() / 2, std::floor(bounds.height() * 0.45)}));
+
+    // A HUD that starts over a keyboard already up takes it into account.
+    ProgressHUD::stop();
+    hud();
+    advance(kFade);
+    kit::Screen::main().setStatusBarOrientation(kit::InterfaceOrientation::Portrait);
+    kit::Keyboard::shared().show(kit::KeyboardType::Default);
+    ProgressHUD::startIsEnabled(true);
+    hud();
+    EXPECT_EQ(view().hudView()->center(), (gfx::Point{160, 176}));
+}
+
+}  // namespace
+
+namespace {
+
+// Renders the three result states over a white screen; the pictures go to
+// $TAMVO_SCREENSHOT_DIR when it is set (tests/fixtures/screens keeps them for people to look at).
+TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
+    screenWindow_->setBackgroundColor(gfx::Color::white());
+    struct Case {
+        const char* file;
+        std::function<void()> show;
+        bool dims;
+    };
+    const Case cases[] = {
+        {"hud-success.png", [] { ProgressHUD::stopWithSuccess("保存成功"); }, true},
+        {"hud-error.png", [] { ProgressHUD::stopWithError("网络连接失败，请检查您的网络设置"); }, true},
+        {"hud-toast.png", [] { ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 2); }, false},
+    };
+    const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.show();
+        hud();
+        advance(kFade);  // the show animation has ended
+        const auto path = tempDir() / c.file;
+        ASSERT_TRUE(kit::Renderer::writeScreenPng(path));
+        if (keep) std::filesystem::copy_file(path, std::filesystem::path(keep) / c.file,
+                                             std::filesystem::copy_options::overwrite_existing);
+        auto picture = gfx::Image::fromFile(path);
+        ASSERT_TRUE(picture);
+        // Away from the box: white, or half-darkened under a dimming HUD.
+        const gfx::Color corner = picture->pixel(20, picture->pixelHeight() - 20);
+        EXPECT_NEAR(corner.r, c.dims ? 0.5 : 1.0, 0.02);
+        // The box itself is dark.
+        const gfx::Point middle = view().hudView()->center();
+        const gfx::Color box = picture->pixel(int(middle.x * 2), int((middle.y - 20) * 2));
+        EXPECT_LT(box.r, 0.3);
+        advance(2 + kFade);
+        ASSERT_EQ(hud().kind, Kind::hidden);
+    }
+}
+
+}  // namespace
