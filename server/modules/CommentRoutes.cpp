@@ -3,6 +3,7 @@
 #include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "server/modules/CatalogueFormat.h"
+#include "server/modules/CatalogueOrderCheck.h"
 #include "server/modules/GoodsRoutes.h"
 
 namespace server {
@@ -84,6 +85,7 @@ void CommentRoutes::registerOn(Routes& shop) {
         if (level < 0 || level > 5) throw ApiError(kBadRequest, "星级无效");
         std::optional<std::int64_t> orderId;
         if (params.has("order.id")) orderId = params.integer("order.id");
+        if (orderId) CatalogueOrderCheck::requireOrdered(db, memberId, *orderId, goodsId);
 
         db.transaction([&] {
             if (orderId && db.queryOne("SELECT id FROM goods_comment WHERE member_id = ? AND order_id = ? AND goods_id = ?",

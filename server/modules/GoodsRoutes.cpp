@@ -67,6 +67,18 @@ Json detailOf(Database& db, const DbRow& goods) {
     return reply;
 }
 
+// The category of a goods list: its id, and its path when the client sends
+// one back, must name the same category.
+std::int64_t requestedCategory(Database& db, const Params& params) {
+    const auto categoryId = params.integer("goodsCategory.id");
+    auto category = db.queryOne("SELECT path FROM category WHERE id = ?", {categoryId});
+    if (!category) throw ApiError(kNotFound, "分类不存在");
+    if (params.has("goodsCategory.path") && params.text("goodsCategory.path") != category->text("path")) {
+        throw ApiError(kBadRequest, "分类路径不符");
+    }
+    return categoryId;
+}
+
 }  // namespace
 
 std::int64_t GoodsRoutes::existingGoodsId(Database& db, const Params& params, const char* key) {
@@ -79,12 +91,7 @@ void GoodsRoutes::registerOn(Routes& shop) {
     shop.get("goods!goodsList.action", [](Call& call) {
         auto& db = call.context().db;
         const auto& params = call.params();
-        const auto categoryId = params.integer("goodsCategory.id");
-        auto category = db.queryOne("SELECT path FROM category WHERE id = ?", {categoryId});
-        if (!category) throw ApiError(kNotFound, "分类不存在");
-        if (params.has("goodsCategory.path") && params.text("goodsCategory.path") != category->text("path")) {
-            throw ApiError(kBadRequest, "分类路径不符");
-        }
+        const auto categoryId = requestedCategory(db, params);
         GoodsCatalogue catalogue(db);
         auto goods = catalogue.ofCategory(categoryId);
         GoodsCatalogue::sort(goods, GoodsOrder::from(params));
@@ -94,12 +101,7 @@ void GoodsRoutes::registerOn(Routes& shop) {
     shop.post("goods!searchOfParams.action", [](Call& call) {
         auto& db = call.context().db;
         const auto& params = call.params();
-        const auto categoryId = params.integer("goodsCategory.id");
-        auto category = db.queryOne("SELECT path FROM category WHERE id = ?", {categoryId});
-        if (!category) throw ApiError(kNotFound, "分类不存在");
-        if (params.has("goodsCategory.path") && params.text("goodsCategory.path") != category->text("path")) {
-            throw ApiError(kBadRequest, "分类路径不符");
-        }
+        const auto categoryId = requestedCategory(db, params);
         GoodsCatalogue catalogue(db);
         auto goods = catalogue.filtered(catalogue.ofCategory(categoryId), GoodsFilter::from(call.request(), params));
         GoodsCatalogue::sort(goods, GoodsOrder::from(params));

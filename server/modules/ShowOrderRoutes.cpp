@@ -6,6 +6,7 @@
 #include "server/core/Database.h"
 #include "server/core/Pictures.h"
 #include "server/modules/CatalogueFormat.h"
+#include "server/modules/CatalogueOrderCheck.h"
 #include "server/modules/GoodsRoutes.h"
 
 namespace server {
@@ -139,6 +140,7 @@ void ShowOrderRoutes::registerOn(Routes& shop) {
         const auto goodsId = GoodsRoutes::existingGoodsId(db, params, "showOrder.goods.id");
         std::optional<std::int64_t> orderId;
         if (params.has("order.id")) orderId = params.integer("order.id");
+        if (orderId) CatalogueOrderCheck::requireOrdered(db, memberId, *orderId, goodsId);
         const auto title = params.requiredText("showOrder.title");
         const auto content = params.requiredText("showOrder.content");
         if (catalogue::characterCount(title) > kMaxTitleCharacters) throw ApiError(kBadRequest, "标题过长");

@@ -30,7 +30,8 @@ protected:
         }
         return sizes;
     }
-    std::int64_t count(const char* sql, const server::Database::Params& params = {}) {
+    // The column "n" of a query's one row.
+    std::int64_t number(const char* sql, const server::Database::Params& params = {}) {
         return server().database().queryOne(sql, params)->integer("n");
     }
 };
@@ -125,7 +126,7 @@ TEST_F(CatalogueGoodsTest, FilterKeepsOnlyGoodsWithTheChosenAttributeAndBrand) {
                             1, 20);
     EXPECT_LT(byBoth.size(), byValue.size());
     for (const auto& goods : byBoth) {
-        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM goods WHERE id = ? AND brand_id = ?",
+        EXPECT_EQ(number("SELECT COUNT(*) AS n FROM goods WHERE id = ? AND brand_id = ?",
                         {goods["goodsId"].get<std::string>(), brand}),
                   1);
     }
@@ -228,23 +229,23 @@ TEST_F(CatalogueGoodsTest, SummaryMaybeLikeAndNumberPool) {
     for (const char* key : {"name", "description", "price", "marketPrice", "commentcount", "level", "imgurl", "shaidan"}) {
         EXPECT_TRUE(info.contains(key)) << key;
     }
-    EXPECT_EQ(info["commentcount"], count("SELECT COUNT(*) AS n FROM goods_comment WHERE goods_id = 3"));
+    EXPECT_EQ(info["commentcount"], number("SELECT COUNT(*) AS n FROM goods_comment WHERE goods_id = 3"));
 
     auto maybe = guest.shopGet("goods!mayBelike.action", {{"goods.id", "3"}, {"count", "8"}});
     ASSERT_EQ(maybe["goodsList"].size(), 8u);
     for (const auto& goods : maybe["goodsList"]) {
         EXPECT_NE(goods["goodsId"], "3");
         // Phones first: the category has 13 others.
-        EXPECT_EQ(count("SELECT category_id AS n FROM goods WHERE id = ?", {goods["goodsId"].get<std::string>()}), 1);
+        EXPECT_EQ(number("SELECT category_id AS n FROM goods WHERE id = ?", {goods["goodsId"].get<std::string>()}), 1);
     }
 
     server().database().run("UPDATE phone_number SET taken = 1 WHERE pool_id = 1 AND id % 2 = 0");
     auto numbers = guest.shopGet("phone_no!list.action", {{"phoneNoPool.id", "1"}});
     ASSERT_EQ(numbers["ResultStatus"], 200);
     ASSERT_EQ(numbers["phoneNos"].size(), 10u);
-    for (const auto& number : numbers["phoneNos"]) {
-        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM phone_number WHERE id = ? AND phone = ? AND pool_id = 1 AND taken = 0",
-                        {number["id"].get<std::string>(), number["phone"].get<std::string>()}),
+    for (const auto& offered : numbers["phoneNos"]) {
+        EXPECT_EQ(number("SELECT COUNT(*) AS n FROM phone_number WHERE id = ? AND phone = ? AND pool_id = 1 AND taken = 0",
+                        {offered["id"].get<std::string>(), offered["phone"].get<std::string>()}),
                   1);
     }
     EXPECT_EQ(guest.shopGet("phone_no!list.action", {{"phoneNoPool.id", "9"}})["ResultStatus"], 404);

@@ -21,9 +21,26 @@ protected:
         if (!std::filesystem::exists(folder)) return 0;
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
-    Fields showOrderFields(const std::string& files) {
-        Fields fields = {{"showOrder.goods.id", "5"}, {"order.id", "77"}, {"showOrder.title", "开箱"},
-                         {"showOrder.content", "很满意"}};
+    bool ordersKept() {
+        return server().database().queryOne("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table'"
+                                            " AND name IN ('orders', 'order_items')")->integer("n") == 2;
+    }
+    struct OrderLine {
+        std::string orderId, goodsId;
+    };
+    // A goods line of one of the member's orders; any ids when the server keeps no orders.
+    OrderLine orderLineOf(int memberId) {
+        if (!ordersKept()) return {"41", "2"};
+        auto row = server().database().queryOne(
+            "SELECT i.order_id, i.goods_id FROM order_items i JOIN orders o ON o.id = i.order_id"
+            " WHERE o.member_id = ? ORDER BY i.id",
+            {memberId});
+        EXPECT_TRUE(row) << "no order of member " << memberId;
+        return row ? OrderLine{row->text("order_id"), row->text("goods_id")} : OrderLine{};
+    }
+    Fields showOrderFields(const std::string& files, const OrderLine& line = {"", "5"}) {
+        Fields fields = {{"showOrder.goods.id", line.goodsId}, {"showOrder.title", "开箱"}, {"showOrder.content", "很满意"}};
+        if (!line.orderId.empty()) fields.emplace_back("order.id", line.orderId);
         if (!files.empty()) fields.emplace_back("files", files);
         return fields;
     }
@@ -95,13 +112,15 @@ TEST_F(CatalogueMemberTest, CommentListCountsKindsFiltersAndPages) {
 }
 
 TEST_F(CatalogueMemberTest, MemberCommentsOnceOnAnOrderedGoods) {
-    const Fields comment = {{"goodsid", "2"}, {"content", "好用"}, {"type", "3"}, {"level", "2"}, {"order.id", "41"}};
+    const auto line = orderLineOf(1);
+    const Fields comment = {{"goodsid", line.goodsId}, {"content", "好用"}, {"type", "3"}, {"level", "2"},
+                            {"order.id", line.orderId}};
     EXPECT_EQ(visitor().shopPost("comment!save.action", comment)["ResultStatus"], 401);
 
     auto member = demoMember();
     EXPECT_EQ(member.shopPost("comment!save.action", comment)["ResultStatus"], 200);
     EXPECT_EQ(member.shopPost("comment!save.action", comment)["ResultStatus"], 400);
-    auto list = member.shopGet("comment!list.action", {{"goods.id", "2"}, {"comment.commType", "negative"}});
+    auto list = member.shopGet("comment!list.action", {{"goods.id", line.goodsId}, {"comment.commType", "negative"}});
     ASSERT_FALSE(list["comments"].empty());
     EXPECT_EQ(list["comments"][0]["content"], "好用");
     EXPECT_EQ(list["comments"][0]["username"], "演示会员");
@@ -165,14 +184,15 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
                                       {picture(1, kPng)})["ResultStatus"],
               401);
     auto member = demoMember();
+    const auto line = orderLineOf(1);
     const auto before = uploadedFiles();
-    auto saved = member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("files,files"),
+    auto saved = member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("files,files", line),
                                       {{"files", "../../evil.png", kPng, "image/png"}, picture(2, kJpeg)});
     ASSERT_EQ(saved["ResultStatus"], 200) << saved.dump();
     EXPECT_EQ(uploadedFiles(), before + 2);
     EXPECT_FALSE(std::filesystem::exists(server().context().pictures.dataDir().parent_path() / "evil.png"));
 
-    auto list = member.shopGet("show_order!list.action", {{"showOrder.goods.id", "5"}, {"pager.pageSize", "15"}});
+    auto list = member.shopGet("show_order!list.action", {{"showOrder.goods.id", line.goodsId}, {"pager.pageSize", "15"}});
     const auto& newest = list["list"][0];
     EXPECT_EQ(newest["title"], "开箱");
     ASSERT_EQ(newest["imgs"].size(), 2u);
@@ -180,7 +200,8 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, kPng);
     // The same goods of the same order is shown once.
-    EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields(""), {})["ResultStatus"], 400);
+    EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", line), {})["ResultStatus"],
+              400);
 
     // A post without text, without pictures it announces, with four pictures or
     // with a file that is no picture is refused and leaves no file behind.
@@ -207,6 +228,33 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
         EXPECT_EQ(reply["ResultStatus"], 400) << c.name;
     }
     EXPECT_EQ(uploadedFiles(), kept);
+}
+
+TEST_F(CatalogueMemberTest, CommentsAndPostsNameOnlyTheMembersOwnOrderLines) {
+    if (!ordersKept()) GTEST_SKIP() << "this server keeps no orders";
+    const auto own = orderLineOf(1);
+    const auto others = orderLineOf(2);
+    auto member = demoMember();
+    struct Case {
+        const char* name;
+        OrderLine line;
+    };
+    const Case refused[] = {
+        {"another member's order", others},
+        {"a goods the order does not hold", {own.orderId, own.goodsId == "60" ? "59" : "60"}},
+        {"no such order", {"999999", own.goodsId}},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(member.shopPost("comment!save.action", {{"goodsid", c.line.goodsId}, {"content", "x"}, {"type", "1"},
+                                                          {"order.id", c.line.orderId}})["ResultStatus"],
+                  404)
+            << c.name;
+        EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", c.line), {})
+                      ["ResultStatus"],
+                  404)
+            << c.name;
+    }
+    EXPECT_EQ(server().database().queryOne("SELECT COUNT(*) AS n FROM goods_comment WHERE member_id = 1")->integer("n"), 0);
 }
 
 TEST_F(CatalogueMemberTest, DailySignInEarnsPointsOncePerDay) {
