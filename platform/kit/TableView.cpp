@@ -764,7 +764,7 @@ void TableView::handleSwipe(gfx::Point location) {
     if (d && d->editingStyleForRowAtIndexPath(*this, *path) != TableViewCellEditingStyle::Delete) return;
     if (d) d->willBeginEditingRowAtIndexPath(*this, *path);
     deleteRow_ = path;
-    const std::string title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *path) : "Delete";
+    const std::string title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *path) : "删除";
     auto cell = cellForRowAtIndexPath(*path);
     if (!cell) return;
     std::weak_ptr<View> weakSelf = weak_from_this();

@@ -80,7 +80,7 @@ public:
     }
     virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView& tableView,
                                                                           const IndexPath& indexPath) {
-        return "Delete";
+        return "删除";
     }
     // Around the delete button of swipe-to-delete: it appears, then it goes
     // (after the commit when it was pressed).
