@@ -234,6 +234,9 @@ TEST_F(CatalogueMemberTest, CommentsAndPostsNameOnlyTheMembersOwnOrderLines) {
     if (!ordersKept()) GTEST_SKIP() << "this server keeps no orders";
     const auto own = orderLineOf(1);
     const auto others = orderLineOf(2);
+    const auto absentGoods = server().database().queryOne(
+        "SELECT id FROM goods WHERE id NOT IN (SELECT goods_id FROM order_items WHERE order_id = ?) ORDER BY id",
+        {own.orderId})->text("id");
     auto member = demoMember();
     struct Case {
         const char* name;
@@ -241,7 +244,7 @@ TEST_F(CatalogueMemberTest, CommentsAndPostsNameOnlyTheMembersOwnOrderLines) {
     };
     const Case refused[] = {
         {"another member's order", others},
-        {"a goods the order does not hold", {own.orderId, own.goodsId == "60" ? "59" : "60"}},
+        {"a goods the order does not hold", {own.orderId, absentGoods}},
         {"no such order", {"999999", own.goodsId}},
     };
     for (const auto& c : refused) {
