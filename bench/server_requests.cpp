@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
+#include "base/Log.h"
 #include "server/SampleServer.h"
 
 namespace {
@@ -27,6 +29,8 @@ public:
 
 private:
     BenchServer() {
+        // A log line per request would measure the terminal, not the server.
+        base::setLogSink([](std::string_view, void*) {}, nullptr);
         folder_ = std::filesystem::temp_directory_path() / ("tamvo-bench-server-" + std::to_string(::getpid()));
         port_ = server_.start(0, folder_, true);
     }
