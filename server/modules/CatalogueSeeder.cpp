@@ -245,11 +245,11 @@ void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& category, int
     };
     std::vector<Specification> specifications;
     int position = 0;
-    for (const auto& spec : category.at("specifications")) {
-        Specification made{nextId_++, spec.at("name").get<std::string>(), {}, {}};
+    for (const auto& parameter : category.at("specifications")) {
+        Specification made{nextId_++, parameter.at("name").get<std::string>(), {}, {}};
         add(kSpecificationRows, {made.id, goods.id, made.name, position++});
         int valuePosition = 0;
-        for (const auto& value : spec.at("values")) {
+        for (const auto& value : parameter.at("values")) {
             made.valueIds.push_back(nextId_++);
             made.valueNames.push_back(value.get<std::string>());
             add(kValueRows, {made.valueIds.back(), made.id, value, valuePosition++});
@@ -260,10 +260,10 @@ void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& category, int
     // Every combination of values, less a few that the shop does not sell,
     // so that some choices rule others out.
     std::vector<std::vector<std::size_t>> combinations{{}};
-    for (const auto& spec : specifications) {
+    for (const auto& parameter : specifications) {
         std::vector<std::vector<std::size_t>> longer;
         for (const auto& partial : combinations) {
-            for (std::size_t v = 0; v < spec.valueNames.size(); ++v) {
+            for (std::size_t v = 0; v < parameter.valueNames.size(); ++v) {
                 auto next = partial;
                 next.push_back(v);
                 longer.push_back(std::move(next));

@@ -29,12 +29,12 @@ std::string introduction(Database& db, const DbRow& goods, const std::string& im
     html += "<table class=\"params\">\n";
     html += fmt::format("<tr><th>商品名称</th><td>{}</td></tr>\n", htmlEscaped(goods.text("name")));
     html += fmt::format("<tr><th>品牌</th><td>{}</td></tr>\n", htmlEscaped(goods.text("brand_name")));
-    for (const auto& spec : db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM specification s"
+    for (const auto& parameter : db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM specification s"
                                      " JOIN specification_value v ON v.specification_id = s.id"
                                      " WHERE s.goods_id = ? GROUP BY s.id ORDER BY s.position",
                                      {id})) {
-        html += fmt::format("<tr><th>{}</th><td>{}</td></tr>\n", htmlEscaped(spec.text("name")),
-                            htmlEscaped(spec.text("value_names")));
+        html += fmt::format("<tr><th>{}</th><td>{}</td></tr>\n", htmlEscaped(parameter.text("name")),
+                            htmlEscaped(parameter.text("value_names")));
     }
     html += "</table>\n";
     for (const auto& image : db.query("SELECT path FROM goods_image WHERE goods_id = ? ORDER BY position", {id})) {

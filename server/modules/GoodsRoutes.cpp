@@ -27,15 +27,15 @@ Json detailOf(Database& db, const DbRow& goods) {
     reply["goodsImages"] = images;
 
     auto parameters = Json::array();
-    for (const auto& spec :
+    for (const auto& parameter :
          db.query("SELECT id, name FROM specification WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
         auto values = Json::array();
         for (const auto& value : db.query("SELECT id, name FROM specification_value WHERE specification_id = ?"
                                           " ORDER BY position, id",
-                                          {spec.integer("id")})) {
+                                          {parameter.integer("id")})) {
             values.push_back({{"id", value.text("id")}, {"name", value.text("name")}});
         }
-        parameters.push_back({{"specid", spec.text("id")}, {"name", spec.text("name")}, {"specificationValueStore", values}});
+        parameters.push_back({{"specid", parameter.text("id")}, {"name", parameter.text("name")}, {"specificationValueStore", values}});
     }
     reply["allParams"] = parameters;
 
