@@ -18,6 +18,8 @@
 #include "kit/Animation.h"
 #include "kit/ImageView.h"
 #include "kit/Screen.h"
+#include "services/ShopCartStore.h"
+#include "services/TamvoNetManager.h"
 
 namespace {
 
@@ -125,6 +127,10 @@ std::shared_ptr<kit::ImageView> TamvoCommon::createCmiIndicatorView(gfx::Point c
     turn->setFillMode(kit::FillMode::Forwards);
     view->addAnimation(turn, "rotateAnimation");
     return view;
+}
+
+std::vector<std::shared_ptr<TamvoShopCartItem>> TamvoCommon::getGoodsFromDate() {
+    return ShopCartStore(TamvoNetManager::shareManager()->getManagedObjectStore()).lines();
 }
 
 std::string TamvoCommon::flattenHTML(std::string_view html) {

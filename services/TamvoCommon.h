@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -24,6 +25,8 @@ class Image;
 namespace kit {
 class ImageView;
 }
+
+class TamvoShopCartItem;
 
 class TamvoCommon {
 public:
@@ -56,6 +59,10 @@ public:
 
     // A 32 × 32 image view centred on `center` turning for ever.
     static std::shared_ptr<kit::ImageView> createCmiIndicatorView(gfx::Point center);
+
+    // The logged-out cart as chosen cart lines, in ascending goods id
+    // (compared as text); empty, never absent, when the store cannot be read.
+    static std::vector<std::shared_ptr<TamvoShopCartItem>> getGoodsFromDate();
 
     // Plain text of a forum post or message: tags removed, trimmed, "引用："
     // before a text that held a closing blockquote tag, "&quot;" and "&nbsp;"
