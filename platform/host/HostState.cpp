@@ -1,5 +1,6 @@
 #include "host/HostState.h"
 
+#include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Keyboard.h"
@@ -14,6 +15,7 @@ void resetPlatformState(kit::Idiom idiom) {
     if (auto* responder = kit::Responder::firstResponder()) responder->resignFirstResponder();
     kit::View::setAnimationsEnabled(true);
     kit::AlertView::resetQueue();
+    kit::ActionSheet::resetAll();
     kit::Keyboard::shared().reset();
 }
 

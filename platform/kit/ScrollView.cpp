@@ -30,17 +30,23 @@ constexpr double indicatorMargin = 3;
 constexpr double minimumKnob = 7;
 const gfx::Color indicatorColor = gfx::Color::black().withAlpha(0.45);
 
-double easeOut(double p) { return 1 - std::pow(1 - p, 3); }
-double easeInOut(double p) { return p < 0.5 ? 4 * p * p * p : 1 - std::pow(-2 * p + 2, 3) / 2; }
+double easeOut(double p) {
+    return 1 - std::pow(1 - p, 3);
+}
+double easeInOut(double p) {
+    return p < 0.5 ? 4 * p * p * p : 1 - std::pow(-2 * p + 2, 3) / 2;
+}
 
-double now() { return base::RunLoop::main().now(); }
+double now() {
+    return base::RunLoop::main().now();
+}
 
 }  // namespace
 
 // The scroll view's say over its two recognizers: the pan begins only along
 // an axis the content can move in; the touch tracker runs beside anything.
 class ScrollGestureRules : public GestureRecognizerDelegate {
-public:
+  public:
     std::weak_ptr<View> owner;
     const GestureRecognizer* tracker = nullptr;
 
@@ -57,7 +63,7 @@ public:
 // Sees every touch that lands in the scroll view (also on controls inside
 // it) so that a touch can stop moving content; never recognizes.
 class ScrollTouchTracker : public GestureRecognizer {
-public:
+  public:
     std::weak_ptr<View> owner;
 
     void touchesBegan(const TouchSet& began, const Event&) override {
@@ -67,7 +73,7 @@ public:
     void touchesEnded(const TouchSet& ended, const Event&) override { lifted(ended); }
     void touchesCancelled(const TouchSet& cancelled, const Event&) override { lifted(cancelled); }
 
-private:
+  private:
     void lifted(const TouchSet& gone) {
         if (touches().size() > gone.size()) return;
         if (auto self = std::static_pointer_cast<ScrollView>(owner.lock())) self->touchUp();
@@ -75,7 +81,9 @@ private:
     }
 };
 
-ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(true); }
+ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
 
 ScrollView::~ScrollView() {
     if (ticker_) ticker_->invalidate();
@@ -109,9 +117,13 @@ void ScrollView::setShowsHorizontalScrollIndicator(bool shows) {
     if (!shows && horizontalIndicator_) horizontalIndicator_->removeFromSuperview();
 }
 
-void ScrollView::setDecelerationRate(double rate) { decelerationRate_ = std::clamp(rate, 0.5, 0.9999); }
+void ScrollView::setDecelerationRate(double rate) {
+    decelerationRate_ = std::clamp(rate, 0.5, 0.9999);
+}
 
-gfx::Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+gfx::Point ScrollView::minimumContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
 
 gfx::Point ScrollView::maximumContentOffset() const {
     const gfx::Point low = minimumContentOffset();
@@ -172,7 +184,9 @@ gfx::Point ScrollView::pageTarget(gfx::Point velocity) const {
     auto axis = [](double offset, double v, double page, double lo, double hi) {
         if (page <= 0) return offset;
         const double at = offset / page;
-        const double p = v > pageFlickSpeed ? std::floor(at) + 1 : v < -pageFlickSpeed ? std::ceil(at) - 1 : std::round(at);
+        const double p = v > pageFlickSpeed    ? std::floor(at) + 1
+                         : v < -pageFlickSpeed ? std::ceil(at) - 1
+                                               : std::round(at);
         return std::clamp(p * page, lo, hi);
     };
     const gfx::Point o = contentOffset();
@@ -262,7 +276,8 @@ namespace {
 
 void collectScrollsToTop(View& view, std::vector<ScrollView*>& found) {
     if (view.isHidden() || view.alpha() < 0.01) return;
-    if (auto* scroll = dynamic_cast<ScrollView*>(&view); scroll && scroll->scrollsToTop()) found.push_back(scroll);
+    if (auto* scroll = dynamic_cast<ScrollView*>(&view); scroll && scroll->scrollsToTop())
+        found.push_back(scroll);
     for (auto& sub : view.subviews()) collectScrollsToTop(*sub, found);
 }
 
@@ -290,7 +305,9 @@ bool ScrollView::scrollToTopFromStatusBar() {
 
 // Dragging --------------------------------------------------------------------
 
-void ScrollView::didMoveToSuperview() { installRecognizers(); }
+void ScrollView::didMoveToSuperview() {
+    installRecognizers();
+}
 
 PanGestureRecognizer& ScrollView::panGestureRecognizer() {
     installRecognizers();
@@ -358,8 +375,10 @@ void ScrollView::touchUp() {
         fadeIndicators();
         return;
     }
-    if (pagingEnabled_) startMotion(Motion::Glide, pageTarget({0, 0}), glideDuration);
-    else startMotion(Motion::Decelerate, contentOffset());
+    if (pagingEnabled_)
+        startMotion(Motion::Glide, pageTarget({0, 0}), glideDuration);
+    else
+        startMotion(Motion::Decelerate, contentOffset());
 }
 
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
@@ -434,8 +453,10 @@ void ScrollView::endDrag(gfx::Point velocity) {
     if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
     if (motion_ != Motion::None || !decelerating_) return;
     velocity_ = velocity;
-    if (glide) startMotion(Motion::Glide, target, glideDuration);
-    else startMotion(Motion::Decelerate, target);
+    if (glide)
+        startMotion(Motion::Glide, target, glideDuration);
+    else
+        startMotion(Motion::Decelerate, target);
 }
 
 // Motion on the run-loop clock ------------------------------------------------
@@ -449,8 +470,10 @@ void ScrollView::startMotion(Motion kind, gfx::Point target, double duration) {
     if (ticker_) return;
     std::weak_ptr<View> weakSelf = weak_from_this();
     ticker_ = base::Timer::schedule(tickInterval, true, [weakSelf](base::Timer& timer) {
-        if (auto self = std::static_pointer_cast<ScrollView>(weakSelf.lock())) self->tick();
-        else timer.invalidate();
+        if (auto self = std::static_pointer_cast<ScrollView>(weakSelf.lock()))
+            self->tick();
+        else
+            timer.invalidate();
     });
 }
 
@@ -471,10 +494,12 @@ void ScrollView::tick() {
             return;
         case Motion::Glide:
         case Motion::Animate: {
-            const double p = motionDuration_ > 0 ? std::clamp((t - motionStart_) / motionDuration_, 0.0, 1.0) : 1;
+            const double p =
+                motionDuration_ > 0 ? std::clamp((t - motionStart_) / motionDuration_, 0.0, 1.0) : 1;
             const double e = motion_ == Motion::Glide ? easeOut(p) : easeInOut(p);
             const bool last = p >= 1;
-            applyOffset(last ? to_ : gfx::Point{from_.x + (to_.x - from_.x) * e, from_.y + (to_.y - from_.y) * e});
+            applyOffset(last ? to_
+                             : gfx::Point{from_.x + (to_.x - from_.x) * e, from_.y + (to_.y - from_.y) * e});
             if (last && motion_ != Motion::None) finishMotion();
             return;
         }
@@ -516,8 +541,10 @@ bool ScrollView::stepDeceleration(double dt) {
         }
         if (x < lo || x > hi) {
             const double edge = x < lo ? lo : hi;
-            if (std::abs(x - edge) < 0.5 && std::abs(v) < 10) x = edge, v = 0;
-            else settled = false;
+            if (std::abs(x - edge) < 0.5 && std::abs(v) < 10)
+                x = edge, v = 0;
+            else
+                settled = false;
         } else if (std::abs(v) >= stopSpeed) {
             settled = false;
         } else {
@@ -540,8 +567,10 @@ void ScrollView::finishMotion() {
     if (ended == Motion::Animate) {
         const bool toTop = std::exchange(scrollingToTop_, false);
         if (auto d = delegate()) {
-            if (toTop) d->scrollViewDidScrollToTop(*this);
-            else d->scrollViewDidEndScrollingAnimation(*this);
+            if (toTop)
+                d->scrollViewDidScrollToTop(*this);
+            else
+                d->scrollViewDidEndScrollingAnimation(*this);
         }
         return;
     }
@@ -582,7 +611,9 @@ void ScrollView::flashScrollIndicators() {
     fadeIndicators();
 }
 
-void ScrollView::layoutSubviews() { placeIndicators(); }
+void ScrollView::layoutSubviews() {
+    placeIndicators();
+}
 
 void ScrollView::placeIndicators() {
     const gfx::Rect b = bounds();
@@ -597,20 +628,24 @@ void ScrollView::placeIndicators() {
     };
     if (verticalIndicator_ && verticalIndicator_->superview() == this) {
         const double top = contentInset_.top + indicatorMargin;
-        const double track = std::max(0.0, b.size.height - contentInset_.top - contentInset_.bottom - 2 * indicatorMargin);
-        auto [at, knob] = place(o.y, low.y, high.y, track, b.size.height - contentInset_.top - contentInset_.bottom,
-                                contentSize_.height);
-        verticalIndicator_->setFrame(
-            {o.x + b.size.width - indicatorMargin - indicatorThickness, o.y + top + at, indicatorThickness, knob});
+        const double track =
+            std::max(0.0, b.size.height - contentInset_.top - contentInset_.bottom - 2 * indicatorMargin);
+        auto [at, knob] =
+            place(o.y, low.y, high.y, track, b.size.height - contentInset_.top - contentInset_.bottom,
+                  contentSize_.height);
+        verticalIndicator_->setFrame({o.x + b.size.width - indicatorMargin - indicatorThickness,
+                                      o.y + top + at, indicatorThickness, knob});
         bringSubviewToFront(verticalIndicator_.get());
     }
     if (horizontalIndicator_ && horizontalIndicator_->superview() == this) {
         const double left = contentInset_.left + indicatorMargin;
-        const double track = std::max(0.0, b.size.width - contentInset_.left - contentInset_.right - 2 * indicatorMargin);
-        auto [at, knob] = place(o.x, low.x, high.x, track, b.size.width - contentInset_.left - contentInset_.right,
-                                contentSize_.width);
-        horizontalIndicator_->setFrame(
-            {o.x + left + at, o.y + b.size.height - indicatorMargin - indicatorThickness, knob, indicatorThickness});
+        const double track =
+            std::max(0.0, b.size.width - contentInset_.left - contentInset_.right - 2 * indicatorMargin);
+        auto [at, knob] = place(o.x, low.x, high.x, track,
+                                b.size.width - contentInset_.left - contentInset_.right, contentSize_.width);
+        horizontalIndicator_->setFrame({o.x + left + at,
+                                        o.y + b.size.height - indicatorMargin - indicatorThickness, knob,
+                                        indicatorThickness});
         bringSubviewToFront(horizontalIndicator_.get());
     }
 }

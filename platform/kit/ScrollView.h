@@ -33,7 +33,7 @@ class GestureRecognizer;
 class ScrollGestureRules;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView& scrollView) {}
     virtual void scrollViewWillBeginDragging(ScrollView& scrollView) {}
@@ -51,7 +51,7 @@ public:
 };
 
 class ScrollView : public View {
-public:
+  public:
     // Share of velocity kept per millisecond.
     static constexpr double decelerationRateNormal = 0.998;
     static constexpr double decelerationRateFast = 0.99;
@@ -115,7 +115,7 @@ public:
 
     bool scrollByWheel(gfx::Point delta) override;
 
-protected:
+  protected:
     // The offset changed (before the delegate hears did-scroll).
     virtual void contentOffsetDidChange() {}
     // A drag is about to begin (before the delegate hears of it).
@@ -125,7 +125,7 @@ protected:
     void didMoveToSuperview() override;
     void layoutSubviews() override;
 
-private:
+  private:
     friend class ScrollTouchTracker;
     friend class ScrollGestureRules;
     enum class Motion { None, Decelerate, Glide, Animate };

@@ -40,9 +40,13 @@ double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const In
     return tableView.rowHeight();
 }
 
-double TableViewDelegate::heightForHeaderInSection(TableView&, int) { return TableView::automaticDimension; }
+double TableViewDelegate::heightForHeaderInSection(TableView&, int) {
+    return TableView::automaticDimension;
+}
 
-double TableViewDelegate::heightForFooterInSection(TableView&, int) { return TableView::automaticDimension; }
+double TableViewDelegate::heightForFooterInSection(TableView&, int) {
+    return TableView::automaticDimension;
+}
 
 bool TableView::Batch::empty() const {
     return insertedRows.empty() && deletedRows.empty() && reloadedRows.empty() && insertedSections.empty() &&
@@ -223,7 +227,8 @@ gfx::Rect TableView::rectForFooterInSection(int section) const {
     return {0, s.rowsBottom(), bounds().size.width, s.footerHeight};
 }
 
-void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated) {
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position,
+                                       bool animated) {
     const gfx::Rect row = rectForRowAtIndexPath(indexPath);
     if (!isValid(indexPath)) return;
     const double height = bounds().size.height;
@@ -231,12 +236,20 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     const double visible = height - inset.top - inset.bottom;
     double y = contentOffset().y;
     switch (position) {
-        case TableViewScrollPosition::Top: y = row.minY() - inset.top; break;
-        case TableViewScrollPosition::Middle: y = row.minY() - inset.top - (visible - row.height()) / 2; break;
-        case TableViewScrollPosition::Bottom: y = row.maxY() - height + inset.bottom; break;
+        case TableViewScrollPosition::Top:
+            y = row.minY() - inset.top;
+            break;
+        case TableViewScrollPosition::Middle:
+            y = row.minY() - inset.top - (visible - row.height()) / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            y = row.maxY() - height + inset.bottom;
+            break;
         case TableViewScrollPosition::None:
-            if (row.minY() < y + inset.top) y = row.minY() - inset.top;
-            else if (row.maxY() > y + height - inset.bottom) y = row.maxY() - height + inset.bottom;
+            if (row.minY() < y + inset.top)
+                y = row.minY() - inset.top;
+            else if (row.maxY() > y + height - inset.bottom)
+                y = row.maxY() - height + inset.bottom;
             break;
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
@@ -294,11 +307,13 @@ void TableView::rebuildLayout() {
         const int rows = std::max(0, source->numberOfRowsInSection(*this, s));
         section.headerView = d ? d->viewForHeaderInSection(*this, s) : nullptr;
         if (!section.headerView) {
-            if (auto title = source->titleForHeaderInSection(*this, s)) section.headerView = makeTitleView(*title, true);
+            if (auto title = source->titleForHeaderInSection(*this, s))
+                section.headerView = makeTitleView(*title, true);
         }
         section.footerView = d ? d->viewForFooterInSection(*this, s) : nullptr;
         if (!section.footerView) {
-            if (auto title = source->titleForFooterInSection(*this, s)) section.footerView = makeTitleView(*title, false);
+            if (auto title = source->titleForFooterInSection(*this, s))
+                section.footerView = makeTitleView(*title, false);
         }
         const double header = d ? d->heightForHeaderInSection(*this, s) : automaticDimension;
         section.headerHeight = resolveHeaderHeight(header, section.headerView != nullptr);
@@ -311,9 +326,12 @@ void TableView::rebuildLayout() {
             section.rowTops[size_t(r) + 1] = y;
         }
         const double footer = d ? d->heightForFooterInSection(*this, s) : automaticDimension;
-        if (footer >= 0) section.footerHeight = footer;
-        else if (style_ == TableViewStyle::Grouped) section.footerHeight = section.footerView ? groupedTitleHeight : 0;
-        else section.footerHeight = section.footerView ? sectionFooterHeight_ : 0;
+        if (footer >= 0)
+            section.footerHeight = footer;
+        else if (style_ == TableViewStyle::Grouped)
+            section.footerHeight = section.footerView ? groupedTitleHeight : 0;
+        else
+            section.footerHeight = section.footerView ? sectionFooterHeight_ : 0;
         y += section.footerHeight;
     }
     if (tableFooterView_) {
@@ -397,18 +415,22 @@ void TableView::placeSectionViews(const gfx::Rect& visible) {
                 y = std::min(stickTo, section.rowsBottom() - section.headerHeight);
             y = std::max(y, section.top);
             const gfx::Rect frame{0, y, width, section.headerHeight};
-            const bool shows = section.headerHeight > 0 && frame.maxY() > visible.minY() && frame.minY() < visible.maxY();
+            const bool shows =
+                section.headerHeight > 0 && frame.maxY() > visible.minY() && frame.minY() < visible.maxY();
             if (shows) {
                 section.headerView->setFrame(frame);
-                if (section.headerView->superview() != this) addSubview(section.headerView);
-                else bringSubviewToFront(section.headerView.get());
+                if (section.headerView->superview() != this)
+                    addSubview(section.headerView);
+                else
+                    bringSubviewToFront(section.headerView.get());
             } else if (section.headerView->superview() == this) {
                 section.headerView->removeFromSuperview();
             }
         }
         if (section.footerView) {
             const gfx::Rect frame{0, section.rowsBottom(), width, section.footerHeight};
-            const bool shows = section.footerHeight > 0 && frame.maxY() > visible.minY() && frame.minY() < visible.maxY();
+            const bool shows =
+                section.footerHeight > 0 && frame.maxY() > visible.minY() && frame.minY() < visible.maxY();
             if (shows) {
                 section.footerView->setFrame(frame);
                 if (section.footerView->superview() != this) addSubview(section.footerView);
@@ -450,14 +472,17 @@ void TableView::layoutSubviews() {
     tile();
 }
 
-void TableView::contentOffsetDidChange() { tile(); }
+void TableView::contentOffsetDidChange() {
+    tile();
+}
 
 void TableView::draw(gfx::Context& context) {
     const gfx::Rect b = bounds();
     if (style_ == TableViewStyle::Grouped) {
         gfx::StrokeStyle line;
         for (auto& section : sections_) {
-            if (section.rows() == 0 || section.rowsBottom() < b.minY() || section.rowsTop() > b.maxY()) continue;
+            if (section.rows() == 0 || section.rowsBottom() < b.minY() || section.rowsTop() > b.maxY())
+                continue;
             const gfx::Rect box{groupedMargin, section.rowsTop(), b.size.width - 2 * groupedMargin,
                                 section.rowsBottom() - section.rowsTop()};
             context.fillRoundedRect(box, 8, gfx::Color::white());
@@ -467,7 +492,8 @@ void TableView::draw(gfx::Context& context) {
     }
     // A plain list ruled on below its last row, as far as the eye sees.
     if (separatorStyle_ == TableViewCellSeparatorStyle::None || tableFooterView_ || rowHeight_ <= 0) return;
-    double y = sections_.empty() ? (tableHeaderView_ ? tableHeaderView_->frame().maxY() : 0) : sections_.back().bottom();
+    double y = sections_.empty() ? (tableHeaderView_ ? tableHeaderView_->frame().maxY() : 0)
+                                 : sections_.back().bottom();
     for (y += rowHeight_; y - TableViewCell::separatorHeight < b.maxY(); y += rowHeight_) {
         if (y < b.minY()) continue;
         context.fillRect({separatorInset_, y - TableViewCell::separatorHeight, b.size.width - separatorInset_,
@@ -478,7 +504,9 @@ void TableView::draw(gfx::Context& context) {
 
 // Updates -------------------------------------------------------------------------
 
-void TableView::beginUpdates() { ++updateDepth_; }
+void TableView::beginUpdates() {
+    ++updateDepth_;
+}
 
 void TableView::endUpdates() {
     if (updateDepth_ == 0) return;
@@ -566,7 +594,8 @@ void TableView::applyUpdates() {
             deleted.insert(p.row);
         }
         for (auto& p : b.reloadedRows) {
-            if (p.section == s && (p.row < 0 || p.row >= oldRows)) return fallBack("a reloaded row does not exist");
+            if (p.section == s && (p.row < 0 || p.row >= oldRows))
+                return fallBack("a reloaded row does not exist");
         }
         for (auto& p : b.insertedRows) {
             if (p.section != to || b.insertedSections.count(to)) continue;
@@ -597,9 +626,11 @@ void TableView::applyUpdates() {
             // Fades where it stood, then goes for good.
             std::weak_ptr<TableViewCell> weak = cell;
             auto* raw = cell.get();
-            View::animate(updateAnimationDuration, [raw] { raw->setAlpha(0); }, [weak](bool) {
-                if (auto c = weak.lock()) c->removeFromSuperview();
-            });
+            View::animate(
+                updateAnimationDuration, [raw] { raw->setAlpha(0); },
+                [weak](bool) {
+                    if (auto c = weak.lock()) c->removeFromSuperview();
+                });
         } else {
             recycle(cell);
         }
@@ -608,8 +639,10 @@ void TableView::applyUpdates() {
     for (auto& p : selected_) {
         if (auto to = mapPath(p)) selected.insert(*to);
     }
-    if (deleteRow_ && !mapPath(*deleteRow_)) deleteRow_.reset();
-    else if (deleteRow_) deleteRow_ = mapPath(*deleteRow_);
+    if (deleteRow_ && !mapPath(*deleteRow_))
+        deleteRow_.reset();
+    else if (deleteRow_)
+        deleteRow_ = mapPath(*deleteRow_);
     if (pressedRow_) releasePress();
     visibleCells_ = std::move(kept);
     selected_ = std::move(selected);
@@ -642,7 +675,8 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
     return *selected_.begin();
 }
 
-void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position) {
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated,
+                                     TableViewScrollPosition position) {
     if (!isValid(indexPath) || !allowsSelection_) return;
     if (!allowsMultipleSelection_) {
         for (auto& p : std::set<IndexPath>(selected_)) {
@@ -728,7 +762,9 @@ void TableView::touchesEnded(const TouchSet& touches, const Event&) {
     }
 }
 
-void TableView::touchesCancelled(const TouchSet&, const Event&) { releasePress(); }
+void TableView::touchesCancelled(const TouchSet&, const Event&) {
+    releasePress();
+}
 
 // Swipe to delete -----------------------------------------------------------------
 
@@ -781,7 +817,8 @@ void TableView::confirmDelete(const std::weak_ptr<TableViewCell>& weakCell) {
     const IndexPath path = indexPathForCell(*cell).value_or(*deleteRow_);
     deleteRow_.reset();
     cell->hideDeleteConfirmation();
-    if (auto source = dataSource()) source->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, path);
+    if (auto source = dataSource())
+        source->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, path);
     if (auto d = delegate()) d->didEndEditingRowAtIndexPath(*this, path);
 }
 

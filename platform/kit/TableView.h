@@ -37,11 +37,12 @@ enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView& tableView) { return 1; }
     virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
-    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView,
+                                                                 const IndexPath& indexPath) = 0;
     virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, int section) {
         return std::nullopt;
     }
@@ -55,7 +56,7 @@ public:
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // The defaults answer the table's rowHeight(); header and footer heights
     // default to automaticDimension (the table's section height when the
     // section has a title or view, otherwise none in plain style and a small
@@ -63,19 +64,26 @@ public:
     virtual double heightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual double heightForHeaderInSection(TableView& tableView, int section);
     virtual double heightForFooterInSection(TableView& tableView, int section);
-    virtual std::shared_ptr<View> viewForHeaderInSection(TableView& tableView, int section) { return nullptr; }
-    virtual std::shared_ptr<View> viewForFooterInSection(TableView& tableView, int section) { return nullptr; }
+    virtual std::shared_ptr<View> viewForHeaderInSection(TableView& tableView, int section) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<View> viewForFooterInSection(TableView& tableView, int section) {
+        return nullptr;
+    }
     virtual void willDisplayCell(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) {}
     // Answer another row to select that one instead, or none to select nothing.
-    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView,
+                                                              const IndexPath& indexPath) {
         return indexPath;
     }
     virtual void didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {}
-    virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView& tableView,
+                                                                const IndexPath& indexPath) {
         return indexPath;
     }
     virtual void didDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {}
-    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView& tableView,
+                                                                    const IndexPath& indexPath) {
         return TableViewCellEditingStyle::Delete;
     }
     virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView& tableView,
@@ -89,7 +97,7 @@ public:
 };
 
 class TableView : public ScrollView {
-public:
+  public:
     static constexpr double automaticDimension = -1;
 
     explicit TableView(const gfx::Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
@@ -125,7 +133,8 @@ public:
     // Cells.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
     // dequeueReusableCellWithIdentifier makes a cell this way when none waits.
-    void registerCellFactory(const std::string& identifier, std::function<std::shared_ptr<TableViewCell>()> factory);
+    void registerCellFactory(const std::string& identifier,
+                             std::function<std::shared_ptr<TableViewCell>()> factory);
     // The showing cell of a row, if it shows.
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const;
     std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
@@ -174,12 +183,12 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context) override;
 
-protected:
+  protected:
     void contentOffsetDidChange() override;
     void dragWillBegin() override;
     void didMoveToSuperview() override;
 
-private:
+  private:
     struct Section {
         double top = 0;
         double headerHeight = 0;

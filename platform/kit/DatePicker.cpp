@@ -1,0 +1,160 @@
+#include "kit/DatePicker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "kit/PickerView.h"
+
+namespace kit {
+
+// The picker's data source and delegate: years, months and the days of the
+// shown month.
+class DatePickerColumns : public PickerViewDataSource, public PickerViewDelegate {
+  public:
+    std::weak_ptr<View> owner;
+
+    int numberOfComponentsInPickerView(PickerView&) override { return 3; }
+    int numberOfRowsInComponent(PickerView&, int component) override {
+        auto self = picker();
+        if (!self) return 0;
+        switch (component) {
+            case 0:
+                return self->yearCount();
+            case 1:
+                return 12;
+            default: {
+                const auto day = DatePicker::localDay(self->date_);
+                return DatePicker::daysInMonth(day.year, day.month);
+            }
+        }
+    }
+    double widthForComponent(PickerView&, int component) override { return component == 0 ? 120 : 80; }
+    std::optional<std::string> titleForRow(PickerView&, int row, int component) override {
+        auto self = picker();
+        if (!self) return std::nullopt;
+        switch (component) {
+            case 0:
+                return std::to_string(self->yearBase() + row) + "年";
+            case 1:
+                return std::to_string(row + 1) + "月";
+            default:
+                return std::to_string(row + 1) + "日";
+        }
+    }
+    void didSelectRow(PickerView&, int, int) override {
+        if (auto self = picker()) self->columnsChanged();
+    }
+
+  private:
+    std::shared_ptr<DatePicker> picker() const { return std::static_pointer_cast<DatePicker>(owner.lock()); }
+};
+
+DatePicker::DatePicker(const gfx::Rect& frame) : Control(frame) {
+    using namespace std::chrono;
+    date_ = double(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    picker_ = std::make_shared<PickerView>(bounds());
+    picker_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    picker_->setShowsSelectionIndicator(true);
+    addSubview(picker_);
+}
+
+DatePicker::~DatePicker() = default;
+
+PickerView& DatePicker::pickerView() {
+    layoutIfNeeded();
+    return *picker_;
+}
+
+DatePicker::Day DatePicker::localDay(double seconds) {
+    const std::time_t t = std::time_t(std::floor(seconds));
+    std::tm fields{};
+    localtime_r(&t, &fields);
+    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
+}
+
+double DatePicker::onDay(const Day& day) const {
+    const std::time_t t = std::time_t(std::floor(date_));
+    std::tm fields{};
+    localtime_r(&t, &fields);
+    fields.tm_year = day.year - 1900;
+    fields.tm_mon = day.month - 1;
+    fields.tm_mday = day.day;
+    fields.tm_isdst = -1;
+    return double(std::mktime(&fields)) + (date_ - std::floor(date_));
+}
+
+int DatePicker::daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[std::clamp(month, 1, 12) - 1];
+}
+
+int DatePicker::yearBase() const {
+    return minimumDate_ ? std::max(firstYear, localDay(*minimumDate_).year) : firstYear;
+}
+
+int DatePicker::yearCount() const {
+    const int last = maximumDate_ ? std::min(lastYear, localDay(*maximumDate_).year) : lastYear;
+    return std::max(1, last - yearBase() + 1);
+}
+
+double DatePicker::clamped(double date) const {
+    if (minimumDate_ && date < *minimumDate_) date = *minimumDate_;
+    if (maximumDate_ && date > *maximumDate_) date = *maximumDate_;
+    return date;
+}
+
+void DatePicker::setDate(double secondsSince1970, bool animated) {
+    date_ = clamped(secondsSince1970);
+    showDate(animated);
+}
+
+void DatePicker::setMinimumDate(std::optional<double> date) {
+    minimumDate_ = date;
+    date_ = clamped(date_);
+    if (columns_) picker_->reloadAllComponents();
+    showDate(false);
+}
+
+void DatePicker::setMaximumDate(std::optional<double> date) {
+    maximumDate_ = date;
+    date_ = clamped(date_);
+    if (columns_) picker_->reloadAllComponents();
+    showDate(false);
+}
+
+void DatePicker::showDate(bool animated) {
+    if (!columns_) return;
+    const Day day = localDay(date_);
+    if (picker_->numberOfRowsInComponent(2) != daysInMonth(day.year, day.month)) picker_->reloadComponent(2);
+    picker_->selectRow(day.year - yearBase(), 0, animated);
+    picker_->selectRow(day.month - 1, 1, animated);
+    picker_->selectRow(day.day - 1, 2, animated);
+}
+
+void DatePicker::columnsChanged() {
+    auto keep = sharedSelf();
+    Day day{yearBase() + picker_->selectedRowInComponent(0), picker_->selectedRowInComponent(1) + 1,
+            picker_->selectedRowInComponent(2) + 1};
+    day.day = std::min(day.day, daysInMonth(day.year, day.month));
+    const double chosen = onDay(day);
+    date_ = clamped(chosen);
+    // Back to what may be chosen: a shorter month, or a day out of range.
+    showDate(date_ != chosen || picker_->numberOfRowsInComponent(2) != daysInMonth(day.year, day.month));
+    sendActionsForControlEvents(ControlEventValueChanged);
+}
+
+void DatePicker::layoutSubviews() {
+    if (columns_) return;
+    columns_ = std::make_shared<DatePickerColumns>();
+    columns_->owner = weak_from_this();
+    picker_->setDataSource(columns_);
+    picker_->setDelegate(columns_);
+    picker_->reloadAllComponents();
+    showDate(false);
+}
+
+}  // namespace kit

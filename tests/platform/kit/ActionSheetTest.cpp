@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
+#include "kit/Button.h"
+#include "kit/Window.h"
+#include "support/TestFixture.h"
+
+namespace {
+
+using gfx::Rect;
+using kit::ActionSheet;
+
+class Listener : public kit::ActionSheetDelegate {
+  public:
+    std::vector<std::string> log;
+    std::function<void(ActionSheet&, int)> onClick;
+
+    void clickedButtonAtIndex(ActionSheet& s, int i) override {
+        log.push_back("clicked " + std::to_string(s.tag()) + ":" + std::to_string(i));
+        if (onClick) onClick(s, i);
+    }
+    void willDismissWithButtonIndex(ActionSheet& s, int i) override {
+        log.push_back("will dismiss " + std::to_string(s.tag()) + ":" + std::to_string(i));
+    }
+    void didDismissWithButtonIndex(ActionSheet& s, int i) override {
+        log.push_back("did dismiss " + std::to_string(s.tag()) + ":" + std::to_string(i));
+    }
+};
+
+class ActionSheetTest : public testing_support::TamvoTest {
+  protected:
+    void start(kit::Idiom idiom) {
+        host = std::make_unique<host::HeadlessHost>(idiom);
+        window = std::make_shared<kit::Window>();
+        screen = std::make_shared<kit::View>(window->bounds());
+        window->addSubview(screen);
+        window->makeKeyAndVisible();
+        listener = std::make_shared<Listener>();
+        host->settle();
+    }
+    void TearDown() override {
+        ActionSheet::resetAll();
+        window.reset();
+        host.reset();
+        TamvoTest::TearDown();
+    }
+    std::vector<std::string> shownTitles(ActionSheet& sheet) {
+        std::vector<std::string> out;
+        for (auto* b : sheet.buttons()) out.push_back(b->currentTitle());
+        return out;
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<kit::Window> window;
+    std::shared_ptr<kit::View> screen;
+    std::shared_ptr<Listener> listener;
+};
+
+TEST_F(ActionSheetTest, ButtonsReportTheirIndexInDestructiveOtherCancelOrder) {
+    start(kit::Idiom::Phone);
+    struct Case {
+        const char* name;
+        std::optional<std::string> cancel, destructive;
+        std::vector<std::string> others;
+        std::string tapped;
+        int index;
+    };
+    const Case cases[] = {
+        {"sex sheet", "取消", std::nullopt, {"男", "女"}, "女", 1},
+        {"its cancel button is last", "取消", std::nullopt, {"男", "女"}, "取消", 2},
+        {"destructive first", "取消", "删除", {"移动分组"}, "删除", 0},
+        {"then the others", "取消", "删除", {"移动分组"}, "移动分组", 1},
+        {"no cancel button", std::nullopt, std::nullopt, {"组一", "组二"}, "组二", 1},
+    };
+    for (const auto& c : cases) {
+        auto sheet = std::make_shared<ActionSheet>(std::nullopt, listener, c.cancel, c.destructive, c.others);
+        sheet->setTag(30);
+        sheet->showInView(*screen);
+        sheet.reset();  // the platform keeps it while it shows
+        host->advance(1);
+        ASSERT_EQ(ActionSheet::visibleSheets().size(), 1u) << c.name;
+        listener->log.clear();
+        ASSERT_TRUE(host->tap(*host->findByText(c.tapped))) << c.name;
+        host->advance(1);
+        const std::string i = std::to_string(c.index);
+        EXPECT_EQ(listener->log, (std::vector<std::string>{"clicked 30:" + i, "will dismiss 30:" + i,
+                                                           "did dismiss 30:" + i}))
+            << c.name;
+        EXPECT_TRUE(ActionSheet::visibleSheets().empty()) << c.name;
+        EXPECT_EQ(host->findByText(c.tapped), nullptr) << c.name;
+    }
+}
+
+TEST_F(ActionSheetTest, AddedButtonsWithACancelIndexMakeAPaymentChoice) {
+    start(kit::Idiom::Phone);
+    auto sheet = std::make_shared<ActionSheet>("选择付款方式", listener, std::nullopt, std::nullopt);
+    for (auto* method : {"支付宝", "货到付款"}) sheet->addButtonWithTitle(method);
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 0);
+    sheet->showInView(*screen);
+    host->advance(1);
+    EXPECT_EQ(shownTitles(*sheet), (std::vector<std::string>{"支付宝", "货到付款", "取消"}));
+    EXPECT_NE(host->findByText("选择付款方式"), nullptr);
+    // It rests against the bottom of the screen, the cancel button lowest.
+    EXPECT_EQ(sheet->frame().maxY(), window->bounds().maxY());
+    EXPECT_GT(host->findByText("取消")->frame().minY(), host->findByText("货到付款")->frame().maxY());
+    ASSERT_TRUE(host->tap(*host->findByText("取消")));
+    host->advance(1);
+    EXPECT_EQ(listener->log.front(), "clicked 0:2");
+}
+
+TEST_F(ActionSheetTest, AClickMayDismissItsSheetAndOpenTheNext) {
+    start(kit::Idiom::Phone);
+    auto menu = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                              std::vector<std::string>{"移动分组"});
+    menu->setTag(1024);
+    listener->onClick = [&](ActionSheet& s, int i) {
+        if (s.tag() != 1024) return;
+        if (i == 0) {
+            auto groups = std::make_shared<ActionSheet>("选择移动到的分组", listener, "取消", std::nullopt,
+                                                        std::vector<std::string>{"好友", "同学"});
+            groups->setTag(1025);
+            groups->showInView(*screen);
+        }
+        s.dismissWithClickedButtonIndex(i, false);
+    };
+    menu->showInView(*screen);
+    host->advance(1);
+    ASSERT_TRUE(host->tap(*host->findByText("移动分组")));
+    host->advance(1);
+    EXPECT_EQ(listener->log,
+              (std::vector<std::string>{"clicked 1024:0", "will dismiss 1024:0", "did dismiss 1024:0"}));
+    auto showing = ActionSheet::visibleSheets();
+    ASSERT_EQ(showing.size(), 1u);
+    EXPECT_EQ(showing.front()->tag(), 1025);
+    EXPECT_EQ(host->findByText("移动分组"), nullptr);
+}
+
+TEST_F(ActionSheetTest, TabletHidesCancelAndTakesATapOutsideAsCancel) {
+    start(kit::Idiom::Tablet);
+    auto sheet = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                               std::vector<std::string>{"拍照", "我的相册"});
+    sheet->showInView(*screen);
+    host->advance(1);
+    EXPECT_EQ(shownTitles(*sheet), (std::vector<std::string>{"拍照", "我的相册"}));
+    EXPECT_EQ(sheet->frame().center(), window->bounds().center());
+    EXPECT_TRUE(host->tapAt({20, 700}));
+    host->advance(1);
+    EXPECT_EQ(listener->log.front(), "clicked 0:2");
+    EXPECT_TRUE(ActionSheet::visibleSheets().empty());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "base/Text.h"
+#include "host/HeadlessHost.h"
+#include "kit/DatePicker.h"
+#include "kit/EventDispatcher.h"
+#include "kit/PickerView.h"
+#include "kit/ScrollView.h"
+#include "kit/Window.h"
+#include "support/TestFixture.h"
+
+namespace {
+
+using gfx::Point;
+using gfx::Rect;
+using kit::PickerView;
+
+class Columns : public kit::PickerViewDataSource, public kit::PickerViewDelegate {
+  public:
+    std::vector<int> rows{20, 5};
+    std::vector<std::string> log;
+
+    int numberOfComponentsInPickerView(PickerView&) override { return int(rows.size()); }
+    int numberOfRowsInComponent(PickerView&, int c) override { return rows[size_t(c)]; }
+    std::optional<std::string> titleForRow(PickerView&, int row, int c) override {
+        return "c" + std::to_string(c) + "r" + std::to_string(row);
+    }
+    void didSelectRow(PickerView&, int row, int c) override {
+        log.push_back(std::to_string(c) + ":" + std::to_string(row));
+    }
+};
+
+// Picker columns are the scroll views inside it, left to right.
+std::vector<kit::ScrollView*> columnsOf(kit::View& picker) {
+    std::vector<kit::ScrollView*> out;
+    for (auto& v : picker.subviews()) {
+        if (auto* s = dynamic_cast<kit::ScrollView*>(v.get())) out.push_back(s);
+    }
+    return out;
+}
+
+class PickerViewTest : public testing_support::TamvoTest {
+  protected:
+    void SetUp() override {
+        TamvoTest::SetUp();
+        host = std::make_unique<host::HeadlessHost>();
+        window = std::make_shared<kit::Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window.reset();
+        host.reset();
+        TamvoTest::TearDown();
+    }
+    // A tap `rows` rows below (or above) the middle of a column.
+    void tapRowsFromMiddle(kit::View& column, int rows) {
+        const Point middle = host::HeadlessHost::screenCenter(column);
+        host->tapAt({middle.x, middle.y + rows * PickerView::defaultRowHeight});
+        host->advance(1);
+    }
+    // Ten even steps over half a second, then still for a moment before lifting.
+    void dragAndHold(Point from, double dy) {
+        auto& events = kit::EventDispatcher::shared();
+        events.touchesBegan({{900, from}});
+        host->settle();
+        for (int i = 1; i <= 10; ++i) {
+            host->advance(0.05);
+            events.touchesMoved({{900, {from.x, from.y + dy * i / 10}}});
+        }
+        host->advance(0.2);
+        events.touchesEnded({{900, {from.x, from.y + dy}}});
+        host->settle();
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<kit::Window> window;
+};
+
+TEST_F(PickerViewTest, TurnsComeToRestOnARowAndReportIt) {
+    auto columns = std::make_shared<Columns>();
+    auto picker = std::make_shared<PickerView>(Rect{0, 300, 320, 216});
+    picker->setDataSource(columns);
+    picker->setDelegate(columns);
+    window->addSubview(picker);
+    host->settle();
+    ASSERT_EQ(picker->numberOfComponents(), 2);
+    auto column = columnsOf(*picker);
+    ASSERT_EQ(column.size(), 2u);
+
+    picker->selectRow(5, 0, false);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 5);
+    EXPECT_TRUE(columns->log.empty());
+
+    // Up by a little over three rows, held still, let go: three rows on.
+    const Point middle = host::HeadlessHost::screenCenter(*column[0]);
+    dragAndHold(middle, -145);
+    host->advance(2);
+    EXPECT_EQ(columns->log, std::vector<std::string>{"0:8"});
+    EXPECT_EQ(picker->selectedRowInComponent(0), 8);
+
+    // A hard flick ends on a whole row, within the column.
+    columns->log.clear();
+    host->drag(middle, {middle.x, middle.y - 100}, 0.05, 5);
+    host->advance(5);
+    ASSERT_EQ(columns->log.size(), 1u);
+    const int row = picker->selectedRowInComponent(0);
+    EXPECT_EQ(columns->log[0], "0:" + std::to_string(row));
+    EXPECT_GT(row, 8);
+    EXPECT_LE(row, 19);
+    EXPECT_DOUBLE_EQ(std::fmod(column[0]->contentOffset().y + column[0]->contentInset().top, 44), 0);
+
+    // A tap on the row under the middle turns it there.
+    columns->log.clear();
+    tapRowsFromMiddle(*column[1], 1);
+    EXPECT_EQ(columns->log, std::vector<std::string>{"1:1"});
+    tapRowsFromMiddle(*column[1], 0);
+    EXPECT_EQ(columns->log, std::vector<std::string>{"1:1"});
+
+    // Fewer rows keep the selection inside them.
+    columns->rows[0] = 3;
+    picker->reloadComponent(0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+double localTime(int year, int month, int day, int hour, int minute) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_isdst = -1;
+    return double(std::mktime(&fields));
+}
+
+TEST_F(PickerViewTest, DatePickerOffersRealDaysWithinItsLimits) {
+    struct Case {
+        const char* name;
+        double start;
+        int column;  // 0 year, 1 month, 2 day
+        int rows;
+        std::optional<double> minimum;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"31 January to February", localTime(2013, 1, 31, 15, 30), 1, 1, std::nullopt, "2013-02-28 15:30"},
+        {"29 February to a plain year", localTime(2012, 2, 29, 15, 30), 0, 1, std::nullopt,
+         "2013-02-28 15:30"},
+        {"a day back", localTime(2013, 3, 15, 15, 30), 2, -1, std::nullopt, "2013-03-14 15:30"},
+        {"no earlier than the minimum", localTime(2013, 3, 10, 15, 30), 2, -1, localTime(2013, 3, 10, 15, 30),
+         "2013-03-10 15:30"},
+    };
+    for (const auto& c : cases) {
+        auto picker = std::make_shared<kit::DatePicker>(Rect{0, 300, 320, 216});
+        int changes = 0;
+        picker->addAction([&](kit::Control&) { ++changes; }, kit::ControlEventValueChanged);
+        picker->setMinimumDate(c.minimum);
+        picker->setDate(c.start);
+        window->addSubview(picker);
+        host->settle();
+        auto column = columnsOf(picker->pickerView());
+        ASSERT_EQ(column.size(), 3u) << c.name;
+        tapRowsFromMiddle(*column[size_t(c.column)], c.rows);
+        EXPECT_EQ(base::text::formatDate(picker->date(), "yyyy-MM-dd HH:mm"), c.expected) << c.name;
+        EXPECT_EQ(changes, 1) << c.name;
+        const std::string shown = base::text::formatDate(picker->date(), "d");
+        EXPECT_EQ(picker->pickerView().selectedRowInComponent(2) + 1, std::stoi(shown)) << c.name;
+        picker->removeFromSuperview();
+    }
+}
+
+}  // namespace
