@@ -175,6 +175,8 @@ TEST_F(OrderPaymentTest, MissingClientOrKeyEndsTheHandOff) {
         } else {
             EXPECT_FALSE(alert);
         }
-        if (!c.logged.empty()) EXPECT_TRUE(log.contains(c.logged));
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
     }
 }

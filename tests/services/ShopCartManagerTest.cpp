@@ -244,6 +244,11 @@ TEST_F(ShopCartTest, DeviceCartChangesReportWhetherTheyHappened) {
     EXPECT_EQ(lines[0]->goodsId(), "9");
     EXPECT_EQ(lines[0]->goodsNum(), 3);
     EXPECT_EQ(lines[0]->totalPrice(), 19.9 * 3);
+
+    // After a merge, the merged rows leave together.
+    EXPECT_EQ(shop()->deviceCart().removeAll({"404"}), ShopCartStore::Result::noSuchRow);
+    EXPECT_EQ(shop()->deviceCart().removeAll({"404", "9"}), ShopCartStore::Result::saved);
+    EXPECT_TRUE(shop()->deviceCart().lines().empty());
 }
 
 TEST_F(ShopCartTest, DeviceCartSurvivesAProgramRestart) {

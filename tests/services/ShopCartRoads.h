@@ -158,6 +158,11 @@ class ShopCartTest : public ServicesTest {
             EXPECT_EQ(alert->tag, road.tag);
         }
         EXPECT_EQ(waitingAlertCount(), 0u);
+        // Only the time-out alert comes with the end of the login.
+        if (road.loggedIn) {
+            EXPECT_EQ(TamvoLoginManager::shareManager()->isLogin(),
+                      road.tag != TamvoShopCartManager::kTimeOutAlertTag);
+        }
     }
 };
 

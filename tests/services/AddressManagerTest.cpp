@@ -1,0 +1,520 @@
+// Addresses, the region tree, password, feedback, store, comment, coupon,
+// favourite and message requests of the shop manager, each road against the
+// fake server, and the show-order upload.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ShopCartRoads.h"
+#include "base/Folders.h"
+#include "base/PropertyList.h"
+#include "services/TamvoAddressItem.h"
+
+using namespace testing_support;
+using Manager = TamvoShopCartManager;
+
+namespace {
+
+constexpr const char* kTimeOut = Manager::kTimeOutMessage;
+const std::string kAfterTimeOut = std::string(" after ") + kTimeOut;
+constexpr const char* kSystemError = "系统错误,请联系管理员";
+
+TamvoAddressItem address() {
+    TamvoAddressItem item;
+    item.setOpertionId("a1");
+    item.setName("张三");
+    item.setPhone("13800138000");
+    item.setZipcode("100000");
+    item.setAreaid("110101");
+    item.setIsdefual(true);
+    return item;
+}
+
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4);
+
+}  // namespace
+
+TEST_F(ShopCartTest, AddressRoads) {
+    auto list = [](ShopProbe& p) { shop()->getAddressList(p.success<Manager::Addresses>(), p.failure()); };
+    // An empty street address is not sent.
+    auto add = [](ShopProbe& p) {
+        shop()->addAddress({{"userNmae", "张三"},
+                            {"telPhone", "13800138000"},
+                            {"postCode", "100000"},
+                            {"address", "110101"},
+                            {"addressDetail", ""},
+                            {"unknown", "x"}},
+                           p.done(), p.failure());
+    };
+    const TextPairs kAdd{{"receiver.name", "张三"},
+                         {"receiver.mobile", "13800138000"},
+                         {"receiver.zipCode", "100000"},
+                         {"areaId", "110101"}};
+    auto edit = [](ShopProbe& p) { shop()->modifyAddress(address(), p.done(), p.failure()); };
+    const TextPairs kEdit{{"receiver.name", "张三"},
+                          {"receiver.mobile", "13800138000"},
+                          {"receiver.zipCode", "100000"},
+                          {"areaId", "110101"},
+                          {"id", "a1"},
+                          {"receiver.isDefault", "1"}};
+    auto remove = [](ShopProbe& p) { shop()->deleteAddress("a1", p.done(), p.failure()); };
+    auto makeDefault = [](ShopProbe& p) { shop()->setDefultAddress(address(), p.done(), p.failure()); };
+    const TextPairs kId{{"id", "a1"}};
+    const std::string kTwo = R"({"ResultStatus":200,"list":[{"id":"a1","isdefual":true},{"id":"a2"}]})";
+
+    runRoads({
+        {"list 200", "GET", "receiver!list.action", {}, list, kTwo, {"success(request,2)"}},
+        {"list 401",
+         "GET",
+         "receiver!list.action",
+         {},
+         list,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        // Logged out, a 401 only fails.
+        {"list 401 logged out",
+         "GET",
+         "receiver!list.action",
+         {},
+         list,
+         status(401),
+         {"fail(-,-)"},
+         "",
+         "提示",
+         0,
+         false},
+        {"list 999", "GET", "receiver!list.action", {}, list, status(999), {"fail(-,-)"}},
+        {"list other", "GET", "receiver!list.action", {}, list, status(500), {"fail(-,-)"}},
+        {"list no answer", "GET", "receiver!list.action", {}, list, kDrop, {"fail(request,error)"}},
+
+        {"add 200", "POST", "receiver!add.action", kAdd, add, status(200), {"done(request)"}},
+        {"add 401",
+         "POST",
+         "receiver!add.action",
+         kAdd,
+         add,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"add 408",
+         "POST",
+         "receiver!add.action",
+         kAdd,
+         add,
+         status(408),
+         {"fail(request,-) after 请填写完整的收获地址"},
+         "请填写完整的收获地址",
+         ""},
+        {"add 999",
+         "POST",
+         "receiver!add.action",
+         kAdd,
+         add,
+         status(999),
+         {std::string("fail(-,-) after ") + kSystemError},
+         kSystemError},
+        {"add other",
+         "POST",
+         "receiver!add.action",
+         kAdd,
+         add,
+         status(500),
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"add no answer", "POST", "receiver!add.action", kAdd, add, kDrop, {"fail(request,error)"}},
+
+        {"edit 200", "POST", "receiver!edit.action", kEdit, edit, status(200), {"done(request)"}},
+        {"edit 401",
+         "POST",
+         "receiver!edit.action",
+         kEdit,
+         edit,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"edit 999",
+         "POST",
+         "receiver!edit.action",
+         kEdit,
+         edit,
+         status(999),
+         {std::string("fail(-,-) after ") + kSystemError},
+         kSystemError},
+        {"edit other",
+         "POST",
+         "receiver!edit.action",
+         kEdit,
+         edit,
+         "<html>",
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"edit no answer", "POST", "receiver!edit.action", kEdit, edit, kDrop, {"fail(request,error)"}},
+
+        {"delete 200", "GET", "receiver!delete.action", kId, remove, status(200), {"done(request)"}},
+        {"delete 401",
+         "GET",
+         "receiver!delete.action",
+         kId,
+         remove,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"delete other",
+         "GET",
+         "receiver!delete.action",
+         kId,
+         remove,
+         status(500),
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"default 200", "POST", "receiver!def.action", kId, makeDefault, status(200), {"done(request)"}},
+        {"default 401",
+         "POST",
+         "receiver!def.action",
+         kId,
+         makeDefault,
+         status(401),
+         {"fail(-,-)" + kAfterTimeOut},
+         kTimeOut,
+         "提示",
+         401},
+        {"default no answer",
+         "POST",
+         "receiver!def.action",
+         kId,
+         makeDefault,
+         kDrop,
+         {"fail(request,error)"}},
+    });
+}
+
+TEST_F(ShopCartTest, AccountAndServiceRoads) {
+    auto password = [](ShopProbe& p) {
+        shop()->modifyPassWord({{"oldPassword", "a b+c"}, {"newPassword", "新1"}}, p.done(), p.failure());
+    };
+    const TextPairs kPassword{{"oldPassword", "a b+c"}, {"newPassword", "新1"}};
+    auto smsCode = [](ShopProbe& p) {
+        shop()->comfirmPassWord({{"member.username", "13800138000"}, {"code", "1234"}},
+                                p.success<nlohmann::json>(), p.failure());
+    };
+    const TextPairs kSmsCode{{"member.username", "13800138000"}, {"code", "1234"}};
+    auto reset = [](ShopProbe& p) {
+        shop()->findPassword(
+            {{"member.username", "13800138000"}, {"codetoken", "tok"}, {"member.password", "x"}}, p.done(),
+            p.failure());
+    };
+    const TextPairs kReset{
+        {"member.username", "13800138000"}, {"codetoken", "tok"}, {"member.password", "x"}};
+    auto feedback = [](ShopProbe& p) { shop()->postFeeBack({{"msg.content", "好"}}, p.done(), p.failure()); };
+    auto stores = [](ShopProbe& p) {
+        net::Params params;
+        params.add("x_position", 116.4).add("y_position", 39.9).add("distance", 10000);
+        shop()->searchPhone(params, p.success<Manager::Stores>(), p.failure());
+    };
+    const TextPairs kStores{{"x_position", "116.4"}, {"y_position", "39.9"}, {"distance", "10000"}};
+    auto comment = [](ShopProbe& p) {
+        shop()->comment({{"goodsid", "3"}, {"content", "不错"}, {"level", "5"}}, p.done(), p.failure());
+    };
+    const TextPairs kComment{{"goodsid", "3"}, {"content", "不错"}, {"level", "5"}};
+    auto coupons = [](ShopProbe& p) {
+        shop()->getCouponList({{"productId", "3"}, {"status", "2"}}, p.success<nlohmann::json>(),
+                              p.failure());
+    };
+    const TextPairs kCoupons{{"productId", "3"}, {"status", "2"}};
+    auto favourites = [](ShopProbe& p) { shop()->getAttentionLis(p.success<nlohmann::json>(), p.failure()); };
+    auto messages = [](ShopProbe& p) {
+        shop()->getSysMessage({{"pager.pageSize", "10"}, {"pager.pageNumber", "1"}},
+                              p.success<Manager::Messages>(), p.failure());
+    };
+    const TextPairs kMessages{{"pager.pageSize", "10"}, {"pager.pageNumber", "1"}};
+
+    runRoads({
+        {"password 200", "POST", "member!modPassword.action", kPassword, password, status(200), {"done(-)"}},
+        // 401 here is a status message, not the end of the login.
+        {"password 401",
+         "POST",
+         "member!modPassword.action",
+         kPassword,
+         password,
+         status(401),
+         {"fail(-,-) after #401"},
+         "#401"},
+        {"password no answer",
+         "POST",
+         "member!modPassword.action",
+         kPassword,
+         password,
+         kDrop,
+         {"fail(-,-)"}},
+
+        {"sms code 200",
+         "POST",
+         "findpassword!findSmsCode.action",
+         kSmsCode,
+         smsCode,
+         R"({"ResultStatus":200,"editpasswordParams":"tok"})",
+         {R"(success(-,"tok"))"}},
+        {"sms code other",
+         "POST",
+         "findpassword!findSmsCode.action",
+         kSmsCode,
+         smsCode,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"sms code no answer",
+         "POST",
+         "findpassword!findSmsCode.action",
+         kSmsCode,
+         smsCode,
+         kDrop,
+         {"fail(-,-)"}},
+
+        {"reset 200",
+         "POST",
+         "findpassword!editPassWord.action",
+         kReset,
+         reset,
+         status(200),
+         {"done(-) after 密码修改成功"},
+         "密码修改成功"},
+        {"reset 999", "POST", "findpassword!editPassWord.action", kReset, reset, status(999), {"fail(-,-)"}},
+        {"reset other",
+         "POST",
+         "findpassword!editPassWord.action",
+         kReset,
+         reset,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"reset no answer", "POST", "findpassword!editPassWord.action", kReset, reset, kDrop, {"fail(-,-)"}},
+
+        {"feedback 200",
+         "POST",
+         "leave_message!save.action",
+         {{"msg.content", "好"}},
+         feedback,
+         status(200),
+         {"done(-) after 发表成功"},
+         "发表成功"},
+        {"feedback other",
+         "POST",
+         "leave_message!save.action",
+         {{"msg.content", "好"}},
+         feedback,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"feedback no answer",
+         "POST",
+         "leave_message!save.action",
+         {{"msg.content", "好"}},
+         feedback,
+         kDrop,
+         {"fail(-,-)"}},
+
+        {"stores 200",
+         "POST",
+         "store_manager!list.action",
+         kStores,
+         stores,
+         R"({"ResultStatus":200,"storeList":[{"name":"一店","x_position":116.4,"y_position":39.9}]})",
+         {"success(-,1)"}},
+        {"stores other",
+         "POST",
+         "store_manager!list.action",
+         kStores,
+         stores,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"stores no answer", "POST", "store_manager!list.action", kStores, stores, kDrop, {"fail(-,-)"}},
+
+        // The success block runs before the alert.
+        {"comment 200",
+         "POST",
+         "comment!save.action",
+         kComment,
+         comment,
+         status(200),
+         {"done(-)"},
+         "发表成功"},
+        {"comment 999",
+         "POST",
+         "comment!save.action",
+         kComment,
+         comment,
+         status(999),
+         {std::string("fail(-,-) after ") + kSystemError},
+         kSystemError},
+        {"comment 401",
+         "POST",
+         "comment!save.action",
+         kComment,
+         comment,
+         status(401),
+         {"fail(-,-) after 未知错误！"},
+         "未知错误！"},
+        {"comment no answer", "POST", "comment!save.action", kComment, comment, kDrop, {"fail(-,-)"}},
+
+        {"coupons 200",
+         "GET",
+         "coupon!getCouponList.action",
+         kCoupons,
+         coupons,
+         R"({"ResultStatus":200,"couponList":[],"productCode":"P3"})",
+         {R"(success(-,{"ResultStatus":200,"couponList":[],"productCode":"P3"}))"}},
+        // The failure comes before the status message.
+        {"coupons other",
+         "GET",
+         "coupon!getCouponList.action",
+         kCoupons,
+         coupons,
+         status(500),
+         {"fail(-,-)"},
+         "#500"},
+        {"coupons no answer", "GET", "coupon!getCouponList.action", kCoupons, coupons, kDrop, {"fail(-,-)"}},
+
+        {"favourites 200",
+         "GET",
+         "favourite!list.action",
+         {},
+         favourites,
+         status(200),
+         {R"(success(-,{"ResultStatus":200}))"}},
+        {"favourites 401",
+         "GET",
+         "favourite!list.action",
+         {},
+         favourites,
+         status(401),
+         {"fail(-,-)"},
+         "#401"},
+        {"favourites no answer", "GET", "favourite!list.action", {}, favourites, kDrop, {"fail(-,-)"}},
+
+        {"messages 200",
+         "POST",
+         "message_center!getMessagePage.action",
+         kMessages,
+         messages,
+         R"({"ResultStatus":200,"messageList":[{"content":"a","messageType":"system"},{"content":"b"}]})",
+         {"success(-,2)"}},
+        {"messages other",
+         "POST",
+         "message_center!getMessagePage.action",
+         kMessages,
+         messages,
+         status(500),
+         {"fail(-,-) after #500"},
+         "#500"},
+        {"messages no answer",
+         "POST",
+         "message_center!getMessagePage.action",
+         kMessages,
+         messages,
+         kDrop,
+         {"fail(request,error)"}},
+    });
+}
+
+TEST_F(ShopCartTest, RegionTreeComesFromTheCacheFirstAndOnlyAGoodTreeReplacesIt) {
+    const auto file = base::documentsDir() / Manager::kRegionFileName;
+    auto cachedTree = [&] {
+        return base::plist::toJson(base::plist::readFile(file).value_or(base::plist::Value())).dump();
+    };
+    const std::string beijing = R"([{"children":[],"id":"11","name":"北京"}])";
+    const std::string shanghai = R"([{"children":[],"id":"31","name":"上海"}])";
+
+    struct Step {
+        std::string name;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string cachedAfter;  // empty: no file
+    };
+    const std::vector<Step> steps = {
+        {"no file, garbled answer", "<html>", {"fail(request,-)"}, ""},
+        {"no file, no error on the failure", kDrop, {"fail(request,error)"}, ""},
+        {"no file, empty tree", R"({"ResultStatus":200,"list":[]})", {"success(request,[])"}, ""},
+        {"no file", R"({"list":)" + beijing + "}", {"success(request," + beijing + ")"}, beijing},
+        // The cache is delivered at once and only; the fresh tree is kept for next time.
+        {"cached, new tree",
+         R"({"ResultStatus":200,"list":)" + shanghai + "}",
+         {"success(-," + beijing + ")"},
+         shanghai},
+        {"cached, empty tree", R"({"list":[]})", {"success(-," + shanghai + ")"}, shanghai},
+        {"cached, refused with a tree",
+         R"({"ResultStatus":999,"list":)" + beijing + "}",
+         {"success(-," + shanghai + ")"},
+         shanghai},
+        {"cached, no answer", kDrop, {"success(-," + shanghai + ")", "fail(request,error)"}, shanghai},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.answer == kDrop) {
+            server().dropConnection("GET", shopPath("area!all.action"));
+        } else {
+            replyShop("GET", "area!all.action", step.answer);
+        }
+        ShopProbe probe;
+        shop()->getAllAddressList(probe.success<nlohmann::json>(), probe.failure());
+        probe.issued();
+        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
+        EXPECT_EQ(probe.events, step.events);
+        if (step.cachedAfter.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_EQ(cachedTree(), step.cachedAfter);
+        }
+    }
+}
+
+TEST_F(ShopCartTest, ShowOrderRoads) {
+    const std::vector<std::string> pictures = {kJpeg + "1", kJpeg + "2", kJpeg + "3"};
+    auto upload = [pictures](ShopProbe& p) {
+        shop()->baskOrder(
+            {{"showOrder.goods.id", "3"}, {"order.id", "88"}, {"pic", "1"}, {"files", "files,files,files"}},
+            pictures, p.done(), p.failure());
+    };
+    auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
+                    std::string alert) {
+        return ShopRoad{
+            std::move(name),   "POST",          "show_order!save.action", {}, upload, std::move(answer),
+            std::move(events), std::move(alert)};
+    };
+    runRoads({
+        road("200", status(200), {"done(-) after 晒单成功"}, "晒单成功"),
+        road("401", status(401), {"fail(-,-) after #401"}, "#401"),
+        // A lost or garbled answer still ends the wait.
+        road("not JSON", "<html>", {"fail(-,-)"}, ""),
+        road("no answer", kDrop, {"fail(-,-)"}, ""),
+    });
+
+    const auto requests = shopRequests("POST", "show_order!save.action");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
+    EXPECT_EQ(request.part("pic"), nullptr);
+    EXPECT_EQ(request.part("showOrder.goods.id")->content, "3");
+    std::vector<std::string> files;
+    for (const auto& part : request.parts) {
+        if (part.name != "files") continue;
+        if (part.fileName.empty()) {
+            EXPECT_EQ(part.content, "files,files,files");
+        } else {
+            files.push_back(part.fileName + " " + part.content.substr(kJpeg.size()) + " " + part.contentType);
+        }
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"image1.jpg 1 image/jpeg", "image2.jpg 2 image/jpeg",
+                                               "image3.jpg 3 image/jpeg"}));
+}
