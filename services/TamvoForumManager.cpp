@@ -1,0 +1,396 @@
+#include "services/TamvoForumManager.h"
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "net/HttpClient.h"
+#include "net/MultipartBody.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoMessageItem.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoPostItem.h"
+#include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoVoteItem.h"
+
+struct TamvoForumManager::Answer {
+    // As sent; null for the uploads.
+    const net::Request* request = nullptr;
+    // The transport failure, when no reply came.
+    const net::Error* error = nullptr;
+    // The decoded JSON object; null when the body is not one.
+    const nlohmann::json* reply = nullptr;
+    // Its ResultStatus; 0 when the body is not a JSON object.
+    int status = 0;
+
+    bool failed() const { return error != nullptr; }
+};
+
+namespace {
+
+constexpr const char* kPromptTitle = "提示";
+constexpr const char* kServerError = "服务器异常！";
+constexpr const char* kUnknownError = "未知错误！";
+
+std::shared_ptr<TamvoForumManager>& instance() {
+    static std::shared_ptr<TamvoForumManager> manager;
+    return manager;
+}
+
+[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoForumManager::resetForTesting);
+
+// An alert "提示" / message / "确定" without delegate.
+void showPrompt(const std::string& message) {
+    std::make_shared<kit::AlertView>(std::string(kPromptTitle), message, std::weak_ptr<kit::AlertViewDelegate>{},
+                                     "确定")
+        ->show();
+}
+
+void showStatusAlert(int status) { TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true); }
+
+template <class Block, class... Args>
+void call(const Block& block, Args&&... args) {
+    if (block) block(std::forward<Args>(args)...);
+}
+
+void fail(const TamvoForumManager::Failure& failure) { call(failure, nullptr, nullptr); }
+
+template <class Record>
+std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
+                                             std::shared_ptr<Record> (*make)(const nlohmann::json&)) {
+    std::vector<std::shared_ptr<Record>> list;
+    for (const auto& entry : base::json::arrayValue(reply, "list")) list.push_back(make(entry));
+    return list;
+}
+
+std::string uploadFileName(int number) { return "image" + std::to_string(number) + ".jpg"; }
+
+}  // namespace
+
+TamvoForumManager::TamvoForumManager(Passkey)
+    : client_(std::make_shared<net::HttpClient>(TamvoNetManager::forumApiBaseUrl())) {}
+
+std::shared_ptr<TamvoForumManager> TamvoForumManager::shareManager() {
+    auto& manager = instance();
+    if (!manager) manager = std::make_shared<TamvoForumManager>(Passkey{});
+    return manager;
+}
+
+void TamvoForumManager::resetForTesting() { instance().reset(); }
+
+// ---- Requests ----------------------------------------------------------------
+
+void TamvoForumManager::answer(const net::Request* request, const net::Response& response,
+                               const AnswerHandler& handler) {
+    Answer answer;
+    answer.request = request;
+    if (!response.hasReply()) {
+        answer.error = &*response.error;
+        return handler(answer);
+    }
+    auto reply = base::json::parse(response.body);
+    if (reply && reply->is_object()) {
+        answer.reply = &*reply;
+        answer.status = base::json::intValue(*reply, "ResultStatus");
+    }
+    handler(answer);
+}
+
+void TamvoForumManager::send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler) {
+    auto request = std::make_shared<net::Request>();
+    request->url = client_->url(path);
+    if (verb == Verb::get) {
+        if (!params.empty()) request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
+    } else {
+        request->method = "POST";
+        request->headers.emplace_back("Content-Type", net::kFormContentType);
+        request->body = params.encoded();
+    }
+    client_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
+        answer(request.get(), response, handler);
+    });
+}
+
+void TamvoForumManager::upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler) {
+    client_->upload(path, body, [handler = std::move(handler)](const net::Response& response) {
+        answer(nullptr, response, handler);
+    });
+}
+
+// ---- Login prompt --------------------------------------------------------------
+
+void TamvoForumManager::showLoginPrompt(bool withCancel) {
+    std::vector<std::string> others;
+    if (withCancel) others.emplace_back("取消");
+    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), std::string(kLoginMessage),
+                                                  weak_from_this(), "确定", std::move(others));
+    alert->setTag(kLoginAlertTag);
+    alert->show();
+}
+
+void TamvoForumManager::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kLoginAlertTag && buttonIndex == 0) {
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+    }
+}
+
+// ---- Lists ---------------------------------------------------------------------
+
+void TamvoForumManager::getPostContent(const net::Params& params, Complete<Posts> complete, Failure failed) {
+    send(Verb::get, "topicInfo.action", params, [complete, failed](const Answer& a) {
+        if (a.failed()) return;  // the thread view keeps what it shows
+        if (a.status == 200) return call(complete, records(*a.reply, &TamvoPostItem::fromFloorEntry));
+        if (a.status == 999) {
+            fail(failed);
+            return showStatusAlert(a.status);
+        }
+        showStatusAlert(a.status);
+        fail(failed);
+    });
+}
+
+void TamvoForumManager::getPlateList(const net::Params& params, Complete<Forums> complete, Failure failed) {
+    send(Verb::get, "categoryTopic.action", params, [complete, failed](const Answer& a) {
+        if (a.failed()) return call(failed, nullptr, a.error);
+        if (a.status == 200) return call(complete, records(*a.reply, &TamvoForumItem::fromTopicEntry));
+        if (a.status == 999) fail(failed);
+        showStatusAlert(a.status);
+    });
+}
+
+void TamvoForumManager::getScrollPic(const net::Params& params, Complete<nlohmann::json> complete, Failure fail) {
+    send(Verb::get, "foucsImg.action", params, [complete, fail](const Answer& a) {
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "list"));
+        ::fail(fail);
+    });
+}
+
+void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure fail) {
+    send(Verb::post, "menu.action", net::Params{}.add("cid", 3), [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "forums"));
+        showStatusAlert(a.status);
+    });
+}
+
+// ---- Collections and votes -------------------------------------------------------
+
+void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure failed) {
+    send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId), [complete, failed](const Answer& a) {
+        if (a.failed()) return fail(failed);
+        if (a.status != 200) return showStatusAlert(a.status);
+        showPrompt("收藏成功");
+        call(complete);
+    });
+}
+
+void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohmann::json> complete,
+                                       Failure fail) {
+    send(Verb::get, "isExistsColl.action", params, [complete, fail](const Answer& a) {
+        if (a.failed() || a.status != 200) return ::fail(fail);
+        call(complete, *a.reply);
+    });
+}
+
+void TamvoForumManager::cancelPostCollect(std::int64_t topicId, Done complete, Failure fail) {
+    send(Verb::get, "delColl.action", net::Params{}.add("topicid", topicId),
+         [self = shared_from_this(), complete, fail](const Answer& a) {
+             if (a.failed()) return ::fail(fail);
+             if (a.status == 200) {
+                 showPrompt("取消收藏");
+                 return call(complete);
+             }
+             if (a.status == 401) self->showLoginPrompt(true);
+             ::fail(fail);
+         });
+}
+
+void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> complete, Failure fail) {
+    send(Verb::get, "voteItemList.action", params, [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        if (a.status == 200) return call(complete, records(*a.reply, &TamvoVoteItem::fromOptionEntry));
+        if (a.status == 999) {
+            ::fail(fail);
+            return showPrompt(kServerError);
+        }
+        showPrompt(kUnknownError);
+        ::fail(fail);
+    });
+}
+
+void TamvoForumManager::postVote(const net::Params& params, Done complete, Failure fail) {
+    send(Verb::get, "vote.action", params, [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        switch (a.status) {
+            case 200:
+                return call(complete);
+            case 401:
+                // A plain alert: voting asks for no login screen.
+                showPrompt(kLoginMessage);
+                return ::fail(fail);
+            case 999:
+                ::fail(fail);
+                return showPrompt(kServerError);
+            case 1021:
+                ::fail(fail);
+                return showPrompt("你已经投过票了");
+            default:
+                showPrompt(kUnknownError);
+                return ::fail(fail);
+        }
+    });
+}
+
+// ---- Posting ---------------------------------------------------------------------
+
+void TamvoForumManager::postNewPost(const net::Params& fields, const Pictures& pictures, Done complete,
+                                    Failure fail) {
+    sendPost("saveTopic.action", "发帖成功", fields, pictures, std::move(complete), std::move(fail));
+}
+
+void TamvoForumManager::replayPost(const net::Params& fields, const Pictures& pictures, Done complete,
+                                   Failure fail) {
+    sendPost("replyTopic.action", "回复成功", fields, pictures, std::move(complete), std::move(fail));
+}
+
+void TamvoForumManager::sendPost(const std::string& path, const std::string& successMessage,
+                                 const net::Params& fields, const Pictures& pictures, Done complete, Failure fail) {
+    net::MultipartBody body;
+    for (const auto& [key, value] : fields.items()) {
+        // "pic" only marks that pictures come along; it is not a field.
+        if (key != "pic") body.addText(key, value);
+    }
+    int number = 1;
+    for (const auto& picture : pictures) body.addFile("pic", uploadFileName(number++), picture);
+    upload(path, body, [self = shared_from_this(), successMessage, complete, fail](const Answer& a) {
+        // A lost or unreadable answer still ends the caller's wait.
+        if (a.failed()) return call(fail, nullptr, a.error);
+        switch (a.status) {
+            case 200:
+                showPrompt(successMessage);
+                return call(complete);
+            case 401:
+                self->showLoginPrompt(true);
+                return ::fail(fail);
+            case 999:
+                showPrompt(kServerError);
+                return ::fail(fail);
+            default:
+                showPrompt(kUnknownError);
+                return ::fail(fail);
+        }
+    });
+}
+
+// ---- Friends and messages ------------------------------------------------------------
+
+void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Failure error) {
+    send(Verb::get, "applyFrind.action", params, [self = shared_from_this(), finished, error](const Answer& a) {
+        if (a.failed()) return call(error, a.request, a.error);
+        switch (a.status) {
+            case 200:
+                showPrompt("好友申请成功");
+                return call(finished);
+            case 401:
+                self->showLoginPrompt(false);
+                return fail(error);
+            case 999:
+                fail(error);
+                return showPrompt(kServerError);
+            case 1001:
+                showPrompt("自己不能添加自己为好友");
+                return fail(error);
+            case 1002:
+                showPrompt("已经申请或已是好友");
+                return fail(error);
+            default:
+                showPrompt("系统未知错误");
+                return fail(error);
+        }
+    });
+}
+
+void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages> success, Failure failed) {
+    send(Verb::post, "message.action", params, [success, failed](const Answer& a) {
+        if (a.failed()) return call(failed, a.request, a.error);
+        if (a.status != 200) return showStatusAlert(a.status);
+        call(success, records(*a.reply, &TamvoMessageItem::fromForumMessage));
+    });
+}
+
+void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure fail) {
+    send(Verb::post, "getCount.action", {}, [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        if (a.status != 200) return showStatusAlert(a.status);
+        call(complete, *a.reply);
+    });
+}
+
+void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete,
+                                         Failure fail) {
+    send(Verb::post, "read.action", params, [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        if (a.status != 200) return showStatusAlert(a.status);
+        call(complete, *a.reply);
+    });
+}
+
+// ---- Member profile ----------------------------------------------------------------------
+
+void TamvoForumManager::getPersonInfo(Complete<nlohmann::json> complete, Failure fail) {
+    send(Verb::post, "getMemberInfo.action", {}, [complete, fail](const Answer& a) {
+        if (a.failed()) return ::fail(fail);
+        switch (a.status) {
+            case 200:
+                return call(complete, *a.reply);
+            case 401:
+                // The forum reads the login from the shop; it changes nothing here.
+                showPrompt("登录超时");
+                return ::fail(fail);
+            case 999:
+                ::fail(fail);
+                return showPrompt(kServerError);
+            case 1024:
+                return showPrompt("获取个人信息失败");
+            default:
+                showPrompt(kUnknownError);
+                return ::fail(fail);
+        }
+    });
+}
+
+void TamvoForumManager::postPicture(const std::string& picture, const net::Params& info,
+                                    Complete<nlohmann::json> complete, Failure fail) {
+    net::MultipartBody body;
+    for (const auto& [key, value] : info.items()) {
+        if (key != "pic") body.addText(key, value);
+    }
+    // Without a new picture the part is left out, so the server keeps the avatar.
+    if (!picture.empty()) body.addFile("pic", "vempa.png", picture);
+    upload("updateMember.action", body, [complete, fail](const Answer& a) {
+        if (a.failed()) return call(fail, nullptr, a.error);
+        switch (a.status) {
+            case 200:
+                showPrompt("保存成功");
+                return call(complete, *a.reply);
+            case 999:
+                showPrompt(kServerError);
+                return ::fail(fail);
+            case 1023:
+                showPrompt("修改用户信息失败");
+                return ::fail(fail);
+            default:
+                showPrompt(kUnknownError);
+                return ::fail(fail);
+        }
+    });
+}
+
+void TamvoForumManager::postPersonInfo(const net::Params& params, Done complete, Failure fail) {
+    send(Verb::post, "updateMember.action", params, [complete, fail](const Answer& a) {
+        if (a.failed()) return;
+        if (a.status == 200) return call(complete);
+        if (a.status != 999) showPrompt(kUnknownError);
+        ::fail(fail);
+    });
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The client of the forum API ("/BBS/api" on the shop host): board lists and
+// banners, thread floors, collections, votes, new threads and replies with
+// pictures, friend requests, forum messages and unread counts, the board
+// menu and the member profile the forum server keeps. One instance, created
+// on first use on the main thread; every block runs on the main thread.
+//
+// It owns its own HTTP client but shares the process's cookie jar with the
+// shop client: the forum server knows the member only by the shop login's
+// cookie. It shows most of its messages itself as alerts "提示" / ... /
+// "确定". No forum reply changes the login state: a 401 only prompts, and
+// the prompt's "确定" posts "pushToLogin".
+//
+// Each operation says which block runs for which answer; "status alert" is
+// the status-code table's message as an alert (nothing when the table has
+// none). A body that is not a JSON object counts as status 0.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/AlertView.h"
+#include "net/Params.h"
+
+namespace net {
+class HttpClient;
+class MultipartBody;
+struct Request;
+struct Response;
+struct Error;
+}  // namespace net
+
+class TamvoForumItem;
+class TamvoPostItem;
+class TamvoVoteItem;
+class TamvoMessageItem;
+
+class TamvoForumManager : public kit::AlertViewDelegate,
+                          public std::enable_shared_from_this<TamvoForumManager> {
+  public:
+    static constexpr int kLoginAlertTag = 401;
+    static constexpr const char* kLoginMessage = "您还没有登录，请登录";
+
+    // Complete blocks get what the operation delivers; Done blocks nothing.
+    template <class Value>
+    using Complete = std::function<void(const Value&)>;
+    using Done = std::function<void()>;
+    // The request as sent (only where an operation says so, else nullptr)
+    // and the transport error (nullptr when the server answered).
+    using Failure = std::function<void(const net::Request*, const net::Error*)>;
+    using Forums = std::vector<std::shared_ptr<TamvoForumItem>>;
+    using Posts = std::vector<std::shared_ptr<TamvoPostItem>>;
+    using Votes = std::vector<std::shared_ptr<TamvoVoteItem>>;
+    using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
+    // Picture bytes (JPEG or PNG); each part's content type is read from them.
+    using Pictures = std::vector<std::string>;
+
+    static std::shared_ptr<TamvoForumManager> shareManager();
+    static void resetForTesting();
+
+    const std::shared_ptr<net::HttpClient>& client() const { return client_; }
+
+    // ---- Lists ----------------------------------------------------------
+
+    // GET topicInfo.action (pageSize, pageNo, topicid, userid for the author
+    // only). 200: the floors. 999: failure, then status alert. Other: status
+    // alert, then failure. No answer: no block.
+    void getPostContent(const net::Params& params, Complete<Posts> complete, Failure failed);
+    // GET categoryTopic.action (cid, mid, len, pageSize, pageNo, typeId).
+    // 200: the threads. 999: failure, then status alert. Other: status alert
+    // only. No answer: failure(nullptr, error).
+    void getPlateList(const net::Params& params, Complete<Forums> complete, Failure failed);
+    // GET foucsImg.action (count). 200: the reply's "list" (imgurl,
+    // sectionid, title). Other: failure. No answer: failure(nullptr, error).
+    void getScrollPic(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
+    // POST menu.action (cid = 3). 200: the reply's "forums". Other: status
+    // alert only. No answer: failure.
+    void getMenuArray(Complete<nlohmann::json> complete, Failure fail);
+
+    // ---- Collections and votes -------------------------------------------
+
+    // GET addColl.action (topicid). 200: "收藏成功", then done. Other: status
+    // alert only. No answer: failure.
+    void postCollect(std::int64_t topicId, Done complete, Failure failed);
+    // GET isExistsColl.action (topicid). 200: the reply ("iscollect").
+    // Other, and no answer: failure.
+    void getPostCollect(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
+    // GET delColl.action (topicid). 200: "取消收藏", then done. 401: the login
+    // prompt, then failure. Other, and no answer: failure.
+    void cancelPostCollect(std::int64_t topicId, Done complete, Failure fail);
+    // GET voteItemList.action (topicid). 200: the options. 999: failure, then
+    // "服务器异常！". Other: "未知错误！", then failure. No answer: failure.
+    void getPostList(const net::Params& params, Complete<Votes> complete, Failure fail);
+    // GET vote.action (topicid, itemid). 200: done. 401: a plain alert with
+    // the login text (it leads nowhere), then failure. 999: failure, then
+    // "服务器异常！". 1021: failure, then "你已经投过票了". Other: "未知错误！",
+    // then failure. No answer: failure.
+    void postVote(const net::Params& params, Done complete, Failure fail);
+
+    // ---- Posting (multipart uploads off the main thread) ---------------------
+
+    // saveTopic.action: the fields (forumId, category, title, content,
+    // typeId; a "pic" marker is left out), then one part "pic" per picture,
+    // named image1.jpg, image2.jpg, ... 200: "发帖成功", then done. 401: the
+    // login prompt, then failure. 999: "服务器异常！", then failure. Other
+    // (also a body that is not JSON): "未知错误！", then failure. No answer:
+    // failure(nullptr, error).
+    void postNewPost(const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
+    // replyTopic.action (topicId, typeId, content): as postNewPost, with "回复成功".
+    void replayPost(const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
+
+    // ---- Friends and messages --------------------------------------------
+
+    // GET applyFrind.action (userid). 200: "好友申请成功", then finished.
+    // 401: the login prompt with "确定" alone, then error. 999: error, then
+    // "服务器异常！". 1001, 1002 and others: their text, then error. No
+    // answer: error(request, error).
+    void applyFriend(const net::Params& params, Done finished, Failure error);
+    // POST message.action (pageSize, pageNo, issys). 200: the messages.
+    // Other: status alert only. No answer: failure(request, error).
+    void getMessage(const net::Params& params, Complete<Messages> success, Failure failed);
+    // POST getCount.action. 200: the reply (count_message, count_frient).
+    // Other: status alert only. No answer: failure.
+    void getUnreadNum(Complete<nlohmann::json> complete, Failure fail);
+    // POST read.action (messageId). 200: the reply. Other: status alert
+    // only. No answer: failure.
+    void updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
+
+    // ---- Member profile --------------------------------------------------
+
+    // POST getMemberInfo.action. 200: the reply (sign, img, email, name,
+    // address, sex). 401: "登录超时", then failure. 999: failure, then
+    // "服务器异常！". 1024: "获取个人信息失败" alone. Other: "未知错误！",
+    // then failure. No answer: failure.
+    void getPersonInfo(Complete<nlohmann::json> complete, Failure fail);
+    // Multipart updateMember.action: the profile fields, then the picture as
+    // the part "pic" (vempa.png); no picture part when `picture` is empty,
+    // so the avatar stays. 200: "保存成功", then the reply. 999: "服务器异常！",
+    // 1023: "修改用户信息失败", other: "未知错误！"; each then failure. No
+    // answer: failure(nullptr, error).
+    void postPicture(const std::string& picture, const net::Params& info, Complete<nlohmann::json> complete,
+                     Failure fail);
+    // POST updateMember.action with the fields alone. 200: done. 999:
+    // failure. Other: "未知错误！", then failure. No answer: no block.
+    void postPersonInfo(const net::Params& params, Done complete, Failure fail);
+
+    // The login prompt's "确定" (index 0) posts "pushToLogin".
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+  private:
+    struct Passkey {};
+
+  public:
+    explicit TamvoForumManager(Passkey);
+
+  private:
+    // One answer as the operations read it.
+    struct Answer;
+    using AnswerHandler = std::function<void(const Answer&)>;
+    enum class Verb { get, post };
+    // Decodes the response and hands it to `handler`.
+    static void answer(const net::Request* request, const net::Response& response,
+                       const AnswerHandler& handler);
+    void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
+    void upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler);
+    void sendPost(const std::string& path, const std::string& successMessage, const net::Params& fields,
+                  const Pictures& pictures, Done complete, Failure fail);
+    void showLoginPrompt(bool withCancel);
+
+    std::shared_ptr<net::HttpClient> client_;
+};

@@ -1,0 +1,103 @@
+#pragma once
+// The second client of the forum API ("/BBS/api" on the shop host): friend
+// groups and friends, friend requests, private messages, and the member's
+// collected threads, own threads and replies. One instance, created on first
+// use on the main thread; every block runs on the main thread. It builds no
+// records: callers get the decoded reply.
+//
+// The Finished-style operations hand the decoded reply to Finished before
+// they look at its status, so every caller tests "ResultStatus" itself; a
+// status other than 200 then shows the status-code table's message in the
+// HUD's error display. The four lists call Finished only when the body
+// decodes; the single actions also when it does not, with nullptr. A
+// transport failure calls Error(request, error), then shows the error's
+// description in the HUD.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/Params.h"
+
+namespace net {
+class HttpClient;
+struct Request;
+struct Response;
+struct Error;
+}  // namespace net
+
+class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManager> {
+  public:
+    // The decoded reply, or nullptr when the body did not decode.
+    using Finished = std::function<void(const nlohmann::json*)>;
+    // The request as sent (valid during the call) and the transport error.
+    using Error = std::function<void(const net::Request*, const net::Error*)>;
+    using Complete = std::function<void(const nlohmann::json&)>;
+    using Failure = std::function<void(const net::Request*, const net::Error*)>;
+
+    static std::shared_ptr<TamvoFriendManager> shareManager();
+    static void resetForTesting();
+
+    const std::shared_ptr<net::HttpClient>& client() const { return client_; }
+
+    // ---- Lists (Finished only with a decoded body) ---------------------------
+
+    // GET listFrind.action: "list" of groups (groupid, groupname, friendList
+    // of frienduserid, nickName, headimg, signed).
+    void getFriendList(const net::Params& params, Finished finished, Error error);
+    // GET collList.action (pageSize, pageNo): "list" of threads.
+    void getMineCollectList(const net::Params& params, Finished finished, Error error);
+    // GET myTopic.action (pageSize, pageNo): "list" of threads.
+    void getMyPostList(const net::Params& params, Finished finished, Error error);
+    // GET myReplyTopic.action (pageSize, pageNo): "list" of replies.
+    void getMyReplyList(const net::Params& params, Finished finished, Error error);
+
+    // ---- Single actions (Finished also without a decoded body) ----------------
+
+    // POST addFrindGroup.action (groupName).
+    void addGroupWithGroupName(const std::string& groupName, Finished finished, Error error);
+    // GET delFrindGroup.action (groupid).
+    void deleteGroupWithGroupId(std::int64_t groupId, Finished finished, Error error);
+    // POST modFrindGroup.action (groupid, groupname).
+    void modifyGroupNameWithGroupId(std::int64_t groupId, const std::string& groupName, Finished finished,
+                                    Error error);
+    // GET delFrind.action (frindid).
+    void deleFriendWithFriendId(std::int64_t friendId, Finished finished, Error error);
+    // GET listApplyFrind.action: "list" of requests (frienduserid, nickName, headimg).
+    void getUnVerifyFriendList(const net::Params& params, Finished finished, Error error);
+    // GET refuseFrind.action (frindid).
+    void rejectAddFriend(const net::Params& params, Finished finished, Error error);
+    // GET acceptFrind.action (frindid, groupid).
+    void acceptAddFriend(const net::Params& params, Finished finished, Error error);
+    // POST sendSms.action (frinduserid, msg).
+    void sendMsgToFriendWith(const net::Params& params, Finished finished, Error error);
+    // GET applyFrind.action (userid). The screens ask through the forum client.
+    void applyFriend(const net::Params& params, Finished finished, Error error);
+
+    // ---- Group move (two-block style) --------------------------------------
+
+    // POST moveFrind.action (friendId, groupId). 200: complete(reply). Other
+    // (a body that is not a JSON object counts as 0): the status-code
+    // message as an alert, then fail(nullptr, nullptr). No answer:
+    // fail(nullptr, nullptr), nothing shown.
+    void moveFriendGroup(const net::Params& params, Complete complete, Failure fail);
+
+  private:
+    struct Passkey {};
+
+  public:
+    explicit TamvoFriendManager(Passkey);
+
+  private:
+    enum class Verb { get, post };
+    enum class Body { listReply, actionReply };
+    void sendFinished(Verb verb, const std::string& path, const net::Params& params, Body body,
+                      Finished finished, Error error);
+    std::shared_ptr<net::Request> makeRequest(Verb verb, const std::string& path,
+                                              const net::Params& params) const;
+
+    std::shared_ptr<net::HttpClient> client_;
+};
