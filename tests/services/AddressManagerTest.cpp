@@ -53,7 +53,16 @@ TEST_F(ShopCartTest, AddressRoads) {
                          {"receiver.mobile", "13800138000"},
                          {"receiver.zipCode", "100000"},
                          {"areaId", "110101"}};
+    auto addWithStreet = [](ShopProbe& p) {
+        shop()->addAddress({{"address", "110101"}, {"addressDetail", "长安街1号"}}, p.done(), p.failure());
+    };
     auto edit = [](ShopProbe& p) { shop()->modifyAddress(address(), p.done(), p.failure()); };
+    auto editWithStreet = [](ShopProbe& p) {
+        auto item = address();
+        item.setAddressDetail("长安街1号");
+        item.setIsdefual(false);
+        shop()->modifyAddress(item, p.done(), p.failure());
+    };
     const TextPairs kEdit{{"receiver.name", "张三"},
                           {"receiver.mobile", "13800138000"},
                           {"receiver.zipCode", "100000"},
@@ -131,7 +140,28 @@ TEST_F(ShopCartTest, AddressRoads) {
          "未知错误！"},
         {"add no answer", "POST", "receiver!add.action", kAdd, add, kDrop, {"fail(request,error)"}},
 
+        {"add with street",
+         "POST",
+         "receiver!add.action",
+         {{"areaId", "110101"}, {"receiver.address", "长安街1号"}},
+         addWithStreet,
+         status(200),
+         {"done(request)"}},
+
         {"edit 200", "POST", "receiver!edit.action", kEdit, edit, status(200), {"done(request)"}},
+        {"edit with street",
+         "POST",
+         "receiver!edit.action",
+         TextPairs{{"receiver.name", "张三"},
+                   {"receiver.mobile", "13800138000"},
+                   {"receiver.zipCode", "100000"},
+                   {"areaId", "110101"},
+                   {"receiver.address", "长安街1号"},
+                   {"id", "a1"},
+                   {"receiver.isDefault", "0"}},
+         editWithStreet,
+         status(200),
+         {"done(request)"}},
         {"edit 401",
          "POST",
          "receiver!edit.action",
