@@ -52,56 +52,48 @@ TEST_F(ForumUploadTest, PartsAsTheServerReadsThem) {
     // Typed text that looks like a part of its own stays inside its field.
     const std::string forgedText =
         "看这里\r\n--AaB03x\r\nContent-Disposition: form-data; name=\"forumId\"\r\n\r\n9";
+    auto newThread = [&](BlockProbe& p) {
+        forum()->postNewPost({{"forumId", "6"},
+                              {"category", "2"},
+                              {"title", "标题"},
+                              {"content", forgedText},
+                              {"typeId", "0"},
+                              {"pic", "pic"}},
+                             {kJpeg, kPng}, p.done(), p.failure());
+    };
+    auto reply = [](BlockProbe& p) {
+        forum()->replayPost({{"topicId", "77"}, {"typeId", "0"}, {"content", "同意"}, {"pic", "pic"}}, {},
+                            p.done(), p.failure());
+    };
+    auto picture = [](BlockProbe& p) {
+        forum()->postPicture(kJpeg, {{"name", "小明"}, {"sex", "1"}, {"headimg", "ios"}},
+                             p.complete<nlohmann::json>(), p.failure());
+    };
+    auto profileOnly = [](BlockProbe& p) {
+        forum()->postPicture("", {{"email", "a@b.cn"}, {"headimg", "ios"}}, p.complete<nlohmann::json>(),
+                             p.failure());
+    };
     struct Case {
         const char* name;
         const char* action;
         std::function<void(BlockProbe&)> call;
         std::vector<PartView> parts;
     };
+    // clang-format off
     const Case cases[] = {
-        {"new thread with two pictures",
-         "saveTopic.action",
-         [&](BlockProbe& p) {
-             forum()->postNewPost({{"forumId", "6"},
-                                   {"category", "2"},
-                                   {"title", "标题"},
-                                   {"content", forgedText},
-                                   {"typeId", "0"},
-                                   {"pic", "pic"}},
-                                  {kJpeg, kPng}, p.done(), p.failure());
-         },
-         {{"forumId", "", "", "6"},
-          {"category", "", "", "2"},
-          {"title", "", "", "标题"},
-          {"content", "", "", forgedText},
-          {"typeId", "", "", "0"},
-          {"pic", "image1.jpg", "image/jpeg", kJpeg},
-          {"pic", "image2.jpg", "image/png", kPng}}},
-        {"reply without picture",
-         "replyTopic.action",
-         [](BlockProbe& p) {
-             forum()->replayPost({{"topicId", "77"}, {"typeId", "0"}, {"content", "同意"}, {"pic", "pic"}},
-                                 {}, p.done(), p.failure());
-         },
+        {"new thread with two pictures", "saveTopic.action", newThread,
+         {{"forumId", "", "", "6"}, {"category", "", "", "2"}, {"title", "", "", "标题"},
+          {"content", "", "", forgedText}, {"typeId", "", "", "0"},
+          {"pic", "image1.jpg", "image/jpeg", kJpeg}, {"pic", "image2.jpg", "image/png", kPng}}},
+        {"reply without picture", "replyTopic.action", reply,
          {{"topicId", "", "", "77"}, {"typeId", "", "", "0"}, {"content", "", "", "同意"}}},
-        {"member picture",
-         "updateMember.action",
-         [](BlockProbe& p) {
-             forum()->postPicture(kJpeg, {{"name", "小明"}, {"sex", "1"}, {"headimg", "ios"}},
-                                  p.complete<nlohmann::json>(), p.failure());
-         },
-         {{"name", "", "", "小明"},
-          {"sex", "", "", "1"},
-          {"headimg", "", "", "ios"},
+        {"member picture", "updateMember.action", picture,
+         {{"name", "", "", "小明"}, {"sex", "", "", "1"}, {"headimg", "", "", "ios"},
           {"pic", "vempa.png", "image/jpeg", kJpeg}}},
-        {"profile without a new picture keeps the avatar",
-         "updateMember.action",
-         [](BlockProbe& p) {
-             forum()->postPicture("", {{"email", "a@b.cn"}, {"headimg", "ios"}}, p.complete<nlohmann::json>(),
-                                  p.failure());
-         },
+        {"profile without a new picture keeps the avatar", "updateMember.action", profileOnly,
          {{"email", "", "", "a@b.cn"}, {"headimg", "", "", "ios"}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().clearLog();
@@ -135,77 +127,32 @@ TEST_F(ForumUploadTest, EveryRoadOfTheAnswer) {
         std::vector<std::string> buttons = {"确定"};
         int tag = 0;
     };
+    // clang-format off
     const Case cases[] = {
         {"thread saved", "saveTopic.action", newThread, status(200), {"done after 发帖成功"}, "发帖成功"},
-        {"thread by a guest",
-         "saveTopic.action",
-         newThread,
-         status(401),
-         {"fail(-,-) after " + kLogin},
-         kLogin,
-         {"确定", "取消"},
-         Manager::kLoginAlertTag},
-        {"thread server error",
-         "saveTopic.action",
-         newThread,
-         status(999),
-         {"fail(-,-) after 服务器异常！"},
-         "服务器异常！"},
-        {"thread other",
-         "saveTopic.action",
-         newThread,
-         status(500),
-         {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
-        {"thread not JSON",
-         "saveTopic.action",
-         newThread,
-         "<html>502</html>",
-         {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+        {"thread by a guest", "saveTopic.action", newThread, status(401), {"fail(-,-) after " + kLogin},
+             kLogin, {"确定", "取消"}, Manager::kLoginAlertTag},
+        {"thread server error", "saveTopic.action", newThread, status(999), {"fail(-,-) after 服务器异常！"},
+             "服务器异常！"},
+        {"thread other", "saveTopic.action", newThread, status(500), {"fail(-,-) after 未知错误！"}, "未知错误！"},
+        {"thread not JSON", "saveTopic.action", newThread, "<html>502</html>", {"fail(-,-) after 未知错误！"},
+             "未知错误！"},
         {"thread no answer", "saveTopic.action", newThread, "", {"fail(-,error)"}, ""},
         {"reply saved", "replyTopic.action", reply, status(200), {"done after 回复成功"}, "回复成功"},
-        {"reply by a guest",
-         "replyTopic.action",
-         reply,
-         status(401),
-         {"fail(-,-) after " + kLogin},
-         kLogin,
-         {"确定", "取消"},
-         Manager::kLoginAlertTag},
+        {"reply by a guest", "replyTopic.action", reply, status(401), {"fail(-,-) after " + kLogin}, kLogin,
+             {"确定", "取消"}, Manager::kLoginAlertTag},
         {"reply no answer", "replyTopic.action", reply, "", {"fail(-,error)"}, ""},
-        {"picture saved",
-         "updateMember.action",
-         picture,
-         R"({"ResultStatus":200,"img":"u/1.png"})",
-         {R"(complete {"ResultStatus":200,"img":"u/1.png"} after 保存成功)"},
-         "保存成功"},
-        {"picture refused",
-         "updateMember.action",
-         picture,
-         status(1023),
-         {"fail(-,-) after 修改用户信息失败"},
-         "修改用户信息失败"},
-        {"picture server error",
-         "updateMember.action",
-         picture,
-         status(999),
-         {"fail(-,-) after 服务器异常！"},
-         "服务器异常！"},
-        {"picture other",
-         "updateMember.action",
-         picture,
-         status(401),
-         {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
-        {"picture not JSON",
-         "updateMember.action",
-         picture,
-         "null",
-         {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+        {"picture saved", "updateMember.action", picture, R"({"ResultStatus":200,"img":"u/1.png"})",
+             {R"(complete {"ResultStatus":200,"img":"u/1.png"} after 保存成功)"}, "保存成功"},
+        {"picture refused", "updateMember.action", picture, status(1023), {"fail(-,-) after 修改用户信息失败"},
+             "修改用户信息失败"},
+        {"picture server error", "updateMember.action", picture, status(999), {"fail(-,-) after 服务器异常！"},
+             "服务器异常！"},
+        {"picture other", "updateMember.action", picture, status(401), {"fail(-,-) after 未知错误！"}, "未知错误！"},
+        {"picture not JSON", "updateMember.action", picture, "null", {"fail(-,-) after 未知错误！"}, "未知错误！"},
         {"picture no answer", "updateMember.action", picture, "", {"fail(-,error)"}, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kit::AlertView::resetQueue();
