@@ -245,6 +245,7 @@ void View::removeFromSuperview() {
 
 void View::notifyMovedToWindow() {
     didMoveToWindow();
+    if (observer_) observer_->didMoveToWindow(*this);
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyMovedToWindow();
 }
 
@@ -332,7 +333,9 @@ void View::setNeedsLayout() {
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        if (observer_) observer_->willLayoutSubviews(*this);
         layoutSubviews();
+        if (observer_) observer_->didLayoutSubviews(*this);
         displayChanged();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();

@@ -37,6 +37,17 @@ namespace kit {
 
 class Window;
 class GestureRecognizer;
+class View;
+
+// Told around a view's layoutSubviews and when it enters or leaves a window
+// (a view controller watches its root view this way).
+class ViewObserver {
+  public:
+    virtual ~ViewObserver() = default;
+    virtual void willLayoutSubviews(View& view) = 0;
+    virtual void didLayoutSubviews(View& view) = 0;
+    virtual void didMoveToWindow(View& view) = 0;
+};
 
 enum Autoresizing : unsigned {
     AutoresizingNone = 0,
@@ -184,6 +195,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
     bool needsLayout() const { return needsLayout_; }
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
+    // Not owned: the observer clears itself before it goes.
+    void setObserver(ViewObserver* observer) { observer_ = observer; }
     virtual gfx::Size sizeThatFits(gfx::Size size) const { return bounds_.size; }
     void sizeToFit();
 
@@ -305,6 +318,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
     bool needsLayout_ = true;
     View* superview_ = nullptr;
     Responder* nextResponderOverride_ = nullptr;
+    ViewObserver* observer_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<RunningAnimation> animations_;

@@ -1,0 +1,237 @@
+#include "kit/PopoverController.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "gfx/Context.h"
+#include "gfx/Path.h"
+#include "kit/Screen.h"
+#include "kit/ViewController.h"
+#include "kit/Window.h"
+
+namespace kit {
+
+namespace {
+
+constexpr double border = 6;
+constexpr double cardRadius = 8;
+constexpr double popoverWindowLevel = windowLevelNormal + 10;
+const gfx::Color cardColour = gfx::Color::rgb255(28, 38, 56, 0.96);
+
+// Everything around the card: a touch here closes the popover.
+class OutsideView : public View {
+  public:
+    OutsideView(const gfx::Rect& frame, std::function<void()> tapped)
+        : View(frame), tapped_(std::move(tapped)) {}
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet&, const Event&) override {
+        if (auto tapped = tapped_) tapped();
+    }
+
+  private:
+    std::function<void()> tapped_;
+};
+
+// The card with its arrow, drawn in the card view's own coordinates.
+class CardView : public View {
+  public:
+    CardView(const gfx::Rect& frame, PopoverArrowDirection direction, gfx::Point tip)
+        : View(frame), direction_(direction), tip_(tip) {}
+    void draw(gfx::Context& context) override {
+        const gfx::Rect b = bounds();
+        context.fillRoundedRect(b, cardRadius, cardColour);
+        gfx::Path arrow;
+        const double a = PopoverController::arrowLength;
+        switch (direction_) {
+            case PopoverArrowDirectionUp:
+                arrow.moveTo({tip_.x - a, 0});
+                arrow.lineTo(tip_);
+                arrow.lineTo({tip_.x + a, 0});
+                break;
+            case PopoverArrowDirectionDown:
+                arrow.moveTo({tip_.x - a, b.size.height});
+                arrow.lineTo(tip_);
+                arrow.lineTo({tip_.x + a, b.size.height});
+                break;
+            case PopoverArrowDirectionLeft:
+                arrow.moveTo({0, tip_.y - a});
+                arrow.lineTo(tip_);
+                arrow.lineTo({0, tip_.y + a});
+                break;
+            case PopoverArrowDirectionRight:
+                arrow.moveTo({b.size.width, tip_.y - a});
+                arrow.lineTo(tip_);
+                arrow.lineTo({b.size.width, tip_.y + a});
+                break;
+            default:
+                return;
+        }
+        arrow.close();
+        context.fillPath(arrow, cardColour);
+    }
+    // The arrow pokes out of the bounds and should be drawn there.
+    bool pointInside(gfx::Point point) const override { return bounds().contains(point); }
+
+  private:
+    PopoverArrowDirection direction_;
+    gfx::Point tip_;
+};
+
+struct Placement {
+    PopoverArrowDirection direction;
+    gfx::Rect card;
+    gfx::Point tip;
+    double room;  // how much of the wanted size fits, 1 when all of it
+};
+
+Placement place(PopoverArrowDirection direction, const gfx::Rect& anchor, gfx::Size card,
+                const gfx::Rect& area) {
+    const double a = PopoverController::arrowLength;
+    Placement p{direction, {}, {}, 0};
+    auto along = [](double centre, double size, double lo, double hi) {
+        return std::clamp(centre - size / 2, lo, std::max(lo, hi - size));
+    };
+    double available = 0;
+    switch (direction) {
+        case PopoverArrowDirectionUp:
+            available = area.maxY() - (anchor.maxY() + a);
+            p.card = {along(anchor.midX(), card.width, area.minX(), area.maxX()), anchor.maxY() + a,
+                      card.width, std::min(card.height, std::max(0.0, available))};
+            p.tip = {anchor.midX(), anchor.maxY()};
+            p.room = available / card.height;
+            break;
+        case PopoverArrowDirectionDown:
+            available = anchor.minY() - a - area.minY();
+            p.card = {along(anchor.midX(), card.width, area.minX(), area.maxX()), 0, card.width,
+                      std::min(card.height, std::max(0.0, available))};
+            p.card.origin.y = anchor.minY() - a - p.card.size.height;
+            p.tip = {anchor.midX(), anchor.minY()};
+            p.room = available / card.height;
+            break;
+        case PopoverArrowDirectionLeft:
+            available = area.maxX() - (anchor.maxX() + a);
+            p.card = {anchor.maxX() + a, along(anchor.midY(), card.height, area.minY(), area.maxY()),
+                      std::min(card.width, std::max(0.0, available)), card.height};
+            p.tip = {anchor.maxX(), anchor.midY()};
+            p.room = available / card.width;
+            break;
+        default:
+            available = anchor.minX() - a - area.minX();
+            p.card = {0, along(anchor.midY(), card.height, area.minY(), area.maxY()),
+                      std::min(card.width, std::max(0.0, available)), card.height};
+            p.card.origin.x = anchor.minX() - a - p.card.size.width;
+            p.tip = {anchor.minX(), anchor.midY()};
+            p.room = available / card.width;
+            break;
+    }
+    return p;
+}
+
+}  // namespace
+
+PopoverController::PopoverController(std::shared_ptr<ViewController> content)
+    : content_(std::move(content)) {}
+
+PopoverController::~PopoverController() {
+    if (window_) window_->setHidden(true);
+}
+
+void PopoverController::setPopoverContentSize(gfx::Size size) {
+    contentSize_ = size;
+}
+
+void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view, unsigned arrowDirections,
+                                               bool animated) {
+    if (!content_) return;
+    if (window_) takeDown();
+    const gfx::Rect anchor = view.convertRect(rect, nullptr);
+    gfx::Rect area = Screen::main().applicationFrame().inset(screenMargin, screenMargin);
+    const gfx::Size card{contentSize_.width + 2 * border, contentSize_.height + 2 * border};
+    unsigned allowed = arrowDirections & PopoverArrowDirectionAny;
+    if (!allowed) allowed = PopoverArrowDirectionAny;
+
+    std::optional<Placement> chosen, roomiest;
+    for (auto direction : {PopoverArrowDirectionUp, PopoverArrowDirectionDown, PopoverArrowDirectionLeft,
+                           PopoverArrowDirectionRight}) {
+        if (!(allowed & direction)) continue;
+        const Placement p = place(direction, anchor, card, area);
+        if (p.room >= 1) {
+            chosen = p;
+            break;
+        }
+        if (!roomiest || p.room > roomiest->room) roomiest = p;
+    }
+    const Placement p = chosen ? *chosen : *roomiest;
+    direction_ = p.direction;
+    cardFrame_ = p.card;
+    tip_ = p.tip;
+
+    std::weak_ptr<PopoverController> weak = weak_from_this();
+    window_ = std::make_shared<Window>();
+    window_->setWindowLevel(popoverWindowLevel);
+    window_->addSubview(std::make_shared<OutsideView>(window_->bounds(), [weak] {
+        if (auto self = weak.lock()) self->outsideTapped();
+    }));
+    auto cardView = std::make_shared<CardView>(
+        cardFrame_, direction_, gfx::Point{tip_.x - cardFrame_.origin.x, tip_.y - cardFrame_.origin.y});
+    window_->addSubview(cardView);
+
+    const auto& contentView = content_->view();
+    contentView->setFrame(
+        cardFrame_.inset(border, border).offset(-cardFrame_.origin.x, -cardFrame_.origin.y));
+    contentView->setClipsToBounds(true);
+    contentView->setCornerRadius(cardRadius - border / 2);
+    content_->beginAppearanceTransition(true, animated);
+    cardView->addSubview(contentView);
+    window_->setHidden(false);
+    auto finish = [content = content_](bool) { content->endAppearanceTransition(); };
+    if (animated && View::areAnimationsEnabled()) {
+        cardView->setAlpha(0);
+        View::animate(
+            fadeDuration, [cardView] { cardView->setAlpha(1); }, finish);
+    } else {
+        finish(true);
+    }
+}
+
+void PopoverController::dismissPopoverAnimated(bool animated) {
+    if (!window_) return;
+    if (!animated || !View::areAnimationsEnabled()) {
+        takeDown();
+        return;
+    }
+    auto window = window_;
+    content_->beginAppearanceTransition(false, true);
+    window->setUserInteractionEnabled(false);
+    std::weak_ptr<PopoverController> weak = weak_from_this();
+    View::animate(
+        fadeDuration, [window] { window->setAlpha(0); },
+        [weak, window](bool) {
+            auto self = weak.lock();
+            if (self && self->window_ == window) self->takeDown();
+        });
+}
+
+void PopoverController::takeDown() {
+    auto window = std::exchange(window_, nullptr);
+    if (!window) return;
+    auto keep = content_;
+    content_->beginAppearanceTransition(false, false);
+    if (content_->isViewLoaded()) content_->view()->removeFromSuperview();
+    window->setHidden(true);
+    content_->endAppearanceTransition();
+}
+
+void PopoverController::outsideTapped() {
+    auto keep = shared_from_this();
+    auto delegate = delegate_.lock();
+    if (delegate && !delegate->popoverControllerShouldDismissPopover(*this)) return;
+    takeDown();
+    if (delegate) delegate->popoverControllerDidDismissPopover(*this);
+}
+
+}  // namespace kit
