@@ -100,6 +100,8 @@ void ScrollView::setContentSize(gfx::Size size) {
 void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
     contentInset_ = inset;
     placeIndicators();
+    const bool atRest = !tracking_ && !dragging_ && !decelerating_ && motion_ == Motion::None;
+    if (atRest && isOutOfBounds()) applyOffset(clampOffset(contentOffset()));
 }
 
 void ScrollView::setScrollEnabled(bool enabled) {

@@ -69,8 +69,9 @@ class ScrollView : public View {
     gfx::Size contentSize() const { return contentSize_; }
     void setContentSize(gfx::Size size);
     const gfx::EdgeInsets& contentInset() const { return contentInset_; }
-    // The offset stays where it is (as the platform does); a bounce in
-    // progress heads for the new edge.
+    // Content at rest that the new insets leave out of range moves back in
+    // range (inside an animation block, animated: a pull-to-refresh header
+    // closing); moving content heads for the new edge.
     void setContentInset(const gfx::EdgeInsets& inset);
 
     bool isScrollEnabled() const { return scrollEnabled_; }

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "kit/ImageView.h"
+#include "kit/Label.h"
 #include "kit/View.h"
 
 namespace kit {
 
 class Button;
-class ImageView;
-class Label;
 
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
@@ -22,8 +22,9 @@ enum class TableViewCellSelectionStyle { None, Blue, Gray };
 enum class TableViewCellSeparatorStyle { None, SingleLine, SingleLineEtched };
 
 class TableViewCell : public View {
-public:
-    explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
+  public:
+    explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default,
+                           std::string reuseIdentifier = {});
     ~TableViewCell() override;
 
     TableViewCellStyle style() const { return style_; }
@@ -67,7 +68,7 @@ public:
 
     static constexpr double separatorHeight = 1;
 
-private:
+  private:
     friend class TableView;
     void setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color, double insetLeft);
     void showDeleteConfirmation(const std::string& title, std::function<void()> confirm);

@@ -17,11 +17,12 @@ using kit::ScrollView;
 
 // "TDd": tracking, dragging, decelerating, as the delegate saw them.
 std::string flags(const ScrollView& s) {
-    return std::string(s.isTracking() ? "T" : "-") + (s.isDragging() ? "D" : "-") + (s.isDecelerating() ? "d" : "-");
+    return std::string(s.isTracking() ? "T" : "-") + (s.isDragging() ? "D" : "-") +
+           (s.isDecelerating() ? "d" : "-");
 }
 
 class Recorder : public kit::ScrollViewDelegate {
-public:
+  public:
     std::vector<std::string> events;
     std::vector<Point> offsets;
     Point endDragOffset;
@@ -56,12 +57,12 @@ public:
         offsets.clear();
     }
 
-private:
+  private:
     void add(const std::string& name, ScrollView& s) { events.push_back(name + " " + flags(s)); }
 };
 
 class ScrollViewTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         host = std::make_unique<host::HeadlessHost>();
@@ -121,14 +122,51 @@ TEST_F(ScrollViewTest, PullingPastTheTopEndsDraggingThereThenBouncesBack) {
     EXPECT_LT(recorder->endDragOffset.y, -65);
     host->advance(2);
     const std::vector<std::string> expected = {
-        "willBeginDragging TD-",     "scroll TD-",            "willEndDragging -D-",
-        "didEndDragging(decelerate) -D-", "willBeginDecelerating --d", "scroll --d",
-        "didEndDecelerating ---",
+        "willBeginDragging TD-",     "scroll TD-", "willEndDragging -D-",    "didEndDragging(decelerate) -D-",
+        "willBeginDecelerating --d", "scroll --d", "didEndDecelerating ---",
     };
     EXPECT_EQ(recorder->condensed(), expected);
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
     // Back down without passing the top.
     for (auto& o : recorder->offsets) EXPECT_LE(o.y, 0);
+}
+
+TEST_F(ScrollViewTest, APullToRefreshHeaderHoldsTheContentWhileLoading) {
+    // As a list's pull-down header does: past 65 points at release it insets
+    // the top to stay in view, and closes the inset when loading is done.
+    bool loading = false;
+    struct Header : Recorder {
+        bool* loading = nullptr;
+        void scrollViewDidEndDragging(ScrollView& s, bool decelerate) override {
+            Recorder::scrollViewDidEndDragging(s, decelerate);
+            if (*loading || s.contentOffset().y > -65) return;
+            *loading = true;
+            kit::View::animate(0.2, [&s] { s.setContentInset({60, 0, 0, 0}); });
+        }
+    };
+    auto header = std::make_shared<Header>();
+    header->loading = &loading;
+    scroll->setDelegate(header);
+    host->drag({160, 200}, {160, 400}, 0.3, 10);
+    host->advance(2);
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, -60}));
+    EXPECT_EQ(header->condensed().back(), "didEndDecelerating ---");
+
+    // Pulled again while loading: it springs back to the header, not past it.
+    host->drag({160, 200}, {160, 400}, 0.3, 10);
+    host->advance(2);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, -60}));
+
+    kit::View::animate(0.3, [&] { scroll->setContentInset({}); });
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+
+    // A short pull is no refresh: it just springs back.
+    loading = false;
+    host->drag({160, 200}, {160, 300}, 0.3, 5);
+    host->advance(2);
+    EXPECT_FALSE(loading);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
 }
 
 TEST_F(ScrollViewTest, ReleasedContentDeceleratesBouncesOrRests) {
@@ -216,7 +254,8 @@ TEST_F(ScrollViewTest, PagingSnapsToAPageAndReportsTheEndOfDeceleration) {
         const auto events = recorder->condensed();
         ASSERT_FALSE(events.empty()) << c.name;
         EXPECT_EQ(events.back(), "didEndDecelerating ---") << c.name;
-        EXPECT_NE(std::find(events.begin(), events.end(), "willBeginDecelerating --d"), events.end()) << c.name;
+        EXPECT_NE(std::find(events.begin(), events.end(), "willBeginDecelerating --d"), events.end())
+            << c.name;
     }
 }
 
@@ -245,9 +284,11 @@ TEST_F(ScrollViewTest, AnimatedOffsetChangesStepOnTheClock) {
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
     host->advance(1);
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));
-    EXPECT_EQ(recorder->condensed(), (std::vector<std::string>{"scroll ---", "didEndScrollingAnimation ---"}));
+    EXPECT_EQ(recorder->condensed(),
+              (std::vector<std::string>{"scroll ---", "didEndScrollingAnimation ---"}));
     ASSERT_GT(recorder->offsets.size(), 5u);
-    for (size_t i = 1; i < recorder->offsets.size(); ++i) EXPECT_GT(recorder->offsets[i].y, recorder->offsets[i - 1].y);
+    for (size_t i = 1; i < recorder->offsets.size(); ++i)
+        EXPECT_GT(recorder->offsets[i].y, recorder->offsets[i - 1].y);
 
     struct Case {
         const char* name;
