@@ -281,6 +281,10 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
                   formSheetSize.height};
     }
     shown->setFrame(target);
+    // Follows the screen when it turns, as the view it covers would have.
+    shown->setAutoresizingMask(
+        sheet ? (FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin | FlexibleBottomMargin)
+              : (FlexibleWidth | FlexibleHeight));
 
     animated = animated && View::areAnimationsEnabled();
     if (!sheet) beginAppearanceTransition(false, animated);
@@ -385,6 +389,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         // Back under what leaves, where it was.
         const auto& siblings = container->subviews();
         size_t index = size_t(std::find(siblings.begin(), siblings.end(), top->view_) - siblings.begin());
+        // Out of the window it missed any turn of the screen; the covering view did not.
+        if (presented_->view_) view_->setFrame(presented_->view_->frame());
         container->insertSubview(view_, index);
     }
     if (!animated || !container) {

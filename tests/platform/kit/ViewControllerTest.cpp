@@ -241,6 +241,16 @@ TEST_F(TabletControllerTest, RotationReachesShownChildrenAndResizesTheWindow) {
     EXPECT_EQ(root->seen, expected);
     EXPECT_EQ(child->seen, expected);
     EXPECT_EQ(window_->bounds().size, (gfx::Size{768, 1024}));
+
+    // A full-screen presentation turns with the screen, and so does what it covered.
+    auto cover = make("Cover");
+    root->presentViewController(cover, false);
+    host_->settle();
+    ASSERT_TRUE(root->rotateToInterfaceOrientation(kit::InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(cover->view()->frame(), kit::Screen::main().applicationFrame());
+    root->dismissViewControllerAnimated(false);
+    host_->settle();
+    EXPECT_EQ(root->view()->frame(), kit::Screen::main().applicationFrame());
 }
 
 TEST_F(TabletControllerTest, FormSheetLeavesThePresenterShownOverADimmedBackground) {
