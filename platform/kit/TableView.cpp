@@ -20,7 +20,7 @@ constexpr double groupedTitleHeight = 45;
 constexpr double updateAnimationDuration = 0.3;
 const gfx::Color groupedBackground = gfx::Color::rgb(0.93, 0.93, 0.95);
 const gfx::Color groupedBorder = gfx::Color::grey(0.75);
-const gfx::Color plainHeaderColor = gfx::Color::rgb(0.6, 0.64, 0.69, 0.9);
+const gfx::Color plainHeaderColor = gfx::Color::rgb(0.6, 0.64, 0.69);
 
 // Old places that survive, in order, take the new places nobody inserted.
 std::vector<int> mapSurvivors(int oldCount, const std::set<int>& deleted, const std::set<int>& inserted) {
@@ -265,8 +265,10 @@ double TableView::resolveHeaderHeight(double asked, bool hasContent) const {
 }
 
 std::shared_ptr<View> TableView::makeTitleView(const std::string& title, bool header) const {
-    auto view = std::make_shared<View>();
-    auto label = std::make_shared<Label>();
+    // Framed once so that autoresizing keeps the label's margins at any width.
+    const double inset = style_ == TableViewStyle::Plain ? 12 : 20;
+    auto view = std::make_shared<View>(gfx::Rect{0, 0, 320, 44});
+    auto label = std::make_shared<Label>(gfx::Rect{inset, 0, 320 - 2 * inset, 44});
     label->setText(title);
     label->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     if (style_ == TableViewStyle::Plain) {
@@ -279,7 +281,6 @@ std::shared_ptr<View> TableView::makeTitleView(const std::string& title, bool he
         if (!header) label->setTextAlignment(gfx::TextAlignment::center);
     }
     view->addSubview(label);
-    view->setTag(header ? 1 : 2);
     return view;
 }
 
