@@ -42,10 +42,7 @@ std::shared_ptr<TamvoNetManager> TamvoNetManager::shareManager() {
     return manager;
 }
 
-void TamvoNetManager::resetForTesting() {
-    instance().reset();
-    reachabilityFactory() = nullptr;
-}
+void TamvoNetManager::resetForTesting() { instance().reset(); }
 
 void TamvoNetManager::setReachabilityFactory(ReachabilityFactory factory) {
     reachabilityFactory() = std::move(factory);

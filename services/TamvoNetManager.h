@@ -55,7 +55,8 @@ public:
 
     const std::shared_ptr<net::Reachability>& reachability() const { return reachability_; }
 
-    // Tests watch a stand-in instead of this machine's interfaces.
+    // Tests watch a stand-in instead of this machine's interfaces; it stays
+    // until replaced (nullptr: the interfaces again), across resetForTesting.
     using ReachabilityFactory = std::function<std::shared_ptr<net::Reachability>()>;
     static void setReachabilityFactory(ReachabilityFactory factory);
 

@@ -42,6 +42,7 @@ void ServicesTest::SetUp() {
 void ServicesTest::TearDown() {
     base::NotificationCenter::defaultCenter().setSpy(nullptr);
     dropSharedState();
+    TamvoNetManager::setReachabilityFactory(nullptr);
     server_.reset();
     TamvoTest::TearDown();
 }
