@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gfx/Context.h"
 #include "gfx/TextLayout.h"
@@ -42,6 +43,7 @@ class PickerColumn : public ScrollView {
     double rowHeight = PickerView::defaultRowHeight;
     std::vector<std::optional<std::string>> titles;
     std::map<int, std::shared_ptr<View>> rowViews;
+    std::shared_ptr<View> spareView;  // given back as the reusing view of the next row asked
     bool usesViews = false;
 
     void detach() { picker_ = nullptr; }
@@ -68,6 +70,7 @@ class PickerColumn : public ScrollView {
         const int first = std::max(0, int(std::floor(top / rowHeight)));
         const int last = std::min(rows - 1, int(std::floor(bottom / rowHeight)));
         std::vector<std::shared_ptr<View>> spare;
+        if (spareView) spare.push_back(std::exchange(spareView, nullptr));
         for (auto it = rowViews.begin(); it != rowViews.end();) {
             if (it->first < first || it->first > last) {
                 it->second->removeFromSuperview();
@@ -315,6 +318,7 @@ void PickerView::loadColumn(int component) {
         // A delegate that gives views gives them for every row.
         auto probe = d->viewForRow(*this, 0, component, nullptr);
         column.usesViews = probe != nullptr;
+        column.spareView = probe;
         if (!column.usesViews) {
             for (int r = 0; r < column.rows; ++r)
                 column.titles[size_t(r)] = d->titleForRow(*this, r, component);

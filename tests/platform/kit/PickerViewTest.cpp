@@ -8,6 +8,7 @@
 #include "host/HeadlessHost.h"
 #include "kit/DatePicker.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Label.h"
 #include "kit/PickerView.h"
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
@@ -124,6 +125,42 @@ TEST_F(PickerViewTest, TurnsComeToRestOnARowAndReportIt) {
     picker->reloadComponent(0);
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+// Rows shown as the delegate's own views, handed back for reuse as they turn away.
+class LabelRows : public kit::PickerViewDataSource, public kit::PickerViewDelegate {
+  public:
+    int made = 0;
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return 100; }
+    std::shared_ptr<kit::View> viewForRow(PickerView&, int row, int,
+                                          std::shared_ptr<kit::View> reusing) override {
+        auto label = std::dynamic_pointer_cast<kit::Label>(reusing);
+        if (!label) {
+            label = std::make_shared<kit::Label>();
+            ++made;
+        }
+        label->setText("行" + std::to_string(row));
+        return label;
+    }
+};
+
+TEST_F(PickerViewTest, RowViewsShowTheirRowsAndAreReused) {
+    auto rows = std::make_shared<LabelRows>();
+    auto picker = std::make_shared<PickerView>(Rect{0, 300, 320, 216});
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    window->addSubview(picker);
+    host->settle();
+    for (int row : {0, 40, 99, 7}) {
+        picker->selectRow(row, 0, false);
+        for (int r = std::max(0, row - 2); r <= std::min(99, row + 2); ++r) {
+            auto view = std::dynamic_pointer_cast<kit::Label>(picker->viewForRow(r, 0));
+            ASSERT_NE(view, nullptr) << r;
+            EXPECT_EQ(view->text(), "行" + std::to_string(r));
+        }
+    }
+    EXPECT_LE(rows->made, 7);
 }
 
 double localTime(int year, int month, int day, int hour, int minute) {
