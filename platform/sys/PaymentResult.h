@@ -1,0 +1,29 @@
+#pragma once
+// The payment client's answer as it comes back by URL:
+//   <appScheme>://<callbackHost>?<percent-escaped JSON object>
+// with {"memo": {"ResultStatus": 9000, "memo": "...", "result": "...&sign_type=\"RSA\"&sign=\"...\""}}.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+struct PaymentResult {
+    static constexpr int kSuccess = 9000;
+    static constexpr int kFailure = 4006;
+    static constexpr int kCancelled = 6001;
+    static constexpr int kNetworkError = 6002;
+
+    int statusCode = kFailure;
+    std::string statusMessage = "订单支付失败";
+    std::string resultText;     // the signed part of "result" (status 9000 only)
+    std::string signatureType;  // "RSA"
+    std::string signature;      // base64
+
+    // nullopt unless the URL's host is `callbackHost`; an answer that cannot be
+    // read keeps the failure status and message.
+    static std::optional<PaymentResult> fromURL(std::string_view url, std::string_view callbackHost);
+};
+
+}  // namespace sys

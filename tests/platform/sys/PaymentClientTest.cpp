@@ -1,0 +1,155 @@
+#include "base/Json.h"
+#include "base/Text.h"
+#include "crypto/RsaSignature.h"
+#include "support/FakeHttpServer.h"
+#include "sys/PaymentClientStandIn.h"
+#include "sys/PaymentResult.h"
+#include "SysTest.h"
+
+namespace {
+
+using sys::PaymentResult;
+using testing_support::FakeHttpServer;
+using testing_support::FakeReply;
+
+constexpr const char* kCallbackHost = "tamvopay";
+
+// The URL the application hands the payment client, as the checkout makes it.
+std::string handOffURL(const std::string& notifyUrl, const std::string& tradeNumber = "T20261214001") {
+    const std::string order = "partner=\"2088\"&seller=\"shop@example.com\"&out_trade_no=\"" + tradeNumber +
+                              "\"&subject=\"付款\"&body=\"付款\"&total_fee=\"12.50\"&notify_url=\"" + notifyUrl +
+                              "\"&sign=\"abc%2B%3D\"&sign_type=\"RSA\"";
+    const base::json::Json handOff = {{"dataString", order}, {"fromAppUrlScheme", "vyrkApp"}, {"requestType", "SafePay"}};
+    return std::string("tamvopay://pay/?") + base::text::percentEncode(handOff.dump());
+}
+
+class PaymentClientTest : public sys_test::SysTest {
+  protected:
+    void SetUp() override {
+        SysTest::SetUp();
+        client_ = sys::PaymentClientStandIn::create(sys_test::keyFile("payment-service-private.pem"), kCallbackHost);
+        ASSERT_TRUE(client_);
+        client_->install(app());
+        publicKey_ = sys_test::keyFile("payment-service-public.pem");
+    }
+    void TearDown() override {
+        client_.reset();
+        SysTest::TearDown();
+    }
+
+    // Opens the hand-off and waits for the answer at the application.
+    std::optional<PaymentResult> pay(const std::string& url) {
+        EXPECT_TRUE(app().openURL(url));
+        if (!runUntil([&] { return !delegate().urls.empty(); })) return std::nullopt;
+        EXPECT_EQ(delegate().urls.back().sourceApplication, sys::PaymentClientStandIn::kBundleId);
+        return PaymentResult::fromURL(delegate().urls.back().url, kCallbackHost);
+    }
+
+    FakeHttpServer server_;
+    std::shared_ptr<sys::PaymentClientStandIn> client_;
+    std::string publicKey_;
+};
+
+TEST_F(PaymentClientTest, PaysNotifiesTheMerchantAndAnswersSigned) {
+    server_.reply("POST", "/qelmart/api/payment!notify.action", FakeReply::text("success"));
+    const auto result = pay(handOffURL(server_.url("/qelmart/api/payment!notify.action")));
+
+    ASSERT_EQ(server_.requestCount(), 1u);
+    const auto notice = *server_.lastRequest();
+    EXPECT_EQ(notice.formValue("out_trade_no"), "T20261214001");
+    EXPECT_EQ(notice.formValue("total_fee"), "12.50");
+    EXPECT_EQ(notice.formValue("trade_status"), "TRADE_SUCCESS");
+    EXPECT_EQ(notice.formValue("sign_type"), "RSA");
+    EXPECT_FALSE(notice.formValue("trade_no").empty());
+    const std::string signedText = "out_trade_no=T20261214001&total_fee=12.50&trade_no=" +
+                                   notice.formValue("trade_no") + "&trade_status=TRADE_SUCCESS";
+    EXPECT_TRUE(crypto::verify(signedText, notice.formValue("sign"), publicKey_));
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(delegate().urls.back().url.rfind("vyrkApp://tamvopay", 0), 0u);
+    EXPECT_EQ(result->statusCode, PaymentResult::kSuccess);
+    EXPECT_EQ(result->signatureType, "RSA");
+    EXPECT_NE(result->resultText.find("out_trade_no=\"T20261214001\""), std::string::npos);
+    EXPECT_EQ(result->resultText.find("sign="), std::string::npos);  // the merchant's signature stays out
+    EXPECT_TRUE(crypto::verify(result->resultText, result->signature, publicKey_));
+    EXPECT_FALSE(crypto::verify(result->resultText + "&x=\"1\"", result->signature, publicKey_));
+}
+
+TEST_F(PaymentClientTest, AnswersWithoutPayingWhenCancelledOrTheMerchantFails) {
+    server_.reply("POST", "/notify", FakeReply::text("error", 500));
+    struct Case {
+        const char* name;
+        bool cancel;
+        int status;
+        const char* memo;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        {"cancelled", true, PaymentResult::kCancelled, "用户中途取消", 0},
+        {"merchant error", false, PaymentResult::kNetworkError, "网络连接出错", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearLog();
+        delegate().urls.clear();
+        client_->setNextAnswer(c.cancel ? sys::PaymentClientStandIn::Answer::cancel
+                                        : sys::PaymentClientStandIn::Answer::pay);
+        const auto result = pay(handOffURL(server_.url("/notify")));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->statusCode, c.status);
+        EXPECT_EQ(result->statusMessage, c.memo);
+        EXPECT_TRUE(result->signature.empty());
+        EXPECT_EQ(server_.requestCount(), c.notices);
+    }
+}
+
+TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
+    const auto result = pay(handOffURL("file:///etc/passwd"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->statusCode, PaymentResult::kFailure);
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
+
+TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
+    const auto escaped = [](const std::string& json) { return base::text::percentEncode(json); };
+    EXPECT_FALSE(PaymentResult::fromURL("vyrkApp://other/?%7B%7D", kCallbackHost));
+    EXPECT_FALSE(PaymentResult::fromURL("vyrkApp://tamvopay/?x", ""));
+
+    struct Case {
+        std::string url;
+        int status;
+        std::string message;
+        std::string text;
+        std::string signature;
+    };
+    const Case cases[] = {
+        {"vyrkApp://tamvopay/?%ZZ", 4006, "订单支付失败", "", ""},
+        {"vyrkApp://tamvopay/?" + escaped("[1]"), 4006, "订单支付失败", "", ""},
+        {"vyrkApp://tamvopay", 4006, "订单支付失败", "", ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":4000,"memo":"系统繁忙"}})"), 4000, "系统繁忙", "",
+         ""},
+        {"vyrkApp://tamvopay/?" +
+             escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\"&sign_type=\"RSA\"&sign=\"c2ln\""}})"),
+         9000, "", "a=\"1\"", "c2ln"},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\""}})"), 9000, "",
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto result = PaymentResult::fromURL(c.url, kCallbackHost);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->statusCode, c.status);
+        EXPECT_EQ(result->statusMessage, c.message);
+        EXPECT_EQ(result->resultText, c.text);
+        EXPECT_EQ(result->signature, c.signature);
+    }
+}
+
+TEST(PaymentOrderStringTest, ParsesFieldsWithoutTheMerchantSignature) {
+    const auto fields = sys::parseOrderString(R"(a="1"&notify_url="http://h/n?x=1&y=2"&sign="s"&sign_type="RSA")");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"a", "1"}, {"notify_url", "http://h/n?x=1&y=2"}};
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(sys::noticeSigningText({{"z", "1"}, {"sign", "q"}, {"a", "2"}, {"sign_type", "RSA"}}), "a=2&z=1");
+}
+
+}  // namespace
