@@ -132,7 +132,8 @@ void TableViewCell::prepareForReuse() {
     setSelected(false);
 }
 
-void TableViewCell::setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color, double insetLeft) {
+void TableViewCell::setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color,
+                                 double insetLeft) {
     separatorStyle_ = style;
     separatorColor_ = color;
     separatorInset_ = insetLeft;
@@ -148,7 +149,8 @@ void TableViewCell::showDeleteConfirmation(const std::string& title, std::functi
     deleteButton_->titleLabel().setFont(gfx::Font::boldSystem(15));
     deleteButton_->setBackgroundColor(deleteRed);
     deleteButton_->setCornerRadius(4);
-    deleteButton_->addAction([confirm = std::move(confirm)](Control&) { confirm(); }, ControlEventTouchUpInside);
+    deleteButton_->addAction([confirm = std::move(confirm)](Control&) { confirm(); },
+                             ControlEventTouchUpInside);
     addSubview(deleteButton_);
     setNeedsLayout();
     layoutIfNeeded();
@@ -182,7 +184,8 @@ void TableViewCell::layoutSubviews() {
     if (accessoryView_) {
         accessoryView_->setHidden(deleteButton_ != nullptr);
         const gfx::Size a = accessoryView_->frame().size;
-        accessoryView_->setFrame({size.width - margin - a.width, std::round((height - a.height) / 2), a.width, a.height});
+        accessoryView_->setFrame(
+            {size.width - margin - a.width, std::round((height - a.height) / 2), a.width, a.height});
     }
     if (backgroundView_) backgroundView_->setFrame(bounds());
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
@@ -216,7 +219,8 @@ void TableViewCell::layoutSubviews() {
             break;
         case TableViewCellStyle::Subtitle: {
             const double th = textLabel_->sizeThatFits({textWidth, 0}).height;
-            const double dh = detailTextLabel_->text().empty() ? 0 : detailTextLabel_->sizeThatFits({textWidth, 0}).height;
+            const double dh =
+                detailTextLabel_->text().empty() ? 0 : detailTextLabel_->sizeThatFits({textWidth, 0}).height;
             const double top = std::round((height - th - dh) / 2);
             textLabel_->setFrame({x, top, textWidth, th});
             detailTextLabel_->setFrame({x, top + th, textWidth, dh});
@@ -253,12 +257,16 @@ void TableViewCell::draw(gfx::Context& context) {
             break;
         case TableViewCellAccessoryType::DetailDisclosureButton:
             context.fillEllipse({cx - 11, cy - 11, 22, 22}, lit ? gfx::Color::white() : detailBlue);
-            context.strokeLine({cx - 2, cy - 5}, {cx + 3, cy}, lit ? detailBlue : gfx::Color::white(), stroke);
-            context.strokeLine({cx + 3, cy}, {cx - 2, cy + 5}, lit ? detailBlue : gfx::Color::white(), stroke);
+            context.strokeLine({cx - 2, cy - 5}, {cx + 3, cy}, lit ? detailBlue : gfx::Color::white(),
+                               stroke);
+            context.strokeLine({cx + 3, cy}, {cx - 2, cy + 5}, lit ? detailBlue : gfx::Color::white(),
+                               stroke);
             break;
         case TableViewCellAccessoryType::Checkmark:
-            context.strokeLine({cx - 8, cy}, {cx - 3, cy + 5}, lit ? gfx::Color::white() : detailBlue, stroke);
-            context.strokeLine({cx - 3, cy + 5}, {cx + 5, cy - 7}, lit ? gfx::Color::white() : detailBlue, stroke);
+            context.strokeLine({cx - 8, cy}, {cx - 3, cy + 5}, lit ? gfx::Color::white() : detailBlue,
+                               stroke);
+            context.strokeLine({cx - 3, cy + 5}, {cx + 5, cy - 7}, lit ? gfx::Color::white() : detailBlue,
+                               stroke);
             break;
     }
 }
