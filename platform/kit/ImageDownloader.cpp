@@ -1,0 +1,98 @@
+#include "kit/ImageDownloader.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "base/AtomicFile.h"
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "crypto/Md5.h"
+#include "gfx/Image.h"
+#include "net/HttpClient.h"
+
+namespace kit {
+
+ImageDownloader& ImageDownloader::shared() {
+    static ImageDownloader downloader;
+    return downloader;
+}
+
+ImageDownloader::ImageDownloader() : http_(std::make_unique<net::HttpClient>("")) {}
+
+ImageDownloader::~ImageDownloader() = default;
+
+std::filesystem::path ImageDownloader::diskCachePath(const std::string& url) const {
+    return base::cachesDir() / "images" / crypto::md5Hex(url);
+}
+
+std::shared_ptr<const gfx::Image> ImageDownloader::cachedImage(const std::string& url) {
+    if (const auto found = memory_.find(url); found != memory_.end()) return found->second;
+    std::ifstream file(diskCachePath(url), std::ios::binary);
+    if (!file) return nullptr;
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    auto image = gfx::Image::fromBytes(bytes);
+    if (image) memory_[url] = image;
+    return image;
+}
+
+ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion completion) {
+    const Ticket ticket = nextTicket_++;
+    if (auto image = cachedImage(url)) {
+        std::weak_ptr<bool> alive = alive_;
+        base::mainQueue().async([alive, completion, image] {
+            if (alive.lock() && completion) completion(image);
+        });
+        return ticket;
+    }
+    auto& pending = pending_[url];
+    pending.waiters[ticket] = std::move(completion);
+    if (pending.waiters.size() > 1) return ticket;  // joins the download under way
+
+    std::weak_ptr<bool> alive = alive_;
+    pending.request = http_->get(url, {}, [this, alive, url](const net::Response& response) {
+        if (!alive.lock()) return;
+        const bool ok = response.hasReply() && response.statusCode >= 200 && response.statusCode < 300;
+        finish(url, ok ? &response.body : nullptr);
+    });
+    return ticket;
+}
+
+void ImageDownloader::finish(const std::string& url, const std::string* bytes) {
+    auto found = pending_.find(url);
+    if (found == pending_.end()) return;
+    const auto waiters = std::move(found->second.waiters);
+    pending_.erase(found);
+
+    std::shared_ptr<const gfx::Image> image = bytes ? gfx::Image::fromBytes(*bytes) : nullptr;
+    if (image) {
+        memory_[url] = image;
+        std::error_code error;
+        std::filesystem::create_directories(diskCachePath(url).parent_path(), error);
+        if (!base::writeFileAtomically(diskCachePath(url), *bytes)) base::log("image downloader: disk cache not written");
+    } else {
+        base::log("image downloader: no picture from {}", url);
+    }
+    for (const auto& [ticket, completion] : waiters) {
+        if (completion) completion(image);
+    }
+}
+
+void ImageDownloader::cancel(Ticket ticket) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->second.waiters.erase(ticket) == 0) continue;
+        if (it->second.waiters.empty()) {
+            http_->cancel(it->second.request);
+            pending_.erase(it);
+        }
+        return;
+    }
+}
+
+void ImageDownloader::reset() {
+    http_->cancelAll();
+    pending_.clear();
+    memory_.clear();
+}
+
+}  // namespace kit

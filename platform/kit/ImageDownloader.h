@@ -1,0 +1,58 @@
+#pragma once
+// Pictures by URL: a memory cache, a disk cache (caches folder, "images/"),
+// and at most one download per URL however many views wait for it. Waiters
+// hear the picture (nullptr when it could not be fetched or read) later on
+// the main queue; a cancelled waiter hears nothing, and a download nobody
+// waits for any more is stopped. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace gfx {
+class Image;
+}
+namespace net {
+class HttpClient;
+}
+
+namespace kit {
+
+class ImageDownloader {
+  public:
+    using Completion = std::function<void(std::shared_ptr<const gfx::Image>)>;
+    using Ticket = std::uint64_t;
+
+    static ImageDownloader& shared();
+    ImageDownloader();
+    ~ImageDownloader();
+
+    // From memory, else from the disk cache (and then kept in memory); nullptr otherwise.
+    std::shared_ptr<const gfx::Image> cachedImage(const std::string& url);
+    Ticket load(const std::string& url, Completion completion);
+    void cancel(Ticket ticket);
+
+    bool isDownloading(const std::string& url) const { return pending_.count(url) > 0; }
+    std::filesystem::path diskCachePath(const std::string& url) const;
+    void clearMemory() { memory_.clear(); }
+    // Stops every download and forgets the memory cache (tests).
+    void reset();
+
+  private:
+    struct Pending {
+        std::uint64_t request = 0;
+        std::map<Ticket, Completion> waiters;
+    };
+    void finish(const std::string& url, const std::string* bytes);
+
+    std::unique_ptr<net::HttpClient> http_;
+    std::map<std::string, Pending> pending_;
+    std::map<std::string, std::shared_ptr<const gfx::Image>> memory_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Ticket nextTicket_ = 1;
+};
+
+}  // namespace kit

@@ -1,0 +1,42 @@
+#include "kit/RemoteImageView.h"
+
+namespace kit {
+
+RemoteImageView::RemoteImageView(const gfx::Rect& frame) : ImageView(frame) {}
+
+RemoteImageView::~RemoteImageView() { cancelLoad(); }
+
+void RemoteImageView::setPlaceholder(std::shared_ptr<const gfx::Image> placeholder) {
+    const bool showingPlaceholder = !image() || image() == placeholder_;
+    placeholder_ = std::move(placeholder);
+    if (showingPlaceholder) setImage(placeholder_);
+}
+
+void RemoteImageView::cancelLoad() {
+    if (ticket_ != 0) ImageDownloader::shared().cancel(ticket_);
+    ticket_ = 0;
+}
+
+void RemoteImageView::setImageURL(const std::string& url) {
+    cancelLoad();
+    url_ = url;
+    if (url.empty()) {
+        setImage(placeholder_);
+        return;
+    }
+    auto& downloader = ImageDownloader::shared();
+    if (auto cached = downloader.cachedImage(url)) {
+        setImage(std::move(cached));
+        return;
+    }
+    setImage(placeholder_);
+    std::weak_ptr<View> weak = weak_from_this();
+    ticket_ = downloader.load(url, [weak, url](std::shared_ptr<const gfx::Image> picture) {
+        auto self = std::static_pointer_cast<RemoteImageView>(weak.lock());
+        if (!self || self->url_ != url) return;
+        self->ticket_ = 0;
+        if (picture) self->setImage(std::move(picture));
+    });
+}
+
+}  // namespace kit

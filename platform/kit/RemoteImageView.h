@@ -1,0 +1,36 @@
+#pragma once
+// An image view whose picture comes from a URL: the placeholder shows until
+// the picture arrives; asking for another URL (a reused cell) drops the
+// earlier request, so a late picture never lands in the wrong row. A URL that
+// gives no picture leaves the placeholder.
+
+#include <memory>
+#include <string>
+
+#include "kit/ImageDownloader.h"
+#include "kit/ImageView.h"
+
+namespace kit {
+
+class RemoteImageView : public ImageView {
+  public:
+    explicit RemoteImageView(const gfx::Rect& frame = {});
+    ~RemoteImageView() override;
+
+    void setPlaceholder(std::shared_ptr<const gfx::Image> placeholder);
+    const std::shared_ptr<const gfx::Image>& placeholder() const { return placeholder_; }
+
+    // Empty clears to the placeholder.
+    void setImageURL(const std::string& url);
+    const std::string& imageURL() const { return url_; }
+    bool isLoading() const { return ticket_ != 0; }
+
+  private:
+    void cancelLoad();
+
+    std::shared_ptr<const gfx::Image> placeholder_;
+    std::string url_;
+    ImageDownloader::Ticket ticket_ = 0;
+};
+
+}  // namespace kit
