@@ -1,0 +1,96 @@
+#include "ui/TamvoLaunchGuide.h"
+
+#include <cmath>
+
+#include "base/UserDefaults.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/PageControl.h"
+#include "kit/Screen.h"
+#include "kit/Window.h"
+
+namespace {
+constexpr double kPageControlHeight = 30;
+constexpr double kPageControlBottomMargin = 20;
+}  // namespace
+
+bool TamvoLaunchGuide::isNeeded() { return base::UserDefaults::standard().object(kStartedKey).isNone(); }
+
+void TamvoLaunchGuide::loadView() {
+    const auto bounds = kit::Screen::main().bounds();
+    auto root = std::make_shared<kit::View>(bounds);
+    root->setBackgroundColor(gfx::Color::white());
+    root->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    guideScrollView_ = std::make_shared<kit::ScrollView>(bounds);
+    guideScrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    root->addSubview(guideScrollView_);
+    pageControl_ = std::make_shared<kit::PageControl>(
+        gfx::Rect{0, bounds.size.height - kPageControlHeight - kPageControlBottomMargin, bounds.size.width,
+                  kPageControlHeight});
+    pageControl_->setNumberOfPages(kPageCount);
+    pageControl_->setUserInteractionEnabled(false);
+    pageControl_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleTopMargin);
+    root->addSubview(pageControl_);
+    setView(root);
+}
+
+void TamvoLaunchGuide::viewDidLoad() {
+    guideScrollView_->setDelegate(std::static_pointer_cast<TamvoLaunchGuide>(shared_from_this()));
+    guideScrollView_->setPagingEnabled(true);
+    guideScrollView_->setShowsHorizontalScrollIndicator(false);
+}
+
+void TamvoLaunchGuide::initView() {
+    view();
+    // Laid out again on each appearance: the old pictures go first.
+    for (auto subview : std::vector(guideScrollView_->subviews())) {
+        if (dynamic_cast<kit::ImageView*>(subview.get())) subview->removeFromSuperview();
+    }
+    const auto bounds = guideScrollView_->bounds();
+    const double w = bounds.size.width;
+    const double h = bounds.size.height;
+    for (int i = 0; i < kPageCount; ++i) {
+        auto page = std::make_shared<kit::ImageView>(gfx::Rect{w * i, bounds.origin.y, w, h});
+        page->setImage(gfx::Image::named(pictureName(i + 1)));
+        guideScrollView_->addSubview(page);
+    }
+    guideScrollView_->setContentSize({w * kPageCount, h});
+}
+
+void TamvoLaunchGuide::show() {
+    if (!guideWindow_) guideWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
+    auto self = shared_from_this();
+    if (kit::ViewController::rootViewController(*guideWindow_) != self)
+        kit::ViewController::setRootViewController(*guideWindow_, self);
+    guideWindow_->makeKeyAndVisible();
+}
+
+void TamvoLaunchGuide::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    const double width = scrollView.bounds().size.width;
+    if (width <= 0) return;
+    pageControl_->setCurrentPage(int(std::trunc(std::trunc(scrollView.contentOffset().x) / width)));
+}
+
+void TamvoLaunchGuide::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool) {
+    // Pulled beyond the right edge of the last picture.
+    if (scrollView.contentOffset().x + scrollView.bounds().size.width > scrollView.contentSize().width)
+        shouldRemove_ = true;
+}
+
+void TamvoLaunchGuide::scrollViewDidEndDecelerating(kit::ScrollView&) {
+    if (shouldRemove_) clearGuideWindow();
+}
+
+void TamvoLaunchGuide::clearGuideWindow() {
+    auto closing = std::move(guideWindow_);
+    if (closing) closing->setHidden(true);
+    const auto windows = kit::Window::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (*it == closing || (*it)->windowLevel() != kit::windowLevelNormal) continue;
+        (*it)->makeKeyAndVisible();
+        break;
+    }
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setBool(kStartedKey, true);
+    defaults.synchronize();
+}
