@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Settings.h"
 #include "base/Text.h"
 #include "crypto/RsaSignature.h"
 #include "net/HttpClient.h"
@@ -50,6 +53,19 @@ std::shared_ptr<PaymentClientStandIn> PaymentClientStandIn::create(std::string_v
     auto key = crypto::RsaKey::privateKey(servicePrivateKey);
     if (!key) return nullptr;
     return std::shared_ptr<PaymentClientStandIn>(new PaymentClientStandIn(std::move(*key), std::move(scheme)));
+}
+
+std::shared_ptr<PaymentClientStandIn> PaymentClientStandIn::createFromSettings() {
+    auto& settings = base::Settings::shared();
+    const std::string scheme = settings.string(base::setting::kPaymentClientScheme);
+    std::ifstream file(settings.string("PaymentServicePrivateKeyFile"));
+    std::stringstream key;
+    key << file.rdbuf();
+    if (scheme.empty() || key.str().empty()) {
+        base::log("payment client: no scheme or no service key file; no payment client on this system");
+        return nullptr;
+    }
+    return create(key.str(), scheme);
 }
 
 PaymentClientStandIn::PaymentClientStandIn(crypto::RsaKey key, std::string scheme)

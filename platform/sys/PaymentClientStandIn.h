@@ -32,6 +32,9 @@ class PaymentClientStandIn : public std::enable_shared_from_this<PaymentClientSt
     // is the client's own URL scheme and the host of its answers. nullptr
     // when the key cannot be read.
     static std::shared_ptr<PaymentClientStandIn> create(std::string_view servicePrivateKey, std::string scheme);
+    // The key from the file the "PaymentServicePrivateKeyFile" setting names,
+    // the scheme from "PaymentClientScheme"; nullptr when either is missing.
+    static std::shared_ptr<PaymentClientStandIn> createFromSettings();
     ~PaymentClientStandIn();
 
     // Opens URLs of the client's scheme on `application` from now on.

@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "base/Json.h"
+#include "base/Settings.h"
 #include "base/Text.h"
 #include "crypto/RsaSignature.h"
 #include "support/FakeHttpServer.h"
@@ -108,6 +111,18 @@ TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->statusCode, PaymentResult::kFailure);
     EXPECT_EQ(server_.requestCount(), 0u);
+}
+
+TEST_F(PaymentClientTest, MadeFromSettingsOnlyWithAKeyFile) {
+    const auto keyPath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "keys" /
+                         "payment-service-private.pem";
+    const std::string keyFlag = keyPath.string();
+    const std::pair<std::string, bool> cases[] = {{keyFlag, true}, {"/nonexistent/key.pem", false}};
+    for (const auto& [file, made] : cases) {
+        const char* argv[] = {"tamvo", "--PaymentServicePrivateKeyFile", file.c_str()};
+        base::Settings::shared().setFlags(base::Settings::parseFlags(3, argv));
+        EXPECT_EQ(sys::PaymentClientStandIn::createFromSettings() != nullptr, made) << file;
+    }
 }
 
 TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
