@@ -53,7 +53,7 @@ TEST_F(SocialClientTest, OutsideLoginFailsWhenCancelledOrWithoutKey) {
     const Case cases[] = {{"cancelled", true, true, "授权已取消"}, {"no key", false, false, "授权失败"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setFlags(c.withKey ? std::vector<const char*>{"--thirdLoginKey", "k"} : std::vector<const char*>{});
+        setFlags({c.withKey ? "--thirdLoginKey=k" : "--thirdLoginKey="});
         social().setCancelNextLogin(c.cancel);
         std::optional<std::string> error;
         std::optional<sys::OutsideAccount> account;
