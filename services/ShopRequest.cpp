@@ -1,0 +1,36 @@
+#include "services/ShopRequest.h"
+
+#include <memory>
+
+#include "base/Json.h"
+#include "net/HttpClient.h"
+
+void ShopRequest::send(net::HttpClient& client, Verb verb, const std::string& path, const net::Params& params,
+                       Handler handler) {
+    auto request = std::make_shared<net::Request>();
+    request->url = client.url(path);
+    if (verb == Verb::get) {
+        if (!params.empty()) {
+            request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
+        }
+    } else {
+        request->method = "POST";
+        request->headers.emplace_back("Content-Type", net::kFormContentType);
+        request->body = params.encoded();
+    }
+    client.send(*request, [request, handler = std::move(handler)](const net::Response& response) {
+        Answer answer;
+        answer.request = request.get();
+        if (!response.hasReply()) {
+            answer.error = &*response.error;
+            handler(answer);
+            return;
+        }
+        auto reply = base::json::parse(response.body);
+        if (reply) {
+            answer.reply = &*reply;
+            answer.status = base::json::intValue(*reply, "ResultStatus");
+        }
+        handler(answer);
+    });
+}

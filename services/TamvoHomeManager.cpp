@@ -1,0 +1,97 @@
+#include "services/TamvoHomeManager.h"
+
+#include "base/Json.h"
+#include "base/PropertyList.h"
+#include "net/Error.h"
+#include "services/ShopRequest.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoSingletonRegistry.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+std::shared_ptr<TamvoHomeManager>& instance() {
+    static std::shared_ptr<TamvoHomeManager> manager;
+    return manager;
+}
+
+[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoHomeManager::resetForTesting);
+
+std::optional<std::filesystem::path> homeDataFile() {
+    return TamvoCommon::getCacheFilePath("", TamvoHomeManager::kHomeDataFileName);
+}
+
+void storeHomeFeed(const nlohmann::json& reply) {
+    if (auto file = homeDataFile()) base::plist::writeFile(*file, base::plist::fromJson(reply));
+}
+
+std::optional<nlohmann::json> storedHomeFeed() {
+    auto file = homeDataFile();
+    if (!file) return std::nullopt;
+    auto value = base::plist::readFile(*file);
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return base::plist::toJson(*value);
+}
+
+}  // namespace
+
+std::shared_ptr<TamvoHomeManager> TamvoHomeManager::shareManager() {
+    auto& manager = instance();
+    if (!manager) manager = std::make_shared<TamvoHomeManager>(Passkey{});
+    return manager;
+}
+
+void TamvoHomeManager::resetForTesting() {
+    instance().reset();
+}
+
+void TamvoHomeManager::request(Road road, ShopRequest::Verb verb, const std::string& path,
+                               const net::Params& params, Finish finish, Error error) {
+    // The client is asked for at each request, as the network root may be new.
+    auto client = TamvoNetManager::shareManager()->shopClient();
+    ShopRequest::send(
+        *client, verb, path, params,
+        [road, finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+            if (a.failed()) {
+                if (error) error(a.request, a.error);
+                ProgressHUD::stopWithError(a.error->localizedDescription);
+                if (road == Road::homeFeed) {
+                    if (auto stored = storedHomeFeed(); stored && finish) finish(*stored);
+                }
+                return;
+            }
+            bool accepted =
+                a.decoded() && (a.status == 200 || (road == Road::signIn && a.status == kAlreadySignedIn));
+            if (!accepted) {
+                return TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(a.status, false);
+            }
+            if (road == Road::homeFeed && a.reply->is_object()) storeHomeFeed(*a.reply);
+            if (finish) finish(*a.reply);
+        });
+}
+
+void TamvoHomeManager::submitDeviceToken(const net::Params& params, Finish finish, Error error) {
+    request(Road::plain, ShopRequest::Verb::get, "remote_notification!save.action", params, std::move(finish),
+            std::move(error));
+}
+
+void TamvoHomeManager::getHomeFocusInfoFinish(Finish finish, Error error) {
+    request(Road::homeFeed, ShopRequest::Verb::get, "mobie_manager!list.action", {}, std::move(finish),
+            std::move(error));
+}
+
+void TamvoHomeManager::getHDGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error) {
+    request(Road::plain, ShopRequest::Verb::post, "mobie_manager!twoList.action", params, std::move(finish),
+            std::move(error));
+}
+
+void TamvoHomeManager::getCXGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error) {
+    request(Road::plain, ShopRequest::Verb::post, "mobie_manager!twoList.action", params, std::move(finish),
+            std::move(error));
+}
+
+void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
+    request(Road::signIn, ShopRequest::Verb::get, "registr.action", {}, std::move(finish), std::move(error));
+}

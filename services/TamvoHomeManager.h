@@ -1,0 +1,63 @@
+#pragma once
+// The shop requests of the home tab and its neighbours: the push token
+// upload, the home feed (banners and recommendations) with a cache that
+// answers when the request fails, the goods of one activity or promotion,
+// and the daily sign-in. One instance, created on first use on the main
+// thread.
+//
+// Finish sees only successful replies (status 200; for the sign-in also 400,
+// already signed in today). Any other status shows the status-code table's
+// message as an error HUD. A transport failure calls Error(request, error),
+// then shows the error's description as an error HUD.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/Params.h"
+#include "services/ShopRequest.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoHomeManager {
+  public:
+    static constexpr const char* kHomeDataFileName = "homedata";
+    // Sign-in status: today's sign-in was already done.
+    static constexpr int kAlreadySignedIn = 400;
+
+    using Finish = std::function<void(const nlohmann::json&)>;
+    using Error = std::function<void(const net::Request*, const net::Error*)>;
+
+    static std::shared_ptr<TamvoHomeManager> shareManager();
+    static void resetForTesting();
+
+    // GET remote_notification!save.action (driverToKen, terminalType).
+    void submitDeviceToken(const net::Params& params, Finish finish, Error error);
+    // GET mobie_manager!list.action: activityList, focusList. A good feed is
+    // stored; after a transport failure the stored feed reaches Finish once
+    // the error has shown.
+    void getHomeFocusInfoFinish(Finish finish, Error error);
+    // POST mobie_manager!twoList.action (activityId, page.*): goodsList of an
+    // activity (the phone's activity page) ...
+    void getHDGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error);
+    // ... and of a promotion; the same request.
+    void getCXGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error);
+    // GET registr.action: the logged-in member's sign-in for today.
+    void getSignEveryDayInfo(Finish finish, Error error);
+
+  private:
+    struct Passkey {};
+
+  public:
+    explicit TamvoHomeManager(Passkey) {}
+
+  private:
+    enum class Road { plain, signIn, homeFeed };
+    void request(Road road, ShopRequest::Verb verb, const std::string& path, const net::Params& params,
+                 Finish finish, Error error);
+};

@@ -1,0 +1,291 @@
+#include "services/TamvoProductManager.h"
+
+#include <algorithm>
+
+#include "base/Json.h"
+#include "base/KeyedArchive.h"
+#include "base/Log.h"
+#include "base/PropertyList.h"
+#include "net/Error.h"
+#include "net/HttpClient.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoSingletonRegistry.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+std::shared_ptr<TamvoProductManager>& instance() {
+    static std::shared_ptr<TamvoProductManager> manager;
+    return manager;
+}
+
+[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoProductManager::resetForTesting);
+
+template <class Block, class... Args>
+void call(const Block& block, Args&&... args) {
+    if (block) block(std::forward<Args>(args)...);
+}
+
+// The status-code table's message as an error HUD.
+void showStatusMessage(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, false);
+}
+
+void showTransportError(const net::Error& error) {
+    ProgressHUD::stopWithError(error.localizedDescription);
+}
+
+// A file directly in the caches folder.
+std::optional<std::filesystem::path> cacheFile(const std::string& name) {
+    return TamvoCommon::getCacheFilePath("", name);
+}
+
+// The archive of one reply per server id; none when the id would lead out
+// of its folder (such an id is neither cached nor read back).
+std::optional<std::filesystem::path> archiveFile(const std::string& folder, const std::string& prefix,
+                                                 const std::string& id) {
+    auto file = TamvoCommon::getCacheFilePath(folder, prefix + id);
+    if (!file) base::log("No cache for the id {}: not a plain file name", id);
+    return file;
+}
+
+std::optional<nlohmann::json> readArchive(const std::optional<std::filesystem::path>& file) {
+    if (!file) return std::nullopt;
+    auto stored = base::KeyedArchive::unarchiveObject(*file);
+    if (stored && !stored->is_object()) return std::nullopt;
+    return stored;
+}
+
+// Only a successful reply replaces what an earlier one stored.
+void archiveReply(const ShopRequest::Answer& answer, const std::optional<std::filesystem::path>& file) {
+    if (!file || !answer.decoded() || !answer.reply->is_object() || answer.status != 200) return;
+    base::KeyedArchive::archiveRootObject(*answer.reply, *file);
+}
+
+// A property-list array of texts (numbers read as their text); empty when
+// the file is missing or holds something else.
+std::vector<std::string> readTextArray(const std::optional<std::filesystem::path>& file) {
+    std::vector<std::string> texts;
+    if (!file) return texts;
+    auto value = base::plist::readFile(*file);
+    if (!value || !value->isArray()) return texts;
+    for (const auto& item : value->arrayValue()) texts.push_back(item.textValue());
+    return texts;
+}
+
+nlohmann::json readCategories(const std::optional<std::filesystem::path>& file) {
+    if (file) {
+        auto value = base::plist::readFile(*file);
+        if (value && value->isArray()) return base::plist::toJson(*value);
+    }
+    return nlohmann::json::array();
+}
+
+}  // namespace
+
+TamvoProductManager::TamvoProductManager(Passkey)
+    : shopClient_(TamvoNetManager::shareManager()->shopClient()) {}
+
+std::shared_ptr<TamvoProductManager> TamvoProductManager::shareManager() {
+    auto& manager = instance();
+    if (!manager) {
+        manager = std::make_shared<TamvoProductManager>(Passkey{});
+        manager->initSearchHis();
+        manager->initFavorProduct();
+    }
+    return manager;
+}
+
+void TamvoProductManager::resetForTesting() {
+    instance().reset();
+}
+
+// ---- Device state ----------------------------------------------------------------
+
+void TamvoProductManager::initSearchHis() {
+    searchHisArray_ = readTextArray(cacheFile(kSearchHistoryFileName));
+}
+
+void TamvoProductManager::initFavorProduct() {
+    favorProductArray_ = readTextArray(cacheFile(kFavouritesFileName));
+}
+
+void TamvoProductManager::addItemToSearchHisArray(const std::string& keyword) {
+    if (std::find(searchHisArray_.begin(), searchHisArray_.end(), keyword) != searchHisArray_.end()) return;
+    searchHisArray_.push_back(keyword);
+    auto file = cacheFile(kSearchHistoryFileName);
+    if (!file) return;
+    base::plist::Value list = base::plist::Value::array();
+    for (const auto& item : searchHisArray_) list.append(item);
+    base::plist::writeFile(*file, list);
+}
+
+// ---- Requests ----------------------------------------------------------------------
+
+void TamvoProductManager::send(Verb verb, const std::string& path, const net::Params& params,
+                               ShopRequest::Handler handler) {
+    ShopRequest::send(*shopClient_, verb, path, params, std::move(handler));
+}
+
+void TamvoProductManager::requestReply(Verb verb, const std::string& path, const net::Params& params,
+                                       Finish finish, Error error) {
+    send(verb, path, params,
+         [finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+             if (a.failed()) {
+                 call(error, a.request, a.error);
+                 return showTransportError(*a.error);
+             }
+             if (!a.decoded()) return;
+             call(finish, *a.reply);
+             if (a.status != 200) showStatusMessage(a.status);
+         });
+}
+
+// ---- Catalogue ---------------------------------------------------------------------
+
+void TamvoProductManager::getProductCategoryInfo(Categories block) {
+    auto file = cacheFile(kCategoryFileName);
+    auto stored = readCategories(file);
+    send(Verb::get, "goods!goodsCategoryList.action", {},
+         [file, stored = std::move(stored), block = std::move(block)](const ShopRequest::Answer& a) {
+             if (a.failed()) return call(block, stored);
+             static const nlohmann::json kNone = nlohmann::json::array();
+             const auto& fresh = a.decoded() ? base::json::arrayValue(*a.reply, "goodsCategoryList") : kNone;
+             if (a.status == 200 && !fresh.empty()) {
+                 if (file) base::plist::writeFile(*file, base::plist::fromJson(fresh));
+                 call(block, fresh);
+             } else {
+                 // An empty, refused or unreadable answer keeps the stored list
+                 // and still ends the screen's wait.
+                 call(block, stored);
+             }
+             if (a.decoded() && a.status != 200) showStatusMessage(a.status);
+         });
+}
+
+void TamvoProductManager::getProductInfoListWithId(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "goods!goodsList.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getProductFliterResultWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::post, "goods!searchOfParams.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getProductFliterResultWithKeyWord(const net::Params& params, Finish finish,
+                                                            Error error) {
+    requestReply(Verb::post, "goods!search.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getProductFliterParaWithID(const std::string& categoryId, Finish finish, Error) {
+    auto archive = archiveFile(kFilterCacheFolder, kFilterCachePrefix, categoryId);
+    send(Verb::get, "goods!allParams.action", net::Params{{"id", categoryId}},
+         [archive, finish = std::move(finish)](const ShopRequest::Answer& a) {
+             if (a.failed()) {
+                 if (auto stored = readArchive(archive)) call(finish, *stored);
+                 return showTransportError(*a.error);
+             }
+             archiveReply(a, archive);
+             call(finish, a.decoded() ? *a.reply : nlohmann::json());
+             if (a.decoded() && a.status != 200) showStatusMessage(a.status);
+         });
+}
+
+void TamvoProductManager::getProductDetailInfoWithID(const std::string& goodsId, Finish finish, Error error) {
+    auto archive = archiveFile(kDetailCacheFolder, kDetailCachePrefix, goodsId);
+    send(Verb::get, "goods!goodsDetial.action", net::Params{{"id", goodsId}},
+         [archive, finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+             if (a.failed()) {
+                 if (auto stored = readArchive(archive)) {
+                     call(finish, *stored);
+                     int status = base::json::intValue(*stored, "ResultStatus");
+                     if (status != 200) showStatusMessage(status);
+                 }
+                 call(error, a.request, a.error);
+                 return showTransportError(*a.error);
+             }
+             archiveReply(a, archive);
+             call(finish, a.decoded() ? *a.reply : nlohmann::json());
+             if (a.decoded() && a.status != 200) showStatusMessage(a.status);
+         });
+}
+
+void TamvoProductManager::getProductDetailParamWithID(const std::string& goodsId, Finish finish,
+                                                      Error error) {
+    requestReply(Verb::get, "goods!goodsParams.action", net::Params{{"id", goodsId}}, std::move(finish),
+                 std::move(error));
+}
+
+void TamvoProductManager::getGoodsItemByGoodsId(const std::string& goodsId, Finish finish, Error error) {
+    requestReply(Verb::get, "goods!goodsInfo.action", net::Params{{"id", goodsId}}, std::move(finish),
+                 std::move(error));
+}
+
+void TamvoProductManager::getProductCommentWithPara(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "comment!list.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getShowOrderListResultWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "show_order!list.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::post, "show_order!reply.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getMaybeLikeGoodsListWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "goods!mayBelike.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getDisCountGoodsListWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "goods!comboGoodsList.action", params, std::move(finish), std::move(error));
+}
+
+void TamvoProductManager::getRandomPhoneNumWith(const net::Params& params, Finish finish, Error error) {
+    requestReply(Verb::get, "phone_no!list.action", params, std::move(finish), std::move(error));
+}
+
+// ---- Favourite marks -------------------------------------------------------------------
+
+void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId) {
+    ProgressHUD::startIsEnabled(true);
+    send(Verb::get, path, net::Params{{"id", goodsId}}, [](const ShopRequest::Answer& a) {
+        if (!a.failed() && a.status != 200) showStatusMessage(a.status);
+        ProgressHUD::stop();
+    });
+}
+
+void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId) {
+    sendFavouriteMark("favourite!add.action", goodsId);
+}
+
+void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId) {
+    sendFavouriteMark("favourite!delete.action", goodsId);
+}
+
+void TamvoProductManager::getIslike(const net::Params& params, Complete complete, Failure failed) {
+    send(Verb::get, "favourite!isFavourite.action", params,
+         [complete = std::move(complete), failed = std::move(failed)](const ShopRequest::Answer& a) {
+             if (a.failed()) return call(failed, nullptr, nullptr);
+             if (a.status == 200) return call(complete, *a.reply);
+             showStatusMessage(a.status);
+         });
+}
+
+void TamvoProductManager::removeLike(const net::Params& params, Done done, Failure failed) {
+    ProgressHUD::startIsEnabled(true);
+    send(Verb::get, "favourite!delete.action", params,
+         [done = std::move(done), failed = std::move(failed)](const ShopRequest::Answer& a) {
+             if (a.failed()) {
+                 call(failed, nullptr, nullptr);
+                 return ProgressHUD::stop();
+             }
+             if (a.status == 200) {
+                 call(done);
+             } else {
+                 showStatusMessage(a.status);
+             }
+             ProgressHUD::stop();
+         });
+}

@@ -1,0 +1,568 @@
+// The product manager against the fake server: each road (what the server
+// received, which blocks ran with what, what the HUD shows), then the device
+// state that outlives the manager: search history, favourite ids, the
+// category list and the detail and filter archives.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShopBlockProbe.h"
+#include "base/Folders.h"
+#include "base/KeyedArchive.h"
+#include "base/PropertyList.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoProductManager.h"
+#include "support/ServicesTest.h"
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<TamvoProductManager> products() {
+    return TamvoProductManager::shareManager();
+}
+
+std::string status(int code) {
+    return "{\"ResultStatus\":" + std::to_string(code) + "}";
+}
+
+constexpr const char* kDrop = "<drop>";
+// The HUD's error shows the transport error's description.
+constexpr const char* kTransportText = "<error>";
+
+struct Road {
+    std::string name;
+    std::string method;
+    std::string action;
+    TextPairs params;
+    std::function<void(ShopBlockProbe&)> call;
+    std::string answer;  // a body, or kDrop
+    std::vector<std::string> events;
+    std::string hudError;  // "#code" for the table's text, kTransportText, or empty for none
+};
+
+std::vector<Road> roads() {
+    const net::Params kPage{{"page.pageSize", "10"}, {"page.pageNumber", "2"}};
+    const TextPairs kPageSent{{"page.pageSize", "10"}, {"page.pageNumber", "2"}};
+    const net::Params kList{{"goodsCategory.id", "5"}, {"goodsCategory.path", "1,5"}, {"page.pageSize", "10"},
+                            {"page.pageNumber", "1"},  {"page.orderBy", "price"},     {"page.order", "asc"}};
+    const TextPairs kListSent(kList.items().begin(), kList.items().end());
+    const net::Params kKeyword{
+        {"goods.name", "手机 & 壳"}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}};
+    const TextPairs kKeywordSent(kKeyword.items().begin(), kKeyword.items().end());
+    const std::string kGoods = R"({"ResultStatus":200,"goodsList":[{"goodsId":"7","name":"手机"}]})";
+
+    auto list = [=](ShopBlockProbe& p) {
+        products()->getProductInfoListWithId(kList, p.finish(), p.error());
+    };
+    auto filtered = [=](ShopBlockProbe& p) {
+        products()->getProductFliterResultWith(kList, p.finish(), p.error());
+    };
+    auto keyword = [=](ShopBlockProbe& p) {
+        products()->getProductFliterResultWithKeyWord(kKeyword, p.finish(), p.error());
+    };
+    auto pages = [](ShopBlockProbe& p) {
+        products()->getProductDetailParamWithID("7", p.finish(), p.error());
+    };
+    auto summary = [](ShopBlockProbe& p) { products()->getGoodsItemByGoodsId("7", p.finish(), p.error()); };
+    auto comments = [](ShopBlockProbe& p) {
+        products()->getProductCommentWithPara({{"goods.id", "7"}, {"comment.commType", "negative"}},
+                                              p.finish(), p.error());
+    };
+    auto showOrders = [](ShopBlockProbe& p) {
+        products()->getShowOrderListResultWith({{"showOrder.goods.id", "7"}, {"pager.pageNumber", "1"}},
+                                               p.finish(), p.error());
+    };
+    auto reply = [](ShopBlockProbe& p) {
+        products()->replyShowOrderItemWith({{"showOrder.id", "3"}, {"showOrder.content", "好用=值"}},
+                                           p.finish(), p.error());
+    };
+    auto maybeLike = [](ShopBlockProbe& p) {
+        products()->getMaybeLikeGoodsListWith({{"goods.id", "7"}, {"count", "8"}}, p.finish(), p.error());
+    };
+    auto discount = [=](ShopBlockProbe& p) {
+        products()->getDisCountGoodsListWith(kPage, p.finish(), p.error());
+    };
+    auto numbers = [](ShopBlockProbe& p) {
+        products()->getRandomPhoneNumWith({{"phoneNoPool.id", "2"}}, p.finish(), p.error());
+    };
+    auto detail = [](ShopBlockProbe& p) {
+        products()->getProductDetailInfoWithID("7", p.finish(), p.error());
+    };
+    auto filters = [](ShopBlockProbe& p) {
+        products()->getProductFliterParaWithID("12", p.finish(), p.error());
+    };
+    auto isLike = [](ShopBlockProbe& p) { products()->getIslike({{"id", "7"}}, p.complete(), p.failure()); };
+    auto unlike = [](ShopBlockProbe& p) { products()->removeLike({{"id", "7"}}, p.done(), p.failure()); };
+    const TextPairs kId7{{"id", "7"}};
+
+    return {
+        // Finish sees every decoded reply first; a refusal then shows its message.
+        {"goods list", "GET", "goods!goodsList.action", kListSent, list, kGoods, {"finish " + kGoods}, ""},
+        {"goods list 999",
+         "GET",
+         "goods!goodsList.action",
+         kListSent,
+         list,
+         status(999),
+         {"finish " + status(999)},
+         "#999"},
+        {"goods list not JSON", "GET", "goods!goodsList.action", kListSent, list, "<html>", {}, ""},
+        {"goods list no answer",
+         "GET",
+         "goods!goodsList.action",
+         kListSent,
+         list,
+         kDrop,
+         {"error(request,error)"},
+         kTransportText},
+        {"attribute filter",
+         "POST",
+         "goods!searchOfParams.action",
+         kListSent,
+         filtered,
+         kGoods,
+         {"finish " + kGoods},
+         ""},
+        {"keyword",
+         "POST",
+         "goods!search.action",
+         kKeywordSent,
+         keyword,
+         status(500),
+         {"finish " + status(500)},
+         "#500"},
+        {"information pages",
+         "GET",
+         "goods!goodsParams.action",
+         kId7,
+         pages,
+         status(200),
+         {"finish " + status(200)},
+         ""},
+        {"summary",
+         "GET",
+         "goods!goodsInfo.action",
+         kId7,
+         summary,
+         status(200),
+         {"finish " + status(200)},
+         ""},
+        {"comments",
+         "GET",
+         "comment!list.action",
+         {{"goods.id", "7"}, {"comment.commType", "negative"}},
+         comments,
+         status(200),
+         {"finish " + status(200)},
+         ""},
+        {"show orders no answer",
+         "GET",
+         "show_order!list.action",
+         {{"showOrder.goods.id", "7"}, {"pager.pageNumber", "1"}},
+         showOrders,
+         kDrop,
+         {"error(request,error)"},
+         kTransportText},
+        {"show-order reply",
+         "POST",
+         "show_order!reply.action",
+         {{"showOrder.id", "3"}, {"showOrder.content", "好用=值"}},
+         reply,
+         status(401),
+         {"finish " + status(401)},
+         "#401"},
+        {"maybe like",
+         "GET",
+         "goods!mayBelike.action",
+         {{"goods.id", "7"}, {"count", "8"}},
+         maybeLike,
+         kGoods,
+         {"finish " + kGoods},
+         ""},
+        {"discount packages",
+         "GET",
+         "goods!comboGoodsList.action",
+         kPageSent,
+         discount,
+         kGoods,
+         {"finish " + kGoods},
+         ""},
+        {"number pool",
+         "GET",
+         "phone_no!list.action",
+         {{"phoneNoPool.id", "2"}},
+         numbers,
+         R"({"ResultStatus":200,"phoneNos":[{"id":1,"phone":"13800000000"}]})",
+         {R"(finish {"ResultStatus":200,"phoneNos":[{"id":1,"phone":"13800000000"}]})"},
+         ""},
+        // The cached reads also answer a body that does not decode.
+        {"detail not JSON", "GET", "goods!goodsDetial.action", kId7, detail, "<html>", {"finish null"}, ""},
+        {"detail 999",
+         "GET",
+         "goods!goodsDetial.action",
+         kId7,
+         detail,
+         status(999),
+         {"finish " + status(999)},
+         "#999"},
+        {"detail no answer, nothing stored",
+         "GET",
+         "goods!goodsDetial.action",
+         kId7,
+         detail,
+         kDrop,
+         {"error(request,error)"},
+         kTransportText},
+        {"filters not JSON",
+         "GET",
+         "goods!allParams.action",
+         {{"id", "12"}},
+         filters,
+         "",
+         {"finish null"},
+         ""},
+        {"filters no answer, nothing stored",
+         "GET",
+         "goods!allParams.action",
+         {{"id", "12"}},
+         filters,
+         kDrop,
+         {},
+         kTransportText},
+        // Two-block favourite reads.
+        {"is favourite",
+         "GET",
+         "favourite!isFavourite.action",
+         kId7,
+         isLike,
+         R"({"ResultStatus":200,"isFavourite":true})",
+         {R"(complete {"ResultStatus":200,"isFavourite":true})"},
+         ""},
+        {"is favourite 401", "GET", "favourite!isFavourite.action", kId7, isLike, status(401), {}, "#401"},
+        {"is favourite no answer",
+         "GET",
+         "favourite!isFavourite.action",
+         kId7,
+         isLike,
+         kDrop,
+         {"fail(-,-)"},
+         ""},
+        {"remove like", "GET", "favourite!delete.action", kId7, unlike, status(200), {"done"}, ""},
+        {"remove like 999", "GET", "favourite!delete.action", kId7, unlike, status(999), {}, "#999"},
+        {"remove like no answer", "GET", "favourite!delete.action", kId7, unlike, kDrop, {"fail(-,-)"}, ""},
+    };
+}
+
+class ProductManagerTest : public ServicesTest {
+  protected:
+    static std::string tableText(int code) {
+        return TamvoNotiCenter::shareCenter()->messageForStatusCode(code).value_or("?");
+    }
+
+    void answer(const std::string& method, const std::string& action, const std::string& body) {
+        if (body == kDrop) {
+            server().dropConnection(method, shopPath(action));
+        } else {
+            server().reply(method, shopPath(action), FakeReply::json(body));
+        }
+    }
+
+    // Runs one call to its end and gives the blocks it saw.
+    ShopBlockProbe run(const std::function<void(ShopBlockProbe&)>& call) {
+        ShopBlockProbe probe;
+        call(probe);
+        probe.issued();
+        EXPECT_TRUE(runUntil([&] { return probe.settled(); }));
+        return probe;
+    }
+
+    // "" hidden, "#code" the table's text, kTransportText an error with the
+    // transport's description (`transportText` when a block saw it).
+    void expectHud(const std::string& expected, const std::string& transportText = "") {
+        auto shown = hud();
+        if (expected.empty()) {
+            EXPECT_EQ(shown.kind, ProgressHUD::Kind::hidden) << shown.text;
+            return;
+        }
+        EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
+        if (expected == kTransportText) {
+            EXPECT_FALSE(shown.text.empty());
+            if (!transportText.empty()) EXPECT_EQ(shown.text, transportText);
+        } else {
+            EXPECT_EQ(shown.text, tableText(std::stoi(expected.substr(1))));
+        }
+    }
+
+    static fs::path cacheFile(const std::string& folder, const std::string& name) {
+        return base::cachesDir() / folder / name;
+    }
+
+    static std::string fileBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::string hudText() { return ProgressHUD::sharedView()->display().text; }
+
+    // A fresh manager over the same folders, as after a restart.
+    static void restart() {
+        TamvoProductManager::resetForTesting();
+        ProgressHUD::resetForTesting();
+        kit::AlertView::resetQueue();
+    }
+};
+
+TEST_F(ProductManagerTest, EveryRoad) {
+    for (const auto& road : roads()) {
+        SCOPED_TRACE(road.name);
+        ProgressHUD::resetForTesting();
+        server().clearLog();
+        answer(road.method, road.action, road.answer);
+
+        auto probe = run(road.call);
+
+        auto requests = server().requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, road.method);
+        EXPECT_EQ(requests[0].path, shopPath(road.action));
+        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
+        EXPECT_EQ(probe.events, road.events);
+        expectHud(road.hudError, probe.errorText);
+        EXPECT_FALSE(visibleAlert().has_value());
+    }
+}
+
+// The marks without answer: a spinner letting touches through while the
+// request runs, then the HUD stops, with the refusal's message when refused.
+TEST_F(ProductManagerTest, FavouriteMarksWithoutAnswer) {
+    struct Case {
+        std::string action;
+        std::function<void()> call;
+        std::string answer;
+        std::string hudError;
+    };
+    auto add = [] { products()->addItemToFavorProductArray("7"); };
+    auto remove = [] { products()->removeItemFromFavorProductArray("7"); };
+    const std::vector<Case> cases{
+        {"favourite!add.action", add, status(200), ""},
+        {"favourite!add.action", add, status(999), "#999"},
+        {"favourite!add.action", add, kDrop, ""},
+        {"favourite!delete.action", remove, status(406), "#406"},
+        {"favourite!delete.action", remove, status(200), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action + " " + c.answer);
+        ProgressHUD::resetForTesting();
+        server().clearLog();
+        answer("GET", c.action, c.answer);
+
+        c.call();
+        // The spinner shows while the request runs and goes once it has ended.
+        std::optional<ProgressHUD::Display> spinner;
+        ASSERT_TRUE(runUntil([&] {
+            auto shown = ProgressHUD::sharedView()->display();
+            if (shown.kind == ProgressHUD::Kind::spinner) spinner = shown;
+            return spinner && shown.kind != ProgressHUD::Kind::spinner;
+        }));
+        EXPECT_FALSE(spinner->blocksTouches);
+        EXPECT_FALSE(spinner->dims);
+        expectHud(c.hudError);
+        auto requests = server().requests("GET", shopPath(c.action));
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].query, (TextPairs{{"id", "7"}}));
+        EXPECT_TRUE(products()->favorProductArray().empty());
+    }
+}
+
+TEST_F(ProductManagerTest, SearchHistoryGrowsWithoutRepeatsAndOutlivesTheManager) {
+    EXPECT_TRUE(products()->searchHisArray().empty());
+    auto file = cacheFile("", TamvoProductManager::kSearchHistoryFileName);
+
+    for (const char* keyword : {"手机", "Phone", "手机", "phone"})
+        products()->addItemToSearchHisArray(keyword);
+    const std::vector<std::string> expected{"手机", "Phone", "phone"};
+    EXPECT_EQ(products()->searchHisArray(), expected);
+
+    // A known keyword neither reorders nor rewrites.
+    auto written = fs::last_write_time(file);
+    auto bytes = fileBytes(file);
+    products()->addItemToSearchHisArray("Phone");
+    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_EQ(fs::last_write_time(file), written);
+
+    restart();
+    EXPECT_EQ(products()->searchHisArray(), expected);
+
+    std::ofstream(file) << "not a property list";
+    restart();
+    EXPECT_TRUE(products()->searchHisArray().empty());
+}
+
+TEST_F(ProductManagerTest, FavouriteIdsAreReadAtCreation) {
+    base::plist::Value ids = base::plist::Value::array();
+    ids.append("7");
+    ids.append(12);
+    ASSERT_TRUE(base::plist::writeFile(cacheFile("", TamvoProductManager::kFavouritesFileName), ids));
+    EXPECT_EQ(products()->favorProductArray(), (std::vector<std::string>{"7", "12"}));
+}
+
+// Each step runs on a fresh manager over the same folders; the block always
+// gets a list, and only a successful non-empty list replaces the stored one.
+TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
+    const std::string kPhones = R"([{"id":"1","name":"手机","path":"1"}])";
+    const std::string kBoth = R"([{"id":"1","name":"手机","path":"1"},{"id":"2","name":"配件","path":"2"}])";
+    struct Step {
+        std::string name;
+        std::string answer;
+        std::string block;
+        std::string hudError;
+        std::string stored;  // the file's list afterwards; empty for no file
+    };
+    const std::vector<Step> steps{
+        {"first start without network", kDrop, "[]", "", ""},
+        {"a good list is stored", R"({"ResultStatus":200,"goodsCategoryList":)" + kPhones + "}", kPhones, "",
+         kPhones},
+        {"no answer", kDrop, kPhones, "", kPhones},
+        {"an empty list", R"({"ResultStatus":200,"goodsCategoryList":[]})", kPhones, "", kPhones},
+        {"no list", status(200), kPhones, "", kPhones},
+        {"refused with a list", R"({"ResultStatus":999,"goodsCategoryList":)" + kBoth + "}", kPhones, "#999",
+         kPhones},
+        {"not JSON", "<html>", kPhones, "", kPhones},
+        {"a newer list", R"({"ResultStatus":200,"goodsCategoryList":)" + kBoth + "}", kBoth, "", kBoth},
+    };
+    auto file = cacheFile("", TamvoProductManager::kCategoryFileName);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        restart();
+        server().clearLog();
+        answer("GET", "goods!goodsCategoryList.action", step.answer);
+
+        auto probe =
+            run([](ShopBlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); });
+
+        EXPECT_EQ(probe.events, std::vector<std::string>{"categories " + step.block});
+        EXPECT_EQ(server().requests("GET", shopPath("goods!goodsCategoryList.action")).at(0).query,
+                  TextPairs{});
+        expectHud(step.hudError);
+        auto stored = base::plist::readFile(file);
+        EXPECT_EQ(stored ? base::plist::toJson(*stored).dump() : "", step.stored);
+    }
+}
+
+// The detail archive of goods 7 across restarts: a good reply is stored and
+// answers a failed request; an error reply never replaces it.
+TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
+    const std::string kDetail = R"({"ResultStatus":200,"goodsImages":["a.png"],"name":"手机"})";
+    auto detailOf = [](std::string id) {
+        return [id](ShopBlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); };
+    };
+    struct Step {
+        std::string name;
+        std::string id;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string hudError;
+    };
+    const std::vector<Step> steps{
+        {"a good detail", "7", kDetail, {"finish " + kDetail}, ""},
+        {"an error reply", "7", status(999), {"finish " + status(999)}, "#999"},
+        {"not JSON", "7", "<html>", {"finish null"}, ""},
+        {"no answer: the stored detail, then Error",
+         "7",
+         kDrop,
+         {"finish " + kDetail, "error(request,error)"},
+         kTransportText},
+        {"never fetched", "8", kDrop, {"error(request,error)"}, kTransportText},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        restart();
+        answer("GET", "goods!goodsDetial.action", step.answer);
+        auto probe = run(detailOf(step.id));
+        EXPECT_EQ(probe.events, step.events);
+        expectHud(step.hudError, probe.errorText);
+    }
+    auto archive = base::KeyedArchive::unarchiveObject(cacheFile(
+        TamvoProductManager::kDetailCacheFolder, std::string(TamvoProductManager::kDetailCachePrefix) + "7"));
+    ASSERT_TRUE(archive.has_value());
+    EXPECT_EQ(archive->dump(), kDetail);
+
+    // An archive left with a refusal in it (by an older version) still
+    // answers, with its message again before Error.
+    ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
+        nlohmann::json::parse(status(999)),
+        cacheFile(TamvoProductManager::kDetailCacheFolder,
+                  std::string(TamvoProductManager::kDetailCachePrefix) + "9")));
+    restart();
+    answer("GET", "goods!goodsDetial.action", kDrop);
+    auto probe = run(detailOf("9"));
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"finish " + status(999), "error(request,error)"}));
+}
+
+TEST_F(ProductManagerTest, FilterArchiveAnswersFailedRequestsWithoutError) {
+    const std::string kFilters =
+        R"({"ResultStatus":200,"attributeList":[{"list":["黑"],"name":"颜色","propertyIndex":1}],"brandlist":[]})";
+    auto filtersOf = [](std::string id) {
+        return [id](ShopBlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); };
+    };
+    struct Step {
+        std::string name;
+        std::string id;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string hudError;
+    };
+    const std::vector<Step> steps{
+        {"good parameters", "12", kFilters, {"finish " + kFilters}, ""},
+        {"an error reply", "12", status(500), {"finish " + status(500)}, "#500"},
+        {"no answer: the stored parameters", "12", kDrop, {"finish " + kFilters}, kTransportText},
+        {"never fetched", "13", kDrop, {}, kTransportText},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        restart();
+        answer("GET", "goods!allParams.action", step.answer);
+        auto probe = run(filtersOf(step.id));
+        EXPECT_EQ(probe.events, step.events);
+        expectHud(step.hudError);
+    }
+}
+
+// Ids come from the server: one that would name a file outside its folder is
+// sent as it is but neither cached nor read back.
+TEST_F(ProductManagerTest, IdsThatLeaveTheCacheFolderAreNotCached) {
+    const std::string kDetail = R"({"ResultStatus":200,"name":"x"})";
+    for (const std::string id : {"../../escaped", "a/b"}) {
+        SCOPED_TRACE(id);
+        server().clearLog();
+        answer("GET", "goods!goodsDetial.action", kDetail);
+        auto probe = run(
+            [&](ShopBlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); });
+        EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
+        EXPECT_EQ(server().lastRequest()->queryValue("id"), id);
+
+        answer("GET", "goods!allParams.action", kDetail);
+        probe = run(
+            [&](ShopBlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); });
+        EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
+    }
+    // Nothing but the two (empty) cache folders was written.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(tempDir())) {
+        if (entry.is_regular_file() && entry.path().string().find("escaped") != std::string::npos) {
+            written.push_back(entry.path().string());
+        }
+    }
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(fs::is_empty(base::cachesDir() / TamvoProductManager::kDetailCacheFolder));
+    EXPECT_TRUE(fs::is_empty(base::cachesDir() / TamvoProductManager::kFilterCacheFolder));
+}
+
+}  // namespace
