@@ -3,8 +3,21 @@
 // one TamvoLoginManager. Nothing of it is stored on the device: every start
 // of the program begins logged out. Main thread only.
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "net/Params.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoCouponItem;
 
 class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager> {
 public:
@@ -53,8 +66,79 @@ public:
 
     // ---- Operations (login, outside-account login, registration, SMS codes,
     // points, coupons, logout, cart merge) --------------------------------
+    //
+    // Each request calls at most one of its two blocks, on the main thread.
+    // "Status alert" is the status-code table's message as an alert "提示"
+    // (nothing when the table has none).
+
+    // Outside-account login: the platform's user id and the access token its
+    // login service gave, which the server checks.
+    static constexpr const char* kThirdAccountKey = "member.thirdAccount";
+    static constexpr const char* kThirdTokenKey = "member.thirdToken";
+    static constexpr const char* kNetworkFailedMessage = "网络连接失败";
+    static constexpr const char* kRegisteredMessage = "注册成功";
+
+    template <class Value>
+    using Complete = std::function<void(const Value&)>;
+    using Done = std::function<void()>;
+    // The request as sent and the transport error, where an operation says
+    // so; (nullptr, nullptr) when the server refused.
+    using Failure = std::function<void(const net::Request*, const net::Error*)>;
+    using Coupons = std::vector<std::shared_ptr<TamvoCouponItem>>;
+
+    // GET login.action with the caller's parameters (member.username,
+    // member.password as MD5 hex; a binding adds the outside account and its
+    // token). 200: the follow-up of refreshWithDic, then complete(reply).
+    // Other: failure, then status alert. No answer: failure(request, error),
+    // then the alert "网络连接失败". A call while a login is under way is
+    // ignored, so a repeated tap cannot merge the device cart twice.
+    void loginWithUserName(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
+    // GET login!thirdLogin.action (kThirdAccountKey, kThirdTokenKey). 802
+    // (not bound yet): complete(reply), nothing else changes. 200: as a
+    // login. Other: failure, then status alert. No answer: failure.
+    void thirdLogin(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
+    // After an accepted login: ids and picture of the reply, logged in, the
+    // device cart merged and the profile loaded (neither awaited), then the
+    // points; complete(reply) once the points request ended, however it ended.
+    void refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete, Failure failed);
+    // GET logout.action. 200: every member field cleared, done, then
+    // "userlogout". Other, and no answer: failure; the member stays logged
+    // in with the profile kept.
+    void logout(Done done, Failure failed);
+    // POST register.action from the form keys userNmae, telPhone, code,
+    // passWord, address, postCode, email, detailAddress (each only when not
+    // empty), existStatus (whenever present) and the outside account with its
+    // token (after an outside login that was not bound). 200: the alert
+    // "注册成功", then done. Other: failure, then status alert. No answer:
+    // an alert with the error's description, then failure.
+    void registerLogin(const net::Params& form, Done done, Failure failed);
+    // GET register!smscode.action (member.username). 200 and 210:
+    // complete(reply). Other: failure, then status alert. No answer: failure.
+    void getPhoneMessage(const std::string& mobile, Complete<nlohmann::json> complete, Failure failed);
+    // GET findpassword.action (member.username). 200: done. Other: failure,
+    // then status alert. No answer: failure.
+    void findPassword(const std::string& mobile, Done done, Failure failed);
+    // GET member!getPoint.action. 200: credits and credits1, then done.
+    // Other: failure, then status alert. No answer: failure.
+    void getGradeInfo(Done done, Failure failed);
+    // GET coupon!getCouponList.action (status 0 for all). 200: one coupon per
+    // "couponList" entry. Other: failure, then status alert. No answer: failure.
+    void getCouponList(const net::Params& params, Complete<Coupons> complete, Failure failed);
+    // Merges the device cart into the server cart; its rows are removed only
+    // once the server accepted the merge. One merge at a time.
+    void addShopCart();
+    // Loads the profile from the forum API and posts "updataPersonInfo".
+    void getPersonInfo();
+
+    bool isLoginUnderWay() const { return loginUnderWay_; }
+    bool isCartMergeUnderWay() const { return mergeUnderWay_; }
 
 private:
+    void applyProfile(const nlohmann::json& profile);
+
+    bool loginUnderWay_ = false;
+    bool mergeUnderWay_ = false;
+
     bool isLogin_ = false;
     bool isAdmin_ = false;
     std::string userID_;

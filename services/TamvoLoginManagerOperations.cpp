@@ -1,0 +1,286 @@
+// The login manager's requests: password and outside-account login with
+// what follows an accepted login (cart merge, profile, points), logout,
+// registration, the SMS codes, points and the coupon list.
+
+#include "base/Json.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "kit/AlertView.h"
+#include "net/Error.h"
+#include "net/HttpClient.h"
+#include "services/ShopCartStore.h"
+#include "services/ShopRequest.h"
+#include "services/TamvoCouponItem.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManager.h"
+
+namespace {
+
+using Verb = ShopRequest::Verb;
+using Answer = ShopRequest::Answer;
+
+template <class Block, class... Args>
+void call(const Block& block, Args&&... args) {
+    if (block) block(std::forward<Args>(args)...);
+}
+
+void refuse(const TamvoLoginManager::Failure& failed) {
+    call(failed, nullptr, nullptr);
+}
+
+void showStatusAlert(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
+}
+
+// An alert without title and with the one button "确定".
+void showPlainAlert(const std::string& message) {
+    std::make_shared<kit::AlertView>(std::nullopt, message, std::weak_ptr<kit::AlertViewDelegate>{}, "确定")
+        ->show();
+}
+
+void send(Verb verb, const std::string& path, const net::Params& params, ShopRequest::Handler handler) {
+    ShopRequest::send(*TamvoNetManager::shareManager()->shopClient(), verb, path, params, std::move(handler));
+}
+
+// Profile pictures are relative to the host root.
+std::string siteRootUrl() {
+    std::string host = base::Settings::shared().string(base::setting::kShopHost);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host + "/";
+}
+
+// The registration form's keys and the request keys they travel under; each
+// is sent only when the form holds a non-empty text for it.
+constexpr std::pair<const char*, const char*> kRegistrationKeys[] = {
+    {"userNmae", "member.name"},
+    {"telPhone", "member.username"},
+    {"code", "code"},
+    {"passWord", "member.password"},
+    {"address", "addressid"},
+    {"postCode", "member.zipCode"},
+    {"email", "member.email"},
+    {"detailAddress", "detailAddress"},
+    // After an outside login that was not bound, so the new member is bound to it.
+    {TamvoLoginManager::kThirdAccountKey, TamvoLoginManager::kThirdAccountKey},
+    {TamvoLoginManager::kThirdTokenKey, TamvoLoginManager::kThirdTokenKey},
+};
+
+}  // namespace
+
+// ---- Login ---------------------------------------------------------------------
+
+void TamvoLoginManager::loginWithUserName(const net::Params& params, Complete<nlohmann::json> complete,
+                                          Failure failed) {
+    if (loginUnderWay_) {
+        base::log("A login is already under way; the repeated request is ignored");
+        return;
+    }
+    loginUnderWay_ = true;
+    send(Verb::get, "login.action", params,
+         [self = shared_from_this(), complete = std::move(complete),
+          failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) {
+                 self->loginUnderWay_ = false;
+                 call(failed, a.request, a.error);
+                 return showPlainAlert(kNetworkFailedMessage);
+             }
+             if (a.status == 200 && a.reply->is_object())
+                 return self->refreshWithDic(*a.reply, complete, failed);
+             self->loginUnderWay_ = false;
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+void TamvoLoginManager::thirdLogin(const net::Params& params, Complete<nlohmann::json> complete,
+                                   Failure failed) {
+    if (loginUnderWay_) {
+        base::log("A login is already under way; the repeated request is ignored");
+        return;
+    }
+    loginUnderWay_ = true;
+    send(Verb::get, "login!thirdLogin.action", params,
+         [self = shared_from_this(), complete = std::move(complete),
+          failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) {
+                 self->loginUnderWay_ = false;
+                 return refuse(failed);
+             }
+             if (a.status == 200 && a.reply->is_object())
+                 return self->refreshWithDic(*a.reply, complete, failed);
+             self->loginUnderWay_ = false;
+             // Not bound yet: the screens offer binding or registration.
+             if (a.status == 802) return call(complete, *a.reply);
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+void TamvoLoginManager::refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete,
+                                       Failure) {
+    namespace json = base::json;
+    imagePath_ = json::stringValue(loginReply, "imageUrl");
+    userID_ = json::stringValue(loginReply, "userid");
+    bbsId_ = json::intValue(loginReply, "bbsuserid");
+    isAdmin_ = json::boolValue(loginReply, "isAdmin");
+    isLogin_ = true;
+    loginUnderWay_ = true;
+
+    addShopCart();
+    getPersonInfo();
+
+    // The login ends with the points request, however that ends (the client's
+    // time-out ends a request that is never answered).
+    auto finish = [self = shared_from_this(), complete = std::move(complete), reply = loginReply] {
+        self->loginUnderWay_ = false;
+        call(complete, reply);
+    };
+    getGradeInfo(finish, [finish](const net::Request*, const net::Error*) { finish(); });
+}
+
+// ---- Follow-ups of a login ----------------------------------------------------------
+
+void TamvoLoginManager::addShopCart() {
+    if (mergeUnderWay_) return;
+    auto cart = TamvoShopCartManager::shopCartManager();
+    auto lines = cart->deviceCart().lines();
+    std::vector<std::string> goodsIds;
+    for (const auto& line : lines) goodsIds.push_back(line->goodsId());
+    mergeUnderWay_ = true;
+    cart->putIntoCart(
+        lines,
+        [self = shared_from_this(), goodsIds](const net::Request*) {
+            self->mergeUnderWay_ = false;
+            // Only the rows that went to the server: one added meanwhile stays.
+            TamvoShopCartManager::shopCartManager()->deviceCart().removeAll(goodsIds);
+        },
+        [self = shared_from_this()](const net::Request*, const net::Error*) {
+            // The rows stay and are merged at the next login.
+            self->mergeUnderWay_ = false;
+        });
+}
+
+void TamvoLoginManager::getPersonInfo() {
+    TamvoForumManager::shareManager()->getPersonInfo(
+        [self = shared_from_this()](const nlohmann::json& profile) { self->applyProfile(profile); },
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoLoginManager::applyProfile(const nlohmann::json& profile) {
+    namespace json = base::json;
+    // A profile that arrives after a logout belongs to nobody.
+    if (!isLogin_) return;
+    signString_ = json::stringValue(profile, "sign");
+    std::string image = json::stringValue(profile, "img");
+    imagePath_ = image.empty() ? std::string() : siteRootUrl() + image;
+    emailString_ = json::stringValue(profile, "email");
+    userNickName_ = json::stringValue(profile, "name");
+    addressString_ = json::stringValue(profile, "address");
+    if (json::has(profile, "sex")) {
+        sexString_ = json::intValue(profile, "sex") != 0 ? "男" : "女";
+    } else {
+        sexString_.clear();
+    }
+    base::NotificationCenter::defaultCenter().post("updataPersonInfo");
+}
+
+void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
+    send(Verb::get, "member!getPoint.action", {},
+         [self = shared_from_this(), done = std::move(done), failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) return refuse(failed);
+             if (a.status == 200) {
+                 self->credits_ = base::json::stringValue(*a.reply, "shopPoint");
+                 self->credits1_ = base::json::stringValue(*a.reply, "forumPoint");
+                 return call(done);
+             }
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+// ---- Logout ---------------------------------------------------------------------------
+
+void TamvoLoginManager::logout(Done done, Failure failed) {
+    send(Verb::get, "logout.action", {},
+         [self = shared_from_this(), done = std::move(done), failed = std::move(failed)](const Answer& a) {
+             // A refusal keeps the member logged in with everything it had,
+             // as the settings screen then still shows it.
+             if (a.failed() || a.status != 200) return refuse(failed);
+             self->clearMember();
+             call(done);
+             base::NotificationCenter::defaultCenter().post("userlogout");
+         });
+}
+
+// ---- Registration and SMS codes -------------------------------------------------------
+
+void TamvoLoginManager::registerLogin(const net::Params& form, Done done, Failure failed) {
+    net::Params params;
+    for (const auto& [formKey, requestKey] : kRegistrationKeys) {
+        auto value = form.value(formKey);
+        if (!value.empty()) params.add(requestKey, value);
+    }
+    if (form.contains("existStatus")) params.add("existStatus", form.value("existStatus"));
+    send(Verb::post, "register.action", params,
+         [done = std::move(done), failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) {
+                 showPlainAlert(a.error->localizedDescription);
+                 return refuse(failed);
+             }
+             if (a.status == 200) {
+                 showPlainAlert(kRegisteredMessage);
+                 return call(done);
+             }
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+void TamvoLoginManager::getPhoneMessage(const std::string& mobile, Complete<nlohmann::json> complete,
+                                        Failure failed) {
+    send(Verb::get, "register!smscode.action", net::Params{{"member.username", mobile}},
+         [complete = std::move(complete), failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) return refuse(failed);
+             // 210: a code was sent already; the screens keep the short form.
+             if (a.status == 200 || a.status == 210) return call(complete, *a.reply);
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+void TamvoLoginManager::findPassword(const std::string& mobile, Done done, Failure failed) {
+    send(Verb::get, "findpassword.action", net::Params{{"member.username", mobile}},
+         [done = std::move(done), failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) return refuse(failed);
+             if (a.status == 200) return call(done);
+             // A refusal (unknown number, code already sent) is told, not swallowed.
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}
+
+// ---- Coupons ------------------------------------------------------------------------------
+
+void TamvoLoginManager::getCouponList(const net::Params& params, Complete<Coupons> complete, Failure failed) {
+    send(Verb::get, "coupon!getCouponList.action", params,
+         [complete = std::move(complete), failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) {
+                 base::log("Got Error {}", a.error->localizedDescription);
+                 return refuse(failed);
+             }
+             if (a.status == 200) {
+                 Coupons coupons;
+                 for (const auto& entry : base::json::arrayValue(*a.reply, "couponList")) {
+                     coupons.push_back(TamvoCouponItem::fromReply(entry));
+                 }
+                 return call(complete, coupons);
+             }
+             refuse(failed);
+             showStatusAlert(a.status);
+         });
+}

@@ -1,0 +1,687 @@
+// The login manager's operations against the fake server: each road of the
+// account requests, then the whole follow-up of an accepted login (cart
+// merge, profile, points) with the login state and notifications it leaves.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ShopBlockProbe.h"
+#include "base/NotificationCenter.h"
+#include "net/HttpClient.h"
+#include "services/ShopCartStore.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoCouponItem.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "support/ServicesTest.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::shared_ptr<TamvoLoginManager> login() {
+    return TamvoLoginManager::shareManager();
+}
+
+std::string status(int code) {
+    return "{\"ResultStatus\":" + std::to_string(code) + "}";
+}
+
+net::Params paramsOf(const TextPairs& pairs) {
+    net::Params params;
+    for (const auto& [key, value] : pairs) params.add(key, value);
+    return params;
+}
+
+constexpr const char* kDrop = "<drop>";
+// What the client says when the server closes without a reply (curl's "got nothing").
+std::string dropText() {
+    return net::errorForCurlCode(52, 0).localizedDescription;
+}
+
+const std::string kLoginReply =
+    R"({"ResultStatus":200,"bbsuserid":"501","imageUrl":"http://pictures/a.png","isAdmin":true,"userid":"1001"})";
+const std::string kProfile =
+    R"({"ResultStatus":200,"address":"深圳","email":"a@b.cn","img":"avatars/1.png","name":"小明","sex":0,"sign":"你好"})";
+
+ShopCartStore deviceCart() {
+    return TamvoShopCartManager::shopCartManager()->deviceCart();
+}
+
+void addDeviceRow(const std::string& goodsId, int quantity, double price) {
+    TamvoShopCartItem line;
+    line.setGoodsId(goodsId);
+    line.setGoodsName("手机 " + goodsId);
+    line.setGoodsImage("g/" + goodsId + ".png");
+    line.setGoodsPrice(price);
+    line.setGoodsNum(quantity);
+    line.setTotalPrice(price * quantity);
+    ASSERT_EQ(deviceCart().add(line), ShopCartStore::Result::saved);
+}
+
+std::vector<std::string> deviceGoods() {
+    std::vector<std::string> ids;
+    for (const auto& line : deviceCart().lines()) ids.push_back(line->goodsId());
+    return ids;
+}
+
+class LoginManagerTest : public ServicesTest {
+  protected:
+    void answer(const std::string& method, const std::string& action, const std::string& body) {
+        if (body == kDrop) {
+            server().dropConnection(method, shopPath(action));
+        } else {
+            server().reply(method, shopPath(action), FakeReply::json(body));
+        }
+    }
+
+    ShopBlockProbe run(const std::function<void(ShopBlockProbe&)>& call, double realTimeLimit = 5.0) {
+        ShopBlockProbe probe;
+        call(probe);
+        probe.issued();
+        EXPECT_TRUE(runUntil([&] { return probe.settled(); }, realTimeLimit));
+        return probe;
+    }
+
+    // The application's own notifications posted so far (windows and
+    // alerts post their own as well).
+    std::vector<std::string> accountNotifications() const {
+        static const std::vector<std::string> kAccount{"userLogin",       "userlogout",      "userLogout",
+                                                       "reloadShopChart", "updataPersonInfo", "orderNumChange",
+                                                       "pushToLogin"};
+        std::vector<std::string> names;
+        for (const auto& name : postedNames()) {
+            if (std::find(kAccount.begin(), kAccount.end(), name) != kAccount.end()) names.push_back(name);
+        }
+        return names;
+    }
+
+    static std::string tableText(int code) {
+        return TamvoNotiCenter::shareCenter()->messageForStatusCode(code).value_or("?");
+    }
+
+    // The answers of a login's follow-up requests.
+    void answerFollowUps(const std::string& merge, const std::string& points) {
+        answer("POST", "cart_item!merger.action", merge);
+        answer("GET", "member!getPoint.action", points);
+        replyForum("POST", "getMemberInfo.action", kProfile);
+    }
+
+    static void logInWithPassword(ShopBlockProbe& p) {
+        login()->loginWithUserName(
+            {{"member.username", "13800000000"}, {"member.password", TamvoCommon::MD5StringFrom("secret1")}},
+            p.complete(), p.failure());
+    }
+};
+
+// The account requests, each road: what the server got, which block ran
+// (and which alert was already up), and the alert left on screen.
+TEST_F(LoginManagerTest, EveryRoad) {
+    struct Road {
+        std::string name;
+        std::string method;
+        std::string action;
+        TextPairs params;
+        std::function<void(ShopBlockProbe&)> call;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string alertTitle = {};
+        std::string alertMessage = {};  // "#code": the table's text; empty: no alert
+    };
+    const TextPairs kPassword{{"member.username", "13800000000"},
+                              {"member.password", "e52d98c459819a11775936d8dfbb7929"}};
+    const TextPairs kOutside{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}};
+    const TextPairs kMobile{{"member.username", "13800000000"}};
+    auto password = [](ShopBlockProbe& p) { logInWithPassword(p); };
+    auto outside = [&](ShopBlockProbe& p) {
+        login()->thirdLogin(paramsOf(kOutside), p.complete(), p.failure());
+    };
+    auto registration = [](ShopBlockProbe& p) {
+        login()->registerLogin({{"telPhone", "13800000000"}, {"code", "1234"}, {"passWord", "secret1"}},
+                               p.done(), p.failure());
+    };
+    const TextPairs kRegistration{
+        {"member.username", "13800000000"}, {"code", "1234"}, {"member.password", "secret1"}};
+    auto smsCode = [](ShopBlockProbe& p) {
+        login()->getPhoneMessage("13800000000", p.complete(), p.failure());
+    };
+    auto retrieval = [](ShopBlockProbe& p) { login()->findPassword("13800000000", p.done(), p.failure()); };
+    auto points = [](ShopBlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); };
+    auto coupons = [](ShopBlockProbe& p) {
+        login()->getCouponList({{"status", "0"}}, p.complete<TamvoLoginManager::Coupons>(), p.failure());
+    };
+    const std::string kCoupons =
+        R"({"ResultStatus":200,"couponList":[{"couponnum":"A1"},{"couponnum":"B2"}]})";
+
+    const std::vector<Road> roads{
+        {"login refused",
+         "GET",
+         "login.action",
+         kPassword,
+         password,
+         status(403),
+         {"fail(-,-)"},
+         "提示",
+         "#403"},
+        {"login no answer",
+         "GET",
+         "login.action",
+         kPassword,
+         password,
+         kDrop,
+         {"fail(request,error)"},
+         "",
+         "网络连接失败"},
+        {"outside account not bound",
+         "GET",
+         "login!thirdLogin.action",
+         kOutside,
+         outside,
+         R"({"ResultStatus":802})",
+         {R"(complete {"ResultStatus":802})"}},
+        {"outside account refused",
+         "GET",
+         "login!thirdLogin.action",
+         kOutside,
+         outside,
+         status(403),
+         {"fail(-,-)"},
+         "提示",
+         "#403"},
+        {"outside account no answer",
+         "GET",
+         "login!thirdLogin.action",
+         kOutside,
+         outside,
+         kDrop,
+         {"fail(-,-)"}},
+        {"registered",
+         "POST",
+         "register.action",
+         kRegistration,
+         registration,
+         status(200),
+         {"done after 注册成功"},
+         "",
+         "注册成功"},
+        {"registration refused",
+         "POST",
+         "register.action",
+         kRegistration,
+         registration,
+         status(409),
+         {"fail(-,-)"},
+         "提示",
+         "#409"},
+        {"registration no answer",
+         "POST",
+         "register.action",
+         kRegistration,
+         registration,
+         kDrop,
+         {"fail(-,-) after " + dropText()},
+         "",
+         dropText()},
+        {"SMS code sent",
+         "GET",
+         "register!smscode.action",
+         kMobile,
+         smsCode,
+         status(200),
+         {"complete " + status(200)}},
+        {"SMS code sent before",
+         "GET",
+         "register!smscode.action",
+         kMobile,
+         smsCode,
+         status(210),
+         {"complete " + status(210)}},
+        {"SMS code refused",
+         "GET",
+         "register!smscode.action",
+         kMobile,
+         smsCode,
+         status(1002),
+         {"fail(-,-)"},
+         "提示",
+         "#1002"},
+        {"SMS code no answer", "GET", "register!smscode.action", kMobile, smsCode, kDrop, {"fail(-,-)"}},
+        // The retrieval code reports every outcome.
+        {"retrieval code sent", "GET", "findpassword.action", kMobile, retrieval, status(200), {"done"}},
+        {"retrieval code refused",
+         "GET",
+         "findpassword.action",
+         kMobile,
+         retrieval,
+         status(1001),
+         {"fail(-,-)"},
+         "提示",
+         "#1001"},
+        {"retrieval code 999",
+         "GET",
+         "findpassword.action",
+         kMobile,
+         retrieval,
+         status(999),
+         {"fail(-,-)"},
+         "提示",
+         "#999"},
+        {"retrieval code no answer", "GET", "findpassword.action", kMobile, retrieval, kDrop, {"fail(-,-)"}},
+        {"points",
+         "GET",
+         "member!getPoint.action",
+         {},
+         points,
+         R"({"ResultStatus":200,"shopPoint":1})",
+         {"done"}},
+        {"points refused",
+         "GET",
+         "member!getPoint.action",
+         {},
+         points,
+         status(999),
+         {"fail(-,-)"},
+         "提示",
+         "#999"},
+        {"points no answer", "GET", "member!getPoint.action", {}, points, kDrop, {"fail(-,-)"}},
+        {"coupons",
+         "GET",
+         "coupon!getCouponList.action",
+         {{"status", "0"}},
+         coupons,
+         kCoupons,
+         {"complete 2"}},
+        {"no coupon list",
+         "GET",
+         "coupon!getCouponList.action",
+         {{"status", "0"}},
+         coupons,
+         status(200),
+         {"complete 0"}},
+        {"coupons refused",
+         "GET",
+         "coupon!getCouponList.action",
+         {{"status", "0"}},
+         coupons,
+         status(500),
+         {"fail(-,-)"},
+         "提示",
+         "#500"},
+        {"coupons no answer",
+         "GET",
+         "coupon!getCouponList.action",
+         {{"status", "0"}},
+         coupons,
+         kDrop,
+         {"fail(-,-)"}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        kit::AlertView::resetQueue();
+        server().clearLog();
+        answer(road.method, road.action, road.answer);
+
+        auto probe = run(road.call);
+
+        auto requests = server().requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, road.method);
+        EXPECT_EQ(requests[0].path, shopPath(road.action));
+        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
+        EXPECT_EQ(probe.events, road.events);
+
+        auto alert = visibleAlert();
+        if (road.alertMessage.empty()) {
+            EXPECT_FALSE(alert.has_value()) << alert->message;
+        } else if (!alert) {
+            ADD_FAILURE() << "no alert";
+        } else {
+            bool fromTable = road.alertMessage[0] == '#';
+            EXPECT_EQ(alert->title, road.alertTitle);
+            EXPECT_EQ(alert->message,
+                      fromTable ? tableText(std::stoi(road.alertMessage.substr(1))) : road.alertMessage);
+            EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
+            EXPECT_FALSE(alert->hasDelegate);
+        }
+        EXPECT_FALSE(login()->isLogin());
+        EXPECT_FALSE(login()->isLoginUnderWay());
+        EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
+    }
+}
+
+// The whole follow-up of an accepted login: state from the login reply, the
+// login complete once the points have come, while the merge and the profile
+// are still out; the device rows removed only once the merge succeeded.
+TEST_F(LoginManagerTest, AcceptedLoginMergesTheCartLoadsProfileAndPoints) {
+    addDeviceRow("9", 2, 1999.5);
+    addDeviceRow("10", 1, 49);
+    answer("GET", "login.action", kLoginReply);
+    answer("GET", "member!getPoint.action", R"({"ResultStatus":200,"forumPoint":30,"shopPoint":"120"})");
+    server().hold("POST", shopPath("cart_item!merger.action"), FakeReply::json(status(200)));
+    server().hold("POST", forumPath("getMemberInfo.action"), FakeReply::json(kProfile));
+    std::vector<std::string> rowsWhenMerged;
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, "reloadShopChart", [&](const base::Notification&) { rowsWhenMerged = deviceGoods(); });
+
+    auto probe = run(logInWithPassword);
+
+    EXPECT_EQ(probe.events, std::vector<std::string>{"complete " + kLoginReply});
+    auto state = login();
+    EXPECT_TRUE(state->isLogin());
+    EXPECT_EQ(state->userID(), "1001");
+    EXPECT_EQ(state->bbsId(), 501);
+    EXPECT_TRUE(state->isAdmin());
+    EXPECT_EQ(state->imagePath(), "http://pictures/a.png");
+    EXPECT_EQ(state->userNickName(), "");
+    EXPECT_EQ(state->credits(), "120");
+    EXPECT_EQ(state->credits1(), "30");
+    EXPECT_EQ(deviceGoods(), (std::vector<std::string>{"10", "9"}));
+    EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
+
+    // The merge carries the device lines in goods-id order, as JSON text.
+    ASSERT_TRUE(server().waitForRequests(4));
+    auto merge = shopRequests("POST", "cart_item!merger.action");
+    ASSERT_EQ(merge.size(), 1u);
+    EXPECT_EQ(merge[0].form,
+              (TextPairs{{"cartItems", R"([{"id":"10","quantity":1},{"id":"9","quantity":2}])"}}));
+    EXPECT_EQ(shopRequests("GET", "login.action").at(0).query,
+              (TextPairs{{"member.username", "13800000000"},
+                         {"member.password", "e52d98c459819a11775936d8dfbb7929"}}));
+    EXPECT_EQ(shopRequests("GET", "member!getPoint.action").at(0).query, TextPairs{});
+
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") == 1 && deviceGoods().empty(); }));
+    EXPECT_EQ(rowsWhenMerged, (std::vector<std::string>{"10", "9"}));
+    EXPECT_EQ(postCount("reloadShopChart"), 1);
+    EXPECT_EQ(postCount("userLogin"), 0);
+    EXPECT_EQ(state->imagePath(), server().url() + "/avatars/1.png");
+    EXPECT_EQ(state->userNickName(), "小明");
+    EXPECT_EQ(state->sexString(), "女");
+    EXPECT_EQ(state->signString(), "你好");
+    EXPECT_EQ(state->addressString(), "深圳");
+    EXPECT_EQ(state->emailString(), "a@b.cn");
+    EXPECT_FALSE(state->isLoginUnderWay());
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// However the points request ends, the login completes; a refusal's alert
+// comes after. A refused merge keeps the device rows for the next login.
+TEST_F(LoginManagerTest, LoginCompletesWhateverThePointsAndTheMergeAnswer) {
+    struct Case {
+        std::string name;
+        std::string points;
+        std::string merge;
+        std::string alert;  // the table's text for this code, or empty
+        std::vector<std::string> rowsAfter;
+    };
+    const std::vector<Case> cases{
+        {"points refused", status(999), status(200), "#999", {}},
+        {"points no answer", kDrop, status(200), "", {}},
+        {"merge refused", R"({"ResultStatus":200,"shopPoint":1})", status(999), "", {"5"}},
+        {"merge no answer", R"({"ResultStatus":200,"shopPoint":1})", kDrop, "", {"5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TamvoLoginManager::resetForTesting();
+        kit::AlertView::resetQueue();
+        server().clearLog();
+        deviceCart().removeAll(deviceGoods());
+        addDeviceRow("5", 1, 10);
+        answer("GET", "login.action", kLoginReply);
+        answerFollowUps(c.merge, c.points);
+
+        auto probe = run(logInWithPassword);
+        ASSERT_TRUE(runUntil([&] { return !login()->isCartMergeUnderWay(); }));
+        settle();
+        EXPECT_EQ(deviceGoods(), c.rowsAfter);
+
+        EXPECT_EQ(probe.events, std::vector<std::string>{"complete " + kLoginReply});
+        EXPECT_TRUE(login()->isLogin());
+        auto alert = visibleAlert();
+        EXPECT_EQ(alert ? alert->message : "",
+                  c.alert.empty() ? "" : tableText(std::stoi(c.alert.substr(1))));
+    }
+}
+
+// A points request that is never answered ends with the client's time-out,
+// and the login completes then.
+TEST_F(LoginManagerTest, LoginCompletesWhenThePointsNeverAnswer) {
+    TamvoNetManager::shareManager()->shopClient()->setTimeout(0.3);
+    answer("GET", "login.action", kLoginReply);
+    answerFollowUps(status(200), status(200));
+    server().hold("GET", shopPath("member!getPoint.action"));
+
+    auto probe = run(logInWithPassword, 10.0);
+
+    EXPECT_EQ(probe.events, std::vector<std::string>{"complete " + kLoginReply});
+    EXPECT_TRUE(login()->isLogin());
+    EXPECT_FALSE(login()->isLoginUnderWay());
+    EXPECT_EQ(login()->credits(), "");
+}
+
+// A second tap while the login is under way starts nothing: one login, one
+// merge. Once it has ended, a login can start again.
+TEST_F(LoginManagerTest, RepeatedLoginWhileOneIsUnderWayIsIgnored) {
+    addDeviceRow("5", 1, 10);
+    server().hold("GET", shopPath("login.action"), FakeReply::json(kLoginReply));
+    answerFollowUps(status(200), status(200));
+
+    ShopBlockProbe first;
+    logInWithPassword(first);
+    first.issued();
+    ASSERT_TRUE(server().waitForRequests(1));
+    auto second = run([](ShopBlockProbe& p) {
+        logInWithPassword(p);
+        login()->thirdLogin({{"member.thirdAccount", "qq-1"}, {"member.thirdToken", "t"}}, p.complete(),
+                            p.failure());
+    });
+    EXPECT_TRUE(login()->isLoginUnderWay());
+
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return first.settled(); }));
+    ASSERT_TRUE(runUntil([&] { return deviceGoods().empty(); }));
+    EXPECT_EQ(first.events, std::vector<std::string>{"complete " + kLoginReply});
+    EXPECT_TRUE(second.events.empty());
+    EXPECT_EQ(shopRequests("GET", "login.action").size(), 1u);
+    EXPECT_TRUE(shopRequests("GET", "login!thirdLogin.action").empty());
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").size(), 1u);
+
+    answer("GET", "login.action", kLoginReply);
+    auto again = run(logInWithPassword);
+    EXPECT_EQ(again.events, std::vector<std::string>{"complete " + kLoginReply});
+    EXPECT_EQ(shopRequests("GET", "login.action").size(), 2u);
+}
+
+// An accepted outside login sends the account with its token and then runs
+// the same follow-up as a password login.
+TEST_F(LoginManagerTest, AcceptedOutsideLoginFollowsUpLikeALogin) {
+    answer("GET", "login!thirdLogin.action", kLoginReply);
+    answerFollowUps(status(200), R"({"ResultStatus":200,"shopPoint":"7"})");
+
+    auto probe = run([](ShopBlockProbe& p) {
+        login()->thirdLogin(
+            {{TamvoLoginManager::kThirdAccountKey, "qq-123"}, {TamvoLoginManager::kThirdTokenKey, "5e1f"}},
+            p.complete(), p.failure());
+    });
+
+    EXPECT_EQ(probe.events, std::vector<std::string>{"complete " + kLoginReply});
+    EXPECT_TRUE(login()->isLogin());
+    EXPECT_EQ(login()->userID(), "1001");
+    EXPECT_EQ(login()->credits(), "7");
+    EXPECT_EQ(shopRequests("GET", "login!thirdLogin.action").at(0).query,
+              (TextPairs{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}}));
+    ASSERT_TRUE(
+        runUntil([&] { return postCount("reloadShopChart") == 1 && postCount("updataPersonInfo") == 1; }));
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").at(0).form, (TextPairs{{"cartItems", "[]"}}));
+}
+
+TEST_F(LoginManagerTest, ProfileFillsTheTextsAndAnnouncesThem) {
+    struct Case {
+        std::string profile;
+        std::string sex;
+        std::string imagePath;  // after the site root
+        std::string nickName;
+    };
+    const std::vector<Case> cases{
+        {R"({"ResultStatus":200,"sex":1,"img":"a/1.png","name":"小明"})", "男", "a/1.png", "小明"},
+        {R"({"ResultStatus":200,"sex":"0","img":"a/1.png"})", "女", "a/1.png", ""},
+        // Without a picture the avatar path stays empty, not the bare site root.
+        {R"({"ResultStatus":200,"name":"小红"})", "", "", "小红"},
+        {R"({"ResultStatus":200,"img":""})", "", "", ""},
+    };
+    logIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        login()->setImagePath("http://pictures/old.png");
+        login()->setSexString("男");
+        replyForum("POST", "getMemberInfo.action", c.profile);
+        int before = postCount("updataPersonInfo");
+
+        login()->getPersonInfo();
+        ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") == before + 1; }));
+
+        EXPECT_EQ(login()->sexString(), c.sex);
+        EXPECT_EQ(login()->imagePath(), c.imagePath.empty() ? "" : server().url() + "/" + c.imagePath);
+        EXPECT_EQ(login()->userNickName(), c.nickName);
+    }
+}
+
+// Logout: only an accepted one ends the login, and then every member field
+// goes; a refused one leaves the member logged in with the profile kept.
+TEST_F(LoginManagerTest, LogoutEndsTheLoginOnlyWhenAccepted) {
+    struct Case {
+        std::string answer;
+        std::vector<std::string> events;
+        bool loggedInAfter;
+    };
+    const std::vector<Case> cases{
+        {status(500), {"fail(-,-)"}, true},
+        {kDrop, {"fail(-,-)"}, true},
+        {status(200), {"done"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        logIn("1001", 501);
+        login()->setUserNickName("小明");
+        login()->setImagePath("http://pictures/a.png");
+        login()->setCredits("120");
+        answer("GET", "logout.action", c.answer);
+        server().clearLog();
+        std::vector<std::string> namesAtDone;
+
+        auto probe = run([&](ShopBlockProbe& p) {
+            login()->logout(
+                [&, done = p.done()] {
+                    namesAtDone = accountNotifications();
+                    done();
+                },
+                p.failure());
+        });
+
+        EXPECT_EQ(probe.events, c.events);
+        EXPECT_EQ(server().requests().at(0).query, TextPairs{});
+        EXPECT_EQ(login()->isLogin(), c.loggedInAfter);
+        EXPECT_FALSE(visibleAlert().has_value());
+        if (c.loggedInAfter) {
+            EXPECT_EQ(login()->userNickName(), "小明");
+            EXPECT_EQ(login()->imagePath(), "http://pictures/a.png");
+            EXPECT_EQ(postCount("userlogout"), 0);
+        } else {
+            EXPECT_EQ(login()->userNickName(), "");
+            EXPECT_EQ(login()->imagePath(), "");
+            EXPECT_EQ(login()->userID(), "");
+            EXPECT_EQ(login()->credits(), "");
+            // "userlogout" follows the completion.
+            EXPECT_EQ(namesAtDone, std::vector<std::string>{});
+            EXPECT_EQ(accountNotifications(), std::vector<std::string>{"userlogout"});
+        }
+    }
+}
+
+// The registration form as each screen fills it, and the request it becomes.
+TEST_F(LoginManagerTest, RegistrationSendsOnlyFilledFieldsUnderTheServerKeys) {
+    struct Case {
+        std::string name;
+        net::Params form;
+        TextPairs sent;
+    };
+    const std::vector<Case> cases{
+        {"phone full form after an unbound outside login",
+         {{"userNmae", "小明"},
+          {"telPhone", "13800000000"},
+          {"code", "1234"},
+          {"passWord", "p w&d=1"},
+          {"address", "440300"},
+          {"postCode", "518000"},
+          {"email", "a@b.cn"},
+          {"detailAddress", "科技园 1 号"},
+          {"existStatus", "false"},
+          {"member.thirdAccount", "qq-123"},
+          {"member.thirdToken", "5e1f"},
+          {"unrelated", "x"}},
+         {{"member.name", "小明"},
+          {"member.username", "13800000000"},
+          {"code", "1234"},
+          {"member.password", "p w&d=1"},
+          {"addressid", "440300"},
+          {"member.zipCode", "518000"},
+          {"member.email", "a@b.cn"},
+          {"detailAddress", "科技园 1 号"},
+          {"member.thirdAccount", "qq-123"},
+          {"member.thirdToken", "5e1f"},
+          {"existStatus", "false"}}},
+        {"phone short form",
+         {{"telPhone", "13800000000"}, {"code", "1234"}, {"passWord", "secret1"}, {"existStatus", "true"}},
+         {{"member.username", "13800000000"},
+          {"code", "1234"},
+          {"member.password", "secret1"},
+          {"existStatus", "true"}}},
+        {"tablet form with empty fields",
+         {{"userNmae", ""},
+          {"telPhone", "13800000000"},
+          {"code", "1234"},
+          {"passWord", "secret1"},
+          {"email", ""},
+          {"member.thirdAccount", ""}},
+         {{"member.username", "13800000000"}, {"code", "1234"}, {"member.password", "secret1"}}},
+    };
+    answer("POST", "register.action", status(200));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::AlertView::resetQueue();
+        server().clearLog();
+        auto probe = run([&](ShopBlockProbe& p) { login()->registerLogin(c.form, p.done(), p.failure()); });
+        EXPECT_EQ(probe.events, std::vector<std::string>{"done after 注册成功"});
+        EXPECT_EQ(server().requests().at(0).form, c.sent);
+        EXPECT_FALSE(login()->isLogin());
+    }
+}
+
+TEST_F(LoginManagerTest, CouponListBuildsOneRecordPerEntry) {
+    answer(
+        "GET", "coupon!getCouponList.action",
+        R"({"ResultStatus":200,"couponList":[{"couponnum":"A1","couponsid":"7","name":"满100减10","money":"10.5",)"
+        R"("status":2,"enddate":"2026-12-31"},{"couponnum":"B2","money":5,"status":"5"}]})");
+    TamvoLoginManager::Coupons coupons;
+    run([&](ShopBlockProbe& p) {
+        login()->getCouponList(
+            {{"status", "0"}}, [&](const auto& list) { coupons = list; }, p.failure());
+    });
+    ASSERT_EQ(coupons.size(), 2u);
+    EXPECT_EQ(coupons[0]->couponNum(), "A1");
+    EXPECT_EQ(coupons[0]->couponId(), "7");
+    EXPECT_EQ(coupons[0]->couponName(), "满100减10");
+    EXPECT_DOUBLE_EQ(coupons[0]->couponPrice(), 10.5);
+    EXPECT_EQ(coupons[0]->couponStatue(), TamvoCouponItem::unused);
+    EXPECT_EQ(coupons[0]->couponTime(), "2026-12-31");
+    EXPECT_EQ(coupons[1]->couponNum(), "B2");
+    EXPECT_DOUBLE_EQ(coupons[1]->couponPrice(), 5);
+    EXPECT_EQ(coupons[1]->couponStatue(), TamvoCouponItem::expired);
+}
+
+}  // namespace
