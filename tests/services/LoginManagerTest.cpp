@@ -91,9 +91,9 @@ class LoginManagerTest : public ServicesTest {
     // The application's own notifications posted so far (windows and
     // alerts post their own as well).
     std::vector<std::string> accountNotifications() const {
-        static const std::vector<std::string> kAccount{"userLogin",       "userlogout",      "userLogout",
-                                                       "reloadShopChart", "updataPersonInfo", "orderNumChange",
-                                                       "pushToLogin"};
+        static const std::vector<std::string> kAccount{
+            "userLogin",        "userlogout",     "userLogout", "reloadShopChart",
+            "updataPersonInfo", "orderNumChange", "pushToLogin"};
         std::vector<std::string> names;
         for (const auto& name : postedNames()) {
             if (std::find(kAccount.begin(), kAccount.end(), name) != kAccount.end()) names.push_back(name);
@@ -360,7 +360,11 @@ TEST_F(LoginManagerTest, EveryRoad) {
 TEST_F(LoginManagerTest, AcceptedLoginMergesTheCartLoadsProfileAndPoints) {
     addDeviceRow("9", 2, 1999.5);
     addDeviceRow("10", 1, 49);
-    answer("GET", "login.action", kLoginReply);
+    // The session cookie of the shop login is what the later requests, the
+    // forum's profile read included, are known by.
+    auto loginReply = FakeReply::json(kLoginReply);
+    loginReply.headers.emplace_back("Set-Cookie", "JSESSIONID=s1001; Path=/");
+    server().reply("GET", shopPath("login.action"), loginReply);
     answer("GET", "member!getPoint.action", R"({"ResultStatus":200,"forumPoint":30,"shopPoint":"120"})");
     server().hold("POST", shopPath("cart_item!merger.action"), FakeReply::json(status(200)));
     server().hold("POST", forumPath("getMemberInfo.action"), FakeReply::json(kProfile));
@@ -393,6 +397,10 @@ TEST_F(LoginManagerTest, AcceptedLoginMergesTheCartLoadsProfileAndPoints) {
               (TextPairs{{"member.username", "13800000000"},
                          {"member.password", "e52d98c459819a11775936d8dfbb7929"}}));
     EXPECT_EQ(shopRequests("GET", "member!getPoint.action").at(0).query, TextPairs{});
+
+    EXPECT_EQ(shopRequests("GET", "member!getPoint.action").at(0).cookie("JSESSIONID"), "s1001");
+    EXPECT_EQ(merge[0].cookie("JSESSIONID"), "s1001");
+    EXPECT_EQ(forumRequests("POST", "getMemberInfo.action").at(0).cookie("JSESSIONID"), "s1001");
 
     server().release();
     ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") == 1 && deviceGoods().empty(); }));
