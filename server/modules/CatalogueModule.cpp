@@ -72,7 +72,7 @@ CREATE TABLE IF NOT EXISTS goods_pack_item (
   text TEXT NOT NULL,
   PRIMARY KEY (goods_id, position)
 );
-CREATE TABLE IF NOT EXISTS specification (
+CREATE TABLE IF NOT EXISTS goods_spec (
   id INTEGER PRIMARY KEY,
   goods_id INTEGER NOT NULL REFERENCES goods(id),
   name TEXT NOT NULL,
@@ -80,7 +80,7 @@ CREATE TABLE IF NOT EXISTS specification (
 );
 CREATE TABLE IF NOT EXISTS specification_value (
   id INTEGER PRIMARY KEY,
-  specification_id INTEGER NOT NULL REFERENCES specification(id),
+  specification_id INTEGER NOT NULL REFERENCES goods_spec(id),
   name TEXT NOT NULL,
   position INTEGER NOT NULL
 );
@@ -99,7 +99,7 @@ CREATE TABLE IF NOT EXISTS product (
 CREATE INDEX IF NOT EXISTS product_by_goods ON product(goods_id);
 CREATE TABLE IF NOT EXISTS product_pack (
   product_id INTEGER NOT NULL REFERENCES product(id),
-  specification_id INTEGER NOT NULL REFERENCES specification(id),
+  specification_id INTEGER NOT NULL REFERENCES goods_spec(id),
   value_id INTEGER NOT NULL REFERENCES specification_value(id),
   PRIMARY KEY (product_id, specification_id)
 );

@@ -46,7 +46,7 @@ constexpr const char* kGoodsAttributeRows =
 constexpr const char* kPackItemRows =
     "INSERT INTO goods_pack_item (goods_id, position, text) SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
 constexpr const char* kSpecificationRows =
-    "INSERT INTO specification (id, goods_id, name, position)"
+    "INSERT INTO goods_spec (id, goods_id, name, position)"
     " SELECT value->>0, value->>1, value->>2, value->>3 FROM json_each(?)";
 constexpr const char* kValueRows =
     "INSERT INTO specification_value (id, specification_id, name, position)"
@@ -97,7 +97,7 @@ std::uint32_t shade(std::uint32_t colour, int step) {
 double marketPriceOf(double price) { return std::ceil(price * 1.15 / 10.0) * 10.0 - 1.0; }
 
 // Specifications whose value changes the price (capacity, plan, kit, size, network).
-bool raisesPrice(const std::string& specification) { return specification != "颜色"; }
+bool raisesPrice(const std::string& specName) { return specName != "颜色"; }
 
 std::string replaceAll(std::string text, const std::string& key, const std::string& value) {
     for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {

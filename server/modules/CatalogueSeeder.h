@@ -1,7 +1,7 @@
 #pragma once
 // Fills a fresh database with the sample catalogue from seed/catalogue.json:
 // the listed categories, brands and goods, expanded deterministically into
-// variants, specification values, filter attributes, comments, show-order
+// variants, their option values, filter attributes, comments, show-order
 // posts, number pools, activities and home recommendations, and draws every
 // picture they point to.
 

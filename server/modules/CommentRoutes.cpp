@@ -23,12 +23,12 @@ bool isKind(const std::string& kind) {
 Json specificationsOf(Database& db, const DbRow& comment) {
     auto list = Json::array();
     if (comment.isNull("product_id")) return list;
-    for (const auto& row : db.query("SELECT s.name AS specification, v.name AS value FROM product_pack p"
-                                    " JOIN specification s ON s.id = p.specification_id"
+    for (const auto& row : db.query("SELECT s.name AS goods_spec, v.name AS value FROM product_pack p"
+                                    " JOIN goods_spec s ON s.id = p.specification_id"
                                     " JOIN specification_value v ON v.id = p.value_id"
                                     " WHERE p.product_id = ? ORDER BY s.position",
                                     {comment.integer("product_id")})) {
-        list.push_back({{"specname", row.text("specification")}, {"specvalue", row.text("value")}});
+        list.push_back({{"specname", row.text("goods_spec")}, {"specvalue", row.text("value")}});
     }
     return list;
 }

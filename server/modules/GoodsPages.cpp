@@ -29,7 +29,7 @@ std::string introduction(Database& db, const DbRow& goods, const std::string& im
     html += "<table class=\"params\">\n";
     html += fmt::format("<tr><th>商品名称</th><td>{}</td></tr>\n", htmlEscaped(goods.text("name")));
     html += fmt::format("<tr><th>品牌</th><td>{}</td></tr>\n", htmlEscaped(goods.text("brand_name")));
-    for (const auto& parameter : db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM specification s"
+    for (const auto& parameter : db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM goods_spec s"
                                      " JOIN specification_value v ON v.specification_id = s.id"
                                      " WHERE s.goods_id = ? GROUP BY s.id ORDER BY s.position",
                                      {id})) {

@@ -28,7 +28,7 @@ Json detailOf(Database& db, const DbRow& goods) {
 
     auto parameters = Json::array();
     for (const auto& parameter :
-         db.query("SELECT id, name FROM specification WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
+         db.query("SELECT id, name FROM goods_spec WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
         auto values = Json::array();
         for (const auto& value : db.query("SELECT id, name FROM specification_value WHERE specification_id = ?"
                                           " ORDER BY position, id",
