@@ -23,17 +23,6 @@ std::shared_ptr<TamvoHomeManager> home() {
     return TamvoHomeManager::shareManager();
 }
 
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
-
-net::Params paramsOf(const TextPairs& pairs) {
-    net::Params params;
-    for (const auto& [key, value] : pairs) params.add(key, value);
-    return params;
-}
-
-constexpr const char* kDrop = "<drop>";
 constexpr const char* kTransportText = "<error>";
 
 class HomeManagerTest : public ServicesTest {

@@ -28,17 +28,6 @@ std::shared_ptr<TamvoLoginManager> login() {
     return TamvoLoginManager::shareManager();
 }
 
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
-
-net::Params paramsOf(const TextPairs& pairs) {
-    net::Params params;
-    for (const auto& [key, value] : pairs) params.add(key, value);
-    return params;
-}
-
-constexpr const char* kDrop = "<drop>";
 // What the client says when the server closes without a reply (curl's "got nothing").
 std::string dropText() {
     return net::errorForCurlCode(52, 0).localizedDescription;

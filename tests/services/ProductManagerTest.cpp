@@ -28,11 +28,6 @@ std::shared_ptr<TamvoProductManager> products() {
     return TamvoProductManager::shareManager();
 }
 
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
-
-constexpr const char* kDrop = "<drop>";
 // The HUD's error shows the transport error's description.
 constexpr const char* kTransportText = "<error>";
 

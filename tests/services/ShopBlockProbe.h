@@ -13,9 +13,23 @@
 
 #include "kit/AlertView.h"
 #include "net/Error.h"
+#include "net/Params.h"
 #include "net/Request.h"
+#include "support/FakeHttpServer.h"
 
 namespace testing_support {
+
+// A reply body that carries only a status.
+inline std::string status(int code) { return "{\"ResultStatus\":" + std::to_string(code) + "}"; }
+
+inline net::Params paramsOf(const TextPairs& pairs) {
+    net::Params params;
+    for (const auto& [key, value] : pairs) params.add(key, value);
+    return params;
+}
+
+// A scripted answer that drops the connection instead of replying.
+constexpr const char* kDrop = "<drop>";
 
 class ShopBlockProbe {
   public:
