@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "host/HostState.h"
+#include "host/StatusBarTouch.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
@@ -123,6 +124,14 @@ bool HeadlessHost::tapAt(gfx::Point screen) {
     events.touchesEnded({{id, screen}});
     settle();
     return hit;
+}
+
+bool HeadlessHost::tapStatusBar() {
+    const gfx::Rect bar = kit::Screen::main().statusBarFrame();
+    if (!statusBarTakesTouch({bar.midX(), bar.midY()})) return false;
+    const bool scrolls = host::tapStatusBar();
+    settle();
+    return scrolls;
 }
 
 bool HeadlessHost::longPress(const kit::View& view, double seconds) {

@@ -77,7 +77,12 @@ class HeadlessHost {
     // show or a view outside it (another view, or its superview because it
     // takes no touches) would take the touch there.
     bool tap(const kit::View& view);
+    // A raw touch at a screen point, also inside the status bar's strip.
     bool tapAt(gfx::Point screen);
+    // A tap on the status bar: the key window's one showing scroll view that
+    // scrolls to top heads there (animated). False when the bar is hidden or
+    // covered, or no scroll view moves.
+    bool tapStatusBar();
     bool longPress(const kit::View& view, double seconds = 0.8);
     // One finger from `from` to `to` (screen points) in `steps` moves over `seconds`.
     void drag(gfx::Point from, gfx::Point to, double seconds = 0.3, int steps = 10);

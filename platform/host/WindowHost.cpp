@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "gfx/Bitmap.h"
 #include "host/HostState.h"
+#include "host/StatusBarTouch.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Renderer.h"
 #include "kit/TextInput.h"
@@ -113,17 +115,22 @@ void WindowHost::handle(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             mouseDown_ = true;
             pointer_ = toPoints(event.button.x, event.button.y);
-            events.touchesBegan({{mouseTouchId, pointer_}});
+            // The bar takes the whole click; no touch reaches the views below.
+            statusBarPressed_ = statusBarTakesTouch(pointer_);
+            if (!statusBarPressed_) events.touchesBegan({{mouseTouchId, pointer_}});
             break;
         case SDL_MOUSEMOTION:
             pointer_ = toPoints(event.motion.x, event.motion.y);
-            if (mouseDown_) events.touchesMoved({{mouseTouchId, pointer_}});
+            if (mouseDown_ && !statusBarPressed_) events.touchesMoved({{mouseTouchId, pointer_}});
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
             pointer_ = toPoints(event.button.x, event.button.y);
-            events.touchesEnded({{mouseTouchId, pointer_}});
+            if (!std::exchange(statusBarPressed_, false))
+                events.touchesEnded({{mouseTouchId, pointer_}});
+            else if (statusBarTakesTouch(pointer_))
+                tapStatusBar();
             break;
         case SDL_MOUSEWHEEL: {
             kit::View* under = kit::EventDispatcher::hitTest(pointer_);

@@ -1,8 +1,9 @@
 #pragma once
 // Shows the screen in a desktop window (SDL2) at scale 2 on the real clock:
 // the mouse is one finger, the wheel scrolls the view under the pointer,
-// keys and IME text go to the first responder. It draws only when something
-// changed or an animation runs.
+// keys and IME text go to the first responder, and a click on the status
+// bar scrolls the content to its top. It draws only when something changed
+// or an animation runs.
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,7 @@ class WindowHost {
     WheelHandler wheelHandler_;
     bool quit_ = false;
     bool mouseDown_ = false;
+    bool statusBarPressed_ = false;
     bool textInput_ = false;
     gfx::Point pointer_;
     std::uint64_t drawnGeneration_ = 0;

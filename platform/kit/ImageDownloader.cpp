@@ -9,6 +9,7 @@
 #include "base/RunLoop.h"
 #include "crypto/Md5.h"
 #include "gfx/Image.h"
+#include "kit/ScrollActivity.h"
 #include "net/HttpClient.h"
 
 namespace kit {
@@ -18,9 +19,16 @@ ImageDownloader& ImageDownloader::shared() {
     return downloader;
 }
 
-ImageDownloader::ImageDownloader() : http_(std::make_unique<net::HttpClient>("")) {}
+ImageDownloader::ImageDownloader() : http_(std::make_unique<net::HttpClient>("")) {
+    std::weak_ptr<bool> alive = alive_;
+    scrollObserver_ = ScrollActivity::addEndObserver([this, alive] {
+        if (alive.lock()) startHeld();
+    });
+}
 
-ImageDownloader::~ImageDownloader() = default;
+ImageDownloader::~ImageDownloader() {
+    ScrollActivity::removeEndObserver(scrollObserver_);
+}
 
 std::filesystem::path ImageDownloader::diskCachePath(const std::string& url) const {
     return base::cachesDir() / "images" / crypto::md5Hex(url);
@@ -36,7 +44,8 @@ std::shared_ptr<const gfx::Image> ImageDownloader::cachedImage(const std::string
     return image;
 }
 
-ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion completion) {
+ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion completion,
+                                              Priority priority) {
     const Ticket ticket = nextTicket_++;
     if (auto image = cachedImage(url)) {
         std::weak_ptr<bool> alive = alive_;
@@ -46,16 +55,40 @@ ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion
         return ticket;
     }
     auto& pending = pending_[url];
+    const bool asked = !pending.waiters.empty();
     pending.waiters[ticket] = std::move(completion);
-    if (pending.waiters.size() > 1) return ticket;  // joins the download under way
+    if (pending.started) return ticket;  // joins the download under way
+    if (priority == Priority::Low && ScrollActivity::isScrolling()) {
+        if (!asked) held_.push_back(url);
+        return ticket;
+    }
+    if (asked) std::erase(held_, url);  // a normal request is never held
+    start(url, pending);
+    return ticket;
+}
 
+bool ImageDownloader::isHeld(const std::string& url) const {
+    const auto found = pending_.find(url);
+    return found != pending_.end() && !found->second.started;
+}
+
+void ImageDownloader::start(const std::string& url, Pending& pending) {
+    pending.started = true;
     std::weak_ptr<bool> alive = alive_;
     pending.request = http_->get(url, {}, [this, alive, url](const net::Response& response) {
         if (!alive.lock()) return;
         const bool ok = response.hasReply() && response.statusCode >= 200 && response.statusCode < 300;
         finish(url, ok ? &response.body : nullptr);
     });
-    return ticket;
+}
+
+void ImageDownloader::startHeld() {
+    while (!held_.empty() && !ScrollActivity::isScrolling()) {
+        const std::string url = std::move(held_.front());
+        held_.pop_front();
+        const auto found = pending_.find(url);
+        if (found != pending_.end() && !found->second.started) start(url, found->second);
+    }
 }
 
 void ImageDownloader::finish(const std::string& url, const std::string* bytes) {
@@ -82,7 +115,10 @@ void ImageDownloader::cancel(Ticket ticket) {
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
         if (it->second.waiters.erase(ticket) == 0) continue;
         if (it->second.waiters.empty()) {
-            http_->cancel(it->second.request);
+            if (it->second.started)
+                http_->cancel(it->second.request);
+            else
+                std::erase(held_, it->first);
             pending_.erase(it);
         }
         return;
@@ -92,6 +128,7 @@ void ImageDownloader::cancel(Ticket ticket) {
 void ImageDownloader::reset() {
     http_->cancelAll();
     pending_.clear();
+    held_.clear();
     memory_.clear();
 }
 

@@ -17,7 +17,7 @@ void RemoteImageView::cancelLoad() {
     ticket_ = 0;
 }
 
-void RemoteImageView::setImageURL(const std::string& url) {
+void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Priority priority) {
     cancelLoad();
     url_ = url;
     if (url.empty()) {
@@ -36,7 +36,7 @@ void RemoteImageView::setImageURL(const std::string& url) {
         if (!self || self->url_ != url) return;
         self->ticket_ = 0;
         if (picture) self->setImage(std::move(picture));
-    });
+    }, priority);
 }
 
 }  // namespace kit

@@ -2,7 +2,8 @@
 // An image view whose picture comes from a URL: the placeholder shows until
 // the picture arrives; asking for another URL (a reused cell) drops the
 // earlier request, so a late picture never lands in the wrong row. A URL that
-// gives no picture leaves the placeholder.
+// gives no picture leaves the placeholder. List pictures ask for low
+// priority, so their transfers wait while the user scrolls.
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ class RemoteImageView : public ImageView {
     const std::shared_ptr<const gfx::Image>& placeholder() const { return placeholder_; }
 
     // Empty clears to the placeholder.
-    void setImageURL(const std::string& url);
+    void setImageURL(const std::string& url,
+                     ImageDownloader::Priority priority = ImageDownloader::Priority::Normal);
     const std::string& imageURL() const { return url_; }
     bool isLoading() const { return ticket_ != 0; }
 

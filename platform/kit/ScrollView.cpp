@@ -89,6 +89,24 @@ ScrollView::~ScrollView() {
     if (ticker_) ticker_->invalidate();
 }
 
+void ScrollView::setDragging(bool dragging) {
+    dragging_ = dragging;
+    holdScrollActivity();
+}
+
+void ScrollView::setDecelerating(bool decelerating) {
+    decelerating_ = decelerating;
+    holdScrollActivity();
+}
+
+void ScrollView::holdScrollActivity() {
+    const bool moving = dragging_ || decelerating_;
+    if (moving && !activity_)
+        activity_ = std::make_unique<ScrollActivity::Hold>();
+    else if (!moving)
+        activity_.reset();
+}
+
 // Geometry --------------------------------------------------------------------
 
 void ScrollView::setContentSize(gfx::Size size) {
@@ -238,7 +256,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     }
     if (offset == contentOffset()) return;
     stopMotion();
-    decelerating_ = false;
+    setDecelerating(false);
     showIndicators();
     startMotion(Motion::Animate, offset, scrollAnimationDuration);
 }
@@ -265,7 +283,7 @@ bool ScrollView::scrollByWheel(gfx::Point delta) {
     if (!horizontal && !vertical) return false;
     if (tracking_) return true;
     stopMotion();
-    decelerating_ = false;
+    setDecelerating(false);
     gfx::Point target = contentOffset();
     if (horizontal) target.x += delta.x;
     if (vertical) target.y += delta.y;
@@ -359,7 +377,7 @@ void ScrollView::touchDown() {
     scrollingToTop_ = false;
     if (wasDecelerating) {
         stoppedDeceleration_ = true;
-        dragging_ = true;
+        setDragging(true);
     }
 }
 
@@ -371,9 +389,9 @@ void ScrollView::touchUp() {
     auto keep = sharedSelf();
     const bool settle = needsSettling();
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, settle);
-    dragging_ = false;
+    setDragging(false);
     if (!settle || motion_ != Motion::None) {
-        if (motion_ == Motion::None) decelerating_ = false;
+        if (motion_ == Motion::None) setDecelerating(false);
         fadeIndicators();
         return;
     }
@@ -389,10 +407,10 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         case GestureState::Began: {
             stopMotion();
             stoppedDeceleration_ = false;
-            decelerating_ = false;
+            setDecelerating(false);
             scrollingToTop_ = false;
             tracking_ = true;
-            dragging_ = true;
+            setDragging(true);
             panActive_ = true;
             pan.setTranslation({0, 0}, this);
             lastTranslation_ = {0, 0};
@@ -445,13 +463,13 @@ void ScrollView::endDrag(gfx::Point velocity) {
         glide ? target != contentOffset() || isOutOfBounds()
               : isOutOfBounds() || std::hypot(velocity.x, velocity.y) >= minimumFlingSpeed;
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
-    dragging_ = false;
+    setDragging(false);
     if (motion_ != Motion::None) return;  // the delegate scrolls by itself
     if (!willDecelerate) {
         fadeIndicators();
         return;
     }
-    decelerating_ = true;
+    setDecelerating(true);
     if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
     if (motion_ != Motion::None || !decelerating_) return;
     velocity_ = velocity;
@@ -576,7 +594,7 @@ void ScrollView::finishMotion() {
         }
         return;
     }
-    decelerating_ = false;
+    setDecelerating(false);
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
 }
 

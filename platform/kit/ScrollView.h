@@ -14,11 +14,13 @@
 // that lands while the content decelerates stops it at once; lifting that
 // touch without dragging ends "dragging" with willDecelerate false while
 // isDecelerating still reads true, and no did-end-decelerating follows.
-// Velocities are in points per second.
+// Velocities are in points per second. While dragged or decelerating, the
+// view counts in the application's ScrollActivity.
 
 #include <memory>
 
 #include "gfx/Geometry.h"
+#include "kit/ScrollActivity.h"
 #include "kit/View.h"
 
 namespace base {
@@ -131,6 +133,10 @@ class ScrollView : public View {
     friend class ScrollGestureRules;
     enum class Motion { None, Decelerate, Glide, Animate };
 
+    void setDragging(bool dragging);
+    void setDecelerating(bool decelerating);
+    // Counts this view in the application's scroll activity while it moves.
+    void holdScrollActivity();
     void installRecognizers();
     bool panShouldBegin(PanGestureRecognizer& pan);
     void handlePan(PanGestureRecognizer& pan);
@@ -172,6 +178,7 @@ class ScrollView : public View {
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;
+    std::unique_ptr<ScrollActivity::Hold> activity_;
     bool stoppedDeceleration_ = false;
     bool touchStoppedScrolling_ = false;
     bool panActive_ = false;
