@@ -47,10 +47,10 @@ void MapCalloutView::configure(const std::string& title, const std::string& subt
     }
 
     const gfx::Size accessorySize = accessory_ ? accessory_->frame().size : gfx::Size{};
-    const double textWidth =
-        std::max(gfx::textWidth(title, titleFont), subtitle.empty() ? 0.0 : gfx::textWidth(subtitle, subtitleFont));
-    double width = horizontalPadding * 2 + std::ceil(textWidth) +
-                   (accessory_ ? accessoryGap + accessorySize.width : 0);
+    const double textWidth = std::max(gfx::textWidth(title, titleFont),
+                                      subtitle.empty() ? 0.0 : gfx::textWidth(subtitle, subtitleFont));
+    double width =
+        horizontalPadding * 2 + std::ceil(textWidth) + (accessory_ ? accessoryGap + accessorySize.width : 0);
     width = std::clamp(width, minimumWidth, std::max(minimumWidth, maximumWidth));
     double textHeight = std::ceil(titleFont.lineHeight());
     if (!subtitle.empty()) textHeight += std::ceil(subtitleFont.lineHeight());
@@ -65,8 +65,9 @@ void MapCalloutView::configure(const std::string& title, const std::string& subt
 
 void MapCalloutView::setArrowX(double x) {
     const gfx::Rect bubble = bubbleRect();
-    arrowX_ = std::clamp(x, bubbleRadius + arrowHalfWidth, std::max(bubbleRadius + arrowHalfWidth,
-                                                                      bubble.width() - bubbleRadius - arrowHalfWidth));
+    arrowX_ =
+        std::clamp(x, bubbleRadius + arrowHalfWidth,
+                   std::max(bubbleRadius + arrowHalfWidth, bubble.width() - bubbleRadius - arrowHalfWidth));
     setNeedsDisplay();
 }
 
@@ -79,8 +80,8 @@ void MapCalloutView::layoutSubviews() {
     double textRight = bubble.width() - horizontalPadding;
     if (accessory_) {
         const gfx::Size size = accessory_->frame().size;
-        accessory_->setFrame({bubble.width() - horizontalPadding - size.width, (bubble.height() - size.height) / 2,
-                              size.width, size.height});
+        accessory_->setFrame({bubble.width() - horizontalPadding - size.width,
+                              (bubble.height() - size.height) / 2, size.width, size.height});
         textRight -= size.width + accessoryGap;
     }
     const double textWidth = std::max(0.0, textRight - horizontalPadding);

@@ -21,7 +21,8 @@ namespace kit {
 class MapLocationProvider {
   public:
     // A position, or none and the reason.
-    using Listener = std::function<void(const std::optional<Coordinate2D>& position, const std::string& error)>;
+    using Listener =
+        std::function<void(const std::optional<Coordinate2D>& position, const std::string& error)>;
 
     virtual ~MapLocationProvider() = default;
     virtual void startUpdating(const void* owner, Listener listener) = 0;
@@ -34,13 +35,14 @@ class LocationProviderAdapter : public MapLocationProvider {
     explicit LocationProviderAdapter(Source& source) : source_(source) {}
 
     void startUpdating(const void* owner, Listener listener) override {
-        source_.startUpdating(owner, [listener = std::move(listener)](const auto& position, const std::string& error) {
-            if (position) {
-                listener(Coordinate2D{position->latitude, position->longitude}, error);
-            } else {
-                listener(std::nullopt, error);
-            }
-        });
+        source_.startUpdating(
+            owner, [listener = std::move(listener)](const auto& position, const std::string& error) {
+                if (position) {
+                    listener(Coordinate2D{position->latitude, position->longitude}, error);
+                } else {
+                    listener(std::nullopt, error);
+                }
+            });
     }
     void stopUpdating(const void* owner) override { source_.stopUpdating(owner); }
 

@@ -93,7 +93,8 @@ CoordinateRegion MapProjection::regionThatFits(const CoordinateRegion& region, g
 MapProjection::MapProjection(const CoordinateRegion& region, gfx::Size viewSize) : size_(viewSize) {
     kept_ = regionThatFits(region, viewSize);
     center_ = worldPoint(kept_.center);
-    if (viewSize.width > 0 && viewSize.height > 0) scale_ = viewSize.width / (kept_.span.longitudeDelta / 360);
+    if (viewSize.width > 0 && viewSize.height > 0)
+        scale_ = viewSize.width / (kept_.span.longitudeDelta / 360);
 }
 
 CoordinateRegion MapProjection::region() const {
@@ -126,7 +127,8 @@ double MapProjection::maximumScale() const {
 MapProjection MapProjection::movedBy(gfx::Point delta) const {
     if (isEmpty()) return *this;
     MapProjection moved = *this;
-    moved.center_ = {wrapWorldX(center_.x - delta.x / scale_), std::clamp(center_.y - delta.y / scale_, 0.0, 1.0)};
+    moved.center_ = {wrapWorldX(center_.x - delta.x / scale_),
+                     std::clamp(center_.y - delta.y / scale_, 0.0, 1.0)};
     moved.kept_ = moved.region();
     return moved;
 }
@@ -144,13 +146,15 @@ MapProjection MapProjection::zoomedBy(double factor, gfx::Point anchor) const {
     return zoomed;
 }
 
-MapProjection MapProjection::interpolated(const MapProjection& from, const MapProjection& to, double progress) {
+MapProjection MapProjection::interpolated(const MapProjection& from, const MapProjection& to,
+                                          double progress) {
     if (from.isEmpty() || to.isEmpty() || from.size_ != to.size_) return to;
     progress = std::clamp(progress, 0.0, 1.0);
     MapProjection between = to;
     between.center_ = {wrapWorldX(from.center_.x + shortestWorldDX(to.center_.x - from.center_.x) * progress),
                        from.center_.y + (to.center_.y - from.center_.y) * progress};
-    between.scale_ = std::exp(std::log(from.scale_) + (std::log(to.scale_) - std::log(from.scale_)) * progress);
+    between.scale_ =
+        std::exp(std::log(from.scale_) + (std::log(to.scale_) - std::log(from.scale_)) * progress);
     between.kept_ = between.region();
     return between;
 }

@@ -96,8 +96,8 @@ void MapView::setRegion(const CoordinateRegion& region, bool animated) {
     const MapProjection target(region, bounds().size);
     stopRegionAnimation();
     std::weak_ptr<View> weak = weak_from_this();
-    const bool canAnimate = animated && areAnimationsEnabled() && !weak.expired() && !target.isEmpty() &&
-                            !projection().isEmpty();
+    const bool canAnimate =
+        animated && areAnimationsEnabled() && !weak.expired() && !target.isEmpty() && !projection().isEmpty();
     if (!canAnimate) {
         tellRegionWillChange(false);
         applyProjection(target);
@@ -270,7 +270,8 @@ void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations) {
     for (const auto& annotation : annotations) {
-        if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end())
+        if (!annotation ||
+            std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end())
             continue;
         annotations_.push_back(annotation);
     }
@@ -300,7 +301,8 @@ std::shared_ptr<MapAnnotationView> MapView::viewForAnnotation(const MapAnnotatio
     return it == views_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<MapAnnotationView> MapView::dequeueReusableAnnotationView(const std::string& reuseIdentifier) {
+std::shared_ptr<MapAnnotationView> MapView::dequeueReusableAnnotationView(
+    const std::string& reuseIdentifier) {
     const auto it = reuseQueue_.find(reuseIdentifier);
     if (it == reuseQueue_.end() || it->second.empty()) return nullptr;
     auto view = it->second.back();
@@ -501,7 +503,8 @@ void MapView::startLocating() {
     userLocation_->setUpdating(true);
     locationProvider_->startUpdating(
         this, [weak](const std::optional<Coordinate2D>& position, const std::string& error) {
-            if (auto self = std::static_pointer_cast<MapView>(weak.lock())) self->heardLocation(position, error);
+            if (auto self = std::static_pointer_cast<MapView>(weak.lock()))
+                self->heardLocation(position, error);
         });
 }
 
@@ -559,7 +562,8 @@ void MapView::drawGrid(gfx::Context& context) const {
     if (!(step > 0) || !std::isfinite(step)) return;
 
     const double northEdge = p.pointForCoordinate({MapProjection::maximumLatitude, shown.center.longitude}).y;
-    const double southEdge = p.pointForCoordinate({-MapProjection::maximumLatitude, shown.center.longitude}).y;
+    const double southEdge =
+        p.pointForCoordinate({-MapProjection::maximumLatitude, shown.center.longitude}).y;
     if (northEdge > 0) context.fillRect({0, 0, width, northEdge}, beyondColor);
     if (southEdge < height) context.fillRect({0, southEdge, width, height - southEdge}, beyondColor);
     const double top = std::max(0.0, northEdge), bottom = std::min(height, southEdge);
@@ -571,14 +575,16 @@ void MapView::drawGrid(gfx::Context& context) const {
     for (double lon = std::ceil(west / step) * step; lon <= west + shown.span.longitudeDelta; lon += step) {
         const double x = (lon - west) / degreesPerPoint;
         const bool strong = isMultiple(lon, step * 5);
-        context.strokeLine({x, top}, {x, bottom}, strong ? majorLineColor : minorLineColor, strong ? major : minor);
+        context.strokeLine({x, top}, {x, bottom}, strong ? majorLineColor : minorLineColor,
+                           strong ? major : minor);
     }
     const double north = p.coordinateForPoint({0, top}).latitude;
     const double south = p.coordinateForPoint({0, bottom}).latitude;
     for (double lat = std::ceil(south / step) * step; lat <= north; lat += step) {
         const double y = p.pointForCoordinate({lat, shown.center.longitude}).y;
         const bool strong = isMultiple(lat, step * 5);
-        context.strokeLine({0, y}, {width, y}, strong ? majorLineColor : minorLineColor, strong ? major : minor);
+        context.strokeLine({0, y}, {width, y}, strong ? majorLineColor : minorLineColor,
+                           strong ? major : minor);
     }
 }
 

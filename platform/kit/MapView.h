@@ -50,8 +50,8 @@ class MapViewDelegate {
   public:
     virtual ~MapViewDelegate() = default;
     // Null: the map shows its own view (a pin, or the blue dot for the user).
-    virtual std::shared_ptr<MapAnnotationView> viewForAnnotation(MapView& map,
-                                                                 const std::shared_ptr<MapAnnotation>& annotation) {
+    virtual std::shared_ptr<MapAnnotationView> viewForAnnotation(
+        MapView& map, const std::shared_ptr<MapAnnotation>& annotation) {
         return nullptr;
     }
     virtual void didSelectAnnotationView(MapView& map, MapAnnotationView& view) {}

@@ -59,10 +59,11 @@ class Recorder : public kit::MapViewDelegate {
     std::vector<std::string> events;
     int viewsMade = 0;
     int pinTaps = 0;
+    std::function<void()> onPinTap;
     std::shared_ptr<kit::Button> lastAccessory;
 
-    std::shared_ptr<MapAnnotationView> viewForAnnotation(MapView& map,
-                                                         const std::shared_ptr<MapAnnotation>& annotation) override {
+    std::shared_ptr<MapAnnotationView> viewForAnnotation(
+        MapView& map, const std::shared_ptr<MapAnnotation>& annotation) override {
         if (dynamic_cast<kit::MapUserLocation*>(annotation.get())) return nullptr;
         auto view = map.dequeueReusableAnnotationView("store");
         if (!view) {
@@ -72,7 +73,10 @@ class Recorder : public kit::MapViewDelegate {
             accessory->setTitle("i");
             view->setRightCalloutAccessoryView(accessory);
             auto tap = std::make_shared<kit::TapGestureRecognizer>();
-            tap->addAction([this](kit::GestureRecognizer&) { ++pinTaps; });
+            tap->addAction([this](kit::GestureRecognizer&) {
+                ++pinTaps;
+                if (onPinTap) onPinTap();
+            });
             view->addGestureRecognizer(tap);
             ++viewsMade;
         }
@@ -98,7 +102,9 @@ class Recorder : public kit::MapViewDelegate {
     void didUpdateUserLocation(MapView&, kit::MapUserLocation& location) override {
         events.push_back("located");
     }
-    void didFailToLocateUser(MapView&, const std::string& error) override { events.push_back("failed " + error); }
+    void didFailToLocateUser(MapView&, const std::string& error) override {
+        events.push_back("failed " + error);
+    }
 };
 
 // Shaped like the system's location source: positions arrive when the test says.
@@ -192,16 +198,17 @@ TEST_F(MapViewTest, PlacesAcrossTheDateLineBesideTheCentre) {
     map->setRegion({{0, 179.99}, {0.1, 0.1}});
     const double perDegree = 320 / map->region().span.longitudeDelta;
     EXPECT_NEAR(pointOf({0, -179.99}).x, 160 + 0.02 * perDegree, 1e-6);
-    EXPECT_NEAR(map->convertPointToCoordinate({160 + 0.02 * perDegree, 200}, map.get()).longitude, -179.99, 1e-9);
+    EXPECT_NEAR(map->convertPointToCoordinate({160 + 0.02 * perDegree, 200}, map.get()).longitude, -179.99,
+                1e-9);
 }
 
 TEST_F(MapViewTest, RegionThatFitsKeepsTheViewsAspectAndShowsAllThatWasAsked) {
     const CoordinateRegion asked[] = {
-        {{39.9, 116.4}, {0.1, 0.1}},    // wider than the view: grows north and south
-        {{39.9, 116.4}, {0.5, 0.01}},   // taller: grows east and west
-        {{-33.9, 151.2}, {2, 2}},       // south of the equator
-        {{70, 20}, {10, 3}},            // far north, where degrees of latitude stretch
-        {{0, 0}, {0, 0}},               // nothing: the deepest zoom
+        {{39.9, 116.4}, {0.1, 0.1}},   // wider than the view: grows north and south
+        {{39.9, 116.4}, {0.5, 0.01}},  // taller: grows east and west
+        {{-33.9, 151.2}, {2, 2}},      // south of the equator
+        {{70, 20}, {10, 3}},           // far north, where degrees of latitude stretch
+        {{0, 0}, {0, 0}},              // nothing: the deepest zoom
     };
     for (const auto& region : asked) {
         SCOPED_TRACE(region.span.latitudeDelta);
@@ -239,7 +246,8 @@ TEST_F(MapViewTest, TappingAPinSelectsItAndOpensItsCalloutTappingElsewhereDesele
     EXPECT_TRUE(host->isVisible(callout->subtitleLabel()));
     // The callout's arrow points at the top of the pin.
     const gfx::Rect pin = map->viewForAnnotation(first.get())->frame();
-    expectNear({callout->frame().minX() + callout->arrowX(), callout->frame().maxY()}, {pin.midX(), pin.minY()});
+    expectNear({callout->frame().minX() + callout->arrowX(), callout->frame().maxY()},
+               {pin.midX(), pin.minY()});
 
     // The accessory reports to the delegate and keeps the selection.
     ASSERT_TRUE(host->tap(*callout->accessoryView()));
@@ -256,9 +264,29 @@ TEST_F(MapViewTest, TappingAPinSelectsItAndOpensItsCalloutTappingElsewhereDesele
     ASSERT_TRUE(host->tapAt(screen({20, 380})));
     EXPECT_TRUE(map->selectedAnnotations().empty());
     EXPECT_EQ(map->calloutView(), nullptr);
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"select 朝阳门店", "accessory 朝阳门店",
-                                                          "deselect 朝阳门店", "select 东直门店",
-                                                          "deselect 东直门店"}));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"select 朝阳门店", "accessory 朝阳门店", "deselect 朝阳门店",
+                                        "select 东直门店", "deselect 东直门店"}));
+}
+
+// A screen whose pin tap redraws every pin (removes and adds them all
+// again) still gets the tapped store selected.
+TEST_F(MapViewTest, APinTapThatRebuildsEveryPinStillSelectsTheTappedOne) {
+    auto first = store({39.9, 116.4}, "朝阳门店");
+    auto second = store({39.88, 116.43}, "东直门店");
+    const std::vector<std::shared_ptr<MapAnnotation>> stores{first, second};
+    map->addAnnotations(stores);
+    recorder->onPinTap = [this, stores] {
+        map->removeAnnotations(stores);
+        map->addAnnotations(stores);
+    };
+    ASSERT_TRUE(host->tap(*map->viewForAnnotation(second.get())));
+    EXPECT_EQ(recorder->pinTaps, 1);
+    ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+    EXPECT_EQ(map->selectedAnnotations()[0], second);
+    EXPECT_TRUE(map->viewForAnnotation(second.get())->isSelected());
+    EXPECT_FALSE(map->viewForAnnotation(first.get())->isSelected());
+    EXPECT_EQ(recorder->viewsMade, 2);
 }
 
 TEST_F(MapViewTest, NoCalloutWithoutATitleOrWhenTheViewCannotShowOne) {
@@ -373,7 +401,8 @@ TEST_F(MapViewTest, UserLocationComesFromTheLocationSource) {
     source.tell(FakePosition{39.905, 116.395});
     ASSERT_EQ(map->annotations().size(), 1u);
     EXPECT_EQ(map->annotations()[0], map->userLocation());
-    auto dot = std::dynamic_pointer_cast<kit::MapUserLocationView>(map->viewForAnnotation(map->userLocation().get()));
+    auto dot = std::dynamic_pointer_cast<kit::MapUserLocationView>(
+        map->viewForAnnotation(map->userLocation().get()));
     ASSERT_TRUE(dot);
     expectNear(dot->center(), pointOf({39.905, 116.395}));
     EXPECT_TRUE(map->isUserLocationVisible());
