@@ -284,7 +284,10 @@ void MapView::removeAnnotation(const MapAnnotation* annotation) {
     if (it == annotations_.end()) return;
     auto keep = *it;
     if (selected_ == keep) deselectAnnotation(annotation, false);
-    annotations_.erase(std::find(annotations_.begin(), annotations_.end(), keep));
+    // The delegate heard the deselection and may have changed the list.
+    if (const auto still = std::find(annotations_.begin(), annotations_.end(), keep);
+        still != annotations_.end())
+        annotations_.erase(still);
     if (const auto view = views_.find(annotation); view != views_.end()) {
         auto leaving = view->second;
         views_.erase(view);

@@ -194,6 +194,23 @@ TEST_F(MapViewTest, PlacesAnnotationsByTheMercatorProjectionOfTheRegion) {
     EXPECT_NEAR(back.longitude, 116.38, 1e-9);
 }
 
+TEST_F(MapViewTest, ARegionSetBeforeTheMapHasASizeShowsOnceItHasOne) {
+    auto late = std::make_shared<MapView>();
+    window->addSubview(late);
+    late->setRegion(beijing);
+    auto centre = store({39.9, 116.4}, "centre");
+    late->addAnnotation(centre);
+    EXPECT_EQ(late->viewForAnnotation(centre.get()), nullptr);  // nowhere to show it yet
+
+    late->setFrame({0, 0, 200, 100});
+    host->settle();
+    auto view = late->viewForAnnotation(centre.get());
+    ASSERT_TRUE(view);
+    expectNear(pinTip(*view), {100, 50});
+    EXPECT_NEAR(worldWidthOverHeight(late->region()), 2.0, 1e-6);
+    EXPECT_GE(late->region().span.latitudeDelta, 0.1 - 1e-9);
+}
+
 TEST_F(MapViewTest, PlacesAcrossTheDateLineBesideTheCentre) {
     map->setRegion({{0, 179.99}, {0.1, 0.1}});
     const double perDegree = 320 / map->region().span.longitudeDelta;
