@@ -1,0 +1,203 @@
+#include "app/TamvoMainViewController_iPad.h"
+
+#include "app/TamvoAppScreens.h"
+#include "app/TamvoComingSoonViewController.h"
+#include "app/TamvoRootShared.h"
+#include "app/TamvoTabTable.h"
+#include "base/Json.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/NavigationController.h"
+#include "services/TamvoHomeManager.h"
+#include "services/TamvoLoginManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoLaunchGuide_iPad.h"
+#include "ui/TamvoProductPanes.h"
+#include "ui/TamvoSignWindowHook.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The more page builds its panes for the full landscape screen.
+const gfx::Rect kMoreFrame{0, 0, 1024, 768};
+
+}  // namespace
+
+TamvoMainViewController_iPad::TamvoMainViewController_iPad() : modals_(kit::Idiom::Tablet) {}
+
+TamvoMainViewController_iPad::~TamvoMainViewController_iPad() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoMainViewController_iPad::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(gfx::Color::white());
+    const gfx::Rect bounds = root.bounds();
+    const double barTop = bounds.size.height - kTabBarHeight;
+
+    containerView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, bounds.size.width, barTop});
+    containerView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    containerView_->setAutoresizesSubviews(true);
+    root.addSubview(containerView_);
+
+    mainTabBar_ = std::make_shared<kit::TabBar>(
+        gfx::Rect{0, barTop, bounds.size.width - kSignButtonWidth, kTabBarHeight});
+    mainTabBar_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleTopMargin);
+    root.addSubview(mainTabBar_);
+
+    // The sign-in button sits on a strip of the bar's colour beside the tabs.
+    auto strip = std::make_shared<kit::View>(
+        gfx::Rect{bounds.size.width - kSignButtonWidth, barTop, kSignButtonWidth, kTabBarHeight});
+    strip->setBackgroundColor(mainTabBar_->backgroundColor());
+    strip->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleTopMargin);
+    root.addSubview(strip);
+    signButton_ = std::make_shared<kit::Button>(gfx::Rect{12, 14, kSignButtonWidth - 24, kTabBarHeight - 28});
+    signButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_Topbar_obtn_n.png"));
+    signButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_Topbar_obtn_p.png"), kit::ControlStateHighlighted);
+    signButton_->setTitle(std::string(kSignButtonTitle));
+    signButton_->setTitleColor(gfx::Color::white());
+    signButton_->titleLabel().setFont(gfx::Font::system(16));
+    strip->addSubview(signButton_);
+}
+
+void TamvoMainViewController_iPad::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    selectedIndex_ = 0;
+    auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
+    signButton_->addTarget(self, &TamvoMainViewController_iPad::signEveryDayTapped, kit::ControlEventTouchUpInside);
+    initMainView();
+    initNotifi();
+}
+
+void TamvoMainViewController_iPad::initMainView() {
+    std::vector<std::shared_ptr<kit::TabBarItem>> items;
+    for (const auto& tab : TamvoTabTable::tabs())
+        items.push_back(TamvoTabTable::makeItem(tab, kit::Idiom::Tablet, kImageInsets));
+    mainTabBar_->setItems(items);
+    mainTabBar_->setDelegate(std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this()));
+    root_shared::applyTabTitleColours();
+    mainTabBar_->setSelectedItem(items[size_t(selectedIndex_)].get());
+
+    for (int index = 0; index < TamvoTabTable::kCount; ++index) {
+        auto screen = TamvoTabTable::makeScreen(index, kit::Idiom::Tablet, kMoreFrame);
+        addChildViewController(screen);
+        screen->didMoveToParentViewController(this);
+    }
+
+    auto shown = child(selectedIndex_);
+    shown->view()->setFrame(containerView_->bounds());
+    shown->view()->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    containerView_->addSubview(shown->view());
+    setTitle(shown->title());
+    // The tablet search bar's delegate is not built yet; it will be handed this root here.
+}
+
+void TamvoMainViewController_iPad::initNotifi() {
+    auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
+    root_shared::observe(self, "AddNewItemToShopCartSuc", &TamvoMainViewController_iPad::addNewItemToShopCart);
+    root_shared::observe(self, "pushToLogin", &TamvoMainViewController_iPad::pushLoginView);
+    root_shared::observe(self, "saveOrderView", &TamvoMainViewController_iPad::pushOrderView);
+    root_shared::observe(self, "ProductSearchAction", &TamvoMainViewController_iPad::ProductSearchAction);
+}
+
+void TamvoMainViewController_iPad::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    root_shared::showGuideIfNeeded(shared_from_this(), [] { TamvoLaunchGuide_iPad::showGuideView(); });
+}
+
+void TamvoMainViewController_iPad::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    root_shared::hideTabBarLine(*mainTabBar_);
+}
+
+std::shared_ptr<kit::ViewController> TamvoMainViewController_iPad::child(int index) const {
+    const auto& children = childViewControllers();
+    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
+}
+
+void TamvoMainViewController_iPad::switchTo(int index, double duration, unsigned options) {
+    auto from = child(selectedIndex_);
+    auto to = child(index);
+    if (!from || !to || from == to) return;
+    to->view()->setFrame(containerView_->bounds());
+    to->view()->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    transitionFromViewController(from, to, duration, options, {}, [weak, index](bool finished) {
+        auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(weak.lock());
+        if (!self) return;
+        if (finished) {
+            self->selectedIndex_ = index;
+            self->setTitle(self->child(index)->title());
+        }
+        // A refused switch leaves the bar on the tab still shown.
+        self->mainTabBar_->setSelectedItem(self->mainTabBar_->items()[size_t(self->selectedIndex_)].get());
+    });
+}
+
+void TamvoMainViewController_iPad::didSelectItem(kit::TabBar& bar, kit::TabBarItem& item) {
+    const int index = bar.indexOfItem(&item);
+    if (index < 0 || index == selectedIndex_) return;
+    switchTo(index, 0, kit::AnimationTransitionNone);
+}
+
+void TamvoMainViewController_iPad::addNewItemToShopCart(const base::Notification&) {
+    mainTabBar_->setSelectedItem(mainTabBar_->items()[TamvoTabTable::kCart].get());
+    switchTo(TamvoTabTable::kCart, kCartFlipDuration, kit::AnimationTransitionFlipFromRight);
+}
+
+void TamvoMainViewController_iPad::pushLoginView(const base::Notification&) {
+    modals_.presentLogin(*this);
+}
+
+void TamvoMainViewController_iPad::pushOrderView(const base::Notification& notification) {
+    modals_.presentOrder(*this, notification);
+}
+
+void TamvoMainViewController_iPad::ProductSearchAction(const base::Notification&) {
+    // The goods list of the products screen hears the same notification and runs the search.
+    if (auto* products = dynamic_cast<TamvoProductPanes*>(child(TamvoTabTable::kProducts).get())) {
+        if (auto list = products->rightViewController()) list->popToRootViewControllerAnimated(true);
+    }
+    auto& item = *mainTabBar_->items()[TamvoTabTable::kProducts];
+    mainTabBar_->setSelectedItem(&item);
+    didSelectItem(*mainTabBar_, item);
+}
+
+void TamvoMainViewController_iPad::signEveryDayTapped(kit::Control&) {
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        auto alert = std::make_shared<kit::AlertView>(
+            std::nullopt, std::string(kSignLoginQuestion),
+            std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this()), std::string("取消"),
+            std::vector<std::string>{"确定"});
+        alert->setTag(kSignAlertTag);
+        alert->show();
+        return;
+    }
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    TamvoHomeManager::shareManager()->getSignEveryDayInfo(
+        [weak](const nlohmann::json& reply) {
+            auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(weak.lock());
+            if (!self) return;
+            const int status = base::json::intValue(reply, "ResultStatus");
+            if (status == TamvoHomeManager::kAlreadySignedIn) {
+                ProgressHUD::stopWithSuccess(kAlreadySignedText);
+            } else if (status == 200) {
+                self->showSignWindow();
+            }
+        },
+        // The manager shows the failure itself.
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoMainViewController_iPad::showSignWindow() {
+    if (TamvoSignWindowHook::showSignWindow()) return;
+    TamvoRootModals::presentOnTop(*this, std::make_shared<TamvoComingSoonViewController>(app_screens::kSignTitle));
+}
+
+void TamvoMainViewController_iPad::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kSignAlertTag && buttonIndex == 1)
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+}

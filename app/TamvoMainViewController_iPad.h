@@ -1,0 +1,73 @@
+#pragma once
+// The tablet root: a tab bar along the bottom, the selected tab's screen in
+// the container above it, and the daily sign-in button beside the tabs.
+// The five tab screens are its children, switched without animation; a
+// goods put into the cart flips to the cart screen. Answers "pushToLogin",
+// "saveOrderView", "AddNewItemToShopCartSuc" and "ProductSearchAction".
+
+#include <memory>
+
+#include "app/TamvoRootModals.h"
+#include "kit/AlertView.h"
+#include "kit/TabBar.h"
+#include "kit/ViewController.h"
+
+namespace base {
+struct Notification;
+}
+namespace kit {
+class Button;
+class Control;
+}  // namespace kit
+
+class TamvoMainViewController_iPad : public kit::ViewController,
+                                     public kit::TabBarDelegate,
+                                     public kit::AlertViewDelegate {
+public:
+    static constexpr gfx::EdgeInsets kImageInsets{12, 0, -13, 0};
+    static constexpr double kTabBarHeight = 64;
+    static constexpr double kSignButtonWidth = 120;
+    static constexpr double kCartFlipDuration = 0.5;
+    static constexpr int kSignAlertTag = 21;
+    static constexpr const char* kSignButtonTitle = "每日签到";
+    static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
+    static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
+
+    TamvoMainViewController_iPad();
+    ~TamvoMainViewController_iPad() override;
+
+    const std::shared_ptr<kit::TabBar>& mainTabBar() const { return mainTabBar_; }
+    const std::shared_ptr<kit::View>& containerView() const { return containerView_; }
+    kit::Button* signButton() const { return signButton_.get(); }
+    int selectedIndex() const { return selectedIndex_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation) const override { return true; }
+
+    void initMainView();
+    void initNotifi();
+
+    void didSelectItem(kit::TabBar& bar, kit::TabBarItem& item) override;
+    void addNewItemToShopCart(const base::Notification& notification);
+    void pushLoginView(const base::Notification& notification);
+    void pushOrderView(const base::Notification& notification);
+    void ProductSearchAction(const base::Notification& notification);
+    void signEveryDayTapped(kit::Control& sender);
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+private:
+    std::shared_ptr<kit::ViewController> child(int index) const;
+    // Puts tab `index` in place of the shown one; the index and title follow
+    // once the transition has run.
+    void switchTo(int index, double duration, unsigned options);
+    void showSignWindow();
+
+    std::shared_ptr<kit::TabBar> mainTabBar_;
+    std::shared_ptr<kit::View> containerView_;
+    std::shared_ptr<kit::Button> signButton_;
+    int selectedIndex_ = 0;
+    TamvoRootModals modals_;
+};

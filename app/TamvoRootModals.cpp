@@ -1,0 +1,47 @@
+#include "app/TamvoRootModals.h"
+
+#include "app/TamvoAppScreens.h"
+#include "base/NotificationCenter.h"
+#include "kit/NavigationController.h"
+#include "ui/TamvoOrderSettlement.h"
+
+void TamvoRootModals::presentOnTop(kit::ViewController& root, const std::shared_ptr<kit::ViewController>& screen,
+                                   std::function<void()> completion) {
+    kit::ViewController* top = &root;
+    while (auto presented = top->presentedViewController()) top = presented.get();
+    top->presentViewController(screen, true, std::move(completion));
+}
+
+bool TamvoRootModals::isLoginShown() const {
+    auto navigation = login_.lock();
+    return navigation && (navigation->presentingViewController() || (loginPending_ && *loginPending_));
+}
+
+void TamvoRootModals::presentLogin(kit::ViewController& root) {
+    if (isLoginShown()) return;
+    auto screen = app_screens::create(app_screens::loginScreen(idiom_), app_screens::kLoginTitle);
+    auto navigation = std::make_shared<kit::NavigationController>(screen);
+    navigation->setNavigationBarHidden(true);
+    login_ = navigation;
+    auto pending = std::make_shared<bool>(true);
+    loginPending_ = pending;
+    presentOnTop(root, navigation, [pending] { *pending = false; });
+}
+
+void TamvoRootModals::presentOrder(kit::ViewController& root, const base::Notification& notification) {
+    const auto* lines = notification.info<TamvoOrderSettlement::OrderLines>("orderArray");
+    if (!lines || lines->empty()) return;
+    const auto* type = notification.info<int>("orderType");
+    const int orderType = type ? *type : 0;
+    std::optional<base::UserInfo> form;
+    if (orderType == TamvoOrderSettlement::kContractPackage) {
+        if (const auto* given = notification.info<base::UserInfo>("userform")) form = *given;
+    }
+    // Copied before presenting: the poster's user information is gone once it returns.
+    const TamvoOrderSettlement::OrderLines orderLines = *lines;
+
+    auto screen = app_screens::create(app_screens::orderPayScreen(idiom_), app_screens::kOrderPayTitle);
+    presentOnTop(root, screen);
+    if (auto* settlement = dynamic_cast<TamvoOrderSettlement*>(screen.get()))
+        settlement->refreshData(orderLines, orderType, form);
+}

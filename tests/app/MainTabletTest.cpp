@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "MainRootTest.h"
+#include "app/TamvoMainViewController_iPad.h"
+#include "app/TamvoTabTable.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/TabBar.h"
+#include "kit/TabBarItem.h"
+#include "ui/TamvoProductPanes.h"
+
+namespace {
+
+// A products screen with its goods-list pane.
+class PanedProducts : public kit::ViewController, public TamvoProductPanes {
+public:
+    PanedProducts() { setTitle("产品"); }
+    void viewDidLoad() override {
+        list_ = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+        addChildViewController(list_);
+        list_->view()->setFrame(view()->bounds());
+        view()->addSubview(list_->view());
+        list_->didMoveToParentViewController(this);
+    }
+    std::shared_ptr<kit::NavigationController> rightViewController() const override { return list_; }
+
+private:
+    std::shared_ptr<kit::NavigationController> list_;
+};
+
+class MainTabletTest : public root_test::RootTest {
+protected:
+    TamvoMainViewController_iPad& tabletRoot() { return static_cast<TamvoMainViewController_iPad&>(*root_); }
+    kit::TabBar& bar() { return *tabletRoot().mainTabBar(); }
+    kit::ViewController& child(int index) { return *root_->childViewControllers().at(size_t(index)); }
+    kit::View* shownInContainer() {
+        const auto& shown = tabletRoot().containerView()->subviews();
+        return shown.size() == 1 ? shown[0].get() : nullptr;
+    }
+    bool tapTab(int index) { return host_->tap(*bar().buttonForItem(bar().items().at(size_t(index)).get())); }
+};
+
+TEST_F(MainTabletTest, BuildsTheFiveTabsInTableOrderAndShowsTheFirst) {
+    startPastGuide(kit::Idiom::Tablet);
+    const char* titles[] = {"首页", "产品", "社区", "购物车", "更多"};
+    const char* stems[] = {"VYRK_iPadHD_Tabbar_sy", "VYRK_iPadHD_Tabbar_cp", "VYRK_iPadHD_Tabbar_sq",
+                           "VYRK_iPadHD_Tabbar_gwc", "VYRK_iPadHD_Tabbar_gd"};
+    ASSERT_EQ(bar().items().size(), 5u);
+    ASSERT_EQ(root_->childViewControllers().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const auto& item = *bar().items()[size_t(i)];
+        EXPECT_EQ(item.title(), titles[i]);
+        const std::string stem = stems[i];
+        EXPECT_EQ(item.finishedSelectedImage(), gfx::Image::named(stem + "_p.png")) << stem;
+        EXPECT_EQ(item.finishedUnselectedImage(), gfx::Image::named(stem + "_n.png")) << stem;
+        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_p.svg"))) << stem;
+        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_n.svg"))) << stem;
+        EXPECT_EQ(item.imageInsets(), (gfx::EdgeInsets{12, 0, -13, 0}));
+        EXPECT_EQ(item.titleColor(true), gfx::Color::orange());
+        // Tab screens are the children themselves, no navigation controllers.
+        EXPECT_TRUE(dynamic_cast<TamvoComingSoonViewController*>(&child(i))) << i;
+        EXPECT_EQ(child(i).title(), titles[i]);
+    }
+    EXPECT_EQ(child(TamvoTabTable::kMore).view()->frame(), (gfx::Rect{0, 0, 1024, 768}));
+
+    EXPECT_EQ(tabletRoot().selectedIndex(), 0);
+    EXPECT_EQ(bar().selectedIndex(), 0);
+    EXPECT_EQ(root_->title(), "首页");
+    EXPECT_EQ(shownInContainer(), child(0).view().get());
+    EXPECT_EQ(child(0).view()->frame(), tabletRoot().containerView()->bounds());
+    EXPECT_TRUE(bar().subviews().back()->isHidden());
+    EXPECT_TRUE(root_->shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation::PortraitUpsideDown));
+}
+
+TEST_F(MainTabletTest, GuideOfTheTabletShowsOnFirstStart) {
+    start(kit::Idiom::Tablet);
+    auto guideWindow = TamvoLaunchGuide_iPad::sharedView()->guideWindow();
+    ASSERT_TRUE(guideWindow);
+    EXPECT_TRUE(guideWindow->isKeyWindow());
+    EXPECT_FALSE(TamvoLaunchGuideVC::sharedView()->guideWindow());
+}
+
+TEST_F(MainTabletTest, TappingTheSelectedTabChangesNothingAnotherSwitchesAtOnce) {
+    startPastGuide(kit::Idiom::Tablet);
+    ASSERT_TRUE(tapTab(0));
+    host_->settle();
+    EXPECT_EQ(tabletRoot().selectedIndex(), 0);
+    EXPECT_EQ(shownInContainer(), child(0).view().get());
+    EXPECT_EQ(child(0).appearance(), kit::ViewController::Appearance::Appeared);
+
+    ASSERT_TRUE(tapTab(2));
+    host_->settle();
+    EXPECT_EQ(tabletRoot().selectedIndex(), 2);
+    EXPECT_EQ(root_->title(), "社区");
+    EXPECT_EQ(shownInContainer(), child(2).view().get());
+    EXPECT_EQ(child(2).view()->frame(), tabletRoot().containerView()->bounds());
+    EXPECT_EQ(child(2).appearance(), kit::ViewController::Appearance::Appeared);
+    EXPECT_EQ(child(0).appearance(), kit::ViewController::Appearance::Disappeared);
+}
+
+TEST_F(MainTabletTest, GoodsPutIntoTheCartFlipsToTheCartInHalfASecond) {
+    startPastGuide(kit::Idiom::Tablet);
+    base::NotificationCenter::defaultCenter().post("AddNewItemToShopCartSuc");
+    host_->advance(0.45);
+    EXPECT_EQ(tabletRoot().selectedIndex(), 0);
+    EXPECT_EQ(root_->title(), "首页");
+    host_->advance(0.1);
+    EXPECT_EQ(tabletRoot().selectedIndex(), TamvoTabTable::kCart);
+    EXPECT_EQ(root_->title(), "购物车");
+    EXPECT_EQ(bar().selectedIndex(), TamvoTabTable::kCart);
+    EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kCart).view().get());
+
+    // Already on the cart: stays.
+    post("AddNewItemToShopCartSuc");
+    EXPECT_EQ(tabletRoot().selectedIndex(), TamvoTabTable::kCart);
+    EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kCart).view().get());
+}
+
+TEST_F(MainTabletTest, KeywordSearchShowsTheGoodsListOfTheProductsTab) {
+    kit::ClassRegistry::shared().registerClass<PanedProducts>("TamvoProductVC_iPad");
+    startPastGuide(kit::Idiom::Tablet);
+    child(TamvoTabTable::kProducts).view();
+    auto list = dynamic_cast<PanedProducts&>(child(TamvoTabTable::kProducts)).rightViewController();
+    list->pushViewController(std::make_shared<kit::ViewController>(), false);
+    host_->settle();
+    ASSERT_EQ(list->viewControllers().size(), 2u);
+
+    post("ProductSearchAction", {{"keyword", std::string("手机")}});
+    EXPECT_EQ(list->viewControllers().size(), 1u);
+    EXPECT_EQ(tabletRoot().selectedIndex(), TamvoTabTable::kProducts);
+    EXPECT_EQ(bar().selectedIndex(), TamvoTabTable::kProducts);
+    EXPECT_EQ(root_->title(), "产品");
+    EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kProducts).view().get());
+}
+
+TEST_F(MainTabletTest, SignInWhileLoggedOutOffersTheLogin) {
+    startPastGuide(kit::Idiom::Tablet);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        ASSERT_TRUE(host_->tap(*tabletRoot().signButton()));
+        host_->settle();
+        auto alert = visibleAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "");
+        EXPECT_EQ(alert->message, "您尚未登录，无法签到，是否现在登录？");
+        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
+        EXPECT_EQ(alert->tag, 21);
+        ASSERT_TRUE(pressAlertButton(confirm ? 1 : 0));
+        host_->advance(1);
+        EXPECT_EQ(postCount("pushToLogin"), confirm ? 1 : 0);
+        ASSERT_EQ(presentedChain().size(), confirm ? 1u : 0u);
+    }
+    EXPECT_EQ(shownScreen(presentedChain()[0])->title(), "登录");
+    EXPECT_TRUE(shopRequests("GET", "registr.action").empty());
+}
+
+TEST_F(MainTabletTest, SignInAnswerDecidesBetweenTheNoticeAndThePopUp) {
+    int popUps = 0;
+    startPastGuide(kit::Idiom::Tablet);
+    logIn();
+    const auto signIn = [&](int status) {
+        replyShopStatus("GET", "registr.action", status);
+        const size_t before = shopRequests("GET", "registr.action").size();
+        ASSERT_TRUE(host_->tap(*tabletRoot().signButton()));
+        ASSERT_TRUE(runUntil([&] { return shopRequests("GET", "registr.action").size() > before; }));
+        host_->settle();
+        // The answer arrives on the main queue after the server has seen the request.
+        ASSERT_TRUE(runUntil([&] { return hud().kind != ProgressHUD::Kind::hidden || popUps > 0 ||
+                                          !presentedChain().empty(); }));
+    };
+
+    signIn(400);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::success);
+    EXPECT_EQ(hud().text, "今天您已签到过了，明天再来哦");
+    EXPECT_TRUE(presentedChain().empty());
+    host_->advance(3);
+
+    // Until the account screens install the pop-up, a stand-in says it is coming.
+    signIn(200);
+    ASSERT_EQ(presentedChain().size(), 1u);
+    EXPECT_EQ(shownScreen(presentedChain()[0])->title(), "每日签到");
+    dismissAll();
+
+    TamvoSignWindowHook::setShowSignWindow([&] { ++popUps; });
+    signIn(200);
+    EXPECT_EQ(popUps, 1);
+    EXPECT_TRUE(presentedChain().empty());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+TEST_F(MainTabletTest, LoginAndSettlementArePresentedForTheTablet) {
+    kit::ClassRegistry::shared().registerClass<root_test::RecordingSettlement>("TamvoOrderPayViewController_iPad");
+    startPastGuide(kit::Idiom::Tablet);
+    post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 2}, {"userform", base::UserInfo{}}});
+    auto chain = presentedChain();
+    ASSERT_EQ(chain.size(), 1u);
+    auto* settlement = dynamic_cast<root_test::RecordingSettlement*>(chain[0].get());
+    ASSERT_TRUE(settlement);
+    ASSERT_EQ(settlement->calls.size(), 1u);
+    EXPECT_EQ(settlement->calls[0].type, 2);
+    // A form belongs to a contract package only.
+    EXPECT_FALSE(settlement->calls[0].form);
+
+    post("pushToLogin");
+    post("pushToLogin");
+    chain = presentedChain();
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(shownScreen(chain[1])->title(), "登录");
+}
+
+TEST_F(MainTabletTest, RendersTheRoot) {
+    startPastGuide(kit::Idiom::Tablet);
+    screenshot("root-tablet.png");
+    EXPECT_TRUE(window_->isKeyWindow());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// What the roots need of the order settlement screen: after presenting it,
+// they hand it the order of a "saveOrderView" notification.
+//
+// "saveOrderView" carries in its user information:
+//   "orderArray"  TamvoOrderSettlement::OrderLines, the lines to settle;
+//   "orderType"   int, 1 cart, 2 pre-order, 3 contract package;
+//   "userform"    base::UserInfo, the buyer form of a contract package only.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+
+class TamvoShopCartItem;
+
+class TamvoOrderSettlement {
+public:
+    using OrderLines = std::vector<std::shared_ptr<TamvoShopCartItem>>;
+    static constexpr int kCartOrder = 1;
+    static constexpr int kPreOrder = 2;
+    static constexpr int kContractPackage = 3;
+
+    virtual ~TamvoOrderSettlement() = default;
+    // Keeps the type, the form and a copy of the lines and lays the
+    // settlement out for them; empty lines change nothing.
+    virtual void refreshData(const OrderLines& lines, int productType,
+                             const std::optional<base::UserInfo>& userform) = 0;
+};
