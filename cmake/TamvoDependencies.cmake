@@ -38,3 +38,14 @@ endif()
 if(TAMVO_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# litehtml (Debian ships no .pc): the shared library already links gumbo.
+find_path(LITEHTML_INCLUDE_DIR litehtml/litehtml.h)
+find_library(LITEHTML_LIBRARY litehtml)
+if(LITEHTML_INCLUDE_DIR AND LITEHTML_LIBRARY AND NOT TARGET litehtml::litehtml)
+  add_library(litehtml::litehtml UNKNOWN IMPORTED)
+  set_target_properties(litehtml::litehtml PROPERTIES
+    IMPORTED_LOCATION "${LITEHTML_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${LITEHTML_INCLUDE_DIR}"
+    INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8)
+endif()
