@@ -1,0 +1,202 @@
+#include "SampleServerTest.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "server/core/Database.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoProductManager.h"
+#include "services/TamvoShopCartItem.h"
+
+namespace e2e {
+
+namespace {
+
+// Seeding draws every picture, so it runs once per program; each test then
+// works on its own copy of the folder.
+const std::filesystem::path& seededTemplate() {
+    static std::once_flag once;
+    static std::filesystem::path folder;
+    std::call_once(once, [] {
+        folder = std::filesystem::temp_directory_path() / ("tamvo-e2e-seed-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        server::SampleServer seeding;
+        seeding.start(0, folder, true);
+        seeding.stop();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    });
+    return folder;
+}
+
+}  // namespace
+
+std::string SampleServerTest::readDataFile(const std::string& relativePath) {
+    std::ifstream file(std::filesystem::path(TAMVO_TEST_DATA_DIR) / relativePath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void SampleServerTest::SetUp() {
+    ServicesTest::SetUp();
+    const auto data = tempDir() / "server-data";
+    std::filesystem::copy(seededTemplate(), data, std::filesystem::copy_options::recursive);
+    server_ = std::make_unique<server::SampleServer>();
+    server_->start(0, data);
+
+    // The test keys of the merchant and of the payment service; the forum
+    // and picture roots follow the host as the shipped settings make them.
+    const std::string host = server_->baseUrl();
+    base::Settings::shared().setFlags({
+        {base::setting::kShopHost, host},
+        {base::setting::kSiteRootURL, host + "/"},
+        {base::setting::kForumRootURL, host + "/"},
+        {base::setting::kPartner, "2088000000000001"},
+        {base::setting::kSeller, "pay@tamvo.example"},
+        {base::setting::kRsaPrivateKey, readDataFile("keys/merchant-private.pem")},
+        {"PaymentServicePrivateKeyFile", std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
+    });
+}
+
+void SampleServerTest::TearDown() {
+    // The server goes first: its data folder lives in the test's folder.
+    if (server_) server_->stop();
+    server_.reset();
+    ServicesTest::TearDown();
+}
+
+void SampleServerTest::logIn(const std::string& username, const std::string& password) {
+    auto login = TamvoLoginManager::shareManager();
+    const int profilesBefore = postCount("updataPersonInfo");
+    auto pending = Pending<nlohmann::json>::make();
+    login->loginWithUserName(
+        {{"member.username", username}, {"member.password", TamvoCommon::MD5StringFrom(password)}},
+        pending->complete(), pending->failure());
+    ASSERT_TRUE(await(pending)) << "no answer to the login of " << username;
+    ASSERT_TRUE(pending->value) << "login of " << username << " refused";
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    ASSERT_TRUE(runUntil([&] {
+        return !login->isCartMergeUnderWay() && postCount("updataPersonInfo") > profilesBefore;
+    })) << "the merge or the profile of " << username << " did not end";
+}
+
+void SampleServerTest::logOut() {
+    auto pending = Pending<Nothing>::make();
+    TamvoLoginManager::shareManager()->logout(pending->done(), pending->failure());
+    ASSERT_TRUE(await(pending));
+    ASSERT_TRUE(pending->value) << "logout refused";
+}
+
+std::vector<TamvoShopCartItem> SampleServerTest::pickCartGoods(std::size_t count) {
+    namespace json = base::json;
+    auto product = TamvoProductManager::shareManager();
+    auto categories = Pending<nlohmann::json>::make();
+    product->getProductCategoryInfo(categories->complete());
+    EXPECT_TRUE(await(categories));
+    std::vector<TamvoShopCartItem> lines;
+    if (!categories->value || !categories->value->is_array()) return lines;
+
+    for (const auto& category : *categories->value) {
+        auto goods = Pending<nlohmann::json>::make();
+        product->getProductInfoListWithId({{"goodsCategory.id", json::stringValue(category, "id")},
+                                           {"goodsCategory.path", json::stringValue(category, "path")},
+                                           {"page.pageSize", "10"},
+                                           {"page.pageNumber", "1"}},
+                                          goods->complete(), goods->failure());
+        EXPECT_TRUE(await(goods));
+        if (!goods->value) continue;
+        EXPECT_EQ(json::intValue(*goods->value, "ResultStatus"), 200) << goods->value->dump();
+        for (const auto& summary : json::arrayValue(*goods->value, "goodsList")) {
+            if (json::stringValue(summary, "saleType") != "common") continue;
+            auto detail = Pending<nlohmann::json>::make();
+            product->getProductDetailInfoWithID(json::stringValue(summary, "goodsId"), detail->complete(),
+                                                detail->failure());
+            EXPECT_TRUE(await(detail));
+            if (!detail->value) continue;
+            const auto& products = json::arrayValue(*detail->value, "prodlist");
+            if (products.empty()) continue;
+            const auto& first = products.front();
+            TamvoShopCartItem line;
+            line.setGoodsId(json::stringValue(first, "productId"));
+            line.setGoodsName(json::stringValue(first, "productName"));
+            line.setGoodsImage(json::stringValue(*detail->value, "imgurl"));
+            line.setGoodsPrice(json::doubleValue(first, "price"));
+            line.setGoodsNum(1);
+            line.setTotalPrice(line.goodsPrice());
+            lines.push_back(line);
+            if (lines.size() == count) return lines;
+        }
+    }
+    ADD_FAILURE() << "fewer than " << count << " goods for the cart";
+    return lines;
+}
+
+void SampleServerTest::addToCart(const TamvoShopCartItem& line) {
+    auto added = Pending<Nothing>::make();
+    TamvoShopCartManager::shopCartManager()->addGoodsToShopCart(line, 1, added->shopDone(), added->failure());
+    ASSERT_TRUE(await(added));
+    ASSERT_TRUE(added->value) << "adding " << line.goodsId() << " failed";
+}
+
+ShopCartList SampleServerTest::cartList() {
+    auto list = Pending<ShopCartList>::make();
+    TamvoShopCartManager::shopCartManager()->getShoppingCartList(list->shopSuccess(), list->failure());
+    EXPECT_TRUE(await(list));
+    EXPECT_TRUE(list->value) << "the cart list failed";
+    return list->value.value_or(ShopCartList{});
+}
+
+nlohmann::json SampleServerTest::orderCounts() {
+    auto counts = Pending<nlohmann::json>::make();
+    TamvoShopCartManager::shopCartManager()->getUnreadNum(counts->shopSuccess(), counts->failure());
+    EXPECT_TRUE(await(counts));
+    EXPECT_TRUE(counts->value) << "the order counts failed";
+    return counts->value.value_or(nlohmann::json::object());
+}
+
+TamvoShopCartManager::Lines SampleServerTest::ordersOfType(int orderType) {
+    auto orders = Pending<TamvoShopCartManager::Lines>::make();
+    TamvoShopCartManager::shopCartManager()->getOrderList(
+        {{"orderType", std::to_string(orderType)}, {"pager.pageSize", "20"}, {"pager.pageNumber", "1"}},
+        orders->shopSuccess(), orders->failure());
+    EXPECT_TRUE(await(orders));
+    EXPECT_TRUE(orders->value) << "the order list " << orderType << " failed";
+    return orders->value.value_or(TamvoShopCartManager::Lines{});
+}
+
+std::string SampleServerTest::paymentMethodId(const std::string& kind) {
+    auto methods = Pending<nlohmann::json>::make();
+    TamvoShopCartManager::shopCartManager()->getPayList(methods->shopSuccess(), methods->failure());
+    EXPECT_TRUE(await(methods));
+    if (methods->value && methods->value->is_array()) {
+        for (const auto& method : *methods->value) {
+            if (base::json::stringValue(method, "type") == kind) return base::json::stringValue(method, "id");
+        }
+    }
+    ADD_FAILURE() << "no payment method " << kind;
+    return {};
+}
+
+double SampleServerTest::balanceOf(const std::string& username) {
+    auto row = server_->database().queryOne("SELECT balance FROM members WHERE username = ?", {username});
+    return row ? row->real("balance") : -1;
+}
+
+std::int64_t SampleServerTest::memberIdOf(const std::string& username) {
+    auto row = server_->database().queryOne("SELECT id FROM members WHERE username = ?", {username});
+    return row ? row->integer("id") : 0;
+}
+
+}  // namespace e2e

@@ -1,0 +1,73 @@
+#pragma once
+// Fixture of the whole roads: the sample server in this process on a free
+// loopback port, over a fresh copy of the seeded data folder, and the
+// application's settings (shop host, forum and picture roots, payment keys)
+// pointing at it. Everything ServicesTest gives stays: fresh singletons,
+// cookie jar, folders and user defaults per test, notification record, alert
+// and HUD readers (its scripted fake server is simply not used).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Pending.h"
+#include "server/SampleServer.h"
+#include "services/TamvoShopCartManager.h"
+#include "support/ServicesTest.h"
+
+class TamvoShopCartItem;
+
+namespace e2e {
+
+class SampleServerTest : public testing_support::ServicesTest {
+  public:
+    static constexpr const char* kDemoUser = "13800138000";
+    static constexpr const char* kDemoPassword = "demo123";
+    static constexpr const char* kSecondUser = "13900139000";
+    static constexpr const char* kSecondPassword = "demo456";
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    server::SampleServer& sampleServer() { return *server_; }
+
+    // Pumps the main queue until the call's block ran (real-time limit).
+    template <class Value>
+    bool await(const std::shared_ptr<Pending<Value>>& pending, double realTimeLimit = 10.0) {
+        return runUntil([&] { return pending->ended(); }, realTimeLimit);
+    }
+
+    // Logs in as a person does on the login screen: the password goes as its
+    // MD5; once the login completes the screen posts "userLogin". Returns
+    // after the cart merge and the profile load, which run alongside, ended.
+    void logIn(const std::string& username, const std::string& password);
+    // Logs out through the login manager; expects success.
+    void logOut();
+
+    // ---- Shop steps as the screens take them; each expects success ----
+
+    // `count` goods on sale in the first category that has them, each as the
+    // goods detail puts one unit into the cart: its first product's id,
+    // name, picture and price.
+    std::vector<TamvoShopCartItem> pickCartGoods(std::size_t count);
+    void addToCart(const TamvoShopCartItem& line);
+    ShopCartList cartList();
+    // The reply of order!getOrderNumber.action.
+    nlohmann::json orderCounts();
+    // The orders of one list (0 unpaid, 2 paid).
+    TamvoShopCartManager::Lines ordersOfType(int orderType);
+    // The id of the payment method of a kind ("deposit", "mobile").
+    std::string paymentMethodId(const std::string& kind);
+
+    // Server-side facts no API reports.
+    double balanceOf(const std::string& username);
+    std::int64_t memberIdOf(const std::string& username);
+
+    static std::string readDataFile(const std::string& relativePath);
+
+  private:
+    std::unique_ptr<server::SampleServer> server_;
+};
+
+}  // namespace e2e
