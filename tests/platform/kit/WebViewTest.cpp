@@ -245,6 +245,16 @@ TEST_F(WebViewTest, StyleSheetsOfThePageApplyOnceFetched) {
     EXPECT_EQ(web_->rectOfElement("#box")->height(), 300);
 }
 
+TEST_F(WebViewTest, MediaQueriesSeeTheViewsWidth) {
+    web_->loadHTMLString(
+        "<style>#box { height: 10px } @media (max-width: 480px) { #box { height: 40px } }</style>"
+        "<div id=\"box\"></div>");
+    EXPECT_EQ(web_->rectOfElement("#box")->height(), 40);
+    web_->setFrame({0, 20, 700, 548});
+    host_->settle();
+    EXPECT_EQ(web_->rectOfElement("#box")->height(), 10);
+}
+
 TEST_F(WebViewTest, PicturesNeverComeFromFilesOutsideTheResources) {
     const auto outside = tempDir() / "private.png";
     ASSERT_TRUE(gfx::Bitmap({30, 30}, 1).writePng(outside));
