@@ -192,6 +192,22 @@ TEST_F(WebViewTest, LinksThatAreRefusedOrUnsafeLeaveThePage) {
     EXPECT_EQ(server_.requestCount(), 0u);
 }
 
+TEST_F(WebViewTest, LinkToAnAnchorScrollsThePageWithoutLoading) {
+    std::string html = "<a id=\"jump\" href=\"#end\">看参数</a>";
+    for (int i = 0; i < 20; ++i) html += "<p>" + kChinese + "</p>";
+    html += "<p id=\"end\">参数</p>";
+    web_->loadHTMLString(html, server_.url("/goods/"));
+    ASSERT_TRUE(waitForEnd());
+    journal_->events.clear();
+    ASSERT_TRUE(tapElement("#jump"));
+    EXPECT_EQ(journal_->asked.back().first, server_.url("/goods/#end"));
+    const auto end = web_->rectOfElement("#end");
+    EXPECT_EQ(web_->contentOffset().y, std::min(end->minY(), web_->maximumContentOffset().y));
+    EXPECT_GT(web_->contentOffset().y, 0);
+    EXPECT_TRUE(journal_->events.empty());
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
+
 TEST_F(WebViewTest, LoadRequestFinishesWithThePageOrFailsWithTheReason) {
     server_.reply("GET", "/page.html", FakeReply::text("<p>售后服务</p><img src=\"/missing.png\">"));
     web_->loadRequest(server_.url("/page.html"));
