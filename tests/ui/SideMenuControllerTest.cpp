@@ -261,7 +261,9 @@ TEST_F(SideMenuControllerTest, ATapOnTheVisibleStripClosesTheMenuAndNowhereElse)
     // The main screen takes no touches while it is aside, and the menu keeps its own.
     ASSERT_TRUE(host_->tap(*left_->button));
     EXPECT_EQ(left_->taps, 1);
-    EXPECT_TRUE(menu_->showingLeftView());
+    ASSERT_TRUE(host_->tapAt(host::HeadlessHost::screenPoint(*menu_->view(), {100, 400})));
+    EXPECT_EQ(rootX(), 220);
+    EXPECT_TRUE(menu_->tap()->isEnabled());
 
     ASSERT_TRUE(host_->tapAt(stripPoint()));
     EXPECT_FALSE(menu_->tap()->isEnabled());
