@@ -15,7 +15,13 @@ SocialClient& SocialClient::shared() {
     return client;
 }
 
+void SocialClient::setAppKey(std::string appKey) {
+    appKey_ = std::move(appKey);
+    if (logEnabled_) base::log("sharing: application key {}", appKey_.empty() ? "missing" : "set");
+}
+
 void SocialClient::connectPlatform(std::string platform, std::string urlScheme) {
+    if (logEnabled_) base::log("sharing: {} connected", platform);
     platforms_[std::move(platform)] = urlScheme;
 }
 
@@ -23,6 +29,7 @@ bool SocialClient::handleOpenURL(const std::string& url) {
     const auto scheme = urlScheme(url);
     for (const auto& [platform, platformScheme] : platforms_) {
         if (!scheme.empty() && urlScheme(platformScheme + ":") == scheme) {
+            if (logEnabled_) base::log("sharing: took a URL back from {}", platform);
             handledURLs_.push_back(url);
             return true;
         }
@@ -81,6 +88,7 @@ void SocialClient::reset() {
     handledURLs_.clear();
     shared_.clear();
     cancelNextLogin_ = false;
+    logEnabled_ = false;
 }
 
 }  // namespace sys

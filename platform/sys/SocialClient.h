@@ -38,10 +38,16 @@ class SocialClient {
 
     static SocialClient& shared();
 
-    void setAppKey(std::string appKey) { appKey_ = std::move(appKey); }
+    void setAppKey(std::string appKey);
     bool isRegistered() const { return !appKey_.empty(); }
     // URLs of `urlScheme` come back from the platform's program.
     void connectPlatform(std::string platform, std::string urlScheme);
+
+    // Diagnostic lines of registrations and URLs taken. They name platforms
+    // only: a scheme may be made of an application id, and a URL that comes
+    // back may carry an access token.
+    void setLogEnabled(bool enabled) { logEnabled_ = enabled; }
+    bool isLogEnabled() const { return logEnabled_; }
     bool isConnected(std::string_view platform) const { return platforms_.count(std::string(platform)) > 0; }
 
     // True when the URL belongs to a connected platform (it is then taken).
@@ -69,6 +75,7 @@ class SocialClient {
     std::vector<std::string> handledURLs_;
     std::vector<ShareItem> shared_;
     bool cancelNextLogin_ = false;
+    bool logEnabled_ = false;
 };
 
 }  // namespace sys

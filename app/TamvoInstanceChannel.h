@@ -1,0 +1,67 @@
+#pragma once
+// How a later `tamvo-shop --open-url URL` or `--push FILE` reaches the
+// program that already runs: one line of JSON over a Unix socket in a folder
+// that only this user may enter. The listening side takes messages only from
+// processes of the same user; the sending side hands a message only to a
+// socket that belongs to that user. A message reaches the receiver on the
+// main queue, as the platform delivers URLs and pushes.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "sys/Application.h"
+
+class TamvoInstanceChannel {
+  public:
+    struct Message {
+        enum class Kind { openURL, push };
+        Kind kind = Kind::openURL;
+        std::string url;
+        sys::NotificationPayload payload;
+
+        std::string encoded() const;
+        static std::optional<Message> decode(std::string_view line);
+        bool operator==(const Message&) const = default;
+    };
+    using Receiver = std::function<void(const Message&)>;
+
+    // A message is one line of at most this many bytes.
+    static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+
+    // $XDG_RUNTIME_DIR/tamvo-shop/instance.sock, or the same name in the
+    // caches folder when there is no runtime folder.
+    static std::filesystem::path defaultPath();
+
+    explicit TamvoInstanceChannel(std::filesystem::path socketPath);
+    // Stops listening and removes the socket.
+    ~TamvoInstanceChannel();
+    TamvoInstanceChannel(const TamvoInstanceChannel&) = delete;
+    TamvoInstanceChannel& operator=(const TamvoInstanceChannel&) = delete;
+
+    // Starts taking messages; false (logged) when another running program
+    // listens already or the folder is not this user's alone.
+    bool listen(Receiver receiver);
+    bool isListening() const { return listener_ >= 0; }
+
+    // Hands `message` to the program listening at `socketPath` and waits for
+    // its receipt; false when none takes it.
+    static bool send(const std::filesystem::path& socketPath, const Message& message,
+                     double timeoutSeconds = 2);
+
+    // A push payload from a JSON object: texts as they are, other values as JSON text.
+    static std::optional<sys::NotificationPayload> payloadFromJson(std::string_view text);
+
+  private:
+    void serve();
+    void answer(int connection);
+
+    std::filesystem::path path_;
+    Receiver receiver_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};

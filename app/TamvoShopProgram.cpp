@@ -1,0 +1,244 @@
+#include "app/TamvoShopProgram.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/TamvoAppDelegate.h"
+#include "app/TamvoTour.h"
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "gfx/Bitmap.h"
+#include "host/HeadlessHost.h"
+#include "host/WindowHost.h"
+#include "kit/Renderer.h"
+#include "kit/ViewController.h"
+#include "kit/Window.h"
+#include "services/PaymentClientLink.h"
+#include "services/TamvoSingletonRegistry.h"
+#include "sys/Application.h"
+#include "sys/PaymentClientStandIn.h"
+#include "ui/TamvoLaunchGuideVC.h"
+#include "ui/TamvoLaunchGuide_iPad.h"
+
+namespace {
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A folder of its own for a tour's documents and caches, so the tour always
+// sees a first start and leaves the person's own files alone.
+class ScratchFolders {
+  public:
+    ScratchFolders() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamvo-tour-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) root_ = pattern;
+        if (root_.empty()) return;
+        base::setDocumentsDir(root_ / "Documents");
+        base::setCachesDir(root_ / "Caches");
+    }
+    ~ScratchFolders() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+    bool ready() const { return !root_.empty(); }
+
+  private:
+    std::filesystem::path root_;
+};
+
+}  // namespace
+
+TamvoShopProgram::TamvoShopProgram(TamvoCommandLine commandLine, std::filesystem::path channelPath)
+    : commandLine_(std::move(commandLine)), channelPath_(std::move(channelPath)) {}
+
+// The application, its windows and its managers go before the program's
+// static objects (the notification centre, the window list) do.
+TamvoShopProgram::~TamvoShopProgram() {
+    if (!delegate_) return;
+    closeLaunchGuides();
+    auto& application = sys::Application::shared();
+    if (application.delegate() == delegate_) {
+        application.reset();
+        PaymentClientLink::setShared(nullptr);
+    }
+    delegate_.reset();
+    paymentClient_.reset();
+    TamvoSingletonRegistry::resetAll();
+}
+
+void TamvoShopProgram::closeLaunchGuides() {
+    for (TamvoLaunchGuide* guide :
+         {static_cast<TamvoLaunchGuide*>(TamvoLaunchGuideVC::sharedView().get()),
+          static_cast<TamvoLaunchGuide*>(TamvoLaunchGuide_iPad::sharedView().get())}) {
+        if (const auto window = guide->guideWindow()) {
+            window->setHidden(true);
+            kit::ViewController::setRootViewController(*window, nullptr);
+        }
+    }
+    TamvoLaunchGuideVC::resetSharedView();
+    TamvoLaunchGuide_iPad::resetSharedView();
+}
+
+int TamvoShopProgram::run() {
+    if (commandLine_.help) {
+        std::fputs(TamvoCommandLine::usage(), stdout);
+        return 0;
+    }
+    if (!commandLine_.error.empty()) {
+        std::fprintf(stderr, "tamvo-shop: %s\n%s", commandLine_.error.c_str(), TamvoCommandLine::usage());
+        return 2;
+    }
+    if (!prepare()) return 2;
+    if (!commandLine_.tourDir.empty()) return runTour();
+    if (commandLine_.exitAfterFirstFrame) return runFirstFrame(idiom());
+    if (handToRunningInstance()) {
+        std::puts("Handed to the running program.");
+        return 0;
+    }
+    return runWindow(idiom());
+}
+
+bool TamvoShopProgram::prepare() {
+    auto& settings = base::Settings::shared();
+    if (!commandLine_.settingsFile.empty()) settings.setUserSettingsFile(commandLine_.settingsFile);
+    settings.setFlags(commandLine_.settingFlags());
+    if (channelPath_.empty()) channelPath_ = TamvoInstanceChannel::defaultPath();
+
+    messages_.clear();
+    if (!commandLine_.openURL.empty()) {
+        TamvoInstanceChannel::Message message;
+        message.url = commandLine_.openURL;
+        messages_.push_back(std::move(message));
+    }
+    if (!commandLine_.pushFile.empty()) {
+        const auto text = readFile(commandLine_.pushFile);
+        const auto payload = text ? TamvoInstanceChannel::payloadFromJson(*text) : std::nullopt;
+        if (!payload) {
+            std::fprintf(stderr, "tamvo-shop: %s is not a readable JSON object\n",
+                         commandLine_.pushFile.c_str());
+            return false;
+        }
+        TamvoInstanceChannel::Message message;
+        message.kind = TamvoInstanceChannel::Message::Kind::push;
+        message.payload = *payload;
+        messages_.push_back(std::move(message));
+    }
+    return true;
+}
+
+kit::Idiom TamvoShopProgram::idiom() const {
+    return commandLine_.idiom.value_or(sys::Application::shared().idiom());
+}
+
+bool TamvoShopProgram::handToRunningInstance() {
+    if (messages_.empty()) return false;
+    std::size_t handed = 0;
+    while (handed < messages_.size() && TamvoInstanceChannel::send(channelPath_, messages_[handed])) ++handed;
+    // What the running program took is not given to a new one as well.
+    messages_.erase(messages_.begin(), messages_.begin() + std::ptrdiff_t(handed));
+    return messages_.empty();
+}
+
+std::shared_ptr<TamvoAppDelegate> TamvoShopProgram::launch(kit::Idiom idiom) {
+    auto& application = sys::Application::shared();
+    delegate_ = TamvoAppDelegate::create(TamvoAppDelegate::classNameForIdiom(idiom));
+    application.setDelegate(delegate_);
+    paymentClient_ = sys::PaymentClientStandIn::createFromSettings();
+    if (paymentClient_) paymentClient_->install(application);
+
+    sys::LaunchOptions options;
+    for (const auto& message : messages_) {
+        if (message.kind != TamvoInstanceChannel::Message::Kind::push) continue;
+        base::UserInfo notification(message.payload.begin(), message.payload.end());
+        options[sys::kLaunchRemoteNotificationKey] = notification;
+    }
+    application.launch(options);
+    // A program started by a URL gets it through the URL entry once launched.
+    for (const auto& message : messages_) {
+        if (message.kind == TamvoInstanceChannel::Message::Kind::openURL) deliver(message);
+    }
+    return delegate_;
+}
+
+void TamvoShopProgram::deliver(const TamvoInstanceChannel::Message& message) {
+    auto& application = sys::Application::shared();
+    if (message.kind == TamvoInstanceChannel::Message::Kind::openURL) {
+        application.deliverURL(message.url);
+    } else {
+        application.deliverRemoteNotification(message.payload);
+    }
+}
+
+int TamvoShopProgram::runTour() {
+    if (commandLine_.idiom) return runTourIn(*commandLine_.idiom);
+    // One process per idiom: each tour starts from a fresh platform.
+    int failures = 0;
+    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int code = runTourIn(idiom);
+            std::fflush(stdout);
+            ::_exit(code);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int TamvoShopProgram::runTourIn(kit::Idiom idiom) {
+    ScratchFolders folders;
+    if (!folders.ready()) {
+        std::fputs("tamvo-shop: cannot make a scratch folder for the tour\n", stderr);
+        return 1;
+    }
+    host::HeadlessHost host(idiom);
+    launch(idiom);
+    TamvoTour tour(host, commandLine_.tourDir);
+    for (const auto& path : tour.run()) std::printf("%s\n", std::filesystem::absolute(path).c_str());
+    if (!tour.completed()) {
+        std::fprintf(stderr, "tamvo-shop: the %s tour stopped early\n",
+                     idiom == kit::Idiom::Tablet ? "tablet" : "phone");
+        return 1;
+    }
+    return 0;
+}
+
+int TamvoShopProgram::runFirstFrame(kit::Idiom idiom) {
+    host::HeadlessHost host(idiom);
+    launch(idiom);
+    host.settle();
+    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
+    kit::Renderer::drawScreen(frame.context());
+    return delegate_ && delegate_->viewController() ? 0 : 1;
+}
+
+int TamvoShopProgram::runWindow(kit::Idiom idiom) {
+    host::WindowHost host(idiom, "Tamvo");
+    if (!host.open()) {
+        std::fputs("tamvo-shop: no display to open a window on; try --tour DIR\n", stderr);
+        return 1;
+    }
+    launch(idiom);
+    messages_.clear();
+    TamvoInstanceChannel channel(channelPath_);
+    channel.listen(&TamvoShopProgram::deliver);
+    host.run();
+    sys::Application::shared().terminate();
+    return 0;
+}
