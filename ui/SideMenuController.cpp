@@ -37,7 +37,7 @@ void animateOrNot(bool animated, double duration, const std::function<void()>& c
 // Holds the application's touches off while it lives, so that touches come
 // back even when the animation that should end it never completes.
 class IgnoringInteraction {
-public:
+  public:
     IgnoringInteraction() { kit::EventDispatcher::shared().beginIgnoringInteractionEvents(); }
     ~IgnoringInteraction() { end(); }
     IgnoringInteraction(const IgnoringInteraction&) = delete;
@@ -46,7 +46,7 @@ public:
         if (std::exchange(ignoring_, false)) kit::EventDispatcher::shared().endIgnoringInteractionEvents();
     }
 
-private:
+  private:
     bool ignoring_ = true;
 };
 
@@ -144,14 +144,14 @@ void SideMenuController::viewDidLoad() {
     installRootView();
     auto me = self();
     tap_ = std::make_shared<kit::TapGestureRecognizer>();
-    tap_->addTarget(me, static_cast<void (SideMenuController::*)(kit::TapGestureRecognizer&)>(
-                            &SideMenuController::tap));
+    tap_->addTarget(
+        me, static_cast<void (SideMenuController::*)(kit::TapGestureRecognizer&)>(&SideMenuController::tap));
     tap_->setDelegate(me);
     tap_->setEnabled(false);
     view()->addGestureRecognizer(tap_);
     pan_ = std::make_shared<kit::PanGestureRecognizer>();
-    pan_->addTarget(me, static_cast<void (SideMenuController::*)(kit::PanGestureRecognizer&)>(
-                            &SideMenuController::pan));
+    pan_->addTarget(
+        me, static_cast<void (SideMenuController::*)(kit::PanGestureRecognizer&)>(&SideMenuController::pan));
     pan_->setDelegate(me);
     view()->addGestureRecognizer(pan_);
 }
@@ -377,12 +377,13 @@ void SideMenuController::resetNavButtons() {
     auto me = self();
     auto& item = screen->navigationItem();
     const auto icon = gfx::Image::named(menuIconName);
-    item->setLeftBarButtonItem(left_ ? kit::BarButtonItem::withImage(icon, kit::BarButtonItemStyle::Bordered, me,
-                                                                     &SideMenuController::showLeft)
+    item->setLeftBarButtonItem(left_ ? kit::BarButtonItem::withImage(icon, kit::BarButtonItemStyle::Bordered,
+                                                                     me, &SideMenuController::showLeft)
                                      : nullptr);
-    item->setRightBarButtonItem(right_ ? kit::BarButtonItem::withImage(icon, kit::BarButtonItemStyle::Bordered,
-                                                                       me, &SideMenuController::showRight)
-                                       : nullptr);
+    item->setRightBarButtonItem(right_
+                                    ? kit::BarButtonItem::withImage(icon, kit::BarButtonItemStyle::Bordered,
+                                                                    me, &SideMenuController::showRight)
+                                    : nullptr);
     // A bar already showing that screen at its root shows the new buttons at once.
     if (navigation && navigation->isViewLoaded() && navigation->viewControllers().size() == 1)
         navigation->navigationBar().showItem(item.get(), nullptr, {});
@@ -456,7 +457,8 @@ void SideMenuController::pan(kit::PanGestureRecognizer& recognizer) {
             break;
         case kit::GestureState::Changed: {
             if (velocity.x * panVelocity_.x + velocity.y * panVelocity_.y < 0)
-                panDirection_ = panDirection_ == PanDirection::Right ? PanDirection::Left : PanDirection::Right;
+                panDirection_ =
+                    panDirection_ == PanDirection::Right ? PanDirection::Left : PanDirection::Right;
             panVelocity_ = velocity;
             if (!root_) break;
             // The main screen stays where it is while the finger moves; a
@@ -572,7 +574,8 @@ void SideMenuController::settlePan(kit::PanGestureRecognizer& recognizer) {
             }
         }
         // Only this settle: a slide started since then keeps its own animation.
-        if (auto rootView = weakRoot.lock(); rootView && rootView->animationForKey("position") == weakSettle.lock())
+        if (auto rootView = weakRoot.lock();
+            rootView && rootView->animationForKey("position") == weakSettle.lock())
             rootView->removeAnimation("position");
         me->view()->setUserInteractionEnabled(true);
     });

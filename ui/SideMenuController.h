@@ -29,14 +29,14 @@ class TapGestureRecognizer;
 class SideMenuController;
 
 class SideMenuControllerDelegate {
-public:
+  public:
     virtual ~SideMenuControllerDelegate() = default;
     // Just before `controller`, one of the menus, slides into view.
     virtual void menuController(SideMenuController& menu, kit::ViewController& controller) = 0;
 };
 
 class SideMenuController : public kit::ViewController, public kit::GestureRecognizerDelegate {
-public:
+  public:
     enum class PanDirection { Left = 0, Right = 1 };
 
     // Points, for the 320-point-wide phone screen.
@@ -122,7 +122,7 @@ public:
     bool shouldRecognizeSimultaneously(kit::GestureRecognizer& recognizer,
                                        kit::GestureRecognizer& other) override;
 
-private:
+  private:
     enum class Side { Left, Right };
     enum class Target { Left, Right, Root };
 

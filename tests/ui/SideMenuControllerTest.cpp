@@ -30,7 +30,7 @@ gfx::Rect withXFrame(gfx::Rect rect, double x) {
 
 // A screen filled with one colour, a caption and a button that counts taps.
 class Screen : public kit::ViewController {
-public:
+  public:
     // `left`: where the content starts, so that it shows beside the main screen.
     Screen(std::string caption, gfx::Color colour, double left = 20)
         : caption_(std::move(caption)), colour_(colour), left_(left) {}
@@ -47,7 +47,9 @@ public:
     }
     void viewWillAppear(bool) override { ++willAppear; }
     void viewWillDisappear(bool) override { ++willDisappear; }
-    void willRotateToInterfaceOrientation(kit::InterfaceOrientation, double) override { rotations.push_back("will"); }
+    void willRotateToInterfaceOrientation(kit::InterfaceOrientation, double) override {
+        rotations.push_back("will");
+    }
     void didRotateFromInterfaceOrientation(kit::InterfaceOrientation) override { rotations.push_back("did"); }
     bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation) const override { return turns; }
 
@@ -58,7 +60,7 @@ public:
     bool turns = false;
     std::vector<std::string> rotations;
 
-private:
+  private:
     std::string caption_;
     gfx::Color colour_;
     double left_;
@@ -66,7 +68,7 @@ private:
 
 // Records each menu it is told about and what the container showed then.
 class MenuWatcher : public SideMenuControllerDelegate {
-public:
+  public:
     struct Call {
         kit::ViewController* menu;
         bool menuViewInContainer;
@@ -76,12 +78,13 @@ public:
     void menuController(SideMenuController& container, kit::ViewController& controller) override {
         const bool inContainer =
             controller.isViewLoaded() && controller.view()->superview() == container.view().get();
-        calls.push_back({&controller, inContainer, container.showingLeftView() || container.showingRightView()});
+        calls.push_back(
+            {&controller, inContainer, container.showingLeftView() || container.showingRightView()});
     }
 };
 
 class SideMenuControllerTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         host_ = std::make_unique<host::HeadlessHost>();
@@ -382,7 +385,8 @@ TEST_F(SideMenuControllerTest, APanSettlesWhereItsDirectionAndTheOpenMenuSay) {
         EXPECT_EQ(tabBarX(), 0);
         EXPECT_FALSE(menu_->view()->isUserInteractionEnabled());
         EXPECT_EQ(rootView().shadowOpacity(), 0.8);
-        auto settle = std::dynamic_pointer_cast<kit::KeyframeAnimation>(rootView().animationForKey("position"));
+        auto settle =
+            std::dynamic_pointer_cast<kit::KeyframeAnimation>(rootView().animationForKey("position"));
         ASSERT_TRUE(settle);
         EXPECT_NEAR(settle->duration(), c.settleSeconds, 1e-9);
         const double endCentre = std::get<gfx::Point>(settle->values().back()).x;
