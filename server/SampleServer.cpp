@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "server/core/FormBody.h"
 #include "server/core/Pictures.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
@@ -90,6 +91,11 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         http_->set_mount_point(std::string("/qelmart/") + folder, dataDir / folder);
         http_->set_mount_point(std::string("/") + folder, dataDir / folder);
     }
+    // The library reads the request body after this; it runs on a request of its own.
+    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        form_body::holdMultipart(const_cast<httplib::Request&>(req));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // The path only: query strings may hold passwords or codes.
         base::log("{} {} {}", req.method, req.path, res.status);

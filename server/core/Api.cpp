@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/Log.h"
+#include "server/core/FormBody.h"
 #include "server/core/Sessions.h"
 
 namespace server {
@@ -178,6 +179,7 @@ std::string Routes::pattern(std::string_view path) const { return regexEscaped(p
 httplib::Server::Handler Routes::wrap(Handler handler) {
     return [handler = std::move(handler), &context = context_](const httplib::Request& req, httplib::Response& res) {
         try {
+            form_body::splitHeldMultipart(const_cast<httplib::Request&>(req));
             Call call(req, res, context);
             handler(call);
         } catch (const ApiError& error) {
