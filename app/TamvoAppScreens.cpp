@@ -17,7 +17,8 @@ const char* loginScreen(kit::Idiom idiom) {
 }
 
 const char* orderPayScreen(kit::Idiom idiom) {
-    return idiom == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad" : "TamvoOrderPayViewController_iPhone";
+    return idiom == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad"
+                                       : "TamvoOrderPayViewController_iPhone";
 }
 
 std::shared_ptr<kit::ViewController> create(const std::string& className, const std::string& fallbackTitle) {
@@ -47,6 +48,7 @@ void registerAppScreens() {
     }
     for (auto& [name, title] : shellScreens) {
         if (registry.isRegistered(name)) continue;
-        registry.registerClass(name, [title] { return std::make_shared<TamvoComingSoonViewController>(title); });
+        registry.registerClass(name,
+                               [title] { return std::make_shared<TamvoComingSoonViewController>(title); });
     }
 }

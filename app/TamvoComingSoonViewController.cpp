@@ -23,7 +23,8 @@ void TamvoComingSoonViewController::viewDidLoad() {
 
     comingSoonLabel_ = std::make_shared<kit::Label>(
         gfx::Rect{0, (root.bounds().size.height - kTitleHeight) / 2, width, kTitleHeight});
-    comingSoonLabel_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
+    comingSoonLabel_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleTopMargin |
+                                          kit::FlexibleBottomMargin);
     comingSoonLabel_->setTextAlignment(gfx::TextAlignment::center);
     comingSoonLabel_->setFont(gfx::Font::system(17));
     comingSoonLabel_->setTextColor(gfx::Color::grey());

@@ -16,7 +16,7 @@ class Label;
 }
 
 class TamvoComingSoonViewController : public kit::ViewController {
-public:
+  public:
     static constexpr const char* kComingSoonText = "即将推出";
     static constexpr double kTitleHeight = 44;
 
@@ -25,7 +25,7 @@ public:
     void viewDidLoad() override;
     void setTitle(std::string title) override;
 
-private:
+  private:
     void tapped();
 
     std::shared_ptr<kit::Label> titleLabel_;

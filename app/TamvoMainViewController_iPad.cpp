@@ -56,7 +56,8 @@ void TamvoMainViewController_iPad::loadView() {
     root.addSubview(strip);
     signButton_ = std::make_shared<kit::Button>(gfx::Rect{12, 14, kSignButtonWidth - 24, kTabBarHeight - 28});
     signButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_Topbar_obtn_n.png"));
-    signButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_Topbar_obtn_p.png"), kit::ControlStateHighlighted);
+    signButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_Topbar_obtn_p.png"),
+                                    kit::ControlStateHighlighted);
     signButton_->setTitle(std::string(kSignButtonTitle));
     signButton_->setTitleColor(gfx::Color::white());
     signButton_->titleLabel().setFont(gfx::Font::system(16));
@@ -67,7 +68,8 @@ void TamvoMainViewController_iPad::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     selectedIndex_ = 0;
     auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
-    signButton_->addTarget(self, &TamvoMainViewController_iPad::signEveryDayTapped, kit::ControlEventTouchUpInside);
+    signButton_->addTarget(self, &TamvoMainViewController_iPad::signEveryDayTapped,
+                           kit::ControlEventTouchUpInside);
     initMainView();
     initNotifi();
 }
@@ -97,7 +99,8 @@ void TamvoMainViewController_iPad::initMainView() {
 
 void TamvoMainViewController_iPad::initNotifi() {
     auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
-    root_shared::observe(self, "AddNewItemToShopCartSuc", &TamvoMainViewController_iPad::addNewItemToShopCart);
+    root_shared::observe(self, "AddNewItemToShopCartSuc",
+                         &TamvoMainViewController_iPad::addNewItemToShopCart);
     root_shared::observe(self, "pushToLogin", &TamvoMainViewController_iPad::pushLoginView);
     root_shared::observe(self, "saveOrderView", &TamvoMainViewController_iPad::pushOrderView);
     root_shared::observe(self, "ProductSearchAction", &TamvoMainViewController_iPad::ProductSearchAction);
@@ -194,7 +197,8 @@ void TamvoMainViewController_iPad::signEveryDayTapped(kit::Control&) {
 
 void TamvoMainViewController_iPad::showSignWindow() {
     if (TamvoSignWindowHook::showSignWindow()) return;
-    TamvoRootModals::presentOnTop(*this, std::make_shared<TamvoComingSoonViewController>(app_screens::kSignTitle));
+    TamvoRootModals::presentOnTop(*this,
+                                  std::make_shared<TamvoComingSoonViewController>(app_screens::kSignTitle));
 }
 
 void TamvoMainViewController_iPad::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {

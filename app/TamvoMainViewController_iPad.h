@@ -23,7 +23,7 @@ class Control;
 class TamvoMainViewController_iPad : public kit::ViewController,
                                      public kit::TabBarDelegate,
                                      public kit::AlertViewDelegate {
-public:
+  public:
     static constexpr gfx::EdgeInsets kImageInsets{12, 0, -13, 0};
     static constexpr double kTabBarHeight = 64;
     static constexpr double kSignButtonWidth = 120;
@@ -58,7 +58,7 @@ public:
     void signEveryDayTapped(kit::Control& sender);
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 
-private:
+  private:
     std::shared_ptr<kit::ViewController> child(int index) const;
     // Puts tab `index` in place of the shown one; the index and title follow
     // once the transition has run.

@@ -35,7 +35,8 @@ void TamvoMainViewController_iPhone::initMainView() {
 
 void TamvoMainViewController_iPhone::initNotifi() {
     auto self = std::static_pointer_cast<TamvoMainViewController_iPhone>(shared_from_this());
-    root_shared::observe(self, "AddNewItemToShopCartSuc", &TamvoMainViewController_iPhone::addNewItemToShopCart);
+    root_shared::observe(self, "AddNewItemToShopCartSuc",
+                         &TamvoMainViewController_iPhone::addNewItemToShopCart);
     root_shared::observe(self, "pushToLogin", &TamvoMainViewController_iPhone::pushLoginView);
     root_shared::observe(self, "saveOrderView", &TamvoMainViewController_iPhone::pushOrderView);
 }
@@ -44,7 +45,8 @@ void TamvoMainViewController_iPhone::viewWillAppear(bool animated) {
     kit::TabBarController::viewWillAppear(animated);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     root_shared::showGuideIfNeeded(shared_from_this(), [weak] {
-        if (auto self = std::static_pointer_cast<TamvoMainViewController_iPhone>(weak.lock())) self->showGuideWindow();
+        if (auto self = std::static_pointer_cast<TamvoMainViewController_iPhone>(weak.lock()))
+            self->showGuideWindow();
     });
 }
 
@@ -60,7 +62,8 @@ void TamvoMainViewController_iPhone::showGuideWindow() {
 
 void TamvoMainViewController_iPhone::addNewItemToShopCart(const base::Notification&) {
     // Back on the products tab, the person finds the list, not the goods just bought.
-    auto products = std::dynamic_pointer_cast<kit::NavigationController>(viewControllers()[TamvoTabTable::kProducts]);
+    auto products =
+        std::dynamic_pointer_cast<kit::NavigationController>(viewControllers()[TamvoTabTable::kProducts]);
     if (products) products->popToRootViewControllerAnimated(false);
     setSelectedIndex(TamvoTabTable::kCart);
 }

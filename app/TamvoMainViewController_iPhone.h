@@ -12,7 +12,7 @@ struct Notification;
 }
 
 class TamvoMainViewController_iPhone : public kit::TabBarController {
-public:
+  public:
     static constexpr const char* kBackgroundImage = "VYRK_iPhone4_4S_Greytexture_bg.png";
     static constexpr gfx::EdgeInsets kImageInsets{2, 0, -2, 0};
 
@@ -31,6 +31,6 @@ public:
     void pushLoginView(const base::Notification& notification);
     void pushOrderView(const base::Notification& notification);
 
-private:
+  private:
     TamvoRootModals modals_;
 };

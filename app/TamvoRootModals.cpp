@@ -5,7 +5,8 @@
 #include "kit/NavigationController.h"
 #include "ui/TamvoOrderSettlement.h"
 
-void TamvoRootModals::presentOnTop(kit::ViewController& root, const std::shared_ptr<kit::ViewController>& screen,
+void TamvoRootModals::presentOnTop(kit::ViewController& root,
+                                   const std::shared_ptr<kit::ViewController>& screen,
                                    std::function<void()> completion) {
     kit::ViewController* top = &root;
     while (auto presented = top->presentedViewController()) top = presented.get();

@@ -19,7 +19,7 @@ class NavigationController;
 }  // namespace kit
 
 class TamvoRootModals {
-public:
+  public:
     explicit TamvoRootModals(kit::Idiom idiom) : idiom_(idiom) {}
 
     // A new login screen in a navigation controller with a hidden bar; none
@@ -32,7 +32,7 @@ public:
     static void presentOnTop(kit::ViewController& root, const std::shared_ptr<kit::ViewController>& screen,
                              std::function<void()> completion = {});
 
-private:
+  private:
     kit::Idiom idiom_;
     std::weak_ptr<kit::NavigationController> login_;
     // Set while the login's presentation waits for another one to end.

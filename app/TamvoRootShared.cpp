@@ -21,7 +21,8 @@ void showGuideIfNeeded(const std::shared_ptr<kit::ViewController>& root, std::fu
     std::weak_ptr<kit::ViewController> weak = root;
     base::mainQueue().async([weak, show = std::move(show)] {
         auto self = weak.lock();
-        if (self && self->appearance() != kit::ViewController::Appearance::Disappeared && TamvoLaunchGuide::isNeeded())
+        if (self && self->appearance() != kit::ViewController::Appearance::Disappeared &&
+            TamvoLaunchGuide::isNeeded())
             show();
     });
 }

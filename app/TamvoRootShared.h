@@ -32,7 +32,8 @@ void observe(const std::shared_ptr<Root>& root, const char* name,
     std::weak_ptr<Root> weak = root;
     base::NotificationCenter::defaultCenter().addObserver(root.get(), name,
                                                           [weak, handler](const base::Notification& n) {
-                                                              if (auto self = weak.lock()) ((*self).*handler)(n);
+                                                              if (auto self = weak.lock())
+                                                                  ((*self).*handler)(n);
                                                           });
 }
 

@@ -8,11 +8,12 @@
 const std::array<TamvoTab, TamvoTabTable::kCount>& TamvoTabTable::tabs() {
     static const std::array<TamvoTab, kCount> table{{
         {"TamvoHomeVC_iPhone", "TamvoHomeVC_iPad", "首页", "VYRK_iPhone_Tabbar_sy", "VYRK_iPadHD_Tabbar_sy"},
-        {"TamvoProductVC_iPhone", "TamvoProductVC_iPad", "产品", "VYRK_iPhone_Tabbar_cp", "VYRK_iPadHD_Tabbar_cp"},
+        {"TamvoProductVC_iPhone", "TamvoProductVC_iPad", "产品", "VYRK_iPhone_Tabbar_cp",
+         "VYRK_iPadHD_Tabbar_cp"},
         {"TamvoForumViewController_iPhone", "TamvoForumViewController_iPad", "社区", "VYRK_iPhone_Tabbar_sq",
          "VYRK_iPadHD_Tabbar_sq"},
-        {"TamvoShopCartViewController_iPhone", "TamvoShopCartViewController_iPad", "购物车", "VYRK_iPhone_Tabbar_gwc",
-         "VYRK_iPadHD_Tabbar_gwc"},
+        {"TamvoShopCartViewController_iPhone", "TamvoShopCartViewController_iPad", "购物车",
+         "VYRK_iPhone_Tabbar_gwc", "VYRK_iPadHD_Tabbar_gwc"},
         {"TamvoMoreViewController_iPhone", "TamvoMoreViewController_iPad", "更多", "VYRK_iPhone_Tabbar_gd",
          "VYRK_iPadHD_Tabbar_gd"},
     }};

@@ -22,12 +22,14 @@ struct TamvoTab {
     const char* phoneStem;
     const char* tabletStem;
 
-    const char* className(kit::Idiom idiom) const { return idiom == kit::Idiom::Tablet ? tabletClass : phoneClass; }
+    const char* className(kit::Idiom idiom) const {
+        return idiom == kit::Idiom::Tablet ? tabletClass : phoneClass;
+    }
     const char* stem(kit::Idiom idiom) const { return idiom == kit::Idiom::Tablet ? tabletStem : phoneStem; }
 };
 
 class TamvoTabTable {
-public:
+  public:
     static constexpr int kHome = 0;
     static constexpr int kProducts = 1;
     static constexpr int kForum = 2;
@@ -44,5 +46,6 @@ public:
                                                      const gfx::EdgeInsets& insets);
     // The tab's screen, made by class name. The more page's view is loaded
     // at once with `moreFrame`: it builds its panes before it first shows.
-    static std::shared_ptr<kit::ViewController> makeScreen(int index, kit::Idiom idiom, const gfx::Rect& moreFrame);
+    static std::shared_ptr<kit::ViewController> makeScreen(int index, kit::Idiom idiom,
+                                                           const gfx::Rect& moreFrame);
 };

@@ -16,7 +16,7 @@
 class TamvoShopCartItem;
 
 class TamvoOrderSettlement {
-public:
+  public:
     using OrderLines = std::vector<std::shared_ptr<TamvoShopCartItem>>;
     static constexpr int kCartOrder = 1;
     static constexpr int kPreOrder = 2;

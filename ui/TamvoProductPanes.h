@@ -10,7 +10,7 @@ class NavigationController;
 }
 
 class TamvoProductPanes {
-public:
+  public:
     virtual ~TamvoProductPanes() = default;
     virtual std::shared_ptr<kit::NavigationController> rightViewController() const = 0;
 };

@@ -7,7 +7,7 @@
 #include <utility>
 
 class TamvoSignWindowHook {
-public:
+  public:
     using Show = std::function<void()>;
 
     // An empty function uninstalls the pop-up.
@@ -21,7 +21,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static Show& slot() {
         static Show show;
         return show;

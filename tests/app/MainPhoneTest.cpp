@@ -4,16 +4,18 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "gfx/Image.h"
-#include "kit/TabBarItem.h"
 #include "kit/TabBar.h"
+#include "kit/TabBarItem.h"
 
 namespace {
 
 using root_test::RecordingSettlement;
 
 class MainPhoneTest : public root_test::RootTest {
-protected:
-    TamvoMainViewController_iPhone& phoneRoot() { return static_cast<TamvoMainViewController_iPhone&>(*root_); }
+  protected:
+    TamvoMainViewController_iPhone& phoneRoot() {
+        return static_cast<TamvoMainViewController_iPhone&>(*root_);
+    }
     kit::NavigationController& tab(int index) {
         return static_cast<kit::NavigationController&>(*phoneRoot().viewControllers().at(size_t(index)));
     }
@@ -54,7 +56,8 @@ TEST_F(MainPhoneTest, BuildsTheFiveTabsInTableOrderAndKeepsRegisteredScreens) {
         EXPECT_EQ(item.imageInsets(), (gfx::EdgeInsets{2, 0, -2, 0}));
         EXPECT_EQ(item.titleColor(true), gfx::Color::orange());
         if (i > 0) {
-            auto* placeholder = dynamic_cast<TamvoComingSoonViewController*>(navigation.viewControllers()[0].get());
+            auto* placeholder =
+                dynamic_cast<TamvoComingSoonViewController*>(navigation.viewControllers()[0].get());
             ASSERT_TRUE(placeholder) << i;
             EXPECT_EQ(placeholder->title(), titles[i]);
         }

@@ -29,20 +29,21 @@ namespace root_test {
 
 // A settlement screen that keeps what the root hands it.
 class RecordingSettlement : public kit::ViewController, public TamvoOrderSettlement {
-public:
+  public:
     struct Call {
         OrderLines lines;
         int type = 0;
         std::optional<base::UserInfo> form;
     };
-    void refreshData(const OrderLines& lines, int productType, const std::optional<base::UserInfo>& userform) override {
+    void refreshData(const OrderLines& lines, int productType,
+                     const std::optional<base::UserInfo>& userform) override {
         calls.push_back({lines, productType, userform});
     }
     std::vector<Call> calls;
 };
 
 class RootTest : public testing_support::ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         kit::ClassRegistry::shared().clear();
@@ -87,9 +88,7 @@ protected:
         host_->settle();
     }
     // As after a first start whose guide was swiped away.
-    static void markGuideFinished() {
-        base::UserDefaults::standard().setBool("MainGuideStarted", true);
-    }
+    static void markGuideFinished() { base::UserDefaults::standard().setBool("MainGuideStarted", true); }
     void startPastGuide(kit::Idiom idiom) {
         markGuideFinished();
         start(idiom);
@@ -98,13 +97,15 @@ protected:
     // What the root presents, and what that presents in turn.
     std::vector<std::shared_ptr<kit::ViewController>> presentedChain() const {
         std::vector<std::shared_ptr<kit::ViewController>> chain;
-        for (auto c = root_->presentedViewController(); c; c = c->presentedViewController()) chain.push_back(c);
+        for (auto c = root_->presentedViewController(); c; c = c->presentedViewController())
+            chain.push_back(c);
         return chain;
     }
     // The screen a presented controller shows: the root of a navigation controller, or itself.
     static kit::ViewController* shownScreen(const std::shared_ptr<kit::ViewController>& presented) {
         if (auto* navigation = dynamic_cast<kit::NavigationController*>(presented.get()))
-            return navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front().get();
+            return navigation->viewControllers().empty() ? nullptr
+                                                         : navigation->viewControllers().front().get();
         return presented.get();
     }
     void dismissAll() {

@@ -13,7 +13,7 @@ namespace {
 
 // A products screen with its goods-list pane.
 class PanedProducts : public kit::ViewController, public TamvoProductPanes {
-public:
+  public:
     PanedProducts() { setTitle("产品"); }
     void viewDidLoad() override {
         list_ = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
@@ -24,12 +24,12 @@ public:
     }
     std::shared_ptr<kit::NavigationController> rightViewController() const override { return list_; }
 
-private:
+  private:
     std::shared_ptr<kit::NavigationController> list_;
 };
 
 class MainTabletTest : public root_test::RootTest {
-protected:
+  protected:
     TamvoMainViewController_iPad& tabletRoot() { return static_cast<TamvoMainViewController_iPad&>(*root_); }
     kit::TabBar& bar() { return *tabletRoot().mainTabBar(); }
     kit::ViewController& child(int index) { return *root_->childViewControllers().at(size_t(index)); }
@@ -165,8 +165,9 @@ TEST_F(MainTabletTest, SignInAnswerDecidesBetweenTheNoticeAndThePopUp) {
         ASSERT_TRUE(runUntil([&] { return shopRequests("GET", "registr.action").size() > before; }));
         host_->settle();
         // The answer arrives on the main queue after the server has seen the request.
-        ASSERT_TRUE(runUntil([&] { return hud().kind != ProgressHUD::Kind::hidden || popUps > 0 ||
-                                          !presentedChain().empty(); }));
+        ASSERT_TRUE(runUntil([&] {
+            return hud().kind != ProgressHUD::Kind::hidden || popUps > 0 || !presentedChain().empty();
+        }));
     };
 
     signIn(400);
@@ -189,7 +190,8 @@ TEST_F(MainTabletTest, SignInAnswerDecidesBetweenTheNoticeAndThePopUp) {
 }
 
 TEST_F(MainTabletTest, LoginAndSettlementArePresentedForTheTablet) {
-    kit::ClassRegistry::shared().registerClass<root_test::RecordingSettlement>("TamvoOrderPayViewController_iPad");
+    kit::ClassRegistry::shared().registerClass<root_test::RecordingSettlement>(
+        "TamvoOrderPayViewController_iPad");
     startPastGuide(kit::Idiom::Tablet);
     post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 2}, {"userform", base::UserInfo{}}});
     auto chain = presentedChain();
