@@ -115,6 +115,7 @@ int SampleServer::start(int port, const std::filesystem::path& dataDir, bool res
     prepareDatabase(dataDir, reseed);
     context_ = std::make_unique<ServerContext>(ServerContext{*db_, *sessions_, *pictures_, *settings_, {}});
     http_ = std::make_unique<httplib::Server>();
+    http_->set_keep_alive_timeout(keepAliveSeconds_);
     installCommonHandlers(dataDir);
     for (auto& module : modules_) module->registerRoutes(*http_, *context_);
 

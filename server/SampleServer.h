@@ -31,6 +31,11 @@ public:
     // A setting that modules read (see server/README.md); before start().
     void setSetting(const std::string& key, const std::string& value);
 
+    // How long an idle kept-open connection is held, in seconds; before
+    // start(). stop() waits for held connections, so in-process tests whose
+    // clients keep connections open set it to 0.
+    void setKeepAliveTimeout(int seconds) { keepAliveSeconds_ = seconds; }
+
     // Opens DIR/shop.sqlite (seeding it when new, or afresh when `reseed`),
     // binds host:port (0 picks a free port) and serves on a thread of its own.
     // Returns the bound port; throws when the data folder or the port fails.
@@ -58,6 +63,7 @@ private:
     std::thread thread_;
     std::string host_;
     int port_ = 0;
+    int keepAliveSeconds_ = 5;
 };
 
 }  // namespace server
