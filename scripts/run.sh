@@ -35,12 +35,38 @@ start_server() {
   echo "Sample server: $server_url (data in $data)"
 }
 
+# The bare base64 body of a PEM key, as settings hold keys.
+key_body() { grep -v -- "-----" "$1" | tr -d '\n'; }
+
+# Settings of the sample setup: merchant and payment-service TEST keys from
+# tests/data/keys (they protect nothing), so paying through the payment
+# client's stand-in works against the sample server.
+write_sample_settings() {
+  local keys="$root/tests/data/keys"
+  settings_file="$root/build/sample-data/settings.plist"
+  cat >"$settings_file" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Partner</key><string>tamvo-test-partner</string>
+	<key>Seller</key><string>tamvo-test-seller</string>
+	<key>RSA private key</key><string>$(key_body "$keys/merchant-private.pem")</string>
+	<key>RSA public key</key><string>$(key_body "$keys/payment-service-public.pem")</string>
+	<key>PaymentServicePrivateKeyFile</key><string>$keys/payment-service-private.pem</string>
+</dict>
+</plist>
+PLIST
+}
+
 if [ -x "$build/app/tamvo-shop" ]; then
   start_server
+  write_sample_settings
+  shop=("$build/app/tamvo-shop" --server "$server_url" --settings-file "$settings_file")
   if has_display; then
-    "$build/app/tamvo-shop" --server "$server_url" "$@"
+    "${shop[@]}" "$@"
   else
-    "$build/app/tamvo-shop" --server "$server_url" --tour "$out" "$@"
+    echo "No display: a headless tour instead; its screenshots:"
+    "${shop[@]}" --tour "$out" "$@"
   fi
 elif [ -x "$build/demo/tamvo-kit-demo" ]; then
   # The shop screens are not built yet: show the view layer's demo screen.
