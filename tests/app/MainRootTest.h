@@ -130,9 +130,7 @@ class RootTest : public testing_support::ServicesTest {
     void screenshot(const std::string& name) {
         const auto path = tempDir() / name;
         ASSERT_TRUE(host_->renderScreen(path));
-        if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testing_support::keepScreenshot(path);
     }
 
     static std::filesystem::path imagesDir() {

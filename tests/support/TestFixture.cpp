@@ -1,5 +1,6 @@
 #include "support/TestFixture.h"
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -63,6 +64,13 @@ bool LogCapture::contains(std::string_view text) const {
         if (line.find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+void keepScreenshot(const std::filesystem::path& rendered) {
+    const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR");
+    if (!keep) return;
+    std::filesystem::copy_file(rendered, std::filesystem::path(keep) / rendered.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace testing_support

@@ -36,6 +36,10 @@ private:
     std::filesystem::path resourcesDir_;
 };
 
+// Copies a rendered screenshot into $TAMVO_SCREENSHOT_DIR, under its own file
+// name, when that is set: pictures kept for people to look at.
+void keepScreenshot(const std::filesystem::path& rendered);
+
 // Routes base::log lines to memory instead of standard error, for
 // "never logged" checks. One at a time; the destructor restores standard error.
 class LogCapture {

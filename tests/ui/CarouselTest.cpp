@@ -212,9 +212,7 @@ TEST_F(CarouselTest, RendersThreeBanners) {
     fill(1);
     const auto path = tempDir() / "carousel-three-banners.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "carousel-three-banners.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     EXPECT_EQ(shownPages(), (std::vector<std::string>{"banner 0", "banner 1", "banner 2"}));
 }
 

@@ -170,15 +170,13 @@ TEST_F(CustomSwitchTest, ASwitchFromALayoutIsPlacedAtOnceThenSlides) {
 // Pictures of both states for people to look at; kept when $TAMVO_SCREENSHOT_DIR is set.
 TEST_F(CustomSwitchTest, RendersBothStates) {
     auto control = place(0);
-    const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR");
     for (auto [file, status] : {std::pair{"switch-off.png", 0u}, std::pair{"switch-on.png", 1u}}) {
         SCOPED_TRACE(file);
         control->setStatus(status);
         host_->advance(CustomSwitch::kMoveDuration);
         const auto path = tempDir() / file;
         ASSERT_TRUE(host_->renderScreen(path));
-        if (keep) std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
-                                             std::filesystem::copy_options::overwrite_existing);
+        testing_support::keepScreenshot(path);
         auto picture = gfx::Image::fromFile(path);
         ASSERT_TRUE(picture);
         // Right of the middle: the knob (white) when on, grey track when off.

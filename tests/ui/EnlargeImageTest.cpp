@@ -103,9 +103,7 @@ TEST_F(EnlargeImageTest, RendersTheOpenPicture) {
     host_->advance(EnlargeImageDoubleTap::kFadeInDuration);
     const auto path = tempDir() / "enlarger.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "enlarger.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     auto shot = gfx::Image::fromFile(path);
     ASSERT_TRUE(shot);
     // A corner shows the dark mask over the white screen.

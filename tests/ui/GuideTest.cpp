@@ -140,9 +140,7 @@ TEST_F(GuideTest, RendersAGuidePage) {
     swipe(kit::SwipeLeft);
     const auto path = tempDir() / "guide-page.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "guide-page.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     EXPECT_EQ(guide().pageControl()->currentPage(), 1);
 }
 

@@ -146,9 +146,7 @@ TEST_F(MaskWindowTest, RendersTheOpenMask) {
     host_->advance(Mask::kShowDuration);
     const auto path = tempDir() / "mask.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "mask.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     auto shot = gfx::Image::fromFile(path);
     ASSERT_TRUE(shot);
     // Above the panel: white dimmed by grey 112 at 0.7; the panel itself white.

@@ -45,9 +45,7 @@ protected:
         const auto path = tempDir() / file;
         ASSERT_TRUE(host_->renderScreen(path));
         ASSERT_TRUE(gfx::Image::fromFile(path));
-        if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testing_support::keepScreenshot(path);
     }
 
     std::unique_ptr<host::HeadlessHost> host_;

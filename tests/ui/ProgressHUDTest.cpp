@@ -283,7 +283,6 @@ TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
         {"hud-error.png", [] { ProgressHUD::stopWithError("网络连接失败，请检查您的网络设置"); }, true},
         {"hud-toast.png", [] { ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 2); }, false},
     };
-    const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         c.show();
@@ -291,8 +290,7 @@ TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
         advance(kFade);  // the show animation has ended
         const auto path = tempDir() / c.file;
         ASSERT_TRUE(kit::Renderer::writeScreenPng(path));
-        if (keep) std::filesystem::copy_file(path, std::filesystem::path(keep) / c.file,
-                                             std::filesystem::copy_options::overwrite_existing);
+        testing_support::keepScreenshot(path);
         auto picture = gfx::Image::fromFile(path);
         ASSERT_TRUE(picture);
         // Away from the box: white, or half-darkened under a dimming HUD.

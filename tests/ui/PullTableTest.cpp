@@ -299,9 +299,7 @@ TEST_F(PullTableTest, RendersPulledDown) {
     advance(1);
     const auto path = tempDir() / "pull-refresh.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "pull-refresh.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     EXPECT_TRUE(host::HeadlessHost::isVisible(table_->headerView()->statusLabel()));
 }
 

@@ -129,9 +129,7 @@ TEST_F(RatingStarTest, RendersThreeStars) {
     host_->settle();
     const auto path = tempDir() / "stars-3.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "stars-3.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     auto picture = gfx::Image::fromFile(path);
     ASSERT_TRUE(picture);
     // The middle of the third star is filled (orange), of the fourth not.

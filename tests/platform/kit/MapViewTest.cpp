@@ -467,9 +467,7 @@ TEST_F(MapViewTest, RendersStorePinsWithAnOpenCallout) {
 
     const auto path = tempDir() / "mapview.png";
     ASSERT_TRUE(host->renderWindow(*window, path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "mapview.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     auto shot = gfx::Image::fromFile(path);
     ASSERT_TRUE(shot);
     // A pin's red head a little above its point; the callout white.

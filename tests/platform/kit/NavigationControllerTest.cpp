@@ -208,9 +208,7 @@ TEST_F(NavigationTest, ScreenshotOfANavigationStackWithATabBar) {
     // The picture goes to $TAMVO_SCREENSHOT_DIR when it is set (tests/fixtures/screens keeps it).
     const auto path = tempDir() / "kit-navigation.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
     kit::TabBarItem::setDefaultTitleColor(std::nullopt, true);
     auto picture = gfx::Image::fromFile(path);
     ASSERT_TRUE(picture);

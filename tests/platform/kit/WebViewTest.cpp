@@ -344,9 +344,7 @@ TEST_F(WebViewTest, RendersAGoodsInformationPage) {
     host_->settle();
     const auto path = tempDir() / "webview.png";
     ASSERT_TRUE(host_->renderScreen(path));
-    if (const char* keep = std::getenv("TAMVO_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / "webview.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::keepScreenshot(path);
 
     // The picture's own colour shows where the page put it.
     const auto shot = gfx::Image::fromFile(path);
