@@ -33,6 +33,8 @@ std::shared_ptr<kit::ViewController> create(const std::string& className, const 
 }  // namespace app_screens
 
 void registerAppScreens() {
+    // Each screen library's own register function is called here, before the
+    // placeholders, as the library comes into the program.
     auto& registry = kit::ClassRegistry::shared();
     registry.registerClass<TamvoMainViewController_iPhone>(app_screens::kPhoneRoot);
     registry.registerClass<TamvoMainViewController_iPad>(app_screens::kTabletRoot);
