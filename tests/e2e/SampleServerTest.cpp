@@ -1,11 +1,7 @@
 #include "SampleServerTest.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "base/Json.h"
@@ -16,31 +12,9 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartItem.h"
+#include "support/SeededServerData.h"
 
 namespace e2e {
-
-namespace {
-
-// Seeding draws every picture, so it runs once per program; each test then
-// works on its own copy of the folder.
-const std::filesystem::path& seededTemplate() {
-    static std::once_flag once;
-    static std::filesystem::path folder;
-    std::call_once(once, [] {
-        folder = std::filesystem::temp_directory_path() / ("tamvo-e2e-seed-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        server::SampleServer seeding;
-        seeding.start(0, folder, true);
-        seeding.stop();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-    });
-    return folder;
-}
-
-}  // namespace
 
 std::string SampleServerTest::readDataFile(const std::string& relativePath) {
     std::ifstream file(std::filesystem::path(TAMVO_TEST_DATA_DIR) / relativePath, std::ios::binary);
@@ -52,7 +26,7 @@ std::string SampleServerTest::readDataFile(const std::string& relativePath) {
 void SampleServerTest::SetUp() {
     ServicesTest::SetUp();
     const auto data = tempDir() / "server-data";
-    std::filesystem::copy(seededTemplate(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::seededServerData(), data, std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
     server_->setKeepAliveTimeout(0);
     server_->start(0, data);

@@ -2,32 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include <mutex>
+#include "support/SeededServerData.h"
 
 namespace server_test {
-
-namespace {
-
-// Seeding draws every picture, so it runs once per test program; each test
-// then works on its own copy.
-const std::filesystem::path& seededTemplate() {
-    static std::once_flag once;
-    static std::filesystem::path folder;
-    std::call_once(once, [] {
-        folder = std::filesystem::temp_directory_path() / ("tamvo-server-seed-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        server::SampleServer seeding;
-        seeding.start(0, folder, true);
-        seeding.stop();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-    });
-    return folder;
-}
-
-}  // namespace
 
 Visitor::Visitor(const std::string& host, int port) : client_(host, port) {
     client_.set_connection_timeout(5);
@@ -110,7 +87,7 @@ std::string ServerFixture::md5Hex(const std::string& text) {
 void ServerFixture::SetUp() {
     TamvoTest::SetUp();
     auto data = tempDir() / "server-data";
-    std::filesystem::copy(seededTemplate(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::seededServerData(), data, std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
     configure(*server_);
     server_->start(0, data);
