@@ -100,33 +100,26 @@ void SideMenuController::installRootView() {
 }
 
 void SideMenuController::setLeftViewController(std::shared_ptr<kit::ViewController> controller) {
-    if (controller == left_) return;
-    if (left_) {
-        removeMenuView(Side::Left);
-        showingLeft_ = false;
-        left_->willMoveToParentViewController(nullptr);
-        left_->removeFromParentViewController();
-    }
-    left_ = std::move(controller);
-    if (left_) {
-        addChildViewController(left_);
-        left_->didMoveToParentViewController(this);
-    }
-    resetNavButtons();
+    replaceMenu(Side::Left, std::move(controller));
 }
 
 void SideMenuController::setRightViewController(std::shared_ptr<kit::ViewController> controller) {
-    if (controller == right_) return;
-    if (right_) {
-        removeMenuView(Side::Right);
-        showingRight_ = false;
-        right_->willMoveToParentViewController(nullptr);
-        right_->removeFromParentViewController();
+    replaceMenu(Side::Right, std::move(controller));
+}
+
+void SideMenuController::replaceMenu(Side side, std::shared_ptr<kit::ViewController> controller) {
+    auto& menu = side == Side::Left ? left_ : right_;
+    if (controller == menu) return;
+    if (menu) {
+        removeMenuView(side);
+        (side == Side::Left ? showingLeft_ : showingRight_) = false;
+        menu->willMoveToParentViewController(nullptr);
+        menu->removeFromParentViewController();
     }
-    right_ = std::move(controller);
-    if (right_) {
-        addChildViewController(right_);
-        right_->didMoveToParentViewController(this);
+    menu = std::move(controller);
+    if (menu) {
+        addChildViewController(menu);
+        menu->didMoveToParentViewController(this);
     }
     resetNavButtons();
 }

@@ -128,6 +128,7 @@ class SideMenuController : public kit::ViewController, public kit::GestureRecogn
 
     std::shared_ptr<SideMenuController> self();
     void installRootView();
+    void replaceMenu(Side side, std::shared_ptr<kit::ViewController> controller);
     void showMenu(Side side, bool animated);
     // Frames the menu's view and puts it under everything else in the view.
     void insertMenuView(Side side);
