@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WindowTest.h"
 #include "host/HeadlessHost.h"
 #include "kit/Label.h"
 #include "kit/PageControl.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoCycleScrollView_iPad.h"
 #include "ui/TamvoCycleScrollView_iPhone.h"
 
@@ -40,14 +38,10 @@ public:
     void didClickPage(TamvoCycleScrollView&, int index) override { clicked.push_back(index); }
 };
 
-class CarouselTest : public testing_support::TamvoTest {
+class CarouselTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        WindowTest::SetUp();
         banners_ = std::make_shared<Banners>();
         carousel_ = TamvoCycleScrollView::create<TamvoCycleScrollView_iPhone>({0, 64, kWidth, 160});
         window_->addSubview(carousel_);
@@ -55,9 +49,7 @@ protected:
     }
     void TearDown() override {
         carousel_.reset();
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
     void fill(int page = 0) {
         carousel_->setDatasource(banners_);
@@ -77,8 +69,6 @@ protected:
         EXPECT_EQ(carousel_->scrollView()->contentOffset().x, kWidth);
     }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<Banners> banners_;
     std::shared_ptr<TamvoCycleScrollView> carousel_;
 };
@@ -210,9 +200,7 @@ TEST_F(CarouselTest, TapReportsTheCurrentPageOnlyToADelegateThatListens) {
 TEST_F(CarouselTest, RendersThreeBanners) {
     banners_->count = 3;
     fill(1);
-    const auto path = tempDir() / "carousel-three-banners.png";
-    ASSERT_TRUE(host_->renderScreen(path));
-    testing_support::keepScreenshot(path);
+    ASSERT_TRUE(keepScreenshot("carousel-three-banners.png"));
     EXPECT_EQ(shownPages(), (std::vector<std::string>{"banner 0", "banner 1", "banner 2"}));
 }
 

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "WindowTest.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/CustomSwitch.h"
 
 namespace {
@@ -21,20 +19,11 @@ public:
     void customSwitchSetStatus(unsigned status) override { reported.push_back(status); }
 };
 
-class CustomSwitchTest : public testing_support::TamvoTest {
+class CustomSwitchTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        WindowTest::SetUp();
         log_ = std::make_shared<StatusLog>();
-    }
-    void TearDown() override {
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
     }
 
     // The status 1 look (green) is the off button's picture: the off button shows while it is on.
@@ -60,8 +49,6 @@ protected:
         return control.onButton()->presentationState().transform.tx;
     }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<StatusLog> log_;
 };
 
@@ -174,10 +161,8 @@ TEST_F(CustomSwitchTest, RendersBothStates) {
         SCOPED_TRACE(file);
         control->setStatus(status);
         host_->advance(CustomSwitch::kMoveDuration);
-        const auto path = tempDir() / file;
-        ASSERT_TRUE(host_->renderScreen(path));
-        testing_support::keepScreenshot(path);
-        auto picture = gfx::Image::fromFile(path);
+        ASSERT_TRUE(keepScreenshot(file));
+        auto picture = gfx::Image::fromFile(tempDir() / file);
         ASSERT_TRUE(picture);
         // Right of the middle: the knob (white) when on, grey track when off.
         const gfx::Color right = picture->pixel(2 * (100 + 55), 2 * (100 + 12));

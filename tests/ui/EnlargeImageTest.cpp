@@ -1,33 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "WindowTest.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/EnlargeImageDoubleTap.h"
 
 namespace {
 
-class EnlargeImageTest : public testing_support::TamvoTest {
+class EnlargeImageTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
+        WindowTest::SetUp();
         screen_ = std::make_shared<kit::View>(window_->bounds());
         window_->addSubview(screen_);
-        window_->makeKeyAndVisible();
     }
     void TearDown() override {
         screen_.reset();
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
     // As a post cell does: a throw-away view with the picture, in the host.
     std::shared_ptr<EnlargeImageDoubleTap> placePicture() {
@@ -40,8 +32,6 @@ protected:
     }
     bool inWindow(const kit::View* view) const { return view && view->window() == window_.get(); }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<kit::View> screen_;
 };
 

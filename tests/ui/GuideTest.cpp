@@ -1,47 +1,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "WindowTest.h"
 #include "base/UserDefaults.h"
 #include "host/HeadlessHost.h"
 #include "kit/ImageView.h"
 #include "kit/PageControl.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 
 namespace {
 
-class GuideTest : public testing_support::TamvoTest {
+class GuideTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
+        WindowTest::SetUp();
         TamvoLaunchGuideVC::resetSharedView();
-        host_ = std::make_unique<host::HeadlessHost>();
-        // The application's own window, with something a person can tap.
-        appWindow_ = std::make_shared<kit::Window>();
-        appWindow_->setBackgroundColor(gfx::Color::white());
+        // Something a person can tap in the application's own window.
         button_ = std::make_shared<kit::View>(gfx::Rect{100, 200, 120, 60});
         auto tap = std::make_shared<kit::TapGestureRecognizer>();
         tap->addAction([this](kit::GestureRecognizer&) { ++taps_; });
         button_->addGestureRecognizer(tap);
-        appWindow_->addSubview(button_);
-        appWindow_->makeKeyAndVisible();
+        window_->addSubview(button_);
         host_->settle();
     }
     void TearDown() override {
         TamvoLaunchGuideVC::resetSharedView();
         TamvoLaunchGuide_iPad::resetSharedView();
         button_.reset();
-        appWindow_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
     TamvoLaunchGuideVC& guide() { return *TamvoLaunchGuideVC::sharedView(); }
     void swipe(kit::SwipeDirection direction) {
@@ -54,8 +46,6 @@ protected:
                                  [](const auto& view) { return dynamic_cast<kit::ImageView*>(view.get()); }));
     }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> appWindow_;
     std::shared_ptr<kit::View> button_;
     int taps_ = 0;
 };
@@ -95,7 +85,7 @@ TEST_F(GuideTest, PagingThroughNeverClosesOnlyADragBeyondTheLastPictureDoes) {
     swipe(kit::SwipeLeft);
     EXPECT_FALSE(guide().guideWindow());
     EXPECT_TRUE(window->isHidden());
-    EXPECT_TRUE(appWindow_->isKeyWindow());
+    EXPECT_TRUE(window_->isKeyWindow());
     EXPECT_TRUE(base::UserDefaults::standard().boolValue("MainGuideStarted"));
     EXPECT_FALSE(TamvoLaunchGuide::isNeeded());
     EXPECT_TRUE(host_->tap(*button_));
@@ -138,9 +128,7 @@ TEST_F(GuideTest, RendersAGuidePage) {
     TamvoLaunchGuideVC::showGuideView();
     host_->settle();
     swipe(kit::SwipeLeft);
-    const auto path = tempDir() / "guide-page.png";
-    ASSERT_TRUE(host_->renderScreen(path));
-    testing_support::keepScreenshot(path);
+    ASSERT_TRUE(keepScreenshot("guide-page.png"));
     EXPECT_EQ(guide().pageControl()->currentPage(), 1);
 }
 

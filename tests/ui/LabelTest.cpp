@@ -3,35 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "WindowTest.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "host/HeadlessHost.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoStrikeLabel.h"
 #include "ui/UnderLineLabel.h"
 
 namespace {
 
-class LabelTest : public testing_support::TamvoTest {
-protected:
-    void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
-    }
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
-};
+using LabelTest = testing_support::WindowTest;
 
 TEST_F(LabelTest, TheStrikeRunsAcrossTheMiddleToTheEndOfTheText) {
     auto label = std::make_shared<TamvoStrikeLabel>(gfx::Rect{20, 100, 200, 30});

@@ -1,35 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "WindowTest.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/Label.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoActionMaskWindow.h"
 
 namespace {
 
 using Mask = TamvoActionMaskWindow;
 
-class MaskWindowTest : public testing_support::TamvoTest {
+class MaskWindowTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        screenWindow_ = std::make_shared<kit::Window>();
-        screenWindow_->setBackgroundColor(gfx::Color::white());
-        screenWindow_->makeKeyAndVisible();
+        WindowTest::SetUp();
         Mask::sharedView()->setDismissHandler([this] { ++closings_; });
     }
     void TearDown() override {
         Mask::resetForTesting();
-        screenWindow_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
     // The caller's panel at the bottom of the mask.
     std::shared_ptr<kit::View> addPanel(int tag = Mask::kPanelTag) {
@@ -45,8 +37,6 @@ protected:
     }
     kit::Window* mask() { return Mask::sharedView()->currentMaskWindow(); }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> screenWindow_;
     int closings_ = 0;
 };
 
@@ -86,8 +76,8 @@ TEST_F(MaskWindowTest, ATapOnTheDimmedAreaClosesItOnce) {
     host_->advance(Mask::kClearDelay - 0.12);
     EXPECT_FALSE(mask());
     EXPECT_FALSE(panel->superview());
-    EXPECT_TRUE(screenWindow_->isKeyWindow());
-    EXPECT_EQ(kit::Window::visibleWindowsFrontToBack().front(), screenWindow_);
+    EXPECT_TRUE(window_->isKeyWindow());
+    EXPECT_EQ(kit::Window::visibleWindowsFrontToBack().front(), window_);
     EXPECT_EQ(closings_, 1);
 }
 
@@ -128,7 +118,7 @@ TEST_F(MaskWindowTest, EndingWithNothingShownRunsTheHandlerAndLeavesTheScreenKey
     EXPECT_EQ(closings_, 1);
     host_->advance(Mask::kClearDelay);
     EXPECT_FALSE(mask());
-    EXPECT_TRUE(screenWindow_->isKeyWindow());
+    EXPECT_TRUE(window_->isKeyWindow());
 }
 
 TEST_F(MaskWindowTest, APanelWithoutTheTagShowsAtOnce) {
@@ -144,10 +134,8 @@ TEST_F(MaskWindowTest, RendersTheOpenMask) {
     addPanel();
     Mask::showMaskWindow();
     host_->advance(Mask::kShowDuration);
-    const auto path = tempDir() / "mask.png";
-    ASSERT_TRUE(host_->renderScreen(path));
-    testing_support::keepScreenshot(path);
-    auto shot = gfx::Image::fromFile(path);
+    ASSERT_TRUE(keepScreenshot("mask.png"));
+    auto shot = gfx::Image::fromFile(tempDir() / "mask.png");
     ASSERT_TRUE(shot);
     // Above the panel: white dimmed by grey 112 at 0.7; the panel itself white.
     EXPECT_NEAR(shot->pixel(320, 400).r, 0.7 * 112 / 255 + 0.3, 0.02);

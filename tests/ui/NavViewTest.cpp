@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gfx/Image.h"
+#include "WindowTest.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -27,29 +24,13 @@ public:
     void commitClick(kit::Button& sender) override { calls.emplace_back("commitClick", &sender); }
 };
 
-class NavViewTest : public testing_support::TamvoTest {
+class NavViewTest : public testing_support::WindowTest {
 protected:
     void start(kit::Idiom idiom) {
-        host_ = std::make_unique<host::HeadlessHost>(idiom);
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        openWindow(idiom);
         taps_ = std::make_shared<Taps>();
     }
-    void TearDown() override {
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
-    }
-    void keepScreenshot(const char* file) {
-        const auto path = tempDir() / file;
-        ASSERT_TRUE(host_->renderScreen(path));
-        ASSERT_TRUE(gfx::Image::fromFile(path));
-        testing_support::keepScreenshot(path);
-    }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<Taps> taps_;
 };
 
@@ -96,7 +77,7 @@ TEST_F(NavViewTest, PhoneBarTapsReachTheDelegateWithTheirButton) {
     EXPECT_EQ(bar->rightButton().currentTitle(), "提交");
     bar->initWithTitle("登录", "返回", "注册");
     host_->settle();
-    keepScreenshot("navbar-phone.png");
+    ASSERT_TRUE(keepScreenshot("navbar-phone.png"));
 }
 
 TEST_F(NavViewTest, TheTabletBarShowsOnlyItsBackButtonUntilTheScreenShowsTheOther) {
@@ -120,7 +101,7 @@ TEST_F(NavViewTest, TheTabletBarShowsOnlyItsBackButtonUntilTheScreenShowsTheOthe
     EXPECT_EQ(taps_->calls[0].second, &bar->leftButton());
     EXPECT_EQ(taps_->calls[1].first, "commitClick");
     EXPECT_EQ(taps_->calls[1].second, &bar->rightButton());
-    keepScreenshot("navbar-tablet.png");
+    ASSERT_TRUE(keepScreenshot("navbar-tablet.png"));
 }
 
 }  // namespace

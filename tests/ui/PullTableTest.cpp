@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WindowTest.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActivityIndicator.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/UITableViewPull.h"
 
 namespace {
@@ -70,16 +68,12 @@ std::time_t todayAt(int hour, int minute) {
     return std::mktime(&local);
 }
 
-class PullTableTest : public testing_support::TamvoTest {
+class PullTableTest : public testing_support::WindowTest {
 protected:
     static constexpr double kTableHeight = 400;
 
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        WindowTest::SetUp();
         table_ = std::make_shared<UITableViewPull>(gfx::Rect{0, 20, 320, kTableHeight});
         list_ = std::make_shared<PagedList>();
         list_->table = table_;
@@ -92,9 +86,7 @@ protected:
     }
     void TearDown() override {
         table_.reset();
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
     // A finger on the table moving `dy` points down (negative: up), then let go.
     void pull(double dy) {
@@ -107,8 +99,6 @@ protected:
         host_->settle();
     }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<UITableViewPull> table_;
     std::shared_ptr<PagedList> list_;
     std::time_t now_ = todayAt(15, 7);
@@ -297,9 +287,7 @@ TEST_F(PullTableTest, RendersPulledDown) {
     host_->settle();
     pull(220);
     advance(1);
-    const auto path = tempDir() / "pull-refresh.png";
-    ASSERT_TRUE(host_->renderScreen(path));
-    testing_support::keepScreenshot(path);
+    ASSERT_TRUE(keepScreenshot("pull-refresh.png"));
     EXPECT_TRUE(host::HeadlessHost::isVisible(table_->headerView()->statusLabel()));
 }
 

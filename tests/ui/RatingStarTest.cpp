@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "WindowTest.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/EventDispatcher.h"
 #include "kit/ImageView.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/TamvoCommentStarView.h"
 
 namespace {
@@ -21,20 +19,11 @@ public:
     void updataNum(int stars) override { numbers.push_back(stars); }
 };
 
-class RatingStarTest : public testing_support::TamvoTest {
+class RatingStarTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        WindowTest::SetUp();
         chosen_ = std::make_shared<Chosen>();
-    }
-    void TearDown() override {
-        window_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
     }
     std::shared_ptr<TamvoCommentStarView> place(const gfx::Rect& frame, bool selectable) {
         auto stars = std::make_shared<TamvoCommentStarView>(frame);
@@ -50,8 +39,6 @@ protected:
         return count;
     }
 
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<Chosen> chosen_;
 };
 
@@ -127,10 +114,8 @@ TEST_F(RatingStarTest, RendersThreeStars) {
     auto stars = place({110, 200, 100, 20}, false);
     stars->setRateNum(3);
     host_->settle();
-    const auto path = tempDir() / "stars-3.png";
-    ASSERT_TRUE(host_->renderScreen(path));
-    testing_support::keepScreenshot(path);
-    auto picture = gfx::Image::fromFile(path);
+    ASSERT_TRUE(keepScreenshot("stars-3.png"));
+    auto picture = gfx::Image::fromFile(tempDir() / "stars-3.png");
     ASSERT_TRUE(picture);
     // The middle of the third star is filled (orange), of the fourth not.
     const auto middleOf = [&](int i) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "gfx/Image.h"
+#include "WindowTest.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
@@ -18,7 +16,6 @@
 #include "kit/TabBarController.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
-#include "support/TestFixture.h"
 #include "ui/SideMenuController.h"
 
 namespace {
@@ -83,13 +80,10 @@ class MenuWatcher : public SideMenuControllerDelegate {
     }
 };
 
-class SideMenuControllerTest : public testing_support::TamvoTest {
+class SideMenuControllerTest : public testing_support::WindowTest {
   protected:
     void SetUp() override {
-        TamvoTest::SetUp();
-        host_ = std::make_unique<host::HeadlessHost>();
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
+        WindowTest::SetUp();
 
         // A tab bar controller whose second tab hosts the container.
         tabs_ = std::make_shared<kit::TabBarController>();
@@ -120,15 +114,12 @@ class SideMenuControllerTest : public testing_support::TamvoTest {
         menu_->setMainTabBar(&tabs_->tabBar());
 
         kit::ViewController::setRootViewController(*window_, tabs_);
-        window_->makeKeyAndVisible();
         host_->settle();
     }
     void TearDown() override {
-        window_.reset();
         tabs_.reset();
         menu_.reset();
-        host_.reset();
-        TamvoTest::TearDown();
+        WindowTest::TearDown();
     }
 
     kit::View& rootView() { return *rootNav_->view(); }
@@ -171,15 +162,6 @@ class SideMenuControllerTest : public testing_support::TamvoTest {
     }
     static std::vector<Move> slow(double dx, int steps = 6) { return std::vector<Move>(steps, {dx, 0.05}); }
 
-    void keepScreenshot(const char* file) {
-        const auto path = tempDir() / file;
-        ASSERT_TRUE(host_->renderScreen(path));
-        ASSERT_TRUE(gfx::Image::fromFile(path));
-        testing_support::keepScreenshot(path);
-    }
-
-    std::unique_ptr<host::HeadlessHost> host_;
-    std::shared_ptr<kit::Window> window_;
     std::shared_ptr<kit::TabBarController> tabs_;
     std::shared_ptr<Screen> shop_;
     std::shared_ptr<kit::ViewController> tabHost_;
@@ -581,12 +563,12 @@ TEST_F(SideMenuControllerTest, RotationIsTheMainScreensToAllowAndHear) {
 
 TEST_F(SideMenuControllerTest, RendersBothMenusOpen) {
     open(true);
-    keepScreenshot("sidemenu-left.png");
+    ASSERT_TRUE(keepScreenshot("sidemenu-left.png"));
     EXPECT_TRUE(host::HeadlessHost::isVisible(*left_->view()));
     menu_->showRightController(false);
     advance(0.01);
     host_->settle();
-    keepScreenshot("sidemenu-right.png");
+    ASSERT_TRUE(keepScreenshot("sidemenu-right.png"));
     EXPECT_TRUE(host::HeadlessHost::isVisible(*right_->view()));
     EXPECT_FALSE(inContainer(*left_));
 }
