@@ -1,9 +1,9 @@
 #pragma once
-// Blocks for the forum and friend manager tests that write down, in order,
-// which block ran with what, and the alert on screen at that moment (so
-// "alert, then block" and "block, then alert" read differently). Every block
-// holds a token: once the manager has handled the answer and let go of its
-// blocks, settled() turns true, whether or not a block ran.
+// Blocks for the manager tests that write down, in order, which block ran
+// with what, and the alert on screen at that moment (so "alert, then block"
+// and "block, then alert" read differently: "done after 注册成功"). Every
+// block holds a token: once the manager has handled the answer and let go of
+// its blocks, settled() turns true, whether or not a block ran.
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +13,23 @@
 
 #include "kit/AlertView.h"
 #include "net/Error.h"
+#include "net/Params.h"
 #include "net/Request.h"
+#include "support/FakeHttpServer.h"
 
 namespace testing_support {
+
+// A reply body that carries only a status.
+inline std::string status(int code) { return "{\"ResultStatus\":" + std::to_string(code) + "}"; }
+
+// A scripted answer that drops the connection instead of replying.
+inline constexpr const char* kDrop = "<drop>";
+
+inline net::Params paramsOf(const TextPairs& pairs) {
+    net::Params params;
+    for (const auto& [key, value] : pairs) params.add(key, value);
+    return params;
+}
 
 class BlockProbe {
   public:
@@ -30,22 +44,25 @@ class BlockProbe {
     auto done() {
         return [this, token = token_] { note("done"); };
     }
-    template <class Value>
-    auto complete() {
-        return [this, token = token_](const Value& value) { note("complete " + describe(value)); };
+    // Finish and complete blocks: the reply ("null" when none), or a count of records.
+    template <class Value = nlohmann::json>
+    auto complete(std::string name = "complete") {
+        return [this, token = token_, name](const Value& value) { note(name + " " + describe(value)); };
     }
+    auto finish() { return complete<nlohmann::json>("finish"); }
     // The friend manager's Finished: the reply, or nullptr.
     auto finished() {
         return [this, token = token_](const nlohmann::json* reply) {
             note(reply ? "finished " + reply->dump() : "finished(null)");
         };
     }
-    auto failure() {
-        return [this, token = token_](const net::Request* request, const net::Error* error) {
+    auto failure(std::string name = "fail") {
+        return [this, token = token_, name](const net::Request* request, const net::Error* error) {
             if (error) errorText = error->localizedDescription;
-            note(std::string("fail(") + (request ? "request" : "-") + "," + (error ? "error" : "-") + ")");
+            note(name + "(" + (request ? "request" : "-") + "," + (error ? "error" : "-") + ")");
         };
     }
+    auto error() { return failure("error"); }
 
   private:
     void note(std::string what) {

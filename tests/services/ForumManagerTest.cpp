@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ForumProbe.h"
+#include "BlockTest.h"
 #include "net/HttpClient.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoForumManager.h"
@@ -27,11 +27,6 @@ std::shared_ptr<Manager> forum() {
     return Manager::shareManager();
 }
 
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
-
-constexpr const char* kDrop = "<drop>";
 // An expected alert message "#999" is the status-code table's text for 999.
 constexpr const char* kLoginText = "您还没有登录，请登录";
 
@@ -218,16 +213,8 @@ std::vector<Road> plainRoads() {
     // clang-format on
 }
 
-class ForumManagerTest : public ServicesTest {
+class ForumManagerTest : public BlockTest {
   protected:
-    // Runs `call` and waits until the manager has handled the answer.
-    void run(const std::function<void(BlockProbe&)>& call, BlockProbe& probe) {
-        call(probe);
-        probe.issued();
-        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
-        settle();
-    }
-
     std::string expectedText(const std::string& alert) {
         if (!alert.starts_with('#')) return alert;
         return TamvoNotiCenter::shareCenter()->messageForStatusCode(std::stoi(alert.substr(1))).value_or("?");
@@ -249,7 +236,7 @@ TEST_F(ForumManagerTest, EveryRoadOfThePlainRequests) {
             postCount("userLogout") + postCount("userlogout") + postCount("pushToLogin");
 
         BlockProbe probe;
-        run(road.call, probe);
+        runSettled(road.call, probe);
 
         auto requests = server().requests();
         ASSERT_EQ(requests.size(), 1u);
@@ -296,7 +283,7 @@ TEST_F(ForumManagerTest, ListsKeepTheReplyOrderAndFields) {
         {"sectionid":2,"title":"第二"}]})");
     Manager::Forums threads;
     BlockProbe probe;
-    run(
+    runSettled(
         [&](BlockProbe& p) {
             forum()->getPlateList(
                 kBoardParams, [&](const Manager::Forums& list) { threads = list; }, p.failure());
@@ -344,7 +331,7 @@ TEST_F(ForumManagerTest, TheLoginPromptLeadsToTheLoginScreenOnlyByItsFirstButton
         replyForumStatus("GET", c.action, 401);
         const int before = postCount("pushToLogin");
         BlockProbe probe;
-        run(c.call, probe);
+        runSettled(c.call, probe);
         ASSERT_TRUE(pressAlertButton(c.button));
         EXPECT_EQ(postCount("pushToLogin") - before, c.leadsToLogin ? 1 : 0);
         EXPECT_FALSE(visibleAlert());
@@ -363,9 +350,10 @@ TEST_F(ForumManagerTest, ShopLoginCookieGoesWithForumAndFriendRequests) {
     replyForumStatus("POST", "getCount.action", 200);
     replyForumStatus("GET", "listFrind.action", 200);
     BlockProbe forumProbe;
-    run([](BlockProbe& p) { forum()->getUnreadNum(p.complete<nlohmann::json>(), p.failure()); }, forumProbe);
+    runSettled([](BlockProbe& p) { forum()->getUnreadNum(p.complete<nlohmann::json>(), p.failure()); },
+               forumProbe);
     BlockProbe friendProbe;
-    run(
+    runSettled(
         [](BlockProbe& p) {
             TamvoFriendManager::shareManager()->getFriendList({}, p.finished(), p.failure());
         },

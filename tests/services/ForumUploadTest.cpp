@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ForumProbe.h"
+#include "BlockTest.h"
 #include "services/TamvoForumManager.h"
 #include "support/ServicesTest.h"
 
@@ -17,10 +17,6 @@ namespace {
 
 std::shared_ptr<Manager> forum() {
     return Manager::shareManager();
-}
-
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
 }
 
 const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) + "\r\n--AaB03x\r\n";
@@ -38,15 +34,7 @@ std::vector<PartView> partsOf(const RecordedRequest& request) {
     return parts;
 }
 
-class ForumUploadTest : public ServicesTest {
-  protected:
-    void run(const std::function<void(BlockProbe&)>& call, BlockProbe& probe) {
-        call(probe);
-        probe.issued();
-        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
-        settle();
-    }
-};
+using ForumUploadTest = BlockTest;
 
 TEST_F(ForumUploadTest, PartsAsTheServerReadsThem) {
     // Typed text that looks like a part of its own stays inside its field.
@@ -99,7 +87,7 @@ TEST_F(ForumUploadTest, PartsAsTheServerReadsThem) {
         server().clearLog();
         replyForumStatus("POST", c.action, 200);
         BlockProbe probe;
-        run(c.call, probe);
+        runSettled(c.call, probe);
         auto requests = forumRequests("POST", c.action);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_TRUE(requests[0].header("Content-Type").starts_with("multipart/form-data; boundary="));
@@ -162,7 +150,7 @@ TEST_F(ForumUploadTest, EveryRoadOfTheAnswer) {
             server().reply("POST", forumPath(c.action), FakeReply::json(c.answer));
         }
         BlockProbe probe;
-        run(c.call, probe);
+        runSettled(c.call, probe);
         EXPECT_EQ(probe.events, c.events);
         auto alert = visibleAlert();
         if (c.alert.empty()) {

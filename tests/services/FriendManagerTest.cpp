@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ForumProbe.h"
+#include "BlockProbe.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
@@ -19,11 +19,6 @@ std::shared_ptr<TamvoFriendManager> friends() {
     return TamvoFriendManager::shareManager();
 }
 
-std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
-
-constexpr const char* kDrop = "<drop>";
 constexpr const char* kTransportText = "<error>";  // the HUD shows the transport error's description
 
 struct Road {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ShopBlockProbe.h"
+#include "BlockTest.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "services/TamvoHomeManager.h"
@@ -25,24 +25,8 @@ std::shared_ptr<TamvoHomeManager> home() {
 
 constexpr const char* kTransportText = "<error>";
 
-class HomeManagerTest : public ServicesTest {
+class HomeManagerTest : public BlockTest {
   protected:
-    void answer(const std::string& method, const std::string& action, const std::string& body) {
-        if (body == kDrop) {
-            server().dropConnection(method, shopPath(action));
-        } else {
-            server().reply(method, shopPath(action), FakeReply::json(body));
-        }
-    }
-
-    ShopBlockProbe run(const std::function<void(ShopBlockProbe&)>& call) {
-        ShopBlockProbe probe;
-        call(probe);
-        probe.issued();
-        EXPECT_TRUE(runUntil([&] { return probe.settled(); }));
-        return probe;
-    }
-
     void expectHud(const std::string& expected, const std::string& transportText) {
         auto shown = hud();
         if (expected.empty()) {
@@ -70,7 +54,7 @@ TEST_F(HomeManagerTest, EveryRoad) {
         std::string method;
         std::string action;
         TextPairs params;
-        std::function<void(ShopBlockProbe&)> call;
+        std::function<void(BlockProbe&)> call;
         std::string answer;
         std::vector<std::string> events;
         std::string hudError;
@@ -78,17 +62,17 @@ TEST_F(HomeManagerTest, EveryRoad) {
     const TextPairs kToken{{"driverToKen", "0a1b2c3d"}, {"terminalType", "ios"}};
     const TextPairs kActivity{{"activityId", "4"}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}};
     const net::Params kActivityParams = paramsOf(kActivity);
-    auto token = [&](ShopBlockProbe& p) {
+    auto token = [&](BlockProbe& p) {
         home()->submitDeviceToken(paramsOf(kToken), p.finish(), p.error());
     };
-    auto activity = [&](ShopBlockProbe& p) {
+    auto activity = [&](BlockProbe& p) {
         home()->getHDGoodsListWithActivityPara(kActivityParams, p.finish(), p.error());
     };
-    auto promotion = [&](ShopBlockProbe& p) {
+    auto promotion = [&](BlockProbe& p) {
         home()->getCXGoodsListWithActivityPara(kActivityParams, p.finish(), p.error());
     };
-    auto signIn = [](ShopBlockProbe& p) { home()->getSignEveryDayInfo(p.finish(), p.error()); };
-    auto feed = [](ShopBlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); };
+    auto signIn = [](BlockProbe& p) { home()->getSignEveryDayInfo(p.finish(), p.error()); };
+    auto feed = [](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); };
     const std::string kGoods = R"({"ResultStatus":200,"goodsList":[{"goodsId":"7"}]})";
 
     const std::vector<Road> roads{
@@ -221,7 +205,7 @@ TEST_F(HomeManagerTest, HomeFeedCacheAnswersFailedRequestsAcrossRestarts) {
         server().clearLog();
         answer("GET", "mobie_manager!list.action", step.answer);
 
-        auto probe = run([](ShopBlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); });
+        auto probe = run([](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); });
 
         EXPECT_EQ(probe.events, step.events);
         expectHud(step.hudError, probe.errorText);
@@ -234,7 +218,7 @@ TEST_F(HomeManagerTest, HomeFeedCacheAnswersFailedRequestsAcrossRestarts) {
     std::ofstream(homeData()) << "damaged";
     TamvoHomeManager::resetForTesting();
     answer("GET", "mobie_manager!list.action", kDrop);
-    auto probe = run([](ShopBlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); });
+    auto probe = run([](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); });
     EXPECT_EQ(probe.events, std::vector<std::string>{"error(request,error)"});
 }
 

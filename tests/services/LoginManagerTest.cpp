@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShopBlockProbe.h"
+#include "BlockTest.h"
 #include "base/NotificationCenter.h"
 #include "net/HttpClient.h"
 #include "services/ShopCartStore.h"
@@ -59,24 +59,8 @@ std::vector<std::string> deviceGoods() {
     return ids;
 }
 
-class LoginManagerTest : public ServicesTest {
+class LoginManagerTest : public BlockTest {
   protected:
-    void answer(const std::string& method, const std::string& action, const std::string& body) {
-        if (body == kDrop) {
-            server().dropConnection(method, shopPath(action));
-        } else {
-            server().reply(method, shopPath(action), FakeReply::json(body));
-        }
-    }
-
-    ShopBlockProbe run(const std::function<void(ShopBlockProbe&)>& call, double realTimeLimit = 5.0) {
-        ShopBlockProbe probe;
-        call(probe);
-        probe.issued();
-        EXPECT_TRUE(runUntil([&] { return probe.settled(); }, realTimeLimit));
-        return probe;
-    }
-
     // The application's own notifications posted so far (windows and
     // alerts post their own as well).
     std::vector<std::string> accountNotifications() const {
@@ -101,7 +85,7 @@ class LoginManagerTest : public ServicesTest {
         replyForum("POST", "getMemberInfo.action", kProfile);
     }
 
-    static void logInWithPassword(ShopBlockProbe& p) {
+    static void logInWithPassword(BlockProbe& p) {
         login()->loginWithUserName(
             {{"member.username", "13800000000"}, {"member.password", TamvoCommon::MD5StringFrom("secret1")}},
             p.complete(), p.failure());
@@ -116,7 +100,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
         std::string method;
         std::string action;
         TextPairs params;
-        std::function<void(ShopBlockProbe&)> call;
+        std::function<void(BlockProbe&)> call;
         std::string answer;
         std::vector<std::string> events;
         std::string alertTitle = {};
@@ -126,22 +110,22 @@ TEST_F(LoginManagerTest, EveryRoad) {
                               {"member.password", "e52d98c459819a11775936d8dfbb7929"}};
     const TextPairs kOutside{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}};
     const TextPairs kMobile{{"member.username", "13800000000"}};
-    auto password = [](ShopBlockProbe& p) { logInWithPassword(p); };
-    auto outside = [&](ShopBlockProbe& p) {
+    auto password = [](BlockProbe& p) { logInWithPassword(p); };
+    auto outside = [&](BlockProbe& p) {
         login()->thirdLogin(paramsOf(kOutside), p.complete(), p.failure());
     };
-    auto registration = [](ShopBlockProbe& p) {
+    auto registration = [](BlockProbe& p) {
         login()->registerLogin({{"telPhone", "13800000000"}, {"code", "1234"}, {"passWord", "secret1"}},
                                p.done(), p.failure());
     };
     const TextPairs kRegistration{
         {"member.username", "13800000000"}, {"code", "1234"}, {"member.password", "secret1"}};
-    auto smsCode = [](ShopBlockProbe& p) {
+    auto smsCode = [](BlockProbe& p) {
         login()->getPhoneMessage("13800000000", p.complete(), p.failure());
     };
-    auto retrieval = [](ShopBlockProbe& p) { login()->findPassword("13800000000", p.done(), p.failure()); };
-    auto points = [](ShopBlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); };
-    auto coupons = [](ShopBlockProbe& p) {
+    auto retrieval = [](BlockProbe& p) { login()->findPassword("13800000000", p.done(), p.failure()); };
+    auto points = [](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); };
+    auto coupons = [](BlockProbe& p) {
         login()->getCouponList({{"status", "0"}}, p.complete<TamvoLoginManager::Coupons>(), p.failure());
     };
     const std::string kCoupons =
@@ -468,11 +452,11 @@ TEST_F(LoginManagerTest, RepeatedLoginWhileOneIsUnderWayIsIgnored) {
     server().hold("GET", shopPath("login.action"), FakeReply::json(kLoginReply));
     answerFollowUps(status(200), status(200));
 
-    ShopBlockProbe first;
+    BlockProbe first;
     logInWithPassword(first);
     first.issued();
     ASSERT_TRUE(server().waitForRequests(1));
-    auto second = run([](ShopBlockProbe& p) {
+    auto second = run([](BlockProbe& p) {
         logInWithPassword(p);
         login()->thirdLogin({{"member.thirdAccount", "qq-1"}, {"member.thirdToken", "t"}}, p.complete(),
                             p.failure());
@@ -500,7 +484,7 @@ TEST_F(LoginManagerTest, AcceptedOutsideLoginFollowsUpLikeALogin) {
     answer("GET", "login!thirdLogin.action", kLoginReply);
     answerFollowUps(status(200), R"({"ResultStatus":200,"shopPoint":"7"})");
 
-    auto probe = run([](ShopBlockProbe& p) {
+    auto probe = run([](BlockProbe& p) {
         login()->thirdLogin(
             {{TamvoLoginManager::kThirdAccountKey, "qq-123"}, {TamvoLoginManager::kThirdTokenKey, "5e1f"}},
             p.complete(), p.failure());
@@ -571,7 +555,7 @@ TEST_F(LoginManagerTest, LogoutEndsTheLoginOnlyWhenAccepted) {
         server().clearLog();
         std::vector<std::string> namesAtDone;
 
-        auto probe = run([&](ShopBlockProbe& p) {
+        auto probe = run([&](BlockProbe& p) {
             login()->logout(
                 [&, done = p.done()] {
                     namesAtDone = accountNotifications();
@@ -652,7 +636,7 @@ TEST_F(LoginManagerTest, RegistrationSendsOnlyFilledFieldsUnderTheServerKeys) {
         SCOPED_TRACE(c.name);
         kit::AlertView::resetQueue();
         server().clearLog();
-        auto probe = run([&](ShopBlockProbe& p) { login()->registerLogin(c.form, p.done(), p.failure()); });
+        auto probe = run([&](BlockProbe& p) { login()->registerLogin(c.form, p.done(), p.failure()); });
         EXPECT_EQ(probe.events, std::vector<std::string>{"done after 注册成功"});
         EXPECT_EQ(server().requests().at(0).form, c.sent);
         EXPECT_FALSE(login()->isLogin());
@@ -665,7 +649,7 @@ TEST_F(LoginManagerTest, CouponListBuildsOneRecordPerEntry) {
         R"({"ResultStatus":200,"couponList":[{"couponnum":"A1","couponsid":"7","name":"满100减10","money":"10.5",)"
         R"("status":2,"enddate":"2026-12-31"},{"couponnum":"B2","money":5,"status":"5"}]})");
     TamvoLoginManager::Coupons coupons;
-    run([&](ShopBlockProbe& p) {
+    run([&](BlockProbe& p) {
         login()->getCouponList(
             {{"status", "0"}}, [&](const auto& list) { coupons = list; }, p.failure());
     });

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ShopBlockProbe.h"
+#include "BlockTest.h"
 #include "base/Folders.h"
 #include "base/KeyedArchive.h"
 #include "base/PropertyList.h"
@@ -36,7 +36,7 @@ struct Road {
     std::string method;
     std::string action;
     TextPairs params;
-    std::function<void(ShopBlockProbe&)> call;
+    std::function<void(BlockProbe&)> call;
     std::string answer;  // a body, or kDrop
     std::vector<std::string> events;
     std::string hudError;  // "#code" for the table's text, kTransportText, or empty for none
@@ -53,48 +53,48 @@ std::vector<Road> roads() {
     const TextPairs kKeywordSent(kKeyword.items().begin(), kKeyword.items().end());
     const std::string kGoods = R"({"ResultStatus":200,"goodsList":[{"goodsId":"7","name":"手机"}]})";
 
-    auto list = [=](ShopBlockProbe& p) {
+    auto list = [=](BlockProbe& p) {
         products()->getProductInfoListWithId(kList, p.finish(), p.error());
     };
-    auto filtered = [=](ShopBlockProbe& p) {
+    auto filtered = [=](BlockProbe& p) {
         products()->getProductFliterResultWith(kList, p.finish(), p.error());
     };
-    auto keyword = [=](ShopBlockProbe& p) {
+    auto keyword = [=](BlockProbe& p) {
         products()->getProductFliterResultWithKeyWord(kKeyword, p.finish(), p.error());
     };
-    auto pages = [](ShopBlockProbe& p) {
+    auto pages = [](BlockProbe& p) {
         products()->getProductDetailParamWithID("7", p.finish(), p.error());
     };
-    auto summary = [](ShopBlockProbe& p) { products()->getGoodsItemByGoodsId("7", p.finish(), p.error()); };
-    auto comments = [](ShopBlockProbe& p) {
+    auto summary = [](BlockProbe& p) { products()->getGoodsItemByGoodsId("7", p.finish(), p.error()); };
+    auto comments = [](BlockProbe& p) {
         products()->getProductCommentWithPara({{"goods.id", "7"}, {"comment.commType", "negative"}},
                                               p.finish(), p.error());
     };
-    auto showOrders = [](ShopBlockProbe& p) {
+    auto showOrders = [](BlockProbe& p) {
         products()->getShowOrderListResultWith({{"showOrder.goods.id", "7"}, {"pager.pageNumber", "1"}},
                                                p.finish(), p.error());
     };
-    auto reply = [](ShopBlockProbe& p) {
+    auto reply = [](BlockProbe& p) {
         products()->replyShowOrderItemWith({{"showOrder.id", "3"}, {"showOrder.content", "好用=值"}},
                                            p.finish(), p.error());
     };
-    auto maybeLike = [](ShopBlockProbe& p) {
+    auto maybeLike = [](BlockProbe& p) {
         products()->getMaybeLikeGoodsListWith({{"goods.id", "7"}, {"count", "8"}}, p.finish(), p.error());
     };
-    auto discount = [=](ShopBlockProbe& p) {
+    auto discount = [=](BlockProbe& p) {
         products()->getDisCountGoodsListWith(kPage, p.finish(), p.error());
     };
-    auto numbers = [](ShopBlockProbe& p) {
+    auto numbers = [](BlockProbe& p) {
         products()->getRandomPhoneNumWith({{"phoneNoPool.id", "2"}}, p.finish(), p.error());
     };
-    auto detail = [](ShopBlockProbe& p) {
+    auto detail = [](BlockProbe& p) {
         products()->getProductDetailInfoWithID("7", p.finish(), p.error());
     };
-    auto filters = [](ShopBlockProbe& p) {
+    auto filters = [](BlockProbe& p) {
         products()->getProductFliterParaWithID("12", p.finish(), p.error());
     };
-    auto isLike = [](ShopBlockProbe& p) { products()->getIslike({{"id", "7"}}, p.complete(), p.failure()); };
-    auto unlike = [](ShopBlockProbe& p) { products()->removeLike({{"id", "7"}}, p.done(), p.failure()); };
+    auto isLike = [](BlockProbe& p) { products()->getIslike({{"id", "7"}}, p.complete(), p.failure()); };
+    auto unlike = [](BlockProbe& p) { products()->removeLike({{"id", "7"}}, p.done(), p.failure()); };
     const TextPairs kId7{{"id", "7"}};
 
     return {
@@ -255,27 +255,10 @@ std::vector<Road> roads() {
     };
 }
 
-class ProductManagerTest : public ServicesTest {
+class ProductManagerTest : public BlockTest {
   protected:
     static std::string tableText(int code) {
         return TamvoNotiCenter::shareCenter()->messageForStatusCode(code).value_or("?");
-    }
-
-    void answer(const std::string& method, const std::string& action, const std::string& body) {
-        if (body == kDrop) {
-            server().dropConnection(method, shopPath(action));
-        } else {
-            server().reply(method, shopPath(action), FakeReply::json(body));
-        }
-    }
-
-    // Runs one call to its end and gives the blocks it saw.
-    ShopBlockProbe run(const std::function<void(ShopBlockProbe&)>& call) {
-        ShopBlockProbe probe;
-        call(probe);
-        probe.issued();
-        EXPECT_TRUE(runUntil([&] { return probe.settled(); }));
-        return probe;
     }
 
     // "" hidden, "#code" the table's text, kTransportText an error with the
@@ -440,7 +423,7 @@ TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
         answer("GET", "goods!goodsCategoryList.action", step.answer);
 
         auto probe =
-            run([](ShopBlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); });
+            run([](BlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); });
 
         EXPECT_EQ(probe.events, std::vector<std::string>{"categories " + step.block});
         EXPECT_EQ(server().requests("GET", shopPath("goods!goodsCategoryList.action")).at(0).query,
@@ -456,7 +439,7 @@ TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
 TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
     const std::string kDetail = R"({"ResultStatus":200,"goodsImages":["a.png"],"name":"手机"})";
     auto detailOf = [](std::string id) {
-        return [id](ShopBlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); };
+        return [id](BlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); };
     };
     struct Step {
         std::string name;
@@ -505,7 +488,7 @@ TEST_F(ProductManagerTest, FilterArchiveAnswersFailedRequestsWithoutError) {
     const std::string kFilters =
         R"({"ResultStatus":200,"attributeList":[{"list":["黑"],"name":"颜色","propertyIndex":1}],"brandlist":[]})";
     auto filtersOf = [](std::string id) {
-        return [id](ShopBlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); };
+        return [id](BlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); };
     };
     struct Step {
         std::string name;
@@ -539,13 +522,13 @@ TEST_F(ProductManagerTest, IdsThatLeaveTheCacheFolderAreNotCached) {
         server().clearLog();
         answer("GET", "goods!goodsDetial.action", kDetail);
         auto probe = run(
-            [&](ShopBlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); });
+            [&](BlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); });
         EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
         EXPECT_EQ(server().lastRequest()->queryValue("id"), id);
 
         answer("GET", "goods!allParams.action", kDetail);
         probe = run(
-            [&](ShopBlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); });
+            [&](BlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); });
         EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
     }
     // Nothing but the two (empty) cache folders was written.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockProbe.h"
 #include "kit/AlertView.h"
 #include "net/Error.h"
 #include "net/Request.h"
@@ -64,12 +65,6 @@ class ShopProbe {
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::weak_ptr<int> watch_ = token_;
 };
-
-inline constexpr const char* kDrop = "<drop>";
-
-inline std::string status(int code) {
-    return "{\"ResultStatus\":" + std::to_string(code) + "}";
-}
 
 // One road of one operation: what is sent, what the server answers, and what
 // the caller sees.
