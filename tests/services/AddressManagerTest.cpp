@@ -467,13 +467,7 @@ TEST_F(ShopCartTest, RegionTreeComesFromTheCacheFirstAndOnlyAGoodTreeReplacesIt)
     const std::string beijing = R"([{"children":[],"id":"11","name":"北京"}])";
     const std::string shanghai = R"([{"children":[],"id":"31","name":"上海"}])";
 
-    struct Step {
-        std::string name;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string cachedAfter;  // empty: no file
-    };
-    const std::vector<Step> steps = {
+    const std::vector<CacheStep> steps = {
         {"no file, garbled answer", "<html>", {"fail(request,-)"}, ""},
         {"no file, no error on the failure", kDrop, {"fail(request,error)"}, ""},
         {"no file, empty tree", R"({"ResultStatus":200,"list":[]})", {"success(request,[])"}, ""},
@@ -490,24 +484,10 @@ TEST_F(ShopCartTest, RegionTreeComesFromTheCacheFirstAndOnlyAGoodTreeReplacesIt)
          shanghai},
         {"cached, no answer", kDrop, {"success(-," + shanghai + ")", "fail(request,error)"}, shanghai},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.answer == kDrop) {
-            server().dropConnection("GET", shopPath("area!all.action"));
-        } else {
-            replyShop("GET", "area!all.action", step.answer);
-        }
-        ShopProbe probe;
-        shop()->getAllAddressList(probe.success<nlohmann::json>(), probe.failure());
-        probe.issued();
-        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
-        EXPECT_EQ(probe.events, step.events);
-        if (step.cachedAfter.empty()) {
-            EXPECT_FALSE(std::filesystem::exists(file));
-        } else {
-            EXPECT_EQ(cachedTree(), step.cachedAfter);
-        }
-    }
+    runCacheSteps(
+        steps, "area!all.action",
+        [](ShopProbe& p) { shop()->getAllAddressList(p.success<nlohmann::json>(), p.failure()); }, file,
+        cachedTree);
 }
 
 TEST_F(ShopCartTest, ShowOrderRoads) {

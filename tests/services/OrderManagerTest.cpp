@@ -359,15 +359,10 @@ TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplaces
         return base::plist::toJson(base::plist::readFile(file).value_or(base::plist::Value()))["list"].dump();
     };
 
-    struct Step {
-        std::string name;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string cachedAfter;  // the list in the file afterwards; empty: no file
-    };
     const std::string balance = R"([{"id":"1","name":"余额支付"}])";
     const std::string mobile = R"([{"id":"2","name":"手机支付"}])";
-    const std::vector<Step> steps = {
+    // cachedAfter: the list in the file afterwards.
+    const std::vector<CacheStep> steps = {
         {"no file, garbled answer", "<html>", {"fail(request,-)"}, ""},
         {"no file, empty list", status(200), {"success(-,[])"}, ""},
         {"no file", kBalance, {"success(-," + balance + ")"}, balance},
@@ -380,23 +375,8 @@ TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplaces
          mobile},
         {"cached, no answer", kDrop, {"success(-," + mobile + ")", "fail(request,error)"}, mobile},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.answer == kDrop) {
-            server().dropConnection("GET", shopPath("payment_config!list.action"));
-        } else {
-            replyShop("GET", "payment_config!list.action", step.answer);
-        }
-        ShopProbe probe;
-        shop()->getPayList(probe.success<nlohmann::json>(), probe.failure());
-        probe.issued();
-        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
-        EXPECT_EQ(probe.events, step.events);
-        if (step.cachedAfter.empty()) {
-            EXPECT_FALSE(std::filesystem::exists(file));
-        } else {
-            EXPECT_EQ(cachedList(), step.cachedAfter);
-        }
-    }
+    runCacheSteps(
+        steps, "payment_config!list.action",
+        [](ShopProbe& p) { shop()->getPayList(p.success<nlohmann::json>(), p.failure()); }, file, cachedList);
     EXPECT_EQ(shopRequests("GET", "payment_config!list.action").size(), steps.size());
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -157,6 +158,39 @@ class ShopCartTest : public ServicesTest {
         if (road.loggedIn) {
             EXPECT_EQ(TamvoLoginManager::shareManager()->isLogin(),
                       road.tag != TamvoShopCartManager::kTimeOutAlertTag);
+        }
+    }
+
+    // One answer to a list the manager keeps on the device, and what follows.
+    struct CacheStep {
+        std::string name;
+        std::string answer;  // a body, or kDrop
+        std::vector<std::string> events;
+        std::string cachedAfter;  // what `cached` reads afterwards; empty: no file
+    };
+
+    // Runs the steps in turn over the same documents folder: `call` fetches the
+    // list from GET `action`, `file` is where it is kept and `cached` reads it.
+    void runCacheSteps(const std::vector<CacheStep>& steps, const std::string& action,
+                       const std::function<void(ShopProbe&)>& call, const std::filesystem::path& file,
+                       const std::function<std::string()>& cached) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.answer == kDrop) {
+                server().dropConnection("GET", shopPath(action));
+            } else {
+                replyShop("GET", action, step.answer);
+            }
+            ShopProbe probe;
+            call(probe);
+            probe.issued();
+            ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
+            EXPECT_EQ(probe.events, step.events);
+            if (step.cachedAfter.empty()) {
+                EXPECT_FALSE(std::filesystem::exists(file));
+            } else {
+                EXPECT_EQ(cached(), step.cachedAfter);
+            }
         }
     }
 };
