@@ -3,7 +3,6 @@
 #include "MainRootTest.h"
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
-#include "gfx/Image.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarItem.h"
 
@@ -46,15 +45,7 @@ TEST_F(MainPhoneTest, BuildsTheFiveTabsInTableOrderAndKeepsRegisteredScreens) {
         auto& navigation = tab(i);
         EXPECT_TRUE(navigation.isNavigationBarHidden()) << i;
         ASSERT_EQ(navigation.viewControllers().size(), 1u) << i;
-        const auto& item = *navigation.tabBarItem();
-        EXPECT_EQ(item.title(), titles[i]);
-        const std::string stem = stems[i];
-        EXPECT_EQ(item.finishedSelectedImage(), gfx::Image::named(stem + "_p.png")) << stem;
-        EXPECT_EQ(item.finishedUnselectedImage(), gfx::Image::named(stem + "_n.png")) << stem;
-        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_p.svg"))) << stem;
-        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_n.svg"))) << stem;
-        EXPECT_EQ(item.imageInsets(), (gfx::EdgeInsets{2, 0, -2, 0}));
-        EXPECT_EQ(item.titleColor(true), gfx::Color::orange());
+        expectTabItem(*navigation.tabBarItem(), titles[i], stems[i], {2, 0, -2, 0});
         if (i > 0) {
             auto* placeholder =
                 dynamic_cast<TamvoComingSoonViewController*>(navigation.viewControllers()[0].get());

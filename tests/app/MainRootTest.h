@@ -14,9 +14,11 @@
 #include "app/TamvoAppScreens.h"
 #include "app/TamvoComingSoonViewController.h"
 #include "base/UserDefaults.h"
+#include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
+#include "kit/TabBarItem.h"
 #include "kit/Window.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ServicesTest.h"
@@ -136,6 +138,19 @@ class RootTest : public testing_support::ServicesTest {
     static std::filesystem::path imagesDir() {
         const char* source = std::getenv("TAMVO_SOURCE_DIR");
         return std::filesystem::path(source ? source : ".") / "resources" / "images";
+    }
+
+    // A tab's title, its pictures (`stem` + "_p"/"_n", drawn from the SVG
+    // sources), their insets and the selected title's colour.
+    static void expectTabItem(const kit::TabBarItem& item, const std::string& title, const std::string& stem,
+                              const gfx::EdgeInsets& insets) {
+        EXPECT_EQ(item.title(), title);
+        EXPECT_EQ(item.finishedSelectedImage(), gfx::Image::named(stem + "_p.png")) << stem;
+        EXPECT_EQ(item.finishedUnselectedImage(), gfx::Image::named(stem + "_n.png")) << stem;
+        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_p.svg"))) << stem;
+        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_n.svg"))) << stem;
+        EXPECT_EQ(item.imageInsets(), insets);
+        EXPECT_EQ(item.titleColor(true), gfx::Color::orange());
     }
 
     std::unique_ptr<host::HeadlessHost> host_;

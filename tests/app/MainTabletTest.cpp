@@ -3,7 +3,6 @@
 #include "MainRootTest.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoTabTable.h"
-#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarItem.h"
@@ -48,15 +47,7 @@ TEST_F(MainTabletTest, BuildsTheFiveTabsInTableOrderAndShowsTheFirst) {
     ASSERT_EQ(bar().items().size(), 5u);
     ASSERT_EQ(root_->childViewControllers().size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        const auto& item = *bar().items()[size_t(i)];
-        EXPECT_EQ(item.title(), titles[i]);
-        const std::string stem = stems[i];
-        EXPECT_EQ(item.finishedSelectedImage(), gfx::Image::named(stem + "_p.png")) << stem;
-        EXPECT_EQ(item.finishedUnselectedImage(), gfx::Image::named(stem + "_n.png")) << stem;
-        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_p.svg"))) << stem;
-        EXPECT_TRUE(std::filesystem::exists(imagesDir() / (stem + "_n.svg"))) << stem;
-        EXPECT_EQ(item.imageInsets(), (gfx::EdgeInsets{12, 0, -13, 0}));
-        EXPECT_EQ(item.titleColor(true), gfx::Color::orange());
+        expectTabItem(*bar().items()[size_t(i)], titles[i], stems[i], {12, 0, -13, 0});
         // Tab screens are the children themselves, no navigation controllers.
         EXPECT_TRUE(dynamic_cast<TamvoComingSoonViewController*>(&child(i))) << i;
         EXPECT_EQ(child(i).title(), titles[i]);
