@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -141,6 +142,30 @@ std::vector<Line> cartLines(Database& db, std::int64_t memberId, const std::vect
     return lines;
 }
 
+// The member placing an order of `kind`.
+Draft draftFor(Call& call, const char* kind) {
+    Draft draft;
+    draft.memberId = call.member();
+    draft.kind = kind;
+    return draft;
+}
+
+// Reads what every kind shares (receiver, payment, coupon), lets `addLines`
+// add the kind's own lines and amounts, and stores the order in one
+// transaction; the reply names the saved order.
+void saveOrder(Call& call, Draft& draft, const std::function<void(Database&)>& addLines) {
+    const auto& params = call.params();
+    auto& db = call.context().db;
+    auto orderId = db.transaction([&] {
+        readReceiver(db, params, draft);
+        readPaymentConfig(db, params, draft);
+        readCoupon(db, params, draft);
+        addLines(db);
+        return insertOrder(db, draft);
+    });
+    call.ok(savedReply(db, orderId));
+}
+
 Json comboInfoOf(const Params& params) {
     Json info = Json::object();
     for (const char* key : {"name", "sex", "cardType", "cardPhone", "phone", "birthday", "cardAddress", "cardDate",
@@ -156,58 +181,32 @@ void OrderPlacement::registerRoutes(httplib::Server& http, ServerContext& contex
     Routes shop(http, context, kShopApi);
 
     shop.post("order!save.action", [](Call& call) {
-        Draft draft;
-        draft.memberId = call.member();
-        draft.kind = "normal";
-        const auto& params = call.params();
-        auto cartIds = params.integerList("cartItems");
-        auto& db = call.context().db;
-        auto orderId = db.transaction([&] {
-            readReceiver(db, params, draft);
-            readPaymentConfig(db, params, draft);
-            readCoupon(db, params, draft);
-            draft.lines = cartLines(db, draft.memberId, cartIds);
-            return insertOrder(db, draft);
-        });
-        call.ok(savedReply(db, orderId));
+        auto draft = draftFor(call, "normal");
+        auto cartIds = call.params().integerList("cartItems");
+        saveOrder(call, draft, [&](Database& db) { draft.lines = cartLines(db, draft.memberId, cartIds); });
     });
 
     // One unit of a pre-sale product: the first payment now, the rest (with postage) later.
     shop.post("order!savePreOrder.action", [](Call& call) {
-        Draft draft;
-        draft.memberId = call.member();
-        draft.kind = "preOrder";
-        const auto& params = call.params();
-        auto productId = params.integer("product.id");
-        auto& db = call.context().db;
-        auto orderId = db.transaction([&] {
-            readReceiver(db, params, draft);
-            readPaymentConfig(db, params, draft);
-            readCoupon(db, params, draft);
+        auto draft = draftFor(call, "preOrder");
+        auto productId = call.params().integer("product.id");
+        saveOrder(call, draft, [&](Database& db) {
             draft.lines.push_back(productLine(db, productId, "preOrder", 1));
             auto payments = db.queryOne("SELECT first_payment, second_payment FROM product WHERE id = ?", {productId});
             draft.preAmount = payments->real("first_payment");
             draft.surplusAmount = payments->real("second_payment") + draft.postage;
-            return insertOrder(db, draft);
         });
-        call.ok(savedReply(db, orderId));
     });
 
     shop.post("order!saveCombo.action", [](Call& call) {
-        Draft draft;
-        draft.memberId = call.member();
-        draft.kind = "combo";
+        auto draft = draftFor(call, "combo");
         const auto& params = call.params();
         auto productId = params.integer("product.id");
         if (!params.has("comboInfo.name")) throw ApiError(kComboNameMissing, "姓名不能为空");
         const auto* front = params.file("cardImg");
         const auto* back = params.file("backImg");
         if (!front || !back) throw ApiError(kBadRequest, "请上传身份证正反面照片");
-        auto& db = call.context().db;
-        auto orderId = db.transaction([&] {
-            readReceiver(db, params, draft);
-            readPaymentConfig(db, params, draft);
-            readCoupon(db, params, draft);
+        saveOrder(call, draft, [&](Database& db) {
             draft.lines.push_back(productLine(db, productId, "combo", 1));
             if (params.has("comboInfo.phoneNo.id")) {
                 auto number = db.queryOne(
@@ -221,9 +220,7 @@ void OrderPlacement::registerRoutes(httplib::Server& http, ServerContext& contex
             draft.comboInfo = comboInfoOf(params).dump();
             draft.cardFront = call.context().pictures.saveUpload(front->content);
             draft.cardBack = call.context().pictures.saveUpload(back->content);
-            return insertOrder(db, draft);
         });
-        call.ok(savedReply(db, orderId));
     });
 }
 
