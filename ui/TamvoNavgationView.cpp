@@ -1,9 +1,7 @@
 #include "ui/TamvoNavgationView.h"
 
 #include "gfx/Font.h"
-#include "gfx/Image.h"
 #include "kit/Button.h"
-#include "kit/ImageView.h"
 #include "kit/Label.h"
 
 namespace {
@@ -17,49 +15,35 @@ gfx::Rect barFrame(const gfx::Rect& given) {
 
 std::shared_ptr<TamvoNavgationView> TamvoNavgationView::make(const gfx::Rect& frame) {
     auto bar = std::make_shared<TamvoNavgationView>(Passkey{}, frame);
-    bar->connectButtons();
+    bar->connectButtons(&TamvoNavgationView::backClck, &TamvoNavgationView::rightClick);
     return bar;
 }
 
-TamvoNavgationView::TamvoNavgationView(Passkey, const gfx::Rect& frame) : kit::View(barFrame(frame)) {
-    background_ = std::make_shared<kit::ImageView>(bounds());
-    background_->setImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
-    addSubview(background_);
+TamvoNavgationView::TamvoNavgationView(Passkey, const gfx::Rect& frame) : TopBarView(barFrame(frame)) {
+    addBackground("VYRK_iPhone_Topbar_single.png");
 
-    backButton_ = std::make_shared<kit::Button>(gfx::Rect{5, 10, 45, 30});
-    backButton_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
-    backButton_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"), kit::ControlStateHighlighted);
-    backButton_->setTitleColor(gfx::Color::fromHex("#787878").value_or(gfx::Color::grey()));
-    backButton_->titleLabel().setFont(gfx::Font::system(14));
-    addSubview(backButton_);
+    auto& back =
+        addLeftButton({5, 10, 45, 30}, "VYRK_iPhone_Topbar_wbtn_n.png", "VYRK_iPhone_Topbar_wbtn_p.png");
+    back.setTitleColor(gfx::Color::fromHex("#787878").value_or(gfx::Color::grey()));
+    back.titleLabel().setFont(gfx::Font::system(14));
 
-    titleLable_ = std::make_shared<kit::Label>(gfx::Rect{60, 10, 200, 20});
-    titleLable_->setCenter(bounds().center());
-    titleLable_->setBackgroundColor(gfx::Color::clear());
-    titleLable_->setTextAlignment(gfx::TextAlignment::center);
-    titleLable_->setFont(gfx::Font::system(20));
-    titleLable_->setTextColor(gfx::Color::grey());
-    addSubview(titleLable_);
+    auto& title = addTitle({60, 10, 200, 20});
+    title.setCenter(bounds().center());
+    title.setBackgroundColor(gfx::Color::clear());
+    title.setFont(gfx::Font::system(20));
+    title.setTextColor(gfx::Color::grey());
 
-    rightButton_ = std::make_shared<kit::Button>(gfx::Rect{270, 10, 45, 30});
-    rightButton_->titleLabel().setFont(gfx::Font::system(14));
-    rightButton_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_n.png"));
-    rightButton_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_p.png"),
-                                     kit::ControlStateHighlighted);
-    addSubview(rightButton_);
+    auto& right = addRightButton({270, 10, 45, 30}, "VYRK_iPhone_Secpage_s_obtn_n.png",
+                                 "VYRK_iPhone_Secpage_s_obtn_p.png");
+    right.titleLabel().setFont(gfx::Font::system(14));
 }
 
-void TamvoNavgationView::connectButtons() {
-    auto self = std::static_pointer_cast<TamvoNavgationView>(sharedSelf());
-    backButton_->addTarget(self, &TamvoNavgationView::backClck, kit::ControlEventTouchUpInside);
-    rightButton_->addTarget(self, &TamvoNavgationView::rightClick, kit::ControlEventTouchUpInside);
-}
-
-void TamvoNavgationView::initWithTitle(std::optional<std::string> title, std::optional<std::string> leftButtonString,
+void TamvoNavgationView::initWithTitle(std::optional<std::string> title,
+                                       std::optional<std::string> leftButtonString,
                                        std::optional<std::string> rightButtonString) {
-    titleLable_->setText(title.value_or(""));
-    backButton_->setTitle(std::move(leftButtonString));
-    rightButton_->setTitle(std::move(rightButtonString));
+    titleLable().setText(title.value_or(""));
+    backButton().setTitle(std::move(leftButtonString));
+    rightButton().setTitle(std::move(rightButtonString));
 }
 
 void TamvoNavgationView::backClck(kit::Control& sender) {

@@ -6,14 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/View.h"
-
-namespace kit {
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace kit
+#include "ui/TopBarView.h"
 
 class NavgationDelegate {
 public:
@@ -22,7 +15,7 @@ public:
     virtual void navOkClick(kit::Button& sender) {}
 };
 
-class TamvoNavgationView : public kit::View {
+class TamvoNavgationView : public TopBarView {
 public:
     static constexpr double kHeight = 56;
     static constexpr double kDefaultWidth = 320;
@@ -35,9 +28,7 @@ public:
     void initWithTitle(std::optional<std::string> title, std::optional<std::string> leftButtonString,
                        std::optional<std::string> rightButtonString);
 
-    kit::Button& backButton() const { return *backButton_; }
-    kit::Button& rightButton() const { return *rightButton_; }
-    kit::Label& titleLable() const { return *titleLable_; }
+    kit::Button& backButton() const { return leftButton(); }
     std::shared_ptr<NavgationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<NavgationDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -51,11 +42,5 @@ public:
     TamvoNavgationView(Passkey, const gfx::Rect& frame);
 
 private:
-    void connectButtons();
-
-    std::shared_ptr<kit::ImageView> background_;
-    std::shared_ptr<kit::Button> backButton_;
-    std::shared_ptr<kit::Button> rightButton_;
-    std::shared_ptr<kit::Label> titleLable_;
     std::weak_ptr<NavgationDelegate> delegate_;
 };

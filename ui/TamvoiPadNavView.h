@@ -5,14 +5,7 @@
 
 #include <memory>
 
-#include "kit/View.h"
-
-namespace kit {
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace kit
+#include "ui/TopBarView.h"
 
 class iPadNavDelegate {
 public:
@@ -21,16 +14,13 @@ public:
     virtual void commitClick(kit::Button& sender) {}
 };
 
-class TamvoiPadNavView : public kit::View {
+class TamvoiPadNavView : public TopBarView {
 public:
     static inline const gfx::Rect kFrame{20, 0, 720, 56};
     static constexpr const char* kBackTitle = "返回";
 
     static std::shared_ptr<TamvoiPadNavView> make(const gfx::Rect& ignored = {});
 
-    kit::Button& leftButton() const { return *leftButton_; }
-    kit::Button& rightButton() const { return *rightButton_; }
-    kit::Label& titleLable() const { return *titleLable_; }
     std::shared_ptr<iPadNavDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<iPadNavDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -44,11 +34,5 @@ public:
     explicit TamvoiPadNavView(Passkey);
 
 private:
-    void connectButtons();
-
-    std::shared_ptr<kit::ImageView> background_;
-    std::shared_ptr<kit::Button> leftButton_;
-    std::shared_ptr<kit::Button> rightButton_;
-    std::shared_ptr<kit::Label> titleLable_;
     std::weak_ptr<iPadNavDelegate> delegate_;
 };
