@@ -105,11 +105,10 @@ void TextField::didResignFirstResponder() {
     if (!isHandingKeyboardOver()) Keyboard::shared().hide();
 }
 
-void TextField::replace(TextRange range, size_t byteStart, size_t byteLength,
-                        const std::string& replacement) {
+void TextField::replace(const TextEdit& edit, const std::string& replacement) {
     auto keep = sharedSelf();
-    if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return;
-    text_.replace(std::min(byteStart, text_.size()), byteLength, replacement);
+    if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, edit.range, replacement)) return;
+    edit.applyTo(text_, replacement);
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingChanged);
     base::NotificationCenter::defaultCenter().post(textFieldTextDidChangeNotification, {}, {}, this);
@@ -127,15 +126,12 @@ void TextField::insertText(const std::string& text) {
         return;
     }
     // The caret stays at the end: typing appends.
-    replace({utf16Length(text_), 0}, text_.size(), 0, text);
+    replace(TextEdit::appending(text_), text);
 }
 
 void TextField::deleteBackward() {
     if (!editing_ || text_.empty()) return;
-    const size_t bytes = lastCharacterBytes(text_);
-    const std::string_view last(text_.data() + text_.size() - bytes, bytes);
-    const size_t units = utf16Length(last);
-    replace({utf16Length(text_) - units, units}, text_.size() - bytes, bytes, "");
+    replace(TextEdit::deletingLastCharacter(text_), "");
 }
 
 void TextField::touchesEnded(const TouchSet& touches, const Event& event) {

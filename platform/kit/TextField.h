@@ -90,7 +90,7 @@ class TextField : public Control, public TextInput {
     void didResignFirstResponder() override;
 
   private:
-    void replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement);
+    void replace(const TextEdit& edit, const std::string& replacement);
     gfx::Rect textRect() const;
 
     std::string text_;

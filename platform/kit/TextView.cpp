@@ -1,7 +1,5 @@
 #include "kit/TextView.h"
 
-#include <algorithm>
-
 #include "base/NotificationCenter.h"
 #include "gfx/Context.h"
 #include "kit/Keyboard.h"
@@ -72,10 +70,10 @@ void TextView::didResignFirstResponder() {
     if (!isHandingKeyboardOver()) Keyboard::shared().hide();
 }
 
-void TextView::replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement) {
+void TextView::replace(const TextEdit& edit, const std::string& replacement) {
     auto keep = sharedSelf();
-    if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return;
-    text_.replace(std::min(byteStart, text_.size()), byteLength, replacement);
+    if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, edit.range, replacement)) return;
+    edit.applyTo(text_, replacement);
     setNeedsDisplay();
     if (auto d = delegate()) d->textViewDidChange(*this);
     base::NotificationCenter::defaultCenter().post(textViewTextDidChangeNotification, {}, {}, this);
@@ -83,15 +81,12 @@ void TextView::replace(TextRange range, size_t byteStart, size_t byteLength, con
 
 void TextView::insertText(const std::string& text) {
     if (!isFirstResponder()) return;
-    replace({utf16Length(text_), 0}, text_.size(), 0, text);
+    replace(TextEdit::appending(text_), text);
 }
 
 void TextView::deleteBackward() {
     if (!isFirstResponder() || text_.empty()) return;
-    const size_t bytes = lastCharacterBytes(text_);
-    const std::string_view last(text_.data() + text_.size() - bytes, bytes);
-    const size_t units = utf16Length(last);
-    replace({utf16Length(text_) - units, units}, text_.size() - bytes, bytes, "");
+    replace(TextEdit::deletingLastCharacter(text_), "");
 }
 
 void TextView::touchesEnded(const TouchSet& touches, const Event& event) {

@@ -74,7 +74,7 @@ class TextView : public View, public TextInput {
     void didResignFirstResponder() override;
 
   private:
-    void replace(TextRange range, size_t byteStart, size_t byteLength, const std::string& replacement);
+    void replace(const TextEdit& edit, const std::string& replacement);
 
     std::string text_;
     gfx::Font font_ = gfx::Font::system(17);

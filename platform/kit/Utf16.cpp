@@ -1,5 +1,7 @@
 #include "kit/Utf16.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -33,6 +35,20 @@ size_t characterCount(std::string_view text) {
         if (!isContinuation(static_cast<unsigned char>(c))) ++count;
     }
     return count;
+}
+
+TextEdit TextEdit::appending(std::string_view text) {
+    return {{utf16Length(text), 0}, text.size(), 0};
+}
+
+TextEdit TextEdit::deletingLastCharacter(std::string_view text) {
+    const size_t bytes = lastCharacterBytes(text);
+    const size_t units = utf16Length(text.substr(text.size() - bytes));
+    return {{utf16Length(text) - units, units}, text.size() - bytes, bytes};
+}
+
+void TextEdit::applyTo(std::string& text, const std::string& replacement) const {
+    text.replace(std::min(byteStart, text.size()), byteLength, replacement);
 }
 
 }  // namespace kit
