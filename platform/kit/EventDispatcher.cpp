@@ -95,16 +95,7 @@ void EventDispatcher::touchesMoved(const std::vector<TouchInput>& inputs) {
     const double now = base::RunLoop::main().now();
     std::vector<std::shared_ptr<Touch>> changed;
     for (const auto& input : inputs) {
-        auto it = touches_.find(input.id);
-        if (it == touches_.end()) continue;
-        auto& touch = it->second;
-        auto window = touch->window();
-        const gfx::Point location = window ? window->pointFromSuperview(input.location) : input.location;
-        touch->previousLocation_ = touch->location_;
-        touch->location_ = location;
-        touch->timestamp_ = now;
-        touch->phase_ = TouchPhase::Moved;
-        changed.push_back(touch);
+        if (auto touch = follow(input, TouchPhase::Moved, now)) changed.push_back(std::move(touch));
     }
     deliver(TouchPhase::Moved, changed);
 }
@@ -113,20 +104,26 @@ void EventDispatcher::touchesEnded(const std::vector<TouchInput>& inputs) {
     const double now = base::RunLoop::main().now();
     std::vector<std::shared_ptr<Touch>> changed;
     for (const auto& input : inputs) {
-        auto it = touches_.find(input.id);
-        if (it == touches_.end()) continue;
-        auto& touch = it->second;
-        auto window = touch->window();
-        touch->previousLocation_ = touch->location_;
-        touch->location_ = window ? window->pointFromSuperview(input.location) : input.location;
-        touch->timestamp_ = now;
-        touch->phase_ = TouchPhase::Ended;
-        changed.push_back(touch);
+        auto touch = follow(input, TouchPhase::Ended, now);
+        if (!touch) continue;
         lastTapTime_ = now;
         lastTapLocation_ = input.location;
         lastTapCount_ = touch->tapCount_;
+        changed.push_back(std::move(touch));
     }
     deliver(TouchPhase::Ended, changed);
+}
+
+std::shared_ptr<Touch> EventDispatcher::follow(const TouchInput& input, TouchPhase phase, double now) {
+    auto it = touches_.find(input.id);
+    if (it == touches_.end()) return nullptr;
+    auto& touch = it->second;
+    auto window = touch->window();
+    touch->previousLocation_ = touch->location_;
+    touch->location_ = window ? window->pointFromSuperview(input.location) : input.location;
+    touch->timestamp_ = now;
+    touch->phase_ = phase;
+    return touch;
 }
 
 void EventDispatcher::touchesCancelled(const std::vector<TouchInput>& inputs) {
@@ -158,24 +155,14 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
         if (!r->isEnabled() || !isActive(r->state())) {
             // Still let it forget the touches it held.
             if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-                TouchSet mine;
-                for (auto& t : changed) {
-                    if (std::find(t->recognizers_.begin(), t->recognizers_.end(), r) != t->recognizers_.end())
-                        mine.push_back(t.get());
-                }
-                for (auto* t : mine)
+                for (auto* t : followedBy(*r, changed))
                     r->touches_.erase(std::remove(r->touches_.begin(), r->touches_.end(), t),
                                       r->touches_.end());
                 r->resetIfDone();
             }
             continue;
         }
-        TouchSet mine;
-        for (auto& t : changed) {
-            if (std::find(t->recognizers_.begin(), t->recognizers_.end(), r) != t->recognizers_.end())
-                mine.push_back(t.get());
-        }
-        r->deliver(phase, mine, event);
+        r->deliver(phase, followedBy(*r, changed), event);
     }
 
     // Then the views, grouped by the view each touch began on.
@@ -215,6 +202,17 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<std::shared_pt
             touches_.erase(t->id_);
         }
     }
+}
+
+TouchSet EventDispatcher::followedBy(const GestureRecognizer& recognizer,
+                                     const std::vector<std::shared_ptr<Touch>>& touches) {
+    TouchSet followed;
+    for (auto& t : touches) {
+        auto& list = t->recognizers_;
+        if (std::any_of(list.begin(), list.end(), [&](auto& r) { return r.get() == &recognizer; }))
+            followed.push_back(t.get());
+    }
+    return followed;
 }
 
 std::vector<std::shared_ptr<GestureRecognizer>> EventDispatcher::sharingTouches(

@@ -48,7 +48,12 @@ class EventDispatcher {
     void didRecognize(GestureRecognizer& recognizer);
 
   private:
+    // The known touch of `input`, moved to its place in its window and into `phase`; null when unknown.
+    std::shared_ptr<Touch> follow(const TouchInput& input, TouchPhase phase, double now);
     void deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& changed);
+    // The touches among `touches` that `recognizer` follows.
+    static TouchSet followedBy(const GestureRecognizer& recognizer,
+                               const std::vector<std::shared_ptr<Touch>>& touches);
     std::vector<std::shared_ptr<GestureRecognizer>> sharingTouches(const GestureRecognizer& recognizer) const;
 
     std::map<int, std::shared_ptr<Touch>> touches_;
