@@ -21,6 +21,16 @@ void TamvoCycleScrollView::setUp() {
     currentPage_ = 0;
 }
 
+void TamvoCycleScrollView::setUpPaging(const gfx::Rect& frame) {
+    scrollView_->setFrame(frame);
+    scrollView_->setDelegate(std::static_pointer_cast<kit::ScrollViewDelegate>(
+        std::static_pointer_cast<TamvoCycleScrollView>(sharedSelf())));
+    scrollView_->setContentSize({bounds().size.width * 3, bounds().size.height});
+    scrollView_->setShowsHorizontalScrollIndicator(false);
+    scrollView_->setContentOffset({bounds().size.width, 0});
+    scrollView_->setPagingEnabled(true);
+}
+
 void TamvoCycleScrollView::setDataource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource) {
     datasource_ = std::move(datasource);
     reloadData();

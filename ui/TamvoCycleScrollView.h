@@ -87,6 +87,8 @@ public:
 protected:
     // Makes the scroll view and page indicator; subclasses then set up the scrolling.
     virtual void setUp();
+    // Sets the scroll view in `frame` paging sideways over three pages, the middle one showing.
+    void setUpPaging(const gfx::Rect& frame);
     void didMoveToWindow() override;
 
 private:
