@@ -75,26 +75,28 @@ int hexPair(std::string_view pair) {
     return value;
 }
 
+// The size the text takes when laid out within `constrainedSize`.
+gfx::Size laidOutSize(const std::string& text, const gfx::Font& font, gfx::Size constrainedSize,
+                      gfx::LineBreakMode lineBreakMode) {
+    gfx::TextLayout layout(text, font);
+    layout.setWidth(constrainedSize.width);
+    layout.setHeight(constrainedSize.height);
+    layout.setLineBreakMode(lineBreakMode);
+    return layout.exactSize();
+}
+
 }  // namespace
 
 double TamvoCommon::heightForString(const std::string& text, const gfx::Font& font, gfx::Size constrainedSize,
                                     gfx::LineBreakMode lineBreakMode) {
     if (text.empty()) return 0;
-    gfx::TextLayout layout(text, font);
-    layout.setWidth(constrainedSize.width);
-    layout.setHeight(constrainedSize.height);
-    layout.setLineBreakMode(lineBreakMode);
-    return std::ceil(layout.exactSize().height);
+    return std::ceil(laidOutSize(text, font, constrainedSize, lineBreakMode).height);
 }
 
 double TamvoCommon::widthForString(const std::string& text, const gfx::Font& font, gfx::Size constrainedSize,
                                    gfx::LineBreakMode lineBreakMode) {
     if (text.empty()) return 0;
-    gfx::TextLayout layout(text, font);
-    layout.setWidth(constrainedSize.width);
-    layout.setHeight(constrainedSize.height);
-    layout.setLineBreakMode(lineBreakMode);
-    return layout.exactSize().width;
+    return laidOutSize(text, font, constrainedSize, lineBreakMode).width;
 }
 
 bool TamvoCommon::needFastPayment(const std::string& key) { return readSettings()[key].boolValue(); }
