@@ -7,17 +7,8 @@
 
 void ShopRequest::send(net::HttpClient& client, Verb verb, const std::string& path, const net::Params& params,
                        Handler handler) {
-    auto request = std::make_shared<net::Request>();
-    request->url = client.url(path);
-    if (verb == Verb::get) {
-        if (!params.empty()) {
-            request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
-        }
-    } else {
-        request->method = "POST";
-        request->headers.emplace_back("Content-Type", net::kFormContentType);
-        request->body = params.encoded();
-    }
+    auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
+                                                                    : client.postRequest(path, params));
     client.send(*request, [request, handler = std::move(handler)](const net::Response& response) {
         Answer answer;
         answer.request = request.get();

@@ -96,15 +96,8 @@ void TamvoForumManager::answer(const net::Request* request, const net::Response&
 }
 
 void TamvoForumManager::send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler) {
-    auto request = std::make_shared<net::Request>();
-    request->url = client_->url(path);
-    if (verb == Verb::get) {
-        if (!params.empty()) request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
-    } else {
-        request->method = "POST";
-        request->headers.emplace_back("Content-Type", net::kFormContentType);
-        request->body = params.encoded();
-    }
+    auto request = std::make_shared<net::Request>(verb == Verb::get ? client_->getRequest(path, params)
+                                                                    : client_->postRequest(path, params));
     client_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
         answer(request.get(), response, handler);
     });

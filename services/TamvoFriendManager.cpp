@@ -40,17 +40,8 @@ void TamvoFriendManager::resetForTesting() {
 
 std::shared_ptr<net::Request> TamvoFriendManager::makeRequest(Verb verb, const std::string& path,
                                                               const net::Params& params) const {
-    auto request = std::make_shared<net::Request>();
-    request->url = client_->url(path);
-    if (verb == Verb::get) {
-        if (!params.empty())
-            request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
-    } else {
-        request->method = "POST";
-        request->headers.emplace_back("Content-Type", net::kFormContentType);
-        request->body = params.encoded();
-    }
-    return request;
+    return std::make_shared<net::Request>(verb == Verb::get ? client_->getRequest(path, params)
+                                                            : client_->postRequest(path, params));
 }
 
 void TamvoFriendManager::sendFinished(Verb verb, const std::string& path, const net::Params& params,

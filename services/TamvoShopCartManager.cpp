@@ -80,17 +80,8 @@ void TamvoShopCartManager::resetForTesting() {
 
 void TamvoShopCartManager::send(Verb verb, const std::string& path, const net::Params& params,
                                 AnswerHandler handler) {
-    auto request = std::make_shared<net::Request>();
-    request->url = shopClient_->url(path);
-    if (verb == Verb::get) {
-        request->method = "GET";
-        if (!params.empty())
-            request->url += (request->url.find('?') == std::string::npos ? "?" : "&") + params.encoded();
-    } else {
-        request->method = "POST";
-        request->headers.emplace_back("Content-Type", net::kFormContentType);
-        request->body = params.encoded();
-    }
+    auto request = std::make_shared<net::Request>(verb == Verb::get ? shopClient_->getRequest(path, params)
+                                                                    : shopClient_->postRequest(path, params));
     shopClient_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
         answer(request.get(), response, handler);
     });
@@ -130,6 +121,15 @@ void TamvoShopCartManager::loginTimedOut() {
     alert->show();
 }
 
+void TamvoShopCartManager::refused(int status, const Failure& failure) {
+    if (status == 401) {
+        loginTimedOut();
+    } else {
+        showStatusAlert(status);
+    }
+    fail(failure);
+}
+
 void TamvoShopCartManager::clickedButtonAtIndex(kit::AlertView& alertView, int) {
     if (alertView.tag() == kTimeOutAlertTag) base::NotificationCenter::defaultCenter().post("pushToLogin");
 }
@@ -160,12 +160,7 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
                  list.reply = std::make_shared<const nlohmann::json>(*a.reply);
                  return call(success, a.request, list);
              }
-             if (a.status == 401) {
-                 self->loginTimedOut();
-             } else {
-                 showStatusAlert(a.status);
-             }
-             fail(failure);
+             self->refused(a.status, failure);
          });
 }
 
@@ -181,12 +176,7 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
          [self = shared_from_this(), success, failure](const Answer& a) {
              if (a.failed()) return call(failure, a.request, a.error);
              if (a.status == 200) return call(success, nullptr);
-             if (a.status == 401) {
-                 self->loginTimedOut();
-             } else {
-                 showStatusAlert(a.status);
-             }
-             fail(failure);
+             self->refused(a.status, failure);
          });
 }
 
@@ -201,12 +191,7 @@ void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std:
          [self = shared_from_this(), success, failure](const Answer& a) {
              if (a.failed()) return call(failure, a.request, a.error);
              if (a.status == 200) return call(success, nullptr);
-             if (a.status == 401) {
-                 self->loginTimedOut();
-             } else {
-                 showStatusAlert(a.status);
-             }
-             fail(failure);
+             self->refused(a.status, failure);
          });
 }
 

@@ -47,7 +47,7 @@ std::string HttpClient::url(std::string_view path) const {
     return baseUrl_ + "/" + std::string(path);
 }
 
-HttpClient::RequestId HttpClient::get(std::string_view path, const Params& params, Completion completion) {
+Request HttpClient::getRequest(std::string_view path, const Params& params) const {
     Request request;
     request.method = "GET";
     request.url = url(path);
@@ -55,16 +55,24 @@ HttpClient::RequestId HttpClient::get(std::string_view path, const Params& param
         request.url += request.url.find('?') == std::string::npos ? '?' : '&';
         request.url += params.encoded();
     }
-    return send(std::move(request), std::move(completion));
+    return request;
 }
 
-HttpClient::RequestId HttpClient::post(std::string_view path, const Params& params, Completion completion) {
+Request HttpClient::postRequest(std::string_view path, const Params& params) const {
     Request request;
     request.method = "POST";
     request.url = url(path);
     request.headers.emplace_back("Content-Type", kFormContentType);
     request.body = params.encoded();
-    return send(std::move(request), std::move(completion));
+    return request;
+}
+
+HttpClient::RequestId HttpClient::get(std::string_view path, const Params& params, Completion completion) {
+    return send(getRequest(path, params), std::move(completion));
+}
+
+HttpClient::RequestId HttpClient::post(std::string_view path, const Params& params, Completion completion) {
+    return send(postRequest(path, params), std::move(completion));
 }
 
 std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, RequestId& id) {

@@ -48,6 +48,9 @@ class HttpClient {
     double timeout() const { return timeout_; }
     void setTimeout(double seconds) { timeout_ = seconds; }
 
+    // The requests get() and post() send, for callers that keep the request.
+    Request getRequest(std::string_view path, const Params& params) const;
+    Request postRequest(std::string_view path, const Params& params) const;
     RequestId get(std::string_view path, const Params& params, Completion completion);
     RequestId post(std::string_view path, const Params& params, Completion completion);
     // Sends the body synchronously on the global queue (time-out 10 seconds)
