@@ -191,6 +191,9 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
                 AnswerHandler handler);
     // Ends the login when a member is logged in; the caller then fails.
     void loginTimedOut();
+    // A refusal the member hears of: 401 ends the login, any other status
+    // shows its alert; then the failure block.
+    void refused(int status, const Failure& failure);
 
     std::shared_ptr<net::HttpClient> shopClient_;
 };

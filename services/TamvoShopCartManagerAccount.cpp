@@ -21,10 +21,6 @@ const std::pair<const char*, const char*> kAddressFormKeys[] = {
     {"address", "areaId"},         {"addressDetail", "receiver.address"},
 };
 
-bool isSuccessfulListReply(const nlohmann::json& reply) {
-    return !base::json::has(reply, "ResultStatus") || base::json::intValue(reply, "ResultStatus") == 200;
-}
-
 }  // namespace
 
 // ---- Addresses ---------------------------------------------------------------

@@ -17,12 +17,6 @@ std::string orderIdOf(const nlohmann::json& reply) {
     return base::json::stringValue(reply, "orderId");
 }
 
-// Status 200, or a list reply that carries no status at all: only such a
-// reply may replace a cached list.
-bool isSuccessfulListReply(const nlohmann::json& reply) {
-    return !base::json::has(reply, "ResultStatus") || base::json::intValue(reply, "ResultStatus") == 200;
-}
-
 }  // namespace
 
 void TamvoShopCartManager::getOrderList(const net::Params& params, Success<Lines> success, Failure failure) {

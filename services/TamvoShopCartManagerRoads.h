@@ -37,6 +37,12 @@ inline void showPrompt(const std::string& message) {
 // The status-code table's message for `status` as an alert (nothing when it has none).
 void showStatusAlert(int status);
 
+// Status 200, or a list reply that carries no status at all: only such a
+// reply may replace a cached list.
+inline bool isSuccessfulListReply(const nlohmann::json& reply) {
+    return !base::json::has(reply, "ResultStatus") || base::json::intValue(reply, "ResultStatus") == 200;
+}
+
 // Calls a block that may be empty.
 template <class Block, class... Args>
 void call(const Block& block, Args&&... args) {
