@@ -66,13 +66,7 @@ std::shared_ptr<const Image> Bitmap::image() const {
 
 std::string Bitmap::pngData() const {
     cairo_surface_flush(surface_);
-    std::string bytes;
-    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(surface_, append, &bytes) != CAIRO_STATUS_SUCCESS) return {};
-    return bytes;
+    return pngBytes(surface_);
 }
 
 bool Bitmap::writePng(const std::filesystem::path& path) const {

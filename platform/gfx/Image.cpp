@@ -327,13 +327,7 @@ std::string Image::jpegData(double quality) const {
 }
 
 std::string Image::pngData() const {
-    std::string bytes;
-    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(surface_, append, &bytes) != CAIRO_STATUS_SUCCESS) return {};
-    return bytes;
+    return pngBytes(surface_);
 }
 
 std::shared_ptr<const Image> Image::makePlaceholder(double scale) {
@@ -357,6 +351,16 @@ std::shared_ptr<const Image> Image::makePlaceholder(double scale) {
     cairo_surface_destroy(surface);
     image->placeholder_ = true;
     return image;
+}
+
+std::string pngBytes(cairo_surface_t* surface) {
+    std::string bytes;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) return {};
+    return bytes;
 }
 
 }  // namespace gfx

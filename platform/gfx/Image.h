@@ -69,4 +69,7 @@ class Image {
     bool placeholder_ = false;
 };
 
+// The surface's pixels as a PNG file's bytes; empty when encoding fails.
+std::string pngBytes(cairo_surface_t* surface);
+
 }  // namespace gfx
