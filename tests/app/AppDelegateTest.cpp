@@ -4,10 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -42,15 +40,6 @@ namespace {
 constexpr const char* kTokenAction = "remote_notification!save.action";
 constexpr const char* kPaymentSource = "com.tamvo.paymentclient";
 
-std::string keyFile(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "keys" / name;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << path;
-    return text.str();
-}
-
 // What the payment client answers with, through the application's scheme.
 std::string resultURL(int status, const std::string& memo, const std::string& result) {
     const nlohmann::json body = {{"memo", {{"ResultStatus", status}, {"memo", memo}, {"result", result}}},
@@ -65,7 +54,7 @@ std::string paidText(const std::string& tradeNumber) {
 
 // A result signed with the payment service's test key.
 std::string signedResult(const std::string& text) {
-    const auto signature = crypto::sign(text, keyFile("payment-service-private.pem"));
+    const auto signature = crypto::sign(text, testing_support::testKey("payment-service-private.pem"));
     EXPECT_TRUE(signature);
     return text + "&sign_type=\"RSA\"&sign=\"" + signature.value_or("") + "\"";
 }
@@ -102,8 +91,8 @@ class AppDelegateTest : public ServicesTest {
     void usePaymentSettings(base::Settings::Flags extra = {}) {
         extra.emplace_back(base::setting::kPartner, "P");
         extra.emplace_back(base::setting::kSeller, "S");
-        extra.emplace_back(base::setting::kRsaPrivateKey, keyFile("merchant-private.pem"));
-        extra.emplace_back(base::setting::kRsaPublicKey, keyFile("payment-service-public.pem"));
+        extra.emplace_back(base::setting::kRsaPrivateKey, testing_support::testKey("merchant-private.pem"));
+        extra.emplace_back(base::setting::kRsaPublicKey, testing_support::testKey("payment-service-public.pem"));
         useSettings(std::move(extra));
     }
     // Starts the program as the entry does: the idiom from the settings.
@@ -267,7 +256,7 @@ TEST_F(AppDelegateTest, PaymentClientStandInPaysThroughTheApplication) {
     server().reply("POST", "/notify", FakeReply::text("success"));
     usePaymentSettings();
     launch();
-    auto client = sys::PaymentClientStandIn::create(keyFile("payment-service-private.pem"), "tamvopay");
+    auto client = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"), "tamvopay");
     ASSERT_TRUE(client);
     client->install(sys::Application::shared());
     TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(

@@ -163,7 +163,7 @@ TEST_F(PaymentClientRoadTest, OrderPaidThroughThePaymentClientOnce) {
     EXPECT_EQ(result->statusCode, sys::PaymentResult::kSuccess) << result->statusMessage;
     EXPECT_NE(result->resultText.find("out_trade_no=\"" + tradeNo + "\""), std::string::npos);
     EXPECT_TRUE(crypto::verify(result->resultText, result->signature,
-                               readDataFile("keys/payment-service-public.pem")));
+                               testing_support::testKey("payment-service-public.pem")));
 
     // Paid on the server, by the payment service and not from the balance.
     const auto paidOrders = ordersOfType(2);

@@ -1,8 +1,6 @@
 #include "SampleServerTest.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -15,13 +13,6 @@
 #include "support/SeededServerData.h"
 
 namespace e2e {
-
-std::string SampleServerTest::readDataFile(const std::string& relativePath) {
-    std::ifstream file(std::filesystem::path(TAMVO_TEST_DATA_DIR) / relativePath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void SampleServerTest::SetUp() {
     ServicesTest::SetUp();
@@ -40,7 +31,7 @@ void SampleServerTest::SetUp() {
         {base::setting::kForumRootURL, host + "/"},
         {base::setting::kPartner, "2088000000000001"},
         {base::setting::kSeller, "pay@tamvo.example"},
-        {base::setting::kRsaPrivateKey, readDataFile("keys/merchant-private.pem")},
+        {base::setting::kRsaPrivateKey, testing_support::testKey("merchant-private.pem")},
         {"PaymentServicePrivateKeyFile", std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
     });
 }

@@ -64,8 +64,6 @@ class SampleServerTest : public testing_support::ServicesTest {
     double balanceOf(const std::string& username);
     std::int64_t memberIdOf(const std::string& username);
 
-    static std::string readDataFile(const std::string& relativePath);
-
   private:
     std::unique_ptr<server::SampleServer> server_;
 };

@@ -5,8 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +18,6 @@
 using namespace testing_support;
 
 namespace {
-
-std::string keyFile(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "keys" / name;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << path;
-    return text.str();
-}
 
 class RecordingLink : public PaymentClientLink {
   public:
@@ -48,7 +37,7 @@ class OrderPaymentTest : public ShopCartTest {
   protected:
     void SetUp() override {
         ShopCartTest::SetUp();
-        privateKey_ = keyFile("merchant-private.pem");
+        privateKey_ = testing_support::testKey("merchant-private.pem");
         useKey(privateKey_);
     }
     void TearDown() override {
@@ -107,7 +96,7 @@ TEST_F(OrderPaymentTest, SignatureIsTheMerchantsAndEscapedByteByByte) {
     const auto unescaped = base::text::percentDecode(escaped);
     ASSERT_TRUE(unescaped);
     EXPECT_EQ(*unescaped, *raw);
-    EXPECT_TRUE(crypto::verify(text, *unescaped, keyFile("merchant-public.pem")));
+    EXPECT_TRUE(crypto::verify(text, *unescaped, testing_support::testKey("merchant-public.pem")));
 }
 
 TEST_F(OrderPaymentTest, HandOffOpensThePaymentClientWithTheSignedOrder) {

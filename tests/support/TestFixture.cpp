@@ -1,7 +1,9 @@
 #include "support/TestFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "base/Folders.h"
@@ -71,6 +73,15 @@ void keepScreenshot(const std::filesystem::path& rendered) {
     if (!keep) return;
     std::filesystem::copy_file(rendered, std::filesystem::path(keep) / rendered.filename(),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string testKey(const std::string& name) {
+    const auto path = std::filesystem::path(TAMVO_TEST_DATA_DIR) / "keys" / name;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << path;
+    return text.str();
 }
 
 }  // namespace testing_support

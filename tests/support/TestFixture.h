@@ -40,6 +40,10 @@ private:
 // name, when that is set: pictures kept for people to look at.
 void keepScreenshot(const std::filesystem::path& rendered);
 
+// The text of a test key of tests/data/keys (for the sample server, the
+// payment service and the merchant; test-only). A missing file fails the test.
+std::string testKey(const std::string& name);
+
 // Routes base::log lines to memory instead of standard error, for
 // "never logged" checks. One at a time; the destructor restores standard error.
 class LogCapture {

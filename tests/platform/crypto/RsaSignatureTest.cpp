@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,18 +7,11 @@
 #include "crypto/Base64.h"
 #include "crypto/RsaKey.h"
 #include "crypto/RsaSignature.h"
+#include "support/TestFixture.h"
 
 using namespace crypto;
 
 namespace {
-
-std::string keyFile(const std::string& name) {
-    std::ifstream file(std::string(TAMVO_TEST_KEYS_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
 
 // The base64 body of a PEM file without marker lines, the form in which
 // settings hold keys: usually on one line, sometimes still broken into lines.
@@ -51,9 +42,9 @@ const std::string orderText =
 }  // namespace
 
 TEST(RsaSignatureTest, EveryKeyFormLoadsAndSignsForItsPublicKey) {
-    const std::string merchantPublic = keyFile("merchant-public.pem");
-    const std::string pkcs8 = keyFile("merchant-private.pem");
-    const std::string pkcs1 = keyFile("merchant-private-pkcs1.pem");
+    const std::string merchantPublic = testing_support::testKey("merchant-public.pem");
+    const std::string pkcs8 = testing_support::testKey("merchant-private.pem");
+    const std::string pkcs1 = testing_support::testKey("merchant-private-pkcs1.pem");
     for (const std::string& privateText :
          {pkcs8, pkcs1, bareBody(pkcs8), bareBody(pkcs1), bareBody(pkcs8, "\r\n")}) {
         auto key = RsaKey::privateKey(privateText);
@@ -72,13 +63,13 @@ TEST(RsaSignatureTest, SignsWithSha1AndPkcs1Padding) {
     const std::string expected =
         "Y3nsyejqu+LCQm6rjleWuB0ym7mnLPphl92zGV6s8oqoC8VNIncbM886UGrUb2cVl4v+wKKVzMGElaXrNJXBDtkSyw+5Qf4e7cQ/"
         "kZgJojp5EV/o0jgV5xb2jRrPImDj2O3opDTIIN+vJ3yotHvIEUatCLCWwL2wO38Mpx1atzM=";
-    EXPECT_EQ(sign(orderText, bareBody(keyFile("payment-service-private.pem"))), expected);
-    EXPECT_TRUE(verify(orderText, expected, keyFile("payment-service-public.pem")));
+    EXPECT_EQ(sign(orderText, bareBody(testing_support::testKey("payment-service-private.pem"))), expected);
+    EXPECT_TRUE(verify(orderText, expected, testing_support::testKey("payment-service-public.pem")));
 }
 
 TEST(RsaSignatureTest, TamperedTextSignatureOrKeyDoesNotVerify) {
-    const std::string publicKey = keyFile("payment-service-public.pem");
-    auto signature = sign(orderText, keyFile("payment-service-private.pem"));
+    const std::string publicKey = testing_support::testKey("payment-service-public.pem");
+    auto signature = sign(orderText, testing_support::testKey("payment-service-private.pem"));
     ASSERT_TRUE(signature);
     ASSERT_TRUE(verify(orderText, *signature, publicKey));
 
@@ -95,11 +86,11 @@ TEST(RsaSignatureTest, TamperedTextSignatureOrKeyDoesNotVerify) {
     EXPECT_FALSE(verify(orderText, "not base64!", publicKey));
 
     // Signed by the other party's key.
-    EXPECT_FALSE(verify(orderText, *signature, keyFile("merchant-public.pem")));
+    EXPECT_FALSE(verify(orderText, *signature, testing_support::testKey("merchant-public.pem")));
 }
 
 TEST(RsaSignatureTest, MalformedKeysFailCleanlyWithoutLoggingTheKey) {
-    const std::string privateBody = bareBody(keyFile("merchant-private.pem"));
+    const std::string privateBody = bareBody(testing_support::testKey("merchant-private.pem"));
     std::string truncated = privateBody.substr(0, privateBody.size() / 2);
     truncated.resize(truncated.size() / 4 * 4);
     std::string flipped = privateBody;
@@ -113,7 +104,7 @@ TEST(RsaSignatureTest, MalformedKeysFailCleanlyWithoutLoggingTheKey) {
         truncated,
         flipped,
         "-----BEGIN PRIVATE KEY-----\nSECRET\n-----END PRIVATE KEY-----\n",
-        keyFile("merchant-public.pem"),  // a public key is no private key
+        testing_support::testKey("merchant-public.pem"),  // a public key is no private key
     };
     LogCapture log;
     for (const auto& text : bad) {

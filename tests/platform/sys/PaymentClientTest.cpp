@@ -30,10 +30,10 @@ class PaymentClientTest : public sys_test::SysTest {
   protected:
     void SetUp() override {
         SysTest::SetUp();
-        client_ = sys::PaymentClientStandIn::create(sys_test::keyFile("payment-service-private.pem"), kCallbackHost);
+        client_ = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"), kCallbackHost);
         ASSERT_TRUE(client_);
         client_->install(app());
-        publicKey_ = sys_test::keyFile("payment-service-public.pem");
+        publicKey_ = testing_support::testKey("payment-service-public.pem");
     }
     void TearDown() override {
         client_.reset();

@@ -4,8 +4,6 @@
 
 #include <any>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,15 +51,6 @@ struct RecordingDelegate : sys::ApplicationDelegate {
     std::vector<DeliveredURL> urls;
     bool answer = true;
 };
-
-inline std::string keyFile(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "keys" / name;
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << path;
-    return text.str();
-}
 
 // The application object is one per process: every test starts from a fresh one.
 class SysTest : public testing_support::TamvoTest {
