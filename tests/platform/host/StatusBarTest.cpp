@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "host/WindowHost.h"
 #include "kit/Button.h"
@@ -32,7 +31,7 @@ void pushClick(gfx::Point point) {
 
 // In a child process on SDL's off-screen driver, as the other window host
 // tests run. Exit code 0 when every check held, else the number of the
-// first that failed.
+// first that failed (10 + the step that never came).
 int runClicks() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     host::WindowHost host(kit::Idiom::Phone, "test");
@@ -49,29 +48,45 @@ int runClicks() {
     window->addSubview(list);
     window->makeKeyAndVisible();
 
-    std::vector<int> failed;
-    auto check = [&failed](bool ok, int number) {
-        if (!ok) failed.push_back(number);
-    };
-    base::Timer::schedule(0.1, false, [](base::Timer&) { pushClick({160, 10}); });
-    base::Timer::schedule(0.8, false, [&](base::Timer&) {
-        check(list->contentOffset().y == 0, 1);  // the bar scrolled the list
-        check(taps == 0, 2);                     // and the button under it heard nothing
-        pushClick({160, 30});
-    });
-    base::Timer::schedule(1.0, false, [&](base::Timer&) {
-        check(taps == 1, 3);
-        kit::Screen::main().setStatusBarHidden(true);
-        list->setContentOffset({0, 900});
-        pushClick({160, 10});
-    });
-    base::Timer::schedule(1.6, false, [&](base::Timer&) {
-        check(taps == 2, 4);  // no bar: the strip is the button's
-        check(list->contentOffset().y == 900, 5);
+    // The window host runs on the real clock, so each step waits for what it
+    // expects (with a generous limit) instead of for a fixed time.
+    int failed = 0;
+    int step = 0;
+    double waited = 0;
+    constexpr double kPoll = 0.02;
+    constexpr double kLimit = 10.0;
+    const auto fail = [&](int number) {
+        if (failed == 0) failed = number;
         host.quit();
+    };
+    pushClick({160, 10});
+    auto poll = base::Timer::schedule(kPoll, true, [&](base::Timer&) {
+        waited += kPoll;
+        if (waited > kLimit) return fail(10 + step);
+        switch (step) {
+        case 0:  // the bar scrolls the list to the top
+            if (list->contentOffset().y != 0) return;
+            if (taps != 0) return fail(2);  // and the button under it heard nothing
+            pushClick({160, 30});
+            break;
+        case 1:  // below the strip, the button hears the click
+            if (taps != 1) return;
+            kit::Screen::main().setStatusBarHidden(true);
+            list->setContentOffset({0, 900});
+            pushClick({160, 10});
+            break;
+        case 2:  // no bar: the strip is the button's, and the list stays
+            if (taps != 2) return;
+            if (list->contentOffset().y != 900) return fail(5);
+            host.quit();
+            break;
+        }
+        ++step;
+        waited = 0;
     });
     host.run();
-    return failed.empty() ? 0 : failed.front();
+    poll->invalidate();
+    return failed;
 }
 
 TEST_F(StatusBarTest, WindowHostClickOnTheBarScrollsToTopInsteadOfTouchingViews) {

@@ -28,12 +28,16 @@ int runWindowHost() {
 
     int framesAtQuiet = -1;
     bool quietStayedQuiet = false;
-    base::Timer::schedule(0.2, false, [&](base::Timer&) { framesAtQuiet = host.framesDrawn(); });
-    base::Timer::schedule(0.4, false, [&](base::Timer&) {
-        quietStayedQuiet = host.framesDrawn() == framesAtQuiet;  // nothing changed: nothing drawn
-        label->setText("再见");
+    // Each step schedules the next, so a stalled machine cannot run two steps
+    // in one turn of the loop (with no chance to draw between them).
+    base::Timer::schedule(0.2, false, [&](base::Timer&) {
+        framesAtQuiet = host.framesDrawn();
+        base::Timer::schedule(0.2, false, [&](base::Timer&) {
+            quietStayedQuiet = host.framesDrawn() == framesAtQuiet;  // nothing changed: nothing drawn
+            label->setText("再见");
+            base::Timer::schedule(0.2, false, [&](base::Timer&) { host.quit(); });
+        });
     });
-    base::Timer::schedule(0.6, false, [&](base::Timer&) { host.quit(); });
     host.run();
     const bool ok = framesAtQuiet >= 1 && quietStayedQuiet && host.framesDrawn() == framesAtQuiet + 1;
     return ok ? 0 : 1;
