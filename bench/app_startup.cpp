@@ -16,39 +16,12 @@
 #include <vector>
 
 #include "base/Folders.h"
-#include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "server/SampleServer.h"
+#include "BenchServer.h"
 
 extern char** environ;
 
 namespace {
-
-class BenchServer {
-  public:
-    static BenchServer& shared() {
-        static BenchServer instance;
-        return instance;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    BenchServer() {
-        base::setLogSink([](std::string_view, void*) {}, nullptr);
-        folder_ =
-            std::filesystem::temp_directory_path() / ("tamvo-bench-startup-" + std::to_string(::getpid()));
-        port_ = server_.start(0, folder_ / "server", true);
-    }
-    ~BenchServer() {
-        server_.stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    server::SampleServer server_;
-    std::filesystem::path folder_;
-    int port_ = 0;
-};
 
 // Runs the program once with its data under `home`; false when it failed.
 bool runOnce(const std::string& idiom, const std::filesystem::path& home) {

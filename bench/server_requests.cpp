@@ -11,39 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
 
-#include "base/Log.h"
-#include "server/SampleServer.h"
+#include "BenchServer.h"
 
 namespace {
-
-// One seeded server for the whole program.
-class BenchServer {
-public:
-    static BenchServer& shared() {
-        static BenchServer instance;
-        return instance;
-    }
-    int port() const { return port_; }
-
-private:
-    BenchServer() {
-        // A log line per request would measure the terminal, not the server.
-        base::setLogSink([](std::string_view, void*) {}, nullptr);
-        folder_ = std::filesystem::temp_directory_path() / ("tamvo-bench-server-" + std::to_string(::getpid()));
-        port_ = server_.start(0, folder_, true);
-    }
-    ~BenchServer() {
-        server_.stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    server::SampleServer server_;
-    std::filesystem::path folder_;
-    int port_ = 0;
-};
 
 void askRepeatedly(benchmark::State& state, const std::string& path) {
     const int port = BenchServer::shared().port();
