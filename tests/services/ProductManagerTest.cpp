@@ -53,18 +53,14 @@ std::vector<Road> roads() {
     const TextPairs kKeywordSent(kKeyword.items().begin(), kKeyword.items().end());
     const std::string kGoods = R"({"ResultStatus":200,"goodsList":[{"goodsId":"7","name":"手机"}]})";
 
-    auto list = [=](BlockProbe& p) {
-        products()->getProductInfoListWithId(kList, p.finish(), p.error());
-    };
+    auto list = [=](BlockProbe& p) { products()->getProductInfoListWithId(kList, p.finish(), p.error()); };
     auto filtered = [=](BlockProbe& p) {
         products()->getProductFliterResultWith(kList, p.finish(), p.error());
     };
     auto keyword = [=](BlockProbe& p) {
         products()->getProductFliterResultWithKeyWord(kKeyword, p.finish(), p.error());
     };
-    auto pages = [](BlockProbe& p) {
-        products()->getProductDetailParamWithID("7", p.finish(), p.error());
-    };
+    auto pages = [](BlockProbe& p) { products()->getProductDetailParamWithID("7", p.finish(), p.error()); };
     auto summary = [](BlockProbe& p) { products()->getGoodsItemByGoodsId("7", p.finish(), p.error()); };
     auto comments = [](BlockProbe& p) {
         products()->getProductCommentWithPara({{"goods.id", "7"}, {"comment.commType", "negative"}},
@@ -87,12 +83,8 @@ std::vector<Road> roads() {
     auto numbers = [](BlockProbe& p) {
         products()->getRandomPhoneNumWith({{"phoneNoPool.id", "2"}}, p.finish(), p.error());
     };
-    auto detail = [](BlockProbe& p) {
-        products()->getProductDetailInfoWithID("7", p.finish(), p.error());
-    };
-    auto filters = [](BlockProbe& p) {
-        products()->getProductFliterParaWithID("12", p.finish(), p.error());
-    };
+    auto detail = [](BlockProbe& p) { products()->getProductDetailInfoWithID("7", p.finish(), p.error()); };
+    auto filters = [](BlockProbe& p) { products()->getProductFliterParaWithID("12", p.finish(), p.error()); };
     auto isLike = [](BlockProbe& p) { products()->getIslike({{"id", "7"}}, p.complete(), p.failure()); };
     auto unlike = [](BlockProbe& p) { products()->removeLike({{"id", "7"}}, p.done(), p.failure()); };
     const TextPairs kId7{{"id", "7"}};
@@ -278,6 +270,28 @@ class ProductManagerTest : public BlockTest {
         }
     }
 
+    // A cached reply's steps, each on a fresh manager over the same folders:
+    // GET `action` gets the step's answer, `call` asks for the step's id.
+    struct ArchiveStep {
+        std::string name;
+        std::string id;
+        std::string answer;
+        std::vector<std::string> events;
+        std::string hudError;
+    };
+    void runArchiveSteps(const std::string& action,
+                         const std::function<void(BlockProbe&, const std::string& id)>& call,
+                         const std::vector<ArchiveStep>& steps) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            restart();
+            answer("GET", action, step.answer);
+            auto probe = run([&](BlockProbe& p) { call(p, step.id); });
+            EXPECT_EQ(probe.events, step.events);
+            expectHud(step.hudError, probe.errorText);
+        }
+    }
+
     static fs::path cacheFile(const std::string& folder, const std::string& name) {
         return base::cachesDir() / folder / name;
     }
@@ -422,8 +436,7 @@ TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
         server().clearLog();
         answer("GET", "goods!goodsCategoryList.action", step.answer);
 
-        auto probe =
-            run([](BlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); });
+        auto probe = run([](BlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); });
 
         EXPECT_EQ(probe.events, std::vector<std::string>{"categories " + step.block});
         EXPECT_EQ(server().requests("GET", shopPath("goods!goodsCategoryList.action")).at(0).query,
@@ -438,35 +451,21 @@ TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
 // answers a failed request; an error reply never replaces it.
 TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
     const std::string kDetail = R"({"ResultStatus":200,"goodsImages":["a.png"],"name":"手机"})";
-    auto detailOf = [](std::string id) {
-        return [id](BlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); };
+    const auto askDetail = [](BlockProbe& p, const std::string& id) {
+        products()->getProductDetailInfoWithID(id, p.finish(), p.error());
     };
-    struct Step {
-        std::string name;
-        std::string id;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string hudError;
-    };
-    const std::vector<Step> steps{
-        {"a good detail", "7", kDetail, {"finish " + kDetail}, ""},
-        {"an error reply", "7", status(999), {"finish " + status(999)}, "#999"},
-        {"not JSON", "7", "<html>", {"finish null"}, ""},
-        {"no answer: the stored detail, then Error",
-         "7",
-         kDrop,
-         {"finish " + kDetail, "error(request,error)"},
-         kTransportText},
-        {"never fetched", "8", kDrop, {"error(request,error)"}, kTransportText},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        restart();
-        answer("GET", "goods!goodsDetial.action", step.answer);
-        auto probe = run(detailOf(step.id));
-        EXPECT_EQ(probe.events, step.events);
-        expectHud(step.hudError, probe.errorText);
-    }
+    runArchiveSteps("goods!goodsDetial.action", askDetail,
+                    {
+                        {"a good detail", "7", kDetail, {"finish " + kDetail}, ""},
+                        {"an error reply", "7", status(999), {"finish " + status(999)}, "#999"},
+                        {"not JSON", "7", "<html>", {"finish null"}, ""},
+                        {"no answer: the stored detail, then Error",
+                         "7",
+                         kDrop,
+                         {"finish " + kDetail, "error(request,error)"},
+                         kTransportText},
+                        {"never fetched", "8", kDrop, {"error(request,error)"}, kTransportText},
+                    });
     auto archive = base::KeyedArchive::unarchiveObject(cacheFile(
         TamvoProductManager::kDetailCacheFolder, std::string(TamvoProductManager::kDetailCachePrefix) + "7"));
     ASSERT_TRUE(archive.has_value());
@@ -480,37 +479,24 @@ TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
                   std::string(TamvoProductManager::kDetailCachePrefix) + "9")));
     restart();
     answer("GET", "goods!goodsDetial.action", kDrop);
-    auto probe = run(detailOf("9"));
+    auto probe = run([&](BlockProbe& p) { askDetail(p, "9"); });
     EXPECT_EQ(probe.events, (std::vector<std::string>{"finish " + status(999), "error(request,error)"}));
 }
 
 TEST_F(ProductManagerTest, FilterArchiveAnswersFailedRequestsWithoutError) {
     const std::string kFilters =
         R"({"ResultStatus":200,"attributeList":[{"list":["黑"],"name":"颜色","propertyIndex":1}],"brandlist":[]})";
-    auto filtersOf = [](std::string id) {
-        return [id](BlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); };
-    };
-    struct Step {
-        std::string name;
-        std::string id;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string hudError;
-    };
-    const std::vector<Step> steps{
-        {"good parameters", "12", kFilters, {"finish " + kFilters}, ""},
-        {"an error reply", "12", status(500), {"finish " + status(500)}, "#500"},
-        {"no answer: the stored parameters", "12", kDrop, {"finish " + kFilters}, kTransportText},
-        {"never fetched", "13", kDrop, {}, kTransportText},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        restart();
-        answer("GET", "goods!allParams.action", step.answer);
-        auto probe = run(filtersOf(step.id));
-        EXPECT_EQ(probe.events, step.events);
-        expectHud(step.hudError);
-    }
+    runArchiveSteps(
+        "goods!allParams.action",
+        [](BlockProbe& p, const std::string& id) {
+            products()->getProductFliterParaWithID(id, p.finish(), p.error());
+        },
+        {
+            {"good parameters", "12", kFilters, {"finish " + kFilters}, ""},
+            {"an error reply", "12", status(500), {"finish " + status(500)}, "#500"},
+            {"no answer: the stored parameters", "12", kDrop, {"finish " + kFilters}, kTransportText},
+            {"never fetched", "13", kDrop, {}, kTransportText},
+        });
 }
 
 // Ids come from the server: one that would name a file outside its folder is
@@ -521,14 +507,14 @@ TEST_F(ProductManagerTest, IdsThatLeaveTheCacheFolderAreNotCached) {
         SCOPED_TRACE(id);
         server().clearLog();
         answer("GET", "goods!goodsDetial.action", kDetail);
-        auto probe = run(
-            [&](BlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); });
+        auto probe =
+            run([&](BlockProbe& p) { products()->getProductDetailInfoWithID(id, p.finish(), p.error()); });
         EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
         EXPECT_EQ(server().lastRequest()->queryValue("id"), id);
 
         answer("GET", "goods!allParams.action", kDetail);
-        probe = run(
-            [&](BlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); });
+        probe =
+            run([&](BlockProbe& p) { products()->getProductFliterParaWithID(id, p.finish(), p.error()); });
         EXPECT_EQ(probe.events, std::vector<std::string>{"finish " + kDetail});
     }
     // Nothing but the two (empty) cache folders was written.
