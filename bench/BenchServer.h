@@ -12,7 +12,7 @@
 #include "server/SampleServer.h"
 
 class BenchServer {
-public:
+  public:
     static BenchServer& shared() {
         static BenchServer instance;
         return instance;
@@ -20,10 +20,11 @@ public:
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+  private:
     BenchServer() {
         base::setLogSink([](std::string_view, void*) {}, nullptr);
-        folder_ = std::filesystem::temp_directory_path() / ("tamvo-bench-server-" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("tamvo-bench-server-" + std::to_string(::getpid()));
         port_ = server_.start(0, folder_, true);
     }
     ~BenchServer() {

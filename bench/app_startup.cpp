@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchServer.h"
 #include "base/Folders.h"
 #include "base/UserDefaults.h"
-#include "BenchServer.h"
 
 extern char** environ;
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-
 #include "BenchServer.h"
 
 namespace {
@@ -21,7 +20,8 @@ void askRepeatedly(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         httplib::Client client("127.0.0.1", port);
         auto result = client.Get(path);
-        if (!result || result->status != 200 || result->body.find("\"ResultStatus\":200") == std::string::npos) {
+        if (!result || result->status != 200 ||
+            result->body.find("\"ResultStatus\":200") == std::string::npos) {
             state.SkipWithError("request failed");
             break;
         }
@@ -31,9 +31,10 @@ void askRepeatedly(benchmark::State& state, const std::string& path) {
 }
 
 void goodsList(benchmark::State& state) {
-    askRepeatedly(state,
-                  "/qelmart/api/goods!goodsList.action?goodsCategory.id=1&goodsCategory.path=0,1&page.pageSize=10"
-                  "&page.pageNumber=1&page.orderBy=salesVolume&page.order=desc");
+    askRepeatedly(
+        state,
+        "/qelmart/api/goods!goodsList.action?goodsCategory.id=1&goodsCategory.path=0,1&page.pageSize=10"
+        "&page.pageNumber=1&page.orderBy=salesVolume&page.order=desc");
 }
 
 void threadFloors(benchmark::State& state) {

@@ -51,23 +51,35 @@ std::vector<std::unique_ptr<Module>> makeModules() {
 
 }  // namespace
 
-SampleServer::SampleServer() : settings_(std::make_unique<Settings>()), sessions_(std::make_unique<Sessions>()) {}
+SampleServer::SampleServer()
+    : settings_(std::make_unique<Settings>()), sessions_(std::make_unique<Sessions>()) {}
 
-SampleServer::~SampleServer() { stop(); }
+SampleServer::~SampleServer() {
+    stop();
+}
 
-void SampleServer::setSetting(const std::string& key, const std::string& value) { settings_->set(key, value); }
+void SampleServer::setSetting(const std::string& key, const std::string& value) {
+    settings_->set(key, value);
+}
 
-std::string SampleServer::baseUrl() const { return "http://" + host_ + ":" + std::to_string(port_); }
+std::string SampleServer::baseUrl() const {
+    return "http://" + host_ + ":" + std::to_string(port_);
+}
 
-Database& SampleServer::database() { return *db_; }
+Database& SampleServer::database() {
+    return *db_;
+}
 
-ServerContext& SampleServer::context() { return *context_; }
+ServerContext& SampleServer::context() {
+    return *context_;
+}
 
 void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool reseed) {
     std::filesystem::create_directories(dataDir);
     auto file = dataDir / "shop.sqlite";
     if (reseed) {
-        for (const char* name : {"shop.sqlite", "shop.sqlite-wal", "shop.sqlite-shm", "pictures", "uploads"}) {
+        for (const char* name :
+             {"shop.sqlite", "shop.sqlite-wal", "shop.sqlite-shm", "pictures", "uploads"}) {
             std::filesystem::remove_all(dataDir / name);
         }
     }
@@ -110,7 +122,8 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     });
 }
 
-int SampleServer::start(int port, const std::filesystem::path& dataDir, bool reseed, const std::string& host) {
+int SampleServer::start(int port, const std::filesystem::path& dataDir, bool reseed,
+                        const std::string& host) {
     if (http_) throw std::logic_error("server already started");
     prepareDatabase(dataDir, reseed);
     context_ = std::make_unique<ServerContext>(ServerContext{*db_, *sessions_, *pictures_, *settings_, {}});

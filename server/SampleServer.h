@@ -22,7 +22,7 @@ class Settings;
 struct ServerContext;
 
 class SampleServer {
-public:
+  public:
     SampleServer();
     ~SampleServer();
     SampleServer(const SampleServer&) = delete;
@@ -49,7 +49,7 @@ public:
     Database& database();
     ServerContext& context();
 
-private:
+  private:
     void prepareDatabase(const std::filesystem::path& dataDir, bool reseed);
     void installCommonHandlers(const std::filesystem::path& dataDir);
 

@@ -15,17 +15,22 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void onSignal(int) { stopRequested = true; }
+void onSignal(int) {
+    stopRequested = true;
+}
 
 int usage() {
-    std::cerr << "usage: tamvo-sample-server --port N --data DIR [--seed] [--host ADDRESS] [--setting key=value]\n";
+    std::cerr
+        << "usage: tamvo-sample-server --port N --data DIR [--seed] [--host ADDRESS] [--setting key=value]\n";
     return 2;
 }
 
 }  // namespace
 
 // Fontconfig's caches (behind the seed pictures' text) live until exit by design.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 int main(int argc, char** argv) {
     int port = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 class TamvoAddressItem {
-public:
+  public:
     static std::shared_ptr<TamvoAddressItem> fromReply(const nlohmann::json& entry);
 
     // Region (district) id; sent as "areaId".
@@ -34,7 +34,7 @@ public:
     double postPrice() const { return postPrice_; }
     void setPostPrice(double value) { postPrice_ = value; }
 
-private:
+  private:
     std::string areaid_;
     std::string opertionId_;
     std::string name_;

@@ -50,7 +50,9 @@ std::string stripTags(std::string_view html, bool& sawQuote) {
     return base::text::trim(working);
 }
 
-std::filesystem::path settingsFile() { return base::documentsDir() / TamvoCommon::kSettingsFileName; }
+std::filesystem::path settingsFile() {
+    return base::documentsDir() / TamvoCommon::kSettingsFileName;
+}
 
 base::plist::Value readSettings() {
     const auto path = settingsFile();
@@ -99,7 +101,9 @@ double TamvoCommon::widthForString(const std::string& text, const gfx::Font& fon
     return laidOutSize(text, font, constrainedSize, lineBreakMode).width;
 }
 
-bool TamvoCommon::needFastPayment(const std::string& key) { return readSettings()[key].boolValue(); }
+bool TamvoCommon::needFastPayment(const std::string& key) {
+    return readSettings()[key].boolValue();
+}
 
 void TamvoCommon::saveFastPayment(bool value, const std::string& key) {
     auto settings = readSettings();
@@ -113,11 +117,14 @@ gfx::Color TamvoCommon::colorWithHexString(std::string_view text) {
     if (hex.size() < 6) return gfx::Color::white();
     if (hex.front() == '#') hex.erase(0, 1);
     if (hex.size() != 6) return gfx::Color::white();
-    return gfx::Color::rgb255(hexPair(std::string_view(hex).substr(0, 2)), hexPair(std::string_view(hex).substr(2, 2)),
+    return gfx::Color::rgb255(hexPair(std::string_view(hex).substr(0, 2)),
+                              hexPair(std::string_view(hex).substr(2, 2)),
                               hexPair(std::string_view(hex).substr(4, 2)));
 }
 
-int TamvoCommon::lengthOfText(std::string_view text) { return static_cast<int>(base::text::displayLength(text)); }
+int TamvoCommon::lengthOfText(std::string_view text) {
+    return static_cast<int>(base::text::displayLength(text));
+}
 
 std::shared_ptr<kit::ImageView> TamvoCommon::createCmiIndicatorView(gfx::Point center) {
     auto view = std::make_shared<kit::ImageView>(gfx::Rect{0, 0, 32, 32});
@@ -184,7 +191,8 @@ double TamvoCommon::getWindowRotate() {
     }
 }
 
-std::optional<std::filesystem::path> TamvoCommon::getCachePathWithFolor(const std::optional<std::string>& folder) {
+std::optional<std::filesystem::path> TamvoCommon::getCachePathWithFolor(
+    const std::optional<std::string>& folder) {
     std::filesystem::path path = base::cachesDir();
     if (folder && !folder->empty()) {
         path = base::safeChild(path, *folder);

@@ -29,7 +29,7 @@ class ImageView;
 class TamvoShopCartItem;
 
 class TamvoCommon {
-public:
+  public:
     static constexpr const char* kSettingsFileName = "systemConfig.plist";
     static constexpr const char* kQuotePrefix = "引用：";
 
@@ -94,10 +94,12 @@ public:
 
     // The caches folder, or the folder of that name inside it (made when
     // missing); none when it cannot be made or the name would leave the caches folder.
-    static std::optional<std::filesystem::path> getCachePathWithFolor(const std::optional<std::string>& folder);
+    static std::optional<std::filesystem::path> getCachePathWithFolor(
+        const std::optional<std::string>& folder);
     // A file in a cache folder, for names made from server ids: none when the
     // name would leave the folder ("/", "..").
-    static std::optional<std::filesystem::path> getCacheFilePath(const std::string& folder, const std::string& fileName);
+    static std::optional<std::filesystem::path> getCacheFilePath(const std::string& folder,
+                                                                 const std::string& fileName);
 
     // 32 lower-case hexadecimal digits of the MD5 of the text (up to a zero byte).
     static std::string MD5StringFrom(std::string_view text);

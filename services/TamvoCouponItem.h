@@ -7,7 +7,7 @@
 #include <string>
 
 class TamvoCouponItem {
-public:
+  public:
     // States of couponStatue.
     enum Status { notActivated = 1, unused = 2, occupied = 3, used = 4, expired = 5 };
 
@@ -37,7 +37,7 @@ public:
     const std::string& couponTime() const { return couponTime_; }
     void setCouponTime(std::string value) { couponTime_ = std::move(value); }
 
-private:
+  private:
     std::string couponNum_;
     std::string couponId_;
     std::string couponName_;

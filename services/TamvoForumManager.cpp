@@ -40,19 +40,23 @@ std::shared_ptr<TamvoForumManager>& instance() {
 
 // An alert "提示" / message / "确定" without delegate.
 void showPrompt(const std::string& message) {
-    std::make_shared<kit::AlertView>(std::string(kPromptTitle), message, std::weak_ptr<kit::AlertViewDelegate>{},
-                                     "确定")
+    std::make_shared<kit::AlertView>(std::string(kPromptTitle), message,
+                                     std::weak_ptr<kit::AlertViewDelegate>{}, "确定")
         ->show();
 }
 
-void showStatusAlert(int status) { TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true); }
+void showStatusAlert(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
+}
 
 template <class Block, class... Args>
 void call(const Block& block, Args&&... args) {
     if (block) block(std::forward<Args>(args)...);
 }
 
-void fail(const TamvoForumManager::Failure& failure) { call(failure, nullptr, nullptr); }
+void fail(const TamvoForumManager::Failure& failure) {
+    call(failure, nullptr, nullptr);
+}
 
 template <class Record>
 std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
@@ -62,7 +66,9 @@ std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
     return list;
 }
 
-std::string uploadFileName(int number) { return "image" + std::to_string(number) + ".jpg"; }
+std::string uploadFileName(int number) {
+    return "image" + std::to_string(number) + ".jpg";
+}
 
 }  // namespace
 
@@ -75,7 +81,9 @@ std::shared_ptr<TamvoForumManager> TamvoForumManager::shareManager() {
     return manager;
 }
 
-void TamvoForumManager::resetForTesting() { instance().reset(); }
+void TamvoForumManager::resetForTesting() {
+    instance().reset();
+}
 
 // ---- Requests ----------------------------------------------------------------
 
@@ -95,7 +103,8 @@ void TamvoForumManager::answer(const net::Request* request, const net::Response&
     handler(answer);
 }
 
-void TamvoForumManager::send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler) {
+void TamvoForumManager::send(Verb verb, const std::string& path, const net::Params& params,
+                             AnswerHandler handler) {
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client_->getRequest(path, params)
                                                                     : client_->postRequest(path, params));
     client_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
@@ -103,7 +112,8 @@ void TamvoForumManager::send(Verb verb, const std::string& path, const net::Para
     });
 }
 
-void TamvoForumManager::upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler) {
+void TamvoForumManager::upload(const std::string& path, const net::MultipartBody& body,
+                               AnswerHandler handler) {
     client_->upload(path, body, [handler = std::move(handler)](const net::Response& response) {
         answer(nullptr, response, handler);
     });
@@ -150,7 +160,8 @@ void TamvoForumManager::getPlateList(const net::Params& params, Complete<Forums>
     });
 }
 
-void TamvoForumManager::getScrollPic(const net::Params& params, Complete<nlohmann::json> complete, Failure fail) {
+void TamvoForumManager::getScrollPic(const net::Params& params, Complete<nlohmann::json> complete,
+                                     Failure fail) {
     send(Verb::get, "foucsImg.action", params, [complete, fail](const Answer& a) {
         if (a.failed()) return call(fail, nullptr, a.error);
         if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "list"));
@@ -169,12 +180,13 @@ void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure 
 // ---- Collections and votes -------------------------------------------------------
 
 void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure failed) {
-    send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId), [complete, failed](const Answer& a) {
-        if (a.failed()) return fail(failed);
-        if (a.status != 200) return showStatusAlert(a.status);
-        showPrompt("收藏成功");
-        call(complete);
-    });
+    send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId),
+         [complete, failed](const Answer& a) {
+             if (a.failed()) return fail(failed);
+             if (a.status != 200) return showStatusAlert(a.status);
+             showPrompt("收藏成功");
+             call(complete);
+         });
 }
 
 void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohmann::json> complete,
@@ -247,7 +259,8 @@ void TamvoForumManager::replayPost(const net::Params& fields, const Pictures& pi
 }
 
 void TamvoForumManager::sendPost(const std::string& path, const std::string& successMessage,
-                                 const net::Params& fields, const Pictures& pictures, Done complete, Failure fail) {
+                                 const net::Params& fields, const Pictures& pictures, Done complete,
+                                 Failure fail) {
     net::MultipartBody body;
     for (const auto& [key, value] : fields.items()) {
         // "pic" only marks that pictures come along; it is not a field.
@@ -278,29 +291,30 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
 // ---- Friends and messages ------------------------------------------------------------
 
 void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Failure error) {
-    send(Verb::get, "applyFrind.action", params, [self = shared_from_this(), finished, error](const Answer& a) {
-        if (a.failed()) return call(error, a.request, a.error);
-        switch (a.status) {
-            case 200:
-                showPrompt("好友申请成功");
-                return call(finished);
-            case 401:
-                self->showLoginPrompt(false);
-                return fail(error);
-            case 999:
-                fail(error);
-                return showPrompt(kServerError);
-            case 1001:
-                showPrompt("自己不能添加自己为好友");
-                return fail(error);
-            case 1002:
-                showPrompt("已经申请或已是好友");
-                return fail(error);
-            default:
-                showPrompt("系统未知错误");
-                return fail(error);
-        }
-    });
+    send(Verb::get, "applyFrind.action", params,
+         [self = shared_from_this(), finished, error](const Answer& a) {
+             if (a.failed()) return call(error, a.request, a.error);
+             switch (a.status) {
+                 case 200:
+                     showPrompt("好友申请成功");
+                     return call(finished);
+                 case 401:
+                     self->showLoginPrompt(false);
+                     return fail(error);
+                 case 999:
+                     fail(error);
+                     return showPrompt(kServerError);
+                 case 1001:
+                     showPrompt("自己不能添加自己为好友");
+                     return fail(error);
+                 case 1002:
+                     showPrompt("已经申请或已是好友");
+                     return fail(error);
+                 default:
+                     showPrompt("系统未知错误");
+                     return fail(error);
+             }
+         });
 }
 
 void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages> success, Failure failed) {

@@ -19,7 +19,9 @@ std::shared_ptr<TamvoLoginManager> TamvoLoginManager::shareManager() {
     return manager;
 }
 
-void TamvoLoginManager::resetForTesting() { instance().reset(); }
+void TamvoLoginManager::resetForTesting() {
+    instance().reset();
+}
 
 void TamvoLoginManager::clearMember() {
     isLogin_ = false;

@@ -20,7 +20,7 @@ struct Error;
 class TamvoCouponItem;
 
 class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager> {
-public:
+  public:
     static std::shared_ptr<TamvoLoginManager> shareManager();
     static void resetForTesting();
 
@@ -133,7 +133,7 @@ public:
     bool isLoginUnderWay() const { return loginUnderWay_; }
     bool isCartMergeUnderWay() const { return mergeUnderWay_; }
 
-private:
+  private:
     void applyProfile(const nlohmann::json& profile);
 
     bool loginUnderWay_ = false;

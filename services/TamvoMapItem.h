@@ -8,7 +8,7 @@
 #include <string>
 
 class TamvoMapItem {
-public:
+  public:
     static std::shared_ptr<TamvoMapItem> fromReply(const nlohmann::json& entry);
 
     const std::string& mapAddress() const { return mapAddress_; }
@@ -26,7 +26,7 @@ public:
     double pointy() const { return pointy_; }
     void setPointy(double value) { pointy_ = value; }
 
-private:
+  private:
     std::string mapAddress_;
     std::string description_;
     std::string mapName_;

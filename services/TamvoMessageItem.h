@@ -9,7 +9,7 @@
 #include <string>
 
 class TamvoMessageItem {
-public:
+  public:
     // "messageList" entry of message_center!getMessagePage.action.
     static std::shared_ptr<TamvoMessageItem> fromShopMessage(const nlohmann::json& entry);
     // "list" entry of the forum's message.action.
@@ -30,7 +30,7 @@ public:
     const std::string& messageType() const { return messageType_; }
     void setMessageType(std::string value) { messageType_ = std::move(value); }
 
-private:
+  private:
     std::string megContent_;
     std::int64_t megId_ = 0;
     std::string megTime_;

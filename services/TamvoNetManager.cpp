@@ -42,15 +42,23 @@ std::shared_ptr<TamvoNetManager> TamvoNetManager::shareManager() {
     return manager;
 }
 
-void TamvoNetManager::resetForTesting() { instance().reset(); }
+void TamvoNetManager::resetForTesting() {
+    instance().reset();
+}
 
 void TamvoNetManager::setReachabilityFactory(ReachabilityFactory factory) {
     reachabilityFactory() = std::move(factory);
 }
 
-std::string TamvoNetManager::shopApiBaseUrl() { return shopHost() + kShopApiPath; }
-std::string TamvoNetManager::forumApiBaseUrl() { return shopHost() + kForumApiPath; }
-std::string TamvoNetManager::shopImageBaseUrl() { return shopHost() + kShopImagePath; }
+std::string TamvoNetManager::shopApiBaseUrl() {
+    return shopHost() + kShopApiPath;
+}
+std::string TamvoNetManager::forumApiBaseUrl() {
+    return shopHost() + kForumApiPath;
+}
+std::string TamvoNetManager::shopImageBaseUrl() {
+    return shopHost() + kShopImagePath;
+}
 
 store::Model TamvoNetManager::objectModel() {
     using store::AttributeType;
@@ -83,13 +91,17 @@ std::shared_ptr<store::ObjectStore> TamvoNetManager::getManagedObjectStore() con
     return store::ObjectStore::shared(base::documentsDir() / kStoreFileName, objectModel());
 }
 
-bool TamvoNetManager::isEnableWifi() const { return reachability_ && reachability_->isReachableViaWiFi(); }
+bool TamvoNetManager::isEnableWifi() const {
+    return reachability_ && reachability_->isReachableViaWiFi();
+}
 
-bool TamvoNetManager::isEnable3G() const { return reachability_ && reachability_->isReachable(); }
+bool TamvoNetManager::isEnable3G() const {
+    return reachability_ && reachability_->isReachable();
+}
 
 void TamvoNetManager::showNetUnreachableStatus() {
-    std::make_shared<kit::AlertView>(std::nullopt, kNetUnreachableMessage, std::weak_ptr<kit::AlertViewDelegate>(),
-                                     "确定")
+    std::make_shared<kit::AlertView>(std::nullopt, kNetUnreachableMessage,
+                                     std::weak_ptr<kit::AlertViewDelegate>(), "确定")
         ->show();
 }
 

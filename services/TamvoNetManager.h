@@ -19,7 +19,7 @@ class ObjectStore;
 }  // namespace store
 
 class TamvoNetManager : public std::enable_shared_from_this<TamvoNetManager> {
-public:
+  public:
     static constexpr const char* kShopApiPath = "/qelmart/api";
     static constexpr const char* kForumApiPath = "/BBS/api";
     // Shop pictures are relative to the host followed by this path.
@@ -60,13 +60,13 @@ public:
     using ReachabilityFactory = std::function<std::shared_ptr<net::Reachability>()>;
     static void setReachabilityFactory(ReachabilityFactory factory);
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     explicit TamvoNetManager(Passkey) {}
 
-private:
+  private:
     void initManager();
     void registerNotification();
     void networkReachabilityStatusChanged();

@@ -30,7 +30,9 @@ std::shared_ptr<TamvoNotiCenter> TamvoNotiCenter::shareCenter() {
     return center;
 }
 
-void TamvoNotiCenter::resetForTesting() { instance().reset(); }
+void TamvoNotiCenter::resetForTesting() {
+    instance().reset();
+}
 
 void TamvoNotiCenter::initCenter() {
     std::optional<base::plist::Value> table;
@@ -55,7 +57,8 @@ void TamvoNotiCenter::showAlertWithStatusCode(int code, bool withAlertView) {
     auto message = messageForStatusCode(code);
     if (!message) return;
     if (withAlertView) {
-        std::make_shared<kit::AlertView>("提示", *message, std::weak_ptr<kit::AlertViewDelegate>(), "确定")->show();
+        std::make_shared<kit::AlertView>("提示", *message, std::weak_ptr<kit::AlertViewDelegate>(), "确定")
+            ->show();
     } else {
         base::mainQueue().async([text = *message] { ProgressHUD::stopWithError(text); });
     }

@@ -13,7 +13,7 @@ class Value;
 }
 
 class TamvoNotiCenter {
-public:
+  public:
     static constexpr const char* kMissingTableMessage = "未能获得状态码表";
 
     static std::shared_ptr<TamvoNotiCenter> shareCenter();
@@ -28,13 +28,13 @@ public:
     std::optional<std::string> messageForStatusCode(int code) const;
     bool hasTable() const { return table_ != nullptr; }
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     explicit TamvoNotiCenter(Passkey) {}
 
-private:
+  private:
     void initCenter();
 
     // Decimal code text → message; none when the resource was missing.

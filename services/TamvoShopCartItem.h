@@ -10,7 +10,7 @@
 #include <string>
 
 class TamvoShopCartItem {
-public:
+  public:
     // A line of the server cart ("cartitem" entry of cart_item!list.action).
     static std::shared_ptr<TamvoShopCartItem> fromCartLine(const nlohmann::json& line);
     // An order ("order" entry of order!listForOrder.action); `totalcount` is the
@@ -70,7 +70,7 @@ public:
     double money() const { return money_; }
     void setMoney(double value) { money_ = value; }
 
-private:
+  private:
     std::string goodsName_;
     std::string goodsImage_;
     double goodsPrice_ = 0;

@@ -9,7 +9,7 @@
 #include <functional>
 
 class TamvoSingletonRegistry {
-public:
+  public:
     static bool add(std::function<void()> reset);
     // Drops every registered singleton, in the reverse order of registration.
     static void resetAll();

@@ -80,16 +80,22 @@ void CustomSwitch::buildIfNeeded() {
     built_ = true;
 }
 
-void CustomSwitch::layoutSubviews() { buildIfNeeded(); }
+void CustomSwitch::layoutSubviews() {
+    buildIfNeeded();
+}
 
-void CustomSwitch::draw(gfx::Context&) { buildIfNeeded(); }
+void CustomSwitch::draw(gfx::Context&) {
+    buildIfNeeded();
+}
 
 double CustomSwitch::restingTranslation() const {
     const bool restsAtZero = arrange_ == 1 ? status_ == 0 : status_ != 0;
     return restsAtZero ? 0 : kTravel;
 }
 
-double CustomSwitch::buttonTranslation() const { return onButton_ ? onButton_->transform().tx : 0; }
+double CustomSwitch::buttonTranslation() const {
+    return onButton_ ? onButton_->transform().tx : 0;
+}
 
 void CustomSwitch::stackForStatus() {
     if (!container_) return;
@@ -106,30 +112,35 @@ void CustomSwitch::setStatus(unsigned status) {
     if (auto listener = delegate()) listener->customSwitchSetStatus(status_);
 }
 
-void CustomSwitch::switchBtnClicked() { setStatus(status_ == 0 ? 1 : 0); }
+void CustomSwitch::switchBtnClicked() {
+    setStatus(status_ == 0 ? 1 : 0);
+}
 
 void CustomSwitch::switchBtnDragged(kit::PanGestureRecognizer& recognizer) {
     // Measured from where this drag began, so an earlier drag cannot tip a short one over.
     const double x = recognizer.translationInView(recognizer.view()).x;
     const double rest = restingTranslation();
     switch (recognizer.state()) {
-    case kit::GestureState::Began:
-    case kit::GestureState::Changed:
-        if (rest == kTravel) moveButtonTranslation(x < 0 ? 0 : kTravel);
-        else moveButtonTranslation(std::clamp(x, 0.0, kTravel));
-        break;
-    case kit::GestureState::Ended:
-        if ((rest == kTravel && x < 0 && -x >= kLeftFlipDistance) || (rest == 0 && x > 0 && x >= kRightFlipDistance)) {
-            setStatus(status_ == 0 ? 1 : 0);
-        } else {
+        case kit::GestureState::Began:
+        case kit::GestureState::Changed:
+            if (rest == kTravel)
+                moveButtonTranslation(x < 0 ? 0 : kTravel);
+            else
+                moveButtonTranslation(std::clamp(x, 0.0, kTravel));
+            break;
+        case kit::GestureState::Ended:
+            if ((rest == kTravel && x < 0 && -x >= kLeftFlipDistance) ||
+                (rest == 0 && x > 0 && x >= kRightFlipDistance)) {
+                setStatus(status_ == 0 ? 1 : 0);
+            } else {
+                moveButtonTranslation(rest);
+            }
+            break;
+        case kit::GestureState::Cancelled:
             moveButtonTranslation(rest);
-        }
-        break;
-    case kit::GestureState::Cancelled:
-        moveButtonTranslation(rest);
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 }
 
@@ -140,9 +151,13 @@ void CustomSwitch::moveButtonTranslation(double translation) {
     std::weak_ptr<kit::View> on = onButton_, off = offButton_;
     const auto move = [on, off, translation] {
         for (const auto& weak : {on, off}) {
-            if (auto button = weak.lock()) button->setTransform(gfx::AffineTransform::translation(translation, 0));
+            if (auto button = weak.lock())
+                button->setTransform(gfx::AffineTransform::translation(translation, 0));
         }
     };
-    if (duration == 0) kit::View::performWithoutAnimation(move);
-    else kit::View::animate(duration, 0, kit::AnimationBeginFromCurrentState | kit::AnimationAllowUserInteraction, move);
+    if (duration == 0)
+        kit::View::performWithoutAnimation(move);
+    else
+        kit::View::animate(duration, 0,
+                           kit::AnimationBeginFromCurrentState | kit::AnimationAllowUserInteraction, move);
 }

@@ -23,14 +23,14 @@ class PanGestureRecognizer;
 class CustomSwitch;
 
 class CustomSwitchDelegate {
-public:
+  public:
     virtual ~CustomSwitchDelegate() = default;
     // Every status set, also one that equals the old status.
     virtual void customSwitchSetStatus(unsigned status) {}
 };
 
 class CustomSwitch : public kit::Control {
-public:
+  public:
     static constexpr double kWidth = 60;
     static constexpr double kHeight = 25;
     static constexpr double kTravel = 35;
@@ -41,7 +41,8 @@ public:
     // Made in code: status 0, moves animated from the start.
     explicit CustomSwitch(const gfx::Rect& frame = {});
     static std::shared_ptr<CustomSwitch> withImages(std::shared_ptr<const gfx::Image> onImage,
-                                                    std::shared_ptr<const gfx::Image> offImage, unsigned arrange);
+                                                    std::shared_ptr<const gfx::Image> offImage,
+                                                    unsigned arrange);
     // As a screen's layout places it: status 0, its first positioning not
     // animated, the container holding the buttons tagged 1 (on) and 2 (off).
     static std::shared_ptr<CustomSwitch> fromLayout(const gfx::Rect& frame);
@@ -80,7 +81,7 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     void makeContainer();
     // Images, rectangles, mask, position and drag recognizers, once.
     void buildIfNeeded();

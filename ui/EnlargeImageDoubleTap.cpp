@@ -24,7 +24,9 @@ void EnlargeImageDoubleTap::setDoubleTap(const std::shared_ptr<kit::View>& host)
     addGestureRecognizer(tap);
 }
 
-void EnlargeImageDoubleTap::showLagerImage() { open(); }
+void EnlargeImageDoubleTap::showLagerImage() {
+    open();
+}
 
 void EnlargeImageDoubleTap::handleDoubleTap(kit::TapGestureRecognizer& recognizer) {
     if (recognizer.state() == kit::gestureRecognized) open();
@@ -77,18 +79,18 @@ void EnlargeImageDoubleTap::changeMaskView() {
 
 void EnlargeImageDoubleTap::scale(kit::PinchGestureRecognizer& recognizer) {
     switch (recognizer.state()) {
-    case kit::GestureState::Began:
-    case kit::GestureState::Changed: {
-        if (!holder_) return;
-        const double factor = 1 - (lastScale_ - recognizer.scale());
-        holder_->setTransform(holder_->transform().scaled(factor, factor));
-        lastScale_ = recognizer.scale();
-        break;
-    }
-    default:
-        // The next pinch measures from its own start again.
-        lastScale_ = 1;
-        break;
+        case kit::GestureState::Began:
+        case kit::GestureState::Changed: {
+            if (!holder_) return;
+            const double factor = 1 - (lastScale_ - recognizer.scale());
+            holder_->setTransform(holder_->transform().scaled(factor, factor));
+            lastScale_ = recognizer.scale();
+            break;
+        }
+        default:
+            // The next pinch measures from its own start again.
+            lastScale_ = 1;
+            break;
     }
 }
 

@@ -17,7 +17,7 @@ class TapGestureRecognizer;
 }  // namespace kit
 
 class EnlargeImageDoubleTap : public kit::ImageView, public kit::GestureRecognizerDelegate {
-public:
+  public:
     static constexpr double kFadeInDuration = 0.55;
     static constexpr double kFadeOutDuration = 0.35;
     static constexpr double kMaskStartScale = 1.3;
@@ -44,9 +44,10 @@ public:
     kit::View* holderView() const { return holder_.get(); }
     double lastScale() const { return lastScale_; }
 
-    bool shouldRecognizeSimultaneously(kit::GestureRecognizer& recognizer, kit::GestureRecognizer& other) override;
+    bool shouldRecognizeSimultaneously(kit::GestureRecognizer& recognizer,
+                                       kit::GestureRecognizer& other) override;
 
-private:
+  private:
     void open();
     void fadeIn();
     void fadeOut();

@@ -15,7 +15,7 @@ struct ValidationError {
 };
 
 class InputValidator {
-public:
+  public:
     virtual ~InputValidator() = default;
     // False puts the failure into `error` (callers always pass one); true leaves it alone.
     virtual bool validateInput(const kit::TextField& field, std::optional<ValidationError>* error) const = 0;

@@ -10,14 +10,17 @@ namespace {
 using Result = KQChecker::IDCardResult;
 
 constexpr std::array<std::string_view, 35> kRegionCodes = {
-    "11", "12", "13", "14", "15", "21", "22", "23", "31", "32", "33", "34", "35", "36", "37", "41", "42", "43",
-    "44", "45", "46", "50", "51", "52", "53", "54", "61", "62", "63", "64", "65", "71", "81", "82", "91",
+    "11", "12", "13", "14", "15", "21", "22", "23", "31", "32", "33", "34",
+    "35", "36", "37", "41", "42", "43", "44", "45", "46", "50", "51", "52",
+    "53", "54", "61", "62", "63", "64", "65", "71", "81", "82", "91",
 };
 
 constexpr std::array<int, 17> kCheckWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
 constexpr std::string_view kCheckCharacters = "10X98765432";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string trimmedUpper(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -38,7 +41,9 @@ int number(std::string_view digits) {
     return value;
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool isBirthDate(int year, int month, int day) {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -87,7 +92,8 @@ KQChecker::IDCardResult KQChecker::validateIDCardNumber(std::optional<std::strin
     const std::string id = trimmedUpper(*text);
     if (id.size() != 15 && id.size() != 18) return Result::badLength;
     const std::string_view region = std::string_view(id).substr(0, 2);
-    if (std::find(kRegionCodes.begin(), kRegionCodes.end(), region) == kRegionCodes.end()) return Result::badRegion;
+    if (std::find(kRegionCodes.begin(), kRegionCodes.end(), region) == kRegionCodes.end())
+        return Result::badRegion;
     if (id.size() == 15) return hasNumberForm(id, 2) ? Result::valid : Result::badForm;
     if (!hasNumberForm(id, 4)) return Result::badForm;
     return expectedCheckCharacter(id) == id.back() ? Result::valid : Result::badCheckCharacter;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class KQChecker {
-public:
+  public:
     enum class IDCardResult : unsigned {
         valid = 0,
         noText = 1,

@@ -7,7 +7,7 @@
 #include "ui/KQChecker.h"
 
 class KQEmailValidator : public InputValidator {
-public:
+  public:
     static constexpr const char* kMessage = "请输入正确邮箱地址";
     static constexpr int kCode = 101;
 
@@ -18,6 +18,6 @@ public:
     explicit KQEmailValidator(int maxDots = KQChecker::kEmailMaxDots) : maxDots_(maxDots) {}
     bool validateInput(const kit::TextField& field, std::optional<ValidationError>* error) const override;
 
-private:
+  private:
     int maxDots_;
 };

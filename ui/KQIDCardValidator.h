@@ -6,10 +6,12 @@
 #include "ui/InputValidator.h"
 
 class KQIDCardValidator : public InputValidator {
-public:
+  public:
     static constexpr const char* kMessage = "请输入正确的身份证号";
     static constexpr int kCode = 100;
 
-    static std::shared_ptr<KQIDCardValidator> inputValidator() { return std::make_shared<KQIDCardValidator>(); }
+    static std::shared_ptr<KQIDCardValidator> inputValidator() {
+        return std::make_shared<KQIDCardValidator>();
+    }
     bool validateInput(const kit::TextField& field, std::optional<ValidationError>* error) const override;
 };

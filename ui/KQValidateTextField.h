@@ -8,11 +8,13 @@
 #include "ui/InputValidator.h"
 
 class KQValidateTextField : public kit::TextField, public InputValidator {
-public:
+  public:
     explicit KQValidateTextField(const gfx::Rect& frame = {}) : kit::TextField(frame) {}
 
     const std::shared_ptr<InputValidator>& inputValidator() const { return inputValidator_; }
-    void setInputValidator(std::shared_ptr<InputValidator> validator) { inputValidator_ = std::move(validator); }
+    void setInputValidator(std::shared_ptr<InputValidator> validator) {
+        inputValidator_ = std::move(validator);
+    }
     // Kept for the owning form; the field never reads it.
     int validateType() const { return validateType_; }
     void setValidateType(int type) { validateType_ = type; }
@@ -22,7 +24,7 @@ public:
     // As a validator of its own the plain field accepts nothing and reports no error.
     bool validateInput(const kit::TextField& field, std::optional<ValidationError>* error) const override;
 
-private:
+  private:
     std::shared_ptr<InputValidator> inputValidator_;
     int validateType_ = 0;
 };

@@ -32,7 +32,9 @@ constexpr double kToastLift = 30;
 constexpr double kImageSize = 28;
 constexpr double kSpinnerSize = 37;
 
-gfx::Font labelFont() { return gfx::Font::boldSystem(16); }
+gfx::Font labelFont() {
+    return gfx::Font::boldSystem(16);
+}
 
 }  // namespace
 
@@ -121,12 +123,22 @@ ProgressHUD::ProgressHUD(Passkey) : kit::View(kit::Screen::main().bounds()) {
     setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
 }
 
-ProgressHUD::~ProgressHUD() { removeNotifications(); }
+ProgressHUD::~ProgressHUD() {
+    removeNotifications();
+}
 
-kit::View* ProgressHUD::stringLabel() const { return stringLabel_.get(); }
-kit::View* ProgressHUD::imageView() const { return imageView_.get(); }
-kit::View* ProgressHUD::spinnerView() const { return spinnerView_.get(); }
-bool ProgressHUD::hasFadeOutTimer() const { return fadeOutTimer_ && fadeOutTimer_->isValid(); }
+kit::View* ProgressHUD::stringLabel() const {
+    return stringLabel_.get();
+}
+kit::View* ProgressHUD::imageView() const {
+    return imageView_.get();
+}
+kit::View* ProgressHUD::spinnerView() const {
+    return spinnerView_.get();
+}
+bool ProgressHUD::hasFadeOutTimer() const {
+    return fadeOutTimer_ && fadeOutTimer_->isValid();
+}
 
 kit::Window& ProgressHUD::ensureOverlayWindow() {
     if (!overlayWindow_) {
@@ -195,9 +207,11 @@ void ProgressHUD::showWithStatus(const std::optional<std::string>& status, bool)
         hudView_->setTransform(gfx::AffineTransform::scaling(1.3, 1.3));
         std::weak_ptr<View> weakBox = hudView_;
         std::weak_ptr<View> weakSelf = weak_from_this();
-        kit::View::animate(kAnimationDuration, 0, kit::AnimationAllowUserInteraction | kit::AnimationBeginFromCurrentState,
+        kit::View::animate(kAnimationDuration, 0,
+                           kit::AnimationAllowUserInteraction | kit::AnimationBeginFromCurrentState,
                            [weakBox, weakSelf] {
-                               if (auto box = weakBox.lock()) box->setTransform(gfx::AffineTransform::identity());
+                               if (auto box = weakBox.lock())
+                                   box->setTransform(gfx::AffineTransform::identity());
                                if (auto self = weakSelf.lock()) self->setAlpha(1);
                            });
     }
@@ -235,7 +249,8 @@ void ProgressHUD::setStatus(const std::optional<std::string>& status) {
         stringLabel_->setFrame(labelFrame);
         stringLabel_->setHidden(false);
     } else {
-        imageView_->setCenter(hasText ? gfx::Point{boxWidth / 2, 36} : gfx::Point{boxWidth / 2, boxHeight / 2});
+        imageView_->setCenter(hasText ? gfx::Point{boxWidth / 2, 36}
+                                      : gfx::Point{boxWidth / 2, boxHeight / 2});
         stringLabel_->setFrame(labelFrame);
         stringLabel_->setHidden(!hasText);
         spinnerView_->setCenter(hasText ? gfx::Point{c + 0.5, 40.5} : gfx::Point{c + 0.5, d + 0.5});
@@ -328,11 +343,12 @@ double ProgressHUD::visibleKeyboardHeight() {
 void ProgressHUD::registerNotifications() {
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<View> weakSelf = weak_from_this();
-    center.addObserver(this, kit::statusBarOrientationDidChangeNotification, [weakSelf](const base::Notification&) {
-        if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) {
-            self->positionHUD(visibleKeyboardHeight());
-        }
-    });
+    center.addObserver(this, kit::statusBarOrientationDidChangeNotification,
+                       [weakSelf](const base::Notification&) {
+                           if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) {
+                               self->positionHUD(visibleKeyboardHeight());
+                           }
+                       });
     auto keyboardObserver = [weakSelf](bool showing) {
         return [weakSelf, showing](const base::Notification& notification) {
             auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock());
@@ -353,7 +369,9 @@ void ProgressHUD::registerNotifications() {
     center.addObserver(this, kit::keyboardDidHideNotification, keyboardObserver(false));
 }
 
-void ProgressHUD::removeNotifications() { base::NotificationCenter::defaultCenter().removeObserver(this); }
+void ProgressHUD::removeNotifications() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 ProgressHUD::Display ProgressHUD::display() const {
     Display shown;

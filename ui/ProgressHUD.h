@@ -28,7 +28,7 @@ class Window;
 }  // namespace kit
 
 class ProgressHUD : public kit::View {
-public:
+  public:
     static constexpr double kDefaultDuration = 1.0;
     static constexpr double kAnimationDuration = 0.15;
     static constexpr const char* kSuccessImage = "hud_success.png";
@@ -92,13 +92,13 @@ public:
 
     ~ProgressHUD() override;
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     explicit ProgressHUD(Passkey);
 
-private:
+  private:
     kit::Window& ensureOverlayWindow();
     kit::View& ensureHudView();
     void setFadeOutTimer(std::shared_ptr<base::Timer> timer);

@@ -5,7 +5,7 @@
 // is nothing more), or the table stays in its loading state.
 
 class PullRefreshDelegate {
-public:
+  public:
     virtual ~PullRefreshDelegate() = default;
     virtual void tableViewNeedLoadNewData() = 0;
     virtual void tableViewNeedLoadNextPageData() = 0;

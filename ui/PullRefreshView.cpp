@@ -99,14 +99,16 @@ void PullRefreshView::scrollViewDidScroll(kit::ScrollView& scrollView) {
     }
     if (!scrollView.isDragging() || delegateIsLoading()) return;
     const bool past = pastTrigger(scrollView);
-    if (state_ == State::Pulling && !past) setState(State::Normal);
-    else if (state_ == State::Normal && past) setState(State::Pulling);
+    if (state_ == State::Pulling && !past)
+        setState(State::Normal);
+    else if (state_ == State::Normal && past)
+        setState(State::Pulling);
 }
 
 void PullRefreshView::scrollViewDidEndDragging(kit::ScrollView& scrollView) {
     if (state_ == State::Loading || delegateIsLoading()) return;
-    const bool triggered = edge_ == Edge::Top ? scrollView.contentOffset().y <= -kPullDownTrigger
-                                              : pastTrigger(scrollView);
+    const bool triggered =
+        edge_ == Edge::Top ? scrollView.contentOffset().y <= -kPullDownTrigger : pastTrigger(scrollView);
     if (!triggered) {
         if (state_ == State::Pulling) setState(State::Normal);
         return;
@@ -115,8 +117,10 @@ void PullRefreshView::scrollViewDidEndDragging(kit::ScrollView& scrollView) {
     // pull, so a list that ends its load inside the call closes the view again.
     setState(State::Loading);
     auto inset = scrollView.contentInset();
-    if (edge_ == Edge::Top) inset.top = kPullDownLoadingInset;
-    else inset.bottom = kPullUpTrigger;
+    if (edge_ == Edge::Top)
+        inset.top = kPullDownLoadingInset;
+    else
+        inset.bottom = kPullUpTrigger;
     kit::View::animate(kOpenDuration, [&] { scrollView.setContentInset(inset); });
     if (auto delegate = delegate_.lock()) delegate->pullRefreshDidTrigger(*this);
 }
@@ -131,26 +135,27 @@ void PullRefreshView::setState(State state) {
     state_ = state;
     const double turned = std::numbers::pi;
     switch (state) {
-    case State::Normal:
-        statusLabel_->setText(edge_ == Edge::Top ? "下拉即可刷新" : "上拉即可更新");
-        spinner_->stopAnimating();
-        arrow_->setHidden(false);
-        if (wasPulling) {
-            kit::View::animate(kArrowTurnDuration, [&] { arrow_->setTransform(gfx::AffineTransform::identity()); });
-        } else {
-            arrow_->setTransform(gfx::AffineTransform::identity());
-        }
-        refreshLastUpdatedDate();
-        break;
-    case State::Pulling:
-        statusLabel_->setText("松开后立即刷新");
-        kit::View::animate(kArrowTurnDuration,
-                           [&] { arrow_->setTransform(gfx::AffineTransform::rotation(turned)); });
-        break;
-    case State::Loading:
-        statusLabel_->setText("加载中...");
-        spinner_->startAnimating();
-        arrow_->setHidden(true);
-        break;
+        case State::Normal:
+            statusLabel_->setText(edge_ == Edge::Top ? "下拉即可刷新" : "上拉即可更新");
+            spinner_->stopAnimating();
+            arrow_->setHidden(false);
+            if (wasPulling) {
+                kit::View::animate(kArrowTurnDuration,
+                                   [&] { arrow_->setTransform(gfx::AffineTransform::identity()); });
+            } else {
+                arrow_->setTransform(gfx::AffineTransform::identity());
+            }
+            refreshLastUpdatedDate();
+            break;
+        case State::Pulling:
+            statusLabel_->setText("松开后立即刷新");
+            kit::View::animate(kArrowTurnDuration,
+                               [&] { arrow_->setTransform(gfx::AffineTransform::rotation(turned)); });
+            break;
+        case State::Loading:
+            statusLabel_->setText("加载中...");
+            spinner_->startAnimating();
+            arrow_->setHidden(true);
+            break;
     }
 }

@@ -21,7 +21,7 @@ class ScrollView;
 class PullRefreshView;
 
 class PullRefreshViewDelegate {
-public:
+  public:
     virtual ~PullRefreshViewDelegate() = default;
     virtual void pullRefreshDidTrigger(PullRefreshView& view) = 0;
     virtual bool pullRefreshIsLoading(PullRefreshView& view) = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class PullRefreshView : public kit::View {
-public:
+  public:
     enum class Edge { Top, Bottom };
     enum class State { Normal, Pulling, Loading };
 
@@ -47,7 +47,9 @@ public:
     Edge edge() const { return edge_; }
     State state() const { return state_; }
 
-    void setRefreshDelegate(std::weak_ptr<PullRefreshViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setRefreshDelegate(std::weak_ptr<PullRefreshViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
     const std::function<void()>& action() const { return action_; }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
@@ -64,7 +66,7 @@ public:
     // "最后更新:今天 hh:mm" on the 12-hour clock, without a morning/afternoon mark.
     static std::string lastUpdatedText(std::time_t when);
 
-private:
+  private:
     bool pastTrigger(const kit::ScrollView& scrollView) const;
     bool delegateIsLoading();
     void setState(State state);

@@ -18,7 +18,7 @@ std::shared_ptr<TamvoActionMaskWindow>& instance() {
 
 // Only taps on the dimmed area close the mask; the panel keeps its own taps.
 class DimmedAreaOnly : public kit::GestureRecognizerDelegate {
-public:
+  public:
     bool shouldReceiveTouch(kit::GestureRecognizer& recognizer, const kit::Touch& touch) override {
         return touch.view().get() == recognizer.view();
     }
@@ -40,7 +40,9 @@ void TamvoActionMaskWindow::resetForTesting() {
     shared.reset();
 }
 
-TamvoActionMaskWindow::~TamvoActionMaskWindow() { cancelPendingClear(); }
+TamvoActionMaskWindow::~TamvoActionMaskWindow() {
+    cancelPendingClear();
+}
 
 kit::Window& TamvoActionMaskWindow::maskWindow() {
     if (clearPending_) {
@@ -68,7 +70,9 @@ void TamvoActionMaskWindow::showMaskWindow() {
     window.makeKeyAndVisible();
 }
 
-void TamvoActionMaskWindow::endMaskWindow() { sharedView()->dismissMaskWindow(); }
+void TamvoActionMaskWindow::endMaskWindow() {
+    sharedView()->dismissMaskWindow();
+}
 
 void TamvoActionMaskWindow::maskTapped(kit::TapGestureRecognizer& recognizer) {
     if (recognizer.state() == kit::gestureRecognized) dismissMaskWindow();
@@ -115,8 +119,8 @@ void TamvoActionMaskWindow::dismissAnimation() {
     kit::Window& window = *maskWindow_;
     auto fade = kit::BasicAnimation::make("opacity", 1.0, 0.0, kDismissDuration);
     fade->setTimingFunction(kit::TimingFunction::easeOut());
-    auto shrink = kit::BasicAnimation::make("transform", window.transform(), gfx::AffineTransform::scaling(0, 0),
-                                            kDismissDuration);
+    auto shrink = kit::BasicAnimation::make("transform", window.transform(),
+                                            gfx::AffineTransform::scaling(0, 0), kDismissDuration);
     shrink->setTimingFunction(kit::TimingFunction::easeOut());
     auto group = std::make_shared<kit::AnimationGroup>();
     group->setAnimations({fade, shrink});

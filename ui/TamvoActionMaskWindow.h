@@ -15,7 +15,7 @@ class Window;
 }  // namespace kit
 
 class TamvoActionMaskWindow : public std::enable_shared_from_this<TamvoActionMaskWindow> {
-public:
+  public:
     static constexpr int kPanelTag = 2;
     static constexpr double kShowDuration = 0.5;
     static constexpr double kDismissDuration = 0.3;
@@ -44,13 +44,13 @@ public:
 
     ~TamvoActionMaskWindow();
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     explicit TamvoActionMaskWindow(Passkey) {}
 
-private:
+  private:
     void maskTapped(kit::TapGestureRecognizer& recognizer);
     void cancelPendingClear();
 

@@ -12,13 +12,13 @@ class ImageView;
 }
 
 class StartViewDelegate {
-public:
+  public:
     virtual ~StartViewDelegate() = default;
     virtual void updataNum(int stars) {}
 };
 
 class TamvoCommentStarView : public kit::View {
-public:
+  public:
     static constexpr int kStarCount = 5;
     static constexpr double kStarSize = 15;
     static constexpr const char* kEmptyStar = "VYRK_iPhone_star_empty.png";
@@ -41,7 +41,7 @@ public:
     void layoutSubviews() override;
     void touchesEnded(const kit::TouchSet& touches, const kit::Event& event) override;
 
-private:
+  private:
     std::array<std::shared_ptr<kit::ImageView>, kStarCount> stars_;
     int rateNum_ = 0;
     bool selectable_ = false;

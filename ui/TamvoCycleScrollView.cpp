@@ -8,7 +8,9 @@
 
 TamvoCycleScrollView::TamvoCycleScrollView(const gfx::Rect& frame) : kit::View(frame) {}
 
-TamvoCycleScrollView::~TamvoCycleScrollView() { stopTimer(); }
+TamvoCycleScrollView::~TamvoCycleScrollView() {
+    stopTimer();
+}
 
 void TamvoCycleScrollView::setUp() {
     scrollView_ = std::make_shared<kit::ScrollView>(bounds());
@@ -109,7 +111,9 @@ void TamvoCycleScrollView::setEnableAutoScroll(bool enable) {
     if (enable && window()) startTimer();
 }
 
-bool TamvoCycleScrollView::isAutoScrollTimerRunning() const { return autoScrollTimer_ && autoScrollTimer_->isValid(); }
+bool TamvoCycleScrollView::isAutoScrollTimerRunning() const {
+    return autoScrollTimer_ && autoScrollTimer_->isValid();
+}
 
 void TamvoCycleScrollView::startTimer() {
     std::weak_ptr<TamvoCycleScrollView> weak = std::static_pointer_cast<TamvoCycleScrollView>(sharedSelf());
@@ -125,14 +129,16 @@ void TamvoCycleScrollView::stopTimer() {
 
 void TamvoCycleScrollView::didMoveToWindow() {
     // No timer outlives the screen that shows the carousel; it runs again when the carousel returns.
-    if (!window()) stopTimer();
-    else if (enableAutoScroll_ && !isAutoScrollTimerRunning()) startTimer();
+    if (!window())
+        stopTimer();
+    else if (enableAutoScroll_ && !isAutoScrollTimerRunning())
+        startTimer();
 }
 
 void TamvoCycleScrollView::autoScrollToNextPage() {
     // Waits while a finger holds the strip, as a timer of the default mode does while tracking.
     if (totalPages_ == 0 || !scrollView_ || scrollView_->isTracking() || scrollView_->isDragging()) return;
     const auto& b = scrollView_->bounds();
-    scrollView_->scrollRectToVisible({b.size.width * 2 + 1, scrollView_->frame().origin.y, b.size.width, b.size.height},
-                                     true);
+    scrollView_->scrollRectToVisible(
+        {b.size.width * 2 + 1, scrollView_->frame().origin.y, b.size.width, b.size.height}, true);
 }

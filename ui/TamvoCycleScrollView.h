@@ -22,7 +22,7 @@ class PageControl;
 class TamvoCycleScrollView;
 
 class TamvoCycleScrollViewDatasource {
-public:
+  public:
     virtual ~TamvoCycleScrollViewDatasource() = default;
     virtual int numberOfPages() = 0;
     // A new, cheap view for the page: asked for three pages on every turn.
@@ -30,13 +30,13 @@ public:
 };
 
 class TamvoCycleScrollViewDelegate {
-public:
+  public:
     virtual ~TamvoCycleScrollViewDelegate() = default;
     virtual void didClickPage(TamvoCycleScrollView& carousel, int index) {}
 };
 
 class TamvoCycleScrollView : public kit::View, public kit::ScrollViewDelegate {
-public:
+  public:
     static constexpr double kPageControlHeight = 30;
     static constexpr double kDefaultAutoScrollInterval = 2.0;
 
@@ -61,11 +61,17 @@ public:
 
     std::shared_ptr<TamvoCycleScrollViewDatasource> datasource() const { return datasource_.lock(); }
     // Sets the data source only; the caller reloads later.
-    void setDatasource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource) { datasource_ = std::move(datasource); }
+    void setDatasource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource) {
+        datasource_ = std::move(datasource);
+    }
     // Set the data source and reload at once.
     void setDataource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource);
-    void setCurrentDataource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource) { setDataource(std::move(datasource)); }
-    void setDelegate(std::weak_ptr<TamvoCycleScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setCurrentDataource(std::weak_ptr<TamvoCycleScrollViewDatasource> datasource) {
+        setDataource(std::move(datasource));
+    }
+    void setDelegate(std::weak_ptr<TamvoCycleScrollViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // Asks the page count; lays the pages out unless there are none.
     void reloadData();
@@ -84,14 +90,14 @@ public:
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
 
-protected:
+  protected:
     // Makes the scroll view and page indicator; subclasses then set up the scrolling.
     virtual void setUp();
     // Sets the scroll view in `frame` paging sideways over three pages, the middle one showing.
     void setUpPaging(const gfx::Rect& frame);
     void didMoveToWindow() override;
 
-private:
+  private:
     void loadData();
     void handleTap();
     void startTimer();

@@ -4,10 +4,10 @@
 #include "ui/TamvoCycleScrollView.h"
 
 class TamvoCycleScrollView_iPad : public TamvoCycleScrollView {
-public:
+  public:
     static constexpr double kCornerRadius = 10;
     using TamvoCycleScrollView::TamvoCycleScrollView;
 
-protected:
+  protected:
     void setUp() override;
 };

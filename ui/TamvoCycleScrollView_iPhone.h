@@ -4,9 +4,9 @@
 #include "ui/TamvoCycleScrollView.h"
 
 class TamvoCycleScrollView_iPhone : public TamvoCycleScrollView {
-public:
+  public:
     using TamvoCycleScrollView::TamvoCycleScrollView;
 
-protected:
+  protected:
     void setUp() override;
 };

@@ -14,7 +14,9 @@ constexpr double kPageControlHeight = 30;
 constexpr double kPageControlBottomMargin = 20;
 }  // namespace
 
-bool TamvoLaunchGuide::isNeeded() { return base::UserDefaults::standard().object(kStartedKey).isNone(); }
+bool TamvoLaunchGuide::isNeeded() {
+    return base::UserDefaults::standard().object(kStartedKey).isNone();
+}
 
 void TamvoLaunchGuide::loadView() {
     const auto bounds = kit::Screen::main().bounds();

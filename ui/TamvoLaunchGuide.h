@@ -18,7 +18,7 @@ class Window;
 }  // namespace kit
 
 class TamvoLaunchGuide : public kit::ViewController, public kit::ScrollViewDelegate {
-public:
+  public:
     static constexpr int kPageCount = 5;
     static constexpr const char* kStartedKey = "MainGuideStarted";
 
@@ -44,12 +44,12 @@ public:
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
 
-protected:
+  protected:
     // The picture of page 1 ... kPageCount.
     virtual std::string pictureName(int page) const = 0;
     void setShouldRemove(bool remove) { shouldRemove_ = remove; }
 
-private:
+  private:
     std::shared_ptr<kit::ScrollView> guideScrollView_;
     std::shared_ptr<kit::PageControl> pageControl_;
     std::shared_ptr<kit::Window> guideWindow_;

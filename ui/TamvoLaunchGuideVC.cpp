@@ -14,7 +14,9 @@ std::shared_ptr<TamvoLaunchGuideVC> TamvoLaunchGuideVC::sharedView() {
     return shared();
 }
 
-void TamvoLaunchGuideVC::resetSharedView() { shared().reset(); }
+void TamvoLaunchGuideVC::resetSharedView() {
+    shared().reset();
+}
 
 std::string TamvoLaunchGuideVC::pictureName(double screenHeight, int page) {
     const char* mark = screenHeight < 500 ? "4" : "5";

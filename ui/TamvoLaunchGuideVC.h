@@ -5,7 +5,7 @@
 #include "ui/TamvoLaunchGuide.h"
 
 class TamvoLaunchGuideVC : public TamvoLaunchGuide {
-public:
+  public:
     static std::shared_ptr<TamvoLaunchGuideVC> sharedView();
     static void showGuideView() { sharedView()->show(); }
     // Forgets the shared guide (the platform state starts over, as in tests).
@@ -15,6 +15,6 @@ public:
 
     void viewWillAppear(bool animated) override;
 
-protected:
+  protected:
     std::string pictureName(int page) const override;
 };

@@ -12,7 +12,9 @@ std::shared_ptr<TamvoLaunchGuide_iPad> TamvoLaunchGuide_iPad::sharedView() {
     return shared();
 }
 
-void TamvoLaunchGuide_iPad::resetSharedView() { shared().reset(); }
+void TamvoLaunchGuide_iPad::resetSharedView() {
+    shared().reset();
+}
 
 void TamvoLaunchGuide_iPad::viewDidLoad() {
     TamvoLaunchGuide::viewDidLoad();

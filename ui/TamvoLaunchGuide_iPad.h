@@ -4,7 +4,7 @@
 #include "ui/TamvoLaunchGuide.h"
 
 class TamvoLaunchGuide_iPad : public TamvoLaunchGuide {
-public:
+  public:
     static std::shared_ptr<TamvoLaunchGuide_iPad> sharedView();
     static void showGuideView() { sharedView()->show(); }
     static void resetSharedView();
@@ -12,6 +12,6 @@ public:
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation) const override { return true; }
 
-protected:
+  protected:
     std::string pictureName(int page) const override;
 };

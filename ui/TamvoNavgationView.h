@@ -9,14 +9,14 @@
 #include "ui/TopBarView.h"
 
 class NavgationDelegate {
-public:
+  public:
     virtual ~NavgationDelegate() = default;
     virtual void navBackClick(kit::Button& sender) {}
     virtual void navOkClick(kit::Button& sender) {}
 };
 
 class TamvoNavgationView : public TopBarView {
-public:
+  public:
     static constexpr double kHeight = 56;
     static constexpr double kDefaultWidth = 320;
     static constexpr double kTop = 20;  // below the status bar
@@ -35,12 +35,12 @@ public:
     void backClck(kit::Control& sender);
     void rightClick(kit::Control& sender);
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     TamvoNavgationView(Passkey, const gfx::Rect& frame);
 
-private:
+  private:
     std::weak_ptr<NavgationDelegate> delegate_;
 };

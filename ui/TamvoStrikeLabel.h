@@ -9,7 +9,7 @@
 #include "kit/Label.h"
 
 class TamvoStrikeLabel : public kit::Label {
-public:
+  public:
     using kit::Label::Label;
 
     bool isStrikeThrough() const { return isStrikeThrough_; }
@@ -22,7 +22,7 @@ public:
 
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     bool isStrikeThrough_ = false;
     gfx::Color strikeColor_ = gfx::Color::black();
 };

@@ -8,14 +8,14 @@
 #include "ui/TopBarView.h"
 
 class iPadNavDelegate {
-public:
+  public:
     virtual ~iPadNavDelegate() = default;
     virtual void backClick(kit::Button& sender) {}
     virtual void commitClick(kit::Button& sender) {}
 };
 
 class TamvoiPadNavView : public TopBarView {
-public:
+  public:
     static inline const gfx::Rect kFrame{20, 0, 720, 56};
     static constexpr const char* kBackTitle = "返回";
 
@@ -27,12 +27,12 @@ public:
     void backClick(kit::Control& sender);
     void okClick(kit::Control& sender);
 
-private:
+  private:
     struct Passkey {};
 
-public:
+  public:
     explicit TamvoiPadNavView(Passkey);
 
-private:
+  private:
     std::weak_ptr<iPadNavDelegate> delegate_;
 };

@@ -15,12 +15,12 @@ class Label;
 }  // namespace kit
 
 class TopBarView : public kit::View {
-public:
+  public:
     kit::Button& leftButton() const { return *leftButton_; }
     kit::Button& rightButton() const { return *rightButton_; }
     kit::Label& titleLable() const { return *titleLable_; }
 
-protected:
+  protected:
     using kit::View::View;
 
     void addBackground(const char* imageName);
@@ -36,7 +36,7 @@ protected:
         rightButton_->addTarget(self, rightTapped, kit::ControlEventTouchUpInside);
     }
 
-private:
+  private:
     std::shared_ptr<kit::Button> addButton(const gfx::Rect& frame, const char* imageName,
                                            const char* pressedImageName);
 

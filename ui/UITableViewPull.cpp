@@ -1,13 +1,15 @@
 #include "ui/UITableViewPull.h"
 
-UITableViewPull::UITableViewPull(const gfx::Rect& frame, kit::TableViewStyle style) : kit::TableView(frame, style) {}
+UITableViewPull::UITableViewPull(const gfx::Rect& frame, kit::TableViewStyle style)
+    : kit::TableView(frame, style) {}
 
 void UITableViewPull::reloadData() {
     kit::TableView::reloadData();
     updateRefreshHeadView();
 }
 
-std::shared_ptr<PullRefreshView> UITableViewPull::makePullView(const gfx::Rect& frame, PullRefreshView::Edge edge,
+std::shared_ptr<PullRefreshView> UITableViewPull::makePullView(const gfx::Rect& frame,
+                                                               PullRefreshView::Edge edge,
                                                                void (UITableViewPull::*action)()) {
     auto view = std::make_shared<PullRefreshView>(frame, edge);
     auto self = std::static_pointer_cast<UITableViewPull>(sharedSelf());

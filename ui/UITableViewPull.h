@@ -16,10 +16,11 @@
 #include "ui/PullRefreshView.h"
 
 class UITableViewPull : public kit::TableView, public PullRefreshViewDelegate {
-public:
+  public:
     static constexpr double kPullViewHeight = 300;
 
-    explicit UITableViewPull(const gfx::Rect& frame = {}, kit::TableViewStyle style = kit::TableViewStyle::Plain);
+    explicit UITableViewPull(const gfx::Rect& frame = {},
+                             kit::TableViewStyle style = kit::TableViewStyle::Plain);
 
     // True from the pull that started a load until doneLoadingTableViewData.
     bool reloading() const { return reloading_; }
@@ -51,7 +52,7 @@ public:
     bool pullRefreshIsLoading(PullRefreshView&) override { return reloading_; }
     std::time_t pullRefreshLastUpdated(PullRefreshView&) override { return dateSource_(); }
 
-private:
+  private:
     void updateRefreshHeadView();
     std::shared_ptr<PullRefreshView> makePullView(const gfx::Rect& frame, PullRefreshView::Edge edge,
                                                   void (UITableViewPull::*action)());

@@ -23,8 +23,9 @@ void UnderLineLabel::setup() {
         };
     };
     actionControl_->addAction(tint(true), kit::ControlEventTouchDown);
-    actionControl_->addAction(tint(false), kit::ControlEventTouchDragOutside | kit::ControlEventTouchUpInside |
-                                               kit::ControlEventTouchUpOutside | kit::ControlEventTouchCancel);
+    actionControl_->addAction(tint(false),
+                              kit::ControlEventTouchDragOutside | kit::ControlEventTouchUpInside |
+                                  kit::ControlEventTouchUpOutside | kit::ControlEventTouchCancel);
     insertSubview(actionControl_, 0);
 }
 
@@ -33,25 +34,29 @@ void UnderLineLabel::addAction(kit::Control::Action action) {
 }
 
 void UnderLineLabel::setTextAndCenter(std::string text, gfx::Point center) {
-    const gfx::Size size = gfx::measureText(text, font(), {kSizingWidth, 0}, gfx::LineBreakMode::tailTruncation);
+    const gfx::Size size =
+        gfx::measureText(text, font(), {kSizingWidth, 0}, gfx::LineBreakMode::tailTruncation);
     setText(std::move(text));
     setNumberOfLines(0);
     setFrame({0, 0, size.width, size.height});
     setCenter(center);
 }
 
-void UnderLineLabel::appendHighlightedColor() { setBackgroundColor(highlightedColor_); }
+void UnderLineLabel::appendHighlightedColor() {
+    setBackgroundColor(highlightedColor_);
+}
 
-void UnderLineLabel::removeHighlightedColor() { setBackgroundColor(gfx::Color::clear()); }
+void UnderLineLabel::removeHighlightedColor() {
+    setBackgroundColor(gfx::Color::clear());
+}
 
 std::optional<std::pair<gfx::Point, gfx::Point>> UnderLineLabel::underline() const {
     if (!shouldUnderline_) return std::nullopt;
     const gfx::Size frameSize = frame().size;
-    const double width = text().empty()
-                             ? 0
-                             : gfx::measureText(text(), font(), {frameSize.width, 0},
-                                                gfx::LineBreakMode::tailTruncation)
-                                   .width;
+    const double width = text().empty() ? 0
+                                        : gfx::measureText(text(), font(), {frameSize.width, 0},
+                                                           gfx::LineBreakMode::tailTruncation)
+                                              .width;
     return std::pair{gfx::Point{0, frameSize.height}, gfx::Point{width, frameSize.height}};
 }
 

@@ -12,7 +12,7 @@
 #include "kit/Label.h"
 
 class UnderLineLabel : public kit::Label {
-public:
+  public:
     static constexpr double kUnderlineWidth = 2.0;
     static constexpr double kSizingWidth = 200;
 
@@ -48,7 +48,7 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context) override;
 
-private:
+  private:
     void setup();
 
     bool shouldUnderline_ = false;

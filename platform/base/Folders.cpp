@@ -17,7 +17,8 @@ std::mutex foldersMutex;
 std::filesystem::path documents, caches, resources;
 
 std::filesystem::path xdg(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && *value) return std::filesystem::path(value) / "tamvo-shop";
+    if (const char* value = std::getenv(variable); value && *value)
+        return std::filesystem::path(value) / "tamvo-shop";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : "/tmp") / fallback / "tamvo-shop";
 }
@@ -47,7 +48,8 @@ std::filesystem::path resourcesDir() {
     std::lock_guard lock(foldersMutex);
     if (resources.empty()) {
         const char* value = std::getenv("TAMVO_RESOURCES");
-        resources = value && *value ? std::filesystem::path(value) : std::filesystem::path(TAMVO_DEFAULT_RESOURCES_DIR);
+        resources = value && *value ? std::filesystem::path(value)
+                                    : std::filesystem::path(TAMVO_DEFAULT_RESOURCES_DIR);
     }
     return resources;
 }

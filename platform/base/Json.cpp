@@ -19,12 +19,16 @@ bool nestsTooDeep(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth) return true;
         } else if (c == ']' || c == '}') {
@@ -127,11 +131,21 @@ std::optional<Json> parse(std::string_view text) {
     return value;
 }
 
-int intValue(const Json& object, std::string_view key) { return toInt(valueFor(object, key)); }
-std::int64_t int64Value(const Json& object, std::string_view key) { return toInt64(valueFor(object, key)); }
-double doubleValue(const Json& object, std::string_view key) { return toDouble(valueFor(object, key)); }
-bool boolValue(const Json& object, std::string_view key) { return toBool(valueFor(object, key)); }
-std::string stringValue(const Json& object, std::string_view key) { return toString(valueFor(object, key)); }
+int intValue(const Json& object, std::string_view key) {
+    return toInt(valueFor(object, key));
+}
+std::int64_t int64Value(const Json& object, std::string_view key) {
+    return toInt64(valueFor(object, key));
+}
+double doubleValue(const Json& object, std::string_view key) {
+    return toDouble(valueFor(object, key));
+}
+bool boolValue(const Json& object, std::string_view key) {
+    return toBool(valueFor(object, key));
+}
+std::string stringValue(const Json& object, std::string_view key) {
+    return toString(valueFor(object, key));
+}
 
 const Json& objectValue(const Json& object, std::string_view key) {
     static const Json empty = Json::object();

@@ -18,7 +18,7 @@
 namespace base {
 
 class KeyedArchive {
-public:
+  public:
     static constexpr const char* kArchiverName = "TamvoKeyedArchive";
     static constexpr int kVersion = 1;
 

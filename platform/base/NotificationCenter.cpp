@@ -33,16 +33,20 @@ void NotificationCenter::post(const Notification& notification) {
         }
     }
     for (auto& [id, handler] : matching) {
-        bool stillThere = std::any_of(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
+        bool stillThere =
+            std::any_of(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
         if (stillThere) (*handler)(notification);
     }
 }
 
-void NotificationCenter::post(const std::string& name, std::any object, UserInfo userInfo, const void* sender) {
+void NotificationCenter::post(const std::string& name, std::any object, UserInfo userInfo,
+                              const void* sender) {
     post(Notification{name, std::move(object), std::move(userInfo), sender});
 }
 
-void NotificationCenter::setSpy(Spy spy) { spy_ = std::move(spy); }
+void NotificationCenter::setSpy(Spy spy) {
+    spy_ = std::move(spy);
+}
 
 void NotificationCenter::removeAll() {
     entries_.clear();

@@ -23,7 +23,9 @@ struct Notification {
     const void* sender = nullptr;
 
     template <class T>
-    const T* objectAs() const { return std::any_cast<T>(&object); }
+    const T* objectAs() const {
+        return std::any_cast<T>(&object);
+    }
     template <class T>
     const T* info(const std::string& key) const {
         auto it = userInfo.find(key);
@@ -32,7 +34,7 @@ struct Notification {
 };
 
 class NotificationCenter {
-public:
+  public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& defaultCenter();
@@ -54,7 +56,7 @@ public:
 
     void removeAll();
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         const void* observer;

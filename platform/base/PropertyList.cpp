@@ -1,8 +1,8 @@
 #include "base/PropertyList.h"
 
 #include <glib.h>
-#include <nlohmann/json.hpp>
 #include <plist/plist.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -158,7 +158,9 @@ std::optional<Value> fromNode(plist_t node, int depth) {
     }
 }
 
-Node rootNode(const Value& value) { return Node(value.isNone() ? nullptr : toNode(value, 0)); }
+Node rootNode(const Value& value) {
+    return Node(value.isNone() ? nullptr : toNode(value, 0));
+}
 
 }  // namespace
 
@@ -224,7 +226,9 @@ const Value& Value::operator[](std::string_view key) const {
     return found == dict->end() ? noneValue() : found->second;
 }
 
-bool Value::contains(std::string_view key) const { return !(*this)[key].isNone(); }
+bool Value::contains(std::string_view key) const {
+    return !(*this)[key].isNone();
+}
 
 void Value::set(std::string_view key, Value value) {
     if (isNone()) storage_ = Dictionary{};
@@ -235,8 +239,10 @@ void Value::set(std::string_view key, Value value) {
         return;
     }
     auto found = dict->find(key);
-    if (found != dict->end()) found->second = std::move(value);
-    else dict->emplace(std::string(key), std::move(value));
+    if (found != dict->end())
+        found->second = std::move(value);
+    else
+        dict->emplace(std::string(key), std::move(value));
 }
 
 bool Value::erase(std::string_view key) {

@@ -26,7 +26,7 @@ struct Date {
 };
 
 class Value {
-public:
+  public:
     using Array = std::vector<Value>;
     // Keys are kept sorted, so a file is written the same way every time.
     using Dictionary = std::map<std::string, Value, std::less<>>;
@@ -39,8 +39,7 @@ public:
     Value(bool value) : storage_(value) {}
     // Any integer type; unsigned values beyond the signed 64-bit range clamp to its maximum.
     template <std::integral Int>
-        requires(!std::same_as<Int, bool>)
-    Value(Int value) : storage_(clampedInteger(value)) {}
+    requires(!std::same_as<Int, bool>) Value(Int value) : storage_(clampedInteger(value)) {}
     Value(double value) : storage_(value) {}
     Value(const char* value) : storage_(std::string(value)) {}
     Value(std::string value) : storage_(std::move(value)) {}
@@ -83,7 +82,7 @@ public:
 
     bool operator==(const Value& other) const { return storage_ == other.storage_; }
 
-private:
+  private:
     template <class Int>
     static std::int64_t clampedInteger(Int value) {
         if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
@@ -94,7 +93,8 @@ private:
         }
     }
 
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Data, Array, Dictionary> storage_;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Data, Array, Dictionary>
+        storage_;
 };
 
 // XML text of a property list; nullopt when the value is none.

@@ -17,7 +17,9 @@ double RealClock::now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void ManualClock::advance(double seconds) { RunLoop::main().advanceManual(*this, seconds); }
+void ManualClock::advance(double seconds) {
+    RunLoop::main().advanceManual(*this, seconds);
+}
 
 namespace {
 
@@ -26,10 +28,12 @@ std::thread::id& mainThreadId() {
     return id;
 }
 
-double realNow() { return RealClock().now(); }
+double realNow() {
+    return RealClock().now();
+}
 
 class MainQueue final : public Queue {
-public:
+  public:
     void async(Task task) override {
         {
             std::lock_guard lock(mutex_);
@@ -60,14 +64,14 @@ public:
         tasks_.clear();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Task> tasks_;
 };
 
 class GlobalQueue final : public Queue {
-public:
+  public:
     GlobalQueue() {
         unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
         for (unsigned i = 0; i < count; ++i) {
@@ -90,7 +94,7 @@ public:
         wake_.notify_one();
     }
 
-private:
+  private:
     void work() {
         for (;;) {
             Task task;
@@ -118,14 +122,18 @@ MainQueue& theMainQueue() {
 
 }  // namespace
 
-Queue& mainQueue() { return theMainQueue(); }
+Queue& mainQueue() {
+    return theMainQueue();
+}
 
 Queue& globalQueue() {
     static GlobalQueue queue;
     return queue;
 }
 
-bool isMainThread() { return std::this_thread::get_id() == mainThreadId(); }
+bool isMainThread() {
+    return std::this_thread::get_id() == mainThreadId();
+}
 
 struct RunLoop::Impl {
     std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
@@ -152,16 +160,24 @@ struct RunLoop::Impl {
     }
 };
 
-RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) { (void)mainThreadId(); }
+RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {
+    (void)mainThreadId();
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
     return loop;
 }
 
-void RunLoop::setClock(std::shared_ptr<Clock> clock) { impl_->clock = std::move(clock); }
-Clock& RunLoop::clock() const { return *impl_->clock; }
-double RunLoop::now() const { return impl_->clock->now(); }
+void RunLoop::setClock(std::shared_ptr<Clock> clock) {
+    impl_->clock = std::move(clock);
+}
+Clock& RunLoop::clock() const {
+    return *impl_->clock;
+}
+double RunLoop::now() const {
+    return impl_->clock->now();
+}
 
 void RunLoop::drainMainQueue() {
     for (;;) {
@@ -174,7 +190,9 @@ void RunLoop::drainMainQueue() {
 // Fires one timer that was taken out of the schedule; a repeating timer goes
 // back in at its next date before its action runs, so the action may
 // invalidate or reschedule it.
-static void fireTaken(const std::shared_ptr<Timer>& timer) { timer->fire(); }
+static void fireTaken(const std::shared_ptr<Timer>& timer) {
+    timer->fire();
+}
 
 bool RunLoop::runOnce(double maxWaitSeconds) {
     bool worked = false;
@@ -205,7 +223,9 @@ void RunLoop::run() {
     while (!impl_->stopped) runOnce(0.05);
 }
 
-void RunLoop::stop() { impl_->stopped = true; }
+void RunLoop::stop() {
+    impl_->stopped = true;
+}
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLimit) {
     double deadline = realNow() + realTimeLimit;
@@ -223,7 +243,9 @@ RunLoop::ObserverId RunLoop::addTurnObserver(Task observer) {
     return id;
 }
 
-void RunLoop::removeTurnObserver(ObserverId id) { impl_->observers.erase(id); }
+void RunLoop::removeTurnObserver(ObserverId id) {
+    impl_->observers.erase(id);
+}
 
 void RunLoop::reset() {
     auto timers = std::exchange(impl_->timers, {});

@@ -15,19 +15,19 @@ using Task = std::function<void()>;
 // Seconds on a monotonic scale. The program uses RealClock; tests use
 // ManualClock and move time themselves.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
     virtual bool isManual() const { return false; }
 };
 
 class RealClock : public Clock {
-public:
+  public:
     double now() const override;
 };
 
 class ManualClock : public Clock {
-public:
+  public:
     double now() const override { return now_; }
     bool isManual() const override { return true; }
     // Moves time forward and fires, in time order, every timer that falls
@@ -35,13 +35,13 @@ public:
     // main queue after each one.
     void advance(double seconds);
 
-private:
+  private:
     friend class RunLoop;
     double now_ = 1000.0;
 };
 
 class Queue {
-public:
+  public:
     virtual ~Queue() = default;
     virtual void async(Task task) = 0;
 };
@@ -56,7 +56,7 @@ bool isMainThread();
 class Timer;
 
 class RunLoop {
-public:
+  public:
     static RunLoop& main();
 
     void setClock(std::shared_ptr<Clock> clock);
@@ -91,7 +91,7 @@ public:
     // Earliest fire date of a valid timer, or a negative value when none.
     double nextTimerDate() const;
 
-private:
+  private:
     RunLoop();
     friend class Timer;
     friend class ManualClock;
@@ -105,7 +105,7 @@ private:
 // A one-shot or repeating timer on the main run loop. The run loop keeps a
 // valid timer alive; invalidate() stops it for good.
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using Action = std::function<void(Timer&)>;
     static std::shared_ptr<Timer> schedule(double interval, bool repeats, Action action);
 
@@ -117,7 +117,7 @@ public:
     double fireDate() const { return fireDate_; }
     void setFireDate(double date);
 
-private:
+  private:
     friend class RunLoop;
     Timer(double interval, bool repeats, Action action);
     double interval_;

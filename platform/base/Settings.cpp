@@ -37,7 +37,8 @@ plist::Value readSettingsFile(const std::filesystem::path& path) {
 
 bool containsWordKey(std::string_view key) {
     std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("key") != std::string::npos || lower.find("secret") != std::string::npos ||
            lower.find("password") != std::string::npos || lower.find("token") != std::string::npos;
 }
@@ -119,7 +120,8 @@ Settings::Flags Settings::parseFlags(int argc, const char* const argv[]) {
         }
         argument.remove_prefix(2);
         if (auto equals = argument.find('='); equals != std::string_view::npos) {
-            flags.emplace_back(std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1)));
+            flags.emplace_back(std::string(argument.substr(0, equals)),
+                               std::string(argument.substr(equals + 1)));
         } else if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
             flags.emplace_back(std::string(argument), argv[++i]);
         } else {

@@ -20,9 +20,9 @@ namespace base {
 namespace setting {
 inline constexpr char kShortVersion[] = "CFBundleShortVersionString";
 inline constexpr char kBundleVersion[] = "CFBundleVersion";
-inline constexpr char kShopHost[] = "ShopHost";            // scheme, host and port, no trailing "/"
-inline constexpr char kSiteRootURL[] = "SiteRootURL";      // ends with "/": profile pictures
-inline constexpr char kForumRootURL[] = "ForumRootURL";    // ends with "/": forum avatars and pictures
+inline constexpr char kShopHost[] = "ShopHost";              // scheme, host and port, no trailing "/"
+inline constexpr char kSiteRootURL[] = "SiteRootURL";        // ends with "/": profile pictures
+inline constexpr char kForumRootURL[] = "ForumRootURL";      // ends with "/": forum avatars and pictures
 inline constexpr char kShopWebAddress[] = "ShopWebAddress";  // shared with goods
 inline constexpr char kReachabilityHost[] = "ReachabilityHost";
 inline constexpr char kPartner[] = "Partner";
@@ -43,7 +43,7 @@ inline constexpr char kQQAppId[] = "QQAppId";
 }  // namespace setting
 
 class Settings {
-public:
+  public:
     using Flags = std::vector<std::pair<std::string, std::string>>;
 
     static Settings& shared();
@@ -75,10 +75,10 @@ public:
     // "key = value" lines of every setting, secret values masked, for diagnostics.
     std::string summary();
 
-private:
+  private:
     Settings() = default;
-    void loadIfNeeded();  // with mutex_ held
-    const plist::Value* find(std::string_view key);  // with mutex_ held
+    void loadIfNeeded();                                    // with mutex_ held
+    const plist::Value* find(std::string_view key);         // with mutex_ held
     std::string expanded(std::string_view key, int depth);  // with mutex_ held
 
     std::mutex mutex_;

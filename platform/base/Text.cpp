@@ -37,11 +37,13 @@ void forEachCharacter(std::string_view text, Visit visit) {
     }
 }
 
-bool isSpace(char32_t c) { return g_unichar_isspace(c) || c == 0x85; }
+bool isSpace(char32_t c) {
+    return g_unichar_isspace(c) || c == 0x85;
+}
 
 bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 int hexDigit(char c) {
@@ -83,7 +85,8 @@ std::size_t displayLength(std::string_view text) {
     std::size_t length = 0;
     forEachCharacter(text, [&](Decoded d) {
         char32_t c = d.character;
-        bool wide = (c >= 0x3000 && c <= 0x303F) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+        bool wide =
+            (c >= 0x3000 && c <= 0x303F) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
         // A character beyond U+FFFF is two surrogate units, neither in the wide ranges.
         length += c > 0xFFFF ? 2 : (wide ? 2 : 1);
     });
@@ -149,7 +152,8 @@ FormFields formDecode(std::string_view body) {
         if (field.empty()) continue;
         std::size_t equals = field.find('=');
         std::string_view name = field.substr(0, equals);
-        std::string_view value = equals == std::string_view::npos ? std::string_view{} : field.substr(equals + 1);
+        std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : field.substr(equals + 1);
         fields.emplace_back(percentDecode(name, true).value_or(std::string(name)),
                             percentDecode(value, true).value_or(std::string(value)));
     }
@@ -219,13 +223,27 @@ std::string formatDate(double secondsSince1970, std::string_view pattern, bool u
                 result += run == 2 ? fmt::format("{:02}", year % 100) : fmt::format("{:04}", year);
                 break;
             }
-            case 'M': number(fields.tm_mon + 1); break;
-            case 'd': number(fields.tm_mday); break;
-            case 'H': number(fields.tm_hour); break;
-            case 'h': number(fields.tm_hour % 12 == 0 ? 12 : fields.tm_hour % 12); break;
-            case 'm': number(fields.tm_min); break;
-            case 's': number(fields.tm_sec); break;
-            default: result.append(pattern.substr(i, run)); break;
+            case 'M':
+                number(fields.tm_mon + 1);
+                break;
+            case 'd':
+                number(fields.tm_mday);
+                break;
+            case 'H':
+                number(fields.tm_hour);
+                break;
+            case 'h':
+                number(fields.tm_hour % 12 == 0 ? 12 : fields.tm_hour % 12);
+                break;
+            case 'm':
+                number(fields.tm_min);
+                break;
+            case 's':
+                number(fields.tm_sec);
+                break;
+            default:
+                result.append(pattern.substr(i, run));
+                break;
         }
         i += run;
     }

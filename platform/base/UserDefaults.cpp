@@ -37,12 +37,22 @@ void UserDefaults::setObject(std::string_view key, plist::Value value) {
     save();
 }
 
-void UserDefaults::removeObject(std::string_view key) { setObject(key, plist::Value()); }
+void UserDefaults::removeObject(std::string_view key) {
+    setObject(key, plist::Value());
+}
 
-bool UserDefaults::boolValue(std::string_view key) { return object(key).boolValue(); }
-std::int64_t UserDefaults::integerValue(std::string_view key) { return object(key).intValue(); }
-double UserDefaults::doubleValue(std::string_view key) { return object(key).realValue(); }
-std::string UserDefaults::stringValue(std::string_view key) { return object(key).textValue(); }
+bool UserDefaults::boolValue(std::string_view key) {
+    return object(key).boolValue();
+}
+std::int64_t UserDefaults::integerValue(std::string_view key) {
+    return object(key).intValue();
+}
+double UserDefaults::doubleValue(std::string_view key) {
+    return object(key).realValue();
+}
+std::string UserDefaults::stringValue(std::string_view key) {
+    return object(key).textValue();
+}
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);

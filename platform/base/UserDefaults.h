@@ -16,7 +16,7 @@
 namespace base {
 
 class UserDefaults {
-public:
+  public:
     static constexpr const char* kFileName = "Preferences.plist";
 
     static UserDefaults& standard();
@@ -43,7 +43,7 @@ public:
     // Forgets the values in memory; the next access reads the file again.
     void reset();
 
-private:
+  private:
     UserDefaults() = default;
     void loadIfNeeded();  // with mutex_ held
     bool save();          // with mutex_ held

@@ -57,7 +57,8 @@ bool isCjk(gunichar c) {
 
 // Marks that never begin a line ("，" "。" "）" ...).
 bool isClosingMark(gunichar c) {
-    static const std::u32string marks = U"，。、；：？！）」』】》〉〕］｝〗〙〛・…—～％·ー々ゝゞ\u2019\u201D";
+    static const std::u32string marks =
+        U"，。、；：？！）」』】》〉〕］｝〗〙〛・…—～％·ー々ゝゞ\u2019\u201D";
     return marks.find(static_cast<char32_t>(c)) != std::u32string::npos;
 }
 
@@ -86,7 +87,8 @@ std::shared_ptr<const gfx::Image> resourcePicture(const std::string& path) {
     std::error_code error;
     const auto root = std::filesystem::weakly_canonical(base::resourcesDir(), error);
     if (error) return nullptr;
-    const auto file = std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), error);
+    const auto file =
+        std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), error);
     if (error) return nullptr;
     const auto inside = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     if (inside.first != root.end() || file == root) {
@@ -215,8 +217,9 @@ int HtmlDocumentContainer::text_width(const litehtml::tchar_t* text, litehtml::u
     return width;
 }
 
-void HtmlDocumentContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
-                                      litehtml::web_color color, const litehtml::position& pos) {
+void HtmlDocumentContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
+                                      litehtml::uint_ptr hFont, litehtml::web_color color,
+                                      const litehtml::position& pos) {
     const auto found = fonts_.find(hFont);
     if (!text || !*text || found == fonts_.end()) return;
     const FontEntry& font = found->second;
@@ -314,7 +317,8 @@ void HtmlDocumentContainer::split_text(const char* text,
 
 // Pictures.
 
-std::string HtmlDocumentContainer::pictureURL(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const {
+std::string HtmlDocumentContainer::pictureURL(const litehtml::tchar_t* src,
+                                              const litehtml::tchar_t* baseurl) const {
     const std::string reference = src ? src : "";
     const std::string base = baseurl && *baseurl ? resolve(baseurl) : baseURL_;
     return resolveAgainst(base, reference);
@@ -373,10 +377,10 @@ void HtmlDocumentContainer::drawPicture(gfx::Context& context, const gfx::Image&
     const gfx::Rect area = rectOf(bg.clip_box);
     double startX = bg.position_x, startY = bg.position_y;
     double endX = startX + width, endY = startY + height;
-    const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
-                         bg.repeat == litehtml::background_repeat_repeat_x;
-    const bool repeatY = bg.repeat == litehtml::background_repeat_repeat ||
-                         bg.repeat == litehtml::background_repeat_repeat_y;
+    const bool repeatX =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool repeatY =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
     if (repeatX) {
         startX -= std::ceil((startX - area.minX()) / width) * width;
         endX = area.maxX();
@@ -420,7 +424,8 @@ void HtmlDocumentContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml:
             return;
         gfx::StrokeStyle style;
         style.width = border.width;
-        if (border.style == litehtml::border_style_dotted) style.dash = {double(border.width), double(border.width)};
+        if (border.style == litehtml::border_style_dotted)
+            style.dash = {double(border.width), double(border.width)};
         if (border.style == litehtml::border_style_dashed)
             style.dash = {3.0 * border.width, 2.0 * border.width};
         // Strokes run along the middle of the border's band.
@@ -442,7 +447,8 @@ void HtmlDocumentContainer::draw_list_marker(litehtml::uint_ptr hdc, const liteh
     applyClips(context);
     const gfx::Rect box = rectOf(marker.pos);
     const gfx::Color ink = colorOf(marker.color);
-    const auto image = marker.image.empty() ? nullptr : picture(pictureURL(marker.image.c_str(), marker.baseurl));
+    const auto image =
+        marker.image.empty() ? nullptr : picture(pictureURL(marker.image.c_str(), marker.baseurl));
     if (image) {
         context.drawImage(*image, {box.minX(), box.minY(), image->size().width, image->size().height});
     } else {
@@ -469,8 +475,9 @@ void HtmlDocumentContainer::draw_list_marker(litehtml::uint_ptr hdc, const liteh
 
 // Clipping.
 
-void HtmlDocumentContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,
-                                     bool valid_x, bool valid_y) {
+void HtmlDocumentContainer::set_clip(const litehtml::position& pos,
+                                     const litehtml::border_radiuses& bdr_radius, bool valid_x,
+                                     bool valid_y) {
     gfx::Rect rect = rectOf(pos);
     // An axis that must not clip keeps the whole page's extent.
     constexpr double far = 1e7;
@@ -529,9 +536,8 @@ void HtmlDocumentContainer::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height));
 }
 
-std::shared_ptr<litehtml::element> HtmlDocumentContainer::create_element(const litehtml::tchar_t*,
-                                                                         const litehtml::string_map&,
-                                                                         const std::shared_ptr<litehtml::document>&) {
+std::shared_ptr<litehtml::element> HtmlDocumentContainer::create_element(
+    const litehtml::tchar_t*, const litehtml::string_map&, const std::shared_ptr<litehtml::document>&) {
     return nullptr;  // litehtml's own elements serve every tag
 }
 

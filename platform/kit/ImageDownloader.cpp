@@ -102,7 +102,8 @@ void ImageDownloader::finish(const std::string& url, const std::string* bytes) {
         memory_[url] = image;
         std::error_code error;
         std::filesystem::create_directories(diskCachePath(url).parent_path(), error);
-        if (!base::writeFileAtomically(diskCachePath(url), *bytes)) base::log("image downloader: disk cache not written");
+        if (!base::writeFileAtomically(diskCachePath(url), *bytes))
+            base::log("image downloader: disk cache not written");
     } else {
         base::log("image downloader: no picture from {}", url);
     }

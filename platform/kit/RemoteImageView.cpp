@@ -4,7 +4,9 @@ namespace kit {
 
 RemoteImageView::RemoteImageView(const gfx::Rect& frame) : ImageView(frame) {}
 
-RemoteImageView::~RemoteImageView() { cancelLoad(); }
+RemoteImageView::~RemoteImageView() {
+    cancelLoad();
+}
 
 void RemoteImageView::setPlaceholder(std::shared_ptr<const gfx::Image> placeholder) {
     const bool showingPlaceholder = !image() || image() == placeholder_;
@@ -31,12 +33,15 @@ void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Prior
     }
     setImage(placeholder_);
     std::weak_ptr<View> weak = weak_from_this();
-    ticket_ = downloader.load(url, [weak, url](std::shared_ptr<const gfx::Image> picture) {
-        auto self = std::static_pointer_cast<RemoteImageView>(weak.lock());
-        if (!self || self->url_ != url) return;
-        self->ticket_ = 0;
-        if (picture) self->setImage(std::move(picture));
-    }, priority);
+    ticket_ = downloader.load(
+        url,
+        [weak, url](std::shared_ptr<const gfx::Image> picture) {
+            auto self = std::static_pointer_cast<RemoteImageView>(weak.lock());
+            if (!self || self->url_ != url) return;
+            self->ticket_ = 0;
+            if (picture) self->setImage(std::move(picture));
+        },
+        priority);
 }
 
 }  // namespace kit

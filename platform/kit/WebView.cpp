@@ -32,7 +32,8 @@ litehtml::context& sharedContext() {
 
 std::string schemeOf(const std::string& url) {
     std::string scheme = litehtml::url(url).scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme;
 }
 
@@ -133,7 +134,8 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
 
 void WebView::loadRequest(const std::string& url) {
     auto keepAlive = sharedSelf();
-    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::Other)) return;
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::Other))
+        return;
     fetchPage(url);
 }
 
@@ -325,7 +327,8 @@ void WebView::followLink(const std::string& href) {
         base::log("web view: link not followed: {}", href.substr(0, 64));
         return;
     }
-    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::LinkClicked))
+    if (auto d = delegate();
+        d && !d->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::LinkClicked))
         return;
     if (href.starts_with('#')) {
         scrollToAnchor(href.substr(1));

@@ -14,9 +14,13 @@ Analytics& Analytics::shared() {
     return analytics;
 }
 
-void Analytics::beginPage(std::string_view page) { append("begin", page); }
+void Analytics::beginPage(std::string_view page) {
+    append("begin", page);
+}
 
-void Analytics::endPage(std::string_view page) { append("end", page); }
+void Analytics::endPage(std::string_view page) {
+    append("end", page);
+}
 
 void Analytics::append(std::string_view event, std::string_view page) {
     if (!isStarted() || page.empty()) {

@@ -45,7 +45,8 @@ std::string urlScheme(std::string_view url) {
     const bool valid = std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '+' || c == '-' || c == '.';
     });
-    return valid && std::isalpha(static_cast<unsigned char>(scheme.front())) ? lowered(scheme) : std::string();
+    return valid && std::isalpha(static_cast<unsigned char>(scheme.front())) ? lowered(scheme)
+                                                                             : std::string();
 }
 
 std::string deviceTokenDescription(const std::vector<std::uint8_t>& token) {
@@ -69,7 +70,9 @@ kit::Idiom Application::idiom() const {
     return value == "tablet" || value == "pad" || value == "1" ? kit::Idiom::Tablet : kit::Idiom::Phone;
 }
 
-void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
+    delegate_ = std::move(delegate);
+}
 
 bool Application::launch(const LaunchOptions& options) {
     if (launched_) return true;
@@ -104,15 +107,21 @@ void Application::terminate() {
     if (delegate_) delegate_->willTerminate(*this);
 }
 
-std::vector<std::shared_ptr<kit::Window>> Application::windows() const { return kit::Window::windows(); }
+std::vector<std::shared_ptr<kit::Window>> Application::windows() const {
+    return kit::Window::windows();
+}
 
-std::shared_ptr<kit::Window> Application::keyWindow() const { return kit::Window::keyWindow(); }
+std::shared_ptr<kit::Window> Application::keyWindow() const {
+    return kit::Window::keyWindow();
+}
 
 void Application::setURLHandler(std::string_view scheme, URLHandler handler) {
     handlers_[lowered(scheme)] = std::move(handler);
 }
 
-void Application::removeURLHandler(std::string_view scheme) { handlers_.erase(lowered(scheme)); }
+void Application::removeURLHandler(std::string_view scheme) {
+    handlers_.erase(lowered(scheme));
+}
 
 const Application::URLHandler* Application::handlerFor(const std::string& url) const {
     const auto found = handlers_.find(urlScheme(url));

@@ -44,7 +44,8 @@ class ApplicationDelegate {
     virtual void didBecomeActive(Application&) {}
     virtual void willTerminate(Application&) {}
 
-    virtual void didRegisterForRemoteNotifications(Application&, const std::vector<std::uint8_t>& /*token*/) {}
+    virtual void didRegisterForRemoteNotifications(Application&, const std::vector<std::uint8_t>& /*token*/) {
+    }
     virtual void didFailToRegisterForRemoteNotifications(Application&, const std::string& /*reason*/) {}
     virtual void didReceiveRemoteNotification(Application&, const NotificationPayload&) {}
 

@@ -13,7 +13,8 @@ namespace sys {
 template <class LinkInterface>
 class ApplicationURLLink : public LinkInterface {
   public:
-    explicit ApplicationURLLink(Application& application = Application::shared()) : application_(application) {}
+    explicit ApplicationURLLink(Application& application = Application::shared())
+        : application_(application) {}
 
     bool canOpenURL(const std::string& url) override { return application_.canOpenURL(url); }
     void openURL(const std::string& url) override { application_.openURL(url); }

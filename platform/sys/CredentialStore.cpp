@@ -33,7 +33,9 @@ const SecretSchema* schema() {
     static const SecretSchema kSchema = {
         "com.tamvo.shop.Credential",
         SECRET_SCHEMA_NONE,
-        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {nullptr, {}}},
     };
     return &kSchema;
 }
@@ -51,14 +53,15 @@ class SecretServiceBackend : public CredentialStore::Backend {
     bool save(const std::string& service, const std::string& account, const std::string& secret) override {
         GError* error = nullptr;
         const std::string label = "Tamvo " + service;
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                                   &error, "service", service.c_str(), "account", account.c_str(), nullptr);
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                   nullptr, &error, "service", service.c_str(), "account", account.c_str(),
+                                   nullptr);
         return succeeded(error, "save");
     }
     std::optional<std::string> load(const std::string& service, const std::string& account) override {
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "account",
-                                                    account.c_str(), nullptr);
+        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(),
+                                                    "account", account.c_str(), nullptr);
         if (!succeeded(error, "load") || !secret) return std::nullopt;
         std::string value(secret);
         secret_password_free(secret);
@@ -74,7 +77,9 @@ class SecretServiceBackend : public CredentialStore::Backend {
 
 }  // namespace
 
-std::unique_ptr<CredentialStore::Backend> CredentialStore::memoryBackend() { return std::make_unique<MemoryBackend>(); }
+std::unique_ptr<CredentialStore::Backend> CredentialStore::memoryBackend() {
+    return std::make_unique<MemoryBackend>();
+}
 
 std::unique_ptr<CredentialStore::Backend> CredentialStore::secretServiceBackend() {
     // Without a session bus libsecret would try to start one; a headless run has none.
@@ -98,7 +103,8 @@ CredentialStore& CredentialStore::shared() {
 
 CredentialStore::CredentialStore(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
 
-bool CredentialStore::save(const std::string& service, const std::string& account, const std::string& secret) {
+bool CredentialStore::save(const std::string& service, const std::string& account,
+                           const std::string& secret) {
     std::lock_guard lock(mutex_);
     return backend_->save(service, account, secret);
 }

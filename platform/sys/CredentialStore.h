@@ -17,7 +17,8 @@ class CredentialStore {
     class Backend {
       public:
         virtual ~Backend() = default;
-        virtual bool save(const std::string& service, const std::string& account, const std::string& secret) = 0;
+        virtual bool save(const std::string& service, const std::string& account,
+                          const std::string& secret) = 0;
         virtual std::optional<std::string> load(const std::string& service, const std::string& account) = 0;
         virtual bool remove(const std::string& service, const std::string& account) = 0;
     };

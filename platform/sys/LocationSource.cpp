@@ -39,7 +39,9 @@ void LocationSource::startUpdating(const void* owner, Listener listener) {
     tell(owner);
 }
 
-void LocationSource::stopUpdating(const void* owner) { listeners_.erase(owner); }
+void LocationSource::stopUpdating(const void* owner) {
+    listeners_.erase(owner);
+}
 
 void LocationSource::setPosition(Coordinate position) {
     driven_ = position;

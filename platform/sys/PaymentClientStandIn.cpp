@@ -38,7 +38,8 @@ std::vector<std::pair<std::string, std::string>> parseOrderString(std::string_vi
 
 std::string noticeSigningText(const std::vector<std::pair<std::string, std::string>>& fields) {
     auto sorted = fields;
-    std::erase_if(sorted, [](const auto& field) { return field.first == "sign" || field.first == "sign_type"; });
+    std::erase_if(sorted,
+                  [](const auto& field) { return field.first == "sign" || field.first == "sign_type"; });
     std::sort(sorted.begin(), sorted.end());
     std::string text;
     for (const auto& [name, value] : sorted) {
@@ -52,7 +53,8 @@ std::shared_ptr<PaymentClientStandIn> PaymentClientStandIn::create(std::string_v
                                                                    std::string scheme) {
     auto key = crypto::RsaKey::privateKey(servicePrivateKey);
     if (!key) return nullptr;
-    return std::shared_ptr<PaymentClientStandIn>(new PaymentClientStandIn(std::move(*key), std::move(scheme)));
+    return std::shared_ptr<PaymentClientStandIn>(
+        new PaymentClientStandIn(std::move(*key), std::move(scheme)));
 }
 
 std::shared_ptr<PaymentClientStandIn> PaymentClientStandIn::createFromSettings() {
@@ -102,7 +104,8 @@ std::string PaymentClientStandIn::orderField(std::string_view name) const {
 void PaymentClientStandIn::open(const std::string& url) {
     lastOrder_.clear();
     const auto queryAt = url.find('?');
-    const auto query = queryAt == std::string::npos ? std::nullopt : base::text::percentDecode(url.substr(queryAt + 1));
+    const auto query =
+        queryAt == std::string::npos ? std::nullopt : base::text::percentDecode(url.substr(queryAt + 1));
     const auto handOff = query ? base::json::parse(*query) : std::nullopt;
     const std::string appScheme = handOff ? base::json::stringValue(*handOff, "fromAppUrlScheme") : "";
     if (appScheme.empty()) {

@@ -31,7 +31,8 @@ class PaymentClientStandIn : public std::enable_shared_from_this<PaymentClientSt
     // `servicePrivateKey` (PEM or base64) signs notices and answers; `scheme`
     // is the client's own URL scheme and the host of its answers. nullptr
     // when the key cannot be read.
-    static std::shared_ptr<PaymentClientStandIn> create(std::string_view servicePrivateKey, std::string scheme);
+    static std::shared_ptr<PaymentClientStandIn> create(std::string_view servicePrivateKey,
+                                                        std::string scheme);
     // The key from the file the "PaymentServicePrivateKeyFile" setting names,
     // the scheme from "PaymentClientScheme"; nullptr when either is missing.
     static std::shared_ptr<PaymentClientStandIn> createFromSettings();

@@ -48,7 +48,8 @@ std::optional<PaymentResult> PaymentResult::fromURL(std::string_view url, std::s
     if (memo.contains("ResultStatus") && memo["ResultStatus"].is_number_integer()) {
         result.statusCode = memo["ResultStatus"].get<int>();
     }
-    result.statusMessage = memo.contains("memo") && memo["memo"].is_string() ? memo["memo"].get<std::string>() : "";
+    result.statusMessage =
+        memo.contains("memo") && memo["memo"].is_string() ? memo["memo"].get<std::string>() : "";
     if (result.statusCode == kSuccess && memo.contains("result") && memo["result"].is_string()) {
         readSignedResult(memo["result"].get<std::string>(), result);
     }

@@ -38,7 +38,8 @@ bool SocialClient::handleOpenURL(const std::string& url) {
 }
 
 void SocialClient::share(ShareItem item, ShareCompletion completion) {
-    const bool ok = !item.target.empty() && (!item.text.empty() || !item.imagePath.empty() || !item.url.empty());
+    const bool ok =
+        !item.target.empty() && (!item.text.empty() || !item.imagePath.empty() || !item.url.empty());
     if (ok) {
         base::log("share to {}: {}", item.target, item.text);
         shared_.push_back(std::move(item));

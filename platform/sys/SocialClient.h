@@ -34,7 +34,8 @@ class SocialClient {
   public:
     using ShareCompletion = std::function<void(bool shared)>;
     // On failure or cancel the account is nullopt and the text says why.
-    using LoginCompletion = std::function<void(const std::optional<OutsideAccount>&, const std::string& error)>;
+    using LoginCompletion =
+        std::function<void(const std::optional<OutsideAccount>&, const std::string& error)>;
 
     static SocialClient& shared();
 

@@ -30,13 +30,15 @@ void ok(httplib::Response& res, Json reply) {
     if (!reply.is_object()) reply = Json::object();
     reply["ResultStatus"] = kStatusOk;
     res.status = 200;
-    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
 }
 
 void fail(httplib::Response& res, int status, std::string_view message) {
     Json reply = {{"ResultStatus", status}, {"message", std::string(message)}};
     res.status = 200;
-    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
 }
 
 Params::Params(const httplib::Request& req) : req_(req) {
@@ -174,10 +176,13 @@ void Call::logOut() {
 Routes::Routes(httplib::Server& http, ServerContext& context, std::string prefix)
     : http_(http), context_(context), prefix_(std::move(prefix)) {}
 
-std::string Routes::pattern(std::string_view path) const { return regexEscaped(prefix_ + std::string(path)); }
+std::string Routes::pattern(std::string_view path) const {
+    return regexEscaped(prefix_ + std::string(path));
+}
 
 httplib::Server::Handler Routes::wrap(Handler handler) {
-    return [handler = std::move(handler), &context = context_](const httplib::Request& req, httplib::Response& res) {
+    return [handler = std::move(handler), &context = context_](const httplib::Request& req,
+                                                               httplib::Response& res) {
         try {
             form_body::splitHeldMultipart(const_cast<httplib::Request&>(req));
             Call call(req, res, context);
@@ -194,9 +199,13 @@ httplib::Server::Handler Routes::wrap(Handler handler) {
     };
 }
 
-void Routes::get(std::string_view path, Handler handler) { http_.Get(pattern(path), wrap(std::move(handler))); }
+void Routes::get(std::string_view path, Handler handler) {
+    http_.Get(pattern(path), wrap(std::move(handler)));
+}
 
-void Routes::post(std::string_view path, Handler handler) { http_.Post(pattern(path), wrap(std::move(handler))); }
+void Routes::post(std::string_view path, Handler handler) {
+    http_.Post(pattern(path), wrap(std::move(handler)));
+}
 
 void Routes::any(std::string_view path, const Handler& handler) {
     get(path, handler);

@@ -31,11 +31,11 @@ inline constexpr const char* kShopApi = "/qelmart/api/";
 inline constexpr const char* kForumApi = "/BBS/api/";
 
 class ApiError : public std::runtime_error {
-public:
+  public:
     ApiError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
     int status() const { return status_; }
 
-private:
+  private:
     int status_;
 };
 
@@ -46,7 +46,7 @@ void fail(httplib::Response& res, int status, std::string_view message);
 // text fields of a multipart body. Readers throw ApiError(400) on a missing
 // required value or a malformed number; they never crash.
 class Params {
-public:
+  public:
     explicit Params(const httplib::Request& req);
 
     // Present and not empty.
@@ -65,7 +65,7 @@ public:
     static std::optional<std::int64_t> parseInteger(std::string_view text);
     static std::optional<double> parseNumber(std::string_view text);
 
-private:
+  private:
     const httplib::Request& req_;
     std::map<std::string, std::string, std::less<>> values_;
 };
@@ -84,7 +84,7 @@ Paging pagingOf(const Params& params, std::string_view sizeKey, std::string_view
 
 // One request being answered.
 class Call {
-public:
+  public:
     Call(const httplib::Request& req, httplib::Response& res, ServerContext& context);
 
     const Params& params() const { return params_; }
@@ -104,7 +104,7 @@ public:
 
     void ok(Json reply = Json::object()) { server::ok(res_, std::move(reply)); }
 
-private:
+  private:
     const httplib::Request& req_;
     httplib::Response& res_;
     ServerContext& context_;
@@ -116,7 +116,7 @@ using Handler = std::function<void(Call&)>;
 // Registers handlers under one API prefix (kShopApi, kForumApi); each
 // handler is wrapped so that refusals and exceptions become JSON replies.
 class Routes {
-public:
+  public:
     Routes(httplib::Server& http, ServerContext& context, std::string prefix);
 
     void get(std::string_view path, Handler handler);
@@ -124,7 +124,7 @@ public:
     // Both verbs, for operations that clients send either way.
     void any(std::string_view path, const Handler& handler);
 
-private:
+  private:
     httplib::Server::Handler wrap(Handler handler);
     std::string pattern(std::string_view path) const;
 

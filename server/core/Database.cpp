@@ -68,7 +68,9 @@ Database::Database(const std::filesystem::path& file) {
     execScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+}
 
 void Database::execScript(const char* sql) {
     std::lock_guard lock(mutex_);
@@ -157,13 +159,19 @@ std::vector<DbRow> Database::execute(std::string_view sql, const Params& params,
         row.values_.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(raw, c)) {
-            case SQLITE_INTEGER: row.values_.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(raw, c))); break;
-            case SQLITE_FLOAT: row.values_.emplace_back(sqlite3_column_double(raw, c)); break;
-            case SQLITE_NULL: row.values_.emplace_back(nullptr); break;
-            default: {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
-                row.values_.emplace_back(std::string(text ? text : "", sqlite3_column_bytes(raw, c)));
-            }
+                case SQLITE_INTEGER:
+                    row.values_.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(raw, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.values_.emplace_back(sqlite3_column_double(raw, c));
+                    break;
+                case SQLITE_NULL:
+                    row.values_.emplace_back(nullptr);
+                    break;
+                default: {
+                    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                    row.values_.emplace_back(std::string(text ? text : "", sqlite3_column_bytes(raw, c)));
+                }
             }
         }
         rows.push_back(std::move(row));

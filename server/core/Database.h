@@ -19,7 +19,7 @@ namespace server {
 
 // One bound parameter or one column value.
 class DbValue {
-public:
+  public:
     using Storage = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
     DbValue() : value_(nullptr) {}
@@ -41,28 +41,28 @@ public:
     double toReal() const;
     std::string toText() const;
 
-private:
+  private:
     Storage value_;
 };
 
 // One result row; columns are read by name. An unknown name throws
 // (a programming error, reported as a server error).
 class DbRow {
-public:
+  public:
     std::int64_t integer(std::string_view column) const { return value(column).toInteger(); }
     double real(std::string_view column) const { return value(column).toReal(); }
     std::string text(std::string_view column) const { return value(column).toText(); }
     bool isNull(std::string_view column) const { return value(column).isNull(); }
     const DbValue& value(std::string_view column) const;
 
-private:
+  private:
     friend class Database;
     std::shared_ptr<const std::vector<std::string>> names_;
     std::vector<DbValue> values_;
 };
 
 class Database {
-public:
+  public:
     using Params = std::vector<DbValue>;
 
     // Opens (creating) the file; ":memory:" gives a private in-memory database.
@@ -102,7 +102,7 @@ public:
         }
     }
 
-private:
+  private:
     void begin();
     void commit();
     void rollback();

@@ -57,7 +57,8 @@ std::string Pictures::drawPicture(const std::string& name, const std::string& la
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
-    double red = ((rgb >> 16) & 0xff) / 255.0, green = ((rgb >> 8) & 0xff) / 255.0, blue = (rgb & 0xff) / 255.0;
+    double red = ((rgb >> 16) & 0xff) / 255.0, green = ((rgb >> 8) & 0xff) / 255.0,
+           blue = (rgb & 0xff) / 255.0;
     cairo_set_source_rgb(cr, red, green, blue);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -12,7 +12,7 @@
 namespace server {
 
 class Pictures {
-public:
+  public:
     explicit Pictures(std::filesystem::path dataDir);
 
     // Stores an uploaded picture (PNG, JPEG or GIF, told by its content,
@@ -33,7 +33,7 @@ public:
     std::filesystem::path uploadsDir() const { return dataDir_ / "uploads"; }
     std::filesystem::path picturesDir() const { return dataDir_ / "pictures"; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
 };
 

@@ -37,7 +37,7 @@ struct SeedContext {
 
 // One area of the API: its tables, its sample data and its routes.
 class Module {
-public:
+  public:
     virtual ~Module() = default;
     virtual void createTables(Database& db) = 0;
     // Called once on a fresh database, inside one transaction, after every

@@ -12,7 +12,7 @@
 namespace server {
 
 class Sessions {
-public:
+  public:
     static constexpr const char* kCookieName = "JSESSIONID";
 
     // A new token for `memberId`.
@@ -27,7 +27,7 @@ public:
     // The "Set-Cookie" value that hands out `token`.
     static std::string setCookieValue(std::string_view token);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, std::int64_t, std::less<>> members_;
 };

@@ -10,11 +10,11 @@
 namespace server {
 
 class Settings {
-public:
+  public:
     void set(std::string key, std::string value);
     std::string value(std::string_view key, std::string_view fallback = {}) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> values_;
 };

@@ -6,7 +6,7 @@ namespace server {
 class Routes;
 
 class ActivityRoutes {
-public:
+  public:
     static void registerOn(Routes& shop);
 };
 

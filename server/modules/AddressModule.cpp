@@ -47,7 +47,8 @@ std::int64_t requiredDistrict(Database& db, const Params& params) {
 // The member's address named by "id", or 404.
 std::int64_t ownAddressId(Call& call, std::int64_t memberId) {
     auto id = call.params().integer("id");
-    if (!call.context().db.queryOne("SELECT id FROM receivers WHERE id = ? AND member_id = ?", {id, memberId})) {
+    if (!call.context().db.queryOne("SELECT id FROM receivers WHERE id = ? AND member_id = ?",
+                                    {id, memberId})) {
         throw ApiError(kNotFound, "地址不存在");
     }
     return id;
@@ -70,8 +71,10 @@ Json regionTree(Database& db) {
     std::vector<std::int64_t> roots;
     for (const auto& row : rows) {
         byId[row.integer("id")] = &row;
-        if (row.isNull("parent_id")) roots.push_back(row.integer("id"));
-        else children[row.integer("parent_id")].push_back(row.integer("id"));
+        if (row.isNull("parent_id"))
+            roots.push_back(row.integer("id"));
+        else
+            children[row.integer("parent_id")].push_back(row.integer("id"));
     }
     std::function<Json(std::int64_t)> node = [&](std::int64_t id) {
         Json kids = Json::array();
@@ -86,7 +89,8 @@ Json regionTree(Database& db) {
 }  // namespace
 
 std::optional<DbRow> AddressModule::addressOf(Database& db, std::int64_t memberId, std::int64_t addressId) {
-    return db.queryOne(std::string(kAddressSelect) + " WHERE r.id = ? AND r.member_id = ?", {addressId, memberId});
+    return db.queryOne(std::string(kAddressSelect) + " WHERE r.id = ? AND r.member_id = ?",
+                       {addressId, memberId});
 }
 
 void AddressModule::createTables(Database& db) {
@@ -112,24 +116,27 @@ CREATE INDEX IF NOT EXISTS receivers_by_member ON receivers(member_id);
 }
 
 void AddressModule::seed(Database& db, const SeedContext& seed) {
-    std::function<void(const Json&, std::optional<std::int64_t>)> insertRegion = [&](const Json& region,
-                                                                                    std::optional<std::int64_t> parent) {
-        auto id = db.insert("INSERT INTO areas (parent_id, name, delivery_fee) VALUES (?, ?, ?)",
-                            {parent, region.at("name").get<std::string>(), region.value("deliveryFee", 0.0)});
-        for (const auto& child : region.value("children", Json::array())) insertRegion(child, id);
-    };
+    std::function<void(const Json&, std::optional<std::int64_t>)> insertRegion =
+        [&](const Json& region, std::optional<std::int64_t> parent) {
+            auto id =
+                db.insert("INSERT INTO areas (parent_id, name, delivery_fee) VALUES (?, ?, ?)",
+                          {parent, region.at("name").get<std::string>(), region.value("deliveryFee", 0.0)});
+            for (const auto& child : region.value("children", Json::array())) insertRegion(child, id);
+        };
     for (const auto& province : seed.loadJson("areas.json")) insertRegion(province, std::nullopt);
 
     for (const auto& address : seed.loadJson("addresses.json")) {
         auto district = db.queryOne(
-            "SELECT d.id FROM areas d JOIN areas c ON c.id = d.parent_id WHERE d.name = ? AND c.parent_id IS NOT NULL",
+            "SELECT d.id FROM areas d JOIN areas c ON c.id = d.parent_id WHERE d.name = ? AND c.parent_id IS "
+            "NOT NULL",
             {address.at("district").get<std::string>()});
-        db.insert("INSERT INTO receivers (member_id, name, mobile, zip_code, area_id, address, is_default)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {address.at("memberId").get<std::int64_t>(), address.at("name").get<std::string>(),
-                   address.at("mobile").get<std::string>(), address.at("zipCode").get<std::string>(),
-                   district->integer("id"), address.at("address").get<std::string>(),
-                   address.at("isDefault").get<bool>() ? 1 : 0});
+        db.insert(
+            "INSERT INTO receivers (member_id, name, mobile, zip_code, area_id, address, is_default)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {address.at("memberId").get<std::int64_t>(), address.at("name").get<std::string>(),
+             address.at("mobile").get<std::string>(), address.at("zipCode").get<std::string>(),
+             district->integer("id"), address.at("address").get<std::string>(),
+             address.at("isDefault").get<bool>() ? 1 : 0});
     }
 }
 
@@ -137,8 +144,8 @@ void AddressModule::registerRoutes(httplib::Server& http, ServerContext& context
     Routes shop(http, context, kShopApi);
 
     shop.any("receiver!list.action", [](Call& call) {
-        auto rows = call.context().db.query(std::string(kAddressSelect) + " WHERE r.member_id = ? ORDER BY r.id",
-                                            {call.member()});
+        auto rows = call.context().db.query(
+            std::string(kAddressSelect) + " WHERE r.member_id = ? ORDER BY r.id", {call.member()});
         Json list = Json::array();
         for (const auto& row : rows) list.push_back(addressJson(row));
         call.ok({{"list", list}});
@@ -155,9 +162,10 @@ void AddressModule::registerRoutes(httplib::Server& http, ServerContext& context
         db.transaction([&] {
             bool first = !db.queryOne("SELECT id FROM receivers WHERE member_id = ?", {memberId});
             auto id = db.insert(
-                "INSERT INTO receivers (member_id, name, mobile, zip_code, area_id, address) VALUES (?, ?, ?, ?, ?, ?)",
-                {memberId, params.text("receiver.name"), params.text("receiver.mobile"), params.text("receiver.zipCode"),
-                 areaId, params.text("receiver.address")});
+                "INSERT INTO receivers (member_id, name, mobile, zip_code, area_id, address) VALUES (?, ?, "
+                "?, ?, ?, ?)",
+                {memberId, params.text("receiver.name"), params.text("receiver.mobile"),
+                 params.text("receiver.zipCode"), areaId, params.text("receiver.address")});
             // The first address is the default one, so checkout always has one to offer.
             if (first || boolParam(params, "receiver.isDefault")) makeDefault(db, memberId, id);
         });
@@ -175,10 +183,12 @@ void AddressModule::registerRoutes(httplib::Server& http, ServerContext& context
         }
         auto areaId = requiredDistrict(db, params);
         db.transaction([&] {
-            db.run("UPDATE receivers SET name = ?, mobile = ?, zip_code = ?, area_id = ?,"
-                   " address = CASE WHEN ? = '' THEN address ELSE ? END WHERE id = ?",
-                   {params.text("receiver.name"), params.text("receiver.mobile"), params.text("receiver.zipCode"),
-                    areaId, params.text("receiver.address"), params.text("receiver.address"), id});
+            db.run(
+                "UPDATE receivers SET name = ?, mobile = ?, zip_code = ?, area_id = ?,"
+                " address = CASE WHEN ? = '' THEN address ELSE ? END WHERE id = ?",
+                {params.text("receiver.name"), params.text("receiver.mobile"),
+                 params.text("receiver.zipCode"), areaId, params.text("receiver.address"),
+                 params.text("receiver.address"), id});
             if (boolParam(params, "receiver.isDefault")) makeDefault(db, memberId, id);
         });
         call.ok();
@@ -189,12 +199,15 @@ void AddressModule::registerRoutes(httplib::Server& http, ServerContext& context
         auto id = ownAddressId(call, memberId);
         auto& db = call.context().db;
         db.transaction([&] {
-            bool wasDefault = db.queryOne("SELECT is_default FROM receivers WHERE id = ?", {id})->integer("is_default");
+            bool wasDefault =
+                db.queryOne("SELECT is_default FROM receivers WHERE id = ?", {id})->integer("is_default");
             db.run("DELETE FROM receivers WHERE id = ?", {id});
             // Another address takes over as default.
             if (wasDefault) {
-                db.run("UPDATE receivers SET is_default = 1 WHERE id = (SELECT MIN(id) FROM receivers WHERE member_id = ?)",
-                       {memberId});
+                db.run(
+                    "UPDATE receivers SET is_default = 1 WHERE id = (SELECT MIN(id) FROM receivers WHERE "
+                    "member_id = ?)",
+                    {memberId});
             }
         });
         call.ok();

@@ -13,7 +13,7 @@ class Database;
 class DbRow;
 
 class AddressModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     void seed(Database& db, const SeedContext& seed) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;

@@ -22,32 +22,37 @@ std::int64_t requiredQuantity(const Params& params) {
 // pre-orders and contract packages go straight to checkout), or 404.
 std::int64_t stockOfCartProduct(Database& db, std::int64_t productId) {
     auto product = db.queryOne(
-        "SELECT p.stock FROM product p JOIN goods g ON g.id = p.goods_id WHERE p.id = ? AND g.sale_type = 'common'",
+        "SELECT p.stock FROM product p JOIN goods g ON g.id = p.goods_id WHERE p.id = ? AND g.sale_type = "
+        "'common'",
         {productId});
     if (!product) throw ApiError(kNotFound, "商品不存在");
     return product->integer("stock");
 }
 
 // Adds to the member's line of a product, creating it; quantities are capped at the stock.
-void addToCart(Database& db, std::int64_t memberId, std::int64_t productId, std::int64_t quantity, bool refuseOverStock) {
+void addToCart(Database& db, std::int64_t memberId, std::int64_t productId, std::int64_t quantity,
+               bool refuseOverStock) {
     auto stock = stockOfCartProduct(db, productId);
     auto line = db.queryOne("SELECT quantity FROM cart_items WHERE member_id = ? AND product_id = ?",
                             {memberId, productId});
-    auto wanted = std::min<std::int64_t>((line ? line->integer("quantity") : 0) + quantity, CartModule::kMaxQuantity);
+    auto wanted =
+        std::min<std::int64_t>((line ? line->integer("quantity") : 0) + quantity, CartModule::kMaxQuantity);
     if (wanted > stock) {
         if (refuseOverStock) throw ApiError(kOutOfStock, "商品库存不足");
         wanted = stock;
     }
     if (wanted <= 0) return;
-    db.run("INSERT INTO cart_items (member_id, product_id, quantity) VALUES (?, ?, ?)"
-           " ON CONFLICT (member_id, product_id) DO UPDATE SET quantity = excluded.quantity",
-           {memberId, productId, wanted});
+    db.run(
+        "INSERT INTO cart_items (member_id, product_id, quantity) VALUES (?, ?, ?)"
+        " ON CONFLICT (member_id, product_id) DO UPDATE SET quantity = excluded.quantity",
+        {memberId, productId, wanted});
 }
 
 // The member's line "id", or 404.
 std::int64_t ownLineId(Call& call, std::int64_t memberId) {
     auto id = call.params().integer("id");
-    if (!call.context().db.queryOne("SELECT id FROM cart_items WHERE id = ? AND member_id = ?", {id, memberId})) {
+    if (!call.context().db.queryOne("SELECT id FROM cart_items WHERE id = ? AND member_id = ?",
+                                    {id, memberId})) {
         throw ApiError(kNotFound, "购物车中没有该商品");
     }
     return id;
@@ -129,7 +134,8 @@ void CartModule::registerRoutes(httplib::Server& http, ServerContext& context) {
     shop.post("cart_item!merger.action", [](Call& call) {
         auto memberId = call.member();
         auto items = Json::parse(call.params().text("cartItems", "[]"), nullptr, false);
-        if (!items.is_array() || items.size() > kMaxMergeLines) throw ApiError(kBadRequest, "参数格式错误: cartItems");
+        if (!items.is_array() || items.size() > kMaxMergeLines)
+            throw ApiError(kBadRequest, "参数格式错误: cartItems");
         auto& db = call.context().db;
         db.transaction([&] {
             for (const auto& item : items) {
@@ -142,9 +148,11 @@ void CartModule::registerRoutes(httplib::Server& http, ServerContext& context) {
                 };
                 auto productId = readId("id");
                 auto quantity = readId("quantity");
-                if (!productId || !quantity || *quantity < 1) throw ApiError(kBadRequest, "参数格式错误: cartItems");
+                if (!productId || !quantity || *quantity < 1)
+                    throw ApiError(kBadRequest, "参数格式错误: cartItems");
                 try {
-                    addToCart(db, memberId, *productId, std::min<std::int64_t>(*quantity, kMaxQuantity), false);
+                    addToCart(db, memberId, *productId, std::min<std::int64_t>(*quantity, kMaxQuantity),
+                              false);
                 } catch (const ApiError& error) {
                     if (error.status() != kNotFound) throw;
                 }

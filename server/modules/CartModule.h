@@ -9,7 +9,7 @@ namespace server {
 class Database;
 
 class CartModule : public Module {
-public:
+  public:
     static constexpr int kMaxQuantity = 999;
 
     void createTables(Database& db) override;

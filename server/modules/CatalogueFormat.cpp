@@ -6,7 +6,9 @@
 
 namespace server::catalogue {
 
-std::string money(double yuan) { return fmt::format("{:.2f}", yuan); }
+std::string money(double yuan) {
+    return fmt::format("{:.2f}", yuan);
+}
 
 std::string imagePath(std::string_view relative) {
     if (relative.empty() || relative.front() == '/') return std::string(relative);
@@ -36,12 +38,23 @@ std::string htmlEscaped(std::string_view text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

@@ -195,7 +195,9 @@ CREATE TABLE IF NOT EXISTS push_token (
 )");
 }
 
-void CatalogueModule::seed(Database& db, const SeedContext& seed) { CatalogueSeeder(db, seed).run(); }
+void CatalogueModule::seed(Database& db, const SeedContext& seed) {
+    CatalogueSeeder(db, seed).run();
+}
 
 void CatalogueModule::registerRoutes(httplib::Server& http, ServerContext& context) {
     Routes shop(http, context, kShopApi);

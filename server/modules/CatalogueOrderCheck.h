@@ -10,10 +10,11 @@ namespace server {
 class Database;
 
 class CatalogueOrderCheck {
-public:
+  public:
     // Throws ApiError(404) when orders are kept and the member's order
     // `orderId` does not hold `goodsId`.
-    static void requireOrdered(Database& db, std::int64_t memberId, std::int64_t orderId, std::int64_t goodsId);
+    static void requireOrdered(Database& db, std::int64_t memberId, std::int64_t orderId,
+                               std::int64_t goodsId);
 };
 
 }  // namespace server

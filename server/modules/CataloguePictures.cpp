@@ -52,7 +52,8 @@ bool CataloguePictures::isPlainName(const std::string& name) {
     constexpr std::string_view ending = ".png";
     if (name.size() <= ending.size() || name.size() > 120 || !name.ends_with(ending)) return false;
     return std::all_of(name.begin(), name.end() - ending.size(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
     });
 }
 

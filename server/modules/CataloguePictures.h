@@ -21,7 +21,7 @@ struct PictureOrder {
 };
 
 class CataloguePictures {
-public:
+  public:
     explicit CataloguePictures(std::filesystem::path folder);
 
     // Writes every ordered picture into the folder. A fresh database wants a
@@ -37,7 +37,7 @@ public:
     // The PNG bytes of one picture, or empty when it cannot be drawn.
     static std::string render(const PictureOrder& order);
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

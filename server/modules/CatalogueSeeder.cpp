@@ -34,17 +34,21 @@ constexpr const char* kAttributeRows =
     "INSERT INTO category_attribute (category_id, property_index, name, value_list)"
     " SELECT value->>0, value->>1, value->>2, value->>3 FROM json_each(?)";
 constexpr const char* kGoodsRows =
-    "INSERT INTO goods (id, category_id, brand_id, name, description, price, market_price, image_path, sale_type,"
+    "INSERT INTO goods (id, category_id, brand_id, name, description, price, market_price, image_path, "
+    "sale_type,"
     " pool_id, sales_volume, is_new, listed_on, favourite_base, introduction)"
-    " SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5, value->>6, value->>7, value->>8,"
+    " SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5, value->>6, value->>7, "
+    "value->>8,"
     " value->>9, value->>10, value->>11, value->>12, value->>13, value->>14 FROM json_each(?)";
 constexpr const char* kGoodsImageRows =
-    "INSERT INTO goods_image (goods_id, position, path) SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
+    "INSERT INTO goods_image (goods_id, position, path) SELECT value->>0, value->>1, value->>2 FROM "
+    "json_each(?)";
 constexpr const char* kGoodsAttributeRows =
     "INSERT INTO goods_attribute (goods_id, property_index, value)"
     " SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
 constexpr const char* kPackItemRows =
-    "INSERT INTO goods_pack_item (goods_id, position, text) SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
+    "INSERT INTO goods_pack_item (goods_id, position, text) SELECT value->>0, value->>1, value->>2 FROM "
+    "json_each(?)";
 constexpr const char* kSpecificationRows =
     "INSERT INTO goods_spec (id, goods_id, name, position)"
     " SELECT value->>0, value->>1, value->>2, value->>3 FROM json_each(?)";
@@ -52,15 +56,18 @@ constexpr const char* kValueRows =
     "INSERT INTO specification_value (id, specification_id, name, position)"
     " SELECT value->>0, value->>1, value->>2, value->>3 FROM json_each(?)";
 constexpr const char* kProductRows =
-    "INSERT INTO product (id, goods_id, name, description, price, market_price, first_payment, second_payment,"
+    "INSERT INTO product (id, goods_id, name, description, price, market_price, first_payment, "
+    "second_payment,"
     " stock, position) SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5, value->>6,"
     " value->>7, value->>8, value->>9 FROM json_each(?)";
 constexpr const char* kPackRows =
     "INSERT INTO product_pack (product_id, specification_id, value_id)"
     " SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
 constexpr const char* kCommentRows =
-    "INSERT INTO goods_comment (goods_id, product_id, username, level, comm_type, content, reply_content, buy_date,"
-    " created_at) SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5, value->>6, value->>7,"
+    "INSERT INTO goods_comment (goods_id, product_id, username, level, comm_type, content, reply_content, "
+    "buy_date,"
+    " created_at) SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5, value->>6, "
+    "value->>7,"
     " value->>8 FROM json_each(?)";
 constexpr const char* kShowOrderRows =
     "INSERT INTO show_order (id, goods_id, username, title, content, created_at)"
@@ -71,18 +78,23 @@ constexpr const char* kShowOrderImageRows =
 constexpr const char* kShowOrderReplyRows =
     "INSERT INTO show_order_reply (show_order_id, username, content, created_at)"
     " SELECT value->>0, value->>1, value->>2, value->>3 FROM json_each(?)";
-constexpr const char* kPoolRows = "INSERT INTO phone_pool (id, name) SELECT value->>0, value->>1 FROM json_each(?)";
+constexpr const char* kPoolRows =
+    "INSERT INTO phone_pool (id, name) SELECT value->>0, value->>1 FROM json_each(?)";
 constexpr const char* kNumberRows =
     "INSERT INTO phone_number (pool_id, phone) SELECT value->>0, value->>1 FROM json_each(?)";
 constexpr const char* kActivityRows =
     "INSERT INTO activity (id, kind, title, banner_path, poster_path, position)"
     " SELECT value->>0, value->>1, value->>2, value->>3, value->>4, value->>5 FROM json_each(?)";
 constexpr const char* kActivityGoodsRows =
-    "INSERT INTO activity_goods (activity_id, goods_id, position) SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
+    "INSERT INTO activity_goods (activity_id, goods_id, position) SELECT value->>0, value->>1, value->>2 "
+    "FROM json_each(?)";
 constexpr const char* kFocusRows =
-    "INSERT INTO home_focus (goods_id, image_path, position) SELECT value->>0, value->>1, value->>2 FROM json_each(?)";
+    "INSERT INTO home_focus (goods_id, image_path, position) SELECT value->>0, value->>1, value->>2 FROM "
+    "json_each(?)";
 
-std::uint32_t colourOf(const Json& item) { return std::stoul(item.at("colour").get<std::string>(), nullptr, 16); }
+std::uint32_t colourOf(const Json& item) {
+    return std::stoul(item.at("colour").get<std::string>(), nullptr, 16);
+}
 
 // A brand's cards are a shade of their category's colour.
 std::uint32_t shade(std::uint32_t colour, int step) {
@@ -94,10 +106,14 @@ std::uint32_t shade(std::uint32_t colour, int step) {
 }
 
 // Market prices end in 9, about 15 % above the shop price.
-double marketPriceOf(double price) { return std::ceil(price * 1.15 / 10.0) * 10.0 - 1.0; }
+double marketPriceOf(double price) {
+    return std::ceil(price * 1.15 / 10.0) * 10.0 - 1.0;
+}
 
 // Specifications whose value changes the price (capacity, plan, kit, size, network).
-bool raisesPrice(const std::string& specName) { return specName != "颜色"; }
+bool raisesPrice(const std::string& specName) {
+    return specName != "颜色";
+}
 
 std::string replaceAll(std::string text, const std::string& key, const std::string& value) {
     for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
@@ -106,7 +122,9 @@ std::string replaceAll(std::string text, const std::string& key, const std::stri
     return text;
 }
 
-const Json& pick(const Json& list, std::size_t index) { return list.at(index % list.size()); }
+const Json& pick(const Json& list, std::size_t index) {
+    return list.at(index % list.size());
+}
 
 }  // namespace
 
@@ -138,7 +156,8 @@ void CatalogueSeeder::run() {
 }
 
 void CatalogueSeeder::add(const char* insertStatement, Json row) {
-    auto found = std::find_if(rows_.begin(), rows_.end(), [&](const auto& entry) { return entry.first == insertStatement; });
+    auto found = std::find_if(rows_.begin(), rows_.end(),
+                              [&](const auto& entry) { return entry.first == insertStatement; });
     if (found == rows_.end()) {
         rows_.emplace_back(insertStatement, Json::array());
         found = rows_.end() - 1;
@@ -167,7 +186,8 @@ void CatalogueSeeder::seedCategories() {
         auto id = category.at("id").get<std::int64_t>();
         auto name = category.at("name").get<std::string>();
         auto icon = picture(fmt::format("category-{}", id), 160, 160, colourOf(category), name);
-        add(kCategoryRows, {id, name, category.at("metaDescription"), icon, fmt::format("0,{}", id), position++});
+        add(kCategoryRows,
+            {id, name, category.at("metaDescription"), icon, fmt::format("0,{}", id), position++});
         int propertyIndex = 1;
         for (const auto& attribute : category.value("attributes", Json::array())) {
             add(kAttributeRows, {id, propertyIndex++, attribute.at("name"), attribute.at("values").dump()});
@@ -194,23 +214,25 @@ void CatalogueSeeder::seedGoodsOfCategory(const Json& category) {
         const auto name = item.at("model").get<std::string>();
         const double price = item.at("price").get<double>();
         const auto saleType = item.value("saleType", std::string("common"));
-        const std::string description = replaceAll(replaceAll(describe, "{model}", name), "{brand}", brandName);
+        const std::string description =
+            replaceAll(replaceAll(describe, "{model}", name), "{brand}", brandName);
 
         const auto cardColour = shade(colour, static_cast<int>(brandId + local));
-        const auto mainPicture =
-            picture(fmt::format("goods-{}-0", id), 400, 400, cardColour, name, brandName + " · " + categoryName);
+        const auto mainPicture = picture(fmt::format("goods-{}-0", id), 400, 400, cardColour, name,
+                                         brandName + " · " + categoryName);
         const Json pool = item.contains("pool") ? item.at("pool") : Json();
         const std::string listedOn = fmt::format("2024-{:02}-{:02}", 1 + index % 6, 1 + (index * 7) % 28);
-        add(kGoodsRows, {id, categoryId, brandId, name, description, price, marketPriceOf(price), mainPicture, saleType,
-                         pool, (index * 37) % 500 + 10, item.value("isNew", false) ? 1 : 0, listedOn,
-                         (index * 13) % 40,
-                         fmt::format("{}。{}精选好物，{}", description, brandName, afterSale.at(0).get<std::string>())});
+        add(kGoodsRows,
+            {id, categoryId, brandId, name, description, price, marketPriceOf(price), mainPicture, saleType,
+             pool, (index * 37) % 500 + 10, item.value("isNew", false) ? 1 : 0, listedOn, (index * 13) % 40,
+             fmt::format("{}。{}精选好物，{}", description, brandName, afterSale.at(0).get<std::string>())});
 
         add(kGoodsImageRows, {id, 0, mainPicture});
         for (int view = 1; view <= 2; ++view) {
-            add(kGoodsImageRows, {id, view, picture(fmt::format("goods-{}-{}", id, view), 400, 400,
-                                                    shade(cardColour, view + 2), name,
-                                                    view == 1 ? "正面展示" : "细节展示")});
+            add(kGoodsImageRows,
+                {id, view,
+                 picture(fmt::format("goods-{}-{}", id, view), 400, 400, shade(cardColour, view + 2), name,
+                         view == 1 ? "正面展示" : "细节展示")});
         }
 
         int propertyIndex = 1;
@@ -298,8 +320,9 @@ void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& category, int
         const int sequence = goodsIndex * 16 + productPosition;
         const int stock = sequence % 7 == 6 ? 0 : 5 + (sequence * 7) % 30;
         const std::int64_t productId = nextId_++;
-        add(kProductRows, {productId, goods.id, name, stock == 0 ? "暂时缺货" : "现货，下单后 24 小时内发货", price,
-                           marketPriceOf(price), firstPayment, secondPayment, stock, productPosition++});
+        add(kProductRows,
+            {productId, goods.id, name, stock == 0 ? "暂时缺货" : "现货，下单后 24 小时内发货", price,
+             marketPriceOf(price), firstPayment, secondPayment, stock, productPosition++});
         for (std::size_t s = 0; s < specifications.size(); ++s) {
             add(kPackRows, {productId, specifications[s].id, specifications[s].valueIds[combination[s]]});
         }
@@ -317,10 +340,11 @@ void CatalogueSeeder::seedComments(const SeededGoods& goods, int goodsIndex) {
         const int level = kLevels[(goodsIndex + k) % 12];
         const std::string type = level >= 4 ? "positive" : level == 3 ? "moderate" : "negative";
         const Json reply = k % 4 == 1 ? pick(replies, goodsIndex + k) : Json();
-        add(kCommentRows, {goods.id, goods.productIds[k % goods.productIds.size()], pick(names, goodsIndex * 3 + k),
-                           level, type, pick(texts.at(type), goodsIndex + k), reply,
-                           fmt::format("2024-04-{:02}", 1 + (goodsIndex + k * 3) % 28),
-                           fmt::format("2024-05-{:02} {:02}:{:02}:00", 1 + k % 28, 8 + k % 12, (k * 17) % 60)});
+        add(kCommentRows,
+            {goods.id, goods.productIds[k % goods.productIds.size()], pick(names, goodsIndex * 3 + k), level,
+             type, pick(texts.at(type), goodsIndex + k), reply,
+             fmt::format("2024-04-{:02}", 1 + (goodsIndex + k * 3) % 28),
+             fmt::format("2024-05-{:02} {:02}:{:02}:00", 1 + k % 28, 8 + k % 12, (k * 17) % 60)});
     }
 }
 
@@ -330,17 +354,20 @@ void CatalogueSeeder::seedShowOrders(const SeededGoods& goods, int goodsIndex) {
     const auto& posts = data_.at("showOrders");
     for (int k = 0; k < count; ++k) {
         const std::int64_t id = nextId_++;
-        add(kShowOrderRows, {id, goods.id, pick(names, goodsIndex + k * 5), pick(posts.at("titles"), goodsIndex + k),
-                             pick(posts.at("contents"), goodsIndex * 2 + k),
-                             fmt::format("2024-05-{:02} {:02}:{:02}:00", 1 + (k * 2) % 28, 9 + k % 10, (k * 23) % 60)});
+        add(kShowOrderRows,
+            {id, goods.id, pick(names, goodsIndex + k * 5), pick(posts.at("titles"), goodsIndex + k),
+             pick(posts.at("contents"), goodsIndex * 2 + k),
+             fmt::format("2024-05-{:02} {:02}:{:02}:00", 1 + (k * 2) % 28, 9 + k % 10, (k * 23) % 60)});
         const int photos = (goodsIndex + k) % 4;
         for (int p = 0; p < photos; ++p) {
-            add(kShowOrderImageRows, {id, p, showOrderPhotos_[(goodsIndex + k + p) % showOrderPhotos_.size()]});
+            add(kShowOrderImageRows,
+                {id, p, showOrderPhotos_[(goodsIndex + k + p) % showOrderPhotos_.size()]});
         }
         const int replyCount = (goodsIndex + 2 * k) % 4;
         for (int r = 0; r < replyCount; ++r) {
-            add(kShowOrderReplyRows, {id, pick(names, goodsIndex + k + r + 7), pick(posts.at("replies"), k + r),
-                                      fmt::format("2024-05-{:02} {:02}:{:02}:00", 2 + (k * 2) % 27, 10 + r, (r * 11) % 60)});
+            add(kShowOrderReplyRows,
+                {id, pick(names, goodsIndex + k + r + 7), pick(posts.at("replies"), k + r),
+                 fmt::format("2024-05-{:02} {:02}:{:02}:00", 2 + (k * 2) % 27, 10 + r, (r * 11) % 60)});
         }
     }
 }
@@ -386,8 +413,8 @@ void CatalogueSeeder::seedHomeFocus() {
     for (auto goodsId : kFocusGoods) {
         const auto& goods = goods_.at(static_cast<std::size_t>(goodsId - 1));
         add(kFocusRows, {goodsId,
-                         picture(fmt::format("focus-{}", goodsId), 640, 288, shade(0x263238, position * 2), goods.name,
-                                 fmt::format("￥{} 立即抢购", catalogue::money(goods.price))),
+                         picture(fmt::format("focus-{}", goodsId), 640, 288, shade(0x263238, position * 2),
+                                 goods.name, fmt::format("￥{} 立即抢购", catalogue::money(goods.price))),
                          position});
         ++position;
     }

@@ -6,8 +6,8 @@
 // picture they point to.
 
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,11 +20,11 @@ class Database;
 struct SeedContext;
 
 class CatalogueSeeder {
-public:
+  public:
     CatalogueSeeder(Database& db, const SeedContext& seed);
     void run();
 
-private:
+  private:
     struct SeededGoods {
         std::int64_t id;
         std::int64_t categoryId;
@@ -57,7 +57,7 @@ private:
     // Insert statement -> JSON array of rows, in the order of first use, which
     // puts every table after the tables it refers to.
     std::vector<std::pair<const char*, nlohmann::json>> rows_;
-    std::int64_t nextId_ = 1;                      // ids of specifications, values, products, posts
+    std::int64_t nextId_ = 1;  // ids of specifications, values, products, posts
     std::vector<PictureOrder> pictures_;
     std::vector<SeededGoods> goods_;
     std::vector<std::string> showOrderPhotos_;

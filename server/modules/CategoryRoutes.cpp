@@ -34,9 +34,10 @@ void CategoryRoutes::registerOn(Routes& shop) {
                                   {"list", Json::parse(row.text("value_list"))}});
         }
         auto brands = Json::array();
-        for (const auto& row : db.query("SELECT DISTINCT b.id, b.name FROM brand b JOIN goods g ON g.brand_id = b.id"
-                                        " WHERE g.category_id = ? ORDER BY b.id",
-                                        {categoryId})) {
+        for (const auto& row :
+             db.query("SELECT DISTINCT b.id, b.name FROM brand b JOIN goods g ON g.brand_id = b.id"
+                      " WHERE g.category_id = ? ORDER BY b.id",
+                      {categoryId})) {
             brands.push_back({{"brand_name", row.text("name")}, {"brand_id", row.text("id")}});
         }
         call.ok({{"attributeList", attributes}, {"brandlist", brands}});

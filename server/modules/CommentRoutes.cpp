@@ -51,13 +51,15 @@ void CommentRoutes::registerOn(Routes& shop) {
             " COALESCE(SUM(comm_type = 'negative'), 0) AS bad FROM goods_comment WHERE goods_id = ?",
             {goodsId});
         // An empty kind selects every comment.
-        auto rows = db.query("SELECT * FROM goods_comment WHERE goods_id = ? AND (? = '' OR comm_type = ?)"
-                             " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
-                             {goodsId, kind, kind, paging.pageSize, paging.offset()});
+        auto rows = db.query(
+            "SELECT * FROM goods_comment WHERE goods_id = ? AND (? = '' OR comm_type = ?)"
+            " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
+            {goodsId, kind, kind, paging.pageSize, paging.offset()});
         auto comments = Json::array();
         for (const auto& row : rows) {
             auto replies = Json::array();
-            if (!row.isNull("reply_content")) replies.push_back({{"replyContent", row.text("reply_content")}});
+            if (!row.isNull("reply_content"))
+                replies.push_back({{"replyContent", row.text("reply_content")}});
             comments.push_back({{"level", row.integer("level")},
                                 {"username", row.text("username")},
                                 {"content", row.text("content")},
@@ -78,7 +80,8 @@ void CommentRoutes::registerOn(Routes& shop) {
         const auto& params = call.params();
         const auto goodsId = GoodsRoutes::existingGoodsId(db, params, "goodsid");
         const auto content = params.requiredText("content");
-        if (catalogue::characterCount(content) > kMaxCommentCharacters) throw ApiError(kBadRequest, "评价内容过长");
+        if (catalogue::characterCount(content) > kMaxCommentCharacters)
+            throw ApiError(kBadRequest, "评价内容过长");
         const auto type = params.integer("type");
         if (type < 1 || type > 3) throw ApiError(kBadRequest, "请选择好评、中评或差评");
         const auto level = params.integer("level", 0);
@@ -88,14 +91,18 @@ void CommentRoutes::registerOn(Routes& shop) {
         if (orderId) CatalogueOrderCheck::requireOrdered(db, memberId, *orderId, goodsId);
 
         db.transaction([&] {
-            if (orderId && db.queryOne("SELECT id FROM goods_comment WHERE member_id = ? AND order_id = ? AND goods_id = ?",
-                                       {memberId, *orderId, goodsId})) {
+            if (orderId &&
+                db.queryOne(
+                    "SELECT id FROM goods_comment WHERE member_id = ? AND order_id = ? AND goods_id = ?",
+                    {memberId, *orderId, goodsId})) {
                 throw ApiError(kBadRequest, "该商品已评价");
             }
-            db.insert("INSERT INTO goods_comment (goods_id, member_id, order_id, username, level, comm_type, content,"
-                      " buy_date) VALUES (?, ?, ?, ?, ?, ?, ?, date('now', 'localtime'))",
-                      {goodsId, memberId, orderId, catalogue::memberDisplayName(db, memberId), level,
-                       kKinds[type - 1], content});
+            db.insert(
+                "INSERT INTO goods_comment (goods_id, member_id, order_id, username, level, comm_type, "
+                "content,"
+                " buy_date) VALUES (?, ?, ?, ?, ?, ?, ?, date('now', 'localtime'))",
+                {goodsId, memberId, orderId, catalogue::memberDisplayName(db, memberId), level,
+                 kKinds[type - 1], content});
         });
         call.ok();
     });

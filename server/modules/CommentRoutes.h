@@ -8,7 +8,7 @@ namespace server {
 class Routes;
 
 class CommentRoutes {
-public:
+  public:
     static void registerOn(Routes& shop);
 };
 

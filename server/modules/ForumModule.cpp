@@ -25,8 +25,8 @@ constexpr std::int64_t kMaxSummaryLength = 2000;
 constexpr std::int64_t kMaxBanners = 20;
 
 // A number parameter that must lie in a range; outside it the request is refused.
-std::int64_t boundedInteger(const Params& params, std::string_view key, std::int64_t fallback, std::int64_t low,
-                            std::int64_t high) {
+std::int64_t boundedInteger(const Params& params, std::string_view key, std::int64_t fallback,
+                            std::int64_t low, std::int64_t high) {
     auto value = params.integer(key, fallback);
     if (value < low || value > high) throw ApiError(kBadRequest, fmt::format("参数超出范围: {}", key));
     return value;
@@ -39,7 +39,8 @@ std::int64_t existingThread(ForumStore& store, const Params& params, std::string
 }
 
 // The text a member typed for a field: required, not only blanks, and short enough.
-std::string typedText(const Params& params, std::string_view key, std::size_t maxLength, const char* missing) {
+std::string typedText(const Params& params, std::string_view key, std::size_t maxLength,
+                      const char* missing) {
     auto text = params.text(key);
     if (forum_text::trimmed(text).empty()) throw ApiError(kBadRequest, missing);
     if (forum_text::characterCount(text) > maxLength) throw ApiError(kBadRequest, fmt::format("{}过长", key));
@@ -63,20 +64,27 @@ std::vector<std::string> storePictures(Call& call) {
 bool isEmailAddress(const std::string& text) {
     auto at = text.find('@');
     return at != std::string::npos && at > 0 && text.find('@', at + 1) == std::string::npos &&
-           text.find('.', at) != std::string::npos && text.back() != '.' && text.find(' ') == std::string::npos;
+           text.find('.', at) != std::string::npos && text.back() != '.' &&
+           text.find(' ') == std::string::npos;
 }
 
 ForumStore::Json profileOf(Database& db, std::int64_t memberId) {
     auto member = db.queryOne(
-        "SELECT id, username, name, email, sex, sign, address, image_path, forum_points, is_admin FROM members"
+        "SELECT id, username, name, email, sex, sign, address, image_path, forum_points, is_admin FROM "
+        "members"
         " WHERE id = ?",
         {memberId});
     if (!member) throw ApiError(kProfileUnavailable, "获取个人信息失败");
-    return {{"userid", member->integer("id")},      {"username", member->text("username")},
-            {"name", member->text("name")},         {"email", member->text("email")},
-            {"sex", member->integer("sex")},        {"sign", member->text("sign")},
-            {"address", member->text("address")},   {"img", member->text("image_path")},
-            {"credits", member->integer("forum_points")}, {"isAdmin", member->integer("is_admin") != 0}};
+    return {{"userid", member->integer("id")},
+            {"username", member->text("username")},
+            {"name", member->text("name")},
+            {"email", member->text("email")},
+            {"sex", member->integer("sex")},
+            {"sign", member->text("sign")},
+            {"address", member->text("address")},
+            {"img", member->text("image_path")},
+            {"credits", member->integer("forum_points")},
+            {"isAdmin", member->integer("is_admin") != 0}};
 }
 
 void updateProfile(Call& call) {
@@ -107,7 +115,8 @@ void updateProfile(Call& call) {
         sign = params.text("sing");
         if (forum_text::characterCount(*sign) > 100) refuse("签名过长");
     }
-    if (const auto* picture = params.file("pic")) image = call.context().pictures.saveUpload(picture->content);
+    if (const auto* picture = params.file("pic"))
+        image = call.context().pictures.saveUpload(picture->content);
 
     db.run(
         "UPDATE members SET name = COALESCE(?, name), email = COALESCE(?, email), sex = COALESCE(?, sex),"
@@ -129,7 +138,8 @@ void registerListRoutes(Routes& forum) {
         filter.section = params.integer("cid");
         filter.board = params.integer("mid", 0);
         filter.type = params.integer("typeId", -1);
-        filter.summaryLength = static_cast<std::size_t>(boundedInteger(params, "len", 100, 0, kMaxSummaryLength));
+        filter.summaryLength =
+            static_cast<std::size_t>(boundedInteger(params, "len", 100, 0, kMaxSummaryLength));
         auto paging = pagingOf(params, "pageSize", "pageNo", 20);
         ForumStore store(call.context().db);
         call.ok({{"list", store.threadList(filter, paging, call.optionalMember().value_or(0))}});
@@ -167,7 +177,8 @@ void registerThreadRoutes(Routes& forum) {
         auto threadId = existingThread(store, call.params(), "topicid");
         auto itemId = call.params().integer("itemid");
         db.transaction([&] {
-            if (!db.queryOne("SELECT id FROM forum_vote_items WHERE id = ? AND thread_id = ?", {itemId, threadId})) {
+            if (!db.queryOne("SELECT id FROM forum_vote_items WHERE id = ? AND thread_id = ?",
+                             {itemId, threadId})) {
                 throw ApiError(kNotFound, "投票选项不存在");
             }
             if (db.queryOne("SELECT item_id FROM forum_votes WHERE thread_id = ? AND member_id = ?",
@@ -212,8 +223,9 @@ void registerThreadRoutes(Routes& forum) {
             auto id = store.addFloor(threadId, memberId, forum_text::postHtml(content), false, now, pictures);
             auto author = store.threadAuthor(threadId);
             if (author && *author != memberId) {
-                auto replier = db.queryOne("SELECT COALESCE(NULLIF(name, ''), username) AS name FROM members WHERE id = ?",
-                                           {memberId});
+                auto replier = db.queryOne(
+                    "SELECT COALESCE(NULLIF(name, ''), username) AS name FROM members WHERE id = ?",
+                    {memberId});
                 MessageModule::sendSystemMessage(
                     db, *author,
                     fmt::format("{} 回复了你的帖子《{}》", replier ? replier->text("name") : std::string(),
@@ -246,10 +258,12 @@ void registerCollectionRoutes(Routes& forum) {
     forum.any("isExistsColl.action", [](Call& call) {
         auto memberId = call.member();
         auto threadId = call.params().integer("topicid");
-        bool collected = call.context()
-                             .db.queryOne("SELECT id FROM forum_collections WHERE member_id = ? AND thread_id = ?",
-                                          {memberId, threadId})
-                             .has_value();
+        bool collected =
+            call.context()
+                .db
+                .queryOne("SELECT id FROM forum_collections WHERE member_id = ? AND thread_id = ?",
+                          {memberId, threadId})
+                .has_value();
         call.ok({{"iscollect", collected}});
     });
 
@@ -273,7 +287,8 @@ void registerCollectionRoutes(Routes& forum) {
 }
 
 void registerProfileRoutes(Routes& forum) {
-    forum.any("getMemberInfo.action", [](Call& call) { call.ok(profileOf(call.context().db, call.member())); });
+    forum.any("getMemberInfo.action",
+              [](Call& call) { call.ok(profileOf(call.context().db, call.member())); });
     forum.post("updateMember.action", updateProfile);
 }
 
@@ -368,7 +383,9 @@ CREATE TABLE IF NOT EXISTS forum_collections (
 )");
 }
 
-void ForumModule::seed(Database& db, const SeedContext& seed) { ForumSeeder(db, seed).run(); }
+void ForumModule::seed(Database& db, const SeedContext& seed) {
+    ForumSeeder(db, seed).run();
+}
 
 void ForumModule::registerRoutes(httplib::Server& http, ServerContext& context) {
     Routes forum(http, context, kForumApi);

@@ -21,7 +21,7 @@
 namespace server {
 
 class ForumModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     // Seeds the whole forum side: boards, threads, floors, votes, and the
     // friends and messages of the Friend and Message modules.

@@ -20,7 +20,7 @@ constexpr std::int64_t kSeedDays = 60;
 constexpr int kLongThreadFloors = 45;
 
 constexpr std::uint32_t kPalette[] = {0x3d7ecf, 0xe0694a, 0x4aa96c, 0x8c5bc4, 0xd9a21b,
-                                       0x2b9aa0, 0xc2477a, 0x5f6f86, 0x7a9a2e, 0xb5652c};
+                                      0x2b9aa0, 0xc2477a, 0x5f6f86, 0x7a9a2e, 0xb5652c};
 
 std::string replaced(std::string text, std::string_view marker, const std::string& value) {
     for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
@@ -80,20 +80,23 @@ void ForumSeeder::seedBoards() {
     }
     int sort = 0;
     for (const auto& board : data_.at("boards")) {
-        db_.run("INSERT INTO forum_boards (id, name, section_id, open_for_threads, sort) VALUES (?, ?, ?, ?, ?)",
-                {board.at("id").get<std::int64_t>(), board.at("name").get<std::string>(),
-                 board.at("section").get<std::int64_t>(), board.value("closed", false) ? 0 : 1, sort++});
+        db_.run(
+            "INSERT INTO forum_boards (id, name, section_id, open_for_threads, sort) VALUES (?, ?, ?, ?, ?)",
+            {board.at("id").get<std::int64_t>(), board.at("name").get<std::string>(),
+             board.at("section").get<std::int64_t>(), board.value("closed", false) ? 0 : 1, sort++});
     }
     for (const auto& sub : data_.at("subBoards")) {
         auto parent = sub.at("parent").get<std::int64_t>();
-        auto section = db_.queryOne("SELECT section_id FROM forum_boards WHERE id = ?", {parent})->integer("section_id");
+        auto section =
+            db_.queryOne("SELECT section_id FROM forum_boards WHERE id = ?", {parent})->integer("section_id");
         auto board = sub.at("id").get<std::int64_t>();
         db_.run("INSERT INTO forum_boards (id, name, section_id, parent_id, sort) VALUES (?, ?, ?, ?, ?)",
                 {board, sub.at("name").get<std::string>(), section, parent, sort++});
         int typeSort = 0;
         for (const auto& type : sub.at("types")) {
-            auto typeId = db_.insert("INSERT INTO forum_types (board_id, parent_id, name, sort) VALUES (?, 0, ?, ?)",
-                                     {board, type.at("name").get<std::string>(), typeSort++});
+            auto typeId =
+                db_.insert("INSERT INTO forum_types (board_id, parent_id, name, sort) VALUES (?, 0, ?, ?)",
+                           {board, type.at("name").get<std::string>(), typeSort++});
             for (const auto& child : type.at("types")) {
                 db_.run("INSERT INTO forum_types (board_id, parent_id, name, sort) VALUES (?, ?, ?, ?)",
                         {board, typeId, child.at("name").get<std::string>(), typeSort++});
@@ -109,10 +112,11 @@ void ForumSeeder::seedPosters() {
         // Posters of the sample forum have no password: nobody logs in as them.
         auto avatar = seed_.pictures.drawPicture("avatars/" + username, firstCharacter(name),
                                                  poster.at("colour").get<std::uint32_t>(), 120, 120);
-        posters_.push_back(db_.insert(
-            "INSERT INTO members (username, name, sex, sign, image_path, forum_points) VALUES (?, ?, ?, ?, ?, ?)",
-            {username, name, poster.at("sex").get<int>(), poster.at("sign").get<std::string>(), avatar,
-             static_cast<std::int64_t>(below(500))}));
+        posters_.push_back(
+            db_.insert("INSERT INTO members (username, name, sex, sign, image_path, forum_points) VALUES (?, "
+                       "?, ?, ?, ?, ?)",
+                       {username, name, poster.at("sex").get<int>(), poster.at("sign").get<std::string>(),
+                        avatar, static_cast<std::int64_t>(below(500))}));
     }
     authors_ = posters_;
     for (auto member : {demo_, second_}) {
@@ -120,14 +124,17 @@ void ForumSeeder::seedPosters() {
     }
 }
 
-std::int64_t ForumSeeder::someAuthor() { return authors_.at(below(authors_.size())); }
+std::int64_t ForumSeeder::someAuthor() {
+    return authors_.at(below(authors_.size()));
+}
 
 std::string ForumSeeder::threadText(const std::string& device) {
     const auto& details = data_.at("details");
     std::string text = replaced(pick(data_.at("openers")).get<std::string>(), "{d}", device);
     auto first = below(details.size());
     auto count = 1 + below(3);
-    for (std::size_t i = 0; i < count; ++i) text += details.at((first + i * 5) % details.size()).get<std::string>();
+    for (std::size_t i = 0; i < count; ++i)
+        text += details.at((first + i * 5) % details.size()).get<std::string>();
     text += pick(data_.at("closers")).get<std::string>();
     return text;
 }
@@ -139,14 +146,16 @@ std::string ForumSeeder::replyText(const std::string& quoted) {
 }
 
 std::int64_t ForumSeeder::seedThread(const ForumStore::Placement& placement, std::int64_t type,
-                                     const std::string& title, const std::string& text, bool pictured, int replies) {
+                                     const std::string& title, const std::string& text, bool pictured,
+                                     int replies) {
     auto minute = static_cast<std::int64_t>(below(kSeedDays * 24 * 60));
     auto author = someAuthor();
     auto threadId = store_.createThread(placement, type, title, author, timeAt(minute));
     std::vector<std::string> pictures;
     if (pictured) pictures.push_back(picture(fmt::format("thread-{}", threadId), title));
     store_.addFloor(threadId, author, forum_text::postHtml(text), true, timeAt(minute), pictures);
-    db_.run("UPDATE forum_threads SET views = ? WHERE id = ?", {static_cast<std::int64_t>(20 + below(2000)), threadId});
+    db_.run("UPDATE forum_threads SET views = ? WHERE id = ?",
+            {static_cast<std::int64_t>(20 + below(2000)), threadId});
 
     std::vector<std::string> texts{forum_text::summary(forum_text::postHtml(text), 40)};
     for (int floor = 1; floor <= replies; ++floor) {
@@ -156,7 +165,8 @@ std::int64_t ForumSeeder::seedThread(const ForumStore::Placement& placement, std
         if (placement.board == 4 && below(4) == 0) {
             floorPictures.push_back(picture(fmt::format("floor-{}-{}", threadId, floor), "回复配图"));
         }
-        store_.addFloor(threadId, someAuthor(), forum_text::postHtml(typed), false, timeAt(minute), floorPictures);
+        store_.addFloor(threadId, someAuthor(), forum_text::postHtml(typed), false, timeAt(minute),
+                        floorPictures);
         texts.push_back(forum_text::summary(forum_text::postHtml(typed), 40));
     }
     return threadId;
@@ -165,9 +175,11 @@ std::int64_t ForumSeeder::seedThread(const ForumStore::Placement& placement, std
 void ForumSeeder::seedVotes(std::int64_t threadId, const Json& vote, bool demoVotes) {
     std::vector<std::int64_t> items;
     int sort = 0;
-    for (const auto& item : vote.at("items")) items.push_back(store_.addVoteItem(threadId, item.get<std::string>(), sort++));
+    for (const auto& item : vote.at("items"))
+        items.push_back(store_.addVoteItem(threadId, item.get<std::string>(), sort++));
     for (auto poster : posters_) {
-        if (below(3) != 0) store_.vote(threadId, items.at(below(items.size())), poster, timeAt(kSeedDays * 24 * 60));
+        if (below(3) != 0)
+            store_.vote(threadId, items.at(below(items.size())), poster, timeAt(kSeedDays * 24 * 60));
     }
     if (demoVotes && demo_ != 0) store_.vote(threadId, items.front(), demo_, timeAt(kSeedDays * 24 * 60));
 }
@@ -178,10 +190,12 @@ void ForumSeeder::seedBoardThreads(const Json& board) {
     bool allPictured = board.at("pictured") == "all";
     std::vector<ForumStore::Placement> placements{{boardId, 0}};
     std::vector<std::vector<std::int64_t>> typesOf{{}};
-    for (const auto& row : db_.query("SELECT id FROM forum_boards WHERE parent_id = ? ORDER BY sort", {boardId})) {
+    for (const auto& row :
+         db_.query("SELECT id FROM forum_boards WHERE parent_id = ? ORDER BY sort", {boardId})) {
         placements.push_back({boardId, row.integer("id")});
         std::vector<std::int64_t> types{0};
-        for (const auto& type : db_.query("SELECT id FROM forum_types WHERE board_id = ?", {row.integer("id")})) {
+        for (const auto& type :
+             db_.query("SELECT id FROM forum_types WHERE board_id = ?", {row.integer("id")})) {
             types.push_back(type.integer("id"));
         }
         typesOf.push_back(types);
@@ -190,22 +204,26 @@ void ForumSeeder::seedBoardThreads(const Json& board) {
     for (int i = 0; i < count; ++i) {
         // A board with sub-boards keeps its first threads on the board itself,
         // the rest spread over the sub-boards and their types.
-        auto slot = placements.size() > 1 && i >= 2 ? 1 + static_cast<std::size_t>(i) % (placements.size() - 1) : 0;
+        auto slot =
+            placements.size() > 1 && i >= 2 ? 1 + static_cast<std::size_t>(i) % (placements.size() - 1) : 0;
         const auto& placement = placements.at(slot);
         auto type = typesOf.at(slot).empty() ? 0 : typesOf.at(slot).at(below(typesOf.at(slot).size()));
         bool pictured = allPictured || below(3) == 0;
-        int replies = board.value("longThread", false) && i == 0 ? kLongThreadFloors - 1 : static_cast<int>(below(12));
+        int replies =
+            board.value("longThread", false) && i == 0 ? kLongThreadFloors - 1 : static_cast<int>(below(12));
         std::int64_t threadId = 0;
         if (board.value("votes", false)) {
             const auto& vote = data_.at("votes").at(static_cast<std::size_t>(i) % data_.at("votes").size());
             auto title = vote.at("title").get<std::string>();
-            threadId = seedThread(placement, type, title,
-                                  fmt::format("投票主题：{}欢迎大家参与投票，也可以在下面说说你的理由。", title), pictured,
-                                  replies);
+            threadId =
+                seedThread(placement, type, title,
+                           fmt::format("投票主题：{}欢迎大家参与投票，也可以在下面说说你的理由。", title),
+                           pictured, replies);
             seedVotes(threadId, vote, i == 0);
         } else {
             auto device = pick(data_.at("devices")).get<std::string>();
-            auto title = replaced(pick(data_.at("titles").at(std::to_string(boardId))).get<std::string>(), "{d}", device);
+            auto title = replaced(pick(data_.at("titles").at(std::to_string(boardId))).get<std::string>(),
+                                  "{d}", device);
             threadId = seedThread(placement, type, title, threadText(device), pictured, replies);
         }
         if (i == 0) firstThreadOfBoard_.push_back(threadId);
@@ -219,26 +237,35 @@ void ForumSeeder::seedThreads() {
 void ForumSeeder::seedDemoMember() {
     if (demo_ == 0) return;
     auto late = [this](std::int64_t minutes) { return timeAt(kSeedDays * 24 * 60 + minutes); };
-    for (std::size_t i = 1; i < firstThreadOfBoard_.size(); i += 3) store_.collect(demo_, firstThreadOfBoard_[i], late(1));
+    for (std::size_t i = 1; i < firstThreadOfBoard_.size(); i += 3)
+        store_.collect(demo_, firstThreadOfBoard_[i], late(1));
 
     auto demoGroup = FriendModule::defaultGroup(db_, demo_);
     std::vector<std::int64_t> groups;
-    for (const auto& name : data_.at("groups")) groups.push_back(FriendModule::addGroup(db_, demo_, name.get<std::string>()));
-    if (second_ != 0) FriendModule::befriend(db_, demo_, demoGroup, second_, FriendModule::defaultGroup(db_, second_), late(2));
+    for (const auto& name : data_.at("groups"))
+        groups.push_back(FriendModule::addGroup(db_, demo_, name.get<std::string>()));
+    if (second_ != 0)
+        FriendModule::befriend(db_, demo_, demoGroup, second_, FriendModule::defaultGroup(db_, second_),
+                               late(2));
     for (std::size_t i = 0; i < groups.size() && i < posters_.size(); ++i) {
-        FriendModule::befriend(db_, demo_, groups[i], posters_[i], FriendModule::defaultGroup(db_, posters_[i]), late(3));
+        FriendModule::befriend(db_, demo_, groups[i], posters_[i],
+                               FriendModule::defaultGroup(db_, posters_[i]), late(3));
     }
     FriendModule::request(db_, posters_.at(groups.size()), demo_, late(4));
 
     std::int64_t minute = 10;
     for (const auto& message : data_.at("messages")) {
         auto sender = message.at("from") == "second" && second_ != 0 ? second_ : posters_.back();
-        auto id = MessageModule::sendPrivateMessage(db_, sender, demo_, message.at("text").get<std::string>(), late(minute++));
-        if (message.at("read").get<bool>()) db_.run("UPDATE forum_messages SET is_read = 1 WHERE id = ?", {id});
+        auto id = MessageModule::sendPrivateMessage(db_, sender, demo_, message.at("text").get<std::string>(),
+                                                    late(minute++));
+        if (message.at("read").get<bool>())
+            db_.run("UPDATE forum_messages SET is_read = 1 WHERE id = ?", {id});
     }
     for (const auto& message : data_.at("systemMessages")) {
-        auto id = MessageModule::sendSystemMessage(db_, demo_, message.at("text").get<std::string>(), late(minute++));
-        if (message.at("read").get<bool>()) db_.run("UPDATE forum_messages SET is_read = 1 WHERE id = ?", {id});
+        auto id = MessageModule::sendSystemMessage(db_, demo_, message.at("text").get<std::string>(),
+                                                   late(minute++));
+        if (message.at("read").get<bool>())
+            db_.run("UPDATE forum_messages SET is_read = 1 WHERE id = ?", {id});
     }
 }
 

@@ -20,19 +20,19 @@ class Database;
 struct SeedContext;
 
 class ForumSeeder {
-public:
+  public:
     ForumSeeder(Database& db, const SeedContext& seed);
     void run();
 
-private:
+  private:
     using Json = nlohmann::json;
 
     void seedBoards();
     void seedPosters();
     void seedThreads();
     void seedBoardThreads(const Json& board);
-    std::int64_t seedThread(const ForumStore::Placement& placement, std::int64_t type, const std::string& title,
-                            const std::string& text, bool pictured, int replies);
+    std::int64_t seedThread(const ForumStore::Placement& placement, std::int64_t type,
+                            const std::string& title, const std::string& text, bool pictured, int replies);
     void seedVotes(std::int64_t threadId, const Json& vote, bool demoVotes);
     void seedDemoMember();
 

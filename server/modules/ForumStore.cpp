@@ -9,7 +9,6 @@ namespace server {
 
 namespace {
 
-
 ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
     return {{"sectionid", row.integer("id")},
             {"title", row.text("title")},
@@ -27,9 +26,9 @@ ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
 
 // Rows of the member's own lists keep the HTML, which their screens flatten.
 ForumStore::Json ownRow(const DbRow& row) {
-    return {{"sectionid", row.integer("thread_id")}, {"title", row.text("title")},
-            {"content", row.text("content")},        {"username", row.text("author")},
-            {"createtime", row.text("created_at")},  {"forumid", row.integer("board_id")},
+    return {{"sectionid", row.integer("thread_id")},  {"title", row.text("title")},
+            {"content", row.text("content")},         {"username", row.text("author")},
+            {"createtime", row.text("created_at")},   {"forumid", row.integer("board_id")},
             {"sectionname", row.text("section_name")}};
 }
 
@@ -43,10 +42,12 @@ ForumStore::Json listOf(const std::vector<DbRow>& rows, ForumStore::Json (*make)
 
 ForumStore::Json ForumStore::menu(std::int64_t section) {
     auto boards = db_.query(
-        "SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id <> 0 ORDER BY sort, id", {section});
+        "SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id <> 0 ORDER BY sort, id",
+        {section});
     if (boards.empty()) {
-        boards = db_.query("SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id = 0 ORDER BY sort, id",
-                           {section});
+        boards = db_.query(
+            "SELECT id, name FROM forum_boards WHERE section_id = ? AND parent_id = 0 ORDER BY sort, id",
+            {section});
     }
     auto types = [this](std::int64_t board, std::int64_t parent, auto& self) -> Json {
         auto list = Json::array();
@@ -69,7 +70,8 @@ ForumStore::Json ForumStore::menu(std::int64_t section) {
 }
 
 std::optional<ForumStore::Placement> ForumStore::placementFor(std::int64_t forumId) {
-    auto board = db_.queryOne("SELECT id, parent_id FROM forum_boards WHERE id = ? AND open_for_threads = 1", {forumId});
+    auto board = db_.queryOne("SELECT id, parent_id FROM forum_boards WHERE id = ? AND open_for_threads = 1",
+                              {forumId});
     if (!board) return std::nullopt;
     if (board->integer("parent_id") == 0) return Placement{board->integer("id"), 0};
     return Placement{board->integer("parent_id"), board->integer("id")};
@@ -77,7 +79,8 @@ std::optional<ForumStore::Placement> ForumStore::placementFor(std::int64_t forum
 
 std::int64_t ForumStore::typeFor(const Placement& placement, std::int64_t typeId) {
     if (placement.subBoard == 0 || typeId <= 0) return 0;
-    auto type = db_.queryOne("SELECT id FROM forum_types WHERE id = ? AND board_id = ?", {typeId, placement.subBoard});
+    auto type = db_.queryOne("SELECT id FROM forum_types WHERE id = ? AND board_id = ?",
+                             {typeId, placement.subBoard});
     return type ? typeId : 0;
 }
 
@@ -89,10 +92,12 @@ std::int64_t ForumStore::createThread(const Placement& placement, std::int64_t t
         {placement.board, placement.subBoard, type, title, memberId, createdAt});
 }
 
-std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html, bool isFirst,
-                                  const std::string& createdAt, const std::vector<std::string>& pictures) {
+std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html,
+                                  bool isFirst, const std::string& createdAt,
+                                  const std::vector<std::string>& pictures) {
     auto floorId = db_.insert(
-        "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, ?, ?)",
+        "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, ?, "
+        "?)",
         {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
@@ -102,7 +107,8 @@ std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, 
 }
 
 std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& item, int sort) {
-    return db_.insert("INSERT INTO forum_vote_items (thread_id, item, sort) VALUES (?, ?, ?)", {threadId, item, sort});
+    return db_.insert("INSERT INTO forum_vote_items (thread_id, item, sort) VALUES (?, ?, ?)",
+                      {threadId, item, sort});
 }
 
 void ForumStore::vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId,
@@ -139,12 +145,15 @@ ORDER BY r.created_at DESC, r.id DESC LIMIT ?)",
                           {count});
     auto list = Json::array();
     for (const auto& row : rows) {
-        list.push_back({{"imgurl", row.text("picture")}, {"sectionid", row.integer("id")}, {"title", row.text("title")}});
+        list.push_back({{"imgurl", row.text("picture")},
+                        {"sectionid", row.integer("id")},
+                        {"title", row.text("title")}});
     }
     return list;
 }
 
-ForumStore::Json ForumStore::floors(std::int64_t threadId, std::optional<std::int64_t> poster, const Paging& paging) {
+ForumStore::Json ForumStore::floors(std::int64_t threadId, std::optional<std::int64_t> poster,
+                                    const Paging& paging) {
     auto rows = db_.query(R"(
 SELECT f.id, f.member_id, f.content, f.is_first, f.created_at, t.board_id, m.image_path,
   COALESCE(NULLIF(m.name, ''), m.username) AS author,

@@ -16,7 +16,7 @@ namespace server {
 class Database;
 
 class ForumStore {
-public:
+  public:
     using Json = nlohmann::json;
 
     // Which threads a board list shows: a section (cid), optionally one board
@@ -50,7 +50,8 @@ public:
     std::int64_t addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html, bool isFirst,
                           const std::string& createdAt, const std::vector<std::string>& pictures);
     std::int64_t addVoteItem(std::int64_t threadId, const std::string& item, int sort);
-    void vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId, const std::string& createdAt);
+    void vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId,
+              const std::string& createdAt);
     void collect(std::int64_t memberId, std::int64_t threadId, const std::string& createdAt);
 
     // Thread rows for board lists; `viewer` is the member asking (0 when nobody).
@@ -72,7 +73,7 @@ public:
 
     static const char* sectionNameOfBoard(std::int64_t board);
 
-private:
+  private:
     Database& db_;
 };
 

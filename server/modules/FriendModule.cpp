@@ -38,7 +38,9 @@ DbRow ownGroup(Database& db, std::int64_t memberId, std::int64_t groupId) {
 }
 
 bool areFriends(Database& db, std::int64_t memberId, std::int64_t friendId) {
-    return db.queryOne("SELECT group_id FROM forum_friends WHERE member_id = ? AND friend_id = ?", {memberId, friendId})
+    return db
+        .queryOne("SELECT group_id FROM forum_friends WHERE member_id = ? AND friend_id = ?",
+                  {memberId, friendId})
         .has_value();
 }
 
@@ -47,14 +49,17 @@ bool isMember(Database& db, std::int64_t memberId) {
 }
 
 Json personOf(const DbRow& row) {
-    return {{"frienduserid", row.integer("id")}, {"nickName", row.text("nick")}, {"headimg", row.text("image_path")}};
+    return {{"frienduserid", row.integer("id")},
+            {"nickName", row.text("nick")},
+            {"headimg", row.text("image_path")}};
 }
 
 Json friendGroups(Database& db, std::int64_t memberId) {
     FriendModule::defaultGroup(db, memberId);
     auto groups = Json::array();
-    for (const auto& group : db.query(
-             "SELECT id, name FROM forum_friend_groups WHERE member_id = ? ORDER BY is_default DESC, id", {memberId})) {
+    for (const auto& group :
+         db.query("SELECT id, name FROM forum_friend_groups WHERE member_id = ? ORDER BY is_default DESC, id",
+                  {memberId})) {
         auto friends = Json::array();
         for (const auto& row : db.query(R"(
 SELECT m.id, COALESCE(NULLIF(m.name, ''), m.username) AS nick, m.image_path, m.sign
@@ -65,8 +70,9 @@ WHERE f.member_id = ? AND f.group_id = ? ORDER BY f.created_at, m.id)",
             entry["signed"] = row.text("sign");
             friends.push_back(std::move(entry));
         }
-        groups.push_back(
-            {{"groupid", group.integer("id")}, {"groupname", group.text("name")}, {"friendList", std::move(friends)}});
+        groups.push_back({{"groupid", group.integer("id")},
+                          {"groupname", group.text("name")},
+                          {"friendList", std::move(friends)}});
     }
     return groups;
 }
@@ -80,7 +86,8 @@ void registerRequestRoutes(Routes& forum) {
         db.transaction([&] {
             if (!isMember(db, friendId)) throw ApiError(kNotFound, "用户不存在");
             if (areFriends(db, memberId, friendId) ||
-                db.queryOne("SELECT id FROM forum_friend_requests WHERE from_id = ? AND to_id = ?", {memberId, friendId})) {
+                db.queryOne("SELECT id FROM forum_friend_requests WHERE from_id = ? AND to_id = ?",
+                            {memberId, friendId})) {
                 throw ApiError(kAlreadyRequestedOrFriends, "已经申请或已是好友");
             }
             FriendModule::request(db, memberId, friendId, forum_text::nowText());
@@ -111,14 +118,16 @@ WHERE r.to_id = ? ORDER BY r.id DESC)",
                              {requesterId, memberId})) {
                 throw ApiError(kNotFound, "好友申请不存在");
             }
-            auto group = params.has("groupid") ? ownGroup(db, memberId, params.integer("groupid")).integer("id")
-                                               : FriendModule::defaultGroup(db, memberId);
+            auto group = params.has("groupid")
+                             ? ownGroup(db, memberId, params.integer("groupid")).integer("id")
+                             : FriendModule::defaultGroup(db, memberId);
             auto now = forum_text::nowText();
-            FriendModule::befriend(db, memberId, group, requesterId, FriendModule::defaultGroup(db, requesterId), now);
-            auto me = db.queryOne("SELECT COALESCE(NULLIF(name, ''), username) AS nick FROM members WHERE id = ?",
-                                  {memberId});
-            MessageModule::sendSystemMessage(db, requesterId,
-                                             fmt::format("{} 已同意你的好友申请", me ? me->text("nick") : ""), now);
+            FriendModule::befriend(db, memberId, group, requesterId,
+                                   FriendModule::defaultGroup(db, requesterId), now);
+            auto me = db.queryOne(
+                "SELECT COALESCE(NULLIF(name, ''), username) AS nick FROM members WHERE id = ?", {memberId});
+            MessageModule::sendSystemMessage(
+                db, requesterId, fmt::format("{} 已同意你的好友申请", me ? me->text("nick") : ""), now);
         });
         call.ok();
     });
@@ -126,8 +135,8 @@ WHERE r.to_id = ? ORDER BY r.id DESC)",
     forum.any("refuseFrind.action", [](Call& call) {
         auto memberId = call.member();
         auto requesterId = call.params().integer("frindid");
-        auto removed = call.context().db.run("DELETE FROM forum_friend_requests WHERE from_id = ? AND to_id = ?",
-                                             {requesterId, memberId});
+        auto removed = call.context().db.run(
+            "DELETE FROM forum_friend_requests WHERE from_id = ? AND to_id = ?", {requesterId, memberId});
         if (removed == 0) throw ApiError(kNotFound, "好友申请不存在");
         call.ok();
     });
@@ -146,8 +155,10 @@ void registerFriendRoutes(Routes& forum) {
         auto& db = call.context().db;
         db.transaction([&] {
             if (!areFriends(db, memberId, friendId)) throw ApiError(kNotFound, "好友不存在");
-            db.run("DELETE FROM forum_friends WHERE (member_id = ? AND friend_id = ?) OR (member_id = ? AND friend_id = ?)",
-                   {memberId, friendId, friendId, memberId});
+            db.run(
+                "DELETE FROM forum_friends WHERE (member_id = ? AND friend_id = ?) OR (member_id = ? AND "
+                "friend_id = ?)",
+                {memberId, friendId, friendId, memberId});
         });
         call.ok();
     });
@@ -213,7 +224,8 @@ void registerGroupRoutes(Routes& forum) {
 }  // namespace
 
 std::int64_t FriendModule::defaultGroup(Database& db, std::int64_t memberId) {
-    auto group = db.queryOne("SELECT id FROM forum_friend_groups WHERE member_id = ? AND is_default = 1", {memberId});
+    auto group =
+        db.queryOne("SELECT id FROM forum_friend_groups WHERE member_id = ? AND is_default = 1", {memberId});
     if (group) return group->integer("id");
     return db.insert("INSERT INTO forum_friend_groups (member_id, name, is_default) VALUES (?, ?, 1)",
                      {memberId, kDefaultGroupName});
@@ -224,17 +236,23 @@ std::int64_t FriendModule::addGroup(Database& db, std::int64_t memberId, const s
                      {memberId, name});
 }
 
-void FriendModule::befriend(Database& db, std::int64_t memberId, std::int64_t memberGroup, std::int64_t friendId,
-                            std::int64_t friendGroup, const std::string& createdAt) {
-    db.run("INSERT OR REPLACE INTO forum_friends (member_id, friend_id, group_id, created_at) VALUES (?, ?, ?, ?)",
-           {memberId, friendId, memberGroup, createdAt});
-    db.run("INSERT OR IGNORE INTO forum_friends (member_id, friend_id, group_id, created_at) VALUES (?, ?, ?, ?)",
-           {friendId, memberId, friendGroup, createdAt});
-    db.run("DELETE FROM forum_friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)",
-           {memberId, friendId, friendId, memberId});
+void FriendModule::befriend(Database& db, std::int64_t memberId, std::int64_t memberGroup,
+                            std::int64_t friendId, std::int64_t friendGroup, const std::string& createdAt) {
+    db.run(
+        "INSERT OR REPLACE INTO forum_friends (member_id, friend_id, group_id, created_at) VALUES (?, ?, ?, "
+        "?)",
+        {memberId, friendId, memberGroup, createdAt});
+    db.run(
+        "INSERT OR IGNORE INTO forum_friends (member_id, friend_id, group_id, created_at) VALUES (?, ?, ?, "
+        "?)",
+        {friendId, memberId, friendGroup, createdAt});
+    db.run(
+        "DELETE FROM forum_friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)",
+        {memberId, friendId, friendId, memberId});
 }
 
-void FriendModule::request(Database& db, std::int64_t fromId, std::int64_t toId, const std::string& createdAt) {
+void FriendModule::request(Database& db, std::int64_t fromId, std::int64_t toId,
+                           const std::string& createdAt) {
     db.run("INSERT OR IGNORE INTO forum_friend_requests (from_id, to_id, created_at) VALUES (?, ?, ?)",
            {fromId, toId, createdAt});
 }

@@ -15,7 +15,7 @@
 namespace server {
 
 class FriendModule : public Module {
-public:
+  public:
     static constexpr const char* kDefaultGroupName = "我的好友";
 
     void createTables(Database& db) override;

@@ -10,13 +10,13 @@ namespace server {
 namespace {
 
 // The columns of a summary; the statements below only add a fixed tail.
-#define GOODS_SUMMARY_SELECT                                                                          \
-    "SELECT g.id, g.name, g.description, g.price, g.market_price, g.image_path, g.sales_volume,"       \
-    " g.is_new, g.listed_on, g.brand_id, g.category_id, g.sale_type,"                                  \
-    " (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = g.id) AS comment_count,"               \
-    " (SELECT COALESCE(CAST(ROUND(AVG(c.level)) AS INTEGER), 0) FROM goods_comment c"                  \
-    "  WHERE c.goods_id = g.id) AS level,"                                                             \
-    " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                       \
+#define GOODS_SUMMARY_SELECT                                                                     \
+    "SELECT g.id, g.name, g.description, g.price, g.market_price, g.image_path, g.sales_volume," \
+    " g.is_new, g.listed_on, g.brand_id, g.category_id, g.sale_type,"                            \
+    " (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = g.id) AS comment_count,"          \
+    " (SELECT COALESCE(CAST(ROUND(AVG(c.level)) AS INTEGER), 0) FROM goods_comment c"            \
+    "  WHERE c.goods_id = g.id) AS level,"                                                       \
+    " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                 \
     " FROM goods g "
 
 constexpr const char* kAttributePrefix = "goods.goodsAttributeValue";
@@ -80,19 +80,22 @@ std::vector<DbRow> GoodsCatalogue::packages() {
 }
 
 std::vector<DbRow> GoodsCatalogue::ofActivity(std::int64_t activityId) {
-    return db_.query(GOODS_SUMMARY_SELECT "JOIN activity_goods a ON a.goods_id = g.id WHERE a.activity_id = ?"
-                                          " ORDER BY a.position",
+    return db_.query(GOODS_SUMMARY_SELECT
+                     "JOIN activity_goods a ON a.goods_id = g.id WHERE a.activity_id = ?"
+                     " ORDER BY a.position",
                      {activityId});
 }
 
 std::vector<DbRow> GoodsCatalogue::favouritesOf(std::int64_t memberId) {
-    return db_.query(GOODS_SUMMARY_SELECT "JOIN goods_favourite f ON f.goods_id = g.id WHERE f.member_id = ?"
-                                          " ORDER BY f.created_at DESC, f.rowid DESC",
+    return db_.query(GOODS_SUMMARY_SELECT
+                     "JOIN goods_favourite f ON f.goods_id = g.id WHERE f.member_id = ?"
+                     " ORDER BY f.created_at DESC, f.rowid DESC",
                      {memberId});
 }
 
 std::vector<DbRow> GoodsCatalogue::sameCategoryFirst(std::int64_t goodsId, std::int64_t categoryId) {
-    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.id <> ? ORDER BY g.category_id <> ?, g.sales_volume DESC, g.id",
+    return db_.query(GOODS_SUMMARY_SELECT
+                     "WHERE g.id <> ? ORDER BY g.category_id <> ?, g.sales_volume DESC, g.id",
                      {goodsId, categoryId});
 }
 
@@ -107,14 +110,16 @@ std::vector<DbRow> GoodsCatalogue::filtered(std::vector<DbRow> goods, const Good
     for (const auto& [index, value] : filter.attributes) {
         std::set<std::int64_t> withValue;
         for (const auto& row :
-             db_.query("SELECT goods_id FROM goods_attribute WHERE property_index = ? AND value = ?", {index, value})) {
+             db_.query("SELECT goods_id FROM goods_attribute WHERE property_index = ? AND value = ?",
+                       {index, value})) {
             if (first || matching.count(row.integer("goods_id"))) withValue.insert(row.integer("goods_id"));
         }
         matching = std::move(withValue);
         first = false;
     }
     std::erase_if(goods, [&](const DbRow& row) {
-        if (filter.brandId && (row.isNull("brand_id") || row.integer("brand_id") != *filter.brandId)) return true;
+        if (filter.brandId && (row.isNull("brand_id") || row.integer("brand_id") != *filter.brandId))
+            return true;
         return !filter.attributes.empty() && !matching.count(row.integer("id"));
     });
     return goods;
@@ -128,7 +133,8 @@ void GoodsCatalogue::sort(std::vector<DbRow>& goods, const GoodsOrder& order) {
             case GoodsOrder::Key::Price:
                 return a.real("price") < b.real("price");
             case GoodsOrder::Key::IsNew:
-                if (a.integer("is_new") != b.integer("is_new")) return a.integer("is_new") < b.integer("is_new");
+                if (a.integer("is_new") != b.integer("is_new"))
+                    return a.integer("is_new") < b.integer("is_new");
                 return a.text("listed_on") < b.text("listed_on");
         }
         return false;

@@ -38,7 +38,7 @@ struct GoodsFilter {
 };
 
 class GoodsCatalogue {
-public:
+  public:
     explicit GoodsCatalogue(Database& db) : db_(db) {}
 
     std::vector<DbRow> ofCategory(std::int64_t categoryId);
@@ -55,7 +55,7 @@ public:
     static nlohmann::json page(const std::vector<DbRow>& goods, const Paging& paging);
     static nlohmann::json summary(const DbRow& goods);
 
-private:
+  private:
     Database& db_;
 };
 

@@ -13,7 +13,8 @@ void GoodsFavouriteRoutes::registerOn(Routes& shop) {
         const auto memberId = call.member();
         const auto goodsId = GoodsRoutes::existingGoodsId(db, call.params(), "id");
         // Marking twice keeps one mark.
-        db.run("INSERT OR IGNORE INTO goods_favourite (member_id, goods_id) VALUES (?, ?)", {memberId, goodsId});
+        db.run("INSERT OR IGNORE INTO goods_favourite (member_id, goods_id) VALUES (?, ?)",
+               {memberId, goodsId});
         call.ok();
     });
 

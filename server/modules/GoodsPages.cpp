@@ -14,9 +14,12 @@ namespace {
 
 const char* suffixOf(GoodsPages::Page page) {
     switch (page) {
-        case GoodsPages::Page::Introduction: return "intro";
-        case GoodsPages::Page::PackList: return "packlist";
-        case GoodsPages::Page::AfterSale: return "service";
+        case GoodsPages::Page::Introduction:
+            return "intro";
+        case GoodsPages::Page::PackList:
+            return "packlist";
+        case GoodsPages::Page::AfterSale:
+            return "service";
     }
     return "intro";
 }
@@ -29,15 +32,17 @@ std::string introduction(Database& db, const DbRow& goods, const std::string& im
     html += "<table class=\"params\">\n";
     html += fmt::format("<tr><th>商品名称</th><td>{}</td></tr>\n", htmlEscaped(goods.text("name")));
     html += fmt::format("<tr><th>品牌</th><td>{}</td></tr>\n", htmlEscaped(goods.text("brand_name")));
-    for (const auto& parameter : db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM goods_spec s"
-                                     " JOIN specification_value v ON v.specification_id = s.id"
-                                     " WHERE s.goods_id = ? GROUP BY s.id ORDER BY s.position",
-                                     {id})) {
+    for (const auto& parameter :
+         db.query("SELECT s.name, group_concat(v.name, ' / ') AS value_names FROM goods_spec s"
+                  " JOIN specification_value v ON v.specification_id = s.id"
+                  " WHERE s.goods_id = ? GROUP BY s.id ORDER BY s.position",
+                  {id})) {
         html += fmt::format("<tr><th>{}</th><td>{}</td></tr>\n", htmlEscaped(parameter.text("name")),
                             htmlEscaped(parameter.text("value_names")));
     }
     html += "</table>\n";
-    for (const auto& image : db.query("SELECT path FROM goods_image WHERE goods_id = ? ORDER BY position", {id})) {
+    for (const auto& image :
+         db.query("SELECT path FROM goods_image WHERE goods_id = ? ORDER BY position", {id})) {
         html += fmt::format("<p><img src=\"{}{}\" width=\"300\"/></p>\n", htmlEscaped(imageBase),
                             htmlEscaped(image.text("path")));
     }
@@ -46,8 +51,8 @@ std::string introduction(Database& db, const DbRow& goods, const std::string& im
 
 std::string packList(Database& db, const DbRow& goods) {
     std::string html = "<h3>包装清单</h3>\n<ul>\n";
-    for (const auto& line :
-         db.query("SELECT text FROM goods_pack_item WHERE goods_id = ? ORDER BY position", {goods.integer("id")})) {
+    for (const auto& line : db.query("SELECT text FROM goods_pack_item WHERE goods_id = ? ORDER BY position",
+                                     {goods.integer("id")})) {
         html += fmt::format("<li>{}</li>\n", catalogue::htmlEscaped(line.text("text")));
     }
     return html + "</ul>\n";
@@ -68,14 +73,18 @@ std::string GoodsPages::pathOf(std::int64_t goodsId, Page page) {
 }
 
 std::string GoodsPages::render(Database& db, std::int64_t goodsId, Page page, const std::string& imageBase) {
-    auto goods = db.queryOne("SELECT g.id, g.name, g.introduction, COALESCE(b.name, '') AS brand_name FROM goods g"
-                             " LEFT JOIN brand b ON b.id = g.brand_id WHERE g.id = ?",
-                             {goodsId});
+    auto goods = db.queryOne(
+        "SELECT g.id, g.name, g.introduction, COALESCE(b.name, '') AS brand_name FROM goods g"
+        " LEFT JOIN brand b ON b.id = g.brand_id WHERE g.id = ?",
+        {goodsId});
     if (!goods) return {};
     switch (page) {
-        case Page::Introduction: return introduction(db, *goods, imageBase);
-        case Page::PackList: return packList(db, *goods);
-        case Page::AfterSale: return afterSale(*goods);
+        case Page::Introduction:
+            return introduction(db, *goods, imageBase);
+        case Page::PackList:
+            return packList(db, *goods);
+        case Page::AfterSale:
+            return afterSale(*goods);
     }
     return {};
 }
@@ -85,10 +94,11 @@ void GoodsPages::registerOn(httplib::Server& http, ServerContext& context) {
              [&context](const httplib::Request& req, httplib::Response& res) {
                  const auto goodsId = Params::parseInteger(req.matches[1].str());
                  const std::string kind = req.matches[2].str();
-                 const Page page = kind == "packlist" ? Page::PackList
+                 const Page page = kind == "packlist"  ? Page::PackList
                                    : kind == "service" ? Page::AfterSale
                                                        : Page::Introduction;
-                 std::string html = goodsId ? render(context.db, *goodsId, page, context.baseUrl + "/qelmart") : "";
+                 std::string html =
+                     goodsId ? render(context.db, *goodsId, page, context.baseUrl + "/qelmart") : "";
                  if (html.empty()) {
                      res.status = 404;
                      res.set_content("<p>商品不存在</p>", "text/html; charset=utf-8");

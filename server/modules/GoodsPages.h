@@ -16,7 +16,7 @@ class Database;
 struct ServerContext;
 
 class GoodsPages {
-public:
+  public:
     enum class Page { Introduction, PackList, AfterSale };
 
     // The page path clients append to the image base.

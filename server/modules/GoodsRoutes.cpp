@@ -21,7 +21,8 @@ Json detailOf(Database& db, const DbRow& goods) {
     Json reply = GoodsCatalogue::summary(goods);
 
     auto images = Json::array();
-    for (const auto& row : db.query("SELECT path FROM goods_image WHERE goods_id = ? ORDER BY position", {goodsId})) {
+    for (const auto& row :
+         db.query("SELECT path FROM goods_image WHERE goods_id = ? ORDER BY position", {goodsId})) {
         images.push_back(row.text("path"));
     }
     reply["goodsImages"] = images;
@@ -30,20 +31,25 @@ Json detailOf(Database& db, const DbRow& goods) {
     for (const auto& parameter :
          db.query("SELECT id, name FROM goods_spec WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
         auto values = Json::array();
-        for (const auto& value : db.query("SELECT id, name FROM specification_value WHERE specification_id = ?"
-                                          " ORDER BY position, id",
-                                          {parameter.integer("id")})) {
+        for (const auto& value :
+             db.query("SELECT id, name FROM specification_value WHERE specification_id = ?"
+                      " ORDER BY position, id",
+                      {parameter.integer("id")})) {
             values.push_back({{"id", value.text("id")}, {"name", value.text("name")}});
         }
-        parameters.push_back({{"specid", parameter.text("id")}, {"name", parameter.text("name")}, {"specificationValueStore", values}});
+        parameters.push_back({{"specid", parameter.text("id")},
+                              {"name", parameter.text("name")},
+                              {"specificationValueStore", values}});
     }
     reply["allParams"] = parameters;
 
     auto products = Json::array();
-    for (const auto& product : db.query("SELECT * FROM product WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
+    for (const auto& product :
+         db.query("SELECT * FROM product WHERE goods_id = ? ORDER BY position, id", {goodsId})) {
         auto packs = Json::object();
-        for (const auto& pack : db.query("SELECT specification_id, value_id FROM product_pack WHERE product_id = ?",
-                                         {product.integer("id")})) {
+        for (const auto& pack :
+             db.query("SELECT specification_id, value_id FROM product_pack WHERE product_id = ?",
+                      {product.integer("id")})) {
             packs[pack.text("specification_id")] = pack.text("value_id");
         }
         products.push_back({{"productId", product.text("id")},
@@ -59,7 +65,8 @@ Json detailOf(Database& db, const DbRow& goods) {
     reply["prodlist"] = products;
 
     auto extra = db.queryOne(
-        "SELECT g.pool_id, g.favourite_base + (SELECT COUNT(*) FROM goods_favourite f WHERE f.goods_id = g.id)"
+        "SELECT g.pool_id, g.favourite_base + (SELECT COUNT(*) FROM goods_favourite f WHERE f.goods_id = "
+        "g.id)"
         " AS favourites FROM goods g WHERE g.id = ?",
         {goodsId});
     reply["favouriteCount"] = extra->integer("favourites");
@@ -103,7 +110,8 @@ void GoodsRoutes::registerOn(Routes& shop) {
         const auto& params = call.params();
         const auto categoryId = requestedCategory(db, params);
         GoodsCatalogue catalogue(db);
-        auto goods = catalogue.filtered(catalogue.ofCategory(categoryId), GoodsFilter::from(call.request(), params));
+        auto goods =
+            catalogue.filtered(catalogue.ofCategory(categoryId), GoodsFilter::from(call.request(), params));
         GoodsCatalogue::sort(goods, GoodsOrder::from(params));
         call.ok({{"goodsList", GoodsCatalogue::page(goods, pagingOf(params, "page"))}});
     });
@@ -111,7 +119,8 @@ void GoodsRoutes::registerOn(Routes& shop) {
     shop.post("goods!search.action", [](Call& call) {
         const auto& params = call.params();
         const auto keyword = params.requiredText("goods.name");
-        if (catalogue::characterCount(keyword) > kMaxKeywordCharacters) throw ApiError(kBadRequest, "关键字过长");
+        if (catalogue::characterCount(keyword) > kMaxKeywordCharacters)
+            throw ApiError(kBadRequest, "关键字过长");
         GoodsCatalogue catalogue(call.context().db);
         auto goods = catalogue.named(keyword);
         GoodsCatalogue::sort(goods, GoodsOrder::from(params));
@@ -157,14 +166,16 @@ void GoodsRoutes::registerOn(Routes& shop) {
         if (!goods) throw ApiError(kNotFound, "商品不存在");
         const auto count = params.integer("count", 8);
         if (count < 1) throw ApiError(kBadRequest, "数量无效");
-        auto others = GoodsCatalogue(db).sameCategoryFirst(goods->integer("id"), goods->integer("category_id"));
+        auto others =
+            GoodsCatalogue(db).sameCategoryFirst(goods->integer("id"), goods->integer("category_id"));
         call.ok({{"goodsList", GoodsCatalogue::page(others, Paging{std::min(count, kMaxMaybeLike), 1})}});
     });
 
     shop.get("phone_no!list.action", [](Call& call) {
         auto& db = call.context().db;
         const auto poolId = call.params().integer("phoneNoPool.id");
-        if (!db.queryOne("SELECT id FROM phone_pool WHERE id = ?", {poolId})) throw ApiError(kNotFound, "号码池不存在");
+        if (!db.queryOne("SELECT id FROM phone_pool WHERE id = ?", {poolId}))
+            throw ApiError(kNotFound, "号码池不存在");
         auto numbers = Json::array();
         for (const auto& row : db.query("SELECT id, phone FROM phone_number WHERE pool_id = ? AND taken = 0"
                                         " ORDER BY random() LIMIT ?",

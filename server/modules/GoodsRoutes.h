@@ -13,7 +13,7 @@ class Params;
 class Routes;
 
 class GoodsRoutes {
-public:
+  public:
     static void registerOn(Routes& shop);
 
     // The goods id under `key`; refuses a malformed id and one that names no goods.

@@ -19,7 +19,8 @@ bool isHex(const std::string& text) {
 }
 
 bool isWord(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ void HomeRoutes::registerOn(Routes& shop) {
                                {"poster", row.text("poster_path")}});
         }
         auto focus = Json::array();
-        for (const auto& row : db.query("SELECT goods_id, image_path FROM home_focus ORDER BY position, id")) {
+        for (const auto& row :
+             db.query("SELECT goods_id, image_path FROM home_focus ORDER BY position, id")) {
             focus.push_back({{"imgPath", row.text("image_path")}, {"goodsId", row.text("goods_id")}});
         }
         call.ok({{"activityList", banners}, {"focusList", focus}});
@@ -52,7 +54,8 @@ void HomeRoutes::registerOn(Routes& shop) {
             }
             db.insert("INSERT INTO sign_in (member_id, day, points) VALUES (?, date('now', 'localtime'), ?)",
                       {memberId, kSignInPoints});
-            db.run("UPDATE members SET shop_points = shop_points + ? WHERE id = ?", {kSignInPoints, memberId});
+            db.run("UPDATE members SET shop_points = shop_points + ? WHERE id = ?",
+                   {kSignInPoints, memberId});
             auto member = db.queryOne("SELECT shop_points FROM members WHERE id = ?", {memberId});
             return member ? member->integer("shop_points") : 0;
         });
@@ -64,7 +67,8 @@ void HomeRoutes::registerOn(Routes& shop) {
         const auto token = params.requiredText("driverToKen");
         const auto terminal = params.requiredText("terminalType");
         if (token.size() > kMaxTokenLength || !isHex(token)) throw ApiError(kBadRequest, "设备标识格式错误");
-        if (terminal.size() > kMaxTerminalTypeLength || !isWord(terminal)) throw ApiError(kBadRequest, "终端类型无效");
+        if (terminal.size() > kMaxTerminalTypeLength || !isWord(terminal))
+            throw ApiError(kBadRequest, "终端类型无效");
         call.context().db.run(
             "INSERT INTO push_token (token, terminal_type, member_id) VALUES (?, ?, ?)"
             " ON CONFLICT(token) DO UPDATE SET terminal_type = excluded.terminal_type,"

@@ -7,7 +7,7 @@ namespace server {
 class Routes;
 
 class HomeRoutes {
-public:
+  public:
     static void registerOn(Routes& shop);
 
     static constexpr int kSignInPoints = 6;

@@ -83,25 +83,32 @@ void bindOutsideAccount(Call& call, std::int64_t memberId) {
     const auto& params = call.params();
     if (!params.has("member.thirdAccount")) return;
     auto account = params.requiredText("member.thirdAccount");
-    if (!MemberModule::thirdLoginTokenValid(call.context().settings, account, params.text("member.thirdToken"))) {
+    if (!MemberModule::thirdLoginTokenValid(call.context().settings, account,
+                                            params.text("member.thirdToken"))) {
         throw ApiError(kLoginRefused, "第三方账号验证失败");
     }
     auto& db = call.context().db;
     auto owner = db.queryOne("SELECT id FROM members WHERE third_account = ?", {account});
-    if (owner && owner->integer("id") != memberId) throw ApiError(kAlreadyExists, "该第三方账号已绑定其他账户");
+    if (owner && owner->integer("id") != memberId)
+        throw ApiError(kAlreadyExists, "该第三方账号已绑定其他账户");
     db.run("UPDATE members SET third_account = ? WHERE id = ?", {account, memberId});
 }
 
 Json couponJson(const DbRow& coupon) {
-    return {{"couponnum", coupon.text("coupon_num")}, {"couponsid", std::to_string(coupon.integer("id"))},
-            {"name", coupon.text("name")},           {"money", coupon.real("money")},
-            {"status", coupon.integer("state")},     {"enddate", coupon.text("end_date")},
+    return {{"couponnum", coupon.text("coupon_num")},
+            {"couponsid", std::to_string(coupon.integer("id"))},
+            {"name", coupon.text("name")},
+            {"money", coupon.real("money")},
+            {"status", coupon.integer("state")},
+            {"enddate", coupon.text("end_date")},
             {"validcode", coupon.text("valid_code")}};
 }
 
 }  // namespace
 
-std::string MemberModule::md5Hex(const std::string& text) { return digestHex(EVP_md5(), text); }
+std::string MemberModule::md5Hex(const std::string& text) {
+    return digestHex(EVP_md5(), text);
+}
 
 void MemberModule::storePassword(Database& db, std::int64_t memberId, const std::string& md5Hex) {
     std::string salt = randomHex(8);
@@ -112,7 +119,8 @@ void MemberModule::storePassword(Database& db, std::int64_t memberId, const std:
 bool MemberModule::passwordMatches(Database& db, std::int64_t memberId, const std::string& md5Hex) {
     auto row = db.queryOne("SELECT password_salt, password_hash FROM members WHERE id = ?", {memberId});
     if (!row || !isMd5Hex(md5Hex)) return false;
-    return sameText(digestHex(EVP_sha256(), row->text("password_salt") + ":" + md5Hex), row->text("password_hash"));
+    return sameText(digestHex(EVP_sha256(), row->text("password_salt") + ":" + md5Hex),
+                    row->text("password_hash"));
 }
 
 std::string MemberModule::thirdLoginToken(const Settings& settings, const std::string& account) {
@@ -126,7 +134,8 @@ std::string MemberModule::thirdLoginToken(const Settings& settings, const std::s
     return hexOf(mac, size);
 }
 
-bool MemberModule::thirdLoginTokenValid(const Settings& settings, const std::string& account, const std::string& token) {
+bool MemberModule::thirdLoginTokenValid(const Settings& settings, const std::string& account,
+                                        const std::string& token) {
     return !account.empty() && !token.empty() && sameText(thirdLoginToken(settings, account), token);
 }
 
@@ -171,8 +180,9 @@ void MemberModule::seed(Database& db, const SeedContext& seed) {
     auto data = seed.loadJson("members.json");
     for (const auto& member : data.at("members")) {
         auto username = member.at("username").get<std::string>();
-        std::string avatar = seed.pictures.drawPicture("avatars/" + username, member.at("name").get<std::string>(),
-                                                       member.at("colour").get<std::uint32_t>(), 120, 120);
+        std::string avatar =
+            seed.pictures.drawPicture("avatars/" + username, member.at("name").get<std::string>(),
+                                      member.at("colour").get<std::uint32_t>(), 120, 120);
         auto id = db.insert(
             "INSERT INTO members (id, username, name, email, sex, sign, address, image_path, balance,"
             " shop_points, forum_points, is_admin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -185,12 +195,13 @@ void MemberModule::seed(Database& db, const SeedContext& seed) {
     }
     for (const auto& coupon : data.at("coupons")) {
         // Relative end dates keep the sample coupons valid (or expired) whenever it is seeded.
-        db.run("INSERT INTO coupons (member_id, coupon_num, valid_code, name, money, status, end_date)"
-               " VALUES (?, ?, ?, ?, ?, ?, date('now', 'localtime', ?))",
-               {coupon.at("memberId").get<std::int64_t>(), coupon.at("couponNum").get<std::string>(),
-                coupon.at("validCode").get<std::string>(), coupon.at("name").get<std::string>(),
-                coupon.at("money").get<double>(), coupon.at("status").get<int>(),
-                std::to_string(coupon.at("endsInDays").get<int>()) + " days"});
+        db.run(
+            "INSERT INTO coupons (member_id, coupon_num, valid_code, name, money, status, end_date)"
+            " VALUES (?, ?, ?, ?, ?, ?, date('now', 'localtime', ?))",
+            {coupon.at("memberId").get<std::int64_t>(), coupon.at("couponNum").get<std::string>(),
+             coupon.at("validCode").get<std::string>(), coupon.at("name").get<std::string>(),
+             coupon.at("money").get<double>(), coupon.at("status").get<int>(),
+             std::to_string(coupon.at("endsInDays").get<int>()) + " days"});
     }
 }
 
@@ -213,7 +224,8 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
 
     shop.any("login!thirdLogin.action", [](Call& call) {
         auto account = call.params().requiredText("member.thirdAccount");
-        if (!thirdLoginTokenValid(call.context().settings, account, call.params().text("member.thirdToken"))) {
+        if (!thirdLoginTokenValid(call.context().settings, account,
+                                  call.params().text("member.thirdToken"))) {
             throw ApiError(kLoginRefused, "第三方账号验证失败");
         }
         auto member = call.context().db.queryOne("SELECT * FROM members WHERE third_account = ?", {account});
@@ -259,7 +271,8 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
                 throw ApiError(kAlreadyExists, "该手机号已注册");
             }
             auto id = db.insert(
-                "INSERT INTO members (username, name, email, zip_code, area_id, address) VALUES (?, ?, ?, ?, ?, ?)",
+                "INSERT INTO members (username, name, email, zip_code, area_id, address) VALUES (?, ?, ?, ?, "
+                "?, ?)",
                 {mobile, params.text("member.name", mobile), params.text("member.email"),
                  params.text("member.zipCode"), areaId, params.text("detailAddress")});
             storePassword(db, id, md5Hex(password));
@@ -288,8 +301,9 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
         if (!MemberSmsCodes::consume(db, mobile, MemberSmsCodes::kRetrieve, code)) {
             throw ApiError(kWrongCode, "验证码错误");
         }
-        call.ok({{"editpasswordParams",
-                  {{"codetoken", MemberSmsCodes::issueResetToken(db, mobile)}, {"member.username", mobile}}}});
+        call.ok(
+            {{"editpasswordParams",
+              {{"codetoken", MemberSmsCodes::issueResetToken(db, mobile)}, {"member.username", mobile}}}});
     });
 
     // The new password comes as typed, like registration and the password change.
@@ -324,7 +338,8 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
         auto member = call.context().db.queryOne("SELECT shop_points, forum_points FROM members WHERE id = ?",
                                                  {call.member()});
         if (!member) throw ApiError(kNotLoggedIn, "未登录");
-        call.ok({{"shopPoint", member->integer("shop_points")}, {"forumPoint", member->integer("forum_points")}});
+        call.ok(
+            {{"shopPoint", member->integer("shop_points")}, {"forumPoint", member->integer("forum_points")}});
     });
 
     // The member's coupons: "status" 0 (or none) for all, else one state; the
@@ -334,13 +349,15 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
         auto status = call.params().integer("status", 0);
         auto rows = call.context().db.query(
             "SELECT id, coupon_num, valid_code, name, money, end_date,"
-            " CASE WHEN status IN (1, 2) AND end_date < date('now', 'localtime') THEN 5 ELSE status END AS state"
+            " CASE WHEN status IN (1, 2) AND end_date < date('now', 'localtime') THEN 5 ELSE status END AS "
+            "state"
             " FROM coupons WHERE member_id = ? AND (? = 0 OR state = ?) ORDER BY end_date, id",
             {memberId, status, status});
         Json list = Json::array();
         for (const auto& row : rows) list.push_back(couponJson(row));
         Json reply = {{"couponList", list}};
-        if (call.params().has("productId")) reply["productCode"] = std::to_string(call.params().integer("productId"));
+        if (call.params().has("productId"))
+            reply["productCode"] = std::to_string(call.params().integer("productId"));
         call.ok(reply);
     });
 }

@@ -14,7 +14,7 @@ class Database;
 class Settings;
 
 class MemberModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     void seed(Database& db, const SeedContext& seed) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;
@@ -27,7 +27,8 @@ public:
     // The access token the outside-login service issues for an account: the
     // lower-case hex HMAC-SHA256 of the account id under the "thirdLoginKey" setting.
     static std::string thirdLoginToken(const Settings& settings, const std::string& account);
-    static bool thirdLoginTokenValid(const Settings& settings, const std::string& account, const std::string& token);
+    static bool thirdLoginTokenValid(const Settings& settings, const std::string& account,
+                                     const std::string& token);
 };
 
 }  // namespace server

@@ -47,12 +47,15 @@ CREATE TABLE IF NOT EXISTS password_resets (
 bool MemberSmsCodes::send(Database& db, const std::string& mobile, const std::string& purpose) {
     return db.transaction([&] {
         auto recent = db.queryOne(
-            "SELECT 1 FROM sms_codes WHERE mobile = ? AND purpose = ? AND sent_at > strftime('%s', 'now') - ?",
+            "SELECT 1 FROM sms_codes WHERE mobile = ? AND purpose = ? AND sent_at > strftime('%s', 'now') - "
+            "?",
             {mobile, purpose, kResendSeconds});
         if (recent) return false;
         std::string code = sixDigits();
-        db.run("INSERT OR REPLACE INTO sms_codes (mobile, purpose, code, sent_at) VALUES (?, ?, ?, strftime('%s', 'now'))",
-               {mobile, purpose, code});
+        db.run(
+            "INSERT OR REPLACE INTO sms_codes (mobile, purpose, code, sent_at) VALUES (?, ?, ?, "
+            "strftime('%s', 'now'))",
+            {mobile, purpose, code});
         // The stand-in for the SMS gateway: the member reads the code here.
         base::log("sms to {}: your {} code is {}", mobile, purpose, code);
         return true;
@@ -79,14 +82,18 @@ bool MemberSmsCodes::consume(Database& db, const std::string& mobile, const std:
 
 std::string MemberSmsCodes::issueResetToken(Database& db, const std::string& mobile) {
     std::string token = randomHex(16);
-    db.run("INSERT OR REPLACE INTO password_resets (mobile, token, issued_at) VALUES (?, ?, strftime('%s', 'now'))",
-           {mobile, token});
+    db.run(
+        "INSERT OR REPLACE INTO password_resets (mobile, token, issued_at) VALUES (?, ?, strftime('%s', "
+        "'now'))",
+        {mobile, token});
     return token;
 }
 
 bool MemberSmsCodes::consumeResetToken(Database& db, const std::string& mobile, const std::string& token) {
-    return db.run("DELETE FROM password_resets WHERE mobile = ? AND token = ? AND issued_at > strftime('%s', 'now') - ?",
-                  {mobile, token, kLifetimeSeconds}) == 1;
+    return db.run(
+               "DELETE FROM password_resets WHERE mobile = ? AND token = ? AND issued_at > strftime('%s', "
+               "'now') - ?",
+               {mobile, token, kLifetimeSeconds}) == 1;
 }
 
 }  // namespace server

@@ -10,7 +10,7 @@ namespace server {
 class Database;
 
 class MemberSmsCodes {
-public:
+  public:
     static constexpr const char* kRegister = "register";
     static constexpr const char* kRetrieve = "retrieve";
 
@@ -21,7 +21,8 @@ public:
     static bool send(Database& db, const std::string& mobile, const std::string& purpose);
     // True when `code` is the live code; a wrong guess counts, and five wrong
     // guesses or ten minutes end the code. A matching code is used up.
-    static bool consume(Database& db, const std::string& mobile, const std::string& purpose, const std::string& code);
+    static bool consume(Database& db, const std::string& mobile, const std::string& purpose,
+                        const std::string& code);
 
     // After a checked retrieval code: a token that allows one password reset
     // of `mobile` within ten minutes.

@@ -47,14 +47,16 @@ std::int64_t countOf(Database& db, std::string_view sql, std::int64_t memberId) 
 std::int64_t MessageModule::sendSystemMessage(Database& db, std::int64_t recipientId, const std::string& text,
                                               const std::string& createdAt) {
     return db.insert(
-        "INSERT INTO forum_messages (sender_id, recipient_id, content, is_system, created_at) VALUES (0, ?, ?, 1, ?)",
+        "INSERT INTO forum_messages (sender_id, recipient_id, content, is_system, created_at) VALUES (0, ?, "
+        "?, 1, ?)",
         {recipientId, text, createdAt});
 }
 
 std::int64_t MessageModule::sendPrivateMessage(Database& db, std::int64_t senderId, std::int64_t recipientId,
                                                const std::string& text, const std::string& createdAt) {
     return db.insert(
-        "INSERT INTO forum_messages (sender_id, recipient_id, content, is_system, created_at) VALUES (?, ?, ?, 0, ?)",
+        "INSERT INTO forum_messages (sender_id, recipient_id, content, is_system, created_at) VALUES (?, ?, "
+        "?, 0, ?)",
         {senderId, recipientId, text, createdAt});
 }
 
@@ -87,7 +89,8 @@ void MessageModule::registerRoutes(httplib::Server& http, ServerContext& context
         auto memberId = call.member();
         auto messageId = call.params().integer("messageId");
         auto& db = call.context().db;
-        if (!db.queryOne("SELECT id FROM forum_messages WHERE id = ? AND recipient_id = ?", {messageId, memberId})) {
+        if (!db.queryOne("SELECT id FROM forum_messages WHERE id = ? AND recipient_id = ?",
+                         {messageId, memberId})) {
             throw ApiError(kNotFound, "消息不存在");
         }
         db.run("UPDATE forum_messages SET is_read = 1 WHERE id = ?", {messageId});

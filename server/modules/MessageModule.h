@@ -14,7 +14,7 @@
 namespace server {
 
 class MessageModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;
 

@@ -26,23 +26,30 @@ bool OrderLedger::isPayable(const DbRow& order) {
 }
 
 bool OrderLedger::applyPayment(Database& db, std::int64_t orderId, const std::string& fromState) {
-    auto order = db.queryOne("SELECT kind, order_sn FROM orders WHERE id = ? AND state = ?", {orderId, fromState});
+    auto order =
+        db.queryOne("SELECT kind, order_sn FROM orders WHERE id = ? AND state = ?", {orderId, fromState});
     if (!order) return false;
     bool firstOfTwo = order->text("kind") == "preOrder" && fromState == kUnpaid;
     std::string next = firstOfTwo ? kDeposit : kPaid;
-    db.run("UPDATE orders SET state = ?, paid_at = CASE WHEN ? = 'paid' THEN datetime('now', 'localtime') ELSE paid_at END,"
-           " deposit_paid_at = CASE WHEN ? = 'deposit' THEN datetime('now', 'localtime') ELSE deposit_paid_at END"
-           " WHERE id = ?",
-           {next, next, next, orderId});
+    db.run(
+        "UPDATE orders SET state = ?, paid_at = CASE WHEN ? = 'paid' THEN datetime('now', 'localtime') ELSE "
+        "paid_at END,"
+        " deposit_paid_at = CASE WHEN ? = 'deposit' THEN datetime('now', 'localtime') ELSE deposit_paid_at "
+        "END"
+        " WHERE id = ?",
+        {next, next, next, orderId});
     if (next == kPaid) {
         db.run("UPDATE coupons SET status = 4 WHERE order_id = ? AND status = 3", {orderId});
-        db.insert("INSERT INTO system_messages (member_id, content, message_type)"
-                  " SELECT member_id, ?, 'logistics' FROM orders WHERE id = ?",
-                  {fmt::format("您的订单{}已付款，仓库正在备货。", order->text("order_sn")), orderId});
+        db.insert(
+            "INSERT INTO system_messages (member_id, content, message_type)"
+            " SELECT member_id, ?, 'logistics' FROM orders WHERE id = ?",
+            {fmt::format("您的订单{}已付款，仓库正在备货。", order->text("order_sn")), orderId});
     }
     return true;
 }
 
-std::string OrderLedger::moneyText(double amount) { return fmt::format("{:.2f}", amount); }
+std::string OrderLedger::moneyText(double amount) {
+    return fmt::format("{:.2f}", amount);
+}
 
 }  // namespace server

@@ -11,7 +11,7 @@ class Database;
 class DbRow;
 
 class OrderLedger {
-public:
+  public:
     // Order states: unpaid; "deposit" = a pre-order whose first payment is in
     // and whose rest is due; paid; cancelled.
     static constexpr const char* kUnpaid = "unpaid";

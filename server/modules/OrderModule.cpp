@@ -32,23 +32,27 @@ Json orderItems(Database& db, std::int64_t orderId) {
     bool withComments = tableExists(db, "goods_comment");
     bool withShowOrders = tableExists(db, "show_order");
     std::string sql = fmt::format(
-        "SELECT i.goods_id, i.product_id, i.name, i.image_path, i.price, i.quantity, {} AS commented, {} AS shown"
+        "SELECT i.goods_id, i.product_id, i.name, i.image_path, i.price, i.quantity, {} AS commented, {} AS "
+        "shown"
         " FROM order_items i WHERE i.order_id = ? ORDER BY i.id",
-        withComments ? "EXISTS (SELECT 1 FROM goods_comment c WHERE c.order_id = i.order_id AND c.goods_id = i.goods_id)"
+        withComments ? "EXISTS (SELECT 1 FROM goods_comment c WHERE c.order_id = i.order_id AND c.goods_id = "
+                       "i.goods_id)"
                      : "0",
-        withShowOrders ? "EXISTS (SELECT 1 FROM show_order s WHERE s.order_id = i.order_id AND s.goods_id = i.goods_id)"
-                       : "0");
+        withShowOrders
+            ? "EXISTS (SELECT 1 FROM show_order s WHERE s.order_id = i.order_id AND s.goods_id = i.goods_id)"
+            : "0");
     Json items = Json::array();
     for (const auto& row : db.query(sql, {orderId})) {
-        items.push_back({{"goodsid", std::to_string(row.integer("goods_id"))},
-                         {"productid", std::to_string(row.integer("product_id"))},
-                         {"goodsname", row.text("name")},
-                         {"goodsImage", row.text("image_path")},
-                         {"productcount", row.integer("quantity")},
-                         {"productprice", row.real("price")},
-                         {"producttotalprice", row.real("price") * static_cast<double>(row.integer("quantity"))},
-                         {"iscomment", row.integer("commented") != 0},
-                         {"isshoworder", row.integer("shown") != 0}});
+        items.push_back(
+            {{"goodsid", std::to_string(row.integer("goods_id"))},
+             {"productid", std::to_string(row.integer("product_id"))},
+             {"goodsname", row.text("name")},
+             {"goodsImage", row.text("image_path")},
+             {"productcount", row.integer("quantity")},
+             {"productprice", row.real("price")},
+             {"producttotalprice", row.real("price") * static_cast<double>(row.integer("quantity"))},
+             {"iscomment", row.integer("commented") != 0},
+             {"isshoworder", row.integer("shown") != 0}});
     }
     return items;
 }
@@ -74,13 +78,15 @@ Json orderJson(Database& db, const DbRow& order) {
 Json routeOf(Database& db, std::int64_t orderId) {
     auto rows = db.query(
         "WITH steps(hours, remark) AS (VALUES (0, '订单已付款，仓库正在备货'), (3, '商品已出库，交给快递'),"
-        " (20, '快件已到达本市分拨中心'), (40, '快件正在派送中，请保持电话畅通'), (48, '已签收，感谢您的惠顾'))"
+        " (20, '快件已到达本市分拨中心'), (40, '快件正在派送中，请保持电话畅通'), (48, "
+        "'已签收，感谢您的惠顾'))"
         " SELECT datetime(o.paid_at, '+' || hours || ' hours') AS time, remark FROM steps, orders o"
         " WHERE o.id = ? AND datetime(o.paid_at, '+' || hours || ' hours') <= datetime('now', 'localtime')"
         " ORDER BY hours DESC",
         {orderId});
     Json route = Json::array();
-    for (const auto& row : rows) route.push_back({{"time", row.text("time")}, {"remark", row.text("remark")}});
+    for (const auto& row : rows)
+        route.push_back({{"time", row.text("time")}, {"remark", row.text("remark")}});
     return route;
 }
 
@@ -89,13 +95,15 @@ void cancelOrder(Database& db, std::int64_t memberId, std::int64_t orderId) {
         auto order = db.queryOne("SELECT state, phone_number_id FROM orders WHERE id = ? AND member_id = ?",
                                  {orderId, memberId});
         if (!order) throw ApiError(kNotFound, "订单不存在");
-        if (order->text("state") != OrderLedger::kUnpaid) throw ApiError(kNotCancellable, "只能删除未付款订单");
+        if (order->text("state") != OrderLedger::kUnpaid)
+            throw ApiError(kNotCancellable, "只能删除未付款订单");
         db.run("UPDATE orders SET state = 'cancelled' WHERE id = ?", {orderId});
         // What the order held goes back: stock, coupon, phone number; open trades lapse.
-        db.run("UPDATE product SET stock = stock + (SELECT SUM(quantity) FROM order_items i"
-               " WHERE i.order_id = ? AND i.product_id = product.id)"
-               " WHERE id IN (SELECT product_id FROM order_items WHERE order_id = ?)",
-               {orderId, orderId});
+        db.run(
+            "UPDATE product SET stock = stock + (SELECT SUM(quantity) FROM order_items i"
+            " WHERE i.order_id = ? AND i.product_id = product.id)"
+            " WHERE id IN (SELECT product_id FROM order_items WHERE order_id = ?)",
+            {orderId, orderId});
         db.run("UPDATE coupons SET status = 2, order_id = NULL WHERE order_id = ? AND status = 3", {orderId});
         if (!order->isNull("phone_number_id")) {
             db.run("UPDATE phone_number SET taken = 0 WHERE id = ?", {order->integer("phone_number_id")});
@@ -177,13 +185,16 @@ void OrderModule::seed(Database& db, const SeedContext& seed) {
         auto receiver = db.queryOne(
             "SELECT r.name, r.mobile, p.name || c.name || d.name || r.address AS full, p.delivery_fee"
             " FROM receivers r JOIN areas d ON d.id = r.area_id JOIN areas c ON c.id = d.parent_id"
-            " JOIN areas p ON p.id = c.parent_id WHERE r.member_id = ? ORDER BY r.is_default DESC, r.id LIMIT 1",
+            " JOIN areas p ON p.id = c.parent_id WHERE r.member_id = ? ORDER BY r.is_default DESC, r.id "
+            "LIMIT 1",
             {order.at("memberId").get<std::int64_t>()});
         std::string saleType = kind == "normal" ? "common" : kind;
         // The n-th products on sale of that kind, so the sample stays the same on every seeding.
         auto products = db.query(
-            "SELECT p.id, p.goods_id, p.name, p.price, p.first_payment, p.second_payment, g.image_path FROM product p"
-            " JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND p.stock > 0 ORDER BY p.id LIMIT ? OFFSET ?",
+            "SELECT p.id, p.goods_id, p.name, p.price, p.first_payment, p.second_payment, g.image_path FROM "
+            "product p"
+            " JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND p.stock > 0 ORDER BY p.id LIMIT ? "
+            "OFFSET ?",
             {saleType, order.at("lines").get<int>(), order.at("productOffset").get<int>()});
         double goodsAmount = 0;
         for (const auto& product : products) goodsAmount += product.real("price");
@@ -192,20 +203,27 @@ void OrderModule::seed(Database& db, const SeedContext& seed) {
         auto daysAgo = fmt::format("-{} days", order.at("daysAgo").get<int>());
         auto state = order.at("state").get<std::string>();
         auto orderId = db.insert(
-            "INSERT INTO orders (member_id, kind, state, receiver_name, receiver_mobile, receiver_address, postage,"
-            " goods_amount, pre_amount, surplus_amount, payment_config_id, created_at, deposit_paid_at, paid_at)"
+            "INSERT INTO orders (member_id, kind, state, receiver_name, receiver_mobile, receiver_address, "
+            "postage,"
+            " goods_amount, pre_amount, surplus_amount, payment_config_id, created_at, deposit_paid_at, "
+            "paid_at)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, datetime('now', 'localtime', ?),"
             " CASE WHEN ? = 'deposit' THEN datetime('now', 'localtime', ?, '+1 hours') END,"
             " CASE WHEN ? = 'paid' THEN datetime('now', 'localtime', ?, '+1 hours') END)",
-            {order.at("memberId").get<std::int64_t>(), kind, state, receiver->text("name"), receiver->text("mobile"),
-             receiver->text("full"), postage, goodsAmount, kind == "preOrder" ? first.real("first_payment") : 0.0,
-             kind == "preOrder" ? first.real("second_payment") + postage : 0.0, daysAgo, state, daysAgo, state, daysAgo});
-        db.run("UPDATE orders SET order_sn = strftime('%Y%m%d', created_at) || printf('%06d', id) WHERE id = ?", {orderId});
+            {order.at("memberId").get<std::int64_t>(), kind, state, receiver->text("name"),
+             receiver->text("mobile"), receiver->text("full"), postage, goodsAmount,
+             kind == "preOrder" ? first.real("first_payment") : 0.0,
+             kind == "preOrder" ? first.real("second_payment") + postage : 0.0, daysAgo, state, daysAgo,
+             state, daysAgo});
+        db.run(
+            "UPDATE orders SET order_sn = strftime('%Y%m%d', created_at) || printf('%06d', id) WHERE id = ?",
+            {orderId});
         for (const auto& product : products) {
-            db.insert("INSERT INTO order_items (order_id, goods_id, product_id, name, image_path, price, quantity)"
-                      " VALUES (?, ?, ?, ?, ?, ?, 1)",
-                      {orderId, product.integer("goods_id"), product.integer("id"), product.text("name"),
-                       product.text("image_path"), product.real("price")});
+            db.insert(
+                "INSERT INTO order_items (order_id, goods_id, product_id, name, image_path, price, quantity)"
+                " VALUES (?, ?, ?, ?, ?, ?, 1)",
+                {orderId, product.integer("goods_id"), product.integer("id"), product.text("name"),
+                 product.text("image_path"), product.real("price")});
         }
     }
 }
@@ -222,7 +240,8 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
         auto paging = pagingOf(call.params(), "pager", 4);
         auto& db = call.context().db;
         std::string condition = kListCondition[type];
-        auto total = db.queryOne("SELECT COUNT(*) AS n FROM orders o WHERE o.member_id = ? AND " + condition, {memberId});
+        auto total = db.queryOne("SELECT COUNT(*) AS n FROM orders o WHERE o.member_id = ? AND " + condition,
+                                 {memberId});
         auto rows = db.query("SELECT * FROM orders o WHERE o.member_id = ? AND " + condition +
                                  " ORDER BY o.created_at DESC, o.id DESC LIMIT ? OFFSET ?",
                              {memberId, paging.pageSize, paging.offset()});
@@ -234,7 +253,8 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
     shop.any("order!getOrderNumber.action", [](Call& call) {
         auto counts = call.context().db.queryOne(
             "SELECT COALESCE(SUM(state = 'unpaid'), 0) AS unpaid,"
-            " COALESCE(SUM(kind = 'preOrder' AND state = 'deposit'), 0) AS pre FROM orders WHERE member_id = ?",
+            " COALESCE(SUM(kind = 'preOrder' AND state = 'deposit'), 0) AS pre FROM orders WHERE member_id = "
+            "?",
             {call.member()});
         call.ok({{"unPaidCount", counts->integer("unpaid")}, {"preCount", counts->integer("pre")}});
     });
@@ -247,8 +267,11 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
 
     shop.any("payment_config!list.action", [](Call& call) {
         Json list = Json::array();
-        for (const auto& row : call.context().db.query("SELECT id, name, kind FROM payment_configs ORDER BY id")) {
-            list.push_back({{"id", std::to_string(row.integer("id"))}, {"name", row.text("name")}, {"type", row.text("kind")}});
+        for (const auto& row :
+             call.context().db.query("SELECT id, name, kind FROM payment_configs ORDER BY id")) {
+            list.push_back({{"id", std::to_string(row.integer("id"))},
+                            {"name", row.text("name")},
+                            {"type", row.text("kind")}});
         }
         call.ok({{"list", list}});
     });
@@ -261,8 +284,11 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
             {call.member()});
         Json list = Json::array();
         for (const auto& row : rows) {
-            list.push_back({{"orderId", std::to_string(row.integer("id"))}, {"ordersn", row.text("order_sn")},
-                            {"date", row.text("paid_at")}, {"type", kShippingType}, {"name", row.text("name")}});
+            list.push_back({{"orderId", std::to_string(row.integer("id"))},
+                            {"ordersn", row.text("order_sn")},
+                            {"date", row.text("paid_at")},
+                            {"type", kShippingType},
+                            {"name", row.text("name")}});
         }
         call.ok({{"shippingList", list}});
     });
@@ -271,15 +297,19 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
         auto memberId = call.member();
         auto orderId = call.params().integer("id");
         auto& db = call.context().db;
-        auto order = db.queryOne("SELECT order_sn, state FROM orders WHERE id = ? AND member_id = ?", {orderId, memberId});
+        auto order = db.queryOne("SELECT order_sn, state FROM orders WHERE id = ? AND member_id = ?",
+                                 {orderId, memberId});
         if (!order) throw ApiError(kNotFound, "订单不存在");
         if (order->text("state") != OrderLedger::kPaid) throw ApiError(kNotFound, "该订单尚未发货");
         Json delivery = Json::array();
-        for (const auto& item : db.query("SELECT name, image_path, price, quantity FROM order_items WHERE order_id = ?"
-                                         " ORDER BY id",
-                                         {orderId})) {
-            delivery.push_back({{"img_url", item.text("image_path")}, {"price", item.real("price")},
-                                {"productname", item.text("name")}, {"quantity", item.integer("quantity")}});
+        for (const auto& item :
+             db.query("SELECT name, image_path, price, quantity FROM order_items WHERE order_id = ?"
+                      " ORDER BY id",
+                      {orderId})) {
+            delivery.push_back({{"img_url", item.text("image_path")},
+                                {"price", item.real("price")},
+                                {"productname", item.text("name")},
+                                {"quantity", item.integer("quantity")}});
         }
         Json route = routeOf(db, orderId);
         Json info = {{"delivery_sn", "TX" + order->text("order_sn")},

@@ -10,7 +10,7 @@ namespace server {
 class Database;
 
 class OrderModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     void seed(Database& db, const SeedContext& seed) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;

@@ -30,9 +30,13 @@ constexpr int kNotPayable = 409;
 constexpr int kBadSignature = 403;
 constexpr double kMaxTopUp = 1000;
 
-std::string tradeNumber() { return "T" + randomHex(12); }
+std::string tradeNumber() {
+    return "T" + randomHex(12);
+}
 
-Json depositReply() { return {{"paymentType", "deposit"}, {"paymentStatus", "success"}}; }
+Json depositReply() {
+    return {{"paymentType", "deposit"}, {"paymentStatus", "success"}};
+}
 
 Json mobileReply(ServerContext& context, const std::string& tradeNo, double amount) {
     return {{"paymentType", "mobile"},
@@ -51,7 +55,8 @@ std::string paymentKind(Database& db, std::optional<std::int64_t> configId) {
 }
 
 void takeFromBalance(Database& db, std::int64_t memberId, double amount) {
-    if (db.run("UPDATE members SET balance = balance - ? WHERE id = ? AND balance >= ?", {amount, memberId, amount}) != 1) {
+    if (db.run("UPDATE members SET balance = balance - ? WHERE id = ? AND balance >= ?",
+               {amount, memberId, amount}) != 1) {
         throw ApiError(kBalanceTooLow, "余额不足");
     }
 }
@@ -73,22 +78,27 @@ void payOrder(Call& call, std::int64_t memberId) {
         if (!order) throw ApiError(kNotFound, "订单不存在");
         if (!OrderLedger::isPayable(*order)) throw ApiError(kNotPayable, "该订单无需支付");
         std::optional<std::int64_t> configId;
-        if (call.params().has("paymentConfig.id")) configId = call.params().integer("paymentConfig.id");
-        else if (!order->isNull("payment_config_id")) configId = order->integer("payment_config_id");
+        if (call.params().has("paymentConfig.id"))
+            configId = call.params().integer("paymentConfig.id");
+        else if (!order->isNull("payment_config_id"))
+            configId = order->integer("payment_config_id");
         double amount = OrderLedger::amountDue(*order);
         auto state = order->text("state");
         if (paymentKind(db, configId) == "deposit") {
             takeFromBalance(db, memberId, amount);
             OrderLedger::applyPayment(db, orderId, state);
-            db.insert("INSERT INTO trades (out_trade_no, member_id, order_id, for_state, amount, method, state, paid_at)"
-                      " VALUES (?, ?, ?, ?, ?, 'deposit', 'paid', datetime('now', 'localtime'))",
-                      {tradeNumber(), memberId, orderId, state, amount});
+            db.insert(
+                "INSERT INTO trades (out_trade_no, member_id, order_id, for_state, amount, method, state, "
+                "paid_at)"
+                " VALUES (?, ?, ?, ?, ?, 'deposit', 'paid', datetime('now', 'localtime'))",
+                {tradeNumber(), memberId, orderId, state, amount});
             return depositReply();
         }
         auto tradeNo = tradeNumber();
-        db.insert("INSERT INTO trades (out_trade_no, member_id, order_id, for_state, amount, method, state)"
-                  " VALUES (?, ?, ?, ?, ?, 'mobile', 'pending')",
-                  {tradeNo, memberId, orderId, state, amount});
+        db.insert(
+            "INSERT INTO trades (out_trade_no, member_id, order_id, for_state, amount, method, state)"
+            " VALUES (?, ?, ?, ?, ?, 'mobile', 'pending')",
+            {tradeNo, memberId, orderId, state, amount});
         return mobileReply(call.context(), tradeNo, amount);
     });
     call.ok(reply);
@@ -109,14 +119,16 @@ void payTopUp(Call& call, std::int64_t memberId) {
         auto tradeNo = tradeNumber();
         if (paymentKind(db, configId) == "deposit") {
             takeFromBalance(db, memberId, price);
-            db.insert("INSERT INTO trades (out_trade_no, member_id, phone, amount, method, state, paid_at)"
-                      " VALUES (?, ?, ?, ?, 'deposit', 'paid', datetime('now', 'localtime'))",
-                      {tradeNo, memberId, phone, price});
+            db.insert(
+                "INSERT INTO trades (out_trade_no, member_id, phone, amount, method, state, paid_at)"
+                " VALUES (?, ?, ?, ?, 'deposit', 'paid', datetime('now', 'localtime'))",
+                {tradeNo, memberId, phone, price});
             return depositReply();
         }
-        db.insert("INSERT INTO trades (out_trade_no, member_id, phone, amount, method, state)"
-                  " VALUES (?, ?, ?, ?, 'mobile', 'pending')",
-                  {tradeNo, memberId, phone, price});
+        db.insert(
+            "INSERT INTO trades (out_trade_no, member_id, phone, amount, method, state)"
+            " VALUES (?, ?, ?, ?, 'mobile', 'pending')",
+            {tradeNo, memberId, phone, price});
         return mobileReply(call.context(), tradeNo, price);
     });
     call.ok(reply);
@@ -124,18 +136,22 @@ void payTopUp(Call& call, std::int64_t memberId) {
 
 // Applies a verified notice. A trade is settled once; when its order moved on
 // meanwhile (paid another way), the money goes to the member's balance.
-void settleTrade(Database& db, const std::string& tradeNo, const std::string& serviceTradeNo, const std::string& fee) {
+void settleTrade(Database& db, const std::string& tradeNo, const std::string& serviceTradeNo,
+                 const std::string& fee) {
     db.transaction([&] {
-        auto trade = db.queryOne("SELECT * FROM trades WHERE out_trade_no = ? AND method = 'mobile'", {tradeNo});
+        auto trade =
+            db.queryOne("SELECT * FROM trades WHERE out_trade_no = ? AND method = 'mobile'", {tradeNo});
         if (!trade) throw ApiError(kNotFound, "交易不存在");
         if (OrderLedger::moneyText(trade->real("amount")) != fee) throw ApiError(kBadRequest, "金额不符");
         if (trade->text("state") == "paid") return;
-        db.run("UPDATE trades SET state = 'paid', service_trade_no = ?, paid_at = datetime('now', 'localtime')"
-               " WHERE out_trade_no = ?",
-               {serviceTradeNo, tradeNo});
+        db.run(
+            "UPDATE trades SET state = 'paid', service_trade_no = ?, paid_at = datetime('now', 'localtime')"
+            " WHERE out_trade_no = ?",
+            {serviceTradeNo, tradeNo});
         if (trade->isNull("order_id")) return;
         if (!OrderLedger::applyPayment(db, trade->integer("order_id"), trade->text("for_state"))) {
-            db.run("UPDATE members SET balance = balance + ? WHERE id = ?", {trade->real("amount"), trade->integer("member_id")});
+            db.run("UPDATE members SET balance = balance + ? WHERE id = ?",
+                   {trade->real("amount"), trade->integer("member_id")});
         }
     });
 }
@@ -154,16 +170,17 @@ std::string OrderPayment::signedContent(const std::map<std::string, std::string>
 
 bool OrderPayment::signatureValid(const std::string& content, const std::string& signatureBase64,
                                   const std::string& publicKeyPem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())),
-                                                  BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())), BIO_free);
     if (!bio) return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                            EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
     if (!key || signatureBase64.empty() || signatureBase64.size() > 4096) return false;
 
     std::vector<unsigned char> signature(signatureBase64.size());
-    int length = EVP_DecodeBlock(signature.data(), reinterpret_cast<const unsigned char*>(signatureBase64.data()),
-                                 static_cast<int>(signatureBase64.size()));
+    int length =
+        EVP_DecodeBlock(signature.data(), reinterpret_cast<const unsigned char*>(signatureBase64.data()),
+                        static_cast<int>(signatureBase64.size()));
     if (length <= 0) return false;
     // EVP_DecodeBlock counts the padding as zero bytes.
     for (auto it = signatureBase64.rbegin(); it != signatureBase64.rend() && *it == '='; ++it) --length;
@@ -179,8 +196,10 @@ void OrderPayment::registerRoutes(httplib::Server& http, ServerContext& context)
 
     shop.post("order!pay.action", [](Call& call) {
         auto memberId = call.member();
-        if (call.params().has("id")) payOrder(call, memberId);
-        else payTopUp(call, memberId);
+        if (call.params().has("id"))
+            payOrder(call, memberId);
+        else
+            payTopUp(call, memberId);
     });
 
     // Called by the payment service (not by a member): trusted only through its signature.

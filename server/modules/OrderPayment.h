@@ -17,7 +17,7 @@ struct ServerContext;
 class Settings;
 
 class OrderPayment {
-public:
+  public:
     static constexpr const char* kNotifyPath = "payment!notify.action";
 
     static void registerRoutes(httplib::Server& http, ServerContext& context);

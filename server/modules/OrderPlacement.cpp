@@ -59,7 +59,8 @@ void readReceiver(Database& db, const Params& params, Draft& draft) {
 void readPaymentConfig(Database& db, const Params& params, Draft& draft) {
     if (!params.has("paymentConfig.id")) return;
     auto id = params.integer("paymentConfig.id");
-    if (!db.queryOne("SELECT id FROM payment_configs WHERE id = ?", {id})) throw ApiError(kBadRequest, "支付方式不存在");
+    if (!db.queryOne("SELECT id FROM payment_configs WHERE id = ?", {id}))
+        throw ApiError(kBadRequest, "支付方式不存在");
     draft.paymentConfigId = id;
 }
 
@@ -86,33 +87,39 @@ Line productLine(Database& db, std::int64_t productId, const std::string& saleTy
         {productId, saleType});
     if (!row) throw ApiError(kNotFound, "商品不存在");
     if (row->integer("stock") < quantity) throw ApiError(kOutOfStock, "商品库存不足");
-    return Line{row->integer("goods_id"), productId, row->text("name"), row->text("image_path"), row->real("price"),
-                quantity, std::nullopt};
+    return Line{row->integer("goods_id"), productId, row->text("name"), row->text("image_path"),
+                row->real("price"),       quantity,  std::nullopt};
 }
 
 std::int64_t insertOrder(Database& db, const Draft& draft) {
     double goodsAmount = 0;
     for (const auto& line : draft.lines) goodsAmount += line.price * static_cast<double>(line.quantity);
     auto orderId = db.insert(
-        "INSERT INTO orders (member_id, kind, state, receiver_name, receiver_mobile, receiver_address, postage,"
+        "INSERT INTO orders (member_id, kind, state, receiver_name, receiver_mobile, receiver_address, "
+        "postage,"
         " goods_amount, coupon_id, coupon_money, pre_amount, surplus_amount, payment_config_id, combo_info,"
-        " card_front, card_back, phone_number_id) VALUES (?, ?, 'unpaid', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {draft.memberId, draft.kind, draft.receiverName, draft.receiverMobile, draft.receiverAddress, draft.postage,
-         goodsAmount, draft.couponId, draft.couponMoney, draft.preAmount, draft.surplusAmount, draft.paymentConfigId,
-         draft.comboInfo, draft.cardFront, draft.cardBack, draft.phoneNumberId});
-    db.run("UPDATE orders SET order_sn = strftime('%Y%m%d', 'now', 'localtime') || printf('%06d', id) WHERE id = ?",
-           {orderId});
+        " card_front, card_back, phone_number_id) VALUES (?, ?, 'unpaid', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?)",
+        {draft.memberId, draft.kind, draft.receiverName, draft.receiverMobile, draft.receiverAddress,
+         draft.postage, goodsAmount, draft.couponId, draft.couponMoney, draft.preAmount, draft.surplusAmount,
+         draft.paymentConfigId, draft.comboInfo, draft.cardFront, draft.cardBack, draft.phoneNumberId});
+    db.run(
+        "UPDATE orders SET order_sn = strftime('%Y%m%d', 'now', 'localtime') || printf('%06d', id) WHERE id "
+        "= ?",
+        {orderId});
     for (const auto& line : draft.lines) {
-        db.insert("INSERT INTO order_items (order_id, goods_id, product_id, name, image_path, price, quantity)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {orderId, line.goodsId, line.productId, line.name, line.image, line.price, line.quantity});
+        db.insert(
+            "INSERT INTO order_items (order_id, goods_id, product_id, name, image_path, price, quantity)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {orderId, line.goodsId, line.productId, line.name, line.image, line.price, line.quantity});
         if (db.run("UPDATE product SET stock = stock - ? WHERE id = ? AND stock >= ?",
                    {line.quantity, line.productId, line.quantity}) != 1) {
             throw ApiError(kOutOfStock, "商品库存不足");
         }
         if (line.cartId) db.run("DELETE FROM cart_items WHERE id = ?", {*line.cartId});
     }
-    if (draft.couponId) db.run("UPDATE coupons SET status = 3, order_id = ? WHERE id = ?", {orderId, *draft.couponId});
+    if (draft.couponId)
+        db.run("UPDATE coupons SET status = 3, order_id = ? WHERE id = ?", {orderId, *draft.couponId});
     if (draft.phoneNumberId) db.run("UPDATE phone_number SET taken = 1 WHERE id = ?", {*draft.phoneNumberId});
     return orderId;
 }
@@ -168,8 +175,8 @@ void saveOrder(Call& call, Draft& draft, const std::function<void(Database&)>& a
 
 Json comboInfoOf(const Params& params) {
     Json info = Json::object();
-    for (const char* key : {"name", "sex", "cardType", "cardPhone", "phone", "birthday", "cardAddress", "cardDate",
-                            "email", "contactName"}) {
+    for (const char* key : {"name", "sex", "cardType", "cardPhone", "phone", "birthday", "cardAddress",
+                            "cardDate", "email", "contactName"}) {
         info[key] = params.text(std::string("comboInfo.") + key);
     }
     return info;
@@ -192,7 +199,8 @@ void OrderPlacement::registerRoutes(httplib::Server& http, ServerContext& contex
         auto productId = call.params().integer("product.id");
         saveOrder(call, draft, [&](Database& db) {
             draft.lines.push_back(productLine(db, productId, "preOrder", 1));
-            auto payments = db.queryOne("SELECT first_payment, second_payment FROM product WHERE id = ?", {productId});
+            auto payments =
+                db.queryOne("SELECT first_payment, second_payment FROM product WHERE id = ?", {productId});
             draft.preAmount = payments->real("first_payment");
             draft.surplusAmount = payments->real("second_payment") + draft.postage;
         });

@@ -12,7 +12,7 @@ namespace server {
 struct ServerContext;
 
 class OrderPlacement {
-public:
+  public:
     static void registerRoutes(httplib::Server& http, ServerContext& context);
 };
 

@@ -23,18 +23,21 @@ bool validCoordinate(double longitude, double latitude) {
 
 // UTF-8 characters, not bytes.
 std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
-double ServiceModule::distanceMetres(double longitude1, double latitude1, double longitude2, double latitude2) {
+double ServiceModule::distanceMetres(double longitude1, double latitude1, double longitude2,
+                                     double latitude2) {
     constexpr double kEarthRadius = 6371000;
     auto radians = [](double degrees) { return degrees * std::numbers::pi / 180; };
     double dLat = radians(latitude2 - latitude1);
     double dLon = radians(longitude2 - longitude1);
-    double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-               std::cos(radians(latitude1)) * std::cos(radians(latitude2)) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(radians(latitude1)) *
+                                                             std::cos(radians(latitude2)) *
+                                                             std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -68,18 +71,21 @@ CREATE TABLE IF NOT EXISTS system_messages (
 void ServiceModule::seed(Database& db, const SeedContext& seed) {
     auto data = seed.loadJson("service.json");
     for (const auto& store : data.at("stores")) {
-        db.insert("INSERT INTO stores (name, address, description, phone, longitude, latitude) VALUES (?, ?, ?, ?, ?, ?)",
-                  {store.at("name").get<std::string>(), store.at("address").get<std::string>(),
-                   store.at("description").get<std::string>(), store.at("phone").get<std::string>(),
-                   store.at("longitude").get<double>(), store.at("latitude").get<double>()});
+        db.insert(
+            "INSERT INTO stores (name, address, description, phone, longitude, latitude) VALUES (?, ?, ?, ?, "
+            "?, ?)",
+            {store.at("name").get<std::string>(), store.at("address").get<std::string>(),
+             store.at("description").get<std::string>(), store.at("phone").get<std::string>(),
+             store.at("longitude").get<double>(), store.at("latitude").get<double>()});
     }
     for (const auto& message : data.at("messages")) {
         std::optional<std::int64_t> memberId;
         if (message.contains("memberId")) memberId = message.at("memberId").get<std::int64_t>();
-        db.insert("INSERT INTO system_messages (member_id, content, message_type, created_at)"
-                  " VALUES (?, ?, ?, datetime('now', 'localtime', ?))",
-                  {memberId, message.at("content").get<std::string>(), message.at("type").get<std::string>(),
-                   fmt::format("-{} hours", message.at("hoursAgo").get<int>())});
+        db.insert(
+            "INSERT INTO system_messages (member_id, content, message_type, created_at)"
+            " VALUES (?, ?, ?, datetime('now', 'localtime', ?))",
+            {memberId, message.at("content").get<std::string>(), message.at("type").get<std::string>(),
+             fmt::format("-{} hours", message.at("hoursAgo").get<int>())});
     }
 }
 
@@ -119,7 +125,8 @@ void ServiceModule::registerRoutes(httplib::Server& http, ServerContext& context
                               {"y_position", row.real("latitude")},
                               {"distance", std::round(metres)}}});
         }
-        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.metres < b.metres; });
+        std::sort(found.begin(), found.end(),
+                  [](const Found& a, const Found& b) { return a.metres < b.metres; });
         Json list = Json::array();
         for (auto& store : found) list.push_back(std::move(store.store));
         call.ok({{"storeList", list}});
@@ -132,16 +139,19 @@ void ServiceModule::registerRoutes(httplib::Server& http, ServerContext& context
         bool tablet = !params.has("pager.pageSize") && params.has("page.pageSize");
         auto paging = pagingOf(params, tablet ? "page" : "pager", 10);
         auto& db = call.context().db;
-        auto total = db.queryOne("SELECT COUNT(*) AS n FROM system_messages WHERE member_id IS NULL OR member_id = ?",
-                                 {memberId});
+        auto total = db.queryOne(
+            "SELECT COUNT(*) AS n FROM system_messages WHERE member_id IS NULL OR member_id = ?", {memberId});
         auto rows = db.query(
-            "SELECT id, content, message_type, created_at FROM system_messages WHERE member_id IS NULL OR member_id = ?"
+            "SELECT id, content, message_type, created_at FROM system_messages WHERE member_id IS NULL OR "
+            "member_id = ?"
             " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
             {memberId, paging.pageSize, paging.offset()});
         Json list = Json::array();
         for (const auto& row : rows) {
-            list.push_back({{"id", std::to_string(row.integer("id"))}, {"content", row.text("content")},
-                            {"time", row.text("created_at")}, {"messageType", row.text("message_type")}});
+            list.push_back({{"id", std::to_string(row.integer("id"))},
+                            {"content", row.text("content")},
+                            {"time", row.text("created_at")},
+                            {"messageType", row.text("message_type")}});
         }
         call.ok({{"messageList", list}, {"totalcount", total->integer("n")}});
     });

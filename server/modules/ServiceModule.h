@@ -9,7 +9,7 @@ namespace server {
 class Database;
 
 class ServiceModule : public Module {
-public:
+  public:
     void createTables(Database& db) override;
     void seed(Database& db, const SeedContext& seed) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;

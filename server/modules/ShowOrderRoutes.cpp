@@ -24,8 +24,9 @@ Json repliesOf(Database& db, std::int64_t showOrderId) {
     for (const auto& row : db.query("SELECT username, content, created_at FROM show_order_reply"
                                     " WHERE show_order_id = ? ORDER BY created_at, id",
                                     {showOrderId})) {
-        replies.push_back(
-            {{"username", row.text("username")}, {"createtime", row.text("created_at")}, {"content", row.text("content")}});
+        replies.push_back({{"username", row.text("username")},
+                           {"createtime", row.text("created_at")},
+                           {"content", row.text("content")}});
     }
     return replies;
 }
@@ -64,7 +65,8 @@ std::size_t statedPictureCount(const Params& params) {
     return count;
 }
 
-std::vector<std::string> storePictures(const httplib::Request& request, Pictures& pictures, std::size_t stated) {
+std::vector<std::string> storePictures(const httplib::Request& request, Pictures& pictures,
+                                       std::size_t stated) {
     std::vector<const httplib::MultipartFormData*> parts;
     auto [begin, end] = request.files.equal_range("files");
     for (auto it = begin; it != end; ++it) {
@@ -124,12 +126,14 @@ void ShowOrderRoutes::registerOn(Routes& shop) {
         const auto showOrderId = params.integer("showOrder.id");
         // Sent as typed: a text of blanks is a reply too.
         const auto content = params.requiredText("showOrder.content");
-        if (catalogue::characterCount(content) > kMaxReplyCharacters) throw ApiError(kBadRequest, "回复内容过长");
+        if (catalogue::characterCount(content) > kMaxReplyCharacters)
+            throw ApiError(kBadRequest, "回复内容过长");
         if (!db.queryOne("SELECT id FROM show_order WHERE id = ?", {showOrderId})) {
             throw ApiError(kNotFound, "晒单不存在");
         }
-        db.insert("INSERT INTO show_order_reply (show_order_id, member_id, username, content) VALUES (?, ?, ?, ?)",
-                  {showOrderId, memberId, catalogue::memberDisplayName(db, memberId), content});
+        db.insert(
+            "INSERT INTO show_order_reply (show_order_id, member_id, username, content) VALUES (?, ?, ?, ?)",
+            {showOrderId, memberId, catalogue::memberDisplayName(db, memberId), content});
         call.ok();
     });
 
@@ -144,19 +148,22 @@ void ShowOrderRoutes::registerOn(Routes& shop) {
         const auto title = params.requiredText("showOrder.title");
         const auto content = params.requiredText("showOrder.content");
         if (catalogue::characterCount(title) > kMaxTitleCharacters) throw ApiError(kBadRequest, "标题过长");
-        if (catalogue::characterCount(content) > kMaxContentCharacters) throw ApiError(kBadRequest, "晒单内容过长");
+        if (catalogue::characterCount(content) > kMaxContentCharacters)
+            throw ApiError(kBadRequest, "晒单内容过长");
         const auto stated = statedPictureCount(params);
         if (stated > kMaxPictures) throw ApiError(kBadRequest, "晒单最多上传3张图片");
-        if (orderId && db.queryOne("SELECT id FROM show_order WHERE member_id = ? AND order_id = ? AND goods_id = ?",
-                                   {memberId, *orderId, goodsId})) {
+        if (orderId &&
+            db.queryOne("SELECT id FROM show_order WHERE member_id = ? AND order_id = ? AND goods_id = ?",
+                        {memberId, *orderId, goodsId})) {
             throw ApiError(kBadRequest, "该商品已晒单");
         }
 
         auto paths = storePictures(call.request(), call.context().pictures, stated);
         db.transaction([&] {
-            auto id = db.insert("INSERT INTO show_order (goods_id, member_id, order_id, username, title, content)"
-                                " VALUES (?, ?, ?, ?, ?, ?)",
-                                {goodsId, memberId, orderId, catalogue::memberDisplayName(db, memberId), title, content});
+            auto id = db.insert(
+                "INSERT INTO show_order (goods_id, member_id, order_id, username, title, content)"
+                " VALUES (?, ?, ?, ?, ?, ?)",
+                {goodsId, memberId, orderId, catalogue::memberDisplayName(db, memberId), title, content});
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 db.insert("INSERT INTO show_order_image (show_order_id, position, path) VALUES (?, ?, ?)",
                           {id, static_cast<std::int64_t>(i), catalogue::imagePath(paths[i])});

@@ -8,7 +8,7 @@ namespace server {
 class Routes;
 
 class ShowOrderRoutes {
-public:
+  public:
     static void registerOn(Routes& shop);
 };
 

@@ -92,7 +92,8 @@ class AppDelegateTest : public ServicesTest {
         extra.emplace_back(base::setting::kPartner, "P");
         extra.emplace_back(base::setting::kSeller, "S");
         extra.emplace_back(base::setting::kRsaPrivateKey, testing_support::testKey("merchant-private.pem"));
-        extra.emplace_back(base::setting::kRsaPublicKey, testing_support::testKey("payment-service-public.pem"));
+        extra.emplace_back(base::setting::kRsaPublicKey,
+                           testing_support::testKey("payment-service-public.pem"));
         useSettings(std::move(extra));
     }
     // Starts the program as the entry does: the idiom from the settings.
@@ -256,7 +257,8 @@ TEST_F(AppDelegateTest, PaymentClientStandInPaysThroughTheApplication) {
     server().reply("POST", "/notify", FakeReply::text("success"));
     usePaymentSettings();
     launch();
-    auto client = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"), "tamvopay");
+    auto client = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"),
+                                                    "tamvopay");
     ASSERT_TRUE(client);
     client->install(sys::Application::shared());
     TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(

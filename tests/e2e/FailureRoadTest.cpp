@@ -57,7 +57,8 @@ TEST_F(FailureRoadTest, OrderBeyondTheBalanceStaysUnpaid) {
     shop->getAddressList(addresses->shopSuccess(), addresses->failure());
     ASSERT_TRUE(await(addresses));
     ASSERT_TRUE(addresses->value && !addresses->value->empty());
-    net::Params form{{"receiver.id", addresses->value->front()->opertionId()}, {"cartItems", cart.lines[0]->cartid()}};
+    net::Params form{{"receiver.id", addresses->value->front()->opertionId()},
+                     {"cartItems", cart.lines[0]->cartid()}};
     form.add("paymentConfig.id", paymentMethodId("deposit")).add("isSaveReceiver", false);
     auto saved = Pending<std::string>::make();
     shop->saveOrder(form, saved->shopSuccess(), saved->failure());
@@ -83,7 +84,8 @@ TEST_F(FailureRoadTest, OrderBeyondTheBalanceStaysUnpaid) {
 
     EXPECT_DOUBLE_EQ(balanceOf(kSecondUser), balance);
     const auto unpaid = ordersOfType(0);
-    EXPECT_TRUE(std::any_of(unpaid.begin(), unpaid.end(), [&](const auto& o) { return o->orderId() == *saved->value; }));
+    EXPECT_TRUE(std::any_of(unpaid.begin(), unpaid.end(),
+                            [&](const auto& o) { return o->orderId() == *saved->value; }));
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
 }
 

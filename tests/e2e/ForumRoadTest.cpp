@@ -25,11 +25,11 @@ namespace {
 // A 2 × 2 PNG, as a photo picked for a reply would arrive.
 std::string smallPicture() {
     static const unsigned char kPng[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-        0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a,
-        0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x30, 0x4e, 0x3b, 0x03,
-        0x44, 0x0c, 0x10, 0x0a, 0x00, 0x24, 0xb6, 0x05, 0x95, 0x26, 0xba, 0x45, 0xe5, 0x00, 0x00, 0x00,
-        0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd,
+        0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x30,
+        0x4e, 0x3b, 0x03, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x24, 0xb6, 0x05, 0x95, 0x26, 0xba, 0x45,
+        0xe5, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char*>(kPng), sizeof kPng);
 }
 
@@ -73,8 +73,9 @@ TEST_F(ForumRoadTest, ThreadReadLoggedOutThenRepliedWithAPicture) {
     ASSERT_TRUE(await(threads));
     ASSERT_TRUE(threads->value && !threads->value->empty());
     // The thread with the fewest floors, so the reply lands on the first page.
-    const auto thread = *std::min_element(threads->value->begin(), threads->value->end(),
-                                          [](const auto& a, const auto& b) { return a->replyCount() < b->replyCount(); });
+    const auto thread =
+        *std::min_element(threads->value->begin(), threads->value->end(),
+                          [](const auto& a, const auto& b) { return a->replyCount() < b->replyCount(); });
     EXPECT_FALSE(thread->postTitle().empty());
     ASSERT_LT(thread->replyCount(), 19);
 
@@ -115,7 +116,8 @@ TEST_F(ForumRoadTest, FriendRequestAcceptedThenAPrivateMessage) {
     logIn(kDemoUser, kDemoPassword);
     // The sample members start as friends: the first one ends that, then asks again.
     auto removed = Pending<nlohmann::json>::make();
-    TamvoFriendManager::shareManager()->deleFriendWithFriendId(secondId, removed->finished(), removed->failure());
+    TamvoFriendManager::shareManager()->deleFriendWithFriendId(secondId, removed->finished(),
+                                                               removed->failure());
     ASSERT_TRUE(await(removed));
     ASSERT_TRUE(removed->value);
     ASSERT_EQ(base::json::intValue(*removed->value, "ResultStatus"), 200) << removed->value->dump();
@@ -148,8 +150,8 @@ TEST_F(ForumRoadTest, FriendRequestAcceptedThenAPrivateMessage) {
     const auto groupId = base::json::stringValue(groupList[0], "groupid");
 
     auto accepted = Pending<nlohmann::json>::make();
-    friends->acceptAddFriend({{"frindid", std::to_string(demoId)}, {"groupid", groupId}}, accepted->finished(),
-                             accepted->failure());
+    friends->acceptAddFriend({{"frindid", std::to_string(demoId)}, {"groupid", groupId}},
+                             accepted->finished(), accepted->failure());
     ASSERT_TRUE(await(accepted));
     ASSERT_TRUE(accepted->value);
     EXPECT_EQ(base::json::intValue(*accepted->value, "ResultStatus"), 200) << accepted->value->dump();
@@ -168,8 +170,8 @@ TEST_F(ForumRoadTest, FriendRequestAcceptedThenAPrivateMessage) {
 
     const std::string message = "周末一起去看新机吗？";
     auto sent = Pending<nlohmann::json>::make();
-    friends->sendMsgToFriendWith({{"frinduserid", std::to_string(demoId)}, {"msg", message}}, sent->finished(),
-                                 sent->failure());
+    friends->sendMsgToFriendWith({{"frinduserid", std::to_string(demoId)}, {"msg", message}},
+                                 sent->finished(), sent->failure());
     ASSERT_TRUE(await(sent));
     ASSERT_TRUE(sent->value);
     EXPECT_EQ(base::json::intValue(*sent->value, "ResultStatus"), 200) << sent->value->dump();
@@ -185,7 +187,8 @@ TEST_F(ForumRoadTest, FriendRequestAcceptedThenAPrivateMessage) {
     EXPECT_GE(base::json::intValue(*unread->value, "count_message"), 1);
 
     auto inbox = Pending<TamvoForumManager::Messages>::make();
-    forum->getMessage({{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "0"}}, inbox->complete(), inbox->failure());
+    forum->getMessage({{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "0"}}, inbox->complete(),
+                      inbox->failure());
     ASSERT_TRUE(await(inbox));
     ASSERT_TRUE(inbox->value);
     const auto received = std::find_if(inbox->value->begin(), inbox->value->end(),

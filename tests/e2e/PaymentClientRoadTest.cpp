@@ -85,7 +85,8 @@ class PaymentClientRoadTest : public SampleServerTest {
     std::shared_ptr<NotingLink> link_;
 };
 
-std::pair<std::string, double> PaymentClientRoadTest::saveCartOrderToNewAddress(const std::string& paymentKind) {
+std::pair<std::string, double> PaymentClientRoadTest::saveCartOrderToNewAddress(
+    const std::string& paymentKind) {
     auto shop = TamvoShopCartManager::shopCartManager();
     const auto cart = cartList();
     EXPECT_FALSE(cart.lines.empty());
@@ -171,7 +172,8 @@ TEST_F(PaymentClientRoadTest, OrderPaidThroughThePaymentClientOnce) {
                             [&](const auto& o) { return o->orderId() == orderId; }));
     EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore);
     auto& db = sampleServer().database();
-    const auto trade = db.queryOne("SELECT state, service_trade_no FROM trades WHERE out_trade_no = ?", {tradeNo});
+    const auto trade =
+        db.queryOne("SELECT state, service_trade_no FROM trades WHERE out_trade_no = ?", {tradeNo});
     ASSERT_TRUE(trade);
     EXPECT_EQ(trade->text("state"), "paid");
     const auto countsAfterPayment = orderCounts();
@@ -181,13 +183,15 @@ TEST_F(PaymentClientRoadTest, OrderPaidThroughThePaymentClientOnce) {
     ASSERT_TRUE(runUntil([&] { return returned_->urls.size() == 2; }));
     const auto repeated = sys::PaymentResult::fromURL(returned_->urls[1], "tamvopay");
     ASSERT_TRUE(repeated);
-    EXPECT_EQ(repeated->statusCode, sys::PaymentResult::kSuccess) << "the server acknowledges a repeated notice";
-    const auto again = db.queryOne("SELECT state, service_trade_no FROM trades WHERE out_trade_no = ?", {tradeNo});
+    EXPECT_EQ(repeated->statusCode, sys::PaymentResult::kSuccess)
+        << "the server acknowledges a repeated notice";
+    const auto again =
+        db.queryOne("SELECT state, service_trade_no FROM trades WHERE out_trade_no = ?", {tradeNo});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->text("service_trade_no"), trade->text("service_trade_no"));
     EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore);
     EXPECT_EQ(orderCounts(), countsAfterPayment);
-    const auto paidTwice = db.queryOne("SELECT COUNT(*) AS n FROM trades WHERE order_id = ? AND state = 'paid'",
-                                       {std::stoll(orderId)});
+    const auto paidTwice = db.queryOne(
+        "SELECT COUNT(*) AS n FROM trades WHERE order_id = ? AND state = 'paid'", {std::stoll(orderId)});
     EXPECT_EQ(paidTwice->integer("n"), 1);
 }

@@ -17,7 +17,8 @@ namespace e2e {
 void SampleServerTest::SetUp() {
     ServicesTest::SetUp();
     const auto data = tempDir() / "server-data";
-    std::filesystem::copy(testing_support::seededServerData(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::seededServerData(), data,
+                          std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
     server_->setKeepAliveTimeout(0);
     server_->start(0, data);
@@ -32,7 +33,8 @@ void SampleServerTest::SetUp() {
         {base::setting::kPartner, "2088000000000001"},
         {base::setting::kSeller, "pay@tamvo.example"},
         {base::setting::kRsaPrivateKey, testing_support::testKey("merchant-private.pem")},
-        {"PaymentServicePrivateKeyFile", std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
+        {"PaymentServicePrivateKeyFile",
+         std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
     });
 }
 
@@ -55,7 +57,8 @@ void SampleServerTest::logIn(const std::string& username, const std::string& pas
     base::NotificationCenter::defaultCenter().post("userLogin");
     ASSERT_TRUE(runUntil([&] {
         return !login->isCartMergeUnderWay() && postCount("updataPersonInfo") > profilesBefore;
-    })) << "the merge or the profile of " << username << " did not end";
+    })) << "the merge or the profile of "
+        << username << " did not end";
 }
 
 void SampleServerTest::logOut() {

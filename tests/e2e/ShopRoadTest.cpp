@@ -29,7 +29,8 @@ std::map<std::string, int> quantities(const ShopCartList& list) {
 }
 
 bool holdsOrder(const TamvoShopCartManager::Lines& orders, const std::string& orderId) {
-    return std::any_of(orders.begin(), orders.end(), [&](const auto& order) { return order->orderId() == orderId; });
+    return std::any_of(orders.begin(), orders.end(),
+                       [&](const auto& order) { return order->orderId() == orderId; });
 }
 
 }  // namespace

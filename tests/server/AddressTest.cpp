@@ -8,7 +8,7 @@ namespace server_test {
 namespace {
 
 class AddressTest : public ServerFixture {
-protected:
+  protected:
     // The id of a district by name, from the region tree the server hands out.
     std::string districtId(Visitor& visitor, const std::string& name) {
         auto tree = visitor.shopGet("area!all.action")["list"];
@@ -46,8 +46,11 @@ TEST_F(AddressTest, AddEditDefaultAndDeleteKeepOneDefault) {
     EXPECT_EQ(start[0]["deliveryfee"], 5.0);
 
     auto tianhe = districtId(member, "天河区");
-    Fields form = {{"receiver.name", "王芳"}, {"receiver.mobile", "13711112222"}, {"receiver.zipCode", "510000"},
-                   {"areaId", tianhe}, {"receiver.address", "天河路1号"}};
+    Fields form = {{"receiver.name", "王芳"},
+                   {"receiver.mobile", "13711112222"},
+                   {"receiver.zipCode", "510000"},
+                   {"areaId", tianhe},
+                   {"receiver.address", "天河路1号"}};
     ASSERT_EQ(member.shopPost("receiver!add.action", form)["ResultStatus"], 200);
     auto list = addresses(member);
     ASSERT_EQ(list.size(), 2u);
@@ -63,9 +66,12 @@ TEST_F(AddressTest, AddEditDefaultAndDeleteKeepOneDefault) {
 
     // An edit without a street address keeps the old one.
     std::string id = added["id"];
-    EXPECT_EQ(member.shopPost("receiver!edit.action", {{"id", id}, {"receiver.name", "王芳芳"}, {"receiver.mobile", "13711112223"},
-                                                       {"receiver.zipCode", "510001"}, {"areaId", tianhe}, {"receiver.isDefault", "1"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopPost("receiver!edit.action", {{"id", id},
+                                                       {"receiver.name", "王芳芳"},
+                                                       {"receiver.mobile", "13711112223"},
+                                                       {"receiver.zipCode", "510001"},
+                                                       {"areaId", tianhe},
+                                                       {"receiver.isDefault", "1"}})["ResultStatus"],
               200);
     list = addresses(member);
     EXPECT_EQ(list[1]["name"], "王芳芳");
@@ -88,7 +94,9 @@ TEST_F(AddressTest, IncompleteOrForeignAddressesAreRefused) {
     auto member = secondMember();
     auto demo = demoMember();
     auto district = districtId(member, "天河区");
-    Fields complete = {{"receiver.name", "王芳"}, {"receiver.mobile", "13711112222"}, {"areaId", district},
+    Fields complete = {{"receiver.name", "王芳"},
+                       {"receiver.mobile", "13711112222"},
+                       {"areaId", district},
                        {"receiver.address", "天河路1号"}};
     struct Case {
         const char* name;
@@ -118,24 +126,30 @@ TEST_F(AddressTest, IncompleteOrForeignAddressesAreRefused) {
     std::string foreign = addresses(demo)[0]["id"];
     EXPECT_EQ(member.shopGet("receiver!delete.action", {{"id", foreign}})["ResultStatus"], 404);
     EXPECT_EQ(member.shopPost("receiver!def.action", {{"id", foreign}})["ResultStatus"], 404);
-    EXPECT_EQ(member.shopPost("receiver!edit.action", {{"id", foreign}, {"receiver.name", "x"}, {"receiver.mobile", "1"},
+    EXPECT_EQ(member.shopPost("receiver!edit.action", {{"id", foreign},
+                                                       {"receiver.name", "x"},
+                                                       {"receiver.mobile", "1"},
                                                        {"areaId", district}})["ResultStatus"],
               404);
     EXPECT_EQ(addresses(demo).size(), 2u);
 
     auto guest = visitor();
-    for (const char* path : {"receiver!list.action", "receiver!add.action", "receiver!edit.action", "receiver!delete.action",
-                             "receiver!def.action"}) {
+    for (const char* path : {"receiver!list.action", "receiver!add.action", "receiver!edit.action",
+                             "receiver!delete.action", "receiver!def.action"}) {
         EXPECT_EQ(guest.shopPost(path, {{"id", foreign}})["ResultStatus"], 401) << path;
     }
 }
 
 TEST_F(AddressTest, FeedbackIsStoredWithTheMemberWhenLoggedIn) {
     auto member = demoMember();
-    EXPECT_EQ(member.shopPost("leave_message!save.action", {{"msg.content", "希望多上新品"}})["ResultStatus"], 200);
-    EXPECT_EQ(visitor().shopPost("leave_message!save.action", {{"msg.content", "匿名建议"}})["ResultStatus"], 200);
+    EXPECT_EQ(member.shopPost("leave_message!save.action", {{"msg.content", "希望多上新品"}})["ResultStatus"],
+              200);
+    EXPECT_EQ(visitor().shopPost("leave_message!save.action", {{"msg.content", "匿名建议"}})["ResultStatus"],
+              200);
     EXPECT_EQ(member.shopPost("leave_message!save.action", {{"msg.content", ""}})["ResultStatus"], 400);
-    EXPECT_EQ(member.shopPost("leave_message!save.action", {{"msg.content", std::string(2001, 'x')}})["ResultStatus"], 400);
+    EXPECT_EQ(member.shopPost("leave_message!save.action",
+                              {{"msg.content", std::string(2001, 'x')}})["ResultStatus"],
+              400);
     auto rows = server().database().query("SELECT member_id, content FROM feedback ORDER BY id");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].integer("member_id"), 1);
@@ -145,22 +159,27 @@ TEST_F(AddressTest, FeedbackIsStoredWithTheMemberWhenLoggedIn) {
 TEST_F(AddressTest, StoresAreFoundByDistanceNearestFirst) {
     auto guest = visitor();
     // Near the Xidan store in Beijing: the Beijing stores within 10 km, none in Shanghai.
-    auto near = guest.shopPost("store_manager!list.action", {{"x_position", "116.3741"}, {"y_position", "39.9110"},
-                                                             {"distance", "10000"}});
+    auto near =
+        guest.shopPost("store_manager!list.action",
+                       {{"x_position", "116.3741"}, {"y_position", "39.9110"}, {"distance", "10000"}});
     ASSERT_EQ(near["ResultStatus"], 200);
     auto stores = near["storeList"];
     ASSERT_GE(stores.size(), 2u);
     EXPECT_EQ(stores[0]["name"], "西单旗舰店");
-    for (std::size_t i = 1; i < stores.size(); ++i) EXPECT_LE(stores[i - 1]["distance"], stores[i]["distance"]);
+    for (std::size_t i = 1; i < stores.size(); ++i)
+        EXPECT_LE(stores[i - 1]["distance"], stores[i]["distance"]);
     for (const auto& store : stores) {
         EXPECT_LT(store["x_position"].get<double>(), 117.0) << "x is the longitude";
         EXPECT_GT(store["y_position"].get<double>(), 39.0) << "y is the latitude";
         EXPECT_TRUE(store.contains("phone") && store.contains("address") && store.contains("description"));
     }
-    auto none = guest.shopPost("store_manager!list.action", {{"x_position", "0"}, {"y_position", "0"}, {"distance", "10000"}});
+    auto none = guest.shopPost("store_manager!list.action",
+                               {{"x_position", "0"}, {"y_position", "0"}, {"distance", "10000"}});
     EXPECT_TRUE(none["storeList"].empty());
-    for (const Fields& bad : {Fields{{"x_position", "east"}, {"y_position", "39"}}, Fields{{"x_position", "200"}, {"y_position", "39"}},
-                              Fields{{"y_position", "39"}}, Fields{{"x_position", "nan"}, {"y_position", "nan"}}}) {
+    for (const Fields& bad :
+         {Fields{{"x_position", "east"}, {"y_position", "39"}},
+          Fields{{"x_position", "200"}, {"y_position", "39"}}, Fields{{"y_position", "39"}},
+          Fields{{"x_position", "nan"}, {"y_position", "nan"}}}) {
         EXPECT_EQ(guest.shopPost("store_manager!list.action", bad)["ResultStatus"], 400);
     }
     EXPECT_NEAR(server::ServiceModule::distanceMetres(116.3741, 39.9110, 121.5065, 31.2397), 1068000, 10000);
@@ -168,18 +187,23 @@ TEST_F(AddressTest, StoresAreFoundByDistanceNearestFirst) {
 
 TEST_F(AddressTest, MessageCentrePagesTheMembersAndCommonMessages) {
     auto demo = demoMember();
-    auto first = demo.shopPost("message_center!getMessagePage.action", {{"pager.pageSize", "3"}, {"pager.pageNumber", "1"}});
+    auto first = demo.shopPost("message_center!getMessagePage.action",
+                               {{"pager.pageSize", "3"}, {"pager.pageNumber", "1"}});
     ASSERT_EQ(first["ResultStatus"], 200);
     ASSERT_EQ(first["messageList"].size(), 3u);
     for (const auto& message : first["messageList"]) {
-        EXPECT_TRUE(message.contains("content") && message.contains("time") && message.contains("messageType"));
+        EXPECT_TRUE(message.contains("content") && message.contains("time") &&
+                    message.contains("messageType"));
     }
-    auto second = demo.shopPost("message_center!getMessagePage.action", {{"page.pageSize", "3"}, {"page.pageNumber", "2"}});
+    auto second = demo.shopPost("message_center!getMessagePage.action",
+                                {{"page.pageSize", "3"}, {"page.pageNumber", "2"}});
     EXPECT_EQ(second["messageList"].size(), 2u) << "the tablet's page keys page the same list";
     auto other = secondMember().shopPost("message_center!getMessagePage.action", {{"pager.pageSize", "10"}});
     EXPECT_EQ(other["messageList"].size(), 2u) << "only the messages for everyone";
     EXPECT_EQ(visitor().shopPost("message_center!getMessagePage.action")["ResultStatus"], 401);
-    EXPECT_EQ(demo.shopPost("message_center!getMessagePage.action", {{"pager.pageSize", "1e9"}})["ResultStatus"], 400);
+    EXPECT_EQ(
+        demo.shopPost("message_center!getMessagePage.action", {{"pager.pageSize", "1e9"}})["ResultStatus"],
+        400);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace server_test {
 namespace {
 
 class CatalogueGoodsTest : public ServerFixture {
-protected:
+  protected:
     Json goodsList(Visitor& visitor, const std::string& path, Fields fields, int page, int pageSize = 10) {
         fields.emplace_back("page.pageSize", std::to_string(pageSize));
         fields.emplace_back("page.pageNumber", std::to_string(page));
@@ -59,14 +59,17 @@ TEST_F(CatalogueGoodsTest, ListsPageByTenAndEndOnAShortPage) {
     EXPECT_EQ(pageSizes("goods!goodsList.action", {{"goodsCategory.id", "1"}, {"goodsCategory.path", "0,1"}}),
               (std::vector<std::size_t>{10, 4}));
     EXPECT_EQ(pageSizes("goods!comboGoodsList.action", {}), (std::vector<std::size_t>{10, 10, 3}));
-    EXPECT_EQ(pageSizes("mobie_manager!twoList.action", {{"activityId", "1"}}), (std::vector<std::size_t>{10, 10, 5}));
-    EXPECT_EQ(pageSizes("mobie_manager!twoList.action", {{"activityId", "3"}}), (std::vector<std::size_t>{10, 0}));
+    EXPECT_EQ(pageSizes("mobie_manager!twoList.action", {{"activityId", "1"}}),
+              (std::vector<std::size_t>{10, 10, 5}));
+    EXPECT_EQ(pageSizes("mobie_manager!twoList.action", {{"activityId", "3"}}),
+              (std::vector<std::size_t>{10, 0}));
 
     // Pages never repeat a goods.
     auto guest = visitor();
     std::set<std::string> seen;
     for (int page = 1; page <= 2; ++page) {
-        for (const auto& goods : goodsList(guest, "goods!goodsList.action", {{"goodsCategory.id", "1"}}, page)) {
+        for (const auto& goods :
+             goodsList(guest, "goods!goodsList.action", {{"goodsCategory.id", "1"}}, page)) {
             EXPECT_TRUE(seen.insert(goods["goodsId"].get<std::string>()).second) << goods["goodsId"];
         }
     }
@@ -81,19 +84,23 @@ TEST_F(CatalogueGoodsTest, SortsByEachKeyInBothDirections) {
         bool descending;
     };
     const Case cases[] = {
-        {"price", "asc", "price", false},          {"price", "desc", "price", true},
-        {"salesVolume", "desc", "sales_volume", true}, {"salesVolume", "asc", "sales_volume", false},
+        {"price", "asc", "price", false},
+        {"price", "desc", "price", true},
+        {"salesVolume", "desc", "sales_volume", true},
+        {"salesVolume", "asc", "sales_volume", false},
         {"isNew", "desc", "is_new * 100000000 + CAST(replace(listed_on, '-', '') AS INTEGER)", true},
     };
     auto guest = visitor();
     for (const auto& c : cases) {
-        auto list = goodsList(guest, "goods!goodsList.action",
-                              {{"goodsCategory.id", "1"}, {"page.orderBy", c.orderBy}, {"page.order", c.order}}, 1, 14);
+        auto list = goodsList(
+            guest, "goods!goodsList.action",
+            {{"goodsCategory.id", "1"}, {"page.orderBy", c.orderBy}, {"page.order", c.order}}, 1, 14);
         ASSERT_EQ(list.size(), 14u) << c.orderBy;
         std::vector<double> keys;
         for (const auto& goods : list) {
-            auto row = server().database().queryOne(std::string("SELECT ") + c.column + " AS k FROM goods WHERE id = ?",
-                                                    {goods["goodsId"].get<std::string>()});
+            auto row = server().database().queryOne(
+                std::string("SELECT ") + c.column + " AS k FROM goods WHERE id = ?",
+                {goods["goodsId"].get<std::string>()});
             keys.push_back(row->real("k"));
         }
         if (c.descending) std::reverse(keys.begin(), keys.end());
@@ -112,8 +119,9 @@ TEST_F(CatalogueGoodsTest, FilterKeepsOnlyGoodsWithTheChosenAttributeAndBrand) {
     const std::string index = priceRange["propertyIndex"];
     const std::string value = priceRange["list"][1];  // 1000-2999元
 
-    auto byValue = goodsList(guest, "goods!searchOfParams.action",
-                             {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue" + index, value}}, 1, 20);
+    auto byValue =
+        goodsList(guest, "goods!searchOfParams.action",
+                  {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue" + index, value}}, 1, 20);
     ASSERT_FALSE(byValue.empty());
     for (const auto& goods : byValue) {
         double price = std::stod(goods["price"].get<std::string>());
@@ -121,17 +129,19 @@ TEST_F(CatalogueGoodsTest, FilterKeepsOnlyGoodsWithTheChosenAttributeAndBrand) {
     }
 
     const std::string brand = params["brandlist"][0]["brand_id"];
-    auto byBoth = goodsList(guest, "goods!searchOfParams.action",
-                            {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue" + index, value}, {"goods.brand.id", brand}},
-                            1, 20);
+    auto byBoth = goodsList(
+        guest, "goods!searchOfParams.action",
+        {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue" + index, value}, {"goods.brand.id", brand}},
+        1, 20);
     EXPECT_LT(byBoth.size(), byValue.size());
     for (const auto& goods : byBoth) {
         EXPECT_EQ(number("SELECT COUNT(*) AS n FROM goods WHERE id = ? AND brand_id = ?",
-                        {goods["goodsId"].get<std::string>(), brand}),
+                         {goods["goodsId"].get<std::string>(), brand}),
                   1);
     }
     // The category alone lists the whole category.
-    EXPECT_EQ(goodsList(guest, "goods!searchOfParams.action", {{"goodsCategory.id", "1"}}, 1, 20).size(), 14u);
+    EXPECT_EQ(goodsList(guest, "goods!searchOfParams.action", {{"goodsCategory.id", "1"}}, 1, 20).size(),
+              14u);
 }
 
 TEST_F(CatalogueGoodsTest, KeywordSearchMatchesPartOfTheNameAndTakesWildcardsLiterally) {
@@ -166,8 +176,10 @@ TEST_F(CatalogueGoodsTest, EveryGoodsDetailHasConsistentVariants) {
             for (const auto& [specid, valueId] : product["packs"].items()) {
                 EXPECT_TRUE(values[specid].count(valueId.get<std::string>())) << id << " " << specid;
             }
-            EXPECT_TRUE(distinctPacks.insert(product["packs"].dump()).second) << "two variants alike in " << id;
-            for (const char* key : {"productId", "productName", "price", "marketPrice", "firstPayment", "secondPayment"}) {
+            EXPECT_TRUE(distinctPacks.insert(product["packs"].dump()).second)
+                << "two variants alike in " << id;
+            for (const char* key :
+                 {"productId", "productName", "price", "marketPrice", "firstPayment", "secondPayment"}) {
                 EXPECT_TRUE(product.contains(key)) << key;
             }
         }
@@ -203,7 +215,8 @@ TEST_F(CatalogueGoodsTest, InformationPagesAreHtmlFragmentsOfTheGoods) {
         const char* key;
         const char* mustContain;
     };
-    for (const Page& page : {Page{"goodsdesurl", "<table"}, Page{"packlisturl", "充电器"}, Page{"saleservice", "售后服务"}}) {
+    for (const Page& page :
+         {Page{"goodsdesurl", "<table"}, Page{"packlisturl", "充电器"}, Page{"saleservice", "售后服务"}}) {
         auto html = guest.raw("/qelmart" + params[page.key].get<std::string>());
         ASSERT_TRUE(html);
         EXPECT_EQ(html->status, 200) << page.key;
@@ -226,7 +239,8 @@ TEST_F(CatalogueGoodsTest, SummaryMaybeLikeAndNumberPool) {
     auto info = guest.shopGet("goods!goodsInfo.action", {{"id", "3"}});
     ASSERT_EQ(info["ResultStatus"], 200);
     EXPECT_EQ(info["goodsId"], "3");
-    for (const char* key : {"name", "description", "price", "marketPrice", "commentcount", "level", "imgurl", "shaidan"}) {
+    for (const char* key :
+         {"name", "description", "price", "marketPrice", "commentcount", "level", "imgurl", "shaidan"}) {
         EXPECT_TRUE(info.contains(key)) << key;
     }
     EXPECT_EQ(info["commentcount"], number("SELECT COUNT(*) AS n FROM goods_comment WHERE goods_id = 3"));
@@ -236,7 +250,9 @@ TEST_F(CatalogueGoodsTest, SummaryMaybeLikeAndNumberPool) {
     for (const auto& goods : maybe["goodsList"]) {
         EXPECT_NE(goods["goodsId"], "3");
         // Phones first: the category has 13 others.
-        EXPECT_EQ(number("SELECT category_id AS n FROM goods WHERE id = ?", {goods["goodsId"].get<std::string>()}), 1);
+        EXPECT_EQ(
+            number("SELECT category_id AS n FROM goods WHERE id = ?", {goods["goodsId"].get<std::string>()}),
+            1);
     }
 
     server().database().run("UPDATE phone_number SET taken = 1 WHERE pool_id = 1 AND id % 2 = 0");
@@ -244,8 +260,9 @@ TEST_F(CatalogueGoodsTest, SummaryMaybeLikeAndNumberPool) {
     ASSERT_EQ(numbers["ResultStatus"], 200);
     ASSERT_EQ(numbers["phoneNos"].size(), 10u);
     for (const auto& offered : numbers["phoneNos"]) {
-        EXPECT_EQ(number("SELECT COUNT(*) AS n FROM phone_number WHERE id = ? AND phone = ? AND pool_id = 1 AND taken = 0",
-                        {offered["id"].get<std::string>(), offered["phone"].get<std::string>()}),
+        EXPECT_EQ(number("SELECT COUNT(*) AS n FROM phone_number WHERE id = ? AND phone = ? AND pool_id = 1 "
+                         "AND taken = 0",
+                         {offered["id"].get<std::string>(), offered["phone"].get<std::string>()}),
                   1);
     }
     EXPECT_EQ(guest.shopGet("phone_no!list.action", {{"phoneNoPool.id", "9"}})["ResultStatus"], 404);
@@ -268,8 +285,9 @@ TEST_F(CatalogueGoodsTest, HomeFeedPointsAtActivitiesGoodsAndServedPictures) {
             ASSERT_TRUE(poster);
             EXPECT_EQ(poster->status, 200);
         }
-        auto goods = guest.shopPost("mobie_manager!twoList.action",
-                                    {{"activityId", banner["activityId"]}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}});
+        auto goods = guest.shopPost(
+            "mobie_manager!twoList.action",
+            {{"activityId", banner["activityId"]}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}});
         EXPECT_EQ(goods["ResultStatus"], 200);
         EXPECT_FALSE(goods["goodsList"].empty());
     }

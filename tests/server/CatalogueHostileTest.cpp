@@ -25,11 +25,15 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", sql}}},
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", huge}}},
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", "1"}, {"goodsCategory.path", quote}}},
-        {"GET", "goods!goodsList.action", {{"goodsCategory.id", "1"}, {"page.orderBy", "price; DROP TABLE goods"}}},
+        {"GET",
+         "goods!goodsList.action",
+         {{"goodsCategory.id", "1"}, {"page.orderBy", "price; DROP TABLE goods"}}},
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", "1"}, {"page.order", "sideways"}}},
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", "1"}, {"page.pageNumber", "abc"}}},
         {"GET", "goods!goodsList.action", {{"goodsCategory.id", "1"}, {"page.pageSize", huge}}},
-        {"POST", "goods!searchOfParams.action", {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue../1", "x"}}},
+        {"POST",
+         "goods!searchOfParams.action",
+         {{"goodsCategory.id", "1"}, {"goods.goodsAttributeValue../1", "x"}}},
         {"POST", "goods!searchOfParams.action", {{"goodsCategory.id", "1"}, {"goods.brand.id", quote}}},
         {"POST", "goods!searchOfParams.action", {{"goods.goodsAttributeValue1", "4G"}}},
         {"POST", "goods!search.action", {}},
@@ -50,7 +54,9 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
         {"GET", "phone_no!list.action", {{"phoneNoPool.id", sql}}},
         {"POST", "mobie_manager!twoList.action", {{"activityId", quote}}},
         {"POST", "mobie_manager!twoList.action", {{"activityId", "77"}}},
-        {"GET", "remote_notification!save.action", {{"driverToKen", std::string(300, 'a')}, {"terminalType", "ios"}}},
+        {"GET",
+         "remote_notification!save.action",
+         {{"driverToKen", std::string(300, 'a')}, {"terminalType", "ios"}}},
         {"GET", "remote_notification!save.action", {{"driverToKen", "abcd"}, {"terminalType", "i'os"}}},
         {"GET", "favourite!add.action", {{"id", "1"}}},
         {"GET", "registr.action", {}},
@@ -58,7 +64,8 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
     };
     auto guest = visitor();
     for (const auto& c : cases) {
-        auto reply = std::string(c.verb) == "GET" ? guest.shopGet(c.path, c.fields) : guest.shopPost(c.path, c.fields);
+        auto reply =
+            std::string(c.verb) == "GET" ? guest.shopGet(c.path, c.fields) : guest.shopPost(c.path, c.fields);
         ASSERT_TRUE(reply.contains("ResultStatus")) << c.path;
         EXPECT_NE(reply["ResultStatus"], 200) << c.path << " " << reply.dump();
     }
@@ -70,14 +77,21 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
         {"GET", "favourite!delete.action", {{"id", upward}}},
         {"GET", "favourite!isFavourite.action", {}},
         {"POST", "comment!save.action", {{"goodsid", quote}, {"content", "x"}, {"type", "1"}}},
-        {"POST", "comment!save.action", {{"goodsid", "1"}, {"content", "x"}, {"type", "1"}, {"order.id", sql}}},
+        {"POST",
+         "comment!save.action",
+         {{"goodsid", "1"}, {"content", "x"}, {"type", "1"}, {"order.id", sql}}},
         {"POST", "show_order!reply.action", {{"showOrder.id", huge}, {"showOrder.content", "x"}}},
         {"POST", "show_order!reply.action", {{"showOrder.id", "1"}}},
-        {"POST", "show_order!save.action", {{"showOrder.goods.id", "1"}, {"showOrder.title", "t"}, {"showOrder.content", "c"},
-                                            {"files", "files"}}},
+        {"POST",
+         "show_order!save.action",
+         {{"showOrder.goods.id", "1"},
+          {"showOrder.title", "t"},
+          {"showOrder.content", "c"},
+          {"files", "files"}}},
     };
     for (const auto& c : memberCases) {
-        auto reply = std::string(c.verb) == "GET" ? member.shopGet(c.path, c.fields) : member.shopPost(c.path, c.fields);
+        auto reply = std::string(c.verb) == "GET" ? member.shopGet(c.path, c.fields)
+                                                  : member.shopPost(c.path, c.fields);
         ASSERT_TRUE(reply.contains("ResultStatus")) << c.path;
         EXPECT_NE(reply["ResultStatus"], 200) << c.path << " " << reply.dump();
     }
@@ -85,11 +99,14 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
     auto& db = server().database();
     EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM goods")->integer("n"), 60);
     EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM goods_favourite")->integer("n"), 0);
-    EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM show_order_reply WHERE member_id IS NOT NULL")->integer("n"), 0);
+    EXPECT_EQ(
+        db.queryOne("SELECT COUNT(*) AS n FROM show_order_reply WHERE member_id IS NOT NULL")->integer("n"),
+        0);
 
     // Picture and page paths that try to leave their folders find nothing.
-    for (const char* path : {"/qelmart/pictures/../shop.sqlite", "/qelmart/pictures/catalogue/..%2f..%2fshop.sqlite",
-                             "/qelmart/pages/goods-1-../../shop.sqlite", "/qelmart/pages/goods-1'--intro.html"}) {
+    for (const char* path :
+         {"/qelmart/pictures/../shop.sqlite", "/qelmart/pictures/catalogue/..%2f..%2fshop.sqlite",
+          "/qelmart/pages/goods-1-../../shop.sqlite", "/qelmart/pages/goods-1'--intro.html"}) {
         auto result = guest.raw(path);
         ASSERT_TRUE(result) << path;
         EXPECT_NE(result->status, 200) << path;

@@ -15,15 +15,19 @@ const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "picture-bytes";
 const std::string kJpeg = std::string("\xff\xd8\xff\xe0", 4) + "photo-bytes";
 
 class CatalogueMemberTest : public ServerFixture {
-protected:
+  protected:
     std::size_t uploadedFiles() {
         auto folder = server().context().pictures.uploadsDir();
         if (!std::filesystem::exists(folder)) return 0;
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
     bool ordersKept() {
-        return server().database().queryOne("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table'"
-                                            " AND name IN ('orders', 'order_items')")->integer("n") == 2;
+        return server()
+                   .database()
+                   .queryOne(
+                       "SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table'"
+                       " AND name IN ('orders', 'order_items')")
+                   ->integer("n") == 2;
     }
     struct OrderLine {
         std::string orderId, goodsId;
@@ -39,7 +43,9 @@ protected:
         return row ? OrderLine{row->text("order_id"), row->text("goods_id")} : OrderLine{};
     }
     Fields showOrderFields(const std::string& files, const OrderLine& line = {"", "5"}) {
-        Fields fields = {{"showOrder.goods.id", line.goodsId}, {"showOrder.title", "开箱"}, {"showOrder.content", "很满意"}};
+        Fields fields = {{"showOrder.goods.id", line.goodsId},
+                         {"showOrder.title", "开箱"},
+                         {"showOrder.content", "很满意"}};
         if (!line.orderId.empty()) fields.emplace_back("order.id", line.orderId);
         if (!files.empty()) fields.emplace_back("files", files);
         return fields;
@@ -51,7 +57,8 @@ protected:
 
 TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
     auto guest = visitor();
-    for (const char* path : {"favourite!add.action", "favourite!delete.action", "favourite!isFavourite.action"}) {
+    for (const char* path :
+         {"favourite!add.action", "favourite!delete.action", "favourite!isFavourite.action"}) {
         EXPECT_EQ(guest.shopGet(path, {{"id", "7"}})["ResultStatus"], 401) << path;
     }
     EXPECT_EQ(guest.shopGet("favourite!list.action")["ResultStatus"], 401);
@@ -72,7 +79,8 @@ TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
     auto list = member.shopGet("favourite!list.action")["favouriteList"];
     ASSERT_EQ(list.size(), 2u);
     for (const auto& goods : list) {
-        for (const char* key : {"goodsId", "name", "description", "price", "commentcount", "level", "imgurl"}) {
+        for (const char* key :
+             {"goodsId", "name", "description", "price", "commentcount", "level", "imgurl"}) {
             EXPECT_TRUE(goods.contains(key)) << key;
         }
     }
@@ -85,7 +93,8 @@ TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
 TEST_F(CatalogueMemberTest, CommentListCountsKindsFiltersAndPages) {
     auto guest = visitor();
     auto page = [&](int number, const char* kind) {
-        Fields fields = {{"goods.id", "1"}, {"page.pageSize", "10"}, {"page.pageNumber", std::to_string(number)}};
+        Fields fields = {
+            {"goods.id", "1"}, {"page.pageSize", "10"}, {"page.pageNumber", std::to_string(number)}};
         if (kind) fields.emplace_back("comment.commType", kind);
         auto reply = guest.shopGet("comment!list.action", fields);
         EXPECT_EQ(reply["ResultStatus"], 200);
@@ -113,14 +122,18 @@ TEST_F(CatalogueMemberTest, CommentListCountsKindsFiltersAndPages) {
 
 TEST_F(CatalogueMemberTest, MemberCommentsOnceOnAnOrderedGoods) {
     const auto line = orderLineOf(1);
-    const Fields comment = {{"goodsid", line.goodsId}, {"content", "好用"}, {"type", "3"}, {"level", "2"},
+    const Fields comment = {{"goodsid", line.goodsId},
+                            {"content", "好用"},
+                            {"type", "3"},
+                            {"level", "2"},
                             {"order.id", line.orderId}};
     EXPECT_EQ(visitor().shopPost("comment!save.action", comment)["ResultStatus"], 401);
 
     auto member = demoMember();
     EXPECT_EQ(member.shopPost("comment!save.action", comment)["ResultStatus"], 200);
     EXPECT_EQ(member.shopPost("comment!save.action", comment)["ResultStatus"], 400);
-    auto list = member.shopGet("comment!list.action", {{"goods.id", line.goodsId}, {"comment.commType", "negative"}});
+    auto list =
+        member.shopGet("comment!list.action", {{"goods.id", line.goodsId}, {"comment.commType", "negative"}});
     ASSERT_FALSE(list["comments"].empty());
     EXPECT_EQ(list["comments"][0]["content"], "好用");
     EXPECT_EQ(list["comments"][0]["username"], "演示会员");
@@ -146,12 +159,14 @@ TEST_F(CatalogueMemberTest, MemberCommentsOnceOnAnOrderedGoods) {
 
 TEST_F(CatalogueMemberTest, ShowOrderListDetailAndReply) {
     auto guest = visitor();
-    auto list = guest.shopGet("show_order!list.action",
-                              {{"showOrder.goods.id", "1"}, {"pager.pageSize", "15"}, {"pager.pageNumber", "1"}});
+    auto list =
+        guest.shopGet("show_order!list.action",
+                      {{"showOrder.goods.id", "1"}, {"pager.pageSize", "15"}, {"pager.pageNumber", "1"}});
     ASSERT_EQ(list["ResultStatus"], 200);
     ASSERT_EQ(list["list"].size(), 12u);
     const auto post = list["list"][0];
-    for (const char* key : {"id", "title", "username", "createtime", "replycount", "imgs", "content", "reploy"}) {
+    for (const char* key :
+         {"id", "title", "username", "createtime", "replycount", "imgs", "content", "reploy"}) {
         EXPECT_TRUE(post.contains(key)) << key;
     }
     for (const auto& image : post["imgs"]) {
@@ -164,18 +179,22 @@ TEST_F(CatalogueMemberTest, ShowOrderListDetailAndReply) {
     EXPECT_EQ(guest.shopPost("show_order!reply.action", reply)["ResultStatus"], 401);
     auto member = demoMember();
     EXPECT_EQ(member.shopPost("show_order!reply.action", reply)["ResultStatus"], 200);
-    EXPECT_EQ(member.shopPost("show_order!reply.action", {{"showOrder.id", "99999"}, {"showOrder.content", "x"}})["ResultStatus"],
+    EXPECT_EQ(member.shopPost("show_order!reply.action",
+                              {{"showOrder.id", "99999"}, {"showOrder.content", "x"}})["ResultStatus"],
               404);
 
-    auto one = guest.shopGet("show_order!list.action", {{"showOrder.goods.id", "1"}, {"pager.pageSize", "15"},
-                                                        {"pager.pageNumber", "1"}, {"showOrder.id", post["id"]}});
+    auto one = guest.shopGet("show_order!list.action", {{"showOrder.goods.id", "1"},
+                                                        {"pager.pageSize", "15"},
+                                                        {"pager.pageNumber", "1"},
+                                                        {"showOrder.id", post["id"]}});
     ASSERT_EQ(one["list"].size(), 1u);
     EXPECT_EQ(one["list"][0]["replycount"], post["replycount"].get<int>() + 1);
     EXPECT_EQ(one["list"][0]["reploy"].back()["content"], "   ");
     EXPECT_EQ(one["list"][0]["reploy"].back()["username"], "演示会员");
     EXPECT_EQ(one["reploy"], one["list"][0]["reploy"]);
     // A post of another goods is not listed under this one.
-    auto other = guest.shopGet("show_order!list.action", {{"showOrder.goods.id", "2"}, {"showOrder.id", post["id"]}});
+    auto other =
+        guest.shopGet("show_order!list.action", {{"showOrder.goods.id", "2"}, {"showOrder.id", post["id"]}});
     EXPECT_TRUE(other["list"].empty());
 }
 
@@ -186,13 +205,15 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
     auto member = demoMember();
     const auto line = orderLineOf(1);
     const auto before = uploadedFiles();
-    auto saved = member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("files,files", line),
-                                      {{"files", "../../evil.png", kPng, "image/png"}, picture(2, kJpeg)});
+    auto saved =
+        member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("files,files", line),
+                             {{"files", "../../evil.png", kPng, "image/png"}, picture(2, kJpeg)});
     ASSERT_EQ(saved["ResultStatus"], 200) << saved.dump();
     EXPECT_EQ(uploadedFiles(), before + 2);
     EXPECT_FALSE(std::filesystem::exists(server().context().pictures.dataDir().parent_path() / "evil.png"));
 
-    auto list = member.shopGet("show_order!list.action", {{"showOrder.goods.id", line.goodsId}, {"pager.pageSize", "15"}});
+    auto list = member.shopGet("show_order!list.action",
+                               {{"showOrder.goods.id", line.goodsId}, {"pager.pageSize", "15"}});
     const auto& newest = list["list"][0];
     EXPECT_EQ(newest["title"], "开箱");
     ASSERT_EQ(newest["imgs"].size(), 2u);
@@ -200,7 +221,8 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, kPng);
     // The same goods of the same order is shown once.
-    EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", line), {})["ResultStatus"],
+    EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", line),
+                                   {})["ResultStatus"],
               400);
 
     // A post without text, without pictures it announces, with four pictures or
@@ -216,9 +238,12 @@ TEST_F(CatalogueMemberTest, ShowOrderPostStoresItsPicturesUnderGeneratedNames) {
         {"no title", noTitle, {}},
         {"announced files missing", showOrderFields("files,files"), {picture(1, kPng)}},
         {"files without text field", showOrderFields(""), {picture(1, kPng)}},
-        {"four pictures", showOrderFields("files,files,files,files"),
+        {"four pictures",
+         showOrderFields("files,files,files,files"),
          {picture(1, kPng), picture(2, kPng), picture(3, kPng), picture(4, kPng)}},
-        {"not a picture", showOrderFields("files,files"), {picture(1, kPng), picture(2, "#!/bin/sh\nrm -rf /\n")}},
+        {"not a picture",
+         showOrderFields("files,files"),
+         {picture(1, kPng), picture(2, "#!/bin/sh\nrm -rf /\n")}},
         {"odd files field", showOrderFields("files,../x"), {picture(1, kPng), picture(2, kPng)}},
     };
     auto other = secondMember();
@@ -234,9 +259,13 @@ TEST_F(CatalogueMemberTest, CommentsAndPostsNameOnlyTheMembersOwnOrderLines) {
     if (!ordersKept()) GTEST_SKIP() << "this server keeps no orders";
     const auto own = orderLineOf(1);
     const auto others = orderLineOf(2);
-    const auto absentGoods = server().database().queryOne(
-        "SELECT id FROM goods WHERE id NOT IN (SELECT goods_id FROM order_items WHERE order_id = ?) ORDER BY id",
-        {own.orderId})->text("id");
+    const auto absentGoods = server()
+                                 .database()
+                                 .queryOne(
+                                     "SELECT id FROM goods WHERE id NOT IN (SELECT goods_id FROM order_items "
+                                     "WHERE order_id = ?) ORDER BY id",
+                                     {own.orderId})
+                                 ->text("id");
     auto member = demoMember();
     struct Case {
         const char* name;
@@ -248,16 +277,22 @@ TEST_F(CatalogueMemberTest, CommentsAndPostsNameOnlyTheMembersOwnOrderLines) {
         {"no such order", {"999999", own.goodsId}},
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(member.shopPost("comment!save.action", {{"goodsid", c.line.goodsId}, {"content", "x"}, {"type", "1"},
+        EXPECT_EQ(member.shopPost("comment!save.action", {{"goodsid", c.line.goodsId},
+                                                          {"content", "x"},
+                                                          {"type", "1"},
                                                           {"order.id", c.line.orderId}})["ResultStatus"],
                   404)
             << c.name;
-        EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", c.line), {})
-                      ["ResultStatus"],
+        EXPECT_EQ(member.postMultipart("/qelmart/api/show_order!save.action", showOrderFields("", c.line),
+                                       {})["ResultStatus"],
                   404)
             << c.name;
     }
-    EXPECT_EQ(server().database().queryOne("SELECT COUNT(*) AS n FROM goods_comment WHERE member_id = 1")->integer("n"), 0);
+    EXPECT_EQ(server()
+                  .database()
+                  .queryOne("SELECT COUNT(*) AS n FROM goods_comment WHERE member_id = 1")
+                  ->integer("n"),
+              0);
 }
 
 TEST_F(CatalogueMemberTest, DailySignInEarnsPointsOncePerDay) {
@@ -274,19 +309,20 @@ TEST_F(CatalogueMemberTest, DailySignInEarnsPointsOncePerDay) {
 
 TEST_F(CatalogueMemberTest, PushTokenIsStoredWithTheMemberWhenLoggedIn) {
     const std::string token = "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90";
-    EXPECT_EQ(visitor().shopGet("remote_notification!save.action", {{"driverToKen", token}, {"terminalType", "ios"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(visitor().shopGet("remote_notification!save.action",
+                                {{"driverToKen", token}, {"terminalType", "ios"}})["ResultStatus"],
               200);
     auto member = demoMember();
-    EXPECT_EQ(member.shopGet("remote_notification!save.action", {{"driverToKen", token}, {"terminalType", "ios"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopGet("remote_notification!save.action",
+                             {{"driverToKen", token}, {"terminalType", "ios"}})["ResultStatus"],
               200);
-    auto row = server().database().queryOne("SELECT member_id, terminal_type FROM push_token WHERE token = ?", {token});
+    auto row = server().database().queryOne("SELECT member_id, terminal_type FROM push_token WHERE token = ?",
+                                            {token});
     ASSERT_TRUE(row);
     EXPECT_EQ(row->integer("member_id"), 1);
     EXPECT_EQ(row->text("terminal_type"), "ios");
-    EXPECT_EQ(member.shopGet("remote_notification!save.action", {{"driverToKen", "<a1b2 c3>"}, {"terminalType", "ios"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopGet("remote_notification!save.action",
+                             {{"driverToKen", "<a1b2 c3>"}, {"terminalType", "ios"}})["ResultStatus"],
               400);
 }
 

@@ -49,23 +49,34 @@ Json Visitor::post(const std::string& fullPath, const Fields& fields) {
     return decode(client_.Post(fullPath, headers(), params), "POST " + fullPath);
 }
 
-Json Visitor::shopGet(const std::string& path, const Fields& fields) { return get("/qelmart/api/" + path, fields); }
-Json Visitor::shopPost(const std::string& path, const Fields& fields) { return post("/qelmart/api/" + path, fields); }
-Json Visitor::forumGet(const std::string& path, const Fields& fields) { return get("/BBS/api/" + path, fields); }
-Json Visitor::forumPost(const std::string& path, const Fields& fields) { return post("/BBS/api/" + path, fields); }
+Json Visitor::shopGet(const std::string& path, const Fields& fields) {
+    return get("/qelmart/api/" + path, fields);
+}
+Json Visitor::shopPost(const std::string& path, const Fields& fields) {
+    return post("/qelmart/api/" + path, fields);
+}
+Json Visitor::forumGet(const std::string& path, const Fields& fields) {
+    return get("/BBS/api/" + path, fields);
+}
+Json Visitor::forumPost(const std::string& path, const Fields& fields) {
+    return post("/BBS/api/" + path, fields);
+}
 
-Json Visitor::postMultipart(const std::string& fullPath, const Fields& fields, const std::vector<FilePart>& files) {
+Json Visitor::postMultipart(const std::string& fullPath, const Fields& fields,
+                            const std::vector<FilePart>& files) {
     httplib::MultipartFormDataItems items;
     for (const auto& [name, value] : fields) items.push_back({name, value, "", ""});
     for (const auto& file : files) items.push_back({file.name, file.content, file.fileName, file.type});
     return decode(client_.Post(fullPath, headers(), items), "POST " + fullPath);
 }
 
-httplib::Result Visitor::raw(const std::string& fullPath) { return client_.Get(fullPath, headers()); }
+httplib::Result Visitor::raw(const std::string& fullPath) {
+    return client_.Get(fullPath, headers());
+}
 
 Json Visitor::logIn(const std::string& username, const std::string& password) {
-    auto reply = shopGet("login.action",
-                         {{"member.username", username}, {"member.password", ServerFixture::md5Hex(password)}});
+    auto reply = shopGet("login.action", {{"member.username", username},
+                                          {"member.password", ServerFixture::md5Hex(password)}});
     EXPECT_EQ(reply.value("ResultStatus", 0), 200) << "login of " << username << ": " << reply.dump();
     EXPECT_FALSE(token_.empty()) << "login of " << username << " set no session cookie";
     return reply;
@@ -87,7 +98,8 @@ std::string ServerFixture::md5Hex(const std::string& text) {
 void ServerFixture::SetUp() {
     TamvoTest::SetUp();
     auto data = tempDir() / "server-data";
-    std::filesystem::copy(testing_support::seededServerData(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::seededServerData(), data,
+                          std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
     configure(*server_);
     server_->start(0, data);
@@ -114,4 +126,6 @@ Visitor ServerFixture::secondMember() {
 }  // namespace server_test
 
 // Fontconfig's caches (behind the seed pictures' text) live until exit by design.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -20,7 +20,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One client with its own session cookie.
 class Visitor {
-public:
+  public:
     Visitor(const std::string& host, int port);
 
     // GET / POST (form body) under the shop API ("/qelmart/api/" + path); the
@@ -44,7 +44,7 @@ public:
     const std::string& sessionToken() const { return token_; }
     void setSessionToken(std::string token) { token_ = std::move(token); }
 
-private:
+  private:
     httplib::Headers headers() const;
     Json decode(const httplib::Result& result, const std::string& what);
     void keepCookie(const httplib::Result& result);
@@ -54,10 +54,10 @@ private:
 };
 
 class ServerFixture : public testing_support::TamvoTest {
-public:
+  public:
     static std::string md5Hex(const std::string& text);
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -71,7 +71,7 @@ protected:
     // Settings for the server, applied before it starts.
     virtual void configure(server::SampleServer&) {}
 
-private:
+  private:
     std::unique_ptr<server::SampleServer> server_;
 };
 

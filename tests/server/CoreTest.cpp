@@ -20,9 +20,19 @@ TEST(CoreParams, IntegersAreReadStrictly) {
         std::optional<std::int64_t> expected;
     };
     const Case cases[] = {
-        {"12", 12}, {"-7", -7}, {"0", 0}, {"", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt},
-        {" 5", std::nullopt}, {"5 ", std::nullopt}, {"1e3", std::nullopt}, {"0x10", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"1;DROP TABLE members", std::nullopt}, {"../1", std::nullopt},
+        {"12", 12},
+        {"-7", -7},
+        {"0", 0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1;DROP TABLE members", std::nullopt},
+        {"../1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(server::Params::parseInteger(c.text), c.expected) << c.text;
 }

@@ -72,7 +72,8 @@ TEST_F(ForumBoardTest, RowsCarryTheKeysOfTheListsAndPictureBoardsShowPictures) {
             EXPECT_FALSE(row["imgurl"].get<std::string>().empty()) << "board " << board;
         }
     }
-    auto shortRows = guest.forumGet("categoryTopic.action", {{"cid", "1"}, {"mid", "2"}, {"len", "6"}})["list"];
+    auto shortRows =
+        guest.forumGet("categoryTopic.action", {{"cid", "1"}, {"mid", "2"}, {"len", "6"}})["list"];
     ASSERT_FALSE(shortRows.empty());
     for (const auto& row : shortRows) {
         EXPECT_LE(row["content"].get<std::string>().size(), 6u * 3) << "len caps the summary in characters";
@@ -109,7 +110,8 @@ TEST_F(ForumBoardTest, SubBoardAndTypeFiltersNarrowTheTipsList) {
     int subBoard = (*board)["forumId"];
     int parentType = (*board)["oneType"][0]["typeId"];
     int childType = (*board)["oneType"][0]["twoType"][0]["typeId"];
-    auto posted = newThread(member, std::to_string(subBoard), "夜景怎么拍", "求教", {}, std::to_string(childType));
+    auto posted =
+        newThread(member, std::to_string(subBoard), "夜景怎么拍", "求教", {}, std::to_string(childType));
     ASSERT_EQ(status(posted), 200) << posted.dump();
     long long id = posted["sectionid"];
 

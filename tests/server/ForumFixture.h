@@ -9,7 +9,7 @@
 namespace server_test {
 
 class ForumFixture : public ServerFixture {
-protected:
+  protected:
     static constexpr const char* kDemoName = "演示会员";
     static constexpr const char* kSecondName = "第二会员";
     static constexpr int kDemoId = 1;
@@ -21,7 +21,8 @@ protected:
     static std::string pngBytes() { return std::string("\x89PNG\r\n\x1a\n", 8) + "forum-test-picture"; }
 
     // One page of a board list as the list sources ask for it.
-    static Json boardPage(Visitor& who, int cid, int mid, int pageNo = 1, int pageSize = 20, int typeId = -1) {
+    static Json boardPage(Visitor& who, int cid, int mid, int pageNo = 1, int pageSize = 20,
+                          int typeId = -1) {
         return who.forumGet("categoryTopic.action", {{"cid", std::to_string(cid)},
                                                      {"mid", std::to_string(mid)},
                                                      {"len", "100"},
@@ -31,7 +32,8 @@ protected:
     }
 
     static Json floorsOf(Visitor& who, long long threadId, int pageNo = 1, const Fields& extra = {}) {
-        Fields fields{{"topicid", std::to_string(threadId)}, {"pageSize", "20"}, {"pageNo", std::to_string(pageNo)}};
+        Fields fields{
+            {"topicid", std::to_string(threadId)}, {"pageSize", "20"}, {"pageNo", std::to_string(pageNo)}};
         fields.insert(fields.end(), extra.begin(), extra.end());
         return who.forumGet("topicInfo.action", fields)["list"];
     }
@@ -41,16 +43,19 @@ protected:
                           const std::string& content, const std::vector<Visitor::FilePart>& pictures = {},
                           const std::string& typeId = "-1") {
         return who.postMultipart("/BBS/api/saveTopic.action",
-                                 {{"forumId", forumId}, {"category", "100"}, {"title", title}, {"content", content},
+                                 {{"forumId", forumId},
+                                  {"category", "100"},
+                                  {"title", title},
+                                  {"content", content},
                                   {"typeId", typeId}},
                                  pictures);
     }
 
     static Json reply(Visitor& who, long long threadId, const std::string& content,
                       const std::vector<Visitor::FilePart>& pictures = {}) {
-        return who.postMultipart("/BBS/api/replyTopic.action",
-                                 {{"topicId", std::to_string(threadId)}, {"typeId", "2"}, {"content", content}},
-                                 pictures);
+        return who.postMultipart(
+            "/BBS/api/replyTopic.action",
+            {{"topicId", std::to_string(threadId)}, {"typeId", "2"}, {"content", content}}, pictures);
     }
 
     static Visitor::FilePart picturePart(const std::string& fileName = "image1.jpg") {

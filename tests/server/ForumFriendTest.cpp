@@ -6,7 +6,7 @@ namespace server_test {
 namespace {
 
 class ForumFriendTest : public ForumFixture {
-protected:
+  protected:
     static Json groupsOf(Visitor& who) { return who.forumGet("listFrind.action")["list"]; }
 
     static const Json* groupNamed(const Json& groups, const std::string& name) {
@@ -86,7 +86,8 @@ TEST_F(ForumFriendTest, AcceptedRequestMakesFriendsInTheChosenGroupAndTellsTheAs
     EXPECT_EQ(groupOfFriend(second, kDemoId), "我的好友");
     EXPECT_FALSE(requestFrom(demo, kSecondId));
     EXPECT_EQ(second.forumPost("getCount.action")["count_system"], noticesBefore + 1);
-    EXPECT_EQ(status(demo.forumGet("acceptFrind.action", {{"frindid", "2"}})), 404) << "nothing left to accept";
+    EXPECT_EQ(status(demo.forumGet("acceptFrind.action", {{"frindid", "2"}})), 404)
+        << "nothing left to accept";
 }
 
 TEST_F(ForumFriendTest, RefusedRequestLeavesStrangers) {
@@ -109,7 +110,8 @@ TEST_F(ForumFriendTest, FriendRequestRefusals) {
     EXPECT_EQ(status(demo.forumGet("applyFrind.action", {{"userid", "1"}})), 1001);
     EXPECT_EQ(status(demo.forumGet("applyFrind.action", {{"userid", "2"}})), 1002) << "already friends";
     EXPECT_EQ(status(demo.forumGet("applyFrind.action", {{"userid", "999999"}})), 404);
-    EXPECT_EQ(status(demo.forumGet("acceptFrind.action", {{"frindid", "2"}, {"groupid", groupId(second, "我的好友")}})),
+    EXPECT_EQ(status(demo.forumGet("acceptFrind.action",
+                                   {{"frindid", "2"}, {"groupid", groupId(second, "我的好友")}})),
               404)
         << "no request, and not the member's group";
 }
@@ -123,9 +125,11 @@ TEST_F(ForumFriendTest, GroupsAreAddedRenamedFilledAndDeleted) {
     for (const char* name : {"家人", "   ", "一二三四五六七八九十一二三四五六七八九十一"}) {
         EXPECT_EQ(status(demo.forumPost("addFrindGroup.action", {{"groupName", name}})), 400) << name;
     }
-    ASSERT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", family}, {"groupname", "亲人"}})), 200);
+    ASSERT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", family}, {"groupname", "亲人"}})),
+              200);
     EXPECT_NE(groupNamed(groupsOf(demo), "亲人"), nullptr);
-    EXPECT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", family}, {"groupname", "同事"}})), 400);
+    EXPECT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", family}, {"groupname", "同事"}})),
+              400);
 
     ASSERT_EQ(status(demo.forumPost("moveFrind.action", {{"friendId", "2"}, {"groupId", family}})), 200);
     EXPECT_EQ(groupOfFriend(demo, kSecondId), "亲人");
@@ -137,9 +141,12 @@ TEST_F(ForumFriendTest, GroupsAreAddedRenamedFilledAndDeleted) {
     auto secondsGroup = groupId(second, "我的好友");
     EXPECT_EQ(status(demo.forumGet("delFrindGroup.action", {{"groupid", defaultGroup}})), 400);
     EXPECT_EQ(status(demo.forumGet("delFrindGroup.action", {{"groupid", secondsGroup}})), 404);
-    EXPECT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", secondsGroup}, {"groupname", "x"}})), 404);
-    EXPECT_EQ(status(demo.forumPost("moveFrind.action", {{"friendId", "2"}, {"groupId", secondsGroup}})), 404);
-    EXPECT_EQ(status(demo.forumPost("moveFrind.action", {{"friendId", "999999"}, {"groupId", defaultGroup}})), 404);
+    EXPECT_EQ(status(demo.forumPost("modFrindGroup.action", {{"groupid", secondsGroup}, {"groupname", "x"}})),
+              404);
+    EXPECT_EQ(status(demo.forumPost("moveFrind.action", {{"friendId", "2"}, {"groupId", secondsGroup}})),
+              404);
+    EXPECT_EQ(status(demo.forumPost("moveFrind.action", {{"friendId", "999999"}, {"groupId", defaultGroup}})),
+              404);
     EXPECT_EQ(groupOfFriend(second, kDemoId), "我的好友") << "the other side keeps its own grouping";
 }
 
@@ -148,10 +155,12 @@ TEST_F(ForumFriendTest, PrivateMessagesArriveUnreadAndAreMarkedRead) {
     auto second = secondMember();
     auto unread = [&] { return demo.forumPost("getCount.action")["count_message"].get<int>(); };
     auto inbox = [&] {
-        return demo.forumPost("message.action", {{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "0"}})["list"];
+        return demo.forumPost("message.action",
+                              {{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "0"}})["list"];
     };
     int before = unread();
-    ASSERT_EQ(status(second.forumPost("sendSms.action", {{"frinduserid", "1"}, {"msg", "晚上一起吃饭？"}})), 200);
+    ASSERT_EQ(status(second.forumPost("sendSms.action", {{"frinduserid", "1"}, {"msg", "晚上一起吃饭？"}})),
+              200);
     EXPECT_EQ(unread(), before + 1);
     auto message = inbox()[0];
     EXPECT_EQ(message["content"], "晚上一起吃饭？");
@@ -159,7 +168,8 @@ TEST_F(ForumFriendTest, PrivateMessagesArriveUnreadAndAreMarkedRead) {
     EXPECT_FALSE(message["status"].get<bool>());
     std::string id = std::to_string(message["messid"].get<long long>());
 
-    EXPECT_EQ(status(second.forumPost("read.action", {{"messageId", id}})), 404) << "only the recipient marks it";
+    EXPECT_EQ(status(second.forumPost("read.action", {{"messageId", id}})), 404)
+        << "only the recipient marks it";
     ASSERT_EQ(status(demo.forumPost("read.action", {{"messageId", id}})), 200);
     EXPECT_TRUE(inbox()[0]["status"].get<bool>());
     EXPECT_EQ(unread(), before);
@@ -171,11 +181,14 @@ TEST_F(ForumFriendTest, PrivateMessagesArriveUnreadAndAreMarkedRead) {
         int expected;
     };
     auto guest = visitor();
-    const Case refusals[] = {{&guest, "1", "hi", 401},         {&demo, "1", "给自己", 400},
-                             {&demo, "999999", "hi", 404},     {&demo, "2", "  \n", 400},
+    const Case refusals[] = {{&guest, "1", "hi", 401},
+                             {&demo, "1", "给自己", 400},
+                             {&demo, "999999", "hi", 404},
+                             {&demo, "2", "  \n", 400},
                              {&demo, "2", std::string(501, 'x'), 400}};
     for (const auto& c : refusals) {
-        EXPECT_EQ(status(c.who->forumPost("sendSms.action", {{"frinduserid", c.to}, {"msg", c.text}})), c.expected)
+        EXPECT_EQ(status(c.who->forumPost("sendSms.action", {{"frinduserid", c.to}, {"msg", c.text}})),
+                  c.expected)
             << c.to << " " << c.text.substr(0, 10);
     }
 }
@@ -183,7 +196,8 @@ TEST_F(ForumFriendTest, PrivateMessagesArriveUnreadAndAreMarkedRead) {
 TEST_F(ForumFriendTest, SystemNoticesAreListedApartFromPrivateMessagesAndPaged) {
     auto demo = demoMember();
     auto page = [&](const char* issys, const char* pageNo) {
-        return demo.forumPost("message.action", {{"pageSize", "1"}, {"pageNo", pageNo}, {"issys", issys}})["list"];
+        return demo.forumPost("message.action",
+                              {{"pageSize", "1"}, {"pageNo", pageNo}, {"issys", issys}})["list"];
     };
     auto firstNotice = page("1", "1"), secondNotice = page("1", "2");
     ASSERT_EQ(firstNotice.size(), 1u);

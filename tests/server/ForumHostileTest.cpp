@@ -8,26 +8,30 @@ namespace server_test {
 namespace {
 
 class ForumHostileTest : public ForumFixture {
-protected:
+  protected:
     struct Operation {
         std::string path;
         enum Kind { Get, Post, Multipart } kind;
-        Fields valid;                        // a request that the server would take
-        std::vector<std::string> required;   // numbers that must be present
-        std::vector<std::string> optional;   // numbers that may be left out
+        Fields valid;                       // a request that the server would take
+        std::vector<std::string> required;  // numbers that must be present
+        std::vector<std::string> optional;  // numbers that may be left out
     };
 
     Json send(Visitor& who, const Operation& operation, const Fields& fields) {
         switch (operation.kind) {
-            case Operation::Get: return who.forumGet(operation.path, fields);
-            case Operation::Post: return who.forumPost(operation.path, fields);
-            case Operation::Multipart: return who.postMultipart("/BBS/api/" + operation.path, fields, {});
+            case Operation::Get:
+                return who.forumGet(operation.path, fields);
+            case Operation::Post:
+                return who.forumPost(operation.path, fields);
+            case Operation::Multipart:
+                return who.postMultipart("/BBS/api/" + operation.path, fields, {});
         }
         return {};
     }
 
     static Fields with(Fields fields, const std::string& key, const std::optional<std::string>& value) {
-        fields.erase(std::remove_if(fields.begin(), fields.end(), [&](const auto& field) { return field.first == key; }),
+        fields.erase(std::remove_if(fields.begin(), fields.end(),
+                                    [&](const auto& field) { return field.first == key; }),
                      fields.end());
         if (value) fields.emplace_back(key, *value);
         return fields;
@@ -42,7 +46,8 @@ TEST_F(ForumHostileTest, MalformedOrMissingNumbersGetAFailureReplyOnEveryPath) {
         demo.forumGet("voteItemList.action", {{"topicid", vote}})["list"][0]["itemid"].get<long long>());
     auto message = std::to_string(
         demo.forumPost("message.action", {{"issys", "0"}})["list"][0]["messid"].get<long long>());
-    auto asker = std::to_string(demo.forumGet("listApplyFrind.action")["list"][0]["frienduserid"].get<long long>());
+    auto asker =
+        std::to_string(demo.forumGet("listApplyFrind.action")["list"][0]["frienduserid"].get<long long>());
     auto group = std::to_string(demo.forumGet("listFrind.action")["list"][1]["groupid"].get<long long>());
 
     const std::vector<Operation> operations = {
@@ -63,9 +68,17 @@ TEST_F(ForumHostileTest, MalformedOrMissingNumbersGetAFailureReplyOnEveryPath) {
         {"addColl.action", Operation::Get, {{"topicid", thread}}, {"topicid"}, {}},
         {"delColl.action", Operation::Get, {{"topicid", thread}}, {"topicid"}, {}},
         {"isExistsColl.action", Operation::Get, {{"topicid", thread}}, {"topicid"}, {}},
-        {"collList.action", Operation::Get, {{"pageSize", "10"}, {"pageNo", "1"}}, {}, {"pageSize", "pageNo"}},
+        {"collList.action",
+         Operation::Get,
+         {{"pageSize", "10"}, {"pageNo", "1"}},
+         {},
+         {"pageSize", "pageNo"}},
         {"myTopic.action", Operation::Get, {{"pageSize", "10"}, {"pageNo", "1"}}, {}, {"pageSize", "pageNo"}},
-        {"myReplyTopic.action", Operation::Get, {{"pageSize", "10"}, {"pageNo", "1"}}, {}, {"pageSize", "pageNo"}},
+        {"myReplyTopic.action",
+         Operation::Get,
+         {{"pageSize", "10"}, {"pageNo", "1"}},
+         {},
+         {"pageSize", "pageNo"}},
         {"message.action",
          Operation::Post,
          {{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "0"}},
@@ -73,23 +86,40 @@ TEST_F(ForumHostileTest, MalformedOrMissingNumbersGetAFailureReplyOnEveryPath) {
          {"pageSize", "pageNo", "issys"}},
         {"read.action", Operation::Post, {{"messageId", message}}, {"messageId"}, {}},
         {"applyFrind.action", Operation::Get, {{"userid", "3"}}, {"userid"}, {}},
-        {"acceptFrind.action", Operation::Get, {{"frindid", asker}, {"groupid", group}}, {"frindid"}, {"groupid"}},
+        {"acceptFrind.action",
+         Operation::Get,
+         {{"frindid", asker}, {"groupid", group}},
+         {"frindid"},
+         {"groupid"}},
         {"refuseFrind.action", Operation::Get, {{"frindid", asker}}, {"frindid"}, {}},
-        {"modFrindGroup.action", Operation::Post, {{"groupid", group}, {"groupname", "新名字"}}, {"groupid"}, {}},
+        {"modFrindGroup.action",
+         Operation::Post,
+         {{"groupid", group}, {"groupname", "新名字"}},
+         {"groupid"},
+         {}},
         {"delFrindGroup.action", Operation::Get, {{"groupid", group}}, {"groupid"}, {}},
         {"delFrind.action", Operation::Get, {{"frindid", "2"}}, {"frindid"}, {}},
-        {"moveFrind.action", Operation::Post, {{"friendId", "2"}, {"groupId", group}}, {"friendId", "groupId"}, {}},
+        {"moveFrind.action",
+         Operation::Post,
+         {{"friendId", "2"}, {"groupId", group}},
+         {"friendId", "groupId"},
+         {}},
         {"sendSms.action", Operation::Post, {{"frinduserid", "2"}, {"msg", "你好"}}, {"frinduserid"}, {}},
         {"saveTopic.action",
          Operation::Multipart,
          {{"forumId", "3"}, {"category", "100"}, {"title", "标题"}, {"content", "内容"}, {"typeId", "-1"}},
          {"forumId"},
          {"typeId"}},
-        {"replyTopic.action", Operation::Multipart, {{"topicId", thread}, {"content", "回复"}}, {"topicId"}, {}},
+        {"replyTopic.action",
+         Operation::Multipart,
+         {{"topicId", thread}, {"content", "回复"}},
+         {"topicId"},
+         {}},
         {"updateMember.action", Operation::Multipart, {{"sex", "1"}}, {}, {"sex"}},
     };
     const std::vector<std::string> malformed = {
-        "abc", "1 OR 1=1", "1;DROP TABLE members", "../../etc/passwd", "99999999999999999999", "1.5", "[1]", " 7", "0x10",
+        "abc", "1 OR 1=1", "1;DROP TABLE members", "../../etc/passwd", "99999999999999999999", "1.5", "[1]",
+        " 7",  "0x10",
     };
 
     auto refused = [&](const Operation& operation, const Fields& fields, const std::string& what) {
@@ -106,7 +136,8 @@ TEST_F(ForumHostileTest, MalformedOrMissingNumbersGetAFailureReplyOnEveryPath) {
         std::vector<std::string> keys = operation.required;
         keys.insert(keys.end(), operation.optional.begin(), operation.optional.end());
         for (const auto& key : keys) {
-            for (const auto& value : malformed) refused(operation, with(operation.valid, key, value), key + "=" + value);
+            for (const auto& value : malformed)
+                refused(operation, with(operation.valid, key, value), key + "=" + value);
         }
     }
 
@@ -151,8 +182,8 @@ TEST_F(ForumHostileTest, SqlMetacharactersInTextAreStoredAsText) {
 
 TEST_F(ForumHostileTest, PathSegmentsNeverReachFiles) {
     auto guest = visitor();
-    for (const char* path : {"/BBS/api/../../shop.sqlite", "/uploads/../shop.sqlite", "/pictures/../../etc/passwd",
-                             "/BBS/api/topicInfo.action/../../shop.sqlite"}) {
+    for (const char* path : {"/BBS/api/../../shop.sqlite", "/uploads/../shop.sqlite",
+                             "/pictures/../../etc/passwd", "/BBS/api/topicInfo.action/../../shop.sqlite"}) {
         auto reply = guest.raw(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_NE(reply->status, 200) << path;

@@ -47,7 +47,8 @@ TEST(ForumText, SummariesDropTagsFoldBlanksAndCutWholeCharacters) {
 
 TEST(ForumText, TimesAreWrittenWithSecondsAndLeadingZeros) {
     using namespace std::chrono;
-    EXPECT_EQ(text::timeText(sys_days(year(2014) / 6 / 3) + hours(7) + minutes(5) + seconds(9)), "2014-06-03 07:05:09");
+    EXPECT_EQ(text::timeText(sys_days(year(2014) / 6 / 3) + hours(7) + minutes(5) + seconds(9)),
+              "2014-06-03 07:05:09");
     EXPECT_EQ(text::nowText().size(), 19u);
 }
 

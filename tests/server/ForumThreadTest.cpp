@@ -10,7 +10,7 @@ namespace server_test {
 namespace {
 
 class ForumThreadTest : public ForumFixture {
-protected:
+  protected:
     // The seeded thread of 45 floors (on the hot board).
     long long longThread(Visitor& who) {
         for (const auto& row : boardPage(who, 1, 2)) {
@@ -42,7 +42,9 @@ TEST_F(ForumThreadTest, FloorsPageByTwentyInOrderWithTheOpeningPostFirst) {
     for (std::size_t i = 0; i < floors.size(); ++i) {
         EXPECT_EQ(floors[i]["isFirst"], i == 0);
         EXPECT_EQ(floors[i]["postType"], 2);
-        if (i > 0) EXPECT_LE(floors[i - 1]["createtime"].get<std::string>(), floors[i]["createtime"].get<std::string>());
+        if (i > 0)
+            EXPECT_LE(floors[i - 1]["createtime"].get<std::string>(),
+                      floors[i]["createtime"].get<std::string>());
     }
     auto avatar = guest.raw("/" + floors[0]["headimg"].get<std::string>());
     ASSERT_TRUE(avatar);
@@ -70,7 +72,8 @@ TEST_F(ForumThreadTest, ReadingThePageOneCountsAViewAndUnknownThreadsAreRefused)
 TEST_F(ForumThreadTest, NewThreadWithPictureLeadsItsBoardAndKeepsTextSafe) {
     auto member = demoMember();
     auto before = uploads();
-    auto posted = newThread(member, "3", "我的第一帖 <b>", "内容<script>x</script>\n第二行", {picturePart("../../evil.sh")});
+    auto posted = newThread(member, "3", "我的第一帖 <b>", "内容<script>x</script>\n第二行",
+                            {picturePart("../../evil.sh")});
     ASSERT_EQ(status(posted), 200) << posted.dump();
     long long id = posted["sectionid"];
 
@@ -119,7 +122,13 @@ TEST_F(ForumThreadTest, PostingRefusalsStoreNothing) {
         {"title too long", &member, "3", std::string(101, 'x'), "内容", {}, 400},
         {"not a picture", &member, "3", "标题", "内容", {nonPicture}, 400},
         {"empty picture", &member, "3", "标题", "内容", {empty}, 400},
-        {"too many pictures", &member, "3", "标题", "内容", {picturePart(), picturePart(), picturePart(), picturePart()}, 400},
+        {"too many pictures",
+         &member,
+         "3",
+         "标题",
+         "内容",
+         {picturePart(), picturePart(), picturePart(), picturePart()},
+         400},
     };
     auto before = uploads();
     auto newest = boardPage(member, 1, 3)[0]["sectionid"];
@@ -154,12 +163,14 @@ TEST_F(ForumThreadTest, QuotedReplyWithPictureJoinsTheThreadAndTellsItsStarter) 
     EXPECT_EQ(boardPage(demo, 1, 2)[0]["replyCount"], 1);
 
     EXPECT_EQ(demo.forumPost("getCount.action")["count_system"], unreadBefore + 1);
-    auto notices = demo.forumPost("message.action", {{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "1"}})["list"];
+    auto notices =
+        demo.forumPost("message.action", {{"pageSize", "10"}, {"pageNo", "1"}, {"issys", "1"}})["list"];
     ASSERT_FALSE(notices.empty());
     EXPECT_NE(notices[0]["content"].get<std::string>().find("求推荐手机壳"), std::string::npos);
 
     ASSERT_EQ(status(reply(demo, id, "谢谢")), 200);
-    EXPECT_EQ(demo.forumPost("getCount.action")["count_system"], unreadBefore + 1) << "no notice for one's own reply";
+    EXPECT_EQ(demo.forumPost("getCount.action")["count_system"], unreadBefore + 1)
+        << "no notice for one's own reply";
 }
 
 TEST_F(ForumThreadTest, VotingCountsOnceAndOnlyForTheThreadsOwnOptions) {
@@ -168,7 +179,9 @@ TEST_F(ForumThreadTest, VotingCountsOnceAndOnlyForTheThreadsOwnOptions) {
     auto votes = boardPage(guest, 1, 6);
     ASSERT_GE(votes.size(), 2u);
     long long thread = votes[0]["sectionid"], other = votes[1]["sectionid"];
-    auto options = [&](long long id) { return guest.forumGet("voteItemList.action", {{"topicid", std::to_string(id)}})["list"]; };
+    auto options = [&](long long id) {
+        return guest.forumGet("voteItemList.action", {{"topicid", std::to_string(id)}})["list"];
+    };
     auto before = options(thread);
     ASSERT_GE(before.size(), 2u);
     std::string item = std::to_string(before[1]["itemid"].get<long long>());
@@ -198,7 +211,9 @@ TEST_F(ForumThreadTest, CollectionsMarkListAndUnmark) {
     long long thread = boardPage(member, 1, 5)[0]["sectionid"];
     Fields topic{{"topicid", std::to_string(thread)}};
     auto collected = [&] { return member.forumGet("isExistsColl.action", topic)["iscollect"].get<bool>(); };
-    auto listed = [&] { return member.forumGet("collList.action", {{"pageSize", "10"}, {"pageNo", "1"}})["list"]; };
+    auto listed = [&] {
+        return member.forumGet("collList.action", {{"pageSize", "10"}, {"pageNo", "1"}})["list"];
+    };
 
     EXPECT_FALSE(listed().empty()) << "the demo member has seeded collections";
     EXPECT_FALSE(collected());
@@ -206,7 +221,9 @@ TEST_F(ForumThreadTest, CollectionsMarkListAndUnmark) {
     EXPECT_TRUE(collected());
     auto rows = listed();
     EXPECT_EQ(rows[0]["sectionid"], thread);
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const Json& row) { return row["sectionid"] == thread; }), 1)
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(), [&](const Json& row) { return row["sectionid"] == thread; }),
+        1)
         << "collected once";
     for (const char* key : {"title", "content", "username", "createtime", "forumid", "sectionname"}) {
         EXPECT_TRUE(rows[0].contains(key)) << key;
@@ -259,10 +276,14 @@ TEST_F(ForumThreadTest, ProfileReadsAndSavesWithAPicture) {
     ASSERT_EQ(status(profile), 200);
     EXPECT_EQ(profile["name"], kDemoName);
     EXPECT_EQ(profile["userid"], kDemoId);
-    for (const char* key : {"sign", "img", "email", "address", "sex"}) EXPECT_TRUE(profile.contains(key)) << key;
+    for (const char* key : {"sign", "img", "email", "address", "sex"})
+        EXPECT_TRUE(profile.contains(key)) << key;
 
     auto saved = member.postMultipart("/BBS/api/updateMember.action",
-                                      {{"name", "新昵称"}, {"email", "new@example.com"}, {"sex", "0"}, {"sing", "新签名"},
+                                      {{"name", "新昵称"},
+                                       {"email", "new@example.com"},
+                                       {"sex", "0"},
+                                       {"sing", "新签名"},
                                        {"headimg", "ios"}},
                                       {{"pic", "vempa.png", pngBytes(), "image/png"}});
     ASSERT_EQ(status(saved), 200) << saved.dump();
@@ -286,7 +307,8 @@ TEST_F(ForumThreadTest, ProfileReadsAndSavesWithAPicture) {
         {{{"sex", "男"}}, 400},
     };
     for (const auto& c : refusals) {
-        EXPECT_EQ(status(member.forumPost("updateMember.action", c.fields)), c.expected) << c.fields[0].second;
+        EXPECT_EQ(status(member.forumPost("updateMember.action", c.fields)), c.expected)
+            << c.fields[0].second;
     }
     EXPECT_EQ(member.forumPost("getMemberInfo.action"), after) << "refused updates change nothing";
 

@@ -9,7 +9,7 @@ namespace server_test {
 namespace {
 
 class MemberTest : public ServerFixture {
-protected:
+  protected:
     std::string smsCode(const std::string& mobile, const std::string& purpose) {
         auto row = server().database().queryOne("SELECT code FROM sms_codes WHERE mobile = ? AND purpose = ?",
                                                 {mobile, purpose});
@@ -19,10 +19,14 @@ protected:
         server::Settings settings;
         return server::MemberModule::thirdLoginToken(settings, account);
     }
-    Json registerMember(Visitor& visitor, const std::string& mobile, const std::string& password, const Fields& extra = {}) {
-        EXPECT_EQ(visitor.shopGet("register!smscode.action", {{"member.username", mobile}})["ResultStatus"], 200);
-        Fields fields = {{"member.username", mobile}, {"member.password", password},
-                         {"code", smsCode(mobile, "register")}, {"member.name", "新会员"}};
+    Json registerMember(Visitor& visitor, const std::string& mobile, const std::string& password,
+                        const Fields& extra = {}) {
+        EXPECT_EQ(visitor.shopGet("register!smscode.action", {{"member.username", mobile}})["ResultStatus"],
+                  200);
+        Fields fields = {{"member.username", mobile},
+                         {"member.password", password},
+                         {"code", smsCode(mobile, "register")},
+                         {"member.name", "新会员"}};
         fields.insert(fields.end(), extra.begin(), extra.end());
         return visitor.shopPost("register.action", fields);
     }
@@ -30,7 +34,8 @@ protected:
 
 TEST_F(MemberTest, LoginAcceptsOnlyTheMd5OfTheRightPassword) {
     auto guest = visitor();
-    auto reply = guest.shopGet("login.action", {{"member.username", "13800138000"}, {"member.password", md5Hex("demo123")}});
+    auto reply = guest.shopGet("login.action",
+                               {{"member.username", "13800138000"}, {"member.password", md5Hex("demo123")}});
     EXPECT_EQ(reply["ResultStatus"], 200);
     EXPECT_EQ(reply["userid"], "1");
     EXPECT_EQ(reply["bbsuserid"], 1);
@@ -45,7 +50,9 @@ TEST_F(MemberTest, LoginAcceptsOnlyTheMd5OfTheRightPassword) {
     const Case cases[] = {
         {"wrong password", {{"member.username", "13800138000"}, {"member.password", md5Hex("demo124")}}, 403},
         {"plain password", {{"member.username", "13800138000"}, {"member.password", "demo123"}}, 403},
-        {"upper-case md5", {{"member.username", "13800138000"}, {"member.password", "E0C9035898DD52FC65C41454CEC9C4D2"}}, 403},
+        {"upper-case md5",
+         {{"member.username", "13800138000"}, {"member.password", "E0C9035898DD52FC65C41454CEC9C4D2"}},
+         403},
         {"unknown member", {{"member.username", "13700137000"}, {"member.password", md5Hex("demo123")}}, 403},
         {"sql in name", {{"member.username", "' OR '1'='1"}, {"member.password", md5Hex("x")}}, 403},
         {"no password", {{"member.username", "13800138000"}}, 400},
@@ -69,7 +76,8 @@ TEST_F(MemberTest, RegistrationNeedsTheSmsCodeAndLogsInWithTheNewPassword) {
     EXPECT_EQ(guest.shopGet("register!smscode.action", {{"member.username", mobile}})["ResultStatus"], 210);
     EXPECT_EQ(smsCode(mobile, "register"), code);
 
-    Fields form = {{"member.username", mobile}, {"member.password", "secret99"}, {"member.email", "a@example.com"}};
+    Fields form = {
+        {"member.username", mobile}, {"member.password", "secret99"}, {"member.email", "a@example.com"}};
     auto wrong = form;
     wrong.push_back({"code", code == "000000" ? "000001" : "000000"});
     EXPECT_EQ(guest.shopPost("register.action", wrong)["ResultStatus"], 406);
@@ -91,11 +99,13 @@ TEST_F(MemberTest, FiveWrongGuessesEndACode) {
     guest.shopGet("register!smscode.action", {{"member.username", mobile}});
     auto code = smsCode(mobile, "register");
     for (int i = 0; i < 5; ++i) {
-        auto answer = guest.shopPost("register.action", {{"member.username", mobile}, {"member.password", "secret99"},
+        auto answer = guest.shopPost("register.action", {{"member.username", mobile},
+                                                         {"member.password", "secret99"},
                                                          {"code", code == "000000" ? "999999" : "000000"}});
         ASSERT_EQ(answer["ResultStatus"], 406);
     }
-    auto late = guest.shopPost("register.action", {{"member.username", mobile}, {"member.password", "secret99"}, {"code", code}});
+    auto late = guest.shopPost(
+        "register.action", {{"member.username", mobile}, {"member.password", "secret99"}, {"code", code}});
     EXPECT_EQ(late["ResultStatus"], 406);
 }
 
@@ -106,17 +116,32 @@ TEST_F(MemberTest, RegistrationRefusesBadForms) {
         int status;
     };
     const Case cases[] = {
-        {"mobile with letters", {{"member.username", "1380013800a"}, {"member.password", "secret99"}, {"code", "1"}}, 400},
-        {"short mobile", {{"member.username", "1380013"}, {"member.password", "secret99"}, {"code", "1"}}, 400},
-        {"short password", {{"member.username", "13611112222"}, {"member.password", "12345"}, {"code", "1"}}, 400},
-        {"long password", {{"member.username", "13611112222"}, {"member.password", std::string(17, 'a')}, {"code", "1"}}, 400},
+        {"mobile with letters",
+         {{"member.username", "1380013800a"}, {"member.password", "secret99"}, {"code", "1"}},
+         400},
+        {"short mobile",
+         {{"member.username", "1380013"}, {"member.password", "secret99"}, {"code", "1"}},
+         400},
+        {"short password",
+         {{"member.username", "13611112222"}, {"member.password", "12345"}, {"code", "1"}},
+         400},
+        {"long password",
+         {{"member.username", "13611112222"}, {"member.password", std::string(17, 'a')}, {"code", "1"}},
+         400},
         {"no code", {{"member.username", "13611112222"}, {"member.password", "secret99"}}, 400},
-        {"malformed region", {{"member.username", "13611112222"}, {"member.password", "secret99"}, {"code", "1"},
-                              {"addressid", "../3"}}, 400},
-        {"code never sent", {{"member.username", "13611112222"}, {"member.password", "secret99"}, {"code", "123456"}}, 406},
+        {"malformed region",
+         {{"member.username", "13611112222"},
+          {"member.password", "secret99"},
+          {"code", "1"},
+          {"addressid", "../3"}},
+         400},
+        {"code never sent",
+         {{"member.username", "13611112222"}, {"member.password", "secret99"}, {"code", "123456"}},
+         406},
     };
     auto guest = visitor();
-    for (const auto& c : cases) EXPECT_EQ(guest.shopPost("register.action", c.fields)["ResultStatus"], c.status) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(guest.shopPost("register.action", c.fields)["ResultStatus"], c.status) << c.name;
     EXPECT_EQ(guest.shopGet("register!smscode.action", {{"member.username", "12"}})["ResultStatus"], 400);
 }
 
@@ -124,12 +149,14 @@ TEST_F(MemberTest, PasswordRetrievalResetsOnceAndEndsOldSessions) {
     auto member = demoMember();
     auto guest = visitor();
     const std::string mobile = "13800138000";
-    EXPECT_EQ(guest.shopGet("findpassword.action", {{"member.username", "13700000000"}})["ResultStatus"], 404);
+    EXPECT_EQ(guest.shopGet("findpassword.action", {{"member.username", "13700000000"}})["ResultStatus"],
+              404);
     EXPECT_EQ(guest.shopGet("findpassword.action", {{"member.username", mobile}})["ResultStatus"], 200);
     auto code = smsCode(mobile, "retrieve");
     EXPECT_EQ(smsCode(mobile, "register"), "") << "codes of one purpose do not serve the other";
 
-    auto checked = guest.shopPost("findpassword!findSmsCode.action", {{"member.username", mobile}, {"code", code}});
+    auto checked =
+        guest.shopPost("findpassword!findSmsCode.action", {{"member.username", mobile}, {"code", code}});
     ASSERT_EQ(checked["ResultStatus"], 200);
     std::string token = checked["editpasswordParams"].value("codetoken", "");
     ASSERT_FALSE(token.empty());
@@ -138,11 +165,13 @@ TEST_F(MemberTest, PasswordRetrievalResetsOnceAndEndsOldSessions) {
     auto forged = reset;
     forged.push_back({"codetoken", (token[0] == '0' ? "1" : "0") + token.substr(1)});
     EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", forged)["ResultStatus"], 406);
-    auto other = Fields{{"member.username", "13900139000"}, {"member.password", "fresh123"}, {"codetoken", token}};
+    auto other =
+        Fields{{"member.username", "13900139000"}, {"member.password", "fresh123"}, {"codetoken", token}};
     EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", other)["ResultStatus"], 406);
     reset.push_back({"codetoken", token});
     EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", reset)["ResultStatus"], 200);
-    EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", reset)["ResultStatus"], 406) << "the token is used up";
+    EXPECT_EQ(guest.shopPost("findpassword!editPassWord.action", reset)["ResultStatus"], 406)
+        << "the token is used up";
 
     EXPECT_EQ(member.shopGet("member!getPoint.action")["ResultStatus"], 401);
     auto again = visitor();
@@ -152,18 +181,18 @@ TEST_F(MemberTest, PasswordRetrievalResetsOnceAndEndsOldSessions) {
 }
 
 TEST_F(MemberTest, PasswordChangeChecksTheOldPassword) {
-    EXPECT_EQ(visitor().shopPost("member!modPassword.action", {{"oldPassword", "demo123"}, {"newPassword", "other123"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(visitor().shopPost("member!modPassword.action",
+                                 {{"oldPassword", "demo123"}, {"newPassword", "other123"}})["ResultStatus"],
               401);
     auto member = demoMember();
-    EXPECT_EQ(member.shopPost("member!modPassword.action", {{"oldPassword", "demo124"}, {"newPassword", "other123"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopPost("member!modPassword.action",
+                              {{"oldPassword", "demo124"}, {"newPassword", "other123"}})["ResultStatus"],
               403);
-    EXPECT_EQ(member.shopPost("member!modPassword.action", {{"oldPassword", "demo123"}, {"newPassword", "abc"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopPost("member!modPassword.action",
+                              {{"oldPassword", "demo123"}, {"newPassword", "abc"}})["ResultStatus"],
               400);
-    EXPECT_EQ(member.shopPost("member!modPassword.action", {{"oldPassword", "demo123"}, {"newPassword", "other123"}})
-                  ["ResultStatus"],
+    EXPECT_EQ(member.shopPost("member!modPassword.action",
+                              {{"oldPassword", "demo123"}, {"newPassword", "other123"}})["ResultStatus"],
               200);
     auto again = visitor();
     again.logIn("13800138000", "other123");
@@ -173,22 +202,28 @@ TEST_F(MemberTest, OutsideAccountsNeedTheServiceTokenAndABinding) {
     const std::string account = "outside-7731";
     auto guest = visitor();
     auto ask = [&](const std::string& token) {
-        return guest.shopGet("login!thirdLogin.action", {{"member.thirdAccount", account}, {"member.thirdToken", token}});
+        return guest.shopGet("login!thirdLogin.action",
+                             {{"member.thirdAccount", account}, {"member.thirdToken", token}});
     };
-    EXPECT_EQ(guest.shopGet("login!thirdLogin.action", {{"member.thirdAccount", account}})["ResultStatus"], 403);
+    EXPECT_EQ(guest.shopGet("login!thirdLogin.action", {{"member.thirdAccount", account}})["ResultStatus"],
+              403);
     EXPECT_EQ(ask(tokenFor("outside-7732"))["ResultStatus"], 403);
     EXPECT_EQ(ask(tokenFor(account))["ResultStatus"], 802);
     EXPECT_TRUE(guest.sessionToken().empty());
 
     // A bind with a forged token neither logs in nor binds.
     auto binding = visitor();
-    auto forged = binding.shopGet("login.action", {{"member.username", "13900139000"}, {"member.password", md5Hex("demo456")},
-                                                   {"member.thirdAccount", account}, {"member.thirdToken", "feed"}});
+    auto forged = binding.shopGet("login.action", {{"member.username", "13900139000"},
+                                                   {"member.password", md5Hex("demo456")},
+                                                   {"member.thirdAccount", account},
+                                                   {"member.thirdToken", "feed"}});
     EXPECT_EQ(forged["ResultStatus"], 403);
     EXPECT_EQ(ask(tokenFor(account))["ResultStatus"], 802);
 
-    auto bound = binding.shopGet("login.action", {{"member.username", "13900139000"}, {"member.password", md5Hex("demo456")},
-                                                  {"member.thirdAccount", account}, {"member.thirdToken", tokenFor(account)}});
+    auto bound = binding.shopGet("login.action", {{"member.username", "13900139000"},
+                                                  {"member.password", md5Hex("demo456")},
+                                                  {"member.thirdAccount", account},
+                                                  {"member.thirdToken", tokenFor(account)}});
     EXPECT_EQ(bound["ResultStatus"], 200);
     auto login = ask(tokenFor(account));
     EXPECT_EQ(login["ResultStatus"], 200);
@@ -198,10 +233,12 @@ TEST_F(MemberTest, OutsideAccountsNeedTheServiceTokenAndABinding) {
     // Registration after an unbound outside login binds the new member.
     const std::string other = "outside-9000";
     auto newcomer = visitor();
-    EXPECT_EQ(registerMember(newcomer, "13655556666", "secret99",
-                             {{"member.thirdAccount", other}, {"member.thirdToken", tokenFor(other)}})["ResultStatus"],
+    EXPECT_EQ(registerMember(
+                  newcomer, "13655556666", "secret99",
+                  {{"member.thirdAccount", other}, {"member.thirdToken", tokenFor(other)}})["ResultStatus"],
               200);
-    auto third = newcomer.shopGet("login!thirdLogin.action", {{"member.thirdAccount", other}, {"member.thirdToken", tokenFor(other)}});
+    auto third = newcomer.shopGet("login!thirdLogin.action",
+                                  {{"member.thirdAccount", other}, {"member.thirdToken", tokenFor(other)}});
     EXPECT_EQ(third["ResultStatus"], 200);
 }
 
@@ -236,7 +273,8 @@ TEST_F(MemberTest, HostileRequestsGetJsonFailures) {
     const std::string huge(200000, '9');
     const Case cases[] = {
         {"login.action", {{"member.username", huge}, {"member.password", huge}}},
-        {"login!thirdLogin.action", {{"member.thirdAccount", "../../etc/passwd"}, {"member.thirdToken", "%00"}}},
+        {"login!thirdLogin.action",
+         {{"member.thirdAccount", "../../etc/passwd"}, {"member.thirdToken", "%00"}}},
         {"register!smscode.action", {{"member.username", "13800138000'; DROP TABLE members; --"}}},
         {"findpassword.action", {{"member.username", ""}}},
         {"findpassword!findSmsCode.action", {{"member.username", "13800138000"}, {"code", "' OR 1=1 --"}}},
@@ -248,7 +286,8 @@ TEST_F(MemberTest, HostileRequestsGetJsonFailures) {
         auto reply = member.shopPost(c.path, c.fields);
         EXPECT_NE(reply.value("ResultStatus", 200), 200) << c.path;
     }
-    EXPECT_EQ(member.shopGet("member!getPoint.action")["ResultStatus"], 200) << "the member table is still there";
+    EXPECT_EQ(member.shopGet("member!getPoint.action")["ResultStatus"], 200)
+        << "the member table is still there";
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ std::string serviceSignature(const std::string& content) {
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     std::size_t size = 0;
     EVP_DigestSignInit(context, nullptr, EVP_sha1(), nullptr, key);
-    EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char*>(content.data()),
+                   content.size());
     std::vector<unsigned char> signature(size);
-    EVP_DigestSign(context, signature.data(), &size, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    EVP_DigestSign(context, signature.data(), &size, reinterpret_cast<const unsigned char*>(content.data()),
+                   content.size());
     EVP_MD_CTX_free(context);
     EVP_PKEY_free(key);
     std::vector<unsigned char> base64(4 * ((size + 2) / 3) + 1);
@@ -42,12 +44,13 @@ std::string serviceSignature(const std::string& content) {
 }
 
 class OrderTest : public ServerFixture {
-protected:
+  protected:
     server::Database& db() { return server().database(); }
 
     std::string product(const std::string& saleType, int offset = 0) {
         auto row = db().queryOne(
-            "SELECT p.id FROM product p JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND p.stock >= 10"
+            "SELECT p.id FROM product p JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND p.stock "
+            ">= 10"
             " ORDER BY p.price, p.id LIMIT 1 OFFSET ?",
             {saleType, offset});
         return std::to_string(row->integer("id"));
@@ -61,8 +64,8 @@ protected:
         return {};
     }
     std::string cartLine(Visitor& member, const std::string& productId, int quantity) {
-        EXPECT_EQ(member.shopGet("cart_item!add.action", {{"id", productId}, {"quantity", std::to_string(quantity)}})
-                      ["ResultStatus"],
+        EXPECT_EQ(member.shopGet("cart_item!add.action",
+                                 {{"id", productId}, {"quantity", std::to_string(quantity)}})["ResultStatus"],
                   200);
         auto cart = member.shopGet("cart_item!list.action");
         for (const auto& line : cart["cartitem"]) {
@@ -77,8 +80,9 @@ protected:
         return db().queryOne("SELECT stock FROM product WHERE id = ?", {productId})->integer("stock");
     }
     Json orderIn(Visitor& member, int type, const std::string& orderId) {
-        auto list = member.shopGet("order!listForOrder.action", {{"orderType", std::to_string(type)},
-                                                                 {"pager.pageSize", "50"}, {"pager.pageNumber", "1"}});
+        auto list = member.shopGet(
+            "order!listForOrder.action",
+            {{"orderType", std::to_string(type)}, {"pager.pageSize", "50"}, {"pager.pageNumber", "1"}});
         for (const auto& order : list["order"]) {
             if (order["orderid"] == orderId) return order;
         }
@@ -105,20 +109,23 @@ TEST_F(OrderTest, CartOrderPaidFromTheBalanceMovesToHistory) {
                                                        {"isSaveReceiver", "0"}});
     ASSERT_EQ(saved["ResultStatus"], 200);
     std::string orderId = saved["orderId"];
-    EXPECT_TRUE(member.shopGet("cart_item!list.action")["cartitem"].empty()) << "ordered lines leave the cart";
+    EXPECT_TRUE(member.shopGet("cart_item!list.action")["cartitem"].empty())
+        << "ordered lines leave the cart";
     EXPECT_EQ(stock(first), stockBefore - 2);
     EXPECT_EQ(counts(member)["unPaidCount"], unpaidBefore + 1);
 
     auto order = orderIn(member, 0, orderId);
     ASSERT_TRUE(order.is_object());
-    for (const char* key : {"ordersn", "address", "time", "postprice", "people", "PreAmount", "orderKind", "surplusAmount", "money"}) {
+    for (const char* key : {"ordersn", "address", "time", "postprice", "people", "PreAmount", "orderKind",
+                            "surplusAmount", "money"}) {
         EXPECT_TRUE(order.contains(key)) << key;
     }
     ASSERT_EQ(order["orderitem"].size(), 2u);
     const auto& item = order["orderitem"][0];
     EXPECT_EQ(item["productcount"], 2);
     EXPECT_DOUBLE_EQ(item["producttotalprice"].get<double>(), 2 * item["productprice"].get<double>());
-    for (const char* key : {"goodsid", "goodsname", "goodsImage", "iscomment", "isshoworder"}) EXPECT_TRUE(item.contains(key)) << key;
+    for (const char* key : {"goodsid", "goodsname", "goodsImage", "iscomment", "isshoworder"})
+        EXPECT_TRUE(item.contains(key)) << key;
     EXPECT_EQ(order["postprice"], 0.0) << "Beijing delivers free";
     double total = saved["totalprice"];
 
@@ -132,7 +139,8 @@ TEST_F(OrderTest, CartOrderPaidFromTheBalanceMovesToHistory) {
     EXPECT_TRUE(orderIn(member, 0, orderId).is_null());
     EXPECT_EQ(member.shopPost("order!pay.action", {{"id", orderId}})["ResultStatus"], 409) << "paid once";
     EXPECT_DOUBLE_EQ(balance(1), before - total);
-    EXPECT_EQ(member.shopPost("order!invalid.action", {{"id", orderId}})["ResultStatus"], 409) << "paid orders stay";
+    EXPECT_EQ(member.shopPost("order!invalid.action", {{"id", orderId}})["ResultStatus"], 409)
+        << "paid orders stay";
 
     auto route = member.shopGet("order!routeQuery.action", {{"id", orderId}});
     ASSERT_EQ(route["ResultStatus"], 200);
@@ -148,7 +156,8 @@ TEST_F(OrderTest, CouponsAreCheckedUsedAndGivenBackOnCancel) {
     auto stockBefore = stock(productId);
     auto save = [&](const Fields& coupon) {
         db().run("DELETE FROM cart_items");
-        Fields form = {{"receiver.id", defaultAddress(member)}, {"cartItems", cartLine(member, productId, 1)}};
+        Fields form = {{"receiver.id", defaultAddress(member)},
+                       {"cartItems", cartLine(member, productId, 1)}};
         form.insert(form.end(), coupon.begin(), coupon.end());
         return member.shopPost("order!save.action", form);
     };
@@ -167,16 +176,20 @@ TEST_F(OrderTest, CouponsAreCheckedUsedAndGivenBackOnCancel) {
     EXPECT_EQ(stock(productId), stockBefore) << "refused orders take no stock";
 
     auto plain = save({});
-    auto withCoupon = save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}, {"coupon.money", "9999"}});
+    auto withCoupon =
+        save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}, {"coupon.money", "9999"}});
     ASSERT_EQ(withCoupon["ResultStatus"], 200);
-    EXPECT_DOUBLE_EQ(withCoupon["totalprice"].get<double>(), plain["totalprice"].get<double>() - 20) << "the coupon's own value";
+    EXPECT_DOUBLE_EQ(withCoupon["totalprice"].get<double>(), plain["totalprice"].get<double>() - 20)
+        << "the coupon's own value";
     EXPECT_EQ(orderIn(member, 0, withCoupon["orderId"])["money"], 20.0);
-    EXPECT_EQ(save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}})["ResultStatus"], 400) << "occupied";
+    EXPECT_EQ(save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}})["ResultStatus"], 400)
+        << "occupied";
 
     EXPECT_EQ(member.shopPost("order!invalid.action", {{"id", withCoupon["orderId"]}})["ResultStatus"], 200);
     EXPECT_TRUE(orderIn(member, 0, withCoupon["orderId"]).is_null());
     EXPECT_EQ(stock(productId), stockBefore - 1) << "the cancelled order gives its unit back";
-    EXPECT_EQ(save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}})["ResultStatus"], 200) << "free again";
+    EXPECT_EQ(save({{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}})["ResultStatus"], 200)
+        << "free again";
 }
 
 TEST_F(OrderTest, RefusedOrdersAndPaymentsChangeNothing) {
@@ -187,7 +200,9 @@ TEST_F(OrderTest, RefusedOrdersAndPaymentsChangeNothing) {
     auto address = defaultAddress(member);
 
     db().run("UPDATE product SET stock = 0 WHERE id = ?", {productId});
-    EXPECT_EQ(member.shopPost("order!save.action", {{"receiver.id", address}, {"cartItems", line}})["ResultStatus"], 601);
+    EXPECT_EQ(
+        member.shopPost("order!save.action", {{"receiver.id", address}, {"cartItems", line}})["ResultStatus"],
+        601);
     EXPECT_EQ(member.shopGet("cart_item!list.action")["cartitem"].size(), 1u);
     db().run("UPDATE product SET stock = 5 WHERE id = ?", {productId});
 
@@ -199,14 +214,17 @@ TEST_F(OrderTest, RefusedOrdersAndPaymentsChangeNothing) {
     EXPECT_TRUE(orderIn(member, 0, saved["orderId"]).is_object());
 
     auto demo = demoMember();
-    EXPECT_EQ(demo.shopPost("order!pay.action", {{"id", saved["orderId"]}})["ResultStatus"], 404) << "not the demo member's";
+    EXPECT_EQ(demo.shopPost("order!pay.action", {{"id", saved["orderId"]}})["ResultStatus"], 404)
+        << "not the demo member's";
     EXPECT_EQ(demo.shopPost("order!invalid.action", {{"id", saved["orderId"]}})["ResultStatus"], 404);
     EXPECT_EQ(demo.shopGet("order!routeQuery.action", {{"id", saved["orderId"]}})["ResultStatus"], 404);
-    EXPECT_EQ(member.shopGet("order!routeQuery.action", {{"id", saved["orderId"]}})["ResultStatus"], 404) << "not shipped";
+    EXPECT_EQ(member.shopGet("order!routeQuery.action", {{"id", saved["orderId"]}})["ResultStatus"], 404)
+        << "not shipped";
 
     auto guest = visitor();
-    for (const char* path : {"order!listForOrder.action", "order!getOrderNumber.action", "order!save.action", "order!savePreOrder.action",
-                             "order!pay.action", "order!invalid.action", "shipping!getShippingList.action", "order!routeQuery.action"}) {
+    for (const char* path : {"order!listForOrder.action", "order!getOrderNumber.action", "order!save.action",
+                             "order!savePreOrder.action", "order!pay.action", "order!invalid.action",
+                             "shipping!getShippingList.action", "order!routeQuery.action"}) {
         EXPECT_EQ(guest.shopPost(path, {{"id", saved["orderId"]}})["ResultStatus"], 401) << path;
     }
 }
@@ -215,11 +233,13 @@ TEST_F(OrderTest, PreOrderIsPaidInTwoSteps) {
     auto member = demoMember();
     auto productId = product("preOrder");
     auto seededPre = counts(member)["preCount"].get<int>();
-    auto saved = member.shopPost("order!savePreOrder.action",
-                                 {{"receiver.id", defaultAddress(member)}, {"product.id", productId}, {"paymentConfig.id", "1"}});
+    auto saved = member.shopPost(
+        "order!savePreOrder.action",
+        {{"receiver.id", defaultAddress(member)}, {"product.id", productId}, {"paymentConfig.id", "1"}});
     ASSERT_EQ(saved["ResultStatus"], 200);
     std::string orderId = saved["orderId"];
-    auto payments = db().queryOne("SELECT first_payment, second_payment FROM product WHERE id = ?", {productId});
+    auto payments =
+        db().queryOne("SELECT first_payment, second_payment FROM product WHERE id = ?", {productId});
     auto unpaid = orderIn(member, 0, orderId);
     EXPECT_EQ(unpaid["orderKind"], "preOrder");
     EXPECT_DOUBLE_EQ(unpaid["PreAmount"].get<double>(), payments->real("first_payment"));
@@ -230,24 +250,28 @@ TEST_F(OrderTest, PreOrderIsPaidInTwoSteps) {
     EXPECT_EQ(counts(member)["preCount"], seededPre + 1);
     auto waiting = orderIn(member, 1, orderId);
     ASSERT_TRUE(waiting.is_object());
-    EXPECT_DOUBLE_EQ(waiting["surplusAmount"].get<double>() - waiting["postprice"].get<double>(), payments->real("second_payment"));
+    EXPECT_DOUBLE_EQ(waiting["surplusAmount"].get<double>() - waiting["postprice"].get<double>(),
+                     payments->real("second_payment"));
 
     EXPECT_EQ(member.shopPost("order!pay.action", {{"id", orderId}})["paymentStatus"], "success");
-    EXPECT_DOUBLE_EQ(balance(1), before - payments->real("first_payment") - waiting["surplusAmount"].get<double>());
+    EXPECT_DOUBLE_EQ(balance(1),
+                     before - payments->real("first_payment") - waiting["surplusAmount"].get<double>());
     EXPECT_TRUE(orderIn(member, 2, orderId).is_object());
     EXPECT_EQ(counts(member)["preCount"], seededPre);
 
-    EXPECT_EQ(member.shopPost("order!savePreOrder.action", {{"receiver.id", defaultAddress(member)}, {"product.id", product("common")}})
-                  ["ResultStatus"],
-              404)
+    EXPECT_EQ(
+        member.shopPost("order!savePreOrder.action", {{"receiver.id", defaultAddress(member)},
+                                                      {"product.id", product("common")}})["ResultStatus"],
+        404)
         << "only pre-sale products";
 }
 
 TEST_F(OrderTest, PaymentClientTradeIsSettledOnceBySignedNotice) {
     auto member = demoMember();
     auto line = cartLine(member, product("common"), 1);
-    auto saved = member.shopPost("order!save.action",
-                                 {{"receiver.id", defaultAddress(member)}, {"cartItems", line}, {"paymentConfig.id", "2"}});
+    auto saved = member.shopPost(
+        "order!save.action",
+        {{"receiver.id", defaultAddress(member)}, {"cartItems", line}, {"paymentConfig.id", "2"}});
     std::string orderId = saved["orderId"];
     auto reply = member.shopPost("order!pay.action", {{"id", orderId}});
     ASSERT_EQ(reply["paymentType"], "mobile");
@@ -279,15 +303,18 @@ TEST_F(OrderTest, PaymentClientTradeIsSettledOnceBySignedNotice) {
               1);
 
     // A top-up through the payment client, and one from the balance.
-    auto topUp = member.shopPost("order!pay.action", {{"phone", "13800138000"}, {"price", "50"}, {"paymentConfig.id", "2"}});
+    auto topUp = member.shopPost("order!pay.action",
+                                 {{"phone", "13800138000"}, {"price", "50"}, {"paymentConfig.id", "2"}});
     EXPECT_EQ(topUp["paymentStatus"], "ready");
     EXPECT_EQ(topUp["paymentParams"]["total_fee"], "50.00");
-    EXPECT_EQ(member.shopPost("order!pay.action", {{"phone", "13800138000"}, {"price", "30"}, {"paymentConfig.id", "1"}})
-                  ["paymentStatus"],
+    EXPECT_EQ(member.shopPost(
+                  "order!pay.action",
+                  {{"phone", "13800138000"}, {"price", "30"}, {"paymentConfig.id", "1"}})["paymentStatus"],
               "success");
     EXPECT_DOUBLE_EQ(balance(1), before - 30);
-    for (const Fields& bad : {Fields{{"phone", "138"}, {"price", "30"}}, Fields{{"phone", "13800138000"}, {"price", "-5"}},
-                              Fields{{"phone", "13800138000"}, {"price", "1e9"}}, Fields{{"phone", "13800138000"}}}) {
+    for (const Fields& bad :
+         {Fields{{"phone", "138"}, {"price", "30"}}, Fields{{"phone", "13800138000"}, {"price", "-5"}},
+          Fields{{"phone", "13800138000"}, {"price", "1e9"}}, Fields{{"phone", "13800138000"}}}) {
         EXPECT_EQ(member.shopPost("order!pay.action", bad)["ResultStatus"], 400);
     }
 }
@@ -296,13 +323,15 @@ TEST_F(OrderTest, ContractPackageNeedsNameCardPhotosAndAFreeNumber) {
     auto member = demoMember();
     auto productId = product("combo");
     auto number = db().queryOne(
-        "SELECT n.id FROM phone_number n JOIN goods g ON g.pool_id = n.pool_id JOIN product p ON p.goods_id = g.id"
+        "SELECT n.id FROM phone_number n JOIN goods g ON g.pool_id = n.pool_id JOIN product p ON p.goods_id "
+        "= g.id"
         " WHERE p.id = ? AND n.taken = 0 ORDER BY n.id LIMIT 1",
         {productId});
     ASSERT_TRUE(number);
     std::string numberId = std::to_string(number->integer("id"));
-    Fields form = {{"product.id", productId},       {"receiver.id", defaultAddress(member)}, {"comboInfo.name", "张明"},
-                   {"comboInfo.sex", "男"},          {"comboInfo.cardType", "身份证"},        {"comboInfo.cardPhone", "110101199003070011"},
+    Fields form = {{"product.id", productId},          {"receiver.id", defaultAddress(member)},
+                   {"comboInfo.name", "张明"},         {"comboInfo.sex", "男"},
+                   {"comboInfo.cardType", "身份证"},   {"comboInfo.cardPhone", "110101199003070011"},
                    {"comboInfo.phoneNo.id", numberId}, {"isSaveReceiver", "0"}};
     std::vector<Visitor::FilePart> photos = {{"cardImg", "image1.jpg", kPng, "image/png"},
                                              {"backImg", "image2.jpg", kPng, "image/png"}};
@@ -313,11 +342,15 @@ TEST_F(OrderTest, ContractPackageNeedsNameCardPhotosAndAFreeNumber) {
     EXPECT_EQ(member.postMultipart(combo, noName, photos)["ResultStatus"], 613);
     EXPECT_EQ(member.postMultipart(combo, form, {photos[0]})["ResultStatus"], 400) << "both photos";
     EXPECT_EQ(member.postMultipart(combo, form, {})["ResultStatus"], 400);
-    EXPECT_EQ(member.postMultipart(combo, form, {{"cardImg", "../../evil.sh", "#!/bin/sh", "image/png"}, photos[1]})["ResultStatus"], 400);
+    EXPECT_EQ(
+        member.postMultipart(
+            combo, form, {{"cardImg", "../../evil.sh", "#!/bin/sh", "image/png"}, photos[1]})["ResultStatus"],
+        400);
 
     auto saved = member.postMultipart(combo, form, photos);
     ASSERT_EQ(saved["ResultStatus"], 200);
-    auto order = db().queryOne("SELECT card_front, card_back, kind FROM orders WHERE id = ?", {saved["orderId"].get<std::string>()});
+    auto order = db().queryOne("SELECT card_front, card_back, kind FROM orders WHERE id = ?",
+                               {saved["orderId"].get<std::string>()});
     EXPECT_EQ(order->text("kind"), "combo");
     EXPECT_EQ(order->text("card_front").rfind("uploads/", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(tempDir() / "server-data" / order->text("card_back")));
@@ -326,15 +359,19 @@ TEST_F(OrderTest, ContractPackageNeedsNameCardPhotosAndAFreeNumber) {
 
 TEST_F(OrderTest, ListsPageAndRefuseHostileParameters) {
     auto member = demoMember();
-    auto history = member.shopGet("order!listForOrder.action", {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "1"}});
+    auto history = member.shopGet("order!listForOrder.action",
+                                  {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "1"}});
     ASSERT_EQ(history["order"].size(), 1u);
     EXPECT_EQ(history["totalcount"], 2);
-    auto page2 = member.shopGet("order!listForOrder.action", {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "2"}});
+    auto page2 = member.shopGet("order!listForOrder.action",
+                                {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "2"}});
     ASSERT_EQ(page2["order"].size(), 1u);
     EXPECT_NE(page2["order"][0]["orderid"], history["order"][0]["orderid"]);
-    EXPECT_TRUE(member.shopGet("order!listForOrder.action", {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "3"}})
-                    ["order"]
-                        .empty());
+    EXPECT_TRUE(
+        member
+            .shopGet("order!listForOrder.action",
+                     {{"orderType", "2"}, {"pager.pageSize", "1"}, {"pager.pageNumber", "3"}})["order"]
+            .empty());
     auto methods = member.shopGet("payment_config!list.action")["list"];
     ASSERT_EQ(methods.size(), 2u);
     EXPECT_TRUE(methods[0].contains("id") && methods[0].contains("name"));
@@ -353,14 +390,16 @@ TEST_F(OrderTest, ListsPageAndRefuseHostileParameters) {
         {"order!save.action", {{"receiver.id", "3"}, {"cartItems", "1"}}},
         {"order!save.action", {{"receiver.id", "../1"}, {"cartItems", "1"}}},
         {"order!savePreOrder.action", {{"receiver.id", "1"}, {"product.id", "99999999999999999999999"}}},
-        {"order!savePreOrder.action", {{"receiver.id", "1"}, {"product.id", "1"}, {"paymentConfig.id", "77"}}},
+        {"order!savePreOrder.action",
+         {{"receiver.id", "1"}, {"product.id", "1"}, {"paymentConfig.id", "77"}}},
         {"order!pay.action", {{"id", "'; DELETE FROM orders; --"}}},
         {"order!pay.action", {{"id", "1"}, {"paymentConfig.id", "x"}}},
         {"order!invalid.action", {}},
         {"order!routeQuery.action", {{"id", ""}}},
         {"payment!notify.action", {{"out_trade_no", "T1"}}},
     };
-    for (const auto& c : cases) EXPECT_NE(member.shopPost(c.path, c.fields).value("ResultStatus", 200), 200) << c.path;
+    for (const auto& c : cases)
+        EXPECT_NE(member.shopPost(c.path, c.fields).value("ResultStatus", 200), 200) << c.path;
     EXPECT_EQ(member.shopGet("order!listForOrder.action", {{"orderType", "2"}})["totalcount"], 2);
 }
 

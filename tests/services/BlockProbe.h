@@ -20,7 +20,9 @@
 namespace testing_support {
 
 // A reply body that carries only a status.
-inline std::string status(int code) { return "{\"ResultStatus\":" + std::to_string(code) + "}"; }
+inline std::string status(int code) {
+    return "{\"ResultStatus\":" + std::to_string(code) + "}";
+}
 
 // A scripted answer that drops the connection instead of replying.
 inline constexpr const char* kDrop = "<drop>";

@@ -39,7 +39,7 @@ TEST(CommonText, HexColours) {
         int r, g, b;
     };
     const Case cases[] = {
-        {" #ff8000 \n", 255, 128, 0}, {"FF8000", 255, 128, 0}, {"#00a0E9", 0, 160, 233},
+        {" #ff8000 \n", 255, 128, 0}, {"FF8000", 255, 128, 0},  {"#00a0E9", 0, 160, 233},
         {"#FFF", 255, 255, 255},      {"12345", 255, 255, 255}, {"#1234567", 255, 255, 255},
         {"ZZ0000", 0, 0, 0},          {"", 255, 255, 255},      {"1Z2Z3Z", 1, 2, 3},
     };
@@ -89,12 +89,12 @@ TEST(CommonText, MobileCarriers) {
         int carrier;
     };
     const Case cases[] = {
-        {"13912345678", TamvoCommon::chinaMobile},  {"18912345678", TamvoCommon::chinaTelecom},
-        {"13012345678", TamvoCommon::chinaUnicom},  {"13491234567", TamvoCommon::chinaTelecom},
-        {"13412345678", TamvoCommon::chinaMobile},  {"15612345678", TamvoCommon::chinaUnicom},
-        {"14712345678", TamvoCommon::notMobile},    {"1391234567", TamvoCommon::notMobile},
-        {"139 1234 5678", TamvoCommon::notMobile},  {"+8613912345678", TamvoCommon::notMobile},
-        {"8613912345678", TamvoCommon::notMobile},  {"", TamvoCommon::notMobile},
+        {"13912345678", TamvoCommon::chinaMobile}, {"18912345678", TamvoCommon::chinaTelecom},
+        {"13012345678", TamvoCommon::chinaUnicom}, {"13491234567", TamvoCommon::chinaTelecom},
+        {"13412345678", TamvoCommon::chinaMobile}, {"15612345678", TamvoCommon::chinaUnicom},
+        {"14712345678", TamvoCommon::notMobile},   {"1391234567", TamvoCommon::notMobile},
+        {"139 1234 5678", TamvoCommon::notMobile}, {"+8613912345678", TamvoCommon::notMobile},
+        {"8613912345678", TamvoCommon::notMobile}, {"", TamvoCommon::notMobile},
         {"139123456789", TamvoCommon::notMobile},
     };
     for (const auto& c : cases) {
@@ -108,7 +108,8 @@ TEST(CommonText, Md5FollowsTheStandardInLowerCase) {
     EXPECT_EQ(TamvoCommon::MD5StringFrom("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(TamvoCommon::MD5StringFrom("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
     // The text ends at a zero byte, as a C string would.
-    EXPECT_EQ(TamvoCommon::MD5StringFrom(std::string_view("abc\0def", 7)), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(TamvoCommon::MD5StringFrom(std::string_view("abc\0def", 7)),
+              "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST_F(CommonTest, TextMeasuring) {
@@ -119,7 +120,8 @@ TEST_F(CommonTest, TextMeasuring) {
     const double oneLine = TamvoCommon::heightForString("商品", font, {200, 1000});
     EXPECT_EQ(oneLine, std::ceil(oneLine));
     EXPECT_GE(oneLine, font.lineHeight());
-    const double wrapped = TamvoCommon::heightForString("这是一段很长的商品描述，需要折成好几行才能放下全部文字内容", font, {100, 1000});
+    const double wrapped = TamvoCommon::heightForString(
+        "这是一段很长的商品描述，需要折成好几行才能放下全部文字内容", font, {100, 1000});
     EXPECT_GT(wrapped, 2 * font.lineHeight());
 
     // The width is not rounded, and never above the box.

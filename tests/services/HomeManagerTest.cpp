@@ -62,9 +62,7 @@ TEST_F(HomeManagerTest, EveryRoad) {
     const TextPairs kToken{{"driverToKen", "0a1b2c3d"}, {"terminalType", "ios"}};
     const TextPairs kActivity{{"activityId", "4"}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}};
     const net::Params kActivityParams = paramsOf(kActivity);
-    auto token = [&](BlockProbe& p) {
-        home()->submitDeviceToken(paramsOf(kToken), p.finish(), p.error());
-    };
+    auto token = [&](BlockProbe& p) { home()->submitDeviceToken(paramsOf(kToken), p.finish(), p.error()); };
     auto activity = [&](BlockProbe& p) {
         home()->getHDGoodsListWithActivityPara(kActivityParams, p.finish(), p.error());
     };

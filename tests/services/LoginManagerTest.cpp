@@ -111,18 +111,14 @@ TEST_F(LoginManagerTest, EveryRoad) {
     const TextPairs kOutside{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}};
     const TextPairs kMobile{{"member.username", "13800000000"}};
     auto password = [](BlockProbe& p) { logInWithPassword(p); };
-    auto outside = [&](BlockProbe& p) {
-        login()->thirdLogin(paramsOf(kOutside), p.complete(), p.failure());
-    };
+    auto outside = [&](BlockProbe& p) { login()->thirdLogin(paramsOf(kOutside), p.complete(), p.failure()); };
     auto registration = [](BlockProbe& p) {
         login()->registerLogin({{"telPhone", "13800000000"}, {"code", "1234"}, {"passWord", "secret1"}},
                                p.done(), p.failure());
     };
     const TextPairs kRegistration{
         {"member.username", "13800000000"}, {"code", "1234"}, {"member.password", "secret1"}};
-    auto smsCode = [](BlockProbe& p) {
-        login()->getPhoneMessage("13800000000", p.complete(), p.failure());
-    };
+    auto smsCode = [](BlockProbe& p) { login()->getPhoneMessage("13800000000", p.complete(), p.failure()); };
     auto retrieval = [](BlockProbe& p) { login()->findPassword("13800000000", p.done(), p.failure()); };
     auto points = [](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); };
     auto coupons = [](BlockProbe& p) {

@@ -16,7 +16,7 @@ using testing_support::ServicesTest;
 namespace {
 
 class NetManagerTest : public ServicesTest {
-protected:
+  protected:
     // A stand-in network whose status the test sets.
     void useNetwork(net::NetworkStatus status) {
         TamvoNetManager::setReachabilityFactory([status] {

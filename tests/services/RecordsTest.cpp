@@ -115,7 +115,8 @@ TEST(RecordsTest, MessagesFillTheFieldsOfTheirSource) {
 }
 
 TEST(RecordsTest, StorePointXIsLongitudeAndPointYLatitude) {
-    auto store = TamvoMapItem::fromReply(json::parse(R"({"name": "旗舰店", "address": "长安街", "phone": "010-1",
+    auto store =
+        TamvoMapItem::fromReply(json::parse(R"({"name": "旗舰店", "address": "长安街", "phone": "010-1",
         "description": "全天营业", "x_position": 116.397, "y_position": "39.908"})"));
     EXPECT_EQ(store->mapName(), "旗舰店");
     EXPECT_EQ(store->mapAddress(), "长安街");

@@ -23,7 +23,9 @@ void dropSharedState() {
     net::CookieJar::shared().clear();
 }
 
-std::string statusBody(int resultStatus) { return "{\"ResultStatus\":" + std::to_string(resultStatus) + "}"; }
+std::string statusBody(int resultStatus) {
+    return "{\"ResultStatus\":" + std::to_string(resultStatus) + "}";
+}
 
 }  // namespace
 
@@ -71,15 +73,19 @@ void ServicesTest::replyForumStatus(std::string method, std::string_view action,
     replyForum(std::move(method), action, statusBody(resultStatus));
 }
 
-std::vector<RecordedRequest> ServicesTest::shopRequests(std::string_view method, std::string_view action) const {
+std::vector<RecordedRequest> ServicesTest::shopRequests(std::string_view method,
+                                                        std::string_view action) const {
     return server_->requests(method, shopPath(action));
 }
 
-std::vector<RecordedRequest> ServicesTest::forumRequests(std::string_view method, std::string_view action) const {
+std::vector<RecordedRequest> ServicesTest::forumRequests(std::string_view method,
+                                                         std::string_view action) const {
     return server_->requests(method, forumPath(action));
 }
 
-void ServicesTest::settle() { base::RunLoop::main().drainMainQueue(); }
+void ServicesTest::settle() {
+    base::RunLoop::main().drainMainQueue();
+}
 
 std::vector<std::string> ServicesTest::postedNames() const {
     std::vector<std::string> names;
@@ -105,7 +111,9 @@ std::optional<ShownAlert> ServicesTest::visibleAlert() const {
     return shown;
 }
 
-size_t ServicesTest::waitingAlertCount() const { return kit::AlertView::waitingCount(); }
+size_t ServicesTest::waitingAlertCount() const {
+    return kit::AlertView::waitingCount();
+}
 
 bool ServicesTest::pressAlertButton(int index) {
     auto alert = kit::AlertView::visibleAlert();

@@ -35,7 +35,7 @@ struct ShownAlert {
 };
 
 class ServicesTest : public TamvoTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -74,7 +74,7 @@ protected:
     // Marks a member as logged in, as an accepted login would.
     void logIn(const std::string& userID = "1001", int bbsId = 501);
 
-private:
+  private:
     std::unique_ptr<FakeHttpServer> server_;
     std::vector<base::Notification> posted_;
 };

@@ -45,9 +45,13 @@ void TamvoTest::TearDown() {
     std::filesystem::remove_all(tempDir_, ignored);
 }
 
-LogCapture::LogCapture() { base::setLogSink(&LogCapture::record, this); }
+LogCapture::LogCapture() {
+    base::setLogSink(&LogCapture::record, this);
+}
 
-LogCapture::~LogCapture() { base::setLogSink(nullptr, nullptr); }
+LogCapture::~LogCapture() {
+    base::setLogSink(nullptr, nullptr);
+}
 
 void LogCapture::record(std::string_view line, void* context) {
     auto* capture = static_cast<LogCapture*>(context);

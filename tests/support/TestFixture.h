@@ -18,7 +18,7 @@
 namespace testing_support {
 
 class TamvoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -30,7 +30,7 @@ protected:
     }
     const std::filesystem::path& tempDir() const { return tempDir_; }
 
-private:
+  private:
     std::shared_ptr<base::ManualClock> clock_;
     std::filesystem::path tempDir_;
     std::filesystem::path resourcesDir_;
@@ -47,7 +47,7 @@ std::string testKey(const std::string& name);
 // Routes base::log lines to memory instead of standard error, for
 // "never logged" checks. One at a time; the destructor restores standard error.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -57,7 +57,7 @@ public:
     // Whether any line contains `text`.
     bool contains(std::string_view text) const;
 
-private:
+  private:
     static void record(std::string_view line, void* context);
 
     mutable std::mutex mutex_;

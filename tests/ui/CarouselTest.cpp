@@ -17,7 +17,7 @@ namespace {
 constexpr double kWidth = 320;
 
 class Banners : public TamvoCycleScrollViewDatasource, public TamvoCycleScrollViewDelegate {
-public:
+  public:
     int count = 5;
     std::vector<int> asked;
     std::vector<int> clicked;
@@ -29,9 +29,10 @@ public:
         page->setTextAlignment(gfx::TextAlignment::center);
         page->setFont(gfx::Font::boldSystem(28));
         page->setTextColor(gfx::Color::white());
-        static const gfx::Color colours[] = {gfx::Color::rgb255(220, 60, 60), gfx::Color::rgb255(60, 140, 220),
-                                             gfx::Color::rgb255(60, 170, 90), gfx::Color::rgb255(230, 150, 40),
-                                             gfx::Color::rgb255(130, 80, 190)};
+        static const gfx::Color colours[] = {
+            gfx::Color::rgb255(220, 60, 60), gfx::Color::rgb255(60, 140, 220),
+            gfx::Color::rgb255(60, 170, 90), gfx::Color::rgb255(230, 150, 40),
+            gfx::Color::rgb255(130, 80, 190)};
         page->setBackgroundColor(colours[index % 5]);
         return page;
     }
@@ -39,7 +40,7 @@ public:
 };
 
 class CarouselTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         banners_ = std::make_shared<Banners>();
@@ -109,12 +110,11 @@ TEST_P(CarouselSwipeTest, SwipeTurnsOnePageAndWraps) {
     EXPECT_EQ(banners_->asked, GetParam().asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, CarouselSwipeTest,
-    testing::Values(SwipeCase{"LastToFirst", 4, kit::SwipeLeft, 0, {4, 0, 1}},
-                    SwipeCase{"FirstBackToLast", 0, kit::SwipeRight, 4, {3, 4, 0}},
-                    SwipeCase{"MiddleForward", 2, kit::SwipeLeft, 3, {2, 3, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, CarouselSwipeTest,
+                         testing::Values(SwipeCase{"LastToFirst", 4, kit::SwipeLeft, 0, {4, 0, 1}},
+                                         SwipeCase{"FirstBackToLast", 0, kit::SwipeRight, 4, {3, 4, 0}},
+                                         SwipeCase{"MiddleForward", 2, kit::SwipeLeft, 3, {2, 3, 4}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarouselTest, TimerTurnsPagesUntilSwitchedOff) {
     fill();

@@ -14,13 +14,13 @@
 namespace {
 
 class StatusLog : public CustomSwitchDelegate {
-public:
+  public:
     std::vector<unsigned> reported;
     void customSwitchSetStatus(unsigned status) override { reported.push_back(status); }
 };
 
 class CustomSwitchTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         log_ = std::make_shared<StatusLog>();

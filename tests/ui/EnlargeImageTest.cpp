@@ -11,7 +11,7 @@
 namespace {
 
 class EnlargeImageTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         screen_ = std::make_shared<kit::View>(window_->bounds());

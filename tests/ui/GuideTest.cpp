@@ -17,7 +17,7 @@
 namespace {
 
 class GuideTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         TamvoLaunchGuideVC::resetSharedView();
@@ -55,9 +55,12 @@ TEST_F(GuideTest, PicturesFollowTheScreenHeight) {
         double height;
         int page;
         const char* name;
-    } cases[] = {{480, 1, "VYRK_iPhone4_guide_1.png"}, {499, 5, "VYRK_iPhone4_guide_5.png"},
-                 {500, 2, "VYRK_iPhone5_guide_2.png"}, {568, 5, "VYRK_iPhone5_guide_5.png"}};
-    for (const auto& c : cases) EXPECT_EQ(TamvoLaunchGuideVC::pictureName(c.height, c.page), c.name) << c.height;
+    } cases[] = {{480, 1, "VYRK_iPhone4_guide_1.png"},
+                 {499, 5, "VYRK_iPhone4_guide_5.png"},
+                 {500, 2, "VYRK_iPhone5_guide_2.png"},
+                 {568, 5, "VYRK_iPhone5_guide_5.png"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TamvoLaunchGuideVC::pictureName(c.height, c.page), c.name) << c.height;
 }
 
 TEST_F(GuideTest, PagingThroughNeverClosesOnlyADragBeyondTheLastPictureDoes) {
@@ -117,9 +120,9 @@ TEST_F(GuideTest, TabletGuideUsesItsPicturesAndTurnsEveryWay) {
                               [](const auto& view) { return dynamic_cast<kit::ImageView*>(view.get()); });
     ASSERT_NE(first, pages.end());
     EXPECT_EQ((*first)->frame().size, kit::Screen::main().bounds().size);
-    for (auto orientation : {kit::InterfaceOrientation::Portrait, kit::InterfaceOrientation::LandscapeLeft,
-                             kit::InterfaceOrientation::LandscapeRight,
-                             kit::InterfaceOrientation::PortraitUpsideDown})
+    for (auto orientation :
+         {kit::InterfaceOrientation::Portrait, kit::InterfaceOrientation::LandscapeLeft,
+          kit::InterfaceOrientation::LandscapeRight, kit::InterfaceOrientation::PortraitUpsideDown})
         EXPECT_TRUE(tablet.shouldAutorotateToInterfaceOrientation(orientation));
 }
 

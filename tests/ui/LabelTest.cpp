@@ -42,7 +42,7 @@ TEST_F(LabelTest, TheStrikeRunsAcrossTheMiddleToTheEndOfTheText) {
         const gfx::Color c = picture->pixel(x, 115 * 2);
         red += c.r > 0.8 && c.g < 0.3;
     }
-    EXPECT_GT(red, textWidth / 2);  // seen between the glyphs
+    EXPECT_GT(red, textWidth / 2);                                              // seen between the glyphs
     EXPECT_EQ(picture->pixel(int((20 + textWidth + 10) * 2), 115 * 2).g, 1.0);  // nothing past the text
 
     label->setText("");
@@ -52,7 +52,7 @@ TEST_F(LabelTest, TheStrikeRunsAcrossTheMiddleToTheEndOfTheText) {
 }
 
 class UnderLineLabelTest : public LabelTest {
-protected:
+  protected:
     std::shared_ptr<UnderLineLabel> placeLink() {
         auto label = std::make_shared<UnderLineLabel>();
         label->setFont(gfx::Font::system(14));

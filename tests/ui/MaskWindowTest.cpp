@@ -14,7 +14,7 @@ namespace {
 using Mask = TamvoActionMaskWindow;
 
 class MaskWindowTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         Mask::sharedView()->setDismissHandler([this] { ++closings_; });

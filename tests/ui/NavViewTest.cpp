@@ -16,7 +16,7 @@ namespace {
 
 // Records which operation each tap reached and from which button.
 class Taps : public NavgationDelegate, public iPadNavDelegate {
-public:
+  public:
     std::vector<std::pair<std::string, const kit::Button*>> calls;
     void navBackClick(kit::Button& sender) override { calls.emplace_back("navBackClick", &sender); }
     void navOkClick(kit::Button& sender) override { calls.emplace_back("navOkClick", &sender); }
@@ -25,7 +25,7 @@ public:
 };
 
 class NavViewTest : public testing_support::WindowTest {
-protected:
+  protected:
     void start(kit::Idiom idiom) {
         openWindow(idiom);
         taps_ = std::make_shared<Taps>();
@@ -63,8 +63,10 @@ TEST_F(NavViewTest, PhoneBarTapsReachTheDelegateWithTheirButton) {
     ASSERT_TRUE(host_->tap(bar->rightButton()));  // empty, still tappable
     ASSERT_TRUE(host_->tap(bar->backButton()));
     ASSERT_EQ(taps_->calls.size(), 2u);
-    EXPECT_EQ(taps_->calls[0], std::pair(std::string("navOkClick"), static_cast<const kit::Button*>(&bar->rightButton())));
-    EXPECT_EQ(taps_->calls[1], std::pair(std::string("navBackClick"), static_cast<const kit::Button*>(&bar->backButton())));
+    EXPECT_EQ(taps_->calls[0],
+              std::pair(std::string("navOkClick"), static_cast<const kit::Button*>(&bar->rightButton())));
+    EXPECT_EQ(taps_->calls[1],
+              std::pair(std::string("navBackClick"), static_cast<const kit::Button*>(&bar->backButton())));
 
     // A released screen hears nothing.
     std::weak_ptr<Taps> gone = taps_;

@@ -24,7 +24,7 @@ namespace {
 constexpr double kFade = ProgressHUD::kAnimationDuration;
 
 class ProgressHUDTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override {
         ServicesTest::SetUp();
         // The application's own window, under the HUD.
@@ -92,8 +92,10 @@ TEST_F(ProgressHUDTest, TheOverlayKeepsItsTouchRuleWhileTheDimmingFollowsTheLate
         EXPECT_EQ(spinning.dims, !c.spinnerEnabled);
         EXPECT_EQ(touchesReachTheScreen(), c.spinnerEnabled);
 
-        if (c.result == Kind::success) ProgressHUD::stopWithSuccess("保存成功");
-        else ProgressHUD::stopWithError("保存失败");
+        if (c.result == Kind::success)
+            ProgressHUD::stopWithSuccess("保存成功");
+        else
+            ProgressHUD::stopWithError("保存失败");
         auto result = hud();
         EXPECT_EQ(result.kind, c.result);
         EXPECT_EQ(result.dims, c.dims);
@@ -252,7 +254,8 @@ TEST_F(ProgressHUDTest, TheBoxStaysAboveTheKeyboardAndFollowsTheOrientation) {
 
     kit::Screen::main().setStatusBarOrientation(kit::InterfaceOrientation::LandscapeRight);
     const gfx::Rect bounds = kit::Screen::main().bounds();
-    EXPECT_EQ(view().hudView()->center(), (gfx::Point{bounds.width() / 2, std::floor(bounds.height() * 0.45)}));
+    EXPECT_EQ(view().hudView()->center(),
+              (gfx::Point{bounds.width() / 2, std::floor(bounds.height() * 0.45)}));
 
     // A HUD that starts over a keyboard already up takes it into account.
     ProgressHUD::stop();
@@ -281,7 +284,8 @@ TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
     const Case cases[] = {
         {"hud-success.png", [] { ProgressHUD::stopWithSuccess("保存成功"); }, true},
         {"hud-error.png", [] { ProgressHUD::stopWithError("网络连接失败，请检查您的网络设置"); }, true},
-        {"hud-toast.png", [] { ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 2); }, false},
+        {"hud-toast.png", [] { ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 2); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

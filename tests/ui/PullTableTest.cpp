@@ -20,7 +20,7 @@ using State = PullRefreshView::State;
 // A paged list as the screens write one: it serves the rows, forwards its
 // scroll callbacks and hears the two pulls.
 class PagedList : public PullRefreshDelegate, public kit::TableViewDataSource, public kit::TableViewDelegate {
-public:
+  public:
     std::weak_ptr<UITableViewPull> table;
     int rows = 20;
     int newDataCalls = 0;
@@ -54,7 +54,9 @@ public:
             if (headerTexts.empty() || headerTexts.back() != text) headerTexts.push_back(text);
         }
     }
-    void scrollViewDidEndDragging(kit::ScrollView&, bool) override { table.lock()->tableViewDidEndDragging(); }
+    void scrollViewDidEndDragging(kit::ScrollView&, bool) override {
+        table.lock()->tableViewDidEndDragging();
+    }
 };
 
 std::time_t todayAt(int hour, int minute) {
@@ -69,7 +71,7 @@ std::time_t todayAt(int hour, int minute) {
 }
 
 class PullTableTest : public testing_support::WindowTest {
-protected:
+  protected:
     static constexpr double kTableHeight = 400;
 
     void SetUp() override {
@@ -90,7 +92,8 @@ protected:
     }
     // A finger on the table moving `dy` points down (negative: up), then let go.
     void pull(double dy) {
-        const gfx::Point from = host::HeadlessHost::screenPoint(*table_, {160, table_->contentOffset().y + 200});
+        const gfx::Point from =
+            host::HeadlessHost::screenPoint(*table_, {160, table_->contentOffset().y + 200});
         host_->drag(from, {from.x, from.y + dy}, 0.5, 20);
         host_->settle();
     }
@@ -144,8 +147,8 @@ TEST_P(PullDownTest, ReleasingPastTheTriggerReloadsFromTheFirstPage) {
     EXPECT_EQ(list_->newDataCalls, GetParam().refreshes ? 1 : 0);
     EXPECT_EQ(list_->nextPageCalls, 0);
     EXPECT_EQ(table_->reloading(), GetParam().refreshes);
-    const bool sawPulling = std::find(list_->headerTexts.begin(), list_->headerTexts.end(), "松开后立即刷新") !=
-                            list_->headerTexts.end();
+    const bool sawPulling = std::find(list_->headerTexts.begin(), list_->headerTexts.end(),
+                                      "松开后立即刷新") != list_->headerTexts.end();
     EXPECT_EQ(sawPulling, GetParam().refreshes);
     if (!GetParam().refreshes) {
         EXPECT_EQ(header.state(), State::Normal);

@@ -14,13 +14,13 @@
 namespace {
 
 class Chosen : public StartViewDelegate {
-public:
+  public:
     std::vector<int> numbers;
     void updataNum(int stars) override { numbers.push_back(stars); }
 };
 
 class RatingStarTest : public testing_support::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         chosen_ = std::make_shared<Chosen>();

@@ -22,31 +22,31 @@ TEST(ValidatorTest, IdentityCardNumbers) {
     const Case cases[] = {
         {"110105194912310021", Result::badCheckCharacter},
         {"11010519491231002X", Result::valid},
-        {"11010519491231002x", Result::valid},           // lower-case x reads as X
-        {"  11010519491231002X\n", Result::valid},       // blanks around are ignored
+        {"11010519491231002x", Result::valid},      // lower-case x reads as X
+        {"  11010519491231002X\n", Result::valid},  // blanks around are ignored
         {"110105194912310020", Result::badCheckCharacter},
-        {"440304198002291236", Result::valid},           // 29 February of a leap year
-        {"110105198102291232", Result::badForm},         // 1981 had no 29 February
-        {"110105190002290017", Result::badForm},         // nor had 1900
+        {"440304198002291236", Result::valid},    // 29 February of a leap year
+        {"110105198102291232", Result::badForm},  // 1981 had no 29 February
+        {"110105190002290017", Result::badForm},  // nor had 1900
         {"330102199901010018", Result::valid},
-        {"110105200503151230", Result::valid},           // born in 2005
+        {"110105200503151230", Result::valid},  // born in 2005
         {"110105200503151231", Result::badCheckCharacter},
-        {"110105200002294567", Result::valid},           // 2000 was a leap year
+        {"110105200002294567", Result::valid},  // 2000 was a leap year
         {"110105200102294564", Result::badForm},
-        {"110105210001011234", Result::badForm},         // century neither 19 nor 20
-        {"110105198013011238", Result::badForm},         // month 13
-        {"110105198004311238", Result::badForm},         // 31 April
+        {"110105210001011234", Result::badForm},  // century neither 19 nor 20
+        {"110105198013011238", Result::badForm},  // month 13
+        {"110105198004311238", Result::badForm},  // 31 April
         {"1101051980010112A8", Result::badForm},
         {"100105198001011236", Result::badRegion},
         {"AB0105198001011238", Result::badRegion},
         {"9101051980010112", Result::badLength},
         {"", Result::badLength},
         {"   ", Result::badLength},
-        {"110105800101123", Result::valid},              // the older 15-digit number
+        {"110105800101123", Result::valid},  // the older 15-digit number
         {"110105800229123", Result::valid},
         {"110105810229123", Result::badForm},
-        {"110105000229123", Result::badForm},            // 1900, not a leap year
-        {"11010580010112X", Result::badForm},            // no check character on 15 digits
+        {"110105000229123", Result::badForm},  // 1900, not a leap year
+        {"11010580010112X", Result::badForm},  // no check character on 15 digits
         {"720105800101123", Result::badRegion},
     };
     for (const auto& c : cases) {
@@ -62,10 +62,11 @@ TEST(ValidatorTest, MobileNumbers) {
         bool valid;
     };
     const Case cases[] = {
-        {"13912345678", true},   {"13412345678", true},   {"15012345678", true},  {"18912345678", true},
-        {"18212345678", true},   {"15312345678", true},   {"12912345678", false}, {"15412345678", false},
-        {"18112345678", false},  {"+8613912345678", false}, {"139 1234 5678", false}, {" 13912345678", false},
-        {"1391234567", false},   {"139123456789", false}, {"", false},
+        {"13912345678", true},     {"13412345678", true},    {"15012345678", true},
+        {"18912345678", true},     {"18212345678", true},    {"15312345678", true},
+        {"12912345678", false},    {"15412345678", false},   {"18112345678", false},
+        {"+8613912345678", false}, {"139 1234 5678", false}, {" 13912345678", false},
+        {"1391234567", false},     {"139123456789", false},  {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,8 +109,10 @@ TEST(ValidatorTest, FieldsReportTheirValidatorsMessage) {
         int code;
     };
     const Case cases[] = {
-        {KQIDCardValidator::inputValidator(), "11010519491231002x", "110105198102291232", "请输入正确的身份证号", 100},
-        {KQMobilePhoneValidator::inputValidator(), "13912345678", "+8613912345678", "请输入正确手机号码", 101},
+        {KQIDCardValidator::inputValidator(), "11010519491231002x", "110105198102291232",
+         "请输入正确的身份证号", 100},
+        {KQMobilePhoneValidator::inputValidator(), "13912345678", "+8613912345678", "请输入正确手机号码",
+         101},
         {KQEmailValidator::inputValidator(), "li.lei@example.com", "", "请输入正确邮箱地址", 101},
     };
     for (const auto& c : cases) {

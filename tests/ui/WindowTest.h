@@ -15,7 +15,7 @@
 namespace testing_support {
 
 class WindowTest : public TamvoTest {
-protected:
+  protected:
     void SetUp() override {
         TamvoTest::SetUp();
         openWindow();

@@ -37,7 +37,9 @@ Value sampleTree() {
     return root;
 }
 
-std::string fileText(const std::filesystem::path& path) { return base::readWholeFile(path).value_or("<missing>"); }
+std::string fileText(const std::filesystem::path& path) {
+    return base::readWholeFile(path).value_or("<missing>");
+}
 
 void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

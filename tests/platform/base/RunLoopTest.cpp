@@ -1,6 +1,6 @@
 #include <atomic>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/NotificationCenter.h"
@@ -74,7 +74,8 @@ TEST_F(RunLoopTest, NotificationsReachObserversByNameAndSender) {
     int sender1 = 0, sender2 = 0;
     std::vector<std::string> heard;
     center.addObserver(this, "userLogin", [&](const Notification& n) { heard.push_back("any"); });
-    center.addObserver(this, "userLogin", [&](const Notification&) { heard.push_back("one"); }, &sender1);
+    center.addObserver(
+        this, "userLogin", [&](const Notification&) { heard.push_back("one"); }, &sender1);
     center.post("userLogin", {}, {}, &sender2);
     center.post("userLogin", {}, {}, &sender1);
     center.post("other");

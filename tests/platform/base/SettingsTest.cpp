@@ -10,7 +10,7 @@ using base::Settings;
 namespace setting = base::setting;
 
 class SettingsTest : public testing_support::TamvoTest {
-protected:
+  protected:
     void writeUserSettings(base::plist::Value values) {
         ASSERT_TRUE(base::plist::writeFile(Settings::shared().userSettingsFile(), values));
         Settings::shared().reload();
@@ -23,18 +23,18 @@ TEST_F(SettingsTest, CommittedInfoSettingsHoldDefaultsAndNoSecrets) {
     EXPECT_FALSE(settings.string(setting::kBundleVersion).empty());
     EXPECT_EQ(settings.string(setting::kShopHost), "http://127.0.0.1:8080");
     EXPECT_EQ(settings.string(setting::kSiteRootURL), "http://127.0.0.1:8080/");
-    for (const char* key : {setting::kPartner, setting::kSeller, setting::kRsaPrivateKey, setting::kRsaPublicKey,
-                            setting::kAnalyticsAppKey, setting::kShareAppKey, setting::kWeChatAppId,
-                            setting::kQQAppId}) {
+    for (const char* key :
+         {setting::kPartner, setting::kSeller, setting::kRsaPrivateKey, setting::kRsaPublicKey,
+          setting::kAnalyticsAppKey, setting::kShareAppKey, setting::kWeChatAppId, setting::kQQAppId}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(settings.has(key));
         EXPECT_EQ(settings.string(key), "");
         EXPECT_TRUE(Settings::isSecret(key));
     }
-    for (const char* key : {setting::kReachabilityHost, setting::kForumRootURL, setting::kShopWebAddress,
-                            setting::kPaymentClientScheme, setting::kPaymentClientHandOffURL,
-                            setting::kPaymentClientStorePage, setting::kAppStorePage, setting::kMicroblogPage,
-                            setting::kHotline, setting::kHotlineDisplay}) {
+    for (const char* key :
+         {setting::kReachabilityHost, setting::kForumRootURL, setting::kShopWebAddress,
+          setting::kPaymentClientScheme, setting::kPaymentClientHandOffURL, setting::kPaymentClientStorePage,
+          setting::kAppStorePage, setting::kMicroblogPage, setting::kHotline, setting::kHotlineDisplay}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(settings.string(key).empty());
         EXPECT_FALSE(Settings::isSecret(key));
@@ -53,10 +53,10 @@ TEST_F(SettingsTest, UserFileOverridesInfoAndFlagsOverrideBoth) {
                           "--headless"};
     settings.setFlags(Settings::parseFlags(5, argv));
 
-    EXPECT_EQ(settings.string(setting::kShopHost), "http://flag.example:7000");         // flag
-    EXPECT_EQ(settings.string(setting::kSiteRootURL), "http://flag.example:7000/");     // follows the host
-    EXPECT_EQ(settings.string(setting::kHotline), "4009999999");                        // user file
-    EXPECT_EQ(settings.string(setting::kShortVersion), "1.0");                          // Info.plist
+    EXPECT_EQ(settings.string(setting::kShopHost), "http://flag.example:7000");      // flag
+    EXPECT_EQ(settings.string(setting::kSiteRootURL), "http://flag.example:7000/");  // follows the host
+    EXPECT_EQ(settings.string(setting::kHotline), "4009999999");                     // user file
+    EXPECT_EQ(settings.string(setting::kShortVersion), "1.0");                       // Info.plist
     EXPECT_EQ(settings.string(setting::kPartner), "2088");
     EXPECT_TRUE(settings.boolValue("OnlyInUserFile"));
     EXPECT_TRUE(settings.boolValue("headless"));
@@ -93,11 +93,14 @@ TEST_F(SettingsTest, SecretValuesAreNeverLogged) {
     testing_support::LogCapture capture;
     auto& settings = Settings::shared();
     // "--RSA private key" without quotes splits into words: the stray words must not reach the log.
-    const char* argv[] = {"tamvo-shop", "--RSA", "private", "key", "MIIsecretBODY", "--Seller=seller@secret",
-                          "--QQAppId", "100424468"};
+    const char* argv[] = {"tamvo-shop", "--RSA",         "private",
+                          "key",        "MIIsecretBODY", "--Seller=seller@secret",
+                          "--QQAppId",  "100424468"};
     settings.setFlags(Settings::parseFlags(8, argv));
-    settings.setFlags({{setting::kRsaPrivateKey, "MIIprivateBODY"}, {setting::kSeller, "seller@secret"},
-                       {setting::kQQAppId, "100424468"}, {setting::kShopHost, "http://visible.example"}});
+    settings.setFlags({{setting::kRsaPrivateKey, "MIIprivateBODY"},
+                       {setting::kSeller, "seller@secret"},
+                       {setting::kQQAppId, "100424468"},
+                       {setting::kShopHost, "http://visible.example"}});
     std::string summary = settings.summary();
     base::log("{}", summary);
 

@@ -19,13 +19,15 @@ TEST(TextTest, Utf16AndDisplayLengths) {
         {"", 0, 0},
         {"ab", 2, 2},
         {"ab中文", 4, 6},
-        {"Ａ", 1, 2},          // full-width Latin letter U+FF21
-        {"、", 1, 2},          // ideographic comma U+3001
-        {"〿", 1, 2},          // U+303F, last of the CJK punctuation block
-        {"぀", 1, 1},          // U+3040, just past it
+        {"Ａ", 1, 2},   // full-width Latin letter U+FF21
+        {"、", 1, 2},   // ideographic comma U+3001
+        {"〿", 1, 2},    // U+303F, last of the CJK punctuation block
+        {"぀", 1, 1},  // U+3040, just past it
         {"é", 1, 1},
         {"\xF0\x9F\x98\x80", 2, 2},  // U+1F600: two UTF-16 units of weight 1
-        {"a\xFF" "b", 3, 3},   // an invalid byte counts as one character
+        {"a\xFF"
+         "b",
+         3, 3},  // an invalid byte counts as one character
         {std::string("a\0b", 3), 3, 3},
     };
     for (const auto& c : cases) {
@@ -68,8 +70,7 @@ TEST(TextTest, FormBodiesRoundTrip) {
     std::string body = formEncode(fields);
     EXPECT_EQ(body, "name=%E5%BC%A0%20%E4%B8%89&note=a%2Bb%26c%3Dd&empty=");
     EXPECT_EQ(formDecode(body), fields);
-    EXPECT_EQ(formDecode("a=x+y&&flag&bad=%zz"),
-              (FormFields{{"a", "x y"}, {"flag", ""}, {"bad", "%zz"}}));
+    EXPECT_EQ(formDecode("a=x+y&&flag&bad=%zz"), (FormFields{{"a", "x y"}, {"flag", ""}, {"bad", "%zz"}}));
 }
 
 TEST(TextTest, TrimRemovesSpacesAndLineEndsOnly) {
@@ -87,15 +88,9 @@ TEST(TextTest, ContainmentIgnoresCaseAndDiacritics) {
         bool contained;
     };
     const Case cases[] = {
-        {"Café", "cafe", true},
-        {"cafe", "CAFÉ", true},
-        {"Crème Brûlée", "creme brulee", true},
-        {"Straße", "STRASSE", true},
-        {"华为手机", "手机", true},
-        {"华为手机", "苹果", false},
-        {"abc", "abd", false},
-        {"abc", "", false},
-        {"", "a", false},
+        {"Café", "cafe", true},      {"cafe", "CAFÉ", true},     {"Crème Brûlée", "creme brulee", true},
+        {"Straße", "STRASSE", true}, {"华为手机", "手机", true}, {"华为手机", "苹果", false},
+        {"abc", "abd", false},       {"abc", "", false},         {"", "a", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.part);
@@ -125,8 +120,10 @@ TEST(TextTest, DateFormattingInUtcAndLocalTime) {
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
     std::string local = formatDate(time, "yyyy-MM-dd HH:mm:ss");
-    if (savedZone) setenv("TZ", savedZone->c_str(), 1);
-    else unsetenv("TZ");
+    if (savedZone)
+        setenv("TZ", savedZone->c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     EXPECT_EQ(local, "2023-11-15 06:13:20");
 }

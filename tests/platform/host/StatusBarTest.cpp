@@ -64,22 +64,22 @@ int runClicks() {
         waited += kPoll;
         if (waited > kLimit) return fail(10 + step);
         switch (step) {
-        case 0:  // the bar scrolls the list to the top
-            if (list->contentOffset().y != 0) return;
-            if (taps != 0) return fail(2);  // and the button under it heard nothing
-            pushClick({160, 30});
-            break;
-        case 1:  // below the strip, the button hears the click
-            if (taps != 1) return;
-            kit::Screen::main().setStatusBarHidden(true);
-            list->setContentOffset({0, 900});
-            pushClick({160, 10});
-            break;
-        case 2:  // no bar: the strip is the button's, and the list stays
-            if (taps != 2) return;
-            if (list->contentOffset().y != 900) return fail(5);
-            host.quit();
-            break;
+            case 0:  // the bar scrolls the list to the top
+                if (list->contentOffset().y != 0) return;
+                if (taps != 0) return fail(2);  // and the button under it heard nothing
+                pushClick({160, 30});
+                break;
+            case 1:  // below the strip, the button hears the click
+                if (taps != 1) return;
+                kit::Screen::main().setStatusBarHidden(true);
+                list->setContentOffset({0, 900});
+                pushClick({160, 10});
+                break;
+            case 2:  // no bar: the strip is the button's, and the list stays
+                if (taps != 2) return;
+                if (list->contentOffset().y != 900) return fail(5);
+                host.quit();
+                break;
         }
         ++step;
         waited = 0;

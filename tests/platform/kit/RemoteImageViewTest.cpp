@@ -17,7 +17,9 @@ std::string pngOfWidth(double width) {
     return bitmap.pngData();
 }
 
-FakeReply png(double width) { return FakeReply{200, pngOfWidth(width), "image/png", {}}; }
+FakeReply png(double width) {
+    return FakeReply{200, pngOfWidth(width), "image/png", {}};
+}
 
 class RemoteImageViewTest : public testing_support::TamvoTest {
   protected:
@@ -36,7 +38,9 @@ class RemoteImageViewTest : public testing_support::TamvoTest {
         view->setPlaceholder(placeholder_);
         return view;
     }
-    double widthOf(const kit::RemoteImageView& view) { return view.image() ? view.image()->size().width : -1; }
+    double widthOf(const kit::RemoteImageView& view) {
+        return view.image() ? view.image()->size().width : -1;
+    }
 
     FakeHttpServer server_;
     std::shared_ptr<const gfx::Image> placeholder_;
@@ -88,10 +92,12 @@ TEST_F(RemoteImageViewTest, NoPictureLeavesThePlaceholder) {
         server_.reply("GET", path, reply);
         auto view = makeView();
         view->setImageURL(server_.url(path));
-        ASSERT_TRUE(runUntil([&] { return !kit::ImageDownloader::shared().isDownloading(server_.url(path)); }));
+        ASSERT_TRUE(
+            runUntil([&] { return !kit::ImageDownloader::shared().isDownloading(server_.url(path)); }));
         base::RunLoop::main().runOnce();
         EXPECT_EQ(view->image(), placeholder_);
-        EXPECT_FALSE(std::filesystem::exists(kit::ImageDownloader::shared().diskCachePath(server_.url(path))));
+        EXPECT_FALSE(
+            std::filesystem::exists(kit::ImageDownloader::shared().diskCachePath(server_.url(path))));
     }
 }
 

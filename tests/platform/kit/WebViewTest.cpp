@@ -51,7 +51,9 @@ class Journal : public kit::WebViewDelegate {
     }
     void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
     void webViewDidFinishLoad(WebView&) override { events.push_back("finish"); }
-    void didFailLoadWithError(WebView&, const std::string& error) override { events.push_back("fail " + error); }
+    void didFailLoadWithError(WebView&, const std::string& error) override {
+        events.push_back("fail " + error);
+    }
     bool ended() const {
         return !events.empty() && (events.back() == "finish" || events.back().starts_with("fail"));
     }
@@ -78,7 +80,9 @@ class WebViewTest : public testing_support::TamvoTest {
         kit::ImageDownloader::shared().reset();
         TamvoTest::TearDown();
     }
-    bool waitForEnd() { return runUntil([&] { return journal_->ended(); }); }
+    bool waitForEnd() {
+        return runUntil([&] { return journal_->ended(); });
+    }
     bool tapElement(const std::string& selector) {
         const auto rect = web_->rectOfElement(selector);
         if (!rect) return false;
@@ -95,8 +99,9 @@ class WebViewTest : public testing_support::TamvoTest {
 
 TEST_F(WebViewTest, ChineseTextWrapsBetweenCharactersAndAPictureArrivesScaledToTheWidth) {
     server_.reply("GET", "/goods/wide.png", pngReply(640, 200));
-    web_->loadHTMLString("<h1>商品介绍</h1><p id=\"text\">" + kChinese + "</p><img id=\"pic\" src=\"wide.png\">",
-                         server_.url("/goods/"));
+    web_->loadHTMLString(
+        "<h1>商品介绍</h1><p id=\"text\">" + kChinese + "</p><img id=\"pic\" src=\"wide.png\">",
+        server_.url("/goods/"));
     EXPECT_EQ(journal_->events, (std::vector<std::string>{"start"}));
 
     // No spaces to break at, yet the text stays inside the view over several lines.
@@ -126,18 +131,14 @@ TEST_F(WebViewTest, ChineseTextWrapsBetweenCharactersAndAPictureArrivesScaledToT
 // Lines of a box four 16-point characters wide.
 TEST_F(WebViewTest, LinesBreakBetweenKanaAndHangulButNeverBeforeAClosingMark) {
     const std::pair<std::string, int> cases[] = {
-        {"一二三四五六七八", 2},
-        {"一二三四，五六七", 3},  // "四，" moves down together
-        {"一二三（四五六七", 3},  // "（四" likewise
-        {"あいうえおかきく", 2},
-        {"가나다라마바사아", 2},
-        {"ＡＢＣＤＥＦＧＨ", 2},
-        {"abc def", 1},
+        {"一二三四五六七八", 2}, {"一二三四，五六七", 3},  // "四，" moves down together
+        {"一二三（四五六七", 3},                           // "（四" likewise
+        {"あいうえおかきく", 2}, {"가나다라마바사아", 2}, {"ＡＢＣＤＥＦＧＨ", 2}, {"abc def", 1},
     };
     for (const auto& [text, lines] : cases) {
         SCOPED_TRACE(text);
-        web_->loadHTMLString("<div id=\"box\" style=\"width: 64px; font-size: 16px; line-height: 20px\">" + text +
-                             "</div>");
+        web_->loadHTMLString("<div id=\"box\" style=\"width: 64px; font-size: 16px; line-height: 20px\">" +
+                             text + "</div>");
         EXPECT_EQ(web_->rectOfElement("#box")->height(), lines * 20);
         EXPECT_EQ(web_->contentSize().width, 320);
     }
@@ -145,7 +146,8 @@ TEST_F(WebViewTest, LinesBreakBetweenKanaAndHangulButNeverBeforeAClosingMark) {
 
 TEST_F(WebViewTest, LinkTapAsksTheDelegateWithItsAbsoluteAddressAndIsFollowed) {
     server_.reply("GET", "/goods/next.html", FakeReply::text("<title>第二页</title><p>包装清单</p>"));
-    web_->loadHTMLString("<p><a id=\"next\" href=\"next.html\">下一页</a></p>", server_.url("/goods/info.html"));
+    web_->loadHTMLString("<p><a id=\"next\" href=\"next.html\">下一页</a></p>",
+                         server_.url("/goods/info.html"));
     ASSERT_TRUE(waitForEnd());
     journal_->asked.clear();
 
@@ -167,8 +169,8 @@ TEST_F(WebViewTest, LinksThatAreRefusedOrUnsafeLeaveThePage) {
         bool delegateAsked;
     };
     const Case cases[] = {
-        {"next.html", false, true},           // the delegate refuses
-        {"tel:4008001234", true, true},       // reported, left to the delegate
+        {"next.html", false, true},            // the delegate refuses
+        {"tel:4008001234", true, true},        // reported, left to the delegate
         {"javascript:alert(1)", true, false},  // no script engine
         {"file:///etc/passwd", true, false},   // no local files
     };
@@ -286,7 +288,9 @@ TEST_F(WebViewTest, PicturesNeverComeFromFilesOutsideTheResources) {
         {resourcePicture, true},
         {"file://" + outside.string(), false},
         {"../../../../../../.." + outside.string(), false},
-        {"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==",
+        {"data:image/"
+         "png;base64,"
+         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==",
          true},
     };
     for (const auto& [src, shown] : cases) {
@@ -309,7 +313,8 @@ TEST_F(WebViewTest, ScrollsThroughALongPageAndShrinksAWidePageOnlyWhenAsked) {
     EXPECT_LE(web_->contentOffset().y, web_->maximumContentOffset().y);
 
     // A new page starts at its top.
-    const std::string wide = "<table id=\"t\" style=\"width: 640px\"><tr><td>规格</td><td>参数</td></tr></table>";
+    const std::string wide =
+        "<table id=\"t\" style=\"width: 640px\"><tr><td>规格</td><td>参数</td></tr></table>";
     web_->loadHTMLString(wide);
     EXPECT_EQ(web_->contentOffset().y, web_->minimumContentOffset().y);
     EXPECT_GE(web_->contentSize().width, 640);
@@ -320,7 +325,8 @@ TEST_F(WebViewTest, ScrollsThroughALongPageAndShrinksAWidePageOnlyWhenAsked) {
 }
 
 TEST_F(WebViewTest, ScriptsDoNotRun) {
-    web_->loadHTMLString("<p id=\"p\">原文</p><script>document.getElementById('p').innerHTML='改了';</script>");
+    web_->loadHTMLString(
+        "<p id=\"p\">原文</p><script>document.getElementById('p').innerHTML='改了';</script>");
     EXPECT_EQ(web_->stringByEvaluatingJavaScriptFromString("document.title"), "");
     EXPECT_NE(web_->pageText().find("原文"), std::string::npos);
     EXPECT_EQ(web_->pageText().find("改了"), std::string::npos);

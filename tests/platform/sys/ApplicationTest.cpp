@@ -1,6 +1,6 @@
+#include "SysTest.h"
 #include "base/Settings.h"
 #include "sys/ApplicationURLLink.h"
-#include "SysTest.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST_F(ApplicationTest, LifeCycleReachesTheDelegateInOrder) {
     app().enterForeground();
     app().terminate();
     const std::vector<std::string> expected = {
-        "launch(notification)", "didBecomeActive",     "willResignActive", "didEnterBackground",
-        "willEnterForeground",  "didBecomeActive",     "willResignActive", "willTerminate",
+        "launch(notification)", "didBecomeActive", "willResignActive", "didEnterBackground",
+        "willEnterForeground",  "didBecomeActive", "willResignActive", "willTerminate",
     };
     EXPECT_EQ(delegate().events, expected);
 }

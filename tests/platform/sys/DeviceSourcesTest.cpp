@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SysTest.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
 #include "sys/Contacts.h"
 #include "sys/ImagePicker.h"
 #include "sys/LocationSource.h"
-#include "SysTest.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ class DeviceSourcesTest : public sys_test::SysTest {
     }
     void setFlags(std::vector<const char*> argv) {
         argv.insert(argv.begin(), "tamvo");
-        base::Settings::shared().setFlags(base::Settings::parseFlags(static_cast<int>(argv.size()), argv.data()));
+        base::Settings::shared().setFlags(
+            base::Settings::parseFlags(static_cast<int>(argv.size()), argv.data()));
     }
 };
 
@@ -40,8 +41,13 @@ TEST_F(DeviceSourcesTest, LocationFromSettingsTestsOrRefusal) {
     const Case cases[] = {
         {"fixed", {"--FixedLatitude", "39.9", "--FixedLongitude", "116.4"}, sys::Coordinate{39.9, 116.4}, ""},
         {"none", {}, std::nullopt, "无法获取当前位置"},
-        {"out of range", {"--FixedLatitude", "99", "--FixedLongitude", "116.4"}, std::nullopt, "无法获取当前位置"},
-        {"denied", {"--LocationDenied", "1", "--FixedLatitude", "1", "--FixedLongitude", "2"}, std::nullopt,
+        {"out of range",
+         {"--FixedLatitude", "99", "--FixedLongitude", "116.4"},
+         std::nullopt,
+         "无法获取当前位置"},
+        {"denied",
+         {"--LocationDenied", "1", "--FixedLatitude", "1", "--FixedLongitude", "2"},
+         std::nullopt,
          "定位服务未开启"},
     };
     auto& location = sys::LocationSource::shared();
@@ -79,7 +85,8 @@ TEST_F(DeviceSourcesTest, DrivenPositionReachesOnlyCurrentWatchers) {
 TEST_F(DeviceSourcesTest, ContactsReadTheVCardFile) {
     EXPECT_TRUE(sys::Contacts::all().empty());
     std::ofstream(base::documentsDir() / sys::Contacts::fileName())
-        << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:138 0013\r\n 8000\r\nTEL:010-1234\r\nEND:VCARD\r\n"
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:138 0013\r\n "
+           "8000\r\nTEL:010-1234\r\nEND:VCARD\r\n"
            "BEGIN:VCARD\nFN:No Phone\nEND:VCARD\n"
            "FN:Outside any card\n";
     const auto contacts = sys::Contacts::all();

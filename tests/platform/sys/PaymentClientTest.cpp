@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "SysTest.h"
 #include "base/Json.h"
 #include "base/Settings.h"
 #include "base/Text.h"
@@ -7,7 +8,6 @@
 #include "support/FakeHttpServer.h"
 #include "sys/PaymentClientStandIn.h"
 #include "sys/PaymentResult.h"
-#include "SysTest.h"
 
 namespace {
 
@@ -20,9 +20,10 @@ constexpr const char* kCallbackHost = "tamvopay";
 // The URL the application hands the payment client, as the checkout makes it.
 std::string handOffURL(const std::string& notifyUrl, const std::string& tradeNumber = "T20261214001") {
     const std::string order = "partner=\"2088\"&seller=\"shop@example.com\"&out_trade_no=\"" + tradeNumber +
-                              "\"&subject=\"付款\"&body=\"付款\"&total_fee=\"12.50\"&notify_url=\"" + notifyUrl +
-                              "\"&sign=\"abc%2B%3D\"&sign_type=\"RSA\"";
-    const base::json::Json handOff = {{"dataString", order}, {"fromAppUrlScheme", "vyrkApp"}, {"requestType", "SafePay"}};
+                              "\"&subject=\"付款\"&body=\"付款\"&total_fee=\"12.50\"&notify_url=\"" +
+                              notifyUrl + "\"&sign=\"abc%2B%3D\"&sign_type=\"RSA\"";
+    const base::json::Json handOff = {
+        {"dataString", order}, {"fromAppUrlScheme", "vyrkApp"}, {"requestType", "SafePay"}};
     return std::string("tamvopay://pay/?") + base::text::percentEncode(handOff.dump());
 }
 
@@ -30,7 +31,8 @@ class PaymentClientTest : public sys_test::SysTest {
   protected:
     void SetUp() override {
         SysTest::SetUp();
-        client_ = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"), kCallbackHost);
+        client_ = sys::PaymentClientStandIn::create(testing_support::testKey("payment-service-private.pem"),
+                                                    kCallbackHost);
         ASSERT_TRUE(client_);
         client_->install(app());
         publicKey_ = testing_support::testKey("payment-service-public.pem");
@@ -64,8 +66,9 @@ TEST_F(PaymentClientTest, PaysNotifiesTheMerchantAndAnswersSigned) {
     EXPECT_EQ(notice.formValue("trade_status"), "TRADE_SUCCESS");
     EXPECT_EQ(notice.formValue("sign_type"), "RSA");
     EXPECT_FALSE(notice.formValue("trade_no").empty());
-    const std::string signedText = "out_trade_no=T20261214001&total_fee=12.50&trade_no=" +
-                                   notice.formValue("trade_no") + "&trade_status=TRADE_SUCCESS";
+    const std::string signedText =
+        "out_trade_no=T20261214001&total_fee=12.50&trade_no=" + notice.formValue("trade_no") +
+        "&trade_status=TRADE_SUCCESS";
     EXPECT_TRUE(crypto::verify(signedText, notice.formValue("sign"), publicKey_));
 
     ASSERT_TRUE(result);
@@ -114,8 +117,8 @@ TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
 }
 
 TEST_F(PaymentClientTest, MadeFromSettingsOnlyWithAKeyFile) {
-    const auto keyPath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "keys" /
-                         "payment-service-private.pem";
+    const auto keyPath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
+                         "keys" / "payment-service-private.pem";
     const std::string keyFlag = keyPath.string();
     const std::pair<std::string, bool> cases[] = {{keyFlag, true}, {"/nonexistent/key.pem", false}};
     for (const auto& [file, made] : cases) {
@@ -141,13 +144,14 @@ TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
         {"vyrkApp://tamvopay/?%ZZ", 4006, "订单支付失败", "", ""},
         {"vyrkApp://tamvopay/?" + escaped("[1]"), 4006, "订单支付失败", "", ""},
         {"vyrkApp://tamvopay", 4006, "订单支付失败", "", ""},
-        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":4000,"memo":"系统繁忙"}})"), 4000, "系统繁忙", "",
-         ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":4000,"memo":"系统繁忙"}})"), 4000,
+         "系统繁忙", "", ""},
         {"vyrkApp://tamvopay/?" +
-             escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\"&sign_type=\"RSA\"&sign=\"c2ln\""}})"),
+             escaped(
+                 R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\"&sign_type=\"RSA\"&sign=\"c2ln\""}})"),
          9000, "", "a=\"1\"", "c2ln"},
-        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\""}})"), 9000, "",
-         "", ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\""}})"),
+         9000, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -161,10 +165,13 @@ TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
 }
 
 TEST(PaymentOrderStringTest, ParsesFieldsWithoutTheMerchantSignature) {
-    const auto fields = sys::parseOrderString(R"(a="1"&notify_url="http://h/n?x=1&y=2"&sign="s"&sign_type="RSA")");
-    const std::vector<std::pair<std::string, std::string>> expected = {{"a", "1"}, {"notify_url", "http://h/n?x=1&y=2"}};
+    const auto fields =
+        sys::parseOrderString(R"(a="1"&notify_url="http://h/n?x=1&y=2"&sign="s"&sign_type="RSA")");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"a", "1"},
+                                                                       {"notify_url", "http://h/n?x=1&y=2"}};
     EXPECT_EQ(fields, expected);
-    EXPECT_EQ(sys::noticeSigningText({{"z", "1"}, {"sign", "q"}, {"a", "2"}, {"sign_type", "RSA"}}), "a=2&z=1");
+    EXPECT_EQ(sys::noticeSigningText({{"z", "1"}, {"sign", "q"}, {"a", "2"}, {"sign_type", "RSA"}}),
+              "a=2&z=1");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "SysTest.h"
 #include "base/Settings.h"
 #include "sys/SocialClient.h"
-#include "SysTest.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ class SocialClientTest : public sys_test::SysTest {
     sys::SocialClient& social() { return sys::SocialClient::shared(); }
     void setFlags(std::vector<const char*> argv) {
         argv.insert(argv.begin(), "tamvo");
-        base::Settings::shared().setFlags(base::Settings::parseFlags(static_cast<int>(argv.size()), argv.data()));
+        base::Settings::shared().setFlags(
+            base::Settings::parseFlags(static_cast<int>(argv.size()), argv.data()));
     }
 };
 

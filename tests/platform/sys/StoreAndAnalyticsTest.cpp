@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SysTest.h"
 #include "base/Folders.h"
 #include "base/Json.h"
 #include "sys/Analytics.h"
 #include "sys/CredentialStore.h"
-#include "SysTest.h"
 
 namespace {
 

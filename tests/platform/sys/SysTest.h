@@ -19,7 +19,8 @@ struct RecordingDelegate : sys::ApplicationDelegate {
     };
 
     bool didFinishLaunching(sys::Application&, const sys::LaunchOptions& options) override {
-        events.push_back(options.count(sys::kLaunchRemoteNotificationKey) ? "launch(notification)" : "launch");
+        events.push_back(options.count(sys::kLaunchRemoteNotificationKey) ? "launch(notification)"
+                                                                          : "launch");
         return true;
     }
     void willResignActive(sys::Application&) override { events.push_back("willResignActive"); }
@@ -27,11 +28,15 @@ struct RecordingDelegate : sys::ApplicationDelegate {
     void willEnterForeground(sys::Application&) override { events.push_back("willEnterForeground"); }
     void didBecomeActive(sys::Application&) override { events.push_back("didBecomeActive"); }
     void willTerminate(sys::Application&) override { events.push_back("willTerminate"); }
-    void didRegisterForRemoteNotifications(sys::Application&, const std::vector<std::uint8_t>& token) override {
+    void didRegisterForRemoteNotifications(sys::Application&,
+                                           const std::vector<std::uint8_t>& token) override {
         tokens.push_back(token);
     }
-    void didFailToRegisterForRemoteNotifications(sys::Application&, const std::string&) override { ++refusals; }
-    void didReceiveRemoteNotification(sys::Application& app, const sys::NotificationPayload& payload) override {
+    void didFailToRegisterForRemoteNotifications(sys::Application&, const std::string&) override {
+        ++refusals;
+    }
+    void didReceiveRemoteNotification(sys::Application& app,
+                                      const sys::NotificationPayload& payload) override {
         notifications.push_back(payload);
         app.setApplicationIconBadgeNumber(0);
     }
@@ -39,7 +44,8 @@ struct RecordingDelegate : sys::ApplicationDelegate {
         urls.push_back({url, ""});
         return answer;
     }
-    bool openURL(sys::Application&, const std::string& url, const std::string& source, const std::any&) override {
+    bool openURL(sys::Application&, const std::string& url, const std::string& source,
+                 const std::any&) override {
         urls.push_back({url, source});
         return answer;
     }
