@@ -311,7 +311,11 @@ TEST_F(PictureStyleTest, ContactSheetOfTheSharedPictures) {
         if (enlarged(picture)) {
             const gfx::Rect large{item.origin.x + picture.size.width + kGap, item.origin.y,
                                   picture.size.width * kZoom, picture.size.height * kZoom};
-            context.drawImage(*image, large);
+            // Drawn from the SVG at the larger size, so the enlargement is sharp.
+            const auto sharp = gfx::Image::fromFile(imagesFolder() / (std::string(picture.name) + ".svg"),
+                                                    kZoom * sheet.scale());
+            ASSERT_TRUE(sharp) << picture.name;
+            context.drawImage(*sharp, large);
             framed(large);
         }
         context.drawText(item.label, {item.origin.x, item.origin.y + item.shown.height + 6},
