@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -12,10 +13,11 @@
 
 namespace picture_style {
 
+namespace {
+
+// Orange, pressed orange, white, page, lines, icons, text, green and the red of badges.
 const std::vector<uint32_t> kPalette = {0xFF7F00, 0xD96C00, 0xFFFFFF, 0xE6E6E6, 0xC8C8C8,
                                         0xA0A0A0, 0x5F5F5F, 0x4AB000, 0xF05B0C};
-
-namespace {
 
 const std::set<std::string, std::less<>> kColourProperties = {"fill",        "stroke",         "stop-color",
                                                               "flood-color", "lighting-color", "color"};
@@ -49,10 +51,10 @@ std::optional<uint32_t> hexValue(std::string_view digits) {
 // 0xRRGGBB of a colour written as #rgb, #rrggbb, rgb(r, g, b) or white/black.
 std::optional<uint32_t> colourValue(const std::string& text) {
     if (text.size() == 4 && text[0] == '#') {
-        const auto short_ = hexValue(std::string_view(text).substr(1));
-        if (!short_) return std::nullopt;
+        const auto compact = hexValue(std::string_view(text).substr(1));
+        if (!compact) return std::nullopt;
         uint32_t value = 0;
-        for (int shift : {8, 4, 0}) value = value << 8 | ((*short_ >> shift) & 0xF) * 0x11;
+        for (int shift : {8, 4, 0}) value = value << 8 | ((*compact >> shift) & 0xF) * 0x11;
         return value;
     }
     if (text.size() == 7 && text[0] == '#') return hexValue(std::string_view(text).substr(1));

@@ -8,16 +8,11 @@
 // not in the palette. The grey texture tile (textureTile) is the one picture
 // drawn in shades: it may use any neutral grey from the line grey #C8C8C8 to white.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace picture_style {
-
-// The palette as 0xRRGGBB: orange, pressed orange, white, page, lines, icons,
-// text, green and the red of badges.
-extern const std::vector<uint32_t> kPalette;
 
 // One line a fault, naming the element; empty when the picture keeps the style.
 std::vector<std::string> styleFaults(std::string_view svgText, bool textureTile = false);

@@ -221,6 +221,9 @@ TEST_F(PictureStyleTest, EveryPictureIsFlatAndLoadsWithASize) {
     }
     EXPECT_FALSE(seen.empty()) << "no pictures in " << imagesFolder();
     for (const auto& name : kAwaitingRedraw) EXPECT_TRUE(seen.contains(name)) << name << " is gone";
+    // Both devices lay the same texture under their pages.
+    EXPECT_EQ(fileText(imagesFolder() / "VYRK_iPadHD_Greytexture_bg.svg"),
+              fileText(imagesFolder() / "VYRK_iPhone4_4S_Greytexture_bg.svg"));
 }
 
 // Stretching repeats the middle column (and, for bars, the middle row): it has to
