@@ -270,7 +270,8 @@ void SegmentedControl::draw(gfx::Context& context) {
             if (!image) continue;
             const gfx::Rect r = segmentRect(i);
             const gfx::Size is = image->size();
-            context.drawImage(*image, {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
+            context.drawImage(*image,
+                              {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
         }
         return;
     }

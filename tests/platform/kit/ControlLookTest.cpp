@@ -202,7 +202,8 @@ TEST_F(ControlLookTest, PageDotsUseTheirPicturesSizeAndGap) {
 class TwoRows : public kit::TableViewDataSource {
   public:
     int numberOfRowsInSection(kit::TableView&, int) override { return 2; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override {
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&,
+                                                              const kit::IndexPath&) override {
         return std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "row");
     }
 };
@@ -247,7 +248,8 @@ TEST_F(ControlLookTest, TextTallerThanTheViewScrollsByDragAndFollowsTyping) {
     ASSERT_GT(overflow, 100);
 
     // A drag up scrolls and does not start editing; it stops at the end of the text.
-    host->drag(host::HeadlessHost::screenPoint(*text, {150, 70}), host::HeadlessHost::screenPoint(*text, {150, 20}));
+    host->drag(host::HeadlessHost::screenPoint(*text, {150, 70}),
+               host::HeadlessHost::screenPoint(*text, {150, 20}));
     EXPECT_EQ(text->contentOffsetY(), 50);
     EXPECT_FALSE(text->isFirstResponder());
     text->setContentOffsetY(10000);

@@ -128,7 +128,8 @@ TEST_F(RemoteImageViewTest, CompletionHearsHowEachLoadEnded) {
     EXPECT_EQ(heard.size(), 2u);
 
     auto missing = makeView();
-    missing->setImageURL(server_.url("/missing.png"), kit::ImageDownloader::Priority::Normal, note("missing"));
+    missing->setImageURL(server_.url("/missing.png"), kit::ImageDownloader::Priority::Normal,
+                         note("missing"));
     ASSERT_TRUE(runUntil([&] { return !missing->isLoading(); }));
     missing->setImageURL("", kit::ImageDownloader::Priority::Normal, note("empty"));
 
