@@ -34,7 +34,7 @@ void RefreshTheView::setupWithOwner(const std::shared_ptr<kit::ScrollView>& owne
     owner_ = owner;
     delegate_ = std::move(delegate);
     setFrame({0, -kHeight, 320, kHeight});
-    if (owner) owner->insertSubview(std::static_pointer_cast<kit::View>(shared_from_this()), 0);
+    if (auto self = sharedSelf(); owner && self) owner->insertSubview(self, 0);
     if (activityImage_) activityImage_->removeFromSuperview();
     activityImage_ = std::move(activityImage);
     if (activityImage_) {

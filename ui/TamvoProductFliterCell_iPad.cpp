@@ -33,6 +33,6 @@ void TamvoProductFliterCell_iPad::fill(const TamvoGoodsFacts& left,
     leftView_->fill(left);
     rightView_->setHidden(!right);
     if (!right) return;
-    rightView_->productImageView().setImageURL("");
+    rightView_->goodsViews().productImageView->setImageURL("");
     rightView_->fill(*right);
 }

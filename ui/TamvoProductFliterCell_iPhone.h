@@ -13,12 +13,8 @@ class TamvoProductFliterCell_iPhone : public kit::TableViewCell {
 
     explicit TamvoProductFliterCell_iPhone(std::string reuseIdentifier = kReuseIdentifier);
 
-    kit::RemoteImageView& productImageView() const { return *views_.productImageView; }
-    kit::Label& brandLabel() const { return *views_.brandLabel; }
-    kit::Label& productDescribeLabel() const { return *views_.productDescribeLabel; }
-    kit::Label& favorLabel() const { return *views_.favorLabel; }
-    kit::Label& priceLabel() const { return *views_.priceLabel; }
-    TamvoCommentStarView& commentStartView() const { return *views_.commentStartView; }
+    // The outlets: picture, name, description, price, comment count and stars.
+    const TamvoGoodsFactsViews& goodsViews() const { return views_; }
 
     void fill(const TamvoGoodsFacts& goods) { views_.fill(goods); }
 

@@ -32,12 +32,8 @@ class TamvoProductFliterView_iPad : public kit::View {
     const TamvoTilePath& indexPath() const { return indexPath_; }
     void setIndexPath(const TamvoTilePath& path) { indexPath_ = path; }
 
-    kit::RemoteImageView& productImageView() const { return *views_.productImageView; }
-    kit::Label& brandLabel() const { return *views_.brandLabel; }
-    kit::Label& productDescribeLabel() const { return *views_.productDescribeLabel; }
-    kit::Label& favorLabel() const { return *views_.favorLabel; }
-    kit::Label& priceLabel() const { return *views_.priceLabel; }
-    TamvoCommentStarView& commentStartView() const { return *views_.commentStartView; }
+    // The outlets: picture, name, description, price, comment count and stars.
+    const TamvoGoodsFactsViews& goodsViews() const { return views_; }
     kit::TapGestureRecognizer& singleTapGesture() const { return *singleTapGesture_; }
 
     // Told the tile's path on every tap; replaces the earlier action.

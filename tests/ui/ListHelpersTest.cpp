@@ -94,17 +94,17 @@ class LoadMoreFooterTest : public testing_support::WindowTest {
 };
 
 TEST_F(LoadMoreFooterTest, APullPastTheEndReportsOnceUntilTheReloadEndsIt) {
-    pullUp(40);  // not far enough
+    pullUp(60);  // not far enough
     EXPECT_EQ(list_->pulls, 0);
     EXPECT_EQ(footer_->view().frame().origin.y, table_->contentSize().height);
 
-    pullUp(120);
+    pullUp(220);
     EXPECT_EQ(list_->pulls, 1);
     EXPECT_TRUE(footer_->isRefreshing());
     EXPECT_EQ(footer_->view().state(), PullRefreshView::State::Loading);
     EXPECT_EQ(footer_->view().statusLabel().text(), "加载中...");
 
-    pullUp(120);  // still loading: nothing more
+    pullUp(220);  // still loading: nothing more
     EXPECT_EQ(list_->pulls, 1);
 
     list_->rows = 20;  // the next page arrived
@@ -113,20 +113,20 @@ TEST_F(LoadMoreFooterTest, APullPastTheEndReportsOnceUntilTheReloadEndsIt) {
     EXPECT_FALSE(footer_->isRefreshing());
     EXPECT_EQ(footer_->view().state(), PullRefreshView::State::Normal);
     EXPECT_EQ(table_->contentInset().bottom, 0);
-    pullUp(120);
+    pullUp(220);
     EXPECT_EQ(footer_->view().frame().origin.y, 20 * table_->rowHeight());
     EXPECT_EQ(list_->pulls, 2);
 }
 
 TEST_F(LoadMoreFooterTest, AHiddenFooterReportsNothingAndHidingEndsALoad) {
-    pullUp(120);
+    pullUp(220);
     ASSERT_TRUE(footer_->isRefreshing());
     footer_->setHidden(true);  // the page came back short
     EXPECT_FALSE(footer_->isRefreshing());
     host_->advance(1);
     EXPECT_EQ(table_->contentInset().bottom, 0);
-    pullUp(120);
-    pullUp(120);
+    pullUp(220);
+    pullUp(220);
     EXPECT_EQ(list_->pulls, 1);
     EXPECT_FALSE(host::HeadlessHost::isVisible(footer_->view()));
 

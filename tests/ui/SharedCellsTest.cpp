@@ -151,12 +151,12 @@ TamvoGoodsFacts goods(const std::string& name, const std::string& price, int lev
 TEST_F(SharedCellsTest, AGoodsRowShowsPriceCountStarsAndThePlaceholderWithoutAPictureAddress) {
     TamvoProductFliterCell_iPhone cell;
     cell.fill(goods("星辰 X5", "1299", 4));
-    EXPECT_EQ(cell.brandLabel().text(), "星辰 X5");
-    EXPECT_EQ(cell.priceLabel().text(), "￥1299");
-    EXPECT_EQ(cell.favorLabel().text(), "(15人)");
-    EXPECT_EQ(cell.commentStartView().rateNum(), 4);
-    EXPECT_FALSE(cell.productImageView().isLoading());
-    EXPECT_EQ(cell.productImageView().image(), cell.productImageView().placeholder());
+    EXPECT_EQ(cell.goodsViews().brandLabel->text(), "星辰 X5");
+    EXPECT_EQ(cell.goodsViews().priceLabel->text(), "￥1299");
+    EXPECT_EQ(cell.goodsViews().favorLabel->text(), "(15人)");
+    EXPECT_EQ(cell.goodsViews().commentStartView->rateNum(), 4);
+    EXPECT_FALSE(cell.goodsViews().productImageView->isLoading());
+    EXPECT_EQ(cell.goodsViews().productImageView->image(), cell.goodsViews().productImageView->placeholder());
 }
 
 TEST_F(SharedCellsTest, TabletRowsPairTheGoodsAndATileTapReportsItsPath) {
