@@ -173,7 +173,9 @@ void TamvoProductManager::getProductFliterParaWithID(const std::string& category
     send(Verb::get, "goods!allParams.action", net::Params{{"id", categoryId}},
          [archive, finish = std::move(finish)](const ServiceRequest::Answer& a) {
              if (a.failed()) {
-                 if (auto stored = readArchive(archive)) call(finish, *stored);
+                 // Without a stored reply, Finish gets null: the screen's wait still ends.
+                 auto stored = readArchive(archive);
+                 call(finish, stored ? *stored : nlohmann::json());
                  return showTransportError(*a.error);
              }
              archiveReply(a, archive);

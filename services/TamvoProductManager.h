@@ -84,8 +84,8 @@ class TamvoProductManager {
     // POST goods!search.action (goods.name, page.*).
     void getProductFliterResultWithKeyWord(const net::Params& params, Finish finish, Error error);
     // GET goods!allParams.action (id). Finish also without a decoded body
-    // (null). No answer: the stored reply of this category to Finish when
-    // there is one, then the error HUD; Error is not called.
+    // (null). No answer: the stored reply of this category to Finish (null
+    // when there is none), then the error HUD; Error is not called.
     void getProductFliterParaWithID(const std::string& categoryId, Finish finish, Error error);
     // GET goods!goodsDetial.action (id). Finish also without a decoded body
     // (null). No answer: the stored reply of this goods to Finish when there
