@@ -44,7 +44,7 @@ class TamvoImagePicker : public TamvoPickerController {
     static bool isSourceAvailable(Source source);
 
     // Opens the picker for `owner`: presented on the phone, on the tablet in
-    // a popover from `anchor` of the owner's view (the whole view when empty).
+    // a popover from `anchor` of the owner's view (its middle when empty).
     // A source the device does not offer opens nothing: an alert says so and
     // the result is null.
     static std::shared_ptr<TamvoImagePicker> show(const std::shared_ptr<kit::ViewController>& owner,

@@ -18,20 +18,34 @@ void TamvoPickerController::popOverFrom(kit::ViewController& owner, gfx::Rect an
     popover_->setPopoverContentSize(kPopoverSize);
     popover_->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
     auto& view = *owner.view();
-    if (anchor.size.width <= 0 || anchor.size.height <= 0) anchor = view.bounds();
+    // No anchor: the middle of the view, where the card fits on any side.
+    if (anchor.size.width <= 0 || anchor.size.height <= 0) anchor = {view.bounds().center(), {1, 1}};
     popover_->presentPopoverFromRect(anchor, view, arrowDirections, true);
 }
+
+namespace {
+
+// Holds the popover until its fade has taken it down (a released popover
+// would leave its faded window behind), then runs `then`.
+void whenPopoverGone(std::shared_ptr<kit::PopoverController> popover, std::function<void()> then) {
+    if (!popover->isPopoverVisible()) {
+        if (then) then();
+        return;
+    }
+    base::Timer::schedule(kit::PopoverController::fadeDuration / 4, false,
+                          [popover = std::move(popover), then = std::move(then)](base::Timer&) mutable {
+                              whenPopoverGone(std::move(popover), std::move(then));
+                          });
+}
+
+}  // namespace
 
 void TamvoPickerController::close(bool animated, std::function<void()> then) {
     if (closing_) return;
     closing_ = true;
     if (auto popover = std::move(popover_)) {
         popover->dismissPopoverAnimated(animated);
-        // The popover fades on its own clock; the caller's next step waits for it.
-        base::Timer::schedule(animated ? kit::PopoverController::fadeDuration : 0, false,
-                              [popover, then = std::move(then)](base::Timer&) {
-                                  if (then) then();
-                              });
+        whenPopoverGone(std::move(popover), std::move(then));
         return;
     }
     if (presentingViewController()) {
@@ -44,8 +58,7 @@ void TamvoPickerController::close(bool animated, std::function<void()> then) {
 void TamvoPickerController::popoverControllerDidDismissPopover(kit::PopoverController&) {
     if (closing_) return;
     closing_ = true;
-    // Let go of the popover once its own call has returned.
-    base::mainQueue().async([popover = std::move(popover_)] {});
+    whenPopoverGone(std::move(popover_), {});
     cancelled();
 }
 

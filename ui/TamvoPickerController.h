@@ -21,7 +21,7 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
 
     // Presented by the owner (cover vertical, animated).
     void presentFrom(kit::ViewController& owner);
-    // In a popover from `anchor` of the owner's view (its bounds when empty).
+    // In a popover from `anchor` of the owner's view (its middle when empty).
     void popOverFrom(kit::ViewController& owner, gfx::Rect anchor, unsigned arrowDirections);
 
     // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
