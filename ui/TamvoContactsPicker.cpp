@@ -107,10 +107,6 @@ void TamvoContactsPicker::choose(std::size_t index) {
     });
 }
 
-void TamvoContactsPicker::cancel() {
-    if (!isClosing()) cancelled();
-}
-
 void TamvoContactsPicker::cancelled() {
     finish([this] {
         if (completion_) completion_(*this, std::nullopt);

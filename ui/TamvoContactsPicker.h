@@ -30,7 +30,6 @@ class TamvoContactsPicker : public TamvoPickerController {
     const std::vector<sys::Contact>& contacts() const { return contacts_; }
     // Chooses the person at `index`; nothing for an index outside the book.
     void choose(std::size_t index);
-    void cancel();
 
   private:
     struct Passkey {};

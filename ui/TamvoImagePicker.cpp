@@ -282,10 +282,6 @@ void TamvoImagePicker::chosen(const std::optional<sys::PickedImage>& file) {
     });
 }
 
-void TamvoImagePicker::cancel() {
-    if (!isClosing()) cancelled();
-}
-
 void TamvoImagePicker::cancelled() {
     finish([this] {
         if (completion_) completion_(*this, std::nullopt);

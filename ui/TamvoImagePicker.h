@@ -56,7 +56,6 @@ class TamvoImagePicker : public TamvoPickerController {
     // Takes the library picture at `index`, or the camera's picture; what
     // cannot be read as a picture is refused with an alert and the picker stays.
     void choose(std::size_t index);
-    void cancel();
 
   private:
     struct Passkey {};

@@ -27,6 +27,10 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
     void close(bool animated, std::function<void()> then = {});
     bool isClosing() const { return closing_; }
+    // As the person's "取消": the completion hears nothing was chosen.
+    void cancel() {
+        if (!closing_) cancelled();
+    }
     // The popover the picker shows in; null when presented or closed.
     kit::PopoverController* popover() const { return popover_.get(); }
 
@@ -38,7 +42,7 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     // Runs `report` while the owner lives, then closes the picker unless
     // `report` closed it or pushed a screen onto it.
     void finish(const std::function<void()>& report);
-    // A tap outside the popover: the person cancelled.
+    // "取消", or a tap outside the popover: tells the completion nothing was chosen.
     virtual void cancelled() = 0;
 
   private:
