@@ -216,6 +216,8 @@ TEST_F(PickerTest, TheCameraTakesTheHandedInPictureOnceAndIsRefusedWithoutOne) {
     ASSERT_TRUE(log.picked);
     EXPECT_EQ(log.picked->image->size(), (gfx::Size{640, 480}));
     EXPECT_FALSE(TamvoImagePicker::isSourceAvailable(TamvoImagePicker::Source::camera));  // taken
+    host_->advance(kit::ViewController::modalDuration);
+    EXPECT_FALSE(owner_->presentedViewController());
 }
 
 TEST_F(PickerTest, TheTabletPickerShowsInAPopoverThatAnOutsideTapCancels) {
@@ -406,6 +408,8 @@ TEST_F(CropperTest, OneFingerMovesThePictureButNeverUncoversTheSquare) {
 
     cropper->moveBy({-1000, -1000});
     EXPECT_EQ(cropper->imageFrame().origin.x, 320 - 640);
+    host_->advance(kit::ViewController::modalDuration);  // the save closed it
+    EXPECT_FALSE(owner_->presentedViewController());
 }
 
 TEST_F(CropperTest, TwoFingersZoomUpToTheLargestZoomAndBackToFilling) {
