@@ -160,9 +160,7 @@ TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
 }
 
 TEST_F(PaymentClientTest, MadeFromSettingsOnlyWithAKeyFile) {
-    const auto keyPath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-                         "keys" / "payment-service-private.pem";
-    const std::string keyFlag = keyPath.string();
+    const std::string keyFlag = testing_support::testKeyPath("payment-service-private.pem").string();
     const std::pair<std::string, bool> cases[] = {{keyFlag, true}, {"/nonexistent/key.pem", false}};
     for (const auto& [file, made] : cases) {
         const char* argv[] = {"tamvo", "--PaymentServicePrivateKeyFile", file.c_str()};
