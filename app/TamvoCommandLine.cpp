@@ -115,9 +115,9 @@ const char* TamvoCommandLine::usage() {
            "  --server                 the shop and forum host, e.g. http://127.0.0.1:8080\n"
            "  --setting                any setting, over the settings files (repeatable)\n"
            "  --settings-file          the user settings file to read instead of the default one\n"
-           "  --tour                   headless: launch, swipe the guide away, show each tab, write PNGs to "
-           "DIR\n"
-           "                           (both idioms unless --idiom is given) and print their paths\n"
+           "  --tour                   headless: launch, swipe the guide away, show each tab and each tour\n"
+           "                           stop, write PNGs to DIR (both idioms unless --idiom is given) and\n"
+           "                           print their paths\n"
            "  --open-url               hand a URL to the running program, or start with it\n"
            "  --push                   hand a push payload (a JSON object in FILE) the same way\n"
            "  --exit-after-first-frame headless: launch, draw the first frame, end\n";

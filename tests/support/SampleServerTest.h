@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "Pending.h"
 #include "server/SampleServer.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/Pending.h"
 #include "support/ServicesTest.h"
 
 class TamvoShopCartItem;
 
-namespace e2e {
+namespace testing_support {
 
-class SampleServerTest : public testing_support::ServicesTest {
+class SampleServerTest : public ServicesTest {
   public:
     static constexpr const char* kDemoUser = "13800138000";
     static constexpr const char* kDemoPassword = "demo123";
@@ -63,9 +63,12 @@ class SampleServerTest : public testing_support::ServicesTest {
     // Server-side facts no API reports.
     double balanceOf(const std::string& username);
     std::int64_t memberIdOf(const std::string& username);
+    // The live SMS code the server sent `mobile` for `purpose` ("register",
+    // "retrieve"), as the member reads it on the phone; empty when none.
+    std::string smsCode(const std::string& mobile, const std::string& purpose);
 
   private:
     std::unique_ptr<server::SampleServer> server_;
 };
 
-}  // namespace e2e
+}  // namespace testing_support
