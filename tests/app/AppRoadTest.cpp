@@ -2,6 +2,7 @@
 // idioms launch, log in, open a screen nobody built yet and come back, read
 // an SMS code, and take the tour.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ TEST_P(AppRoadTest, LaunchesLogsInOpensAnUnbuiltScreenByNameAndTapsBack) {
     ASSERT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(screen));
     auto* words = host().findByText(TamvoComingSoonViewController::kComingSoonText);
     ASSERT_TRUE(words);
-    ASSERT_TRUE(host().tap(*words));
+    ASSERT_TRUE(words->superview() && host().tap(*words->superview()));
     ASSERT_TRUE(idle());
     // Phone: popped off the tab's navigation; tablet: the navigation it was presented in goes.
     EXPECT_FALSE(screen->navigationController() &&

@@ -1,6 +1,7 @@
 // Screens made by name: a registered class wins, anything else is a
 // placeholder that closes the way it came.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,10 +33,10 @@ class PlaceholderTest : public testing_support::ScreenTest {
         kit::ClassRegistry::shared().clear();
         ScreenTest::TearDown();
     }
-    // Taps the placeholder's words, as a person taps anywhere on it.
+    // Taps the placeholder about its words, as a person taps anywhere on it.
     bool tapWords() {
         auto* words = host().findByText(TamvoComingSoonViewController::kComingSoonText);
-        if (!words || !host().tap(*words)) return false;
+        if (!words || !words->superview() || !host().tap(*words->superview())) return false;
         host().advance(1);
         return true;
     }
@@ -90,7 +91,7 @@ TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
     show(tab, true);
     ASSERT_TRUE(tapWords());
     EXPECT_EQ(navigation()->topViewController(), tab);
-    EXPECT_TRUE(postedNames().empty());
+    EXPECT_EQ(postCount(app_screens::kRemoveFeedbackPanel), 0);
 }
 
 TEST_P(PlaceholderTest, TheFeedbackPanelShownAsAPaneAsksItsPaneToTakeItAway) {

@@ -25,7 +25,7 @@ void SampleServerTest::SetUp() {
     // The test keys of the merchant and of the payment service; the forum
     // and picture roots follow the host as the shipped settings make them.
     const std::string host = server_->baseUrl();
-    base::Settings::shared().setFlags({
+    settings_ = {
         {base::setting::kShopHost, host},
         {base::setting::kSiteRootURL, host + "/"},
         {base::setting::kForumRootURL, host + "/"},
@@ -34,7 +34,13 @@ void SampleServerTest::SetUp() {
         {base::setting::kRsaPrivateKey, testKey("merchant-private.pem")},
         {"PaymentServicePrivateKeyFile",
          std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
-    });
+    };
+    base::Settings::shared().setFlags(settings_);
+}
+
+void SampleServerTest::addSetting(std::string key, std::string value) {
+    settings_.emplace_back(std::move(key), std::move(value));
+    base::Settings::shared().setFlags(settings_);
 }
 
 void SampleServerTest::TearDown() {

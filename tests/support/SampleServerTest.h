@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
 #include "server/SampleServer.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/Pending.h"
@@ -31,6 +32,8 @@ class SampleServerTest : public ServicesTest {
     void TearDown() override;
 
     server::SampleServer& sampleServer() { return *server_; }
+    // One more setting over those pointing at the server.
+    void addSetting(std::string key, std::string value);
 
     // Pumps the main queue until the call's block ran (real-time limit).
     template <class Value>
@@ -69,6 +72,7 @@ class SampleServerTest : public ServicesTest {
 
   private:
     std::unique_ptr<server::SampleServer> server_;
+    base::Settings::Flags settings_;
 };
 
 }  // namespace testing_support

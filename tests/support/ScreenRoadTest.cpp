@@ -38,11 +38,14 @@ std::filesystem::path samplePictures() {
 
 }  // namespace
 
+ScreenRoadTest::ScreenRoadTest() = default;
+ScreenRoadTest::~ScreenRoadTest() = default;
+
 void ScreenRoadTest::SetUp() {
     SampleServerTest::SetUp();
     dropProgramState();
     pictures_ = std::make_unique<MissingPictureWatch>();
-    base::Settings::shared().setFlags({{"PicturesFolder", samplePictures().string()}});
+    addSetting("PicturesFolder", samplePictures().string());
     // As after a first start whose launch guide was swiped away.
     base::UserDefaults::standard().setBool("MainGuideStarted", true);
 

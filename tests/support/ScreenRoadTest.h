@@ -27,6 +27,8 @@ namespace testing_support {
 
 class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInterface<kit::Idiom> {
   protected:
+    ScreenRoadTest();
+    ~ScreenRoadTest() override;
     void SetUp() override;
     void TearDown() override;
 
