@@ -4,7 +4,7 @@
 //   --server URL               the shop and forum host (http:// or https://)
 //   --setting KEY=VALUE        any setting, over the settings files (repeatable)
 //   --settings-file PATH       the user settings file to read instead of the default one
-//   --tour DIR                 headless: launch, guide away, each tab, as PNG files in DIR
+//   --tour DIR                 headless: launch, guide away, each tab, each tour stop, as PNG files in DIR
 //   --open-url URL             hand a URL to the running program (or to a new one)
 //   --push FILE                hand a push payload (a JSON object) the same way
 //   --scale N                  window pixels a point (default: the largest of 2, 1.5, 1 that fits)
