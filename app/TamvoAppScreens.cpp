@@ -1,14 +1,12 @@
 #include "app/TamvoAppScreens.h"
 
-#include <utility>
-#include <vector>
-
-#include "app/TamvoComingSoonViewController.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
-#include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "kit/ClassRegistry.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 
 namespace app_screens {
 
@@ -21,36 +19,31 @@ const char* orderPayScreen(kit::Idiom idiom) {
                                        : "TamvoOrderPayViewController_iPhone";
 }
 
-std::shared_ptr<kit::ViewController> create(const std::string& className, const std::string& fallbackTitle) {
-    auto& registry = kit::ClassRegistry::shared();
-    if (registry.isRegistered(className)) {
-        if (auto screen = registry.create(className)) return screen;
-    }
-    base::log("no screen class {}; showing a placeholder", className);
-    return std::make_shared<TamvoComingSoonViewController>(fallbackTitle);
-}
-
 }  // namespace app_screens
 
 void registerAppScreens() {
-    // Each screen library's own register function is called here, before the
-    // placeholders, as the library comes into the program.
+    // Each screen library's register function goes here as the library joins
+    // the program (registerAccountScreens(), registerCatalogueScreens(), ...),
+    // before the shell's, so its screens take their names first.
+
+    registerShellScreens();
+}
+
+void registerShellScreens() {
     auto& registry = kit::ClassRegistry::shared();
     registry.registerClass<TamvoMainViewController_iPhone>(app_screens::kPhoneRoot);
     registry.registerClass<TamvoMainViewController_iPad>(app_screens::kTabletRoot);
 
-    std::vector<std::pair<std::string, std::string>> shellScreens;
     for (const auto& tab : TamvoTabTable::tabs()) {
-        shellScreens.emplace_back(tab.phoneClass, tab.title);
-        shellScreens.emplace_back(tab.tabletClass, tab.title);
+        registerPlaceholder(tab.phoneClass, tab.title);
+        registerPlaceholder(tab.tabletClass, tab.title);
     }
     for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
-        shellScreens.emplace_back(app_screens::loginScreen(idiom), app_screens::kLoginTitle);
-        shellScreens.emplace_back(app_screens::orderPayScreen(idiom), app_screens::kOrderPayTitle);
+        registerPlaceholder(app_screens::loginScreen(idiom), app_screens::kLoginTitle);
+        registerPlaceholder(app_screens::orderPayScreen(idiom), app_screens::kOrderPayTitle);
+        TamvoTourStops::add({app_screens::loginScreen(idiom), idiom, false, TamvoTourStop::Show::present});
     }
-    for (auto& [name, title] : shellScreens) {
-        if (registry.isRegistered(name)) continue;
-        registry.registerClass(name,
-                               [title] { return std::make_shared<TamvoComingSoonViewController>(title); });
-    }
+    registerPlaceholder(app_screens::kFeedbackPanel, app_screens::kFeedbackTitle, [] {
+        base::NotificationCenter::defaultCenter().post(app_screens::kRemoveFeedbackPanel);
+    });
 }

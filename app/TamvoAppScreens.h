@@ -1,17 +1,10 @@
 #pragma once
-// The shell's screens by class name. registerAppScreens() registers both
-// roots and, for each screen the shell creates by name that no later
-// subsystem has registered yet, a "即将推出" placeholder with the screen's
-// title. Subsystems register their real screens before it runs.
-
-#include <memory>
-#include <string>
+// The program's screens by class name. registerAppScreens() is the one call
+// that makes every screen of the program known: the screen libraries'
+// register functions first, then registerShellScreens(). Tests of the roots
+// call it as the application delegates do.
 
 #include "kit/Screen.h"
-
-namespace kit {
-class ViewController;
-}
 
 namespace app_screens {
 
@@ -20,14 +13,19 @@ inline constexpr const char* kTabletRoot = "TamvoMainViewController_iPad";
 inline constexpr const char* kLoginTitle = "登录";
 inline constexpr const char* kOrderPayTitle = "确认订单";
 inline constexpr const char* kSignTitle = "每日签到";
+// The tablet forum pane's feedback panel and what asks the pane to take it away.
+inline constexpr const char* kFeedbackPanel = "TamvoFeeViewController";
+inline constexpr const char* kFeedbackTitle = "意见反馈";
+inline constexpr const char* kRemoveFeedbackPanel = "removeFeeView";
 
 const char* loginScreen(kit::Idiom idiom);
 const char* orderPayScreen(kit::Idiom idiom);
 
-// A new screen of that class; a placeholder titled `fallbackTitle` (and a
-// log line) when the name is not registered.
-std::shared_ptr<kit::ViewController> create(const std::string& className, const std::string& fallbackTitle);
-
 }  // namespace app_screens
 
 void registerAppScreens();
+
+// The two roots; a placeholder under each name the shell itself creates
+// (tabs, login, settlement, the tablet's feedback panel) that no library
+// registered; the shell's tour stops.
+void registerShellScreens();

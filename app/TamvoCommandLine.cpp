@@ -1,7 +1,11 @@
 #include "app/TamvoCommandLine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string_view>
+
+#include "host/WindowScale.h"
 
 namespace {
 
@@ -50,8 +54,9 @@ TamvoCommandLine TamvoCommandLine::parse(const std::vector<std::string>& argumen
             line.exitAfterFirstFrame = true;
             continue;
         }
-        static constexpr std::string_view kValued[] = {
-            "--idiom", "--server", "--setting", "--settings-file", "--tour", "--open-url", "--push"};
+        static constexpr std::string_view kValued[] = {"--idiom",         "--server", "--setting",
+                                                       "--settings-file", "--tour",   "--open-url",
+                                                       "--push",          "--scale"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
             // The argument is not repeated: a mistyped flag may hold a secret.
             return fail("unknown argument " + (name.starts_with("--") ? name : std::string("(not a flag)")));
@@ -85,6 +90,9 @@ TamvoCommandLine TamvoCommandLine::parse(const std::vector<std::string>& argumen
             line.openURL = *value;
         } else if (name == "--push") {
             line.pushFile = *value;
+        } else if (name == "--scale") {
+            line.scale = host::parseWindowScale(*value);
+            if (!line.scale) return fail("--scale is a number from 0.5 to 4");
         }
     }
     if (!line.tourDir.empty() && line.exitAfterFirstFrame)
@@ -95,6 +103,7 @@ TamvoCommandLine TamvoCommandLine::parse(const std::vector<std::string>& argumen
 base::Settings::Flags TamvoCommandLine::settingFlags() const {
     base::Settings::Flags flags;
     if (idiom) flags.emplace_back("idiom", *idiom == kit::Idiom::Tablet ? "tablet" : "phone");
+    if (scale) flags.emplace_back("WindowScale", fmt::format("{}", *scale));
     if (!server.empty()) {
         flags.emplace_back(base::setting::kShopHost, server);
         for (const char* root :
@@ -110,15 +119,17 @@ base::Settings::Flags TamvoCommandLine::settingFlags() const {
 const char* TamvoCommandLine::usage() {
     return "usage: tamvo-shop [--idiom phone|tablet] [--server URL] [--setting KEY=VALUE]...\n"
            "                  [--settings-file PATH] [--tour DIR | --exit-after-first-frame]\n"
-           "                  [--open-url URL] [--push FILE]\n"
+           "                  [--open-url URL] [--push FILE] [--scale N]\n"
            "  --idiom                  the device kind (default: the idiom setting, else phone)\n"
            "  --server                 the shop and forum host, e.g. http://127.0.0.1:8080\n"
            "  --setting                any setting, over the settings files (repeatable)\n"
            "  --settings-file          the user settings file to read instead of the default one\n"
-           "  --tour                   headless: launch, swipe the guide away, show each tab, write PNGs to "
-           "DIR\n"
-           "                           (both idioms unless --idiom is given) and print their paths\n"
+           "  --tour                   headless: launch, swipe the guide away, show each tab and each tour\n"
+           "                           stop, write PNGs to DIR (both idioms unless --idiom is given) and\n"
+           "                           print their paths\n"
            "  --open-url               hand a URL to the running program, or start with it\n"
            "  --push                   hand a push payload (a JSON object in FILE) the same way\n"
+           "  --scale                  window pixels a point, 0.5 to 4 (default: the largest of 2, 1.5\n"
+           "                           and 1 whose window fits the display)\n"
            "  --exit-after-first-frame headless: launch, draw the first frame, end\n";
 }

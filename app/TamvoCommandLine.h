@@ -4,9 +4,10 @@
 //   --server URL               the shop and forum host (http:// or https://)
 //   --setting KEY=VALUE        any setting, over the settings files (repeatable)
 //   --settings-file PATH       the user settings file to read instead of the default one
-//   --tour DIR                 headless: launch, guide away, each tab, as PNG files in DIR
+//   --tour DIR                 headless: launch, guide away, each tab, each tour stop, as PNG files in DIR
 //   --open-url URL             hand a URL to the running program (or to a new one)
 //   --push FILE                hand a push payload (a JSON object) the same way
+//   --scale N                  window pixels a point (default: the largest of 2, 1.5, 1 that fits)
 //   --exit-after-first-frame   headless: launch, draw one frame, end (for timing)
 // Each takes its value as the next argument or after "=".
 
@@ -26,6 +27,7 @@ struct TamvoCommandLine {
     std::string tourDir;
     std::string openURL;
     std::string pushFile;
+    std::optional<double> scale;
     bool exitAfterFirstFrame = false;
     bool help = false;
     // Why the arguments cannot be used; empty when they can.
@@ -36,6 +38,7 @@ struct TamvoCommandLine {
     static const char* usage();
 
     // The settings the flags give, in the order they override each other:
-    // the idiom, the host and the addresses made from it, then --setting.
+    // the idiom, the window scale, the host and the addresses made from it,
+    // then --setting.
     base::Settings::Flags settingFlags() const;
 };

@@ -1,7 +1,6 @@
 #include "app/TamvoMainViewController_iPad.h"
 
 #include "app/TamvoAppScreens.h"
-#include "app/TamvoComingSoonViewController.h"
 #include "app/TamvoRootShared.h"
 #include "app/TamvoTabTable.h"
 #include "base/Json.h"
@@ -12,9 +11,11 @@
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoProductPanes.h"
 #include "ui/TamvoSignWindowHook.h"
+#include "ui/WeakCalls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,11 +100,10 @@ void TamvoMainViewController_iPad::initMainView() {
 
 void TamvoMainViewController_iPad::initNotifi() {
     auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
-    root_shared::observe(self, "AddNewItemToShopCartSuc",
-                         &TamvoMainViewController_iPad::addNewItemToShopCart);
-    root_shared::observe(self, "pushToLogin", &TamvoMainViewController_iPad::pushLoginView);
-    root_shared::observe(self, "saveOrderView", &TamvoMainViewController_iPad::pushOrderView);
-    root_shared::observe(self, "ProductSearchAction", &TamvoMainViewController_iPad::ProductSearchAction);
+    weak_calls::observe(self, "AddNewItemToShopCartSuc", &TamvoMainViewController_iPad::addNewItemToShopCart);
+    weak_calls::observe(self, "pushToLogin", &TamvoMainViewController_iPad::pushLoginView);
+    weak_calls::observe(self, "saveOrderView", &TamvoMainViewController_iPad::pushOrderView);
+    weak_calls::observe(self, "ProductSearchAction", &TamvoMainViewController_iPad::ProductSearchAction);
 }
 
 void TamvoMainViewController_iPad::viewWillAppear(bool animated) {

@@ -5,6 +5,7 @@
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "ui/TamvoLaunchGuideVC.h"
+#include "ui/WeakCalls.h"
 
 TamvoMainViewController_iPhone::TamvoMainViewController_iPhone() : modals_(kit::Idiom::Phone) {}
 
@@ -35,10 +36,10 @@ void TamvoMainViewController_iPhone::initMainView() {
 
 void TamvoMainViewController_iPhone::initNotifi() {
     auto self = std::static_pointer_cast<TamvoMainViewController_iPhone>(shared_from_this());
-    root_shared::observe(self, "AddNewItemToShopCartSuc",
-                         &TamvoMainViewController_iPhone::addNewItemToShopCart);
-    root_shared::observe(self, "pushToLogin", &TamvoMainViewController_iPhone::pushLoginView);
-    root_shared::observe(self, "saveOrderView", &TamvoMainViewController_iPhone::pushOrderView);
+    weak_calls::observe(self, "AddNewItemToShopCartSuc",
+                        &TamvoMainViewController_iPhone::addNewItemToShopCart);
+    weak_calls::observe(self, "pushToLogin", &TamvoMainViewController_iPhone::pushLoginView);
+    weak_calls::observe(self, "saveOrderView", &TamvoMainViewController_iPhone::pushOrderView);
 }
 
 void TamvoMainViewController_iPhone::viewWillAppear(bool animated) {

@@ -4,6 +4,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/NavigationController.h"
 #include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoScreens.h"
 
 void TamvoRootModals::presentOnTop(kit::ViewController& root,
                                    const std::shared_ptr<kit::ViewController>& screen,
@@ -20,7 +21,7 @@ bool TamvoRootModals::isLoginShown() const {
 
 void TamvoRootModals::presentLogin(kit::ViewController& root) {
     if (isLoginShown()) return;
-    auto screen = app_screens::create(app_screens::loginScreen(idiom_), app_screens::kLoginTitle);
+    auto screen = createScreen(app_screens::loginScreen(idiom_), app_screens::kLoginTitle);
     auto navigation = std::make_shared<kit::NavigationController>(screen);
     navigation->setNavigationBarHidden(true);
     login_ = navigation;
@@ -41,7 +42,7 @@ void TamvoRootModals::presentOrder(kit::ViewController& root, const base::Notifi
     // Copied before presenting: the poster's user information is gone once it returns.
     const TamvoOrderSettlement::OrderLines orderLines = *lines;
 
-    auto screen = app_screens::create(app_screens::orderPayScreen(idiom_), app_screens::kOrderPayTitle);
+    auto screen = createScreen(app_screens::orderPayScreen(idiom_), app_screens::kOrderPayTitle);
     presentOnTop(root, screen);
     if (auto* settlement = dynamic_cast<TamvoOrderSettlement*>(screen.get()))
         settlement->refreshData(orderLines, orderType, form);

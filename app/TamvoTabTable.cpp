@@ -1,9 +1,9 @@
 #include "app/TamvoTabTable.h"
 
-#include "app/TamvoAppScreens.h"
 #include "gfx/Image.h"
 #include "kit/TabBarItem.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoScreens.h"
 
 const std::array<TamvoTab, TamvoTabTable::kCount>& TamvoTabTable::tabs() {
     static const std::array<TamvoTab, kCount> table{{
@@ -41,7 +41,7 @@ std::shared_ptr<kit::TabBarItem> TamvoTabTable::makeItem(const TamvoTab& tab, ki
 std::shared_ptr<kit::ViewController> TamvoTabTable::makeScreen(int index, kit::Idiom idiom,
                                                                const gfx::Rect& moreFrame) {
     const auto& tab = tabs().at(size_t(index));
-    auto screen = app_screens::create(tab.className(idiom), tab.title);
+    auto screen = createScreen(tab.className(idiom), tab.title);
     if (index == kMore) screen->view()->setFrame(moreFrame);
     return screen;
 }

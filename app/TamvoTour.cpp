@@ -1,35 +1,65 @@
 #include "app/TamvoTour.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
 #include "host/HeadlessHost.h"
 #include "kit/TabBar.h"
-#include "kit/Window.h"
+#include "net/HttpClient.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
+#include "ui/TamvoScreens.h"
 
 namespace {
 
 // Manual-clock time after each step: animations end, short timers fire.
-constexpr double kClockStep = 1.0;
+constexpr double kTourClockStep = 1.0;
 
 TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
     if (idiom == kit::Idiom::Tablet) return *TamvoLaunchGuide_iPad::sharedView();
     return *TamvoLaunchGuideVC::sharedView();
 }
 
+bool networkIsQuiet() {
+    return net::HttpClient::requestsUnderWay() == 0;
+}
+
+std::string settingOr(const char* key, const char* fallback) {
+    auto value = base::Settings::shared().string(key);
+    return value.empty() ? fallback : value;
+}
+
 }  // namespace
 
-TamvoTour::TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double networkPause)
-    : host_(host), outDir_(std::move(outDir)), networkPause_(networkPause) {}
+TamvoTour::TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double idleLimit)
+    : host_(host), outDir_(std::move(outDir)), idleLimit_(idleLimit) {}
 
 std::string TamvoTour::fileName(kit::Idiom idiom, int step, const std::string& what) {
     return std::string("tour-") + (idiom == kit::Idiom::Tablet ? "tablet" : "phone") + "-" +
            std::to_string(step) + "-" + what + ".png";
 }
 
-void TamvoTour::letSettle() {
-    if (networkPause_ > 0) host_.runUntil([] { return false; }, networkPause_);
-    host_.advance(kClockStep);
+bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
+    for (;;) {
+        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+        const bool quiet = host.runUntil(networkIsQuiet, left);
+        host.advance(kTourClockStep);
+        if (quiet && networkIsQuiet()) return true;
+        if (Clock::now() >= deadline) {
+            base::log("{} requests still under way after {} s", net::HttpClient::requestsUnderWay(),
+                      realTimeLimit);
+            return false;
+        }
+    }
 }
 
 bool TamvoTour::snap(const std::string& what) {
@@ -45,9 +75,58 @@ bool TamvoTour::snap(const std::string& what) {
 bool TamvoTour::swipeGuideAway(TamvoLaunchGuide& guide) {
     for (int i = 0; i < kMaxGuideSwipes && guide.guideWindow(); ++i) {
         if (!host_.swipe(*guide.guideScrollView(), kit::SwipeLeft, 200)) break;
-        host_.advance(kClockStep);
+        host_.advance(kTourClockStep);
     }
     return !guide.guideWindow();
+}
+
+bool TamvoTour::snapTabs() {
+    auto* bar = host_.find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
+    if (!bar || bar->items().empty()) {
+        base::log("tour: the root shows no tab bar");
+        return false;
+    }
+    for (std::size_t i = 0; i < bar->items().size(); ++i) {
+        auto* button = bar->buttonForItem(bar->items()[i].get());
+        if (!button || !host_.tap(*button)) {
+            base::log("tour: tab {} cannot be tapped", i + 1);
+            return false;
+        }
+        waitUntilIdle();
+        if (!snap("tab" + std::to_string(i + 1))) return false;
+    }
+    return true;
+}
+
+bool TamvoTour::logIn() {
+    auto login = TamvoLoginManager::shareManager();
+    if (login->isLogin()) return true;
+    const auto member = settingOr(kMemberSetting, kDemoMember);
+    auto accepted = std::make_shared<std::optional<bool>>();
+    login->loginWithUserName(
+        {{"member.username", member},
+         {"member.password", TamvoCommon::MD5StringFrom(settingOr(kPasswordSetting, kDemoPassword))}},
+        [accepted](const nlohmann::json&) { *accepted = true; },
+        [accepted](const net::Request*, const net::Error*) { *accepted = false; });
+    host_.runUntil([accepted] { return accepted->has_value(); }, idleLimit_);
+    if (!accepted->value_or(false) || !login->isLogin()) {
+        base::log("tour: the login of {} did not go through", member);
+        return false;
+    }
+    // As the login screen does once the login has completed.
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    return true;
+}
+
+bool TamvoTour::snapStop(const TamvoTourStop& stop) {
+    if (stop.loggedIn && !logIn()) return false;
+    auto screen = openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
+    if (!screen) return false;
+    waitUntilIdle();
+    const bool snapped = snap(stop.className);
+    closeScreen(*screen);
+    host_.advance(kTourClockStep);
+    return snapped;
 }
 
 std::vector<std::filesystem::path> TamvoTour::run() {
@@ -55,7 +134,7 @@ std::vector<std::filesystem::path> TamvoTour::run() {
     completed_ = false;
     std::error_code error;
     std::filesystem::create_directories(outDir_, error);
-    letSettle();
+    waitUntilIdle();
 
     auto& guide = guideOf(host_.idiom());
     if (guide.guideWindow()) {
@@ -64,23 +143,13 @@ std::vector<std::filesystem::path> TamvoTour::run() {
             base::log("tour: the launch guide did not close");
             return written_;
         }
-        letSettle();
+        waitUntilIdle();
     }
 
-    auto* bar = host_.find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
-    if (!bar) {
-        base::log("tour: the root shows no tab bar");
-        return written_;
+    if (!snapTabs()) return written_;
+    for (const auto& stop : TamvoTourStops::of(host_.idiom())) {
+        if (!snapStop(stop)) return written_;
     }
-    for (std::size_t i = 0; i < bar->items().size(); ++i) {
-        auto* button = bar->buttonForItem(bar->items()[i].get());
-        if (!button || !host_.tap(*button)) {
-            base::log("tour: tab {} cannot be tapped", i + 1);
-            return written_;
-        }
-        letSettle();
-        if (!snap("tab" + std::to_string(i + 1))) return written_;
-    }
-    completed_ = !bar->items().empty();
+    completed_ = true;
     return written_;
 }

@@ -1,16 +1,21 @@
 #pragma once
 // A walk through the launched program without a display, as a person would
-// take it on first start: the launch guide, swiped away, then each tab of the
-// root in turn, each step saved as a PNG file.
+// take it on first start: the launch guide, swiped away, each tab of the root
+// in turn, then every registered tour stop (TamvoTourStops), each step saved
+// as a PNG file once the program has gone quiet.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kit/Screen.h"
+#include "ui/TamvoTourStops.h"
 
 namespace host {
 class HeadlessHost;
+}
+namespace kit {
+class ViewController;
 }
 class TamvoLaunchGuide;
 
@@ -18,11 +23,16 @@ class TamvoTour {
   public:
     // Swipes tried before the tour gives the guide up as stuck.
     static constexpr int kMaxGuideSwipes = 12;
+    // Real time a step may wait for its requests and pictures before it is snapped anyway.
+    static constexpr double kIdleLimit = 5.0;
+    // The member the stops that need a login see: the sample server's demo
+    // member, unless the "TourMember" and "TourPassword" settings name another.
+    static constexpr const char* kMemberSetting = "TourMember";
+    static constexpr const char* kPasswordSetting = "TourPassword";
+    static constexpr const char* kDemoMember = "13800138000";
+    static constexpr const char* kDemoPassword = "demo123";
 
-    // Real time given to answers of the server after each step.
-    static constexpr double kNetworkPause = 0.3;
-
-    TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double networkPause = kNetworkPause);
+    TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double idleLimit = kIdleLimit);
 
     // Runs on the launched program; the PNG files written, in order. A step
     // that cannot be taken ends the tour early with what was written (logged).
@@ -33,15 +43,22 @@ class TamvoTour {
     // "tour-phone-2-tab1.png" and the like.
     static std::string fileName(kit::Idiom idiom, int step, const std::string& what);
 
+    // Turns the run loop until no request (pictures included) is under way
+    // and a second of the clock (animations, short timers) starts none; false
+    // when `realTimeLimit` passed first.
+    static bool waitUntilIdle(host::HeadlessHost& host, double realTimeLimit);
+
   private:
-    // Turns the run loop for network answers, then lets timers and animations run.
-    void letSettle();
+    bool waitUntilIdle() { return waitUntilIdle(host_, idleLimit_); }
     bool snap(const std::string& what);
     bool swipeGuideAway(TamvoLaunchGuide& guide);
+    bool snapTabs();
+    bool snapStop(const TamvoTourStop& stop);
+    bool logIn();
 
     host::HeadlessHost& host_;
     std::filesystem::path outDir_;
-    double networkPause_;
+    double idleLimit_;
     std::vector<std::filesystem::path> written_;
     bool completed_ = false;
 };

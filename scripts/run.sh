@@ -40,7 +40,8 @@ key_body() { grep -v -- "-----" "$1" | tr -d '\n'; }
 
 # Settings of the sample setup: merchant and payment-service TEST keys from
 # tests/data/keys (they protect nothing), so paying through the payment
-# client's stand-in works against the sample server.
+# client's stand-in works against the sample server; the pictures and
+# contacts of resources/sample for the pickers; a fixed position in Beijing.
 write_sample_settings() {
   local keys="$root/tests/data/keys"
   settings_file="$root/build/sample-data/settings.plist"
@@ -53,6 +54,10 @@ write_sample_settings() {
 	<key>RSA private key</key><string>$(key_body "$keys/merchant-private.pem")</string>
 	<key>RSA public key</key><string>$(key_body "$keys/payment-service-public.pem")</string>
 	<key>PaymentServicePrivateKeyFile</key><string>$keys/payment-service-private.pem</string>
+	<key>PicturesFolder</key><string>$root/resources/sample</string>
+	<key>ContactsFile</key><string>$root/resources/sample/contacts.vcf</string>
+	<key>FixedLatitude</key><string>39.93</string>
+	<key>FixedLongitude</key><string>116.42</string>
 </dict>
 </plist>
 PLIST

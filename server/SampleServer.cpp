@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "base/Log.h"
 #include "server/core/Api.h"
 #include "server/core/Database.h"
@@ -33,6 +35,21 @@ namespace server {
 namespace {
 
 constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
+
+// Raised whenever the sample data changes, so that a data folder seeded by an
+// older server is seeded afresh instead of lacking the new samples.
+constexpr int kSeedVersion = 2;
+
+bool holdsCurrentSeed(const std::filesystem::path& file) {
+    Database existing(file);
+    auto row = existing.queryOne("PRAGMA user_version");
+    return row && row->integer("user_version") == kSeedVersion;
+}
+
+void removeSampleData(const std::filesystem::path& dataDir) {
+    for (const char* name : {"shop.sqlite", "shop.sqlite-wal", "shop.sqlite-shm", "pictures", "uploads"})
+        std::filesystem::remove_all(dataDir / name);
+}
 
 // Every module, in the order their tables and seed data are made.
 std::vector<std::unique_ptr<Module>> makeModules() {
@@ -77,11 +94,10 @@ ServerContext& SampleServer::context() {
 void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool reseed) {
     std::filesystem::create_directories(dataDir);
     auto file = dataDir / "shop.sqlite";
-    if (reseed) {
-        for (const char* name :
-             {"shop.sqlite", "shop.sqlite-wal", "shop.sqlite-shm", "pictures", "uploads"}) {
-            std::filesystem::remove_all(dataDir / name);
-        }
+    if (reseed) removeSampleData(dataDir);
+    if (!reseed && std::filesystem::exists(file) && !holdsCurrentSeed(file)) {
+        base::log("sample data in {} is from an older seed: seeding afresh", dataDir.string());
+        removeSampleData(dataDir);
     }
     bool fresh = !std::filesystem::exists(file);
     db_ = std::make_unique<Database>(file);
@@ -92,6 +108,7 @@ void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool re
         SeedContext seed{*pictures_, TAMVO_SERVER_SEED_DIR};
         db_->transaction([&] {
             for (auto& module : modules_) module->seed(*db_, seed);
+            db_->execScript(fmt::format("PRAGMA user_version = {}", kSeedVersion).c_str());
         });
     }
 }

@@ -50,14 +50,28 @@ PaymentOrder PaymentOrder::fromPaymentParams(const nlohmann::json& paymentParams
     return order;
 }
 
-std::string PaymentOrder::orderString() const {
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"partner", &partner},      {"seller", &seller}, {"out_trade_no", &tradeNumber},
-        {"subject", &subject},      {"body", &body},     {"total_fee", &totalFee},
+std::array<std::pair<const char*, const std::string*>, 7> PaymentOrder::fields() const {
+    return {{
+        {"partner", &partner},
+        {"seller", &seller},
+        {"out_trade_no", &tradeNumber},
+        {"subject", &subject},
+        {"body", &body},
+        {"total_fee", &totalFee},
         {"notify_url", &notifyUrl},
-    };
+    }};
+}
+
+bool PaymentOrder::isWellFormed() const {
+    for (const auto& [name, value] : fields()) {
+        if (value->find('"') != std::string::npos) return false;
+    }
+    return true;
+}
+
+std::string PaymentOrder::orderString() const {
     std::string text;
-    for (const auto& [name, value] : fields) {
+    for (const auto& [name, value] : fields()) {
         if (!text.empty()) text += '&';
         text += name;
         text += "=\"";

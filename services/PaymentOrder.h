@@ -6,9 +6,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class PaymentOrder {
   public:
@@ -25,6 +27,9 @@ class PaymentOrder {
 
     // partner="..."&seller="..."&...&notify_url="...": values unescaped.
     std::string orderString() const;
+    // No value holds a double quote, which would end its pair early and let
+    // the rest of the value pass for pairs of its own.
+    bool isWellFormed() const;
 
     // The order string followed by &sign="..."&sign_type="RSA"; nullopt when
     // the key cannot sign.
@@ -34,6 +39,10 @@ class PaymentOrder {
     static const char* const kSubject;
     // The scheme the payment client answers through.
     static const char* const kAppUrlScheme;
+
+  private:
+    // (name in the order string, value), in the order's sequence.
+    std::array<std::pair<const char*, const std::string*>, 7> fields() const;
 };
 
 // The base64 signature with every byte but letters and digits written as %XX

@@ -142,12 +142,25 @@ std::vector<std::shared_ptr<TamvoShopCartItem>> TamvoCommon::getGoodsFromDate() 
     return ShopCartStore(TamvoNetManager::shareManager()->getManagedObjectStore()).lines();
 }
 
+namespace {
+
+// The escapes of what a member typed, once the tags are gone (so a typed "<"
+// never starts a tag); "&amp;" last, so "&amp;lt;" reads "&lt;" as typed.
+void decodeTypedCharacters(std::string& text) {
+    replaceAll(text, "&lt;", "<");
+    replaceAll(text, "&gt;", ">");
+    replaceAll(text, "&amp;", "&");
+}
+
+}  // namespace
+
 std::string TamvoCommon::flattenHTML(std::string_view html) {
     bool sawQuote = false;
     std::string text = stripTags(html, sawQuote);
     if (sawQuote) text = kQuotePrefix + text;
     replaceAll(text, "&quot;", " ");
     replaceAll(text, "&nbsp;", " ");
+    decodeTypedCharacters(text);
     return text;
 }
 
@@ -155,6 +168,7 @@ std::string TamvoCommon::deleteHtml(std::string_view html) {
     bool sawQuote = false;
     std::string text = stripTags(html, sawQuote);
     replaceAll(text, "&nbsp;", " ");
+    decodeTypedCharacters(text);
     return text;
 }
 

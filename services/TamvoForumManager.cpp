@@ -12,24 +12,16 @@
 #include "services/TamvoSingletonRegistry.h"
 #include "services/TamvoVoteItem.h"
 
-struct TamvoForumManager::Answer {
-    // As sent; null for the uploads.
-    const net::Request* request = nullptr;
-    // The transport failure, when no reply came.
-    const net::Error* error = nullptr;
-    // The decoded JSON object; null when the body is not one.
-    const nlohmann::json* reply = nullptr;
-    // Its ResultStatus; 0 when the body is not a JSON object.
-    int status = 0;
-
-    bool failed() const { return error != nullptr; }
-};
-
 namespace {
 
-constexpr const char* kPromptTitle = "提示";
+using service_roads::call;
+using service_roads::fail;
+using service_roads::kPromptTitle;
+using service_roads::kUnknownError;
+using service_roads::showPrompt;
+using service_roads::showStatusAlert;
+
 constexpr const char* kServerError = "服务器异常！";
-constexpr const char* kUnknownError = "未知错误！";
 
 std::shared_ptr<TamvoForumManager>& instance() {
     static std::shared_ptr<TamvoForumManager> manager;
@@ -37,26 +29,6 @@ std::shared_ptr<TamvoForumManager>& instance() {
 }
 
 [[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoForumManager::resetForTesting);
-
-// An alert "提示" / message / "确定" without delegate.
-void showPrompt(const std::string& message) {
-    std::make_shared<kit::AlertView>(std::string(kPromptTitle), message,
-                                     std::weak_ptr<kit::AlertViewDelegate>{}, "确定")
-        ->show();
-}
-
-void showStatusAlert(int status) {
-    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
-}
-
-template <class Block, class... Args>
-void call(const Block& block, Args&&... args) {
-    if (block) block(std::forward<Args>(args)...);
-}
-
-void fail(const TamvoForumManager::Failure& failure) {
-    call(failure, nullptr, nullptr);
-}
 
 template <class Record>
 std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
@@ -87,36 +59,14 @@ void TamvoForumManager::resetForTesting() {
 
 // ---- Requests ----------------------------------------------------------------
 
-void TamvoForumManager::answer(const net::Request* request, const net::Response& response,
-                               const AnswerHandler& handler) {
-    Answer answer;
-    answer.request = request;
-    if (!response.hasReply()) {
-        answer.error = &*response.error;
-        return handler(answer);
-    }
-    auto reply = base::json::parse(response.body);
-    if (reply && reply->is_object()) {
-        answer.reply = &*reply;
-        answer.status = base::json::intValue(*reply, "ResultStatus");
-    }
-    handler(answer);
-}
-
 void TamvoForumManager::send(Verb verb, const std::string& path, const net::Params& params,
                              AnswerHandler handler) {
-    auto request = std::make_shared<net::Request>(verb == Verb::get ? client_->getRequest(path, params)
-                                                                    : client_->postRequest(path, params));
-    client_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
-        answer(request.get(), response, handler);
-    });
+    ServiceRequest::send(*client_, verb, path, params, std::move(handler));
 }
 
 void TamvoForumManager::upload(const std::string& path, const net::MultipartBody& body,
                                AnswerHandler handler) {
-    client_->upload(path, body, [handler = std::move(handler)](const net::Response& response) {
-        answer(nullptr, response, handler);
-    });
+    ServiceRequest::upload(*client_, path, body, std::move(handler));
 }
 
 // ---- Login prompt --------------------------------------------------------------
@@ -140,7 +90,8 @@ void TamvoForumManager::clickedButtonAtIndex(kit::AlertView& alertView, int butt
 
 void TamvoForumManager::getPostContent(const net::Params& params, Complete<Posts> complete, Failure failed) {
     send(Verb::get, "topicInfo.action", params, [complete, failed](const Answer& a) {
-        if (a.failed()) return;  // the thread view keeps what it shows
+        // The thread view keeps what it shows, but its wait ends.
+        if (a.failed()) return call(failed, nullptr, a.error);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoPostItem::fromFloorEntry));
         if (a.status == 999) {
             fail(failed);
@@ -155,8 +106,12 @@ void TamvoForumManager::getPlateList(const net::Params& params, Complete<Forums>
     send(Verb::get, "categoryTopic.action", params, [complete, failed](const Answer& a) {
         if (a.failed()) return call(failed, nullptr, a.error);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoForumItem::fromTopicEntry));
-        if (a.status == 999) fail(failed);
+        if (a.status == 999) {
+            fail(failed);
+            return showStatusAlert(a.status);
+        }
         showStatusAlert(a.status);
+        fail(failed);
     });
 }
 
@@ -174,6 +129,7 @@ void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure 
         if (a.failed()) return ::fail(fail);
         if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "forums"));
         showStatusAlert(a.status);
+        ::fail(fail);
     });
 }
 
@@ -183,7 +139,10 @@ void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure
     send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId),
          [complete, failed](const Answer& a) {
              if (a.failed()) return fail(failed);
-             if (a.status != 200) return showStatusAlert(a.status);
+             if (a.status != 200) {
+                 showStatusAlert(a.status);
+                 return fail(failed);
+             }
              showPrompt("收藏成功");
              call(complete);
          });
@@ -320,7 +279,10 @@ void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Fa
 void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages> success, Failure failed) {
     send(Verb::post, "message.action", params, [success, failed](const Answer& a) {
         if (a.failed()) return call(failed, a.request, a.error);
-        if (a.status != 200) return showStatusAlert(a.status);
+        if (a.status != 200) {
+            showStatusAlert(a.status);
+            return fail(failed);
+        }
         call(success, records(*a.reply, &TamvoMessageItem::fromForumMessage));
     });
 }
@@ -328,7 +290,10 @@ void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages>
 void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "getCount.action", {}, [complete, fail](const Answer& a) {
         if (a.failed()) return ::fail(fail);
-        if (a.status != 200) return showStatusAlert(a.status);
+        if (a.status != 200) {
+            showStatusAlert(a.status);
+            return ::fail(fail);
+        }
         call(complete, *a.reply);
     });
 }
@@ -337,7 +302,10 @@ void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlo
                                          Failure fail) {
     send(Verb::post, "read.action", params, [complete, fail](const Answer& a) {
         if (a.failed()) return ::fail(fail);
-        if (a.status != 200) return showStatusAlert(a.status);
+        if (a.status != 200) {
+            showStatusAlert(a.status);
+            return ::fail(fail);
+        }
         call(complete, *a.reply);
     });
 }
@@ -358,7 +326,8 @@ void TamvoForumManager::getPersonInfo(Complete<nlohmann::json> complete, Failure
                 ::fail(fail);
                 return showPrompt(kServerError);
             case 1024:
-                return showPrompt("获取个人信息失败");
+                showPrompt("获取个人信息失败");
+                return ::fail(fail);
             default:
                 showPrompt(kUnknownError);
                 return ::fail(fail);
@@ -395,7 +364,7 @@ void TamvoForumManager::postPicture(const std::string& picture, const net::Param
 
 void TamvoForumManager::postPersonInfo(const net::Params& params, Done complete, Failure fail) {
     send(Verb::post, "updateMember.action", params, [complete, fail](const Answer& a) {
-        if (a.failed()) return;
+        if (a.failed()) return call(fail, nullptr, a.error);
         if (a.status == 200) return call(complete);
         if (a.status != 999) showPrompt(kUnknownError);
         ::fail(fail);

@@ -13,7 +13,8 @@
 //
 // Each operation says which block runs for which answer; "status alert" is
 // the status-code table's message as an alert (nothing when the table has
-// none). A body that is not a JSON object counts as status 0.
+// none). A body that is not a JSON object counts as status 0. Every
+// operation ends in exactly one of its blocks, whatever the server answers.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,6 +26,7 @@
 
 #include "kit/AlertView.h"
 #include "net/Params.h"
+#include "services/ServiceRequest.h"
 
 namespace net {
 class HttpClient;
@@ -68,23 +70,23 @@ class TamvoForumManager : public kit::AlertViewDelegate,
 
     // GET topicInfo.action (pageSize, pageNo, topicid, userid for the author
     // only). 200: the floors. 999: failure, then status alert. Other: status
-    // alert, then failure. No answer: no block.
+    // alert, then failure. No answer: failure(nullptr, error).
     void getPostContent(const net::Params& params, Complete<Posts> complete, Failure failed);
     // GET categoryTopic.action (cid, mid, len, pageSize, pageNo, typeId).
-    // 200: the threads. 999: failure, then status alert. Other: status alert
-    // only. No answer: failure(nullptr, error).
+    // 200: the threads. 999: failure, then status alert. Other: status alert,
+    // then failure. No answer: failure(nullptr, error).
     void getPlateList(const net::Params& params, Complete<Forums> complete, Failure failed);
     // GET foucsImg.action (count). 200: the reply's "list" (imgurl,
     // sectionid, title). Other: failure. No answer: failure(nullptr, error).
     void getScrollPic(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
     // POST menu.action (cid = 3). 200: the reply's "forums". Other: status
-    // alert only. No answer: failure.
+    // alert, then failure. No answer: failure.
     void getMenuArray(Complete<nlohmann::json> complete, Failure fail);
 
     // ---- Collections and votes -------------------------------------------
 
     // GET addColl.action (topicid). 200: "收藏成功", then done. Other: status
-    // alert only. No answer: failure.
+    // alert, then failure. No answer: failure.
     void postCollect(std::int64_t topicId, Done complete, Failure failed);
     // GET isExistsColl.action (topicid). 200: the reply ("iscollect").
     // Other, and no answer: failure.
@@ -121,20 +123,20 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // answer: error(request, error).
     void applyFriend(const net::Params& params, Done finished, Failure error);
     // POST message.action (pageSize, pageNo, issys). 200: the messages.
-    // Other: status alert only. No answer: failure(request, error).
+    // Other: status alert, then failure. No answer: failure(request, error).
     void getMessage(const net::Params& params, Complete<Messages> success, Failure failed);
     // POST getCount.action. 200: the reply (count_message, count_frient).
-    // Other: status alert only. No answer: failure.
+    // Other: status alert, then failure. No answer: failure.
     void getUnreadNum(Complete<nlohmann::json> complete, Failure fail);
-    // POST read.action (messageId). 200: the reply. Other: status alert
-    // only. No answer: failure.
+    // POST read.action (messageId). 200: the reply. Other: status alert,
+    // then failure. No answer: failure.
     void updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
 
     // ---- Member profile --------------------------------------------------
 
     // POST getMemberInfo.action. 200: the reply (sign, img, email, name,
     // address, sex). 401: "登录超时", then failure. 999: failure, then
-    // "服务器异常！". 1024: "获取个人信息失败" alone. Other: "未知错误！",
+    // "服务器异常！". 1024: "获取个人信息失败", then failure. Other: "未知错误！",
     // then failure. No answer: failure.
     void getPersonInfo(Complete<nlohmann::json> complete, Failure fail);
     // Multipart updateMember.action: the profile fields, then the picture as
@@ -145,7 +147,7 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     void postPicture(const std::string& picture, const net::Params& info, Complete<nlohmann::json> complete,
                      Failure fail);
     // POST updateMember.action with the fields alone. 200: done. 999:
-    // failure. Other: "未知错误！", then failure. No answer: no block.
+    // failure. Other: "未知错误！", then failure. No answer: failure(nullptr, error).
     void postPersonInfo(const net::Params& params, Done complete, Failure fail);
 
     // The login prompt's "确定" (index 0) posts "pushToLogin".
@@ -158,13 +160,9 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     explicit TamvoForumManager(Passkey);
 
   private:
-    // One answer as the operations read it.
-    struct Answer;
-    using AnswerHandler = std::function<void(const Answer&)>;
-    enum class Verb { get, post };
-    // Decodes the response and hands it to `handler`.
-    static void answer(const net::Request* request, const net::Response& response,
-                       const AnswerHandler& handler);
+    using Answer = ServiceRequest::Answer;
+    using AnswerHandler = ServiceRequest::Handler;
+    using Verb = ServiceRequest::Verb;
     void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
     void upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler);
     void sendPost(const std::string& path, const std::string& successMessage, const net::Params& fields,

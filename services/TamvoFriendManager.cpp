@@ -1,11 +1,10 @@
 #include "services/TamvoFriendManager.h"
 
 #include "base/Json.h"
+#include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/TamvoNetManager.h"
-#include "services/TamvoNotiCenter.h"
 #include "services/TamvoSingletonRegistry.h"
-#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -16,10 +15,8 @@ std::shared_ptr<TamvoFriendManager>& instance() {
 
 [[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoFriendManager::resetForTesting);
 
-template <class Block, class... Args>
-void call(const Block& block, Args&&... args) {
-    if (block) block(std::forward<Args>(args)...);
-}
+using service_roads::call;
+using service_roads::fail;
 
 }  // namespace
 
@@ -38,116 +35,94 @@ void TamvoFriendManager::resetForTesting() {
 
 // ---- Requests ----------------------------------------------------------------
 
-std::shared_ptr<net::Request> TamvoFriendManager::makeRequest(Verb verb, const std::string& path,
-                                                              const net::Params& params) const {
-    return std::make_shared<net::Request>(verb == Verb::get ? client_->getRequest(path, params)
-                                                            : client_->postRequest(path, params));
-}
-
 void TamvoFriendManager::sendFinished(Verb verb, const std::string& path, const net::Params& params,
-                                      Body body, Finished finished, Error error) {
-    auto request = makeRequest(verb, path, params);
-    client_->send(*request, [request, body, finished = std::move(finished),
-                             error = std::move(error)](const net::Response& response) {
-        if (!response.hasReply()) {
-            call(error, request.get(), &*response.error);
-            ProgressHUD::stopWithError(response.error->localizedDescription);
-            return;
-        }
-        auto reply = base::json::parse(response.body);
-        if (!reply && body == Body::listReply) return;
-        call(finished, reply ? &*reply : nullptr);
-        // Only a status the reply carries is shown; a missing one shows nothing.
-        if (reply && base::json::has(*reply, "ResultStatus")) {
-            int status = base::json::intValue(*reply, "ResultStatus");
-            if (status != 200) TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, false);
-        }
-    });
+                                      Finished finished, Error error) {
+    ServiceRequest::send(
+        *client_, verb, path, params,
+        [finished = std::move(finished), error = std::move(error)](const Answer& a) {
+            if (a.failed()) {
+                call(error, a.request, a.error);
+                return service_roads::showTransportError(*a.error);
+            }
+            call(finished, a.reply);
+            // Only a status the reply carries is shown; a missing one shows nothing.
+            if (a.decoded() && base::json::has(*a.reply, "ResultStatus") && a.status != 200) {
+                service_roads::showStatusMessage(a.status);
+            }
+        });
 }
 
 // ---- Lists ---------------------------------------------------------------------
 
 void TamvoFriendManager::getFriendList(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "listFrind.action", params, Body::listReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "listFrind.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::getMineCollectList(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "collList.action", params, Body::listReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "collList.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::getMyPostList(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "myTopic.action", params, Body::listReply, std::move(finished), std::move(error));
+    sendFinished(Verb::get, "myTopic.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::getMyReplyList(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "myReplyTopic.action", params, Body::listReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "myReplyTopic.action", params, std::move(finished), std::move(error));
 }
 
 // ---- Single actions ---------------------------------------------------------------
 
 void TamvoFriendManager::addGroupWithGroupName(const std::string& groupName, Finished finished, Error error) {
     sendFinished(Verb::post, "addFrindGroup.action", net::Params{}.add("groupName", groupName),
-                 Body::actionReply, std::move(finished), std::move(error));
+                 std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::deleteGroupWithGroupId(std::int64_t groupId, Finished finished, Error error) {
-    sendFinished(Verb::get, "delFrindGroup.action", net::Params{}.add("groupid", groupId), Body::actionReply,
+    sendFinished(Verb::get, "delFrindGroup.action", net::Params{}.add("groupid", groupId),
                  std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::modifyGroupNameWithGroupId(std::int64_t groupId, const std::string& groupName,
                                                     Finished finished, Error error) {
     sendFinished(Verb::post, "modFrindGroup.action",
-                 net::Params{}.add("groupid", groupId).add("groupname", groupName), Body::actionReply,
-                 std::move(finished), std::move(error));
+                 net::Params{}.add("groupid", groupId).add("groupname", groupName), std::move(finished),
+                 std::move(error));
 }
 
 void TamvoFriendManager::deleFriendWithFriendId(std::int64_t friendId, Finished finished, Error error) {
-    sendFinished(Verb::get, "delFrind.action", net::Params{}.add("frindid", friendId), Body::actionReply,
-                 std::move(finished), std::move(error));
+    sendFinished(Verb::get, "delFrind.action", net::Params{}.add("frindid", friendId), std::move(finished),
+                 std::move(error));
 }
 
 void TamvoFriendManager::getUnVerifyFriendList(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "listApplyFrind.action", params, Body::actionReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "listApplyFrind.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::rejectAddFriend(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "refuseFrind.action", params, Body::actionReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "refuseFrind.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::acceptAddFriend(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "acceptFrind.action", params, Body::actionReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "acceptFrind.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::sendMsgToFriendWith(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::post, "sendSms.action", params, Body::actionReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::post, "sendSms.action", params, std::move(finished), std::move(error));
 }
 
 void TamvoFriendManager::applyFriend(const net::Params& params, Finished finished, Error error) {
-    sendFinished(Verb::get, "applyFrind.action", params, Body::actionReply, std::move(finished),
-                 std::move(error));
+    sendFinished(Verb::get, "applyFrind.action", params, std::move(finished), std::move(error));
 }
 
 // ---- Group move -------------------------------------------------------------------
 
 void TamvoFriendManager::moveFriendGroup(const net::Params& params, Complete complete, Failure fail) {
-    auto request = makeRequest(Verb::post, "moveFrind.action", params);
-    client_->send(*request,
-                  [complete = std::move(complete), fail = std::move(fail)](const net::Response& response) {
-                      if (!response.hasReply()) return call(fail, nullptr, nullptr);
-                      auto reply = base::json::parse(response.body);
-                      bool isObject = reply && reply->is_object();
-                      int status = isObject ? base::json::intValue(*reply, "ResultStatus") : 0;
-                      if (status == 200) return call(complete, *reply);
-                      TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
-                      // A refused move still ends the caller's wait.
-                      call(fail, nullptr, nullptr);
-                  });
+    ServiceRequest::send(*client_, Verb::post, "moveFrind.action", params,
+                         [complete = std::move(complete), fail = std::move(fail)](const Answer& a) {
+                             if (a.failed()) return ::fail(fail);
+                             if (a.status == 200) return call(complete, *a.reply);
+                             service_roads::showStatusAlert(a.status);
+                             // A refused move still ends the caller's wait.
+                             ::fail(fail);
+                         });
 }

@@ -8,10 +8,9 @@
 // The Finished-style operations hand the decoded reply to Finished before
 // they look at its status, so every caller tests "ResultStatus" itself; a
 // status other than 200 then shows the status-code table's message in the
-// HUD's error display. The four lists call Finished only when the body
-// decodes; the single actions also when it does not, with nullptr. A
-// transport failure calls Error(request, error), then shows the error's
-// description in the HUD.
+// HUD's error display. A body that is not a JSON object reaches Finished as
+// nullptr, so every screen's wait ends. A transport failure calls Error(request, error), then shows the
+// error's description in the HUD.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,6 +20,7 @@
 #include <string>
 
 #include "net/Params.h"
+#include "services/ServiceRequest.h"
 
 namespace net {
 class HttpClient;
@@ -31,7 +31,7 @@ struct Error;
 
 class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManager> {
   public:
-    // The decoded reply, or nullptr when the body did not decode.
+    // The decoded reply, or nullptr when the body is not a JSON object.
     using Finished = std::function<void(const nlohmann::json*)>;
     // The request as sent (valid during the call) and the transport error.
     using Error = std::function<void(const net::Request*, const net::Error*)>;
@@ -43,7 +43,7 @@ class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManage
 
     const std::shared_ptr<net::HttpClient>& client() const { return client_; }
 
-    // ---- Lists (Finished only with a decoded body) ---------------------------
+    // ---- Lists ---------------------------------------------------------------
 
     // GET listFrind.action: "list" of groups (groupid, groupname, friendList
     // of frienduserid, nickName, headimg, signed).
@@ -55,7 +55,7 @@ class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManage
     // GET myReplyTopic.action (pageSize, pageNo): "list" of replies.
     void getMyReplyList(const net::Params& params, Finished finished, Error error);
 
-    // ---- Single actions (Finished also without a decoded body) ----------------
+    // ---- Single actions --------------------------------------------------------
 
     // POST addFrindGroup.action (groupName).
     void addGroupWithGroupName(const std::string& groupName, Finished finished, Error error);
@@ -92,12 +92,10 @@ class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManage
     explicit TamvoFriendManager(Passkey);
 
   private:
-    enum class Verb { get, post };
-    enum class Body { listReply, actionReply };
-    void sendFinished(Verb verb, const std::string& path, const net::Params& params, Body body,
-                      Finished finished, Error error);
-    std::shared_ptr<net::Request> makeRequest(Verb verb, const std::string& path,
-                                              const net::Params& params) const;
+    using Verb = ServiceRequest::Verb;
+    using Answer = ServiceRequest::Answer;
+    void sendFinished(Verb verb, const std::string& path, const net::Params& params, Finished finished,
+                      Error error);
 
     std::shared_ptr<net::HttpClient> client_;
 };

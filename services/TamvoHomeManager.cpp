@@ -3,12 +3,10 @@
 #include "base/Json.h"
 #include "base/PropertyList.h"
 #include "net/Error.h"
-#include "services/ShopRequest.h"
+#include "services/ServiceRequest.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
-#include "services/TamvoNotiCenter.h"
 #include "services/TamvoSingletonRegistry.h"
-#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -18,6 +16,10 @@ std::shared_ptr<TamvoHomeManager>& instance() {
 }
 
 [[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoHomeManager::resetForTesting);
+
+using service_roads::call;
+using service_roads::showStatusMessage;
+using service_roads::showTransportError;
 
 std::optional<std::filesystem::path> homeDataFile() {
     return TamvoCommon::getCacheFilePath("", TamvoHomeManager::kHomeDataFileName);
@@ -47,51 +49,54 @@ void TamvoHomeManager::resetForTesting() {
     instance().reset();
 }
 
-void TamvoHomeManager::request(Road road, ShopRequest::Verb verb, const std::string& path,
+void TamvoHomeManager::request(Road road, ServiceRequest::Verb verb, const std::string& path,
                                const net::Params& params, Finish finish, Error error) {
     // The client is asked for at each request, as the network root may be new.
     auto client = TamvoNetManager::shareManager()->shopClient();
-    ShopRequest::send(
+    ServiceRequest::send(
         *client, verb, path, params,
-        [road, finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+        [road, finish = std::move(finish), error = std::move(error)](const ServiceRequest::Answer& a) {
             if (a.failed()) {
-                if (error) error(a.request, a.error);
-                ProgressHUD::stopWithError(a.error->localizedDescription);
+                call(error, a.request, a.error);
+                showTransportError(*a.error);
                 if (road == Road::homeFeed) {
-                    if (auto stored = storedHomeFeed(); stored && finish) finish(*stored);
+                    if (auto stored = storedHomeFeed()) call(finish, *stored);
                 }
                 return;
             }
             bool accepted =
                 a.decoded() && (a.status == 200 || (road == Road::signIn && a.status == kAlreadySignedIn));
             if (!accepted) {
-                return TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(a.status, false);
+                // A refusal, or a body that is not a reply, still ends the screen's wait.
+                showStatusMessage(a.status);
+                return call(error, nullptr, nullptr);
             }
-            if (road == Road::homeFeed && a.reply->is_object()) storeHomeFeed(*a.reply);
-            if (finish) finish(*a.reply);
+            if (road == Road::homeFeed) storeHomeFeed(*a.reply);
+            call(finish, *a.reply);
         });
 }
 
 void TamvoHomeManager::submitDeviceToken(const net::Params& params, Finish finish, Error error) {
-    request(Road::plain, ShopRequest::Verb::get, "remote_notification!save.action", params, std::move(finish),
-            std::move(error));
+    request(Road::plain, ServiceRequest::Verb::get, "remote_notification!save.action", params,
+            std::move(finish), std::move(error));
 }
 
 void TamvoHomeManager::getHomeFocusInfoFinish(Finish finish, Error error) {
-    request(Road::homeFeed, ShopRequest::Verb::get, "mobie_manager!list.action", {}, std::move(finish),
+    request(Road::homeFeed, ServiceRequest::Verb::get, "mobie_manager!list.action", {}, std::move(finish),
             std::move(error));
 }
 
 void TamvoHomeManager::getHDGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error) {
-    request(Road::plain, ShopRequest::Verb::post, "mobie_manager!twoList.action", params, std::move(finish),
-            std::move(error));
+    request(Road::plain, ServiceRequest::Verb::post, "mobie_manager!twoList.action", params,
+            std::move(finish), std::move(error));
 }
 
 void TamvoHomeManager::getCXGoodsListWithActivityPara(const net::Params& params, Finish finish, Error error) {
-    request(Road::plain, ShopRequest::Verb::post, "mobie_manager!twoList.action", params, std::move(finish),
-            std::move(error));
+    request(Road::plain, ServiceRequest::Verb::post, "mobie_manager!twoList.action", params,
+            std::move(finish), std::move(error));
 }
 
 void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
-    request(Road::signIn, ShopRequest::Verb::get, "registr.action", {}, std::move(finish), std::move(error));
+    request(Road::signIn, ServiceRequest::Verb::get, "registr.action", {}, std::move(finish),
+            std::move(error));
 }

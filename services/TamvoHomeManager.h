@@ -6,9 +6,10 @@
 // thread.
 //
 // Finish sees only successful replies (status 200; for the sign-in also 400,
-// already signed in today). Any other status shows the status-code table's
-// message as an error HUD. A transport failure calls Error(request, error),
-// then shows the error's description as an error HUD.
+// already signed in today). Any other status, and a body that is not a JSON
+// object, shows the status-code table's message as an error HUD (when it has
+// one), then calls Error(nullptr, nullptr). A transport failure calls
+// Error(request, error), then shows the error's description as an error HUD.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,7 +18,7 @@
 #include <string>
 
 #include "net/Params.h"
-#include "services/ShopRequest.h"
+#include "services/ServiceRequest.h"
 
 namespace net {
 struct Request;
@@ -58,6 +59,6 @@ class TamvoHomeManager {
 
   private:
     enum class Road { plain, signIn, homeFeed };
-    void request(Road road, ShopRequest::Verb verb, const std::string& path, const net::Params& params,
+    void request(Road road, ServiceRequest::Verb verb, const std::string& path, const net::Params& params,
                  Finish finish, Error error);
 };

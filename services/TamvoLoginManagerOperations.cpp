@@ -6,45 +6,37 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
-#include "kit/AlertView.h"
 #include "net/Error.h"
 #include "net/HttpClient.h"
+#include "services/ServiceRequest.h"
 #include "services/ShopCartStore.h"
-#include "services/ShopRequest.h"
 #include "services/TamvoCouponItem.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
-#include "services/TamvoNotiCenter.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 
 namespace {
 
-using Verb = ShopRequest::Verb;
-using Answer = ShopRequest::Answer;
+using Verb = ServiceRequest::Verb;
+using Answer = ServiceRequest::Answer;
 
-template <class Block, class... Args>
-void call(const Block& block, Args&&... args) {
-    if (block) block(std::forward<Args>(args)...);
-}
+using service_roads::call;
+using service_roads::showStatusAlert;
 
 void refuse(const TamvoLoginManager::Failure& failed) {
-    call(failed, nullptr, nullptr);
-}
-
-void showStatusAlert(int status) {
-    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
+    service_roads::fail(failed);
 }
 
 // An alert without title and with the one button "确定".
 void showPlainAlert(const std::string& message) {
-    std::make_shared<kit::AlertView>(std::nullopt, message, std::weak_ptr<kit::AlertViewDelegate>{}, "确定")
-        ->show();
+    service_roads::showAlert(std::nullopt, message);
 }
 
-void send(Verb verb, const std::string& path, const net::Params& params, ShopRequest::Handler handler) {
-    ShopRequest::send(*TamvoNetManager::shareManager()->shopClient(), verb, path, params, std::move(handler));
+void send(Verb verb, const std::string& path, const net::Params& params, ServiceRequest::Handler handler) {
+    ServiceRequest::send(*TamvoNetManager::shareManager()->shopClient(), verb, path, params,
+                         std::move(handler));
 }
 
 // Profile pictures are relative to the host root.
@@ -89,8 +81,7 @@ void TamvoLoginManager::loginWithUserName(const net::Params& params, Complete<nl
                  call(failed, a.request, a.error);
                  return showPlainAlert(kNetworkFailedMessage);
              }
-             if (a.status == 200 && a.reply->is_object())
-                 return self->refreshWithDic(*a.reply, complete, failed);
+             if (a.status == 200) return self->refreshWithDic(*a.reply, complete, failed);
              self->loginUnderWay_ = false;
              refuse(failed);
              showStatusAlert(a.status);
@@ -111,8 +102,7 @@ void TamvoLoginManager::thirdLogin(const net::Params& params, Complete<nlohmann:
                  self->loginUnderWay_ = false;
                  return refuse(failed);
              }
-             if (a.status == 200 && a.reply->is_object())
-                 return self->refreshWithDic(*a.reply, complete, failed);
+             if (a.status == 200) return self->refreshWithDic(*a.reply, complete, failed);
              self->loginUnderWay_ = false;
              // Not bound yet: the screens offer binding or registration.
              if (a.status == 802) return call(complete, *a.reply);

@@ -10,7 +10,6 @@
 #include "net/HttpClient.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
-#include "services/TamvoNotiCenter.h"
 #include "services/TamvoSingletonRegistry.h"
 #include "ui/ProgressHUD.h"
 
@@ -23,19 +22,10 @@ std::shared_ptr<TamvoProductManager>& instance() {
 
 [[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoProductManager::resetForTesting);
 
-template <class Block, class... Args>
-void call(const Block& block, Args&&... args) {
-    if (block) block(std::forward<Args>(args)...);
-}
-
-// The status-code table's message as an error HUD.
-void showStatusMessage(int status) {
-    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, false);
-}
-
-void showTransportError(const net::Error& error) {
-    ProgressHUD::stopWithError(error.localizedDescription);
-}
+using service_roads::call;
+using service_roads::fail;
+using service_roads::showStatusMessage;
+using service_roads::showTransportError;
 
 // A file directly in the caches folder.
 std::optional<std::filesystem::path> cacheFile(const std::string& name) {
@@ -59,8 +49,8 @@ std::optional<nlohmann::json> readArchive(const std::optional<std::filesystem::p
 }
 
 // Only a successful reply replaces what an earlier one stored.
-void archiveReply(const ShopRequest::Answer& answer, const std::optional<std::filesystem::path>& file) {
-    if (!file || !answer.decoded() || !answer.reply->is_object() || answer.status != 200) return;
+void archiveReply(const ServiceRequest::Answer& answer, const std::optional<std::filesystem::path>& file) {
+    if (!file || !answer.decoded() || answer.status != 200) return;
     base::KeyedArchive::archiveRootObject(*answer.reply, *file);
 }
 
@@ -125,21 +115,21 @@ void TamvoProductManager::addItemToSearchHisArray(const std::string& keyword) {
 // ---- Requests ----------------------------------------------------------------------
 
 void TamvoProductManager::send(Verb verb, const std::string& path, const net::Params& params,
-                               ShopRequest::Handler handler) {
-    ShopRequest::send(*shopClient_, verb, path, params, std::move(handler));
+                               ServiceRequest::Handler handler) {
+    ServiceRequest::send(*shopClient_, verb, path, params, std::move(handler));
 }
 
 void TamvoProductManager::requestReply(Verb verb, const std::string& path, const net::Params& params,
                                        Finish finish, Error error) {
     send(verb, path, params,
-         [finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+         [finish = std::move(finish), error = std::move(error)](const ServiceRequest::Answer& a) {
              if (a.failed()) {
                  call(error, a.request, a.error);
                  return showTransportError(*a.error);
              }
-             if (!a.decoded()) return;
-             call(finish, *a.reply);
-             if (a.status != 200) showStatusMessage(a.status);
+             // A body that is not a reply reaches Finish as null, so the screen's wait ends.
+             call(finish, a.decoded() ? *a.reply : nlohmann::json());
+             if (a.decoded() && a.status != 200) showStatusMessage(a.status);
          });
 }
 
@@ -149,7 +139,7 @@ void TamvoProductManager::getProductCategoryInfo(Categories block) {
     auto file = cacheFile(kCategoryFileName);
     auto stored = readCategories(file);
     send(Verb::get, "goods!goodsCategoryList.action", {},
-         [file, stored = std::move(stored), block = std::move(block)](const ShopRequest::Answer& a) {
+         [file, stored = std::move(stored), block = std::move(block)](const ServiceRequest::Answer& a) {
              if (a.failed()) return call(block, stored);
              static const nlohmann::json kNone = nlohmann::json::array();
              const auto& fresh = a.decoded() ? base::json::arrayValue(*a.reply, "goodsCategoryList") : kNone;
@@ -181,9 +171,11 @@ void TamvoProductManager::getProductFliterResultWithKeyWord(const net::Params& p
 void TamvoProductManager::getProductFliterParaWithID(const std::string& categoryId, Finish finish, Error) {
     auto archive = archiveFile(kFilterCacheFolder, kFilterCachePrefix, categoryId);
     send(Verb::get, "goods!allParams.action", net::Params{{"id", categoryId}},
-         [archive, finish = std::move(finish)](const ShopRequest::Answer& a) {
+         [archive, finish = std::move(finish)](const ServiceRequest::Answer& a) {
              if (a.failed()) {
-                 if (auto stored = readArchive(archive)) call(finish, *stored);
+                 // Without a stored reply, Finish gets null: the screen's wait still ends.
+                 auto stored = readArchive(archive);
+                 call(finish, stored ? *stored : nlohmann::json());
                  return showTransportError(*a.error);
              }
              archiveReply(a, archive);
@@ -195,7 +187,7 @@ void TamvoProductManager::getProductFliterParaWithID(const std::string& category
 void TamvoProductManager::getProductDetailInfoWithID(const std::string& goodsId, Finish finish, Error error) {
     auto archive = archiveFile(kDetailCacheFolder, kDetailCachePrefix, goodsId);
     send(Verb::get, "goods!goodsDetial.action", net::Params{{"id", goodsId}},
-         [archive, finish = std::move(finish), error = std::move(error)](const ShopRequest::Answer& a) {
+         [archive, finish = std::move(finish), error = std::move(error)](const ServiceRequest::Answer& a) {
              if (a.failed()) {
                  if (auto stored = readArchive(archive)) {
                      call(finish, *stored);
@@ -248,43 +240,49 @@ void TamvoProductManager::getRandomPhoneNumWith(const net::Params& params, Finis
 
 // ---- Favourite marks -------------------------------------------------------------------
 
-void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId) {
+void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId,
+                                            Marked marked) {
     ProgressHUD::startIsEnabled(true);
-    send(Verb::get, path, net::Params{{"id", goodsId}}, [](const ShopRequest::Answer& a) {
-        if (!a.failed() && a.status != 200) showStatusMessage(a.status);
-        ProgressHUD::stop();
-    });
+    send(Verb::get, path, net::Params{{"id", goodsId}},
+         [marked = std::move(marked)](const ServiceRequest::Answer& a) {
+             const bool accepted = !a.failed() && a.status == 200;
+             if (!a.failed() && !accepted) showStatusMessage(a.status);
+             ProgressHUD::stop();
+             call(marked, accepted);
+         });
 }
 
-void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId) {
-    sendFavouriteMark("favourite!add.action", goodsId);
+void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId, Marked marked) {
+    sendFavouriteMark("favourite!add.action", goodsId, std::move(marked));
 }
 
-void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId) {
-    sendFavouriteMark("favourite!delete.action", goodsId);
+void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId, Marked marked) {
+    sendFavouriteMark("favourite!delete.action", goodsId, std::move(marked));
 }
 
 void TamvoProductManager::getIslike(const net::Params& params, Complete complete, Failure failed) {
     send(Verb::get, "favourite!isFavourite.action", params,
-         [complete = std::move(complete), failed = std::move(failed)](const ShopRequest::Answer& a) {
-             if (a.failed()) return call(failed, nullptr, nullptr);
+         [complete = std::move(complete), failed = std::move(failed)](const ServiceRequest::Answer& a) {
+             if (a.failed()) return fail(failed);
              if (a.status == 200) return call(complete, *a.reply);
              showStatusMessage(a.status);
+             fail(failed);
          });
 }
 
 void TamvoProductManager::removeLike(const net::Params& params, Done done, Failure failed) {
     ProgressHUD::startIsEnabled(true);
     send(Verb::get, "favourite!delete.action", params,
-         [done = std::move(done), failed = std::move(failed)](const ShopRequest::Answer& a) {
+         [done = std::move(done), failed = std::move(failed)](const ServiceRequest::Answer& a) {
              if (a.failed()) {
-                 call(failed, nullptr, nullptr);
+                 fail(failed);
                  return ProgressHUD::stop();
              }
              if (a.status == 200) {
                  call(done);
              } else {
                  showStatusMessage(a.status);
+                 fail(failed);
              }
              ProgressHUD::stop();
          });

@@ -12,9 +12,9 @@
 //
 // Finish-style operations hand every decoded reply to Finish before they
 // look at its status, so Finish tests "ResultStatus" itself; a status other
-// than 200 then shows the status-code table's message as an error HUD. A
-// transport failure calls Error(request, error), then shows the error's
-// description as an error HUD.
+// than 200 then shows the status-code table's message as an error HUD. A body
+// that is not a JSON object reaches Finish as null. A transport failure calls
+// Error(request, error), then shows the error's description as an error HUD.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "net/Params.h"
-#include "services/ShopRequest.h"
+#include "services/ServiceRequest.h"
 
 namespace net {
 class HttpClient;
@@ -54,6 +54,8 @@ class TamvoProductManager {
     using Complete = std::function<void(const nlohmann::json&)>;
     using Done = std::function<void()>;
     using Failure = std::function<void(const net::Request*, const net::Error*)>;
+    // Whether the server took the favourite mark.
+    using Marked = std::function<void(bool accepted)>;
 
     static std::shared_ptr<TamvoProductManager> shareManager();
     static void resetForTesting();
@@ -82,8 +84,8 @@ class TamvoProductManager {
     // POST goods!search.action (goods.name, page.*).
     void getProductFliterResultWithKeyWord(const net::Params& params, Finish finish, Error error);
     // GET goods!allParams.action (id). Finish also without a decoded body
-    // (null). No answer: the stored reply of this category to Finish when
-    // there is one, then the error HUD; Error is not called.
+    // (null). No answer: the stored reply of this category to Finish (null
+    // when there is none), then the error HUD; Error is not called.
     void getProductFliterParaWithID(const std::string& categoryId, Finish finish, Error error);
     // GET goods!goodsDetial.action (id). Finish also without a decoded body
     // (null). No answer: the stored reply of this goods to Finish when there
@@ -110,15 +112,16 @@ class TamvoProductManager {
     // ---- Favourite marks ----------------------------------------------------
 
     // GET favourite!add.action (id) behind a HUD letting touches through; a
-    // refusal shows its message. No block; favorProductArray stays as loaded.
-    void addItemToFavorProductArray(const std::string& goodsId);
+    // refusal shows its message. Once the HUD has stopped, `marked` hears
+    // whether the server took it; favorProductArray stays as loaded.
+    void addItemToFavorProductArray(const std::string& goodsId, Marked marked = {});
     // GET favourite!delete.action (id), as addItemToFavorProductArray.
-    void removeItemFromFavorProductArray(const std::string& goodsId);
+    void removeItemFromFavorProductArray(const std::string& goodsId, Marked marked = {});
     // GET favourite!isFavourite.action (id). 200: complete(reply) with
-    // "isFavourite". Other: its message, no block. No answer: failure.
+    // "isFavourite". Other: its message, then failure. No answer: failure.
     void getIslike(const net::Params& params, Complete complete, Failure failed);
     // GET favourite!delete.action (id) behind a HUD letting touches through.
-    // 200: done. Other: its message, no block. No answer: failure.
+    // 200: done. Other: its message, then failure. No answer: failure.
     void removeLike(const net::Params& params, Done done, Failure failed);
 
   private:
@@ -128,16 +131,16 @@ class TamvoProductManager {
     explicit TamvoProductManager(Passkey);
 
   private:
-    using Verb = ShopRequest::Verb;
+    using Verb = ServiceRequest::Verb;
 
     void initSearchHis();
     void initFavorProduct();
     // The one-argument road shared by the lists and single reads.
     void requestReply(Verb verb, const std::string& path, const net::Params& params, Finish finish,
                       Error error);
-    // The favourite mark without answer.
-    void sendFavouriteMark(const std::string& path, const std::string& goodsId);
-    void send(Verb verb, const std::string& path, const net::Params& params, ShopRequest::Handler handler);
+    // A favourite mark and its outcome.
+    void sendFavouriteMark(const std::string& path, const std::string& goodsId, Marked marked);
+    void send(Verb verb, const std::string& path, const net::Params& params, ServiceRequest::Handler handler);
 
     std::shared_ptr<net::HttpClient> shopClient_;
     std::vector<std::string> searchHisArray_;

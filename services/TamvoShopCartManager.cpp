@@ -27,39 +27,7 @@ bool isLogin() {
     return TamvoLoginManager::shareManager()->isLogin();
 }
 
-void answer(const net::Request* request, const net::Response& response,
-            const std::function<void(const TamvoShopCartManager::Answer&)>& handler) {
-    TamvoShopCartManager::Answer answer;
-    answer.request = request;
-    if (!response.hasReply()) {
-        answer.error = &*response.error;
-        handler(answer);
-        return;
-    }
-    auto reply = base::json::parse(response.body);
-    if (reply && reply->is_object()) {
-        answer.reply = &*reply;
-        answer.status = base::json::intValue(*reply, "ResultStatus");
-    }
-    handler(answer);
-}
-
 }  // namespace
-
-namespace shop_roads {
-
-void showAlert(std::optional<std::string> title, const std::string& message) {
-    if (title && title->empty()) title.reset();
-    auto alert = std::make_shared<kit::AlertView>(std::move(title), message,
-                                                  std::weak_ptr<kit::AlertViewDelegate>{}, "确定");
-    alert->show();
-}
-
-void showStatusAlert(int status) {
-    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
-}
-
-}  // namespace shop_roads
 
 TamvoShopCartManager::TamvoShopCartManager(Passkey) {}
 
@@ -80,11 +48,7 @@ void TamvoShopCartManager::resetForTesting() {
 
 void TamvoShopCartManager::send(Verb verb, const std::string& path, const net::Params& params,
                                 AnswerHandler handler) {
-    auto request = std::make_shared<net::Request>(verb == Verb::get ? shopClient_->getRequest(path, params)
-                                                                    : shopClient_->postRequest(path, params));
-    shopClient_->send(*request, [request, handler = std::move(handler)](const net::Response& response) {
-        answer(request.get(), response, handler);
-    });
+    ServiceRequest::send(*shopClient_, verb, path, params, std::move(handler));
 }
 
 void TamvoShopCartManager::upload(const std::string& path, const net::Params& fields,
@@ -99,9 +63,7 @@ void TamvoShopCartManager::upload(const std::string& path, const net::Params& fi
         // The part's own content type is read from the bytes (the pictures are JPEG).
         body.addFile(partName, "image" + std::to_string(number++) + ".jpg", bytes);
     }
-    shopClient_->upload(path, body, [handler = std::move(handler)](const net::Response& response) {
-        answer(nullptr, response, handler);
-    });
+    ServiceRequest::upload(*shopClient_, path, body, std::move(handler));
 }
 
 // ---- Login time-out ----------------------------------------------------------

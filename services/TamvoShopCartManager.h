@@ -25,6 +25,7 @@
 
 #include "kit/AlertView.h"
 #include "net/Params.h"
+#include "services/ServiceRequest.h"
 
 namespace net {
 class HttpClient;
@@ -57,6 +58,7 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     static constexpr const char* kTimeOutMessage = "登录超时，请重新登录";
     static constexpr int kPaymentClientMissingAlertTag = 123;
     static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
+    static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
 
@@ -124,11 +126,24 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     // GET order!routeQuery.action (id).
     void getlogistInfo(const net::Params& params, Success<nlohmann::json> success, Failure failure);
 
+    // What a successful pay reply asks for: "paymentType"/"paymentStatus"
+    // "deposit"/"success" is paid from the balance, "mobile"/"ready" goes to
+    // the payment client with the reply's "paymentParams"; anything else is unknown.
+    enum class PayAnswer { paidFromBalance, payInClient, unknown };
+    static PayAnswer readPayAnswer(const nlohmann::json& payReply);
+
+    // How a hand-off to the payment client ended.
+    enum class HandOff { handedOff, noClient, refused };
     // Hands the pay reply's "paymentParams" to the payment client as a signed
-    // order. When no client is installed, the alert tagged 123 goes to
-    // `caller`; when the merchant key cannot sign, nothing happens.
-    void payFromAlipayByDict(const nlohmann::json& paymentParams,
-                             std::weak_ptr<kit::AlertViewDelegate> caller);
+    // order. No client installed: the alert tagged 123 goes to `caller`.
+    // Refused (the merchant key cannot sign, or a value holds a double quote
+    // that would break the order string): the error HUD "无法发起支付，请稍后再试".
+    HandOff payFromAlipayByDict(const nlohmann::json& paymentParams,
+                                std::weak_ptr<kit::AlertViewDelegate> caller);
+    // For the paying screens' alert handler: the alert tagged 123 opens the
+    // payment client's page in the application store (a setting); true when
+    // it was that alert.
+    static bool openPaymentClientStorePage(const kit::AlertView& alertView);
 
     // ---- Addresses, account and services ------------------------------------
 
@@ -172,7 +187,7 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     // The time-out alert's button leads to the login screen.
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 
-    struct Answer;
+    using Answer = ServiceRequest::Answer;
 
   private:
     struct Passkey {};
@@ -181,8 +196,8 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     explicit TamvoShopCartManager(Passkey);
 
   private:
-    enum class Verb { get, post };
-    using AnswerHandler = std::function<void(const Answer&)>;
+    using Verb = ServiceRequest::Verb;
+    using AnswerHandler = ServiceRequest::Handler;
 
     void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
     // Pictures as (part name, bytes), named "image1.jpg", "image2.jpg", ...

@@ -32,6 +32,10 @@ class EnlargeImageDoubleTap : public kit::ImageView, public kit::GestureRecogniz
     const std::shared_ptr<kit::View>& imageBackView() const { return imageBackView_; }
     void setImageBackView(std::shared_ptr<kit::View> view) { imageBackView_ = std::move(view); }
 
+    // A picture view screens may hang on the enlarger; it takes no part in opening or closing.
+    const std::shared_ptr<kit::ImageView>& imageBackground() const { return imageBackground_; }
+    void setImageBackground(std::shared_ptr<kit::ImageView> view) { imageBackground_ = std::move(view); }
+
     void showLagerImage();
     void handleDoubleTap(kit::TapGestureRecognizer& recognizer);
     // Turns the open picture a quarter to the left, for a landscape presentation.
@@ -54,6 +58,7 @@ class EnlargeImageDoubleTap : public kit::ImageView, public kit::GestureRecogniz
 
     std::weak_ptr<kit::View> parentview_;  // the host holds this view
     std::shared_ptr<kit::View> imageBackView_;
+    std::shared_ptr<kit::ImageView> imageBackground_;
     std::shared_ptr<kit::View> maskView_;
     std::shared_ptr<kit::View> holder_;
     double lastScale_ = 1;

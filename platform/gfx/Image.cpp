@@ -238,13 +238,30 @@ Color Image::pixel(int x, int y) const {
     return Color::rgb(straight(word >> 16 & 0xff), straight(word >> 8 & 0xff), straight(word & 0xff), a);
 }
 
+namespace {
+
+Image::MissingImageObserver& missingImageObserver() {
+    static Image::MissingImageObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void Image::setMissingImageObserver(MissingImageObserver observer) {
+    missingImageObserver() = std::move(observer);
+}
+
 std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
     scale = scale >= 2 ? 2 : 1;
     const std::string key = std::string(name) + (scale >= 2 ? "@2" : "@1");
-    if (auto cached = cache().find(key)) return cached;
+    if (auto cached = cache().find(key)) {
+        if (cached->isPlaceholder() && missingImageObserver()) missingImageObserver()(name);
+        return cached;
+    }
 
     std::shared_ptr<const Image> image = loadNamed(name, scale);
     if (!image) {
+        if (missingImageObserver()) missingImageObserver()(name);
         static std::set<std::string, std::less<>> reported;
         if (reported.insert(std::string(name)).second) base::log("Missing image \"{}\"", name);
         image = makePlaceholder(scale);

@@ -10,6 +10,7 @@
 // gives a grey placeholder with a cross and is logged once.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ class Image {
     static std::shared_ptr<const Image> fromFile(const std::filesystem::path& path, double scale = 1);
     // Forgets every cached named image (memory is short, or the resources moved).
     static void purgeCache();
+    // Hears every named() request for a missing name, each time it is asked
+    // (the log line comes once): test fixtures fail a screen that names a
+    // picture we never drew. Main thread only; an empty function stops it.
+    using MissingImageObserver = std::function<void(std::string_view name)>;
+    static void setMissingImageObserver(MissingImageObserver observer);
 
     // Stands in for a named image that is missing.
     bool isPlaceholder() const { return placeholder_; }

@@ -8,9 +8,11 @@
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "host/HostState.h"
 #include "host/StatusBarTouch.h"
+#include "host/WindowScale.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Renderer.h"
 #include "kit/TextInput.h"
@@ -47,8 +49,9 @@ bool WindowHost::open() {
         return false;
     }
     const gfx::Size size = kit::Screen::main().bounds().size;
-    const double scale = kit::Screen::main().scale();
-    const int w = int(size.width * scale), h = int(size.height * scale);
+    scale_ = chooseScale();
+    frame_ = std::make_unique<gfx::Bitmap>(size, scale_);
+    const int w = frame_->pixelWidth(), h = frame_->pixelHeight();
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_) {
         base::log("window host: cannot open a window ({})", SDL_GetError());
@@ -65,17 +68,32 @@ bool WindowHost::open() {
         base::log("window host: cannot make a texture ({})", SDL_GetError());
         return false;
     }
-    frame_ = std::make_unique<gfx::Bitmap>(size, scale);
     SDL_StopTextInput();
     return true;
 }
 
+double WindowHost::chooseScale() const {
+    const auto setting = base::Settings::shared().string("WindowScale");
+    if (!setting.empty()) {
+        if (const auto named = parseWindowScale(setting)) return *named;
+        base::log(
+            "window host: WindowScale \"{}\" is not a number from {} to {}; fitting the display instead",
+            setting, kMinimumWindowScale, kMaximumWindowScale);
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        base::log("window host: the display's size is unknown ({}); scale 2", SDL_GetError());
+        return 2;
+    }
+    return fittingWindowScale(kit::Screen::main().bounds().size, {double(usable.w), double(usable.h)});
+}
+
 gfx::Point WindowHost::toPoints(int x, int y) const {
-    // Mouse positions come in window coordinates; the window is the screen at scale 2.
+    // Mouse positions come in window coordinates; the window is the screen at scale_.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const gfx::Size size = kit::Screen::main().bounds().size;
-    const double sx = ww > 0 ? size.width / ww : 0.5, sy = wh > 0 ? size.height / wh : 0.5;
+    const double sx = ww > 0 ? size.width / ww : 1 / scale_, sy = wh > 0 ? size.height / wh : 1 / scale_;
     return {x * sx, y * sy};
 }
 
@@ -172,9 +190,8 @@ void WindowHost::syncTextInput() {
         if (view) {
             // The input method places its candidates under the field.
             const gfx::Rect r = view->convertRect(view->bounds(), nullptr);
-            const double scale = kit::Screen::main().scale();
-            SDL_Rect rect{int(r.origin.x * scale), int(r.origin.y * scale), int(r.size.width * scale),
-                          int(r.size.height * scale)};
+            SDL_Rect rect{int(r.origin.x * scale_), int(r.origin.y * scale_), int(r.size.width * scale_),
+                          int(r.size.height * scale_)};
             SDL_SetTextInputRect(&rect);
         }
     } else if (!wants && textInput_) {

@@ -1,5 +1,7 @@
 #pragma once
-// Shows the screen in a desktop window (SDL2) at scale 2 on the real clock:
+// Shows the screen in a desktop window (SDL2) on the real clock, at the
+// largest scale that fits the display or the one the "WindowScale" setting
+// names (host/WindowScale.h):
 // the mouse is one finger, the wheel scrolls the view under the pointer,
 // keys and IME text go to the first responder, and a click on the status
 // bar scrolls the content to its top. It draws only when something changed
@@ -46,11 +48,14 @@ class WindowHost {
     void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
 
     int framesDrawn() const { return frames_; }
+    // Window pixels a point; known once the window is open.
+    double scale() const { return scale_; }
 
   private:
     void handle(const SDL_Event& event);
     void syncTextInput();
     void draw();
+    double chooseScale() const;
     gfx::Point toPoints(int x, int y) const;
 
     std::string title_;
@@ -66,6 +71,7 @@ class WindowHost {
     gfx::Point pointer_;
     std::uint64_t drawnGeneration_ = 0;
     int frames_ = 0;
+    double scale_ = 2;
 };
 
 }  // namespace host

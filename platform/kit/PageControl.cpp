@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "gfx/Context.h"
+#include "gfx/Image.h"
 #include "kit/Touch.h"
 
 namespace kit {
 
 namespace {
 
-constexpr double dotSize = 7;
-constexpr double dotSpacing = 9;
+constexpr double pageBarHeight = 36;
+
+gfx::Size rowOfDots(int pages, gfx::Size dot, double gap) {
+    if (pages <= 0) return {0, pageBarHeight};
+    return {pages * dot.width + (pages - 1) * gap, std::max(pageBarHeight, dot.height)};
+}
 
 }  // namespace
 
@@ -42,9 +47,39 @@ void PageControl::setCurrentPageIndicatorTintColor(const gfx::Color& color) {
     setNeedsDisplay();
 }
 
+void PageControl::setPageIndicatorImage(std::shared_ptr<const gfx::Image> image) {
+    dotImage_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void PageControl::setCurrentPageIndicatorImage(std::shared_ptr<const gfx::Image> image) {
+    currentImage_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void PageControl::setDotSize(gfx::Size size) {
+    dotSize_ = {std::max(0.0, size.width), std::max(0.0, size.height)};
+    setNeedsDisplay();
+}
+
+void PageControl::setDotGap(double gap) {
+    dotGap_ = std::max(0.0, gap);
+    setNeedsDisplay();
+}
+
 gfx::Size PageControl::sizeForNumberOfPages(int pages) {
-    if (pages <= 0) return {0, 36};
-    return {pages * dotSize + (pages - 1) * dotSpacing, 36};
+    return rowOfDots(pages, {defaultDotSize, defaultDotSize}, defaultDotGap);
+}
+
+gfx::Size PageControl::sizeForPages(int pages) const {
+    return rowOfDots(pages, dotSize_, dotGap_);
+}
+
+gfx::Rect PageControl::dotRect(int page) const {
+    const gfx::Rect b = bounds();
+    const double left = b.midX() - sizeForPages(pages_).width / 2;
+    return {left + page * (dotSize_.width + dotGap_), b.midY() - dotSize_.height / 2, dotSize_.width,
+            dotSize_.height};
 }
 
 void PageControl::endTracking(const Touch& touch) {
@@ -57,12 +92,14 @@ void PageControl::endTracking(const Touch& touch) {
 
 void PageControl::draw(gfx::Context& context) {
     if (pages_ == 0 || (pages_ == 1 && hidesForSinglePage_)) return;
-    const gfx::Size size = sizeForNumberOfPages(pages_);
-    const gfx::Rect b = bounds();
-    double x = b.midX() - size.width / 2;
-    const double y = b.midY() - dotSize / 2;
-    for (int i = 0; i < pages_; ++i, x += dotSize + dotSpacing) {
-        context.fillEllipse({x, y, dotSize, dotSize}, i == current_ ? currentColor_ : dotColor_);
+    for (int i = 0; i < pages_; ++i) {
+        const gfx::Rect dot = dotRect(i);
+        const bool current = i == current_;
+        if (const auto& picture = current ? currentImage_ : dotImage_) {
+            context.drawImage(*picture, dot);
+        } else {
+            context.fillEllipse(dot, current ? currentColor_ : dotColor_);
+        }
     }
 }
 

@@ -19,27 +19,31 @@ void RemoteImageView::cancelLoad() {
     ticket_ = 0;
 }
 
-void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Priority priority) {
+void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Priority priority,
+                                  Completion completion) {
     cancelLoad();
     url_ = url;
     if (url.empty()) {
         setImage(placeholder_);
+        if (completion) completion(nullptr);
         return;
     }
     auto& downloader = ImageDownloader::shared();
     if (auto cached = downloader.cachedImage(url)) {
-        setImage(std::move(cached));
+        setImage(cached);
+        if (completion) completion(std::move(cached));
         return;
     }
     setImage(placeholder_);
     std::weak_ptr<View> weak = weak_from_this();
     ticket_ = downloader.load(
         url,
-        [weak, url](std::shared_ptr<const gfx::Image> picture) {
+        [weak, url, completion = std::move(completion)](std::shared_ptr<const gfx::Image> picture) {
             auto self = std::static_pointer_cast<RemoteImageView>(weak.lock());
             if (!self || self->url_ != url) return;
             self->ticket_ = 0;
-            if (picture) self->setImage(std::move(picture));
+            if (picture) self->setImage(picture);
+            if (completion) completion(std::move(picture));
         },
         priority);
 }

@@ -4,7 +4,12 @@
 // earlier request, so a late picture never lands in the wrong row. A URL that
 // gives no picture leaves the placeholder. List pictures ask for low
 // priority, so their transfers wait while the user scrolls.
+//
+// A completion hears how the load ended: the picture (from the cache at once,
+// or when it arrives) or null when the URL gave none. A load dropped for
+// another URL, or for the view going away, calls nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +26,12 @@ class RemoteImageView : public ImageView {
     void setPlaceholder(std::shared_ptr<const gfx::Image> placeholder);
     const std::shared_ptr<const gfx::Image>& placeholder() const { return placeholder_; }
 
-    // Empty clears to the placeholder.
+    using Completion = std::function<void(std::shared_ptr<const gfx::Image> picture)>;
+
+    // Empty clears to the placeholder (and completes with null).
     void setImageURL(const std::string& url,
-                     ImageDownloader::Priority priority = ImageDownloader::Priority::Normal);
+                     ImageDownloader::Priority priority = ImageDownloader::Priority::Normal,
+                     Completion completion = {});
     const std::string& imageURL() const { return url_; }
     bool isLoading() const { return ticket_ != 0; }
 

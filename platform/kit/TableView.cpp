@@ -105,8 +105,8 @@ void TableView::setSeparatorColor(const gfx::Color& color) {
     setNeedsDisplay();
 }
 
-void TableView::setSeparatorInset(double left) {
-    separatorInset_ = left;
+void TableView::setSeparatorInset(double left, double right) {
+    separatorInset_ = {std::max(0.0, left), std::max(0.0, right)};
     for (auto& [path, cell] : visibleCells_) configure(*cell, path);
     setNeedsDisplay();
 }
@@ -497,8 +497,8 @@ void TableView::draw(gfx::Context& context) {
                                  : sections_.back().bottom();
     for (y += rowHeight_; y - TableViewCell::separatorHeight < b.maxY(); y += rowHeight_) {
         if (y < b.minY()) continue;
-        context.fillRect({separatorInset_, y - TableViewCell::separatorHeight, b.size.width - separatorInset_,
-                          TableViewCell::separatorHeight},
+        context.fillRect({separatorInset_.left, y - TableViewCell::separatorHeight,
+                          separatorInset_.lineWidth(b.size.width), TableViewCell::separatorHeight},
                          separatorColor_);
     }
 }

@@ -121,8 +121,10 @@ class TableView : public ScrollView {
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
     const gfx::Color& separatorColor() const { return separatorColor_; }
     void setSeparatorColor(const gfx::Color& color);
-    double separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(double left);
+    // Separator lines start `left` points in and stop `right` points short of the edge.
+    double separatorInset() const { return separatorInset_.left; }
+    double separatorInsetRight() const { return separatorInset_.right; }
+    void setSeparatorInset(double left, double right = 0);
 
     // Above the first section and below the last one; their heights count, widths follow the table.
     const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
@@ -236,7 +238,7 @@ class TableView : public ScrollView {
     double sectionFooterHeight_ = 22;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     gfx::Color separatorColor_ = gfx::Color::grey(0.88);
-    double separatorInset_ = 0;
+    SeparatorInset separatorInset_;
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
 

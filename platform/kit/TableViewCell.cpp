@@ -133,10 +133,10 @@ void TableViewCell::prepareForReuse() {
 }
 
 void TableViewCell::setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color,
-                                 double insetLeft) {
+                                 SeparatorInset inset) {
     separatorStyle_ = style;
     separatorColor_ = color;
-    separatorInset_ = insetLeft;
+    separatorInset_ = inset;
     setNeedsLayout();
     setNeedsDisplay();
 }
@@ -239,7 +239,8 @@ void TableViewCell::draw(gfx::Context& context) {
                          selectionStyle_ == TableViewCellSelectionStyle::Gray ? selectedGray : selectedBlue);
     }
     if (separator > 0) {
-        context.fillRect({separatorInset_, height, size.width - separatorInset_, separator}, separatorColor_);
+        context.fillRect({separatorInset_.left, height, separatorInset_.lineWidth(size.width), separator},
+                         separatorColor_);
     }
     if (accessoryView_ || deleteButton_) return;
     const double cx = size.width - margin - 6, cy = height / 2;

@@ -21,6 +21,13 @@ enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclos
 enum class TableViewCellSelectionStyle { None, Blue, Gray };
 enum class TableViewCellSeparatorStyle { None, SingleLine, SingleLineEtched };
 
+// How far a separator line stays from the left and right edges of its row.
+struct SeparatorInset {
+    double left = 0;
+    double right = 0;
+    double lineWidth(double rowWidth) const { return rowWidth > left + right ? rowWidth - left - right : 0; }
+};
+
 class TableViewCell : public View {
   public:
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default,
@@ -70,7 +77,7 @@ class TableViewCell : public View {
 
   private:
     friend class TableView;
-    void setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color, double insetLeft);
+    void setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color, SeparatorInset inset);
     void showDeleteConfirmation(const std::string& title, std::function<void()> confirm);
     void hideDeleteConfirmation();
     void refreshLook();
@@ -92,7 +99,7 @@ class TableViewCell : public View {
     bool highlighted_ = false;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     gfx::Color separatorColor_ = gfx::Color::grey(0.88);
-    double separatorInset_ = 0;
+    SeparatorInset separatorInset_;
 };
 
 }  // namespace kit

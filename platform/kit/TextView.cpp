@@ -1,5 +1,8 @@
 #include "kit/TextView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/NotificationCenter.h"
 #include "gfx/Context.h"
 #include "kit/Keyboard.h"
@@ -20,6 +23,32 @@ TextView::~TextView() {
 void TextView::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    setContentOffsetY(offsetY_);
+    setNeedsDisplay();
+}
+
+void TextView::configureLayout(gfx::TextLayout& layout) const {
+    layout.setText(text_);
+    layout.setFont(font_);
+    layout.setWidth(std::max(0.0, bounds().size.width - 2 * inset));
+    layout.setAlignment(alignment_);
+    layout.setLineBreakMode(gfx::LineBreakMode::wordWrap);
+}
+
+double TextView::contentHeight() const {
+    gfx::TextLayout layout;
+    configureLayout(layout);
+    return layout.size().height + 2 * inset;
+}
+
+double TextView::maxOffsetY() const {
+    return std::max(0.0, contentHeight() - bounds().size.height);
+}
+
+void TextView::setContentOffsetY(double y) {
+    const double clamped = std::clamp(y, 0.0, maxOffsetY());
+    if (clamped == offsetY_) return;
+    offsetY_ = clamped;
     setNeedsDisplay();
 }
 
@@ -74,6 +103,8 @@ void TextView::replace(const TextEdit& edit, const std::string& replacement) {
     auto keep = sharedSelf();
     if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, edit.range, replacement)) return;
     edit.applyTo(text_, replacement);
+    // Edits happen at the end of the text, where the caret is: keep it in sight.
+    scrollToEnd();
     setNeedsDisplay();
     if (auto d = delegate()) d->textViewDidChange(*this);
     base::NotificationCenter::defaultCenter().post(textViewTextDidChangeNotification, {}, {}, this);
@@ -89,19 +120,36 @@ void TextView::deleteBackward() {
     replace(TextEdit::deletingLastCharacter(text_), "");
 }
 
+void TextView::touchesBegan(const TouchSet& touches, const Event&) {
+    if (touches.empty()) return;
+    // Bounds move with the offset; the window's y does not, so the drag is measured there.
+    dragStartY_ = touches.front()->locationInView(nullptr).y;
+    dragStartOffset_ = offsetY_;
+    scrolling_ = false;
+}
+
+void TextView::touchesMoved(const TouchSet& touches, const Event&) {
+    if (touches.empty()) return;
+    const double moved = touches.front()->locationInView(nullptr).y - dragStartY_;
+    if (!scrolling_ && std::abs(moved) < dragSlop) return;
+    scrolling_ = true;
+    setContentOffsetY(dragStartOffset_ - moved);
+}
+
 void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (scrolling_) {
+        scrolling_ = false;
+        return;
+    }
     if (editable_ && !touches.empty() && bounds().contains(touches.front()->locationInView(this))) {
         becomeFirstResponder();
     }
 }
 
 void TextView::draw(gfx::Context& context) {
-    const gfx::Rect area = bounds().inset(inset, inset);
-    layout_.setText(text_);
-    layout_.setFont(font_);
-    layout_.setWidth(area.size.width);
-    layout_.setAlignment(alignment_);
-    context.drawText(layout_, area.origin, textColor_);
+    configureLayout(layout_);
+    const gfx::Rect b = bounds();
+    context.drawText(layout_, {b.origin.x + inset, b.origin.y + inset - offsetY_}, textColor_);
 }
 
 }  // namespace kit

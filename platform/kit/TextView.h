@@ -1,7 +1,8 @@
 #pragma once
 // Editable multi-line text. A tap makes it first responder when it is
 // editable; return types a line break (through the should-change check,
-// where screens catch it).
+// where screens catch it). Text taller than the view scrolls: a vertical
+// drag moves it (and edits nothing), and typing keeps the end in sight.
 
 #include <memory>
 #include <string>
@@ -60,14 +61,23 @@ class TextView : public View, public TextInput {
     void deleteBackward() override;
     bool hasText() const override { return !text_.empty(); }
 
-    // Its touches stay with it: a tap edits.
-    void touchesBegan(const TouchSet&, const Event&) override {}
-    void touchesMoved(const TouchSet&, const Event&) override {}
+    // The height of the laid-out text with the inset above and below it.
+    double contentHeight() const;
+    double contentOffsetY() const { return offsetY_; }
+    // Kept within 0 ..< contentHeight - the view's height.
+    void setContentOffsetY(double y);
+    void scrollToEnd() { setContentOffsetY(contentHeight()); }
+
+    // Its touches stay with it: a tap edits, a drag scrolls.
+    void touchesBegan(const TouchSet& touches, const Event& event) override;
+    void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     void draw(gfx::Context& context) override;
     std::string displayedText() const override { return text_; }
 
     static constexpr double inset = 8;
+    // A finger that moves this far is scrolling, not tapping.
+    static constexpr double dragSlop = 6;
 
   protected:
     void didBecomeFirstResponder() override;
@@ -75,6 +85,8 @@ class TextView : public View, public TextInput {
 
   private:
     void replace(const TextEdit& edit, const std::string& replacement);
+    void configureLayout(gfx::TextLayout& layout) const;
+    double maxOffsetY() const;
 
     std::string text_;
     gfx::Font font_ = gfx::Font::system(17);
@@ -84,6 +96,10 @@ class TextView : public View, public TextInput {
     KeyboardType keyboardType_ = KeyboardType::Default;
     std::weak_ptr<TextViewDelegate> delegate_;
     gfx::TextLayout layout_;
+    double offsetY_ = 0;
+    double dragStartY_ = 0;
+    double dragStartOffset_ = 0;
+    bool scrolling_ = false;
 };
 
 }  // namespace kit

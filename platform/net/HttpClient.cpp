@@ -11,7 +11,20 @@
 
 namespace net {
 
+namespace {
+
+std::atomic<std::size_t> liveRequests{0};
+
+}  // namespace
+
+// A request is under way while its Pending lives: the network thread and
+// then the main queue's task hold it until its completion has run.
 struct HttpClient::Pending {
+    Pending() { ++liveRequests; }
+    ~Pending() { --liveRequests; }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
     // Main thread only: cleared there on delivery or cancel, so whatever the
     // completion holds is released on the main thread.
     Completion completion;
@@ -125,6 +138,10 @@ void HttpClient::cancel(RequestId id) {
         if (pending->transferId) NetworkThread::shared().cancel(pending->transferId);
     }
     pending_.erase(it);
+}
+
+std::size_t HttpClient::requestsUnderWay() {
+    return liveRequests.load();
 }
 
 void HttpClient::cancelAll() {

@@ -62,6 +62,10 @@ class HttpClient {
     void cancel(RequestId id);
     void cancelAll();
 
+    // Requests of every client not yet over: sent, or answered but their
+    // completion not yet run (the headless tour waits for none).
+    static std::size_t requestsUnderWay();
+
   private:
     struct Pending;
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);

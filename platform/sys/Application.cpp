@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "kit/Window.h"
@@ -78,8 +79,7 @@ bool Application::launch(const LaunchOptions& options) {
     if (launched_) return true;
     launched_ = true;
     const bool answer = delegate_ ? delegate_->didFinishLaunching(*this, options) : true;
-    active_ = true;
-    if (delegate_) delegate_->didBecomeActive(*this);
+    becomeActive();
     return answer;
 }
 
@@ -93,10 +93,23 @@ void Application::enterBackground() {
 
 void Application::enterForeground() {
     if (active_ || !launched_) return;
+    if (delegate_) delegate_->willEnterForeground(*this);
+    becomeActive();
+}
+
+bool Application::returnWithURL(const std::string& url, const std::string& sourceApplication,
+                                const std::any& annotation) {
+    if (active_ || !launched_) return deliverURL(url, sourceApplication, annotation);
+    if (delegate_) delegate_->willEnterForeground(*this);
+    const bool taken = deliverURL(url, sourceApplication, annotation);
+    becomeActive();
+    return taken;
+}
+
+void Application::becomeActive() {
     active_ = true;
-    if (!delegate_) return;
-    delegate_->willEnterForeground(*this);
-    delegate_->didBecomeActive(*this);
+    if (delegate_) delegate_->didBecomeActive(*this);
+    base::NotificationCenter::defaultCenter().post(kDidBecomeActiveNotification);
 }
 
 void Application::terminate() {

@@ -64,6 +64,10 @@ enum RemoteNotificationType : unsigned { kBadge = 1, kSound = 2, kAlert = 4 };
 // groups of four bytes in lower-case hex.
 std::string deviceTokenDescription(const std::vector<std::uint8_t>& token);
 
+// Posted on the default centre each time the program becomes active (the
+// launch, and every return from the background), after the delegate heard it.
+inline constexpr char kDidBecomeActiveNotification[] = "UIApplicationDidBecomeActiveNotification";
+
 class Application {
   public:
     using URLHandler = std::function<void(const std::string& url)>;
@@ -81,6 +85,11 @@ class Application {
     bool launch(const LaunchOptions& options = {});
     void enterBackground();
     void enterForeground();
+    // The program comes back because another program answers by URL: the
+    // delegate hears will-enter-foreground, then the URL (as deliverURL), then
+    // did-become-active. An active or unlaunched program only takes the URL.
+    bool returnWithURL(const std::string& url, const std::string& sourceApplication = {},
+                       const std::any& annotation = {});
     void terminate();
     bool isActive() const { return active_; }
 
@@ -118,6 +127,7 @@ class Application {
   private:
     Application() = default;
     const URLHandler* handlerFor(const std::string& url) const;
+    void becomeActive();
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::map<std::string, URLHandler> handlers_;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/Folders.h"
+#include "base/Settings.h"
 #include "base/Text.h"
 
 namespace sys {
@@ -58,8 +59,13 @@ std::vector<Contact> Contacts::parse(std::string_view vcard) {
     return contacts;
 }
 
+std::filesystem::path Contacts::file() {
+    const auto named = base::Settings::shared().string("ContactsFile");
+    return named.empty() ? base::documentsDir() / fileName() : std::filesystem::path(named);
+}
+
 std::vector<Contact> Contacts::all() {
-    std::ifstream file(base::documentsDir() / fileName());
+    std::ifstream file(Contacts::file());
     if (!file) return {};
     std::stringstream text;
     text << file.rdbuf();

@@ -1,7 +1,9 @@
 #pragma once
-// The address book: contacts.vcf (vCard 3.0) in the documents folder. The
-// picker hands back a contact's first phone number.
+// The address book: the vCard 3.0 file the "ContactsFile" setting names, else
+// contacts.vcf in the documents folder. The picker hands back a contact's
+// first phone number.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@ struct Contact {
 class Contacts {
   public:
     static std::string fileName() { return "contacts.vcf"; }
+    static std::filesystem::path file();
     // Every card of the file in order; a missing file is an empty book.
     static std::vector<Contact> all();
     static std::vector<Contact> parse(std::string_view vcard);

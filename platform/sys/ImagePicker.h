@@ -35,6 +35,8 @@ class ImagePicker {
     // handed in (taken once). Anything unavailable completes with nullopt.
     void pick(Source source, std::size_t index, Completion completion);
     void handInCameraImage(PickedImage image) { cameraImage_ = std::move(image); }
+    // What the camera sees now (the picture handed in), without taking it.
+    const PickedImage* cameraImage() const { return cameraImage_ ? &*cameraImage_ : nullptr; }
 
     void reset() { cameraImage_.reset(); }
 

@@ -103,6 +103,10 @@ std::string PaymentClientStandIn::orderField(std::string_view name) const {
 
 void PaymentClientStandIn::open(const std::string& url) {
     lastOrder_.clear();
+    // The client comes to the front: the program goes to the background
+    // (after the turn that handed off) until an answer brings it back.
+    if (Application* application = application_)
+        base::mainQueue().async([application] { application->enterBackground(); });
     const auto queryAt = url.find('?');
     const auto query =
         queryAt == std::string::npos ? std::nullopt : base::text::percentDecode(url.substr(queryAt + 1));
@@ -110,6 +114,9 @@ void PaymentClientStandIn::open(const std::string& url) {
     const std::string appScheme = handOff ? base::json::stringValue(*handOff, "fromAppUrlScheme") : "";
     if (appScheme.empty()) {
         base::log("payment client: a hand-off without a readable request and return scheme is ignored");
+        // Nothing to answer with: the person switches back by hand.
+        if (Application* application = application_)
+            base::mainQueue().async([application] { application->enterForeground(); });
         return;
     }
     lastOrder_ = parseOrderString(base::json::stringValue(*handOff, "dataString"));
@@ -182,7 +189,7 @@ void PaymentClientStandIn::answer(const std::string& appScheme, int status, cons
     const std::string url = appScheme + "://" + scheme_ + "/?" + base::text::percentEncode(body.dump());
     Application* application = application_;
     if (!application) return;
-    base::mainQueue().async([application, url] { application->deliverURL(url, kBundleId); });
+    base::mainQueue().async([application, url] { application->returnWithURL(url, kBundleId); });
 }
 
 }  // namespace sys

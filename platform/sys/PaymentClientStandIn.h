@@ -4,7 +4,9 @@
 // fromAppUrlScheme, requestType>), tells the order's notify address that the
 // trade is paid, the way a payment service notifies a merchant, and answers
 // through the application's URL scheme with a result signed by the service's
-// key. It can also be told to answer that the user cancelled.
+// key. It can also be told to answer that the user cancelled. While it holds
+// the hand-off the program is in the background; the answer brings it back
+// (will-enter-foreground, the URL, did-become-active).
 
 #include <map>
 #include <memory>

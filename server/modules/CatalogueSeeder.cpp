@@ -150,6 +150,7 @@ void CatalogueSeeder::run() {
     for (int i = 0; i < kPackageGoods; ++i) {
         db_.run("UPDATE goods SET is_package = 1 WHERE id = ?", {(i * 13) % kGoodsCount + 1});
     }
+    seedFavourites();
     if (!CataloguePictures(seed_.pictures.picturesDir() / kPictureFolder).drawAll(pictures_)) {
         throw std::runtime_error("catalogue pictures could not be drawn");
     }
@@ -251,14 +252,16 @@ void CatalogueSeeder::seedGoodsOfCategory(const Json& category) {
         for (const auto& line : category.at("packList")) add(kPackItemRows, {id, packPosition++, line});
 
         goods_.push_back({id, categoryId, name, price, {}});
-        seedVariants(goods_.back(), category, index, price, saleType);
+        // A goods sold plain (a screen protector) has no parameters: one variant, empty packs.
+        const Json& parameters = item.value("plain", false) ? Json::array() : category.at("specifications");
+        seedVariants(goods_.back(), parameters, index, price, saleType);
         seedComments(goods_.back(), index);
         seedShowOrders(goods_.back(), index);
     }
 }
 
-void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& category, int goodsIndex, double basePrice,
-                                   const std::string& saleType) {
+void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& parameters, int goodsIndex,
+                                   double basePrice, const std::string& saleType) {
     struct Specification {
         std::int64_t id;
         std::string name;
@@ -267,7 +270,7 @@ void CatalogueSeeder::seedVariants(SeededGoods& goods, const Json& category, int
     };
     std::vector<Specification> specifications;
     int position = 0;
-    for (const auto& parameter : category.at("specifications")) {
+    for (const auto& parameter : parameters) {
         Specification made{nextId_++, parameter.at("name").get<std::string>(), {}, {}};
         add(kSpecificationRows, {made.id, goods.id, made.name, position++});
         int valuePosition = 0;
@@ -403,6 +406,20 @@ void CatalogueSeeder::seedActivities() {
         for (int j = 0; j < count; ++j) {
             // 11 is prime to 60: the picks differ.
             add(kActivityGoodsRows, {id, (id * 7 + j * 11) % kGoodsCount + 1, j});
+        }
+    }
+}
+
+void CatalogueSeeder::seedFavourites() {
+    for (const auto& marks : data_.at("favourites")) {
+        int daysAgo = 0;
+        for (const auto& goodsId : marks.at("goods")) {
+            // A day apart, so the list's newest-first order is the file's order.
+            db_.run(
+                "INSERT INTO goods_favourite (member_id, goods_id, created_at)"
+                " VALUES (?, ?, datetime('now', 'localtime', ?))",
+                {marks.at("memberId").get<std::int64_t>(), goodsId.get<std::int64_t>(),
+                 fmt::format("-{} days", ++daysAgo)});
         }
     }
 }

@@ -2,7 +2,8 @@
 // Fills a fresh database with the sample catalogue from seed/catalogue.json:
 // the listed categories, brands and goods, expanded deterministically into
 // variants, their option values, filter attributes, comments, show-order
-// posts, number pools, activities and home recommendations, and draws every
+// posts, number pools, activities, home recommendations and members'
+// favourites, and draws every
 // picture they point to.
 
 #include <cstdint>
@@ -36,13 +37,15 @@ class CatalogueSeeder {
     void seedBrands();
     void seedCategories();
     void seedGoodsOfCategory(const nlohmann::json& category);
-    void seedVariants(SeededGoods& goods, const nlohmann::json& category, int goodsIndex, double basePrice,
+    // `parameters`: the category's specifications, or none for a goods sold plain.
+    void seedVariants(SeededGoods& goods, const nlohmann::json& parameters, int goodsIndex, double basePrice,
                       const std::string& saleType);
     void seedComments(const SeededGoods& goods, int goodsIndex);
     void seedShowOrders(const SeededGoods& goods, int goodsIndex);
     void seedPhonePools();
     void seedActivities();
     void seedHomeFocus();
+    void seedFavourites();
     // Queues a picture and returns the path clients append to the image base.
     std::string picture(const std::string& name, int width, int height, std::uint32_t colour,
                         const std::string& title, const std::string& subtitle = {});

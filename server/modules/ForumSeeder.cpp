@@ -18,6 +18,11 @@ constexpr const char* kDemoUsername = "13800138000";
 constexpr const char* kSecondUsername = "13900139000";
 constexpr std::int64_t kSeedDays = 60;
 constexpr int kLongThreadFloors = 45;
+// Every ninth thread is the demo member's, every eighth collected by them:
+// their own lists page too.
+constexpr std::size_t kDemoThreadEvery = 9;
+constexpr std::size_t kDemoCollectsEvery = 8;
+constexpr int kThreadsPerType = 2;
 
 constexpr std::uint32_t kPalette[] = {0x3d7ecf, 0xe0694a, 0x4aa96c, 0x8c5bc4, 0xd9a21b,
                                       0x2b9aa0, 0xc2477a, 0x5f6f86, 0x7a9a2e, 0xb5652c};
@@ -128,6 +133,11 @@ std::int64_t ForumSeeder::someAuthor() {
     return authors_.at(below(authors_.size()));
 }
 
+std::int64_t ForumSeeder::threadAuthor() {
+    if (demo_ != 0 && threads_.size() % kDemoThreadEvery == 4) return demo_;
+    return someAuthor();
+}
+
 std::string ForumSeeder::threadText(const std::string& device) {
     const auto& details = data_.at("details");
     std::string text = replaced(pick(data_.at("openers")).get<std::string>(), "{d}", device);
@@ -149,7 +159,7 @@ std::int64_t ForumSeeder::seedThread(const ForumStore::Placement& placement, std
                                      const std::string& title, const std::string& text, bool pictured,
                                      int replies) {
     auto minute = static_cast<std::int64_t>(below(kSeedDays * 24 * 60));
-    auto author = someAuthor();
+    auto author = threadAuthor();
     auto threadId = store_.createThread(placement, type, title, author, timeAt(minute));
     std::vector<std::string> pictures;
     if (pictured) pictures.push_back(picture(fmt::format("thread-{}", threadId), title));
@@ -169,6 +179,7 @@ std::int64_t ForumSeeder::seedThread(const ForumStore::Placement& placement, std
                         floorPictures);
         texts.push_back(forum_text::summary(forum_text::postHtml(typed), 40));
     }
+    threads_.push_back(threadId);
     return threadId;
 }
 
@@ -184,50 +195,56 @@ void ForumSeeder::seedVotes(std::int64_t threadId, const Json& vote, bool demoVo
     if (demoVotes && demo_ != 0) store_.vote(threadId, items.front(), demo_, timeAt(kSeedDays * 24 * 60));
 }
 
+std::int64_t ForumSeeder::seedListedThread(const Json& board, const ForumStore::Placement& placement,
+                                           std::int64_t type, int indexOnBoard) {
+    bool pictured = board.at("pictured") == "all" || below(3) == 0;
+    int replies = board.value("longThread", false) && indexOnBoard == 0 ? kLongThreadFloors - 1
+                                                                        : static_cast<int>(below(12));
+    if (board.value("votes", false)) {
+        const auto& votes = data_.at("votes");
+        const auto& vote = votes.at(static_cast<std::size_t>(indexOnBoard) % votes.size());
+        auto title = vote.at("title").get<std::string>();
+        auto threadId =
+            seedThread(placement, type, title,
+                       fmt::format("投票主题：{}欢迎大家参与投票，也可以在下面说说你的理由。", title),
+                       pictured, replies);
+        seedVotes(threadId, vote, indexOnBoard == 0);
+        return threadId;
+    }
+    auto boardId = board.at("id").get<std::int64_t>();
+    auto device = pick(data_.at("devices")).get<std::string>();
+    auto title =
+        replaced(pick(data_.at("titles").at(std::to_string(boardId))).get<std::string>(), "{d}", device);
+    return seedThread(placement, type, title, threadText(device), pictured, replies);
+}
+
 void ForumSeeder::seedBoardThreads(const Json& board) {
     auto boardId = board.at("id").get<std::int64_t>();
-    auto count = board.at("threads").get<int>();
-    bool allPictured = board.at("pictured") == "all";
-    std::vector<ForumStore::Placement> placements{{boardId, 0}};
-    std::vector<std::vector<std::int64_t>> typesOf{{}};
-    for (const auto& row :
-         db_.query("SELECT id FROM forum_boards WHERE parent_id = ? ORDER BY sort", {boardId})) {
-        placements.push_back({boardId, row.integer("id")});
-        std::vector<std::int64_t> types{0};
-        for (const auto& type :
-             db_.query("SELECT id FROM forum_types WHERE board_id = ?", {row.integer("id")})) {
-            types.push_back(type.integer("id"));
-        }
-        typesOf.push_back(types);
+    int onBoard = board.at("threads").get<int>();
+    for (int i = 0; i < onBoard; ++i) seedListedThread(board, {boardId, 0}, 0, i);
+    for (const auto& sub : data_.at("subBoards")) {
+        if (sub.at("parent").get<std::int64_t>() == boardId) seedSubBoardThreads(board, sub);
     }
+}
 
-    for (int i = 0; i < count; ++i) {
-        // A board with sub-boards keeps its first threads on the board itself,
-        // the rest spread over the sub-boards and their types.
-        auto slot =
-            placements.size() > 1 && i >= 2 ? 1 + static_cast<std::size_t>(i) % (placements.size() - 1) : 0;
-        const auto& placement = placements.at(slot);
-        auto type = typesOf.at(slot).empty() ? 0 : typesOf.at(slot).at(below(typesOf.at(slot).size()));
-        bool pictured = allPictured || below(3) == 0;
-        int replies =
-            board.value("longThread", false) && i == 0 ? kLongThreadFloors - 1 : static_cast<int>(below(12));
-        std::int64_t threadId = 0;
-        if (board.value("votes", false)) {
-            const auto& vote = data_.at("votes").at(static_cast<std::size_t>(i) % data_.at("votes").size());
-            auto title = vote.at("title").get<std::string>();
-            threadId =
-                seedThread(placement, type, title,
-                           fmt::format("投票主题：{}欢迎大家参与投票，也可以在下面说说你的理由。", title),
-                           pictured, replies);
-            seedVotes(threadId, vote, i == 0);
-        } else {
-            auto device = pick(data_.at("devices")).get<std::string>();
-            auto title = replaced(pick(data_.at("titles").at(std::to_string(boardId))).get<std::string>(),
-                                  "{d}", device);
-            threadId = seedThread(placement, type, title, threadText(device), pictured, replies);
-        }
-        if (i == 0) firstThreadOfBoard_.push_back(threadId);
+// Each type of a sub-board (and each sub-type) gets its own threads, so that
+// every type filter finds some; "untyped" threads sit on the sub-board alone.
+void ForumSeeder::seedSubBoardThreads(const Json& board, const Json& subBoard) {
+    ForumStore::Placement placement{board.at("id").get<std::int64_t>(),
+                                    subBoard.at("id").get<std::int64_t>()};
+    int index = 1;  // not 0: the long thread and the demo member's vote stay on the board itself
+    auto seedTyped = [&](const Json& type) {
+        auto typeId = db_.queryOne("SELECT id FROM forum_types WHERE board_id = ? AND name = ?",
+                                   {placement.subBoard, type.at("name").get<std::string>()})
+                          ->integer("id");
+        for (int k = 0; k < type.value("threads", kThreadsPerType); ++k)
+            seedListedThread(board, placement, typeId, index++);
+    };
+    for (const auto& type : subBoard.at("types")) {
+        seedTyped(type);
+        for (const auto& child : type.at("types")) seedTyped(child);
     }
+    for (int k = 0; k < subBoard.value("untyped", 0); ++k) seedListedThread(board, placement, 0, index++);
 }
 
 void ForumSeeder::seedThreads() {
@@ -237,8 +254,8 @@ void ForumSeeder::seedThreads() {
 void ForumSeeder::seedDemoMember() {
     if (demo_ == 0) return;
     auto late = [this](std::int64_t minutes) { return timeAt(kSeedDays * 24 * 60 + minutes); };
-    for (std::size_t i = 1; i < firstThreadOfBoard_.size(); i += 3)
-        store_.collect(demo_, firstThreadOfBoard_[i], late(1));
+    for (std::size_t i = kDemoCollectsEvery - 1; i < threads_.size(); i += kDemoCollectsEvery)
+        store_.collect(demo_, threads_[i], late(1));
 
     auto demoGroup = FriendModule::defaultGroup(db_, demo_);
     std::vector<std::int64_t> groups;

@@ -4,6 +4,7 @@
 
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "server/core/Settings.h"
 #include "server/modules/CatalogueFormat.h"
 #include "server/modules/GoodsCatalogue.h"
 #include "server/modules/GoodsPages.h"
@@ -176,10 +177,15 @@ void GoodsRoutes::registerOn(Routes& shop) {
         const auto poolId = call.params().integer("phoneNoPool.id");
         if (!db.queryOne("SELECT id FROM phone_pool WHERE id = ?", {poolId}))
             throw ApiError(kNotFound, "号码池不存在");
+        // A fixed order (by id) lets screenshots and tests see the same numbers every time.
+        const bool fixed = call.context().settings.value("phonePoolOrder") == "fixed";
         auto numbers = Json::array();
-        for (const auto& row : db.query("SELECT id, phone FROM phone_number WHERE pool_id = ? AND taken = 0"
-                                        " ORDER BY random() LIMIT ?",
-                                        {poolId, kPhoneNumbersOffered})) {
+        for (const auto& row :
+             db.query(fixed ? "SELECT id, phone FROM phone_number WHERE pool_id = ? AND taken = 0"
+                              " ORDER BY id LIMIT ?"
+                            : "SELECT id, phone FROM phone_number WHERE pool_id = ? AND taken = 0"
+                              " ORDER BY random() LIMIT ?",
+                      {poolId, kPhoneNumbersOffered})) {
             numbers.push_back({{"id", row.text("id")}, {"phone", row.text("phone")}});
         }
         call.ok({{"phoneNos", numbers}});

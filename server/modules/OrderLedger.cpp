@@ -17,7 +17,8 @@ double OrderLedger::amountDue(const DbRow& order) {
         return 0;
     }
     if (state != kUnpaid) return 0;
-    return std::max(0.0, order.real("goods_amount") + order.real("postage") - coupon);
+    // A coupon takes money off the goods only: the postage is always billed.
+    return std::max(0.0, order.real("goods_amount") - coupon) + order.real("postage");
 }
 
 bool OrderLedger::isPayable(const DbRow& order) {

@@ -13,7 +13,11 @@ namespace server {
 namespace {
 
 constexpr int kNotCancellable = 409;
-constexpr const char* kShippingType = "标准快递";
+
+// The carrier of a shipment ("sf" or "yt"), alternating over the orders.
+const char* carrierOf(std::int64_t orderId) {
+    return orderId % 2 == 1 ? "sf" : "yt";
+}
 
 // The lists of the order screens: 0 unpaid, 1 pre-orders awaiting their
 // second payment, 2 history (paid).
@@ -74,16 +78,21 @@ Json orderJson(Database& db, const DbRow& order) {
             {"orderitem", orderItems(db, order.integer("id"))}};
 }
 
-// Route events of a shipment, newest first, as far as time has gone since payment.
+// Route events of a shipment, oldest first (the order being placed, then the
+// steps after payment as far as time has gone): the route screen reads the
+// last entry as the latest step.
 Json routeOf(Database& db, std::int64_t orderId) {
     auto rows = db.query(
         "WITH steps(hours, remark) AS (VALUES (0, '订单已付款，仓库正在备货'), (3, '商品已出库，交给快递'),"
         " (20, '快件已到达本市分拨中心'), (40, '快件正在派送中，请保持电话畅通'), (48, "
         "'已签收，感谢您的惠顾'))"
-        " SELECT datetime(o.paid_at, '+' || hours || ' hours') AS time, remark FROM steps, orders o"
+        " SELECT o.created_at AS time, '您提交了订单，请等待付款' AS remark, -1 AS step FROM orders o"
+        " WHERE o.id = ?"
+        " UNION ALL"
+        " SELECT datetime(o.paid_at, '+' || hours || ' hours'), remark, hours FROM steps, orders o"
         " WHERE o.id = ? AND datetime(o.paid_at, '+' || hours || ' hours') <= datetime('now', 'localtime')"
-        " ORDER BY hours DESC",
-        {orderId});
+        " ORDER BY step",
+        {orderId, orderId});
     Json route = Json::array();
     for (const auto& row : rows)
         route.push_back({{"time", row.text("time")}, {"remark", row.text("remark")}});
@@ -189,13 +198,15 @@ void OrderModule::seed(Database& db, const SeedContext& seed) {
             "LIMIT 1",
             {order.at("memberId").get<std::int64_t>()});
         std::string saleType = kind == "normal" ? "common" : kind;
-        // The n-th products on sale of that kind, so the sample stays the same on every seeding.
+        // The n-th products on sale of that kind (of one goods when named), so
+        // the sample stays the same on every seeding.
+        auto goodsId = order.value("goods", std::int64_t{0});
         auto products = db.query(
             "SELECT p.id, p.goods_id, p.name, p.price, p.first_payment, p.second_payment, g.image_path FROM "
             "product p"
-            " JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND p.stock > 0 ORDER BY p.id LIMIT ? "
-            "OFFSET ?",
-            {saleType, order.at("lines").get<int>(), order.at("productOffset").get<int>()});
+            " JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = ? AND (? = 0 OR g.id = ?) AND p.stock > 0"
+            " ORDER BY p.id LIMIT ? OFFSET ?",
+            {saleType, goodsId, goodsId, order.at("lines").get<int>(), order.at("productOffset").get<int>()});
         double goodsAmount = 0;
         for (const auto& product : products) goodsAmount += product.real("price");
         double postage = receiver->real("delivery_fee");
@@ -287,7 +298,7 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
             list.push_back({{"orderId", std::to_string(row.integer("id"))},
                             {"ordersn", row.text("order_sn")},
                             {"date", row.text("paid_at")},
-                            {"type", kShippingType},
+                            {"type", carrierOf(row.integer("id"))},
                             {"name", row.text("name")}});
         }
         call.ok({{"shippingList", list}});
@@ -313,7 +324,7 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
         }
         Json route = routeOf(db, orderId);
         Json info = {{"delivery_sn", "TX" + order->text("order_sn")},
-                     {"shipping_type", kShippingType},
+                     {"shipping_type", carrierOf(orderId)},
                      {"deliveryinfo", delivery},
                      {"routeinfo", route}};
         call.ok({{"info", Json::array({info})}, {"deliveryinfo", delivery}, {"routeinfo", route}});

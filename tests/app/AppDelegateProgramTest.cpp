@@ -266,7 +266,7 @@ TEST_F(AppInstanceChannelTest, ARunningProgramDropsLinesItCannotRead) {
     EXPECT_EQ(received, std::vector<Message>{message});
 }
 
-TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabOnBothIdioms) {
+TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabAndStopOnBothIdioms) {
     for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
         reset();
         base::UserDefaults::standard().removeObject("MainGuideStarted");
@@ -274,12 +274,17 @@ TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabOnBothIdioms
         host_ = std::make_unique<host::HeadlessHost>(idiom);
         first_ = std::make_unique<TamvoShopProgram>(TamvoCommandLine{}, socket_);
         first_->launch(idiom);
-        TamvoTour tour(*host_, tempDir() / "tour", 0);
+        TamvoTour tour(*host_, tempDir() / "tour");
         const auto written = tour.run();
         EXPECT_TRUE(tour.completed());
-        ASSERT_EQ(written.size(), 6u);
+        // The guide, five tabs, and the shell's one stop: the login screen, presented.
+        ASSERT_EQ(written.size(), 7u);
         EXPECT_EQ(written.front().filename(), TamvoTour::fileName(idiom, 1, "guide"));
-        EXPECT_EQ(written.back().filename(), TamvoTour::fileName(idiom, 6, "tab5"));
+        EXPECT_EQ(written[5].filename(), TamvoTour::fileName(idiom, 6, "tab5"));
+        EXPECT_EQ(written.back().filename(),
+                  TamvoTour::fileName(idiom, 7,
+                                      idiom == kit::Idiom::Tablet ? "TamvoLoginViewController_iPad"
+                                                                  : "TamvoLoginViewController_iPhone"));
         for (const auto& path : written) EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/TamvoAppScreens.h"
-#include "app/TamvoComingSoonViewController.h"
 #include "base/UserDefaults.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
@@ -22,6 +21,7 @@
 #include "kit/Window.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ServicesTest.h"
+#include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoOrderSettlement.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "SampleServerTest.h"
 #include "base/Json.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
@@ -15,8 +14,9 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/SampleServerTest.h"
 
-using namespace e2e;
+using namespace testing_support;
 
 class FailureRoadTest : public SampleServerTest {};
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "SampleServerTest.h"
 #include "base/Json.h"
 #include "base/Settings.h"
 #include "net/HttpClient.h"
@@ -17,8 +16,9 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMessageItem.h"
 #include "services/TamvoPostItem.h"
+#include "support/SampleServerTest.h"
 
-using namespace e2e;
+using namespace testing_support;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "SampleServerTest.h"
 #include "base/Json.h"
 #include "crypto/RsaSignature.h"
 #include "server/core/Database.h"
@@ -17,12 +16,13 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/SampleServerTest.h"
 #include "sys/Application.h"
 #include "sys/ApplicationURLLink.h"
 #include "sys/PaymentClientStandIn.h"
 #include "sys/PaymentResult.h"
 
-using namespace e2e;
+using namespace testing_support;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <numeric>
 #include <string>
 
-#include "SampleServerTest.h"
 #include "base/Json.h"
 #include "server/core/Database.h"
 #include "services/ShopCartStore.h"
@@ -16,8 +15,9 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/SampleServerTest.h"
 
-using namespace e2e;
+using namespace testing_support;
 
 namespace {
 

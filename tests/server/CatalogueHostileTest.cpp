@@ -98,7 +98,8 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
 
     auto& db = server().database();
     EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM goods")->integer("n"), 60);
-    EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM goods_favourite")->integer("n"), 0);
+    EXPECT_EQ(db.queryOne("SELECT COUNT(*) AS n FROM goods_favourite")->integer("n"), 5)
+        << "the demo member's seeded favourites only";
     EXPECT_EQ(
         db.queryOne("SELECT COUNT(*) AS n FROM show_order_reply WHERE member_id IS NOT NULL")->integer("n"),
         0);

@@ -56,6 +56,8 @@ class CatalogueMemberTest : public ServerFixture {
 };
 
 TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
+    // The demo member's seeded favourites (none of them goods 7 or 12).
+    constexpr std::size_t kSeededFavourites = 5;
     auto guest = visitor();
     for (const char* path :
          {"favourite!add.action", "favourite!delete.action", "favourite!isFavourite.action"}) {
@@ -77,7 +79,7 @@ TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
     EXPECT_TRUE(second.shopGet("favourite!list.action")["favouriteList"].empty());
 
     auto list = member.shopGet("favourite!list.action")["favouriteList"];
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 2u + kSeededFavourites);
     for (const auto& goods : list) {
         for (const char* key :
              {"goodsId", "name", "description", "price", "commentcount", "level", "imgurl"}) {
@@ -86,7 +88,7 @@ TEST_F(CatalogueMemberTest, FavouritesNeedALoginAndKeepOneMarkPerGoods) {
     }
     EXPECT_EQ(member.shopGet("favourite!delete.action", {{"id", "7"}})["ResultStatus"], 200);
     EXPECT_EQ(member.shopGet("favourite!isFavourite.action", {{"id", "7"}})["isFavourite"], false);
-    EXPECT_EQ(member.shopGet("favourite!list.action")["favouriteList"].size(), 1u);
+    EXPECT_EQ(member.shopGet("favourite!list.action")["favouriteList"].size(), 1u + kSeededFavourites);
     EXPECT_EQ(member.shopGet("favourite!add.action", {{"id", "999"}})["ResultStatus"], 404);
 }
 

@@ -33,19 +33,23 @@ TEST_F(ForumBoardTest, TipsMenuOffersSubBoardsWithNestedTypes) {
     EXPECT_EQ(boards, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(ForumBoardTest, NineBoardListsHoldTheHundredSeedThreadsNewestFirst) {
-    // (cid, mid) of the nine lists and the board their rows belong to.
+TEST_F(ForumBoardTest, NineBoardListsPageThroughTheirSeedThreadsNewestFirst) {
+    // (cid, mid) of the nine lists, the board their rows belong to and how
+    // many threads were seeded there: every list fills more than one page.
     struct List {
         int cid, mid, board;
         const char* section;
+        std::size_t threads;
     };
-    const List lists[] = {{1, 1, 1, "手机资讯区"}, {1, 2, 2, "手机资讯区"}, {1, 3, 3, "手机资讯区"},
-                          {1, 4, 4, "手机资讯区"}, {1, 5, 5, "手机资讯区"}, {1, 6, 6, "手机资讯区"},
-                          {2, 0, 7, "热门评测"},   {3, 0, 8, "使用技巧"},   {4, 0, 9, "玩家分享"}};
+    const List lists[] = {
+        {1, 1, 1, "手机资讯区", 22}, {1, 2, 2, "手机资讯区", 24}, {1, 3, 3, "手机资讯区", 45},
+        {1, 4, 4, "手机资讯区", 22}, {1, 5, 5, "手机资讯区", 22}, {1, 6, 6, "手机资讯区", 22},
+        {2, 0, 7, "热门评测", 22},   {3, 0, 8, "使用技巧", 39},   {4, 0, 9, "玩家分享", 22}};
     auto guest = visitor();
     std::set<long long> seen;
     for (const auto& list : lists) {
         std::string previous = "9999";
+        std::size_t count = 0;
         for (int page = 1;; ++page) {
             auto rows = boardPage(guest, list.cid, list.mid, page, 5);
             for (const auto& row : rows) {
@@ -55,10 +59,12 @@ TEST_F(ForumBoardTest, NineBoardListsHoldTheHundredSeedThreadsNewestFirst) {
                 previous = row["createtime"];
                 EXPECT_TRUE(seen.insert(row["sectionid"].get<long long>()).second) << "a thread shows once";
             }
+            count += rows.size();
             if (rows.size() < 5) break;
         }
+        EXPECT_EQ(count, list.threads) << list.cid << "/" << list.mid;
     }
-    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen.size(), 240u);
 }
 
 TEST_F(ForumBoardTest, RowsCarryTheKeysOfTheListsAndPictureBoardsShowPictures) {
@@ -135,9 +141,9 @@ TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
     auto guest = visitor();
     auto demo = demoMember();
     std::map<long long, bool> demoVoted;
-    for (const auto& row : boardPage(demo, 1, 6)) demoVoted[row["sectionid"]] = row["isHaveVote"];
+    for (const auto& row : boardPage(demo, 1, 6, 1, 100)) demoVoted[row["sectionid"]] = row["isHaveVote"];
     int votedByDemo = 0;
-    for (const auto& row : boardPage(guest, 1, 6)) {
+    for (const auto& row : boardPage(guest, 1, 6, 1, 100)) {
         EXPECT_FALSE(row["isHaveVote"].get<bool>()) << "nobody voted as a guest";
         EXPECT_GT(row["votecount"].get<int>(), 0);
         votedByDemo += demoVoted[row["sectionid"]] ? 1 : 0;

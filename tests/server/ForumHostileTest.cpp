@@ -176,7 +176,7 @@ TEST_F(ForumHostileTest, SqlMetacharactersInTextAreStoredAsText) {
     auto top = boardPage(demo, 1, 3)[0];
     EXPECT_EQ(top["title"], hostileTitle);
     EXPECT_EQ(floorsOf(demo, top["sectionid"].get<long long>())[0]["content"], "x' OR 1=1 --");
-    EXPECT_EQ(boardPage(demo, 1, 3, 1, 100).size(), 15u) << "14 seeded threads and the new one";
+    EXPECT_EQ(boardPage(demo, 1, 3, 1, 100).size(), 46u) << "45 seeded threads and the new one";
     secondMember();  // members are still there to log in
 }
 

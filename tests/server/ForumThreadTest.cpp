@@ -13,7 +13,7 @@ class ForumThreadTest : public ForumFixture {
   protected:
     // The seeded thread of 45 floors (on the hot board).
     long long longThread(Visitor& who) {
-        for (const auto& row : boardPage(who, 1, 2)) {
+        for (const auto& row : boardPage(who, 1, 2, 1, 100)) {
             if (row["replyCount"] == 44) return row["sectionid"];
         }
         ADD_FAILURE() << "no thread of 45 floors";
@@ -208,9 +208,21 @@ TEST_F(ForumThreadTest, VotingCountsOnceAndOnlyForTheThreadsOwnOptions) {
 TEST_F(ForumThreadTest, CollectionsMarkListAndUnmark) {
     auto guest = visitor();
     auto member = demoMember();
-    long long thread = boardPage(member, 1, 5)[0]["sectionid"];
+    auto isCollected = [&](long long id) {
+        return member.forumGet("isExistsColl.action", {{"topicid", std::to_string(id)}})["iscollect"]
+            .get<bool>();
+    };
+    // The newest thread of the activity board that the demo member has not collected yet.
+    long long thread = 0;
+    for (const auto& row : boardPage(member, 1, 5, 1, 100)) {
+        if (!isCollected(row["sectionid"])) {
+            thread = row["sectionid"];
+            break;
+        }
+    }
+    ASSERT_NE(thread, 0);
     Fields topic{{"topicid", std::to_string(thread)}};
-    auto collected = [&] { return member.forumGet("isExistsColl.action", topic)["iscollect"].get<bool>(); };
+    auto collected = [&] { return isCollected(thread); };
     auto listed = [&] {
         return member.forumGet("collList.action", {{"pageSize", "10"}, {"pageNo", "1"}})["list"];
     };

@@ -192,6 +192,46 @@ TEST_F(OrderTest, CouponsAreCheckedUsedAndGivenBackOnCancel) {
         << "free again";
 }
 
+TEST_F(OrderTest, CouponComesOffTheGoodsAndThePostageIsAlwaysBilled) {
+    auto member = demoMember();
+    std::string shanghai;
+    auto addresses = member.shopGet("receiver!list.action");
+    for (const auto& address : addresses["list"]) {
+        if (address["isdefual"] != true) shanghai = address["id"];
+    }
+    ASSERT_FALSE(shanghai.empty());
+    auto cheapest = product("common");
+    double price = db().queryOne("SELECT price FROM product WHERE id = ?", {cheapest})->real("price");
+    ASSERT_LT(price, 50.0) << "the 50 coupon must be worth more than the goods";
+    struct Case {
+        const char* name;
+        Fields coupon;
+        double due;
+    };
+    const Case cases[] = {
+        {"no coupon", {}, price + 5},
+        {"coupon below the goods",
+         {{"coupon.couponNum", "C20001"}, {"coupon.validCode", "7391"}},
+         price - 20 + 5},
+        {"coupon above the goods", {{"coupon.couponNum", "C20002"}, {"coupon.validCode", "5128"}}, 5},
+    };
+    for (const auto& c : cases) {
+        db().run("DELETE FROM cart_items");
+        Fields form = {{"receiver.id", shanghai}, {"cartItems", cartLine(member, cheapest, 1)}};
+        form.insert(form.end(), c.coupon.begin(), c.coupon.end());
+        auto saved = member.shopPost("order!save.action", form);
+        ASSERT_EQ(saved["ResultStatus"], 200) << c.name;
+        EXPECT_DOUBLE_EQ(saved["totalprice"].get<double>(), c.due) << c.name;
+        auto listed = orderIn(member, 0, saved["orderId"]);
+        EXPECT_DOUBLE_EQ(listed["postprice"].get<double>(), 5) << c.name;
+        EXPECT_DOUBLE_EQ(listed["amountDue"].get<double>(), c.due) << c.name;
+        auto before = balance(1);
+        EXPECT_EQ(member.shopPost("order!pay.action", {{"id", saved["orderId"]}})["paymentStatus"], "success")
+            << c.name;
+        EXPECT_DOUBLE_EQ(balance(1), before - c.due) << c.name;
+    }
+}
+
 TEST_F(OrderTest, RefusedOrdersAndPaymentsChangeNothing) {
     auto member = secondMember();
     db().run("UPDATE members SET balance = 10 WHERE id = 2");

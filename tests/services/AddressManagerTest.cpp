@@ -38,9 +38,9 @@ const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4);
 }  // namespace
 
 TEST_F(ShopCartTest, AddressRoads) {
-    auto list = [](ShopProbe& p) { shop()->getAddressList(p.success<Manager::Addresses>(), p.failure()); };
+    auto list = [](BlockProbe& p) { shop()->getAddressList(p.success<Manager::Addresses>(), p.failure()); };
     // An empty street address is not sent.
-    auto add = [](ShopProbe& p) {
+    auto add = [](BlockProbe& p) {
         shop()->addAddress({{"userNmae", "张三"},
                             {"telPhone", "13800138000"},
                             {"postCode", "100000"},
@@ -53,11 +53,11 @@ TEST_F(ShopCartTest, AddressRoads) {
                          {"receiver.mobile", "13800138000"},
                          {"receiver.zipCode", "100000"},
                          {"areaId", "110101"}};
-    auto addWithStreet = [](ShopProbe& p) {
+    auto addWithStreet = [](BlockProbe& p) {
         shop()->addAddress({{"address", "110101"}, {"addressDetail", "长安街1号"}}, p.done(), p.failure());
     };
-    auto edit = [](ShopProbe& p) { shop()->modifyAddress(address(), p.done(), p.failure()); };
-    auto editWithStreet = [](ShopProbe& p) {
+    auto edit = [](BlockProbe& p) { shop()->modifyAddress(address(), p.done(), p.failure()); };
+    auto editWithStreet = [](BlockProbe& p) {
         auto item = address();
         item.setAddressDetail("长安街1号");
         item.setIsdefual(false);
@@ -69,8 +69,8 @@ TEST_F(ShopCartTest, AddressRoads) {
                           {"areaId", "110101"},
                           {"id", "a1"},
                           {"receiver.isDefault", "1"}};
-    auto remove = [](ShopProbe& p) { shop()->deleteAddress("a1", p.done(), p.failure()); };
-    auto makeDefault = [](ShopProbe& p) { shop()->setDefultAddress(address(), p.done(), p.failure()); };
+    auto remove = [](BlockProbe& p) { shop()->deleteAddress("a1", p.done(), p.failure()); };
+    auto makeDefault = [](BlockProbe& p) { shop()->setDefultAddress(address(), p.done(), p.failure()); };
     const TextPairs kId{{"id", "a1"}};
     const std::string kTwo = R"({"ResultStatus":200,"list":[{"id":"a1","isdefual":true},{"id":"a2"}]})";
 
@@ -83,9 +83,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          list,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         // Logged out, a 401 only fails.
         {"list 401 logged out",
          "GET",
@@ -94,10 +92,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          list,
          status(401),
          {"fail(-,-)"},
-         "",
-         "提示",
-         0,
-         false},
+         {.tag = 0, .loggedOut = true}},
         {"list 999", "GET", "receiver!list.action", {}, list, status(999), {"fail(-,-)"}},
         {"list other", "GET", "receiver!list.action", {}, list, status(500), {"fail(-,-)"}},
         {"list no answer", "GET", "receiver!list.action", {}, list, kDrop, {"fail(request,error)"}},
@@ -110,9 +105,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          add,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"add 408",
          "POST",
          "receiver!add.action",
@@ -120,8 +113,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          add,
          status(408),
          {"fail(request,-) after 请填写完整的收获地址"},
-         "请填写完整的收获地址",
-         ""},
+         {.alert = "请填写完整的收获地址", .title = ""}},
         {"add 999",
          "POST",
          "receiver!add.action",
@@ -129,7 +121,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          add,
          status(999),
          {std::string("fail(-,-) after ") + kSystemError},
-         kSystemError},
+         {.alert = kSystemError}},
         {"add other",
          "POST",
          "receiver!add.action",
@@ -137,7 +129,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          add,
          status(500),
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"add no answer", "POST", "receiver!add.action", kAdd, add, kDrop, {"fail(request,error)"}},
 
         {"add with street",
@@ -169,9 +161,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          edit,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"edit 999",
          "POST",
          "receiver!edit.action",
@@ -179,7 +169,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          edit,
          status(999),
          {std::string("fail(-,-) after ") + kSystemError},
-         kSystemError},
+         {.alert = kSystemError}},
         {"edit other",
          "POST",
          "receiver!edit.action",
@@ -187,7 +177,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          edit,
          "<html>",
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"edit no answer", "POST", "receiver!edit.action", kEdit, edit, kDrop, {"fail(request,error)"}},
 
         {"delete 200", "GET", "receiver!delete.action", kId, remove, status(200), {"done(request)"}},
@@ -198,9 +188,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          remove,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"delete other",
          "GET",
          "receiver!delete.action",
@@ -208,7 +196,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          remove,
          status(500),
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"default 200", "POST", "receiver!def.action", kId, makeDefault, status(200), {"done(request)"}},
         {"default 401",
          "POST",
@@ -217,9 +205,7 @@ TEST_F(ShopCartTest, AddressRoads) {
          makeDefault,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"default no answer",
          "POST",
          "receiver!def.action",
@@ -231,40 +217,44 @@ TEST_F(ShopCartTest, AddressRoads) {
 }
 
 TEST_F(ShopCartTest, AccountAndServiceRoads) {
-    auto password = [](ShopProbe& p) {
+    auto password = [](BlockProbe& p) {
         shop()->modifyPassWord({{"oldPassword", "a b+c"}, {"newPassword", "新1"}}, p.done(), p.failure());
     };
     const TextPairs kPassword{{"oldPassword", "a b+c"}, {"newPassword", "新1"}};
-    auto smsCode = [](ShopProbe& p) {
+    auto smsCode = [](BlockProbe& p) {
         shop()->comfirmPassWord({{"member.username", "13800138000"}, {"code", "1234"}},
                                 p.success<nlohmann::json>(), p.failure());
     };
     const TextPairs kSmsCode{{"member.username", "13800138000"}, {"code", "1234"}};
-    auto reset = [](ShopProbe& p) {
+    auto reset = [](BlockProbe& p) {
         shop()->findPassword(
             {{"member.username", "13800138000"}, {"codetoken", "tok"}, {"member.password", "x"}}, p.done(),
             p.failure());
     };
     const TextPairs kReset{
         {"member.username", "13800138000"}, {"codetoken", "tok"}, {"member.password", "x"}};
-    auto feedback = [](ShopProbe& p) { shop()->postFeeBack({{"msg.content", "好"}}, p.done(), p.failure()); };
-    auto stores = [](ShopProbe& p) {
+    auto feedback = [](BlockProbe& p) {
+        shop()->postFeeBack({{"msg.content", "好"}}, p.done(), p.failure());
+    };
+    auto stores = [](BlockProbe& p) {
         net::Params params;
         params.add("x_position", 116.4).add("y_position", 39.9).add("distance", 10000);
         shop()->searchPhone(params, p.success<Manager::Stores>(), p.failure());
     };
     const TextPairs kStores{{"x_position", "116.4"}, {"y_position", "39.9"}, {"distance", "10000"}};
-    auto comment = [](ShopProbe& p) {
+    auto comment = [](BlockProbe& p) {
         shop()->comment({{"goodsid", "3"}, {"content", "不错"}, {"level", "5"}}, p.done(), p.failure());
     };
     const TextPairs kComment{{"goodsid", "3"}, {"content", "不错"}, {"level", "5"}};
-    auto coupons = [](ShopProbe& p) {
+    auto coupons = [](BlockProbe& p) {
         shop()->getCouponList({{"productId", "3"}, {"status", "2"}}, p.success<nlohmann::json>(),
                               p.failure());
     };
     const TextPairs kCoupons{{"productId", "3"}, {"status", "2"}};
-    auto favourites = [](ShopProbe& p) { shop()->getAttentionLis(p.success<nlohmann::json>(), p.failure()); };
-    auto messages = [](ShopProbe& p) {
+    auto favourites = [](BlockProbe& p) {
+        shop()->getAttentionLis(p.success<nlohmann::json>(), p.failure());
+    };
+    auto messages = [](BlockProbe& p) {
         shop()->getSysMessage({{"pager.pageSize", "10"}, {"pager.pageNumber", "1"}},
                               p.success<Manager::Messages>(), p.failure());
     };
@@ -280,7 +270,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          password,
          status(401),
          {"fail(-,-) after #401"},
-         "#401"},
+         {.alert = "#401"}},
         {"password no answer",
          "POST",
          "member!modPassword.action",
@@ -303,7 +293,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          smsCode,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"sms code no answer",
          "POST",
          "findpassword!findSmsCode.action",
@@ -319,7 +309,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          reset,
          status(200),
          {"done(-) after 密码修改成功"},
-         "密码修改成功"},
+         {.alert = "密码修改成功"}},
         {"reset 999", "POST", "findpassword!editPassWord.action", kReset, reset, status(999), {"fail(-,-)"}},
         {"reset other",
          "POST",
@@ -328,7 +318,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          reset,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"reset no answer", "POST", "findpassword!editPassWord.action", kReset, reset, kDrop, {"fail(-,-)"}},
 
         {"feedback 200",
@@ -338,7 +328,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          feedback,
          status(200),
          {"done(-) after 发表成功"},
-         "发表成功"},
+         {.alert = "发表成功"}},
         {"feedback other",
          "POST",
          "leave_message!save.action",
@@ -346,7 +336,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          feedback,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"feedback no answer",
          "POST",
          "leave_message!save.action",
@@ -369,7 +359,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          stores,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"stores no answer", "POST", "store_manager!list.action", kStores, stores, kDrop, {"fail(-,-)"}},
 
         // The success block runs before the alert.
@@ -380,7 +370,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          comment,
          status(200),
          {"done(-)"},
-         "发表成功"},
+         {.alert = "发表成功"}},
         {"comment 999",
          "POST",
          "comment!save.action",
@@ -388,7 +378,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          comment,
          status(999),
          {std::string("fail(-,-) after ") + kSystemError},
-         kSystemError},
+         {.alert = kSystemError}},
         {"comment 401",
          "POST",
          "comment!save.action",
@@ -396,7 +386,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          comment,
          status(401),
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"comment no answer", "POST", "comment!save.action", kComment, comment, kDrop, {"fail(-,-)"}},
 
         {"coupons 200",
@@ -414,7 +404,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          coupons,
          status(500),
          {"fail(-,-)"},
-         "#500"},
+         {.alert = "#500"}},
         {"coupons no answer", "GET", "coupon!getCouponList.action", kCoupons, coupons, kDrop, {"fail(-,-)"}},
 
         {"favourites 200",
@@ -431,7 +421,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          favourites,
          status(401),
          {"fail(-,-)"},
-         "#401"},
+         {.alert = "#401"}},
         {"favourites no answer", "GET", "favourite!list.action", {}, favourites, kDrop, {"fail(-,-)"}},
 
         {"messages 200",
@@ -448,7 +438,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          messages,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"messages no answer",
          "POST",
          "message_center!getMessagePage.action",
@@ -486,22 +476,27 @@ TEST_F(ShopCartTest, RegionTreeComesFromTheCacheFirstAndOnlyAGoodTreeReplacesIt)
     };
     runCacheSteps(
         steps, "area!all.action",
-        [](ShopProbe& p) { shop()->getAllAddressList(p.success<nlohmann::json>(), p.failure()); }, file,
+        [](BlockProbe& p) { shop()->getAllAddressList(p.success<nlohmann::json>(), p.failure()); }, file,
         cachedTree);
 }
 
 TEST_F(ShopCartTest, ShowOrderRoads) {
     const std::vector<std::string> pictures = {kJpeg + "1", kJpeg + "2", kJpeg + "3"};
-    auto upload = [pictures](ShopProbe& p) {
+    auto upload = [pictures](BlockProbe& p) {
         shop()->baskOrder(
             {{"showOrder.goods.id", "3"}, {"order.id", "88"}, {"pic", "1"}, {"files", "files,files,files"}},
             pictures, p.done(), p.failure());
     };
     auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
                     std::string alert) {
-        return ShopRoad{
-            std::move(name),   "POST",          "show_order!save.action", {}, upload, std::move(answer),
-            std::move(events), std::move(alert)};
+        return ServiceRoad{std::move(name),
+                           "POST",
+                           "show_order!save.action",
+                           {},
+                           upload,
+                           std::move(answer),
+                           std::move(events),
+                           {.alert = std::move(alert)}};
     };
     runRoads({
         road("200", status(200), {"done(-) after 晒单成功"}, "晒单成功"),

@@ -15,6 +15,7 @@
 #include "net/Error.h"
 #include "net/Params.h"
 #include "net/Request.h"
+#include "services/TamvoShopCartManager.h"
 #include "support/FakeHttpServer.h"
 
 namespace testing_support {
@@ -43,8 +44,15 @@ class BlockProbe {
     void issued() { token_.reset(); }
     bool settled() const { return watch_.expired(); }
 
+    // Done blocks with nothing ("done") or with the request ("done(request)", "done(-)").
     auto done() {
-        return [this, token = token_] { note("done"); };
+        return [this, token = token_](auto... request) {
+            if constexpr (sizeof...(request) == 0) {
+                note("done");
+            } else {
+                note("done(" + who(request...) + ")");
+            }
+        };
     }
     // Finish and complete blocks: the reply ("null" when none), or a count of records.
     template <class Value = nlohmann::json>
@@ -52,6 +60,13 @@ class BlockProbe {
         return [this, token = token_, name](const Value& value) { note(name + " " + describe(value)); };
     }
     auto finish() { return complete<nlohmann::json>("finish"); }
+    // Two-argument success blocks: the request and the value.
+    template <class Value>
+    auto success() {
+        return [this, token = token_](const net::Request* request, const Value& value) {
+            note("success(" + who(request) + "," + describe(value) + ")");
+        };
+    }
     // The friend manager's Finished: the reply, or nullptr.
     auto finished() {
         return [this, token = token_](const nlohmann::json* reply) {
@@ -61,7 +76,7 @@ class BlockProbe {
     auto failure(std::string name = "fail") {
         return [this, token = token_, name](const net::Request* request, const net::Error* error) {
             if (error) errorText = error->localizedDescription;
-            note(name + "(" + (request ? "request" : "-") + "," + (error ? "error" : "-") + ")");
+            note(name + "(" + who(request) + "," + (error ? "error" : "-") + ")");
         };
     }
     auto error() { return failure("error"); }
@@ -71,7 +86,13 @@ class BlockProbe {
         if (auto alert = kit::AlertView::visibleAlert()) what += " after " + alert->message().value_or("");
         events.push_back(std::move(what));
     }
+    static std::string who(const net::Request* request) { return request ? "request" : "-"; }
     static std::string describe(const nlohmann::json& value) { return value.dump(); }
+    static std::string describe(const std::string& value) { return value; }
+    static std::string describe(const ShopCartList& list) {
+        return (list.source == ShopCartList::Source::server ? "server " : "device ") +
+               std::to_string(list.lines.size());
+    }
     template <class Item>
     static std::string describe(const std::vector<Item>& items) {
         return std::to_string(items.size());

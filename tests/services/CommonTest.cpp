@@ -74,6 +74,11 @@ TEST(CommonText, HtmlFlattening) {
         {"  <b>粗体</b> <br/> \n", "粗体", "粗体"},
         {"1 < 2", "1 < 2", "1 < 2"},
         {"<i>x</i> <unclosed", "x <unclosed", "x <unclosed"},
+        // What a member typed comes back as typed, and an escaped tag stays text.
+        {"<p>a &lt; b &gt; c</p>", "a < b > c", "a < b > c"},
+        {"&lt;b&gt;不是粗体&lt;/b&gt;", "<b>不是粗体</b>", "<b>不是粗体</b>"},
+        {"Tom &amp; Jerry", "Tom & Jerry", "Tom & Jerry"},
+        {"&amp;lt; &amp;amp;", "&lt; &amp;", "&lt; &amp;"},
         {"", "", ""},
     };
     for (const auto& c : cases) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockTest.h"
+#include "ServiceRoads.h"
 #include "net/HttpClient.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoForumManager.h"
@@ -30,19 +30,6 @@ std::shared_ptr<Manager> forum() {
 // An expected alert message "#999" is the status-code table's text for 999.
 constexpr const char* kLoginText = "您还没有登录，请登录";
 
-struct Road {
-    std::string name;
-    std::string method;
-    std::string action;
-    TextPairs params;  // as the server decoded them (query or form)
-    std::function<void(BlockProbe&)> call;
-    std::string answer;  // a body, or kDrop
-    std::vector<std::string> events;
-    std::string alert;  // the message on screen afterwards; empty for none
-    std::vector<std::string> buttons = {"确定"};
-    int tag = 0;
-};
-
 const net::Params kFloorParams{{"pageSize", "20"}, {"pageNo", "1"}, {"topicid", "7"}};
 const TextPairs kFloorPairs{{"pageSize", "20"}, {"pageNo", "1"}, {"topicid", "7"}};
 const net::Params kBoardParams{{"cid", "1"},       {"mid", "0"},    {"len", "80"},
@@ -64,7 +51,7 @@ const std::string kTwoFloors =
 const std::string kTwoOptions =
     R"({"ResultStatus":200,"list":[{"item":"A","itemid":1},{"item":"B","itemid":2}]})";
 
-std::vector<Road> plainRoads() {
+std::vector<ServiceRoad> plainRoads() {
     auto floors = [](BlockProbe& p) {
         forum()->getPostContent(kFloorParams, p.complete<Manager::Posts>(), p.failure());
     };
@@ -102,177 +89,86 @@ std::vector<Road> plainRoads() {
 
     // clang-format off
     return {
-        // Thread floors: no answer reaches no block.
+        // Thread floors: no answer ends the wait with the failure.
         {"floors 200", "GET", "topicInfo.action", kFloorPairs, floors, kTwoFloors, {"complete 2"}},
-        {"floors 999", "GET", "topicInfo.action", kFloorPairs, floors, status(999), {"fail(-,-)"}, "#999"},
-        {"floors other", "GET", "topicInfo.action", kFloorPairs, floors, status(500),
-             {"fail(-,-) after #500"}, "#500"},
+        {"floors 999", "GET", "topicInfo.action", kFloorPairs, floors, status(999), {"fail(-,-)"}, {.alert = "#999"}},
+        {"floors other", "GET", "topicInfo.action", kFloorPairs, floors, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
         {"floors not JSON", "GET", "topicInfo.action", kFloorPairs, floors, "<html>", {"fail(-,-)"}},
-        {"floors no answer", "GET", "topicInfo.action", kFloorPairs, floors, kDrop, {}},
-        // Board lists: other statuses only alert.
-        {"boards 200 without list", "GET", "categoryTopic.action", kBoardPairs, boards, status(200),
-             {"complete 0"}},
-        {"boards 999", "GET", "categoryTopic.action", kBoardPairs, boards, status(999), {"fail(-,-)"},
-             "#999"},
-        {"boards other", "GET", "categoryTopic.action", kBoardPairs, boards, status(500), {}, "#500"},
+        {"floors no answer", "GET", "topicInfo.action", kFloorPairs, floors, kDrop, {"fail(-,error)"}},
+        // Board lists: other statuses alert, then fail.
+        {"boards 200 without list", "GET", "categoryTopic.action", kBoardPairs, boards, status(200), {"complete 0"}},
+        {"boards 999", "GET", "categoryTopic.action", kBoardPairs, boards, status(999), {"fail(-,-)"}, {.alert = "#999"}},
+        {"boards other", "GET", "categoryTopic.action", kBoardPairs, boards, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
         {"boards no answer", "GET", "categoryTopic.action", kBoardPairs, boards, kDrop, {"fail(-,error)"}},
         // Banners.
-        {"banners 200", "GET", "foucsImg.action", {{"count", "5"}}, banners,
-             R"({"ResultStatus":200,"list":[{"imgurl":"a.jpg","sectionid":3,"title":"T"}]})",
-             {R"(complete [{"imgurl":"a.jpg","sectionid":3,"title":"T"}])"}},
+        {"banners 200", "GET", "foucsImg.action", {{"count", "5"}}, banners, R"({"ResultStatus":200,"list":[{"imgurl":"a.jpg","sectionid":3,"title":"T"}]})", {R"(complete [{"imgurl":"a.jpg","sectionid":3,"title":"T"}])"}},
         {"banners other", "GET", "foucsImg.action", {{"count", "5"}}, banners, status(401), {"fail(-,-)"}},
         {"banners no answer", "GET", "foucsImg.action", {{"count", "5"}}, banners, kDrop, {"fail(-,error)"}},
         // Board menu.
-        {"menu 200", "POST", "menu.action", {{"cid", "3"}}, menu,
-             R"({"ResultStatus":200,"forums":[{"forumName":"焦点","forumId":1}]})",
-             {R"(complete [{"forumId":1,"forumName":"焦点"}])"}},
-        {"menu other", "POST", "menu.action", {{"cid", "3"}}, menu, status(500), {}, "#500"},
+        {"menu 200", "POST", "menu.action", {{"cid", "3"}}, menu, R"({"ResultStatus":200,"forums":[{"forumName":"焦点","forumId":1}]})", {R"(complete [{"forumId":1,"forumName":"焦点"}])"}},
+        {"menu other", "POST", "menu.action", {{"cid", "3"}}, menu, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
         {"menu no answer", "POST", "menu.action", {{"cid", "3"}}, menu, kDrop, {"fail(-,-)"}},
         // Collections.
-        {"collect 200", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(200),
-             {"done after 收藏成功"}, "收藏成功"},
-        {"collect 401", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(401), {},
-             "#401"},
-        {"collect no answer", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, kDrop,
-             {"fail(-,-)"}},
-        {"is collected 200", "GET", "isExistsColl.action", kTopicPairs, isCollected,
-             R"({"ResultStatus":200,"iscollect":true})",
-             {R"(complete {"ResultStatus":200,"iscollect":true})"}},
-        {"is collected other", "GET", "isExistsColl.action", kTopicPairs, isCollected, status(999),
-             {"fail(-,-)"}},
-        {"is collected no answer", "GET", "isExistsColl.action", kTopicPairs, isCollected, kDrop,
-             {"fail(-,-)"}},
-        {"uncollect 200", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(200),
-             {"done after 取消收藏"}, "取消收藏"},
-        {"uncollect 401", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(401),
-             {std::string("fail(-,-) after ") + kLoginText}, kLoginText, kPrompt, 401},
-        {"uncollect other", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(999),
-             {"fail(-,-)"}},
+        {"collect 200", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(200), {"done after 收藏成功"}, {.alert = "收藏成功"}},
+        {"collect 401", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(401), {"fail(-,-) after #401"}, {.alert = "#401"}},
+        {"collect no answer", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, kDrop, {"fail(-,-)"}},
+        {"is collected 200", "GET", "isExistsColl.action", kTopicPairs, isCollected, R"({"ResultStatus":200,"iscollect":true})", {R"(complete {"ResultStatus":200,"iscollect":true})"}},
+        {"is collected other", "GET", "isExistsColl.action", kTopicPairs, isCollected, status(999), {"fail(-,-)"}},
+        {"is collected no answer", "GET", "isExistsColl.action", kTopicPairs, isCollected, kDrop, {"fail(-,-)"}},
+        {"uncollect 200", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(200), {"done after 取消收藏"}, {.alert = "取消收藏"}},
+        {"uncollect 401", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kPrompt, .tag = 401}},
+        {"uncollect other", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(999), {"fail(-,-)"}},
         {"uncollect no answer", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, kDrop, {"fail(-,-)"}},
         // Votes.
         {"options 200", "GET", "voteItemList.action", kTopicPairs, options, kTwoOptions, {"complete 2"}},
-        {"options 999", "GET", "voteItemList.action", kTopicPairs, options, status(999), {"fail(-,-)"},
-             "服务器异常！"},
-        {"options other", "GET", "voteItemList.action", kTopicPairs, options, status(500),
-             {"fail(-,-) after 未知错误！"}, "未知错误！"},
+        {"options 999", "GET", "voteItemList.action", kTopicPairs, options, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
+        {"options other", "GET", "voteItemList.action", kTopicPairs, options, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
         {"options no answer", "GET", "voteItemList.action", kTopicPairs, options, kDrop, {"fail(-,-)"}},
         {"vote 200", "GET", "vote.action", kVotePairs, vote, status(200), {"done"}},
-        {"vote 401 plain alert", "GET", "vote.action", kVotePairs, vote, status(401),
-             {std::string("fail(-,-) after ") + kLoginText}, kLoginText},
-        {"vote 999", "GET", "vote.action", kVotePairs, vote, status(999), {"fail(-,-)"}, "服务器异常！"},
-        {"vote twice", "GET", "vote.action", kVotePairs, vote, status(1021), {"fail(-,-)"}, "你已经投过票了"},
-        {"vote other", "GET", "vote.action", kVotePairs, vote, status(500), {"fail(-,-) after 未知错误！"},
-             "未知错误！"},
+        {"vote 401 plain alert", "GET", "vote.action", kVotePairs, vote, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText}},
+        {"vote 999", "GET", "vote.action", kVotePairs, vote, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
+        {"vote twice", "GET", "vote.action", kVotePairs, vote, status(1021), {"fail(-,-)"}, {.alert = "你已经投过票了"}},
+        {"vote other", "GET", "vote.action", kVotePairs, vote, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
         {"vote no answer", "GET", "vote.action", kVotePairs, vote, kDrop, {"fail(-,-)"}},
         // Friend requests.
-        {"apply 200", "GET", "applyFrind.action", kApplyPairs, apply, status(200), {"done after 好友申请成功"},
-             "好友申请成功"},
-        {"apply 401", "GET", "applyFrind.action", kApplyPairs, apply, status(401),
-             {std::string("fail(-,-) after ") + kLoginText}, kLoginText, kOk, 401},
-        {"apply 999", "GET", "applyFrind.action", kApplyPairs, apply, status(999), {"fail(-,-)"}, "服务器异常！"},
-        {"apply self", "GET", "applyFrind.action", kApplyPairs, apply, status(1001),
-             {"fail(-,-) after 自己不能添加自己为好友"}, "自己不能添加自己为好友"},
-        {"apply again", "GET", "applyFrind.action", kApplyPairs, apply, status(1002),
-             {"fail(-,-) after 已经申请或已是好友"}, "已经申请或已是好友"},
-        {"apply not JSON", "GET", "applyFrind.action", kApplyPairs, apply, "oops", {"fail(-,-) after 系统未知错误"},
-             "系统未知错误"},
+        {"apply 200", "GET", "applyFrind.action", kApplyPairs, apply, status(200), {"done after 好友申请成功"}, {.alert = "好友申请成功"}},
+        {"apply 401", "GET", "applyFrind.action", kApplyPairs, apply, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kOk, .tag = 401}},
+        {"apply 999", "GET", "applyFrind.action", kApplyPairs, apply, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
+        {"apply self", "GET", "applyFrind.action", kApplyPairs, apply, status(1001), {"fail(-,-) after 自己不能添加自己为好友"}, {.alert = "自己不能添加自己为好友"}},
+        {"apply again", "GET", "applyFrind.action", kApplyPairs, apply, status(1002), {"fail(-,-) after 已经申请或已是好友"}, {.alert = "已经申请或已是好友"}},
+        {"apply not JSON", "GET", "applyFrind.action", kApplyPairs, apply, "oops", {"fail(-,-) after 系统未知错误"}, {.alert = "系统未知错误"}},
         {"apply no answer", "GET", "applyFrind.action", kApplyPairs, apply, kDrop, {"fail(request,error)"}},
         // Messages and counts.
-        {"messages 200", "POST", "message.action", kMessagePairs, messages,
-             R"({"ResultStatus":200,"list":[{"messid":8}]})", {"complete 1"}},
-        {"messages other", "POST", "message.action", kMessagePairs, messages, status(500), {}, "#500"},
-        {"messages no answer", "POST", "message.action", kMessagePairs, messages, kDrop,
-             {"fail(request,error)"}},
-        {"unread 200", "POST", "getCount.action", {}, unread,
-             R"({"ResultStatus":200,"count_frient":2,"count_message":1})",
-             {R"(complete {"ResultStatus":200,"count_frient":2,"count_message":1})"}},
-        {"unread other", "POST", "getCount.action", {}, unread, status(999), {}, "#999"},
+        {"messages 200", "POST", "message.action", kMessagePairs, messages, R"({"ResultStatus":200,"list":[{"messid":8}]})", {"complete 1"}},
+        {"messages other", "POST", "message.action", kMessagePairs, messages, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
+        {"messages no answer", "POST", "message.action", kMessagePairs, messages, kDrop, {"fail(request,error)"}},
+        {"unread 200", "POST", "getCount.action", {}, unread, R"({"ResultStatus":200,"count_frient":2,"count_message":1})", {R"(complete {"ResultStatus":200,"count_frient":2,"count_message":1})"}},
+        {"unread other", "POST", "getCount.action", {}, unread, status(999), {"fail(-,-) after #999"}, {.alert = "#999"}},
         {"unread no answer", "POST", "getCount.action", {}, unread, kDrop, {"fail(-,-)"}},
-        {"read 200", "POST", "read.action", {{"messageId", "12"}}, markRead, status(200),
-             {R"(complete {"ResultStatus":200})"}},
-        {"read other", "POST", "read.action", {{"messageId", "12"}}, markRead, status(500), {}, "#500"},
+        {"read 200", "POST", "read.action", {{"messageId", "12"}}, markRead, status(200), {R"(complete {"ResultStatus":200})"}},
+        {"read other", "POST", "read.action", {{"messageId", "12"}}, markRead, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
         {"read no answer", "POST", "read.action", {{"messageId", "12"}}, markRead, kDrop, {"fail(-,-)"}},
         // Member profile.
-        {"profile 200", "POST", "getMemberInfo.action", {}, profile, R"({"ResultStatus":200,"name":"小明"})",
-             {R"(complete {"ResultStatus":200,"name":"小明"})"}},
-        {"profile 401", "POST", "getMemberInfo.action", {}, profile, status(401), {"fail(-,-) after 登录超时"},
-             "登录超时"},
-        {"profile 999", "POST", "getMemberInfo.action", {}, profile, status(999), {"fail(-,-)"}, "服务器异常！"},
-        {"profile refused", "POST", "getMemberInfo.action", {}, profile, status(1024), {}, "获取个人信息失败"},
-        {"profile other", "POST", "getMemberInfo.action", {}, profile, status(500), {"fail(-,-) after 未知错误！"},
-             "未知错误！"},
+        {"profile 200", "POST", "getMemberInfo.action", {}, profile, R"({"ResultStatus":200,"name":"小明"})", {R"(complete {"ResultStatus":200,"name":"小明"})"}},
+        {"profile 401", "POST", "getMemberInfo.action", {}, profile, status(401), {"fail(-,-) after 登录超时"}, {.alert = "登录超时"}},
+        {"profile 999", "POST", "getMemberInfo.action", {}, profile, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
+        {"profile refused", "POST", "getMemberInfo.action", {}, profile, status(1024), {"fail(-,-) after 获取个人信息失败"}, {.alert = "获取个人信息失败"}},
+        {"profile other", "POST", "getMemberInfo.action", {}, profile, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
         {"profile no answer", "POST", "getMemberInfo.action", {}, profile, kDrop, {"fail(-,-)"}},
-        {"save profile 200", "POST", "updateMember.action", kProfilePairs, saveProfile, status(200),
-             {"done"}},
-        {"save profile 999", "POST", "updateMember.action", kProfilePairs, saveProfile, status(999),
-             {"fail(-,-)"}},
-        {"save profile other", "POST", "updateMember.action", kProfilePairs, saveProfile, status(1023),
-             {"fail(-,-) after 未知错误！"}, "未知错误！"},
-        {"save profile no answer", "POST", "updateMember.action", kProfilePairs, saveProfile, kDrop, {}},
+        {"save profile 200", "POST", "updateMember.action", kProfilePairs, saveProfile, status(200), {"done"}},
+        {"save profile 999", "POST", "updateMember.action", kProfilePairs, saveProfile, status(999), {"fail(-,-)"}},
+        {"save profile other", "POST", "updateMember.action", kProfilePairs, saveProfile, status(1023), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
+        {"save profile no answer", "POST", "updateMember.action", kProfilePairs, saveProfile, kDrop, {"fail(-,error)"}},
     };
     // clang-format on
 }
 
-class ForumManagerTest : public BlockTest {
-  protected:
-    std::string expectedText(const std::string& alert) {
-        if (!alert.starts_with('#')) return alert;
-        return TamvoNotiCenter::shareCenter()->messageForStatusCode(std::stoi(alert.substr(1))).value_or("?");
-    }
-};
+using ForumManagerTest = RoadTest;
 
+// The forum never ends or changes the shop login: every road runs logged in
+// and stays so.
 TEST_F(ForumManagerTest, EveryRoadOfThePlainRequests) {
-    logIn();
-    for (const auto& road : plainRoads()) {
-        SCOPED_TRACE(road.name);
-        kit::AlertView::resetQueue();
-        server().clearLog();
-        if (road.answer == kDrop) {
-            server().dropConnection(road.method, forumPath(road.action));
-        } else {
-            server().reply(road.method, forumPath(road.action), FakeReply::json(road.answer));
-        }
-        const int logoutsBefore =
-            postCount("userLogout") + postCount("userlogout") + postCount("pushToLogin");
-
-        BlockProbe probe;
-        runSettled(road.call, probe);
-
-        auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, forumPath(road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
-
-        std::vector<std::string> expectedEvents;
-        for (const auto& event : road.events) {
-            auto at = event.find(" after #");
-            expectedEvents.push_back(at == std::string::npos ? event
-                                                             : event.substr(0, at) + " after " +
-                                                                   expectedText(event.substr(at + 7)));
-        }
-        EXPECT_EQ(probe.events, expectedEvents);
-
-        auto alert = visibleAlert();
-        const std::string message = road.alert.empty() ? "" : expectedText(road.alert);
-        if (message.empty()) {
-            EXPECT_FALSE(alert.has_value()) << "unexpected alert " << alert.value_or(ShownAlert{}).message;
-        } else if (!alert) {
-            ADD_FAILURE() << "no alert, expected " << message;
-        } else {
-            EXPECT_EQ(alert->title, "提示");
-            EXPECT_EQ(alert->message, message);
-            EXPECT_EQ(alert->buttons, road.buttons);
-            EXPECT_EQ(alert->tag, road.tag);
-            EXPECT_EQ(alert->hasDelegate, road.tag == Manager::kLoginAlertTag);
-        }
-        EXPECT_EQ(waitingAlertCount(), 0u);
-
-        // The forum never ends or changes the shop login.
-        EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
-        EXPECT_EQ(postCount("userLogout") + postCount("userlogout") + postCount("pushToLogin"),
-                  logoutsBefore);
-    }
+    runRoads(plainRoads(), Api::forum, true);
 }
 
 TEST_F(ForumManagerTest, ListsKeepTheReplyOrderAndFields) {
@@ -365,6 +261,66 @@ TEST_F(ForumManagerTest, ShopLoginCookieGoesWithForumAndFriendRequests) {
     ASSERT_EQ(friends.size(), 1u);
     EXPECT_EQ(counts[0].cookie("JSESSIONID"), "member7");
     EXPECT_EQ(friends[0].cookie("JSESSIONID"), "member7");
+}
+
+TEST_F(ForumManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
+    using Json = nlohmann::json;
+    expectEveryAnswerEndsInOneBlock(
+        {
+            {"floors", "GET", "topicInfo.action",
+             [](BlockProbe& p) {
+                 forum()->getPostContent(kFloorParams, p.complete<Manager::Posts>(), p.failure());
+             }},
+            {"boards", "GET", "categoryTopic.action",
+             [](BlockProbe& p) {
+                 forum()->getPlateList(kBoardParams, p.complete<Manager::Forums>(), p.failure());
+             }},
+            {"banners", "GET", "foucsImg.action",
+             [](BlockProbe& p) { forum()->getScrollPic({}, p.complete<Json>(), p.failure()); }},
+            {"menu", "POST", "menu.action",
+             [](BlockProbe& p) { forum()->getMenuArray(p.complete<Json>(), p.failure()); }},
+            {"collect", "GET", "addColl.action",
+             [](BlockProbe& p) { forum()->postCollect(kBigTopic, p.done(), p.failure()); }},
+            {"is collected", "GET", "isExistsColl.action",
+             [](BlockProbe& p) { forum()->getPostCollect(kTopic, p.complete<Json>(), p.failure()); }},
+            {"uncollect", "GET", "delColl.action",
+             [](BlockProbe& p) { forum()->cancelPostCollect(9, p.done(), p.failure()); }},
+            {"options", "GET", "voteItemList.action",
+             [](BlockProbe& p) { forum()->getPostList(kTopic, p.complete<Manager::Votes>(), p.failure()); }},
+            {"vote", "GET", "vote.action",
+             [](BlockProbe& p) { forum()->postVote(kVoteParams, p.done(), p.failure()); }},
+            {"new thread", "POST", "saveTopic.action",
+             [](BlockProbe& p) {
+                 forum()->postNewPost({{"title", "标题"}}, {}, p.done(), p.failure());
+             }},
+            {"reply", "POST", "replyTopic.action",
+             [](BlockProbe& p) {
+                 forum()->replayPost({{"content", "同意"}}, {}, p.done(), p.failure());
+             }},
+            {"friend request", "GET", "applyFrind.action",
+             [](BlockProbe& p) { forum()->applyFriend(kApply, p.done(), p.failure()); }},
+            {"messages", "POST", "message.action",
+             [](BlockProbe& p) {
+                 forum()->getMessage(kMessages, p.complete<Manager::Messages>(), p.failure());
+             }},
+            {"unread", "POST", "getCount.action",
+             [](BlockProbe& p) { forum()->getUnreadNum(p.complete<Json>(), p.failure()); }},
+            {"read", "POST", "read.action",
+             [](BlockProbe& p) {
+                 forum()->updataReadStatue({{"messageId", "12"}}, p.complete<Json>(), p.failure());
+             }},
+            {"profile", "POST", "getMemberInfo.action",
+             [](BlockProbe& p) { forum()->getPersonInfo(p.complete<Json>(), p.failure()); }},
+            {"profile picture", "POST", "updateMember.action",
+             [](BlockProbe& p) {
+                 forum()->postPicture("", {{"name", "小明"}}, p.complete<Json>(), p.failure());
+             }},
+            {"save profile", "POST", "updateMember.action",
+             [](BlockProbe& p) {
+                 forum()->postPersonInfo({{"name", "小明"}}, p.done(), p.failure());
+             }},
+        },
+        Api::forum, true);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockTest.h"
+#include "ServiceRoads.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "services/TamvoHomeManager.h"
@@ -23,42 +23,14 @@ std::shared_ptr<TamvoHomeManager> home() {
     return TamvoHomeManager::shareManager();
 }
 
-constexpr const char* kTransportText = "<error>";
-
-class HomeManagerTest : public BlockTest {
+class HomeManagerTest : public RoadTest {
   protected:
-    void expectHud(const std::string& expected, const std::string& transportText) {
-        auto shown = hud();
-        if (expected.empty()) {
-            EXPECT_EQ(shown.kind, ProgressHUD::Kind::hidden) << shown.text;
-        } else if (expected == kTransportText) {
-            EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
-            EXPECT_EQ(shown.text, transportText);
-            EXPECT_FALSE(shown.text.empty());
-        } else {
-            EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
-            auto text = TamvoNotiCenter::shareCenter()->messageForStatusCode(std::stoi(expected.substr(1)));
-            ASSERT_TRUE(text.has_value());
-            EXPECT_EQ(shown.text, *text);
-        }
-    }
-
     static std::filesystem::path homeData() {
         return base::cachesDir() / TamvoHomeManager::kHomeDataFileName;
     }
 };
 
 TEST_F(HomeManagerTest, EveryRoad) {
-    struct Road {
-        std::string name;
-        std::string method;
-        std::string action;
-        TextPairs params;
-        std::function<void(BlockProbe&)> call;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string hudError;
-    };
     const TextPairs kToken{{"driverToKen", "0a1b2c3d"}, {"terminalType", "ios"}};
     const TextPairs kActivity{{"activityId", "4"}, {"page.pageSize", "10"}, {"page.pageNumber", "1"}};
     const net::Params kActivityParams = paramsOf(kActivity);
@@ -73,23 +45,22 @@ TEST_F(HomeManagerTest, EveryRoad) {
     auto feed = [](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); };
     const std::string kGoods = R"({"ResultStatus":200,"goodsList":[{"goodsId":"7"}]})";
 
-    const std::vector<Road> roads{
+    const std::vector<ServiceRoad> roads{
         {"token",
          "GET",
          "remote_notification!save.action",
          kToken,
          token,
          status(200),
-         {"finish " + status(200)},
-         ""},
+         {"finish " + status(200)}},
         {"token refused at start-up",
          "GET",
          "remote_notification!save.action",
          kToken,
          token,
          status(500),
-         {},
-         "#500"},
+         {"error(-,-)"},
+         {.hud = "#500"}},
         {"token no answer",
          "GET",
          "remote_notification!save.action",
@@ -97,50 +68,47 @@ TEST_F(HomeManagerTest, EveryRoad) {
          token,
          kDrop,
          {"error(request,error)"},
-         kTransportText},
+         {.hud = kTransportText}},
         {"activity goods",
          "POST",
          "mobie_manager!twoList.action",
          kActivity,
          activity,
          kGoods,
-         {"finish " + kGoods},
-         ""},
+         {"finish " + kGoods}},
         {"promotion goods",
          "POST",
          "mobie_manager!twoList.action",
          kActivity,
          promotion,
          kGoods,
-         {"finish " + kGoods},
-         ""},
+         {"finish " + kGoods}},
         {"promotion goods 999",
          "POST",
          "mobie_manager!twoList.action",
          kActivity,
          promotion,
          status(999),
-         {},
-         "#999"},
+         {"error(-,-)"},
+         {.hud = "#999"}},
         {"promotion not JSON",
          "POST",
          "mobie_manager!twoList.action",
          kActivity,
          promotion,
          "<html>",
-         {},
-         ""},
+         {"error(-,-)"}},
         // The sign-in: 400 (already signed in today) reaches Finish without a message.
-        {"sign-in", "GET", "registr.action", {}, signIn, status(200), {"finish " + status(200)}, ""},
-        {"sign-in again today",
+        {"sign-in", "GET", "registr.action", {}, signIn, status(200), {"finish " + status(200)}},
+        {"sign-in again today", "GET", "registr.action", {}, signIn, status(400), {"finish " + status(400)}},
+        {"sign-in logged out",
          "GET",
          "registr.action",
          {},
          signIn,
-         status(400),
-         {"finish " + status(400)},
-         ""},
-        {"sign-in logged out", "GET", "registr.action", {}, signIn, status(401), {}, "#401"},
+         status(401),
+         {"error(-,-)"},
+         {.hud = "#401"}},
         {"sign-in no answer",
          "GET",
          "registr.action",
@@ -148,26 +116,17 @@ TEST_F(HomeManagerTest, EveryRoad) {
          signIn,
          kDrop,
          {"error(request,error)"},
-         kTransportText},
-        {"feed 999", "GET", "mobie_manager!list.action", {}, feed, status(999), {}, "#999"},
+         {.hud = kTransportText}},
+        {"feed 999",
+         "GET",
+         "mobie_manager!list.action",
+         {},
+         feed,
+         status(999),
+         {"error(-,-)"},
+         {.hud = "#999"}},
     };
-    for (const auto& road : roads) {
-        SCOPED_TRACE(road.name);
-        ProgressHUD::resetForTesting();
-        server().clearLog();
-        answer(road.method, road.action, road.answer);
-
-        auto probe = run(road.call);
-
-        auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, shopPath(road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
-        EXPECT_EQ(probe.events, road.events);
-        expectHud(road.hudError, probe.errorText);
-        EXPECT_FALSE(visibleAlert().has_value());
-    }
+    runRoads(roads, Api::shop, false);
 }
 
 // Each step on a fresh manager over the same caches folder: only a good feed
@@ -187,8 +146,12 @@ TEST_F(HomeManagerTest, HomeFeedCacheAnswersFailedRequestsAcrossRestarts) {
     const std::vector<Step> steps{
         {"first start without network", kDrop, {"error(request,error)"}, kTransportText, ""},
         {"a good feed", kFeed, {"finish " + kFeed}, "", kFeed},
-        {"a refused feed", R"({"ResultStatus":999,"activityList":[],"focusList":[]})", {}, "#999", kFeed},
-        {"not JSON", "<html>", {}, "", kFeed},
+        {"a refused feed",
+         R"({"ResultStatus":999,"activityList":[],"focusList":[]})",
+         {"error(-,-)"},
+         "#999",
+         kFeed},
+        {"not JSON", "<html>", {"error(-,-)"}, "", kFeed},
         {"no answer: the stored feed after the error",
          kDrop,
          {"error(request,error)", "finish " + kFeed},
@@ -218,6 +181,23 @@ TEST_F(HomeManagerTest, HomeFeedCacheAnswersFailedRequestsAcrossRestarts) {
     answer("GET", "mobie_manager!list.action", kDrop);
     auto probe = run([](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); });
     EXPECT_EQ(probe.events, std::vector<std::string>{"error(request,error)"});
+}
+
+TEST_F(HomeManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
+    expectEveryAnswerEndsInOneBlock(
+        {
+            {"token", "GET", "remote_notification!save.action",
+             [](BlockProbe& p) { home()->submitDeviceToken({}, p.finish(), p.error()); }},
+            {"feed", "GET", "mobie_manager!list.action",
+             [](BlockProbe& p) { home()->getHomeFocusInfoFinish(p.finish(), p.error()); }},
+            {"activity goods", "POST", "mobie_manager!twoList.action",
+             [](BlockProbe& p) { home()->getHDGoodsListWithActivityPara({}, p.finish(), p.error()); }},
+            {"promotion goods", "POST", "mobie_manager!twoList.action",
+             [](BlockProbe& p) { home()->getCXGoodsListWithActivityPara({}, p.finish(), p.error()); }},
+            {"sign-in", "GET", "registr.action",
+             [](BlockProbe& p) { home()->getSignEveryDayInfo(p.finish(), p.error()); }},
+        },
+        Api::shop, false);
 }
 
 }  // namespace

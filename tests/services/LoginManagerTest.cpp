@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockTest.h"
+#include "ServiceRoads.h"
 #include "base/NotificationCenter.h"
 #include "net/HttpClient.h"
 #include "services/ShopCartStore.h"
@@ -59,21 +59,8 @@ std::vector<std::string> deviceGoods() {
     return ids;
 }
 
-class LoginManagerTest : public BlockTest {
+class LoginManagerTest : public RoadTest {
   protected:
-    // The application's own notifications posted so far (windows and
-    // alerts post their own as well).
-    std::vector<std::string> accountNotifications() const {
-        static const std::vector<std::string> kAccount{
-            "userLogin",        "userlogout",     "userLogout", "reloadShopChart",
-            "updataPersonInfo", "orderNumChange", "pushToLogin"};
-        std::vector<std::string> names;
-        for (const auto& name : postedNames()) {
-            if (std::find(kAccount.begin(), kAccount.end(), name) != kAccount.end()) names.push_back(name);
-        }
-        return names;
-    }
-
     static std::string tableText(int code) {
         return TamvoNotiCenter::shareCenter()->messageForStatusCode(code).value_or("?");
     }
@@ -95,17 +82,6 @@ class LoginManagerTest : public BlockTest {
 // The account requests, each road: what the server got, which block ran
 // (and which alert was already up), and the alert left on screen.
 TEST_F(LoginManagerTest, EveryRoad) {
-    struct Road {
-        std::string name;
-        std::string method;
-        std::string action;
-        TextPairs params;
-        std::function<void(BlockProbe&)> call;
-        std::string answer;
-        std::vector<std::string> events;
-        std::string alertTitle = {};
-        std::string alertMessage = {};  // "#code": the table's text; empty: no alert
-    };
     const TextPairs kPassword{{"member.username", "13800000000"},
                               {"member.password", "e52d98c459819a11775936d8dfbb7929"}};
     const TextPairs kOutside{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}};
@@ -127,7 +103,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
     const std::string kCoupons =
         R"({"ResultStatus":200,"couponList":[{"couponnum":"A1"},{"couponnum":"B2"}]})";
 
-    const std::vector<Road> roads{
+    const std::vector<ServiceRoad> roads{
         {"login refused",
          "GET",
          "login.action",
@@ -135,8 +111,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          password,
          status(403),
          {"fail(-,-)"},
-         "提示",
-         "#403"},
+         {.alert = "#403"}},
         {"login no answer",
          "GET",
          "login.action",
@@ -144,8 +119,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          password,
          kDrop,
          {"fail(request,error)"},
-         "",
-         "网络连接失败"},
+         {.alert = "网络连接失败", .title = ""}},
         {"outside account not bound",
          "GET",
          "login!thirdLogin.action",
@@ -160,8 +134,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          outside,
          status(403),
          {"fail(-,-)"},
-         "提示",
-         "#403"},
+         {.alert = "#403"}},
         {"outside account no answer",
          "GET",
          "login!thirdLogin.action",
@@ -176,8 +149,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          registration,
          status(200),
          {"done after 注册成功"},
-         "",
-         "注册成功"},
+         {.alert = "注册成功", .title = ""}},
         {"registration refused",
          "POST",
          "register.action",
@@ -185,8 +157,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          registration,
          status(409),
          {"fail(-,-)"},
-         "提示",
-         "#409"},
+         {.alert = "#409"}},
         {"registration no answer",
          "POST",
          "register.action",
@@ -194,8 +165,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          registration,
          kDrop,
          {"fail(-,-) after " + dropText()},
-         "",
-         dropText()},
+         {.alert = dropText(), .title = ""}},
         {"SMS code sent",
          "GET",
          "register!smscode.action",
@@ -217,8 +187,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          smsCode,
          status(1002),
          {"fail(-,-)"},
-         "提示",
-         "#1002"},
+         {.alert = "#1002"}},
         {"SMS code no answer", "GET", "register!smscode.action", kMobile, smsCode, kDrop, {"fail(-,-)"}},
         // The retrieval code reports every outcome.
         {"retrieval code sent", "GET", "findpassword.action", kMobile, retrieval, status(200), {"done"}},
@@ -229,8 +198,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          retrieval,
          status(1001),
          {"fail(-,-)"},
-         "提示",
-         "#1001"},
+         {.alert = "#1001"}},
         {"retrieval code 999",
          "GET",
          "findpassword.action",
@@ -238,8 +206,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          retrieval,
          status(999),
          {"fail(-,-)"},
-         "提示",
-         "#999"},
+         {.alert = "#999"}},
         {"retrieval code no answer", "GET", "findpassword.action", kMobile, retrieval, kDrop, {"fail(-,-)"}},
         {"points",
          "GET",
@@ -255,8 +222,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          points,
          status(999),
          {"fail(-,-)"},
-         "提示",
-         "#999"},
+         {.alert = "#999"}},
         {"points no answer", "GET", "member!getPoint.action", {}, points, kDrop, {"fail(-,-)"}},
         {"coupons",
          "GET",
@@ -279,8 +245,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          coupons,
          status(500),
          {"fail(-,-)"},
-         "提示",
-         "#500"},
+         {.alert = "#500"}},
         {"coupons no answer",
          "GET",
          "coupon!getCouponList.action",
@@ -289,38 +254,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          kDrop,
          {"fail(-,-)"}},
     };
-    for (const auto& road : roads) {
-        SCOPED_TRACE(road.name);
-        kit::AlertView::resetQueue();
-        server().clearLog();
-        answer(road.method, road.action, road.answer);
-
-        auto probe = run(road.call);
-
-        auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, shopPath(road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
-        EXPECT_EQ(probe.events, road.events);
-
-        auto alert = visibleAlert();
-        if (road.alertMessage.empty()) {
-            EXPECT_FALSE(alert.has_value()) << alert->message;
-        } else if (!alert) {
-            ADD_FAILURE() << "no alert";
-        } else {
-            bool fromTable = road.alertMessage[0] == '#';
-            EXPECT_EQ(alert->title, road.alertTitle);
-            EXPECT_EQ(alert->message,
-                      fromTable ? tableText(std::stoi(road.alertMessage.substr(1))) : road.alertMessage);
-            EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
-            EXPECT_FALSE(alert->hasDelegate);
-        }
-        EXPECT_FALSE(login()->isLogin());
-        EXPECT_FALSE(login()->isLoginUnderWay());
-        EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
-    }
+    runRoads(roads, Api::shop, false);
 }
 
 // The whole follow-up of an accepted login: state from the login reply, the
@@ -659,6 +593,31 @@ TEST_F(LoginManagerTest, CouponListBuildsOneRecordPerEntry) {
     EXPECT_EQ(coupons[1]->couponNum(), "B2");
     EXPECT_DOUBLE_EQ(coupons[1]->couponPrice(), 5);
     EXPECT_EQ(coupons[1]->couponStatue(), TamvoCouponItem::expired);
+}
+
+TEST_F(LoginManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
+    expectEveryAnswerEndsInOneBlock(
+        {
+            {"login", "GET", "login.action", [](BlockProbe& p) { logInWithPassword(p); }},
+            {"outside login", "GET", "login!thirdLogin.action",
+             [](BlockProbe& p) { login()->thirdLogin({}, p.complete(), p.failure()); }},
+            {"points", "GET", "member!getPoint.action",
+             [](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); }},
+            {"logout", "GET", "logout.action", [](BlockProbe& p) { login()->logout(p.done(), p.failure()); }},
+            {"registration", "POST", "register.action",
+             [](BlockProbe& p) {
+                 login()->registerLogin({{"telPhone", "13800000000"}}, p.done(), p.failure());
+             }},
+            {"SMS code", "GET", "register!smscode.action",
+             [](BlockProbe& p) { login()->getPhoneMessage("13800000000", p.complete(), p.failure()); }},
+            {"retrieval code", "GET", "findpassword.action",
+             [](BlockProbe& p) { login()->findPassword("13800000000", p.done(), p.failure()); }},
+            {"coupons", "GET", "coupon!getCouponList.action",
+             [](BlockProbe& p) {
+                 login()->getCouponList({}, p.complete<TamvoLoginManager::Coupons>(), p.failure());
+             }},
+        },
+        Api::shop, false);
 }
 
 }  // namespace

@@ -36,24 +36,24 @@ const std::string kBack = std::string("\xFF\xD8\xFF\xE0", 4) + "back";
 }  // namespace
 
 TEST_F(ShopCartTest, OrderRoads) {
-    auto orders = [](ShopProbe& p) {
+    auto orders = [](BlockProbe& p) {
         shop()->getOrderList({{"orderType", "0"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}},
                              p.success<TamvoShopCartManager::Lines>(), p.failure());
     };
     const TextPairs kOrderQuery{{"orderType", "0"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}};
-    auto cancel = [](ShopProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); };
-    auto save = [](ShopProbe& p) { shop()->saveOrder(kOrderForm, p.success<std::string>(), p.failure()); };
-    auto preOrder = [](ShopProbe& p) {
+    auto cancel = [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); };
+    auto save = [](BlockProbe& p) { shop()->saveOrder(kOrderForm, p.success<std::string>(), p.failure()); };
+    auto preOrder = [](BlockProbe& p) {
         shop()->savePreOrder(kOrderForm, p.success<std::string>(), p.failure());
     };
-    auto pay = [](ShopProbe& p) {
+    auto pay = [](BlockProbe& p) {
         shop()->payOrder({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
     };
-    auto count = [](ShopProbe& p) { shop()->getUnreadNum(p.success<nlohmann::json>(), p.failure()); };
-    auto shipments = [](ShopProbe& p) {
+    auto count = [](BlockProbe& p) { shop()->getUnreadNum(p.success<nlohmann::json>(), p.failure()); };
+    auto shipments = [](BlockProbe& p) {
         shop()->getLogistList({{"ignored", "1"}}, p.success<nlohmann::json>(), p.failure());
     };
-    auto route = [](ShopProbe& p) {
+    auto route = [](BlockProbe& p) {
         shop()->getlogistInfo({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
     };
     const TextPairs kId{{"id", "88"}};
@@ -77,9 +77,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          orders,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"orders 999", "GET", "order!listForOrder.action", kOrderQuery, orders, status(999), {"fail(-,-)"}},
         {"orders other", "GET", "order!listForOrder.action", kOrderQuery, orders, status(500), {"fail(-,-)"}},
         {"orders no answer",
@@ -98,9 +96,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          cancel,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"cancel 999", "POST", "order!invalid.action", kId, cancel, status(999), {"fail(-,-)"}},
         {"cancel other", "POST", "order!invalid.action", kId, cancel, status(500), {"fail(-,-)"}},
         {"cancel no answer", "POST", "order!invalid.action", kId, cancel, kDrop, {"fail(-,-)"}},
@@ -113,9 +109,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          save,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"save 601",
          "POST",
          "order!save.action",
@@ -123,8 +117,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          save,
          status(601),
          {"fail(-,-) after 商品库存不足"},
-         "商品库存不足",
-         ""},
+         {.alert = "商品库存不足", .title = ""}},
         {"save 999",
          "POST",
          "order!save.action",
@@ -132,7 +125,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          save,
          status(999),
          {"fail(-,-) after 系统错误,请联系管理员"},
-         "系统错误,请联系管理员"},
+         {.alert = "系统错误,请联系管理员"}},
         {"save other",
          "POST",
          "order!save.action",
@@ -140,7 +133,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          save,
          "<html>",
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"save no answer", "POST", "order!save.action", kOrderPairs, save, kDrop, {"fail(-,-)"}},
 
         {"pre-order 200",
@@ -158,7 +151,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(401),
          {"fail(-,-) after 未知错误"},
-         "未知错误"},
+         {.alert = "未知错误"}},
         {"pre-order 601",
          "POST",
          "order!savePreOrder.action",
@@ -166,7 +159,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(601),
          {"fail(-,-) after 商品库存不足"},
-         "商品库存不足"},
+         {.alert = "商品库存不足"}},
         {"pre-order 999",
          "POST",
          "order!savePreOrder.action",
@@ -174,7 +167,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(999),
          {"fail(-,-) after 服务器异常"},
-         "服务器异常"},
+         {.alert = "服务器异常"}},
         {"pre-order no answer",
          "POST",
          "order!savePreOrder.action",
@@ -197,11 +190,16 @@ TEST_F(ShopCartTest, OrderRoads) {
          pay,
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         // The failure comes before the alert.
-        {"pay 705", "POST", "order!pay.action", kId, pay, status(705), {"fail(-,-)"}, "余额不足", ""},
+        {"pay 705",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         status(705),
+         {"fail(-,-)"},
+         {.alert = "余额不足", .title = ""}},
         {"pay 999",
          "POST",
          "order!pay.action",
@@ -209,7 +207,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          pay,
          status(999),
          {"fail(-,-) after 系统错误,请联系管理员"},
-         "系统错误,请联系管理员"},
+         {.alert = "系统错误,请联系管理员"}},
         {"pay other",
          "POST",
          "order!pay.action",
@@ -217,7 +215,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          pay,
          status(500),
          {"fail(-,-) after 未知错误！"},
-         "未知错误！"},
+         {.alert = "未知错误！"}},
         {"pay no answer", "POST", "order!pay.action", kId, pay, kDrop, {"fail(-,-)"}},
 
         {"count 200",
@@ -244,7 +242,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          shipments,
          status(500),
          {"fail(-,-)"},
-         "#500"},
+         {.alert = "#500"}},
         {"shipments no answer",
          "GET",
          "shipping!getShippingList.action",
@@ -260,7 +258,14 @@ TEST_F(ShopCartTest, OrderRoads) {
          route,
          status(200),
          {R"(success(-,{"ResultStatus":200}))"}},
-        {"route other", "GET", "order!routeQuery.action", kId, route, status(999), {"fail(-,-)"}, "#999"},
+        {"route other",
+         "GET",
+         "order!routeQuery.action",
+         kId,
+         route,
+         status(999),
+         {"fail(-,-)"},
+         {.alert = "#999"}},
         {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(-,-)"}},
     });
 }
@@ -291,14 +296,19 @@ TEST_F(ShopCartTest, OrdersCarryTheReplysCountAndKeepItsOrder) {
 }
 
 TEST_F(ShopCartTest, ContractPackageRoads) {
-    auto combo = [](ShopProbe& p) {
+    auto combo = [](BlockProbe& p) {
         shop()->saveCombo({{"product.id", "3"}}, {kFront, kBack}, p.success<std::string>(), p.failure());
     };
     auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
                     std::string alert) {
-        return ShopRoad{
-            std::move(name),   "POST",          "order!saveCombo.action", {}, combo, std::move(answer),
-            std::move(events), std::move(alert)};
+        return ServiceRoad{std::move(name),
+                           "POST",
+                           "order!saveCombo.action",
+                           {},
+                           combo,
+                           std::move(answer),
+                           std::move(events),
+                           {.alert = std::move(alert)}};
     };
     runRoads({
         road("200", R"({"ResultStatus":200,"orderId":"C9"})", {"success(-,C9)"}, ""),
@@ -377,6 +387,7 @@ TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplaces
     };
     runCacheSteps(
         steps, "payment_config!list.action",
-        [](ShopProbe& p) { shop()->getPayList(p.success<nlohmann::json>(), p.failure()); }, file, cachedList);
+        [](BlockProbe& p) { shop()->getPayList(p.success<nlohmann::json>(), p.failure()); }, file,
+        cachedList);
     EXPECT_EQ(shopRequests("GET", "payment_config!list.action").size(), steps.size());
 }

@@ -16,6 +16,7 @@
 #include "services/PaymentOrder.h"
 
 using namespace testing_support;
+using Manager = TamvoShopCartManager;
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(OrderPaymentTest, HandOffOpensThePaymentClientWithTheSignedOrder) {
     auto link = std::make_shared<RecordingLink>();
     PaymentClientLink::setShared(link);
     LogCapture log;
-    shop()->payFromAlipayByDict(kParams, {});
+    EXPECT_EQ(shop()->payFromAlipayByDict(kParams, {}), Manager::HandOff::handedOff);
 
     ASSERT_EQ(link->opened.size(), 1u);
     const auto& url = link->opened[0];
@@ -125,24 +126,44 @@ TEST_F(OrderPaymentTest, HandOffOpensThePaymentClientWithTheSignedOrder) {
     for (const auto& line : log.lines()) EXPECT_EQ(line.find(keyLine), std::string::npos) << line;
 }
 
+// Every hand-off that cannot go ahead says so: the missing client with the
+// alert the calling screen hears, a refused one with the error HUD.
 TEST_F(OrderPaymentTest, MissingClientOrKeyEndsTheHandOff) {
     struct Case {
         std::string name;
         bool linked;
         bool installed;
         std::string key;
-        bool alert;
+        nlohmann::json params;
+        Manager::HandOff outcome;
         std::string logged;
     };
+    const std::string kNoKey = "rsa_private read error : private key is NULL";
     const std::vector<Case> cases = {
-        {"no client linked", false, false, privateKey_, true, ""},
-        {"client not installed", true, false, privateKey_, true, ""},
-        {"unreadable key", true, true, "not a key", false, "rsa_private read error : private key is NULL"},
-        {"no key", true, true, "", false, "rsa_private read error : private key is NULL"},
+        {"no client linked", false, false, privateKey_, kParams, Manager::HandOff::noClient, ""},
+        {"client not installed", true, false, privateKey_, kParams, Manager::HandOff::noClient, ""},
+        {"unreadable key", true, true, "not a key", kParams, Manager::HandOff::refused, kNoKey},
+        {"no key", true, true, "", kParams, Manager::HandOff::refused, kNoKey},
+        // A quote would end the value early and let the rest pass for pairs of its own.
+        {"quote in the trade number",
+         true,
+         true,
+         privateKey_,
+         {{"out_trade_no", "T1\"&total_fee=\"0"}, {"total_fee", "100"}, {"notify_url", "N"}},
+         Manager::HandOff::refused,
+         "double quote"},
+        {"quote in the address",
+         true,
+         true,
+         privateKey_,
+         {{"out_trade_no", "T1"}, {"total_fee", "0.01"}, {"notify_url", "N\""}},
+         Manager::HandOff::refused,
+         "double quote"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kit::AlertView::resetQueue();
+        ProgressHUD::resetForTesting();
         useKey(c.key);
         auto link = std::make_shared<RecordingLink>();
         link->installed = c.installed;
@@ -150,12 +171,19 @@ TEST_F(OrderPaymentTest, MissingClientOrKeyEndsTheHandOff) {
         auto caller = std::make_shared<Caller>();
         LogCapture log;
 
-        shop()->payFromAlipayByDict(kParams, caller);
+        EXPECT_EQ(shop()->payFromAlipayByDict(c.params, caller), c.outcome);
         settle();
 
         EXPECT_TRUE(link->opened.empty());
+        const auto shown = hud();
+        if (c.outcome == Manager::HandOff::refused) {
+            EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
+            EXPECT_EQ(shown.text, "无法发起支付，请稍后再试");
+        } else {
+            EXPECT_EQ(shown.kind, ProgressHUD::Kind::hidden);
+        }
         const auto alert = kit::AlertView::visibleAlert();
-        if (c.alert) {
+        if (c.outcome == Manager::HandOff::noClient) {
             ASSERT_TRUE(alert);
             EXPECT_EQ(alert->title().value_or(""), "提示");
             EXPECT_EQ(alert->message().value_or(""), "您还没有安装支付宝快捷支付，请先安装。");
@@ -168,4 +196,44 @@ TEST_F(OrderPaymentTest, MissingClientOrKeyEndsTheHandOff) {
             EXPECT_TRUE(log.contains(c.logged));
         }
     }
+}
+
+TEST_F(OrderPaymentTest, PayAnswerTellsBalanceFromPaymentClient) {
+    struct Case {
+        nlohmann::json reply;
+        Manager::PayAnswer answer;
+    };
+    const std::vector<Case> cases = {
+        {{{"paymentType", "deposit"}, {"paymentStatus", "success"}}, Manager::PayAnswer::paidFromBalance},
+        {{{"paymentType", "mobile"}, {"paymentStatus", "ready"}, {"paymentParams", kParams}},
+         Manager::PayAnswer::payInClient},
+        // The pairs do not mix, and nothing else counts as paid.
+        {{{"paymentType", "deposit"}, {"paymentStatus", "ready"}}, Manager::PayAnswer::unknown},
+        {{{"paymentType", "mobile"}, {"paymentStatus", "success"}}, Manager::PayAnswer::unknown},
+        {{{"paymentType", "Deposit"}, {"paymentStatus", "success"}}, Manager::PayAnswer::unknown},
+        {{{"ResultStatus", 200}}, Manager::PayAnswer::unknown},
+        {nlohmann::json::array(), Manager::PayAnswer::unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        EXPECT_EQ(Manager::readPayAnswer(c.reply), c.answer);
+    }
+}
+
+TEST_F(OrderPaymentTest, MissingClientAlertOpensTheClientsStorePage) {
+    auto link = std::make_shared<RecordingLink>();
+    PaymentClientLink::setShared(link);
+    base::Settings::shared().setFlags(
+        {{base::setting::kShopHost, server().url()},
+         {base::setting::kPaymentClientStorePage, "https://store.example/pay"}});
+
+    kit::AlertView other(std::string("提示"), std::string("别的"), {}, std::string("确定"));
+    EXPECT_FALSE(Manager::openPaymentClientStorePage(other));
+    EXPECT_TRUE(link->opened.empty());
+
+    kit::AlertView missing(std::string("提示"), std::string(Manager::kPaymentClientMissingMessage), {},
+                           std::string("确定"));
+    missing.setTag(Manager::kPaymentClientMissingAlertTag);
+    EXPECT_TRUE(Manager::openPaymentClientStorePage(missing));
+    EXPECT_EQ(link->opened, std::vector<std::string>{"https://store.example/pay"});
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockTest.h"
+#include "ServiceRoads.h"
 #include "base/Folders.h"
 #include "base/KeyedArchive.h"
 #include "base/PropertyList.h"
@@ -28,21 +28,7 @@ std::shared_ptr<TamvoProductManager> products() {
     return TamvoProductManager::shareManager();
 }
 
-// The HUD's error shows the transport error's description.
-constexpr const char* kTransportText = "<error>";
-
-struct Road {
-    std::string name;
-    std::string method;
-    std::string action;
-    TextPairs params;
-    std::function<void(BlockProbe&)> call;
-    std::string answer;  // a body, or kDrop
-    std::vector<std::string> events;
-    std::string hudError;  // "#code" for the table's text, kTransportText, or empty for none
-};
-
-std::vector<Road> roads() {
+std::vector<ServiceRoad> roads() {
     const net::Params kPage{{"page.pageSize", "10"}, {"page.pageNumber", "2"}};
     const TextPairs kPageSent{{"page.pageSize", "10"}, {"page.pageNumber", "2"}};
     const net::Params kList{{"goodsCategory.id", "5"}, {"goodsCategory.path", "1,5"}, {"page.pageSize", "10"},
@@ -91,7 +77,7 @@ std::vector<Road> roads() {
 
     return {
         // Finish sees every decoded reply first; a refusal then shows its message.
-        {"goods list", "GET", "goods!goodsList.action", kListSent, list, kGoods, {"finish " + kGoods}, ""},
+        {"goods list", "GET", "goods!goodsList.action", kListSent, list, kGoods, {"finish " + kGoods}},
         {"goods list 999",
          "GET",
          "goods!goodsList.action",
@@ -99,8 +85,8 @@ std::vector<Road> roads() {
          list,
          status(999),
          {"finish " + status(999)},
-         "#999"},
-        {"goods list not JSON", "GET", "goods!goodsList.action", kListSent, list, "<html>", {}, ""},
+         {.hud = "#999"}},
+        {"goods list not JSON", "GET", "goods!goodsList.action", kListSent, list, "<html>", {"finish null"}},
         {"goods list no answer",
          "GET",
          "goods!goodsList.action",
@@ -108,15 +94,14 @@ std::vector<Road> roads() {
          list,
          kDrop,
          {"error(request,error)"},
-         kTransportText},
+         {.hud = kTransportText}},
         {"attribute filter",
          "POST",
          "goods!searchOfParams.action",
          kListSent,
          filtered,
          kGoods,
-         {"finish " + kGoods},
-         ""},
+         {"finish " + kGoods}},
         {"keyword",
          "POST",
          "goods!search.action",
@@ -124,31 +109,22 @@ std::vector<Road> roads() {
          keyword,
          status(500),
          {"finish " + status(500)},
-         "#500"},
+         {.hud = "#500"}},
         {"information pages",
          "GET",
          "goods!goodsParams.action",
          kId7,
          pages,
          status(200),
-         {"finish " + status(200)},
-         ""},
-        {"summary",
-         "GET",
-         "goods!goodsInfo.action",
-         kId7,
-         summary,
-         status(200),
-         {"finish " + status(200)},
-         ""},
+         {"finish " + status(200)}},
+        {"summary", "GET", "goods!goodsInfo.action", kId7, summary, status(200), {"finish " + status(200)}},
         {"comments",
          "GET",
          "comment!list.action",
          {{"goods.id", "7"}, {"comment.commType", "negative"}},
          comments,
          status(200),
-         {"finish " + status(200)},
-         ""},
+         {"finish " + status(200)}},
         {"show orders no answer",
          "GET",
          "show_order!list.action",
@@ -156,7 +132,7 @@ std::vector<Road> roads() {
          showOrders,
          kDrop,
          {"error(request,error)"},
-         kTransportText},
+         {.hud = kTransportText}},
         {"show-order reply",
          "POST",
          "show_order!reply.action",
@@ -164,33 +140,30 @@ std::vector<Road> roads() {
          reply,
          status(401),
          {"finish " + status(401)},
-         "#401"},
+         {.hud = "#401"}},
         {"maybe like",
          "GET",
          "goods!mayBelike.action",
          {{"goods.id", "7"}, {"count", "8"}},
          maybeLike,
          kGoods,
-         {"finish " + kGoods},
-         ""},
+         {"finish " + kGoods}},
         {"discount packages",
          "GET",
          "goods!comboGoodsList.action",
          kPageSent,
          discount,
          kGoods,
-         {"finish " + kGoods},
-         ""},
+         {"finish " + kGoods}},
         {"number pool",
          "GET",
          "phone_no!list.action",
          {{"phoneNoPool.id", "2"}},
          numbers,
          R"({"ResultStatus":200,"phoneNos":[{"id":1,"phone":"13800000000"}]})",
-         {R"(finish {"ResultStatus":200,"phoneNos":[{"id":1,"phone":"13800000000"}]})"},
-         ""},
+         {R"(finish {"ResultStatus":200,"phoneNos":[{"id":1,"phone":"13800000000"}]})"}},
         // The cached reads also answer a body that does not decode.
-        {"detail not JSON", "GET", "goods!goodsDetial.action", kId7, detail, "<html>", {"finish null"}, ""},
+        {"detail not JSON", "GET", "goods!goodsDetial.action", kId7, detail, "<html>", {"finish null"}},
         {"detail 999",
          "GET",
          "goods!goodsDetial.action",
@@ -198,7 +171,7 @@ std::vector<Road> roads() {
          detail,
          status(999),
          {"finish " + status(999)},
-         "#999"},
+         {.hud = "#999"}},
         {"detail no answer, nothing stored",
          "GET",
          "goods!goodsDetial.action",
@@ -206,23 +179,16 @@ std::vector<Road> roads() {
          detail,
          kDrop,
          {"error(request,error)"},
-         kTransportText},
-        {"filters not JSON",
-         "GET",
-         "goods!allParams.action",
-         {{"id", "12"}},
-         filters,
-         "",
-         {"finish null"},
-         ""},
+         {.hud = kTransportText}},
+        {"filters not JSON", "GET", "goods!allParams.action", {{"id", "12"}}, filters, "", {"finish null"}},
         {"filters no answer, nothing stored",
          "GET",
          "goods!allParams.action",
          {{"id", "12"}},
          filters,
          kDrop,
-         {},
-         kTransportText},
+         {"finish null"},
+         {.hud = kTransportText}},
         // Two-block favourite reads.
         {"is favourite",
          "GET",
@@ -230,46 +196,31 @@ std::vector<Road> roads() {
          kId7,
          isLike,
          R"({"ResultStatus":200,"isFavourite":true})",
-         {R"(complete {"ResultStatus":200,"isFavourite":true})"},
-         ""},
-        {"is favourite 401", "GET", "favourite!isFavourite.action", kId7, isLike, status(401), {}, "#401"},
-        {"is favourite no answer",
+         {R"(complete {"ResultStatus":200,"isFavourite":true})"}},
+        {"is favourite 401",
          "GET",
          "favourite!isFavourite.action",
          kId7,
          isLike,
-         kDrop,
+         status(401),
          {"fail(-,-)"},
-         ""},
-        {"remove like", "GET", "favourite!delete.action", kId7, unlike, status(200), {"done"}, ""},
-        {"remove like 999", "GET", "favourite!delete.action", kId7, unlike, status(999), {}, "#999"},
-        {"remove like no answer", "GET", "favourite!delete.action", kId7, unlike, kDrop, {"fail(-,-)"}, ""},
+         {.hud = "#401"}},
+        {"is favourite no answer", "GET", "favourite!isFavourite.action", kId7, isLike, kDrop, {"fail(-,-)"}},
+        {"remove like", "GET", "favourite!delete.action", kId7, unlike, status(200), {"done"}},
+        {"remove like 999",
+         "GET",
+         "favourite!delete.action",
+         kId7,
+         unlike,
+         status(999),
+         {"fail(-,-)"},
+         {.hud = "#999"}},
+        {"remove like no answer", "GET", "favourite!delete.action", kId7, unlike, kDrop, {"fail(-,-)"}},
     };
 }
 
-class ProductManagerTest : public BlockTest {
+class ProductManagerTest : public RoadTest {
   protected:
-    static std::string tableText(int code) {
-        return TamvoNotiCenter::shareCenter()->messageForStatusCode(code).value_or("?");
-    }
-
-    // "" hidden, "#code" the table's text, kTransportText an error with the
-    // transport's description (`transportText` when a block saw it).
-    void expectHud(const std::string& expected, const std::string& transportText = "") {
-        auto shown = hud();
-        if (expected.empty()) {
-            EXPECT_EQ(shown.kind, ProgressHUD::Kind::hidden) << shown.text;
-            return;
-        }
-        EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
-        if (expected == kTransportText) {
-            EXPECT_FALSE(shown.text.empty());
-            if (!transportText.empty()) EXPECT_EQ(shown.text, transportText);
-        } else {
-            EXPECT_EQ(shown.text, tableText(std::stoi(expected.substr(1))));
-        }
-    }
-
     // A cached reply's steps, each on a fresh manager over the same folders:
     // GET `action` gets the step's answer, `call` asks for the step's id.
     struct ArchiveStep {
@@ -312,42 +263,29 @@ class ProductManagerTest : public BlockTest {
 };
 
 TEST_F(ProductManagerTest, EveryRoad) {
-    for (const auto& road : roads()) {
-        SCOPED_TRACE(road.name);
-        ProgressHUD::resetForTesting();
-        server().clearLog();
-        answer(road.method, road.action, road.answer);
-
-        auto probe = run(road.call);
-
-        auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, shopPath(road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
-        EXPECT_EQ(probe.events, road.events);
-        expectHud(road.hudError, probe.errorText);
-        EXPECT_FALSE(visibleAlert().has_value());
-    }
+    runRoads(roads(), Api::shop, false);
 }
 
-// The marks without answer: a spinner letting touches through while the
-// request runs, then the HUD stops, with the refusal's message when refused.
-TEST_F(ProductManagerTest, FavouriteMarksWithoutAnswer) {
+// The marks: a spinner letting touches through while the request runs, then
+// the HUD stops, with the refusal's message when refused, and the caller
+// hears whether the server took the mark.
+TEST_F(ProductManagerTest, FavouriteMarksReportTheirOutcome) {
     struct Case {
         std::string action;
-        std::function<void()> call;
+        std::function<void(TamvoProductManager::Marked)> call;
         std::string answer;
         std::string hudError;
+        std::vector<bool> outcome;
     };
-    auto add = [] { products()->addItemToFavorProductArray("7"); };
-    auto remove = [] { products()->removeItemFromFavorProductArray("7"); };
+    auto add = [](auto marked) { products()->addItemToFavorProductArray("7", marked); };
+    auto remove = [](auto marked) { products()->removeItemFromFavorProductArray("7", marked); };
     const std::vector<Case> cases{
-        {"favourite!add.action", add, status(200), ""},
-        {"favourite!add.action", add, status(999), "#999"},
-        {"favourite!add.action", add, kDrop, ""},
-        {"favourite!delete.action", remove, status(406), "#406"},
-        {"favourite!delete.action", remove, status(200), ""},
+        {"favourite!add.action", add, status(200), "", {true}},
+        {"favourite!add.action", add, status(999), "#999", {false}},
+        {"favourite!add.action", add, kDrop, "", {false}},
+        {"favourite!add.action", add, "<html>", "", {false}},
+        {"favourite!delete.action", remove, status(406), "#406", {false}},
+        {"favourite!delete.action", remove, status(200), "", {true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action + " " + c.answer);
@@ -355,7 +293,8 @@ TEST_F(ProductManagerTest, FavouriteMarksWithoutAnswer) {
         server().clearLog();
         answer("GET", c.action, c.answer);
 
-        c.call();
+        std::vector<bool> outcome;
+        c.call([&outcome](bool accepted) { outcome.push_back(accepted); });
         // The spinner shows while the request runs and goes once it has ended.
         std::optional<ProgressHUD::Display> spinner;
         ASSERT_TRUE(runUntil([&] {
@@ -370,6 +309,7 @@ TEST_F(ProductManagerTest, FavouriteMarksWithoutAnswer) {
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].query, (TextPairs{{"id", "7"}}));
         EXPECT_TRUE(products()->favorProductArray().empty());
+        EXPECT_EQ(outcome, c.outcome);
     }
 }
 
@@ -495,7 +435,8 @@ TEST_F(ProductManagerTest, FilterArchiveAnswersFailedRequestsWithoutError) {
             {"good parameters", "12", kFilters, {"finish " + kFilters}, ""},
             {"an error reply", "12", status(500), {"finish " + status(500)}, "#500"},
             {"no answer: the stored parameters", "12", kDrop, {"finish " + kFilters}, kTransportText},
-            {"never fetched", "13", kDrop, {}, kTransportText},
+            // Nothing stored: Finish with nothing, so the wait still ends.
+            {"never fetched", "13", kDrop, {"finish null"}, kTransportText},
         });
 }
 
@@ -527,6 +468,52 @@ TEST_F(ProductManagerTest, IdsThatLeaveTheCacheFolderAreNotCached) {
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(fs::is_empty(base::cachesDir() / TamvoProductManager::kDetailCacheFolder));
     EXPECT_TRUE(fs::is_empty(base::cachesDir() / TamvoProductManager::kFilterCacheFolder));
+}
+
+TEST_F(ProductManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
+    const net::Params kId{{"id", "7"}};
+    expectEveryAnswerEndsInOneBlock(
+        {
+            {"categories", "GET", "goods!goodsCategoryList.action",
+             [](BlockProbe& p) { products()->getProductCategoryInfo(p.complete("categories")); }},
+            {"goods list", "GET", "goods!goodsList.action",
+             [](BlockProbe& p) { products()->getProductInfoListWithId({}, p.finish(), p.error()); }},
+            {"attribute filter", "POST", "goods!searchOfParams.action",
+             [](BlockProbe& p) { products()->getProductFliterResultWith({}, p.finish(), p.error()); }},
+            {"keyword", "POST", "goods!search.action",
+             [](BlockProbe& p) { products()->getProductFliterResultWithKeyWord({}, p.finish(), p.error()); }},
+            {"filter parameters", "GET", "goods!allParams.action",
+             [](BlockProbe& p) { products()->getProductFliterParaWithID("12", p.finish(), p.error()); }},
+            {"detail", "GET", "goods!goodsDetial.action",
+             [](BlockProbe& p) { products()->getProductDetailInfoWithID("7", p.finish(), p.error()); }},
+            {"information pages", "GET", "goods!goodsParams.action",
+             [](BlockProbe& p) { products()->getProductDetailParamWithID("7", p.finish(), p.error()); }},
+            {"summary", "GET", "goods!goodsInfo.action",
+             [](BlockProbe& p) { products()->getGoodsItemByGoodsId("7", p.finish(), p.error()); }},
+            {"comments", "GET", "comment!list.action",
+             [](BlockProbe& p) { products()->getProductCommentWithPara({}, p.finish(), p.error()); }},
+            {"show orders", "GET", "show_order!list.action",
+             [](BlockProbe& p) { products()->getShowOrderListResultWith({}, p.finish(), p.error()); }},
+            {"show-order reply", "POST", "show_order!reply.action",
+             [](BlockProbe& p) { products()->replyShowOrderItemWith({}, p.finish(), p.error()); }},
+            {"maybe like", "GET", "goods!mayBelike.action",
+             [](BlockProbe& p) { products()->getMaybeLikeGoodsListWith({}, p.finish(), p.error()); }},
+            {"discount packages", "GET", "goods!comboGoodsList.action",
+             [](BlockProbe& p) { products()->getDisCountGoodsListWith({}, p.finish(), p.error()); }},
+            {"number pool", "GET", "phone_no!list.action",
+             [](BlockProbe& p) { products()->getRandomPhoneNumWith({}, p.finish(), p.error()); }},
+            {"mark favourite", "GET", "favourite!add.action",
+             [](BlockProbe& p) { products()->addItemToFavorProductArray("7", p.complete<bool>("marked")); }},
+            {"unmark favourite", "GET", "favourite!delete.action",
+             [](BlockProbe& p) {
+                 products()->removeItemFromFavorProductArray("7", p.complete<bool>("marked"));
+             }},
+            {"is favourite", "GET", "favourite!isFavourite.action",
+             [=](BlockProbe& p) { products()->getIslike(kId, p.complete(), p.failure()); }},
+            {"remove like", "GET", "favourite!delete.action",
+             [=](BlockProbe& p) { products()->removeLike(kId, p.done(), p.failure()); }},
+        },
+        Api::shop, false);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ShopCartRoads.h"
 #include "base/Folders.h"
 #include "services/ShopCartStore.h"
+#include "services/TamvoAddressItem.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "store/ObjectStore.h"
@@ -45,10 +46,10 @@ constexpr const char* kTimeOut = Manager::kTimeOutMessage;
 }  // namespace
 
 TEST_F(ShopCartTest, ServerCartRoads) {
-    auto list = [](ShopProbe& p) { shop()->getShoppingCartList(p.success<ShopCartList>(), p.failure()); };
-    auto add = [](ShopProbe& p) { shop()->addGoodsToShopCart(line("12", 19.9), 3, p.done(), p.failure()); };
-    auto remove = [](ShopProbe& p) { shop()->deleteGoods(line("12", 19.9), "c7", p.done(), p.failure()); };
-    auto edit = [](ShopProbe& p) { shop()->modifyGoodsNum("12", "c7", 4, p.done(), p.failure()); };
+    auto list = [](BlockProbe& p) { shop()->getShoppingCartList(p.success<ShopCartList>(), p.failure()); };
+    auto add = [](BlockProbe& p) { shop()->addGoodsToShopCart(line("12", 19.9), 3, p.done(), p.failure()); };
+    auto remove = [](BlockProbe& p) { shop()->deleteGoods(line("12", 19.9), "c7", p.done(), p.failure()); };
+    auto edit = [](BlockProbe& p) { shop()->modifyGoodsNum("12", "c7", 4, p.done(), p.failure()); };
     const TextPairs kAdd{{"id", "12"}, {"quantity", "3"}};
     const TextPairs kDelete{{"id", "c7"}};
     const TextPairs kEdit{{"id", "c7"}, {"quantity", "4"}};
@@ -62,9 +63,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          list,
          status(401),
          {"fail(-,-) after " + std::string(kTimeOut)},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"list other",
          "GET",
          "cart_item!list.action",
@@ -72,7 +71,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          list,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"list not JSON", "GET", "cart_item!list.action", {}, list, "<html>", {"fail(-,-)"}},
         {"list no answer", "GET", "cart_item!list.action", {}, list, kDrop, {"fail(request,error)"}},
 
@@ -84,9 +83,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          add,
          status(401),
          {"fail(-,-) after " + std::string(kTimeOut)},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"add other",
          "GET",
          "cart_item!add.action",
@@ -94,7 +91,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          add,
          status(500),
          {"fail(-,-) after #500"},
-         "#500"},
+         {.alert = "#500"}},
         {"add no answer", "GET", "cart_item!add.action", kAdd, add, kDrop, {"fail(request,error)"}},
 
         {"delete 200", "GET", "cart_item!delete.action", kDelete, remove, status(200), {"done(-)"}},
@@ -105,9 +102,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          remove,
          status(401),
          {"fail(-,-) after " + std::string(kTimeOut)},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"delete other",
          "GET",
          "cart_item!delete.action",
@@ -115,7 +110,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          remove,
          status(999),
          {"fail(-,-) after #999"},
-         "#999"},
+         {.alert = "#999"}},
         {"delete no answer",
          "GET",
          "cart_item!delete.action",
@@ -134,9 +129,7 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          edit,
          status(401),
          {"fail(-,-) after " + std::string(kTimeOut)},
-         kTimeOut,
-         "提示",
-         401},
+         {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
         {"edit 999", "GET", "cart_item!edit.action", kEdit, edit, status(999), {"fail(-,-)"}},
         {"edit other", "GET", "cart_item!edit.action", kEdit, edit, status(500), {"fail(-,-)"}},
         {"edit no answer", "GET", "cart_item!edit.action", kEdit, edit, kDrop, {"fail(request,error)"}},
@@ -169,16 +162,13 @@ TEST_F(ShopCartTest, ServerLinesAreReadAndStayServerLinesWhenTheLoginChangesMean
 }
 
 TEST_F(ShopCartTest, DeviceCartKeepsOneRowPerGoodsWithExactTotals) {
-    std::vector<std::string> events;
-    auto done = [&](const net::Request* request) { events.push_back(request ? "done(request)" : "done"); };
-    auto failed = [&](const net::Request*, const net::Error*) { events.push_back("fail"); };
-
-    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
-    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
-    shop()->addGoodsToShopCart(line("10", 0.1, 2), 1, done, failed);
+    BlockProbe probe;
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, probe.done(), probe.failure());
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, probe.done(), probe.failure());
+    shop()->addGoodsToShopCart(line("10", 0.1, 2), 1, probe.done(), probe.failure());
     // Three more of an existing row: the total follows the unit price.
-    shop()->addGoodsToShopCart(line("10", 0.1, 3), 1, done, failed);
-    EXPECT_EQ(events, (std::vector<std::string>{"done", "done", "done", "done"}));
+    shop()->addGoodsToShopCart(line("10", 0.1, 3), 1, probe.done(), probe.failure());
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"done(-)", "done(-)", "done(-)", "done(-)"}));
 
     std::optional<ShopCartList> cart;
     shop()->getShoppingCartList(
@@ -186,7 +176,7 @@ TEST_F(ShopCartTest, DeviceCartKeepsOneRowPerGoodsWithExactTotals) {
             EXPECT_EQ(request, nullptr);
             cart = list;
         },
-        failed);
+        probe.failure());
     ASSERT_TRUE(cart);
     EXPECT_EQ(cart->source, ShopCartList::Source::device);
     EXPECT_FALSE(cart->reply);
@@ -217,22 +207,22 @@ TEST_F(ShopCartTest, DeviceCartChangesReportWhetherTheyHappened) {
 
     struct Case {
         std::string name;
-        std::function<void(ShopProbe&)> call;
+        std::function<void(BlockProbe&)> call;
         std::string event;
     };
     const std::vector<Case> cases = {
-        {"quantity of a row", [](ShopProbe& p) { shop()->modifyGoodsNum("9", "", 3, p.done(), p.failure()); },
-         "done(-)"},
+        {"quantity of a row",
+         [](BlockProbe& p) { shop()->modifyGoodsNum("9", "", 3, p.done(), p.failure()); }, "done(-)"},
         {"quantity without a row",
-         [](ShopProbe& p) { shop()->modifyGoodsNum("404", "", 3, p.done(), p.failure()); }, "fail(-,-)"},
-        {"delete a row", [](ShopProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); },
-         "done(-)"},
+         [](BlockProbe& p) { shop()->modifyGoodsNum("404", "", 3, p.done(), p.failure()); }, "fail(-,-)"},
+        {"delete a row",
+         [](BlockProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); }, "done(-)"},
         {"delete without a row",
-         [](ShopProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); }, "fail(-,-)"},
+         [](BlockProbe& p) { shop()->deleteGoods(line("7", 3.5), "", p.done(), p.failure()); }, "fail(-,-)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShopProbe probe;
+        BlockProbe probe;
         c.call(probe);
         probe.issued();
         EXPECT_TRUE(probe.settled());
@@ -268,25 +258,19 @@ TEST_F(ShopCartTest, DeviceCartSurvivesAProgramRestart) {
 TEST_F(ShopCartTest, AStoreThatCannotBeOpenedFailsEveryChange) {
     // A folder where the store file should be.
     std::filesystem::create_directories(base::documentsDir() / TamvoNetManager::kStoreFileName);
-    std::vector<std::string> events;
-    auto done = [&](const net::Request*) { events.push_back("done"); };
-    auto failed = [&](const net::Request*, const net::Error*) { events.push_back("fail"); };
-
-    shop()->addGoodsToShopCart(line("9", 19.9), 1, done, failed);
-    shop()->modifyGoodsNum("9", "", 2, done, failed);
-    shop()->deleteGoods(line("9", 19.9), "", done, failed);
-    shop()->getShoppingCartList(
-        [&](const net::Request*, const ShopCartList& list) {
-            events.push_back("list " + std::to_string(list.lines.size()));
-        },
-        failed);
-    EXPECT_EQ(events, (std::vector<std::string>{"fail", "fail", "fail", "list 0"}));
+    BlockProbe probe;
+    shop()->addGoodsToShopCart(line("9", 19.9), 1, probe.done(), probe.failure());
+    shop()->modifyGoodsNum("9", "", 2, probe.done(), probe.failure());
+    shop()->deleteGoods(line("9", 19.9), "", probe.done(), probe.failure());
+    shop()->getShoppingCartList(probe.success<ShopCartList>(), probe.failure());
+    EXPECT_EQ(probe.events,
+              (std::vector<std::string>{"fail(-,-)", "fail(-,-)", "fail(-,-)", "success(-,device 0)"}));
 }
 
 TEST_F(ShopCartTest, MergeRoads) {
     const std::vector<std::shared_ptr<TamvoShopCartItem>> lines = {shared(line("10", 1.0, 1)),
                                                                    shared(line("9", 2.0, 2))};
-    auto merge = [lines](ShopProbe& p) { shop()->putIntoCart(lines, p.done(), p.failure()); };
+    auto merge = [lines](BlockProbe& p) { shop()->putIntoCart(lines, p.done(), p.failure()); };
     const std::string kItems = R"([{"id":"10","quantity":1},{"id":"9","quantity":2}])";
     const TextPairs kForm{{"cartItems", kItems}};
 
@@ -372,4 +356,73 @@ TEST_F(ShopCartTest, OnlyTheTimeOutAlertLeadsToTheLoginScreen) {
     other.setTag(401);
     shop()->clickedButtonAtIndex(other, 0);
     EXPECT_EQ(postCount("pushToLogin"), 1);
+}
+
+TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
+    using Json = nlohmann::json;
+    auto withParams = [](auto operation, auto success) {
+        return [operation, success](BlockProbe& p) { (*shop().*operation)({}, (p.*success)(), p.failure()); };
+    };
+    auto done = &BlockProbe::done;
+    auto json = &BlockProbe::success<Json>;
+    auto text = &BlockProbe::success<std::string>;
+    expectEveryAnswerEndsInOneBlock(
+        {
+            {"cart", "GET", "cart_item!list.action",
+             [](BlockProbe& p) { shop()->getShoppingCartList(p.success<ShopCartList>(), p.failure()); }},
+            {"add to cart", "GET", "cart_item!add.action",
+             [](BlockProbe& p) { shop()->addGoodsToShopCart(line("12", 19.9), 3, p.done(), p.failure()); }},
+            {"delete from cart", "GET", "cart_item!delete.action",
+             [](BlockProbe& p) { shop()->deleteGoods(line("12", 19.9), "c7", p.done(), p.failure()); }},
+            {"quantity", "GET", "cart_item!edit.action",
+             [](BlockProbe& p) { shop()->modifyGoodsNum("12", "c7", 4, p.done(), p.failure()); }},
+            {"merge", "POST", "cart_item!merger.action",
+             [](BlockProbe& p) { shop()->putIntoCart({shared(line("9", 2.0))}, p.done(), p.failure()); }},
+            {"orders", "GET", "order!listForOrder.action",
+             [](BlockProbe& p) { shop()->getOrderList({}, p.success<Manager::Lines>(), p.failure()); }},
+            {"cancel order", "POST", "order!invalid.action",
+             [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); }},
+            {"save order", "POST", "order!save.action", withParams(&Manager::saveOrder, text)},
+            {"save pre-order", "POST", "order!savePreOrder.action", withParams(&Manager::savePreOrder, text)},
+            {"save package", "POST", "order!saveCombo.action",
+             [](BlockProbe& p) {
+                 shop()->saveCombo({}, {"front", "back"}, p.success<std::string>(), p.failure());
+             }},
+            {"pay", "POST", "order!pay.action", withParams(&Manager::payOrder, json)},
+            {"payment methods", "GET", "payment_config!list.action",
+             [](BlockProbe& p) { shop()->getPayList(p.success<Json>(), p.failure()); }},
+            {"order counts", "GET", "order!getOrderNumber.action",
+             [](BlockProbe& p) { shop()->getUnreadNum(p.success<Json>(), p.failure()); }},
+            {"shipments", "GET", "shipping!getShippingList.action",
+             withParams(&Manager::getLogistList, json)},
+            {"route", "GET", "order!routeQuery.action", withParams(&Manager::getlogistInfo, json)},
+            {"addresses", "GET", "receiver!list.action",
+             [](BlockProbe& p) { shop()->getAddressList(p.success<Manager::Addresses>(), p.failure()); }},
+            {"add address", "POST", "receiver!add.action", withParams(&Manager::addAddress, done)},
+            {"edit address", "POST", "receiver!edit.action",
+             [](BlockProbe& p) { shop()->modifyAddress(TamvoAddressItem{}, p.done(), p.failure()); }},
+            {"delete address", "GET", "receiver!delete.action",
+             [](BlockProbe& p) { shop()->deleteAddress("5", p.done(), p.failure()); }},
+            {"default address", "POST", "receiver!def.action",
+             [](BlockProbe& p) { shop()->setDefultAddress(TamvoAddressItem{}, p.done(), p.failure()); }},
+            {"regions", "GET", "area!all.action",
+             [](BlockProbe& p) { shop()->getAllAddressList(p.success<Json>(), p.failure()); }},
+            {"password", "POST", "member!modPassword.action", withParams(&Manager::modifyPassWord, done)},
+            {"retrieval code", "POST", "findpassword!findSmsCode.action",
+             withParams(&Manager::comfirmPassWord, json)},
+            {"new password", "POST", "findpassword!editPassWord.action",
+             withParams(&Manager::findPassword, done)},
+            {"feedback", "POST", "leave_message!save.action", withParams(&Manager::postFeeBack, done)},
+            {"stores", "POST", "store_manager!list.action",
+             [](BlockProbe& p) { shop()->searchPhone({}, p.success<Manager::Stores>(), p.failure()); }},
+            {"comment", "POST", "comment!save.action", withParams(&Manager::comment, done)},
+            {"show order", "POST", "show_order!save.action",
+             [](BlockProbe& p) { shop()->baskOrder({}, {"picture"}, p.done(), p.failure()); }},
+            {"coupons", "GET", "coupon!getCouponList.action", withParams(&Manager::getCouponList, json)},
+            {"favourites", "GET", "favourite!list.action",
+             [](BlockProbe& p) { shop()->getAttentionLis(p.success<Json>(), p.failure()); }},
+            {"messages", "POST", "message_center!getMessagePage.action",
+             [](BlockProbe& p) { shop()->getSysMessage({}, p.success<Manager::Messages>(), p.failure()); }},
+        },
+        Api::shop, true);
 }

@@ -79,8 +79,12 @@ void keepScreenshot(const std::filesystem::path& rendered) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+std::filesystem::path testKeyPath(const std::string& name) {
+    return std::filesystem::path(TAMVO_TEST_DATA_DIR) / "keys" / name;
+}
+
 std::string testKey(const std::string& name) {
-    const auto path = std::filesystem::path(TAMVO_TEST_DATA_DIR) / "keys" / name;
+    const auto path = testKeyPath(name);
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();

@@ -44,6 +44,9 @@ void keepScreenshot(const std::filesystem::path& rendered);
 // payment service and the merchant; test-only). A missing file fails the test.
 std::string testKey(const std::string& name);
 
+// Where that test key lives, for code that reads the file itself.
+std::filesystem::path testKeyPath(const std::string& name);
+
 // Routes base::log lines to memory instead of standard error, for
 // "never logged" checks. One at a time; the destructor restores standard error.
 class LogCapture {

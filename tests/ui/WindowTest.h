@@ -1,5 +1,5 @@
 #pragma once
-// Fixture of the screen tests: a headless host and a white key window that the
+// Fixture of the view tests: a headless host and a white key window that the
 // test puts its views in. Screenshots for people to look at are rendered from it.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/Window.h"
+#include "support/ScreenWindow.h"
 #include "support/TestFixture.h"
 
 namespace testing_support {
@@ -31,20 +32,13 @@ class WindowTest : public TamvoTest {
         window_.reset();
         host_.reset();
         host_ = std::make_unique<host::HeadlessHost>(idiom);
-        window_ = std::make_shared<kit::Window>();
-        window_->setBackgroundColor(gfx::Color::white());
-        window_->makeKeyAndVisible();
+        window_ = openWhiteKeyWindow();
     }
 
     // Renders the screen to `file` in the test's folder (tempDir() / file), checks
     // that it reads back as a picture, and keeps a copy when $TAMVO_SCREENSHOT_DIR is set.
     ::testing::AssertionResult keepScreenshot(const std::string& file) {
-        const auto path = tempDir() / file;
-        if (!host_->renderScreen(path)) return ::testing::AssertionFailure() << "could not render " << file;
-        if (!gfx::Image::fromFile(path))
-            return ::testing::AssertionFailure() << "unreadable picture " << file;
-        testing_support::keepScreenshot(path);
-        return ::testing::AssertionSuccess();
+        return renderScreenshot(*host_, tempDir() / file);
     }
 
     std::unique_ptr<host::HeadlessHost> host_;

@@ -15,16 +15,16 @@ namespace {
 
 class StatusBarTest : public testing_support::TamvoTest {};
 
-// A left click at a point of the screen, as SDL reports it (the window is
-// the screen at scale 2).
-void pushClick(gfx::Point point) {
+// A left click at a point of the screen, as SDL reports it in the window's
+// pixels (the window is the screen at the host's scale).
+void pushClick(gfx::Point point, double scale) {
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event event{};
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = int(point.x * 2);
-        event.button.y = int(point.y * 2);
+        event.button.x = int(point.x * scale);
+        event.button.y = int(point.y * scale);
         SDL_PushEvent(&event);
     }
 }
@@ -59,7 +59,7 @@ int runClicks() {
         if (failed == 0) failed = number;
         host.quit();
     };
-    pushClick({160, 10});
+    pushClick({160, 10}, host.scale());
     auto poll = base::Timer::schedule(kPoll, true, [&](base::Timer&) {
         waited += kPoll;
         if (waited > kLimit) return fail(10 + step);
@@ -67,13 +67,13 @@ int runClicks() {
             case 0:  // the bar scrolls the list to the top
                 if (list->contentOffset().y != 0) return;
                 if (taps != 0) return fail(2);  // and the button under it heard nothing
-                pushClick({160, 30});
+                pushClick({160, 30}, host.scale());
                 break;
             case 1:  // below the strip, the button hears the click
                 if (taps != 1) return;
                 kit::Screen::main().setStatusBarHidden(true);
                 list->setContentOffset({0, 900});
-                pushClick({160, 10});
+                pushClick({160, 10}, host.scale());
                 break;
             case 2:  // no bar: the strip is the button's, and the list stays
                 if (taps != 2) return;

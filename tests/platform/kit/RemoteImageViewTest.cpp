@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
@@ -99,6 +101,40 @@ TEST_F(RemoteImageViewTest, NoPictureLeavesThePlaceholder) {
         EXPECT_FALSE(
             std::filesystem::exists(kit::ImageDownloader::shared().diskCachePath(server_.url(path))));
     }
+}
+
+TEST_F(RemoteImageViewTest, CompletionHearsHowEachLoadEnded) {
+    server_.reply("GET", "/a.png", png(30));
+    server_.reply("GET", "/missing.png", FakeReply::text("gone", 404));
+    server_.hold("GET", "/dropped.png", png(10));
+    std::vector<std::string> heard;
+    auto note = [&heard](std::string what) {
+        return [&heard, what](std::shared_ptr<const gfx::Image> picture) {
+            heard.push_back(what + (picture ? " " + std::to_string(int(picture->size().width)) : " none"));
+        };
+    };
+
+    auto view = makeView();
+    view->setImageURL(server_.url("/dropped.png"), kit::ImageDownloader::Priority::Normal, note("dropped"));
+    ASSERT_TRUE(server_.waitForRequests(1));
+    view->setImageURL(server_.url("/a.png"), kit::ImageDownloader::Priority::Normal, note("network"));
+    ASSERT_TRUE(runUntil([&] { return !view->isLoading(); }));
+    server_.release();
+    base::RunLoop::main().runOnce();
+
+    // A cached picture completes at once, inside the call.
+    auto cachedView = makeView();
+    cachedView->setImageURL(server_.url("/a.png"), kit::ImageDownloader::Priority::Low, note("cache"));
+    EXPECT_EQ(heard.size(), 2u);
+
+    auto missing = makeView();
+    missing->setImageURL(server_.url("/missing.png"), kit::ImageDownloader::Priority::Normal,
+                         note("missing"));
+    ASSERT_TRUE(runUntil([&] { return !missing->isLoading(); }));
+    missing->setImageURL("", kit::ImageDownloader::Priority::Normal, note("empty"));
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"network 30", "cache 30", "missing none", "empty none"}));
+    EXPECT_EQ(missing->image(), placeholder_);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "SysTest.h"
+#include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "sys/ApplicationURLLink.h"
 
@@ -55,6 +56,12 @@ TEST_F(ApplicationTest, IdiomComesFromTheSetting) {
 }
 
 TEST_F(ApplicationTest, LifeCycleReachesTheDelegateInOrder) {
+    int activations = 0;
+    base::NotificationCenter::defaultCenter().addObserver(this, sys::kDidBecomeActiveNotification,
+                                                          [&](const base::Notification&) {
+                                                              EXPECT_TRUE(app().isActive());
+                                                              ++activations;
+                                                          });
     app().enterForeground();  // before launch: nothing
     EXPECT_TRUE(app().launch({{sys::kLaunchRemoteNotificationKey, sys::NotificationPayload{{"aps", "x"}}}}));
     app().enterBackground();
@@ -66,6 +73,31 @@ TEST_F(ApplicationTest, LifeCycleReachesTheDelegateInOrder) {
         "willEnterForeground",  "didBecomeActive", "willResignActive", "willTerminate",
     };
     EXPECT_EQ(delegate().events, expected);
+    EXPECT_EQ(activations, 2);  // the launch and the one return
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(ApplicationTest, AReturnWithAURLPutsItBetweenTheForegroundSteps) {
+    EXPECT_TRUE(app().returnWithURL("vyrkApp://early"));  // not launched: only the URL
+    app().launch();
+    EXPECT_TRUE(app().returnWithURL("vyrkApp://active", "com.example.sender"));  // active: only the URL
+    app().enterBackground();
+    delegate().answer = false;
+    EXPECT_FALSE(app().returnWithURL("vyrkApp://back", "com.example.sender"));
+    const std::vector<std::string> expected = {
+        "URL",
+        "launch",
+        "didBecomeActive",
+        "URL",
+        "willResignActive",
+        "didEnterBackground",
+        "willEnterForeground",
+        "URL",
+        "didBecomeActive",
+    };
+    EXPECT_EQ(delegate().events, expected);
+    EXPECT_TRUE(app().isActive());
+    EXPECT_EQ(delegate().urls.back().url, "vyrkApp://back");
 }
 
 TEST_F(ApplicationTest, PushTokenArrivesLaterAndStaysTheSame) {

@@ -98,6 +98,18 @@ TEST_F(DeviceSourcesTest, ContactsReadTheVCardFile) {
     EXPECT_FALSE(sys::Contacts::pickPhoneNumber(2));
 }
 
+TEST_F(DeviceSourcesTest, ContactsComeFromTheFileTheSettingNames) {
+    std::ofstream(base::documentsDir() / sys::Contacts::fileName()) << "BEGIN:VCARD\nFN:Default\nEND:VCARD\n";
+    const auto named = tempDir() / "book.vcf";
+    std::ofstream(named) << "BEGIN:VCARD\nFN:李四\nTEL:189 0000 0001\nEND:VCARD\n";
+    setFlags({"--ContactsFile", named.c_str()});
+    EXPECT_EQ(sys::Contacts::file(), named);
+    ASSERT_EQ(sys::Contacts::all().size(), 1u);
+    EXPECT_EQ(sys::Contacts::pickPhoneNumber(0), "189 0000 0001");  // as stored, blanks kept
+    setFlags({"--ContactsFile", "/nonexistent/book.vcf"});
+    EXPECT_TRUE(sys::Contacts::all().empty());  // a missing file is an empty book, not the default one
+}
+
 TEST_F(DeviceSourcesTest, PickerListsLibraryImagesAndTakesACameraImageOnce) {
     auto& picker = sys::ImagePicker::shared();
     EXPECT_FALSE(picker.isSourceAvailable(sys::ImagePicker::Source::photoLibrary));

@@ -2,6 +2,7 @@
 
 #include "SysTest.h"
 #include "base/Json.h"
+#include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "base/Text.h"
 #include "crypto/RsaSignature.h"
@@ -109,6 +110,48 @@ TEST_F(PaymentClientTest, AnswersWithoutPayingWhenCancelledOrTheMerchantFails) {
     }
 }
 
+// The client takes the program's place while it holds the hand-off; its
+// answer brings the program back with the URL between the two foreground steps.
+TEST_F(PaymentClientTest, AHandOffBacksTheProgramAwayAndTheAnswerBringsItBack) {
+    server_.reply("POST", "/notify", FakeReply::text("success"));
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, sys::kDidBecomeActiveNotification,
+        [this](const base::Notification&) { delegate().events.push_back("notification"); });
+    ASSERT_TRUE(app().launch());
+    struct Case {
+        const char* name;
+        sys::PaymentClientStandIn::Answer answer;
+        std::string url;
+        std::vector<std::string> events;
+    };
+    const std::vector<std::string> answered = {"willResignActive",    "didEnterBackground",
+                                               "willEnterForeground", "URL",
+                                               "didBecomeActive",     "notification"};
+    const Case cases[] = {
+        {"paid", sys::PaymentClientStandIn::Answer::pay, handOffURL(server_.url("/notify")), answered},
+        {"cancelled", sys::PaymentClientStandIn::Answer::cancel, handOffURL(server_.url("/notify")),
+         answered},
+        {"unreadable hand-off",
+         sys::PaymentClientStandIn::Answer::pay,
+         "tamvopay://pay/?%7Bbroken",
+         {"willResignActive", "didEnterBackground", "willEnterForeground", "didBecomeActive",
+          "notification"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate().events.clear();
+        client_->setNextAnswer(c.answer);
+        ASSERT_TRUE(app().openURL(c.url));
+        EXPECT_TRUE(delegate().events.empty());  // the hand-off's own turn ends first
+        EXPECT_TRUE(app().isActive());
+        ASSERT_TRUE(runUntil([&] { return delegate().events.size() == c.events.size(); }));
+        base::RunLoop::main().runOnce();
+        EXPECT_EQ(delegate().events, c.events);
+        EXPECT_TRUE(app().isActive());
+    }
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
     const auto result = pay(handOffURL("file:///etc/passwd"));
     ASSERT_TRUE(result);
@@ -117,9 +160,7 @@ TEST_F(PaymentClientTest, OrderWithoutAFetchableNotifyAddressFails) {
 }
 
 TEST_F(PaymentClientTest, MadeFromSettingsOnlyWithAKeyFile) {
-    const auto keyPath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-                         "keys" / "payment-service-private.pem";
-    const std::string keyFlag = keyPath.string();
+    const std::string keyFlag = testing_support::testKeyPath("payment-service-private.pem").string();
     const std::pair<std::string, bool> cases[] = {{keyFlag, true}, {"/nonexistent/key.pem", false}};
     for (const auto& [file, made] : cases) {
         const char* argv[] = {"tamvo", "--PaymentServicePrivateKeyFile", file.c_str()};

@@ -42,11 +42,13 @@ struct RecordingDelegate : sys::ApplicationDelegate {
     }
     bool handleOpenURL(sys::Application&, const std::string& url) override {
         urls.push_back({url, ""});
+        events.push_back("URL");
         return answer;
     }
     bool openURL(sys::Application&, const std::string& url, const std::string& source,
                  const std::any&) override {
         urls.push_back({url, source});
+        events.push_back("URL");
         return answer;
     }
 

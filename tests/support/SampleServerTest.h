@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "Pending.h"
+#include "base/Settings.h"
 #include "server/SampleServer.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/Pending.h"
 #include "support/ServicesTest.h"
 
 class TamvoShopCartItem;
 
-namespace e2e {
+namespace testing_support {
 
-class SampleServerTest : public testing_support::ServicesTest {
+class SampleServerTest : public ServicesTest {
   public:
     static constexpr const char* kDemoUser = "13800138000";
     static constexpr const char* kDemoPassword = "demo123";
@@ -31,6 +32,8 @@ class SampleServerTest : public testing_support::ServicesTest {
     void TearDown() override;
 
     server::SampleServer& sampleServer() { return *server_; }
+    // One more setting over those pointing at the server.
+    void addSetting(std::string key, std::string value);
 
     // Pumps the main queue until the call's block ran (real-time limit).
     template <class Value>
@@ -63,9 +66,13 @@ class SampleServerTest : public testing_support::ServicesTest {
     // Server-side facts no API reports.
     double balanceOf(const std::string& username);
     std::int64_t memberIdOf(const std::string& username);
+    // The live SMS code the server sent `mobile` for `purpose` ("register",
+    // "retrieve"), as the member reads it on the phone; empty when none.
+    std::string smsCode(const std::string& mobile, const std::string& purpose);
 
   private:
     std::unique_ptr<server::SampleServer> server_;
+    base::Settings::Flags settings_;
 };
 
-}  // namespace e2e
+}  // namespace testing_support

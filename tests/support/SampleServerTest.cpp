@@ -1,4 +1,4 @@
-#include "SampleServerTest.h"
+#include "support/SampleServerTest.h"
 
 #include <filesystem>
 
@@ -12,13 +12,12 @@
 #include "services/TamvoShopCartItem.h"
 #include "support/SeededServerData.h"
 
-namespace e2e {
+namespace testing_support {
 
 void SampleServerTest::SetUp() {
     ServicesTest::SetUp();
     const auto data = tempDir() / "server-data";
-    std::filesystem::copy(testing_support::seededServerData(), data,
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(seededServerData(), data, std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
     server_->setKeepAliveTimeout(0);
     server_->start(0, data);
@@ -26,16 +25,22 @@ void SampleServerTest::SetUp() {
     // The test keys of the merchant and of the payment service; the forum
     // and picture roots follow the host as the shipped settings make them.
     const std::string host = server_->baseUrl();
-    base::Settings::shared().setFlags({
+    settings_ = {
         {base::setting::kShopHost, host},
         {base::setting::kSiteRootURL, host + "/"},
         {base::setting::kForumRootURL, host + "/"},
         {base::setting::kPartner, "2088000000000001"},
         {base::setting::kSeller, "pay@tamvo.example"},
-        {base::setting::kRsaPrivateKey, testing_support::testKey("merchant-private.pem")},
+        {base::setting::kRsaPrivateKey, testKey("merchant-private.pem")},
         {"PaymentServicePrivateKeyFile",
          std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
-    });
+    };
+    base::Settings::shared().setFlags(settings_);
+}
+
+void SampleServerTest::addSetting(std::string key, std::string value) {
+    settings_.emplace_back(std::move(key), std::move(value));
+    base::Settings::shared().setFlags(settings_);
 }
 
 void SampleServerTest::TearDown() {
@@ -168,4 +173,10 @@ std::int64_t SampleServerTest::memberIdOf(const std::string& username) {
     return row ? row->integer("id") : 0;
 }
 
-}  // namespace e2e
+std::string SampleServerTest::smsCode(const std::string& mobile, const std::string& purpose) {
+    auto row = server_->database().queryOne("SELECT code FROM sms_codes WHERE mobile = ? AND purpose = ?",
+                                            {mobile, purpose});
+    return row ? row->text("code") : std::string();
+}
+
+}  // namespace testing_support

@@ -1,10 +1,13 @@
-#include "app/TamvoComingSoonViewController.h"
+#include "ui/TamvoComingSoonViewController.h"
 
 #include "gfx/Font.h"
 #include "kit/Label.h"
+#include "kit/NavigationController.h"
 #include "kit/TapGestureRecognizer.h"
 
-TamvoComingSoonViewController::TamvoComingSoonViewController(std::string title) {
+TamvoComingSoonViewController::TamvoComingSoonViewController(std::string title,
+                                                             std::function<void()> tapAction)
+    : tapAction_(std::move(tapAction)) {
     kit::ViewController::setTitle(std::move(title));
 }
 
@@ -45,7 +48,14 @@ void TamvoComingSoonViewController::setTitle(std::string title) {
 }
 
 void TamvoComingSoonViewController::tapped() {
-    // A tab screen stays; only a presented one (or one inside a presented
-    // navigation controller) goes.
-    if (presentingViewController()) dismissViewControllerAnimated(true);
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 &&
+        navigation->viewControllers().back().get() == this) {
+        navigation->popViewControllerAnimated(true);
+    } else if (presentingViewController()) {
+        // Also when it is the root of a presented navigation controller.
+        dismissViewControllerAnimated(true);
+    } else if (tapAction_) {
+        tapAction_();
+    }
 }

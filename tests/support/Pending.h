@@ -12,7 +12,7 @@
 #include "net/Error.h"
 #include "net/Request.h"
 
-namespace e2e {
+namespace testing_support {
 
 template <class Value>
 class Pending : public std::enable_shared_from_this<Pending<Value>> {
@@ -57,4 +57,4 @@ class Pending : public std::enable_shared_from_this<Pending<Value>> {
 // For calls whose success hands nothing over.
 struct Nothing {};
 
-}  // namespace e2e
+}  // namespace testing_support

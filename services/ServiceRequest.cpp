@@ -1,0 +1,69 @@
+#include "services/ServiceRequest.h"
+
+#include <memory>
+
+#include "base/Json.h"
+#include "kit/AlertView.h"
+#include "net/Error.h"
+#include "net/HttpClient.h"
+#include "services/TamvoNotiCenter.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+void handleServiceResponse(const net::Request* request, const net::Response& response,
+                           const ServiceRequest::Handler& handler) {
+    ServiceRequest::Answer answer;
+    answer.request = request;
+    if (!response.hasReply()) {
+        answer.error = &*response.error;
+        return handler(answer);
+    }
+    auto reply = base::json::parse(response.body);
+    if (reply && reply->is_object()) {
+        answer.reply = &*reply;
+        answer.status = base::json::intValue(*reply, "ResultStatus");
+    }
+    handler(answer);
+}
+
+}  // namespace
+
+void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string& path,
+                          const net::Params& params, Handler handler) {
+    auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
+                                                                    : client.postRequest(path, params));
+    client.send(*request, [request, handler = std::move(handler)](const net::Response& response) {
+        handleServiceResponse(request.get(), response, handler);
+    });
+}
+
+void ServiceRequest::upload(net::HttpClient& client, const std::string& path, const net::MultipartBody& body,
+                            Handler handler) {
+    client.upload(path, body, [handler = std::move(handler)](const net::Response& response) {
+        handleServiceResponse(nullptr, response, handler);
+    });
+}
+
+namespace service_roads {
+
+void showAlert(std::optional<std::string> title, const std::string& message) {
+    if (title && title->empty()) title.reset();
+    std::make_shared<kit::AlertView>(std::move(title), message, std::weak_ptr<kit::AlertViewDelegate>{},
+                                     "确定")
+        ->show();
+}
+
+void showStatusAlert(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, true);
+}
+
+void showStatusMessage(int status) {
+    TamvoNotiCenter::shareCenter()->showAlertWithStatusCode(status, false);
+}
+
+void showTransportError(const net::Error& error) {
+    ProgressHUD::stopWithError(error.localizedDescription);
+}
+
+}  // namespace service_roads

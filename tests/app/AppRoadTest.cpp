@@ -1,0 +1,100 @@
+// The program as tamvo-shop launches it, against the sample server: both
+// idioms launch, log in, open a screen nobody built yet and come back, read
+// an SMS code, and take the tour.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TamvoTour.h"
+#include "gfx/Image.h"
+#include "host/HeadlessHost.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBar.h"
+#include "kit/ViewController.h"
+#include "services/TamvoLoginManager.h"
+#include "support/ScreenRoadTest.h"
+#include "ui/TamvoComingSoonViewController.h"
+#include "ui/TamvoTourStops.h"
+
+namespace {
+
+constexpr const char* kUnbuilt = "TamvoNotYetBuiltViewController";
+
+class AppRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    void TearDown() override {
+        TamvoTourStops::clear();
+        ScreenRoadTest::TearDown();
+    }
+};
+
+TEST_P(AppRoadTest, LaunchesLogsInOpensAnUnbuiltScreenByNameAndTapsBack) {
+    ASSERT_TRUE(root());
+    auto* bar = host().find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->items().size(), 5u);
+
+    logIn(kDemoUser, kDemoPassword);
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_EQ(postCount("userLogin"), 1);
+
+    auto screen = open(kUnbuilt);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(screen));
+    auto* words = host().findByText(TamvoComingSoonViewController::kComingSoonText);
+    ASSERT_TRUE(words);
+    ASSERT_TRUE(words->superview() && host().tap(*words->superview()));
+    ASSERT_TRUE(idle());
+    // Phone: popped off the tab's navigation; tablet: the navigation it was presented in goes.
+    EXPECT_FALSE(screen->navigationController() &&
+                 screen->navigationController()->topViewController() == screen);
+    EXPECT_FALSE(root()->presentedViewController());
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*bar));
+}
+
+TEST_P(AppRoadTest, ReadsTheSmsCodeTheServerSentForARegistration) {
+    const std::string mobile = "13700001234";
+    EXPECT_EQ(smsCode(mobile, "register"), "");
+    auto sent = testing_support::Pending<nlohmann::json>::make();
+    TamvoLoginManager::shareManager()->getPhoneMessage(mobile, sent->complete(), sent->failure());
+    ASSERT_TRUE(await(sent));
+    ASSERT_TRUE(sent->value) << "the code was not sent";
+    const auto code = smsCode(mobile, "register");
+    EXPECT_EQ(code.size(), 6u);
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) << code;
+    EXPECT_EQ(smsCode(mobile, "retrieve"), "");
+}
+
+TEST_P(AppRoadTest, TourSnapsTheTabsThenEachStopLoggingInForThoseThatNeedIt) {
+    TamvoTourStops::add({kUnbuilt, idiom(), true, TamvoTourStop::Show::push});
+    TamvoTour tour(host(), tempDir() / "tour");
+    const auto written = tour.run();
+    EXPECT_TRUE(tour.completed());
+
+    std::vector<std::string> names;
+    for (const auto& path : written) {
+        names.push_back(path.filename().string());
+        EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+    }
+    ASSERT_EQ(names.size(), 7u);  // the guide is done: five tabs, the shell's login stop, ours
+    EXPECT_EQ(names[0], TamvoTour::fileName(idiom(), 1, "tab1"));
+    EXPECT_EQ(names[4], TamvoTour::fileName(idiom(), 5, "tab5"));
+    EXPECT_EQ(names[5], TamvoTour::fileName(idiom(), 6, TamvoTourStops::of(idiom())[0].className));
+    EXPECT_EQ(names[6], TamvoTour::fileName(idiom(), 7, kUnbuilt));
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    // Each stop is taken away after its picture.
+    EXPECT_FALSE(root()->presentedViewController());
+}
+
+TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {
+    EXPECT_NONFATAL_FAILURE(gfx::Image::named("tamvo_no_such_picture.png"), "tamvo_no_such_picture.png");
+}
+
+TAMVO_BOTH_IDIOMS(AppRoadTest);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "support/ScreenRoadTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/TamvoAppDelegate.h"
+#include "app/TamvoShopProgram.h"
+#include "app/TamvoTour.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
+#include "kit/ClassRegistry.h"
+#include "kit/ViewController.h"
+#include "services/PaymentClientLink.h"
+#include "sys/Analytics.h"
+#include "sys/Application.h"
+#include "sys/ImagePicker.h"
+#include "sys/SocialClient.h"
+#include "ui/TamvoScreens.h"
+
+namespace testing_support {
+
+namespace {
+
+void dropProgramState() {
+    sys::Application::shared().reset();
+    sys::SocialClient::shared().reset();
+    sys::Analytics::shared().reset();
+    sys::ImagePicker::shared().reset();
+    PaymentClientLink::setShared(nullptr);
+    TamvoShopProgram::closeLaunchGuides();
+    kit::ClassRegistry::shared().clear();
+}
+
+std::filesystem::path samplePictures() {
+    const char* source = std::getenv("TAMVO_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "resources" / "sample";
+}
+
+}  // namespace
+
+ScreenRoadTest::ScreenRoadTest() = default;
+ScreenRoadTest::~ScreenRoadTest() = default;
+
+void ScreenRoadTest::SetUp() {
+    SampleServerTest::SetUp();
+    dropProgramState();
+    pictures_ = std::make_unique<MissingPictureWatch>();
+    addSetting("PicturesFolder", samplePictures().string());
+    // As after a first start whose launch guide was swiped away.
+    base::UserDefaults::standard().setBool("MainGuideStarted", true);
+
+    host_ = std::make_unique<host::HeadlessHost>(idiom());
+    program_ = std::make_unique<TamvoShopProgram>(TamvoCommandLine{}, tempDir() / "run" / "instance.sock");
+    delegate_ = program_->launch(idiom());
+    ASSERT_TRUE(delegate_);
+    ASSERT_TRUE(idle()) << "the launched program did not go quiet";
+}
+
+void ScreenRoadTest::TearDown() {
+    delegate_.reset();
+    program_.reset();
+    host_.reset();
+    dropProgramState();
+    pictures_.reset();
+    SampleServerTest::TearDown();
+}
+
+std::shared_ptr<kit::ViewController> ScreenRoadTest::root() const {
+    return delegate_ ? delegate_->viewController() : nullptr;
+}
+
+std::shared_ptr<kit::ViewController> ScreenRoadTest::open(const std::string& className) {
+    auto screen = openScreen(className, true);
+    EXPECT_TRUE(screen) << "nothing shows to open " << className << " over";
+    EXPECT_TRUE(idle()) << className << " did not go quiet";
+    return screen;
+}
+
+bool ScreenRoadTest::idle(double realTimeLimit) {
+    return TamvoTour::waitUntilIdle(*host_, realTimeLimit);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,57 @@
+#pragma once
+// Fixture of the screen roads, run once for each idiom: the sample server
+// in-process (SampleServerTest), and the program launched as `tamvo-shop`
+// launches it: the delegate of the idiom with every screen registered, the
+// payment client's stand-in, the sample pictures as the photo library, the
+// launch guide already done. A screen that names a picture we never drew
+// fails the test.
+//
+//   class XxxRoadTest : public testing_support::ScreenRoadTest {};
+//   TEST_P(XxxRoadTest, ...) { logIn(kDemoUser, kDemoPassword); auto screen = open("TamvoXxx"); ... }
+//   TAMVO_BOTH_IDIOMS(XxxRoadTest);
+
+#include <memory>
+#include <string>
+
+#include "host/HeadlessHost.h"
+#include "support/SampleServerTest.h"
+#include "support/ScreenTest.h"
+
+class TamvoAppDelegate;
+class TamvoShopProgram;
+namespace kit {
+class ViewController;
+}
+
+namespace testing_support {
+
+class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInterface<kit::Idiom> {
+  protected:
+    ScreenRoadTest();
+    ~ScreenRoadTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    kit::Idiom idiom() const { return GetParam(); }
+    host::HeadlessHost& host() { return *host_; }
+    TamvoAppDelegate& delegate() { return *delegate_; }
+    // The root of the application's window.
+    std::shared_ptr<kit::ViewController> root() const;
+
+    // A new screen of `className` (a placeholder when none is registered)
+    // pushed over what shows (on the tablet, or over a presented screen
+    // without navigation, presented in a navigation of its own), once
+    // requests and pictures are idle.
+    std::shared_ptr<kit::ViewController> open(const std::string& className);
+    // Turns the run loop until no request is under way and a second of the
+    // clock starts none (TamvoTour::waitUntilIdle), within the real-time limit.
+    bool idle(double realTimeLimit = 10.0);
+
+  private:
+    std::unique_ptr<MissingPictureWatch> pictures_;
+    std::unique_ptr<host::HeadlessHost> host_;
+    std::unique_ptr<TamvoShopProgram> program_;
+    std::shared_ptr<TamvoAppDelegate> delegate_;
+};
+
+}  // namespace testing_support

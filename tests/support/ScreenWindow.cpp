@@ -1,0 +1,38 @@
+#include "support/ScreenWindow.h"
+
+#include "gfx/Image.h"
+#include "host/HeadlessHost.h"
+#include "kit/Window.h"
+#include "support/TestFixture.h"
+
+namespace testing_support {
+
+std::shared_ptr<kit::Window> openWhiteKeyWindow() {
+    auto window = std::make_shared<kit::Window>();
+    window->setBackgroundColor(gfx::Color::white());
+    window->makeKeyAndVisible();
+    return window;
+}
+
+::testing::AssertionResult renderScreenshot(host::HeadlessHost& host, const std::filesystem::path& path) {
+    if (!host.renderScreen(path)) return ::testing::AssertionFailure() << "could not render " << path;
+    if (!gfx::Image::fromFile(path)) return ::testing::AssertionFailure() << "unreadable picture " << path;
+    keepScreenshot(path);
+    return ::testing::AssertionSuccess();
+}
+
+std::string idiomName(kit::Idiom idiom) {
+    return idiom == kit::Idiom::Tablet ? "tablet" : "phone";
+}
+
+MissingPictureWatch::MissingPictureWatch() {
+    gfx::Image::setMissingImageObserver([](std::string_view name) {
+        ADD_FAILURE() << "asked for the picture \"" << name << "\", which resources/images does not hold";
+    });
+}
+
+MissingPictureWatch::~MissingPictureWatch() {
+    gfx::Image::setMissingImageObserver(nullptr);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,69 @@
+#include "ui/TamvoPickerController.h"
+
+#include "base/RunLoop.h"
+
+TamvoPickerController::TamvoPickerController(std::shared_ptr<kit::ViewController> page,
+                                             std::weak_ptr<void> owner)
+    : kit::NavigationController(std::move(page)), owner_(std::move(owner)) {}
+
+void TamvoPickerController::presentFrom(kit::ViewController& owner) {
+    setModalTransitionStyle(kit::ModalTransitionStyle::CoverVertical);
+    owner.presentViewController(shared_from_this(), true);
+}
+
+void TamvoPickerController::popOverFrom(kit::ViewController& owner, gfx::Rect anchor,
+                                        unsigned arrowDirections) {
+    auto self = std::static_pointer_cast<TamvoPickerController>(shared_from_this());
+    popover_ = std::make_shared<kit::PopoverController>(self);
+    popover_->setPopoverContentSize(kPopoverSize);
+    popover_->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
+    auto& view = *owner.view();
+    // No anchor: the middle of the view, where the card fits on any side.
+    if (anchor.size.width <= 0 || anchor.size.height <= 0) anchor = {view.bounds().center(), {1, 1}};
+    popover_->presentPopoverFromRect(anchor, view, arrowDirections, true);
+}
+
+namespace {
+
+// Holds the popover until its fade has taken it down (a released popover
+// would leave its faded window behind), then runs `then`.
+void whenPopoverGone(std::shared_ptr<kit::PopoverController> popover, std::function<void()> then) {
+    if (!popover->isPopoverVisible()) {
+        if (then) then();
+        return;
+    }
+    base::Timer::schedule(kit::PopoverController::fadeDuration / 4, false,
+                          [popover = std::move(popover), then = std::move(then)](base::Timer&) mutable {
+                              whenPopoverGone(std::move(popover), std::move(then));
+                          });
+}
+
+}  // namespace
+
+void TamvoPickerController::close(bool animated, std::function<void()> then) {
+    if (closing_) return;
+    closing_ = true;
+    if (auto popover = std::move(popover_)) {
+        popover->dismissPopoverAnimated(animated);
+        whenPopoverGone(std::move(popover), std::move(then));
+        return;
+    }
+    if (presentingViewController()) {
+        dismissViewControllerAnimated(animated, std::move(then));
+    } else if (then) {
+        base::mainQueue().async(std::move(then));
+    }
+}
+
+void TamvoPickerController::popoverControllerDidDismissPopover(kit::PopoverController&) {
+    if (closing_) return;
+    closing_ = true;
+    whenPopoverGone(std::move(popover_), {});
+    cancelled();
+}
+
+void TamvoPickerController::finish(const std::function<void()>& report) {
+    auto keep = shared_from_this();  // the report may let go of the picker
+    if (auto owner = owner_.lock()) report();
+    if (!closing_ && viewControllers().size() <= 1) close(true);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the image and contacts pickers share: a navigation stack that a
+// screen (its owner) opens, and one way to close it, whichever way it was
+// shown: presented full screen, or in a popover on the tablet.
+//
+// The owner is held weakly: a result reaches the completion only while the
+// owner lives, so the completion may use it. The completion decides what
+// comes next (close the picker, push a cropper onto it); a picker that it
+// leaves open closes itself, animated.
+
+#include <functional>
+#include <memory>
+
+#include "gfx/Geometry.h"
+#include "kit/NavigationController.h"
+#include "kit/PopoverController.h"
+
+class TamvoPickerController : public kit::NavigationController, public kit::PopoverControllerDelegate {
+  public:
+    static constexpr gfx::Size kPopoverSize{320, 480};
+
+    // Presented by the owner (cover vertical, animated).
+    void presentFrom(kit::ViewController& owner);
+    // In a popover from `anchor` of the owner's view (its middle when empty).
+    void popOverFrom(kit::ViewController& owner, gfx::Rect anchor, unsigned arrowDirections);
+
+    // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
+    void close(bool animated, std::function<void()> then = {});
+    bool isClosing() const { return closing_; }
+    // As the person's "取消": the completion hears nothing was chosen.
+    void cancel() {
+        if (!closing_) cancelled();
+    }
+    // The popover the picker shows in; null when presented or closed.
+    kit::PopoverController* popover() const { return popover_.get(); }
+
+    void popoverControllerDidDismissPopover(kit::PopoverController& popover) override;
+
+  protected:
+    TamvoPickerController(std::shared_ptr<kit::ViewController> page, std::weak_ptr<void> owner);
+
+    // Runs `report` while the owner lives, then closes the picker unless
+    // `report` closed it or pushed a screen onto it.
+    void finish(const std::function<void()>& report);
+    // "取消", or a tap outside the popover: tells the completion nothing was chosen.
+    virtual void cancelled() = 0;
+
+  private:
+    std::weak_ptr<void> owner_;
+    std::shared_ptr<kit::PopoverController> popover_;  // shown: the popover and this hold each other
+    bool closing_ = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The screens the headless tour (tamvo-shop --tour DIR) shows after the tabs.
+// A screen library adds its stops from its register function; the tour makes
+// each screen by class name, shows it as the stop says, snaps it and closes it.
+
+#include <string>
+#include <vector>
+
+#include "kit/Screen.h"
+
+struct TamvoTourStop {
+    enum class Show { push, present };
+
+    std::string className;
+    kit::Idiom idiom = kit::Idiom::Phone;
+    // Shown to the sample server's demo member, logged in first.
+    bool loggedIn = false;
+    Show show = Show::push;
+};
+
+class TamvoTourStops {
+  public:
+    // A second stop of the same class and idiom replaces the first, so
+    // registering twice adds nothing.
+    static void add(TamvoTourStop stop);
+    // The stops of `idiom` in the order added, those that need no login first.
+    static std::vector<TamvoTourStop> of(kit::Idiom idiom);
+    // Forgets every stop (tests).
+    static void clear();
+};
