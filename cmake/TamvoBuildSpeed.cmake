@@ -1,5 +1,6 @@
 # What keeps a cold build short on a two-core machine and a second build of the
-# same tree free: ccache, unity batches, precompiled outside headers, mold.
+# same tree free: ccache, batches for tests and server, precompiled outside
+# headers, mold.
 # scripts/slowest-objects.sh shows which objects the next change should look at.
 
 # ccache, keyed on paths relative to the source folder so that two clones (or
@@ -13,10 +14,16 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
-# A folder's sources compile in batches: json, fmt and the standard library are
-# parsed and their templates instantiated once per batch instead of once per file.
-set(CMAKE_UNITY_BUILD ${TAMVO_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# Test programs and the sample server compile in batches (tamvo_unity): GoogleTest,
+# json, cpp-httplib and the standard library are then parsed and their templates
+# instantiated once per batch instead of once per file. Their files are small and
+# many; the application libraries are left file by file so that an edit there
+# recompiles one file.
+function(tamvo_unity target)
+  if(TAMVO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
 
 # mold links the sanitizer test programs several times faster than ld.bfd.
 find_program(MOLD_PROGRAM mold)
