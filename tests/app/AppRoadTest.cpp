@@ -72,6 +72,8 @@ TEST_P(AppRoadTest, ReadsTheSmsCodeTheServerSentForARegistration) {
 
 TEST_P(AppRoadTest, TourSnapsTheTabsThenEachStopLoggingInForThoseThatNeedIt) {
     TamvoTourStops::add({kUnbuilt, idiom(), true, TamvoTourStop::Show::push});
+    addSetting(TamvoTour::kMemberSetting, kDemoUser);
+    addSetting(TamvoTour::kPasswordSetting, kDemoPassword);
     TamvoTour tour(host(), tempDir() / "tour");
     const auto written = tour.run();
     EXPECT_TRUE(tour.completed());
@@ -89,6 +91,17 @@ TEST_P(AppRoadTest, TourSnapsTheTabsThenEachStopLoggingInForThoseThatNeedIt) {
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
     // Each stop is taken away after its picture.
     EXPECT_FALSE(root()->presentedViewController());
+}
+
+TEST_P(AppRoadTest, TourWithoutAMemberSettingSkipsTheStopsThatNeedALogin) {
+    TamvoTourStops::add({kUnbuilt, idiom(), true, TamvoTourStop::Show::push});
+    TamvoTour tour(host(), tempDir() / "tour");
+    const auto written = tour.run();
+    EXPECT_TRUE(tour.completed());
+    ASSERT_EQ(written.size(), 6u);  // five tabs and the shell's login stop
+    EXPECT_EQ(written.back().filename(),
+              TamvoTour::fileName(idiom(), 6, TamvoTourStops::of(idiom())[0].className));
+    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 }
 
 TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {
