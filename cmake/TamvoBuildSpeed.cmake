@@ -1,6 +1,6 @@
 # What keeps a cold build short on a two-core machine and a second build of the
-# same tree free: ccache, batches for tests and server, precompiled outside
-# headers, mold.
+# same tree free: ccache, batches for the server, precompiled outside headers,
+# mold.
 # scripts/slowest-objects.sh shows which objects the next change should look at.
 
 # ccache, keyed on paths relative to the source folder so that two clones (or
@@ -14,11 +14,10 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
-# Test programs and the sample server compile in batches (tamvo_unity): GoogleTest,
-# json, cpp-httplib and the standard library are then parsed and their templates
-# instantiated once per batch instead of once per file. Their files are small and
-# many; the application libraries are left file by file so that an edit there
-# recompiles one file.
+# The sample server compiles in batches (tamvo_unity): cpp-httplib, json and the
+# standard library are then parsed and their templates instantiated once per batch
+# instead of once per module. Test programs and the application libraries stay file
+# by file for now: their file-local helpers share names across files.
 function(tamvo_unity target)
   if(TAMVO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
