@@ -2,10 +2,12 @@
 
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "account/TamvoSignView.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoTourStops.h"
 
 void registerAccountScreens() {
+    TamvoSignView::installHook();
     auto& registry = kit::ClassRegistry::shared();
     registry.registerClass<TamvoLoginViewController_iPhone>("TamvoLoginViewController_iPhone");
     registry.registerClass<TamvoLoginViewController_iPad>("TamvoLoginViewController_iPad");

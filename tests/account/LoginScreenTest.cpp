@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "account/AccountScreens.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
@@ -43,6 +45,11 @@ class LoginScreenTest : public testing_support::ScreenTest {
         return *screen_;
     }
     bool isPresented() const { return base_->presentedViewController() != nullptr; }
+    // What the login screen's navigation presents over itself.
+    std::shared_ptr<kit::ViewController> presentedOverLogin() const {
+        auto login = base_->presentedViewController();
+        return login ? login->presentedViewController() : nullptr;
+    }
 
     void type(kit::TextField& field, std::string_view text) {
         ASSERT_TRUE(host().tap(field));
@@ -194,8 +201,8 @@ TEST_P(LoginScreenTest, LinksOpenRegistrationAndRetrieval) {
     type(screen.accountField(), "13800138000");
     ASSERT_TRUE(host().tap(*screen.passwdLable().actionControl()));
     host().advance(1);
-    ASSERT_TRUE(screen.presentedViewController());
-    screen.presentedViewController()->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(presentedOverLogin());
+    presentedOverLogin()->dismissViewControllerAnimated(false);
     host().advance(1);
 
     ASSERT_TRUE(host().tap(*screen.registLable().actionControl()));
@@ -203,7 +210,7 @@ TEST_P(LoginScreenTest, LinksOpenRegistrationAndRetrieval) {
     if (idiom() == kit::Idiom::Phone)
         EXPECT_EQ(screen.navigationController()->viewControllers().size(), 2u);
     else
-        EXPECT_TRUE(screen.presentedViewController());
+        EXPECT_TRUE(presentedOverLogin());
 }
 
 TAMVO_BOTH_IDIOMS(LoginScreenTest);
