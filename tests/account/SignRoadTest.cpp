@@ -54,9 +54,10 @@ TEST_P(SignRoadTest, LoggedOutLogsInThenShowsThePopUpThenTheAlreadySignedToast) 
     EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
     EXPECT_EQ(kit::Window::keyWindow(), key);
 
-    tapSign();
+    // The toast hides after a second of the clock, so it is read as it comes.
+    ASSERT_TRUE(host().tap(*tabletRoot().signButton()));
+    ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::success; }));
     EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::success);
     EXPECT_EQ(hud().text, TamvoMainViewController_iPad::kAlreadySignedText);
 }
 
