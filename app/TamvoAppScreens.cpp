@@ -1,5 +1,6 @@
 #include "app/TamvoAppScreens.h"
 
+#include "account/AccountScreens.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
@@ -25,6 +26,7 @@ void registerAppScreens() {
     // Each screen library's register function goes here as the library joins
     // the program (registerAccountScreens(), registerCatalogueScreens(), ...),
     // before the shell's, so its screens take their names first.
+    registerAccountScreens();
 
     registerShellScreens();
 }

@@ -58,7 +58,7 @@ TEST_P(PlaceholderTest, ARegisteredClassWinsAnUnknownNameGetsATitledPlaceholderA
     // the real one's once a library registered it first.
     kit::ClassRegistry::shared().clear();
     kit::ClassRegistry::shared().registerClass(app_screens::loginScreen(idiom()), [real] { return real; });
-    registerAppScreens();
+    registerShellScreens();
     EXPECT_EQ(createScreen(app_screens::loginScreen(idiom()), "x"), real);
     EXPECT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(
         createScreen(app_screens::orderPayScreen(idiom()), "x")));
