@@ -83,6 +83,12 @@ void KQGDSTBDelegate::setGoodsDict(const Json& reply) {
     likeNum_ = model_.favouriteCount();
 }
 
+void KQGDSTBDelegate::completeSummary(const Json& summary) {
+    productInfoDict_ = summary;
+    cellContainer_.erase(1);
+    cellContainer_.erase(4);
+}
+
 int KQGDSTBDelegate::getCurrentSelectRow() const {
     return model_.compatible().empty() ? 0 : int(model_.compatible().front());
 }

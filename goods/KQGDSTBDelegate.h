@@ -58,6 +58,8 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
 
     void setProductInfoDict(const base::json::Json& summary);
     void setGoodsDict(const base::json::Json& reply);
+    // The summary completed from the detail reply: rows 1 and 4 are built again.
+    void completeSummary(const base::json::Json& summary);
     void setGoodsTableView(const std::shared_ptr<kit::TableView>& table) { goodsTableView_ = table; }
     void setDelegate(std::weak_ptr<goodsTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

@@ -161,6 +161,14 @@ void TamvoGoodsVC::detailLoaded(const Json& reply) {
     if (!goodsReplyAccepted(reply)) return;
     setTableShown(true);
     goodsDetailInfo_ = reply;
+    // Opened with a goods id alone, the screen takes the counts and picture from the reply.
+    bool completed = false;
+    for (const char* key : {"name", "imgurl", "commentcount", "level", "shaidan"}) {
+        if (productInfoDict_.contains(key) || !reply.contains(key)) continue;
+        productInfoDict_[key] = reply[key];
+        completed = true;
+    }
+    if (completed) goodsTableViewDelegate_->completeSummary(productInfoDict_);
     goodsTableViewDelegate_->setGoodsDict(reply);
     goodsTableView_->reloadData();
     std::vector<std::string> pictures;
