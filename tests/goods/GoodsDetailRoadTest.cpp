@@ -41,7 +41,7 @@ class GoodsDetailRoadTest : public testing_support::ScreenRoadTest {
         screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
                                                         kit::TableViewScrollPosition::Top, false);
         host().settle();
-        const bool tapped = host().tap(view);
+        const bool tapped = host().tapAt(host::HeadlessHost::screenCenter(view));
         host().advance(0.5);
         return tapped;
     }

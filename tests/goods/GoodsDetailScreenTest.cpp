@@ -78,7 +78,8 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
                                                         kit::TableViewScrollPosition::Top, false);
         host().settle();
         auto* view = host().findByText(title);
-        if (!view || !host().tap(*view)) return false;
+        // Where a person's finger lands: a caption passes the touch to the button under it.
+        if (!view || !host().tapAt(host::HeadlessHost::screenCenter(*view))) return false;
         host().advance(0.5);
         return true;
     }
@@ -210,6 +211,20 @@ TEST_P(GoodsDetailScreenTest, ARefreshedStripReplacesItsTiles) {
     for (const auto& view : strip.subviews())
         if (view->tag() >= TamvoPicPageShowView::kTileTagBase) ++tiles;
     EXPECT_EQ(tiles, 2);  // the reply's two pictures, not stacked on the summary's one
+}
+
+TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage) {
+    replyShop("GET", kDetailAction, detailReply());
+    auto screen = showDetail();
+    auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get());
+    ASSERT_EQ(pane != nullptr, idiom() == kit::Idiom::Tablet);
+    if (pane) pane->setIsHomePage(true);
+    auto* back = button("返回");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(host().tap(*back));
+    host().advance(1);
+    EXPECT_EQ(postCount("HomeBackBtnTapped"), pane ? 1 : 0);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
 }
 
 TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);
