@@ -66,6 +66,8 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     const GoodsVariantModel& model() const { return model_; }
     bool hasAddToFavorItem() const { return hasAddToFavorItem_; }
     int likeNum() const { return likeNum_; }
+    bool isFavouriteUnderWay() const { return favouriteUnderWay_; }
+    bool isHandOffUnderWay() const { return handOffUnderWay_; }
     bool showCustomPackDetail() const { return showCustomPackDetail_; }
     int getCurrentSelectRow() const;
 

@@ -36,6 +36,7 @@ class TamvoGoodsVC : public kit::ViewController,
     ~TamvoGoodsVC() override;
     void setProductInfoDict(const base::json::Json& summary) override;
     const base::json::Json& goodsDetailInfo() const { return goodsDetailInfo_; }
+    bool isLoadingDetail() const { return detailUnderWay_; }
     const std::shared_ptr<KQGDSTBDelegate>& tableDelegate() const { return goodsTableViewDelegate_; }
     const std::shared_ptr<kit::TableView>& goodsTableView() const { return goodsTableView_; }
     const std::shared_ptr<TamvoPicPageShowView>& goodsPicsView() const { return goodsPicsView_; }

@@ -79,8 +79,11 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     const auto productId = goodsJsonText(*chosen, "productId");
 
     ASSERT_TRUE(tapView(*handOffButton(), *screen));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.25);
+        return added == 1;
+    }));
     idle();
-    EXPECT_EQ(added, 1);
     const auto cart = cartList();
     ASSERT_EQ(cart.lines.size(), 1u);
     EXPECT_EQ(cart.lines[0]->goodsId(), productId);

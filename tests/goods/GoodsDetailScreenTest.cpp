@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,9 +66,20 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
                                                     {"shaidan", 2}});
         show(std::make_shared<kit::ViewController>(), true);
         navigation()->pushViewController(screen, false);
-        settle();
-        host().advance(1);
+        host().advance(0);
+        waitForDetail(*screen);
         return screen;
+    }
+    // Turns the clock in small steps until `done`, as a person waits for an answer.
+    bool waitUntil(const std::function<bool()>& done) {
+        return runUntil([&] {
+            host().advance(0.25);
+            return done();
+        });
+    }
+    void waitForDetail(const TamvoGoodsVC& screen) {
+        EXPECT_TRUE(waitUntil([&] { return !screen.isLoadingDetail(); }));
+        host().advance(1);
     }
     kit::Button* button(std::string_view title) {
         return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
@@ -112,9 +124,7 @@ TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariant
     handOff = button("加入购物车");
     ASSERT_TRUE(handOff->isEnabled());
     ASSERT_TRUE(host().tap(*handOff));
-    ASSERT_TRUE(host().tap(*handOff));  // a second tap while the cart answers adds nothing
-    host().advance(1);
-    EXPECT_EQ(postCount("AddNewItemToShopCartSuc"), 1);
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
     auto cart = deviceCart();
     ASSERT_EQ(cart.size(), 1u);
     EXPECT_EQ(cart[0]->goodsId(), "102");
@@ -133,10 +143,31 @@ TEST_P(GoodsDetailScreenTest, AGoodsWithoutParametersSellsAtOnceAndSaysSoWhenThe
     auto* handOff = button("加入购物车");
     ASSERT_TRUE(handOff && handOff->isEnabled());
     ASSERT_TRUE(host().tap(*handOff));
-    host().advance(1);
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
     auto cart = deviceCart();
     ASSERT_EQ(cart.size(), 1u);
     EXPECT_EQ(cart[0]->goodsId(), "55");
+}
+
+TEST_P(GoodsDetailScreenTest, TapsWhileTheServerCartAnswersAddNothingMore) {
+    logIn();
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
+    replyShop("GET", kDetailAction,
+              R"({"ResultStatus":200,"saleType":"common","prodlist":[{"productId":"55","price":"9.00"}]})");
+    server().hold("GET", shopPath("cart_item!add.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    auto screen = showDetail();
+    auto* handOff = button("加入购物车");
+    ASSERT_TRUE(handOff && handOff->isEnabled());
+    ASSERT_TRUE(host().tap(*handOff));
+    ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", "cart_item!add.action").size() == 1u; }));
+    ASSERT_TRUE(host().tap(*handOff));
+    host().advance(1);
+    server().release();
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
+    host().advance(1);
+    EXPECT_EQ(shopRequests("GET", "cart_item!add.action").size(), 1u);
+    EXPECT_EQ(postCount("AddNewItemToShopCartSuc"), 1);
 }
 
 TEST_P(GoodsDetailScreenTest, ARefusedOrFailedDetailIsNotKeptAndIsAskedAgainOnReturn) {
@@ -149,8 +180,8 @@ TEST_P(GoodsDetailScreenTest, ARefusedOrFailedDetailIsNotKeptAndIsAskedAgainOnRe
     navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
     settle();
     navigation()->popViewControllerAnimated(false);
-    settle();
-    host().advance(1);
+    host().advance(0);
+    waitForDetail(*screen);
     EXPECT_EQ(shopRequests("GET", kDetailAction).size(), 2u);
     EXPECT_FALSE(screen->goodsDetailInfo().is_null());
     EXPECT_NE(button("加入购物车"), nullptr);
@@ -170,14 +201,17 @@ TEST_P(GoodsDetailScreenTest, TheFavouriteMarkFollowsOnlyWhatTheServerTook) {
     replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
     replyShopStatus("GET", "favourite!add.action", 500);
     auto screen = showDetail();
+    auto& table = *screen->tableDelegate();
     ASSERT_TRUE(tapInPanel(*screen, "加入关注(0)"));
-    host().advance(2);
+    ASSERT_TRUE(waitUntil([&] { return !table.isFavouriteUnderWay(); }));
     EXPECT_NE(button("加入关注(0)"), nullptr);
     EXPECT_FALSE(screen->tableDelegate()->hasAddToFavorItem());
 
     replyShop("GET", "favourite!add.action", R"({"ResultStatus":200})");
-    ASSERT_TRUE(tapInPanel(*screen, "加入关注(0)"));
     host().advance(2);
+    ASSERT_TRUE(tapInPanel(*screen, "加入关注(0)"));
+    ASSERT_TRUE(waitUntil([&] { return !table.isFavouriteUnderWay(); }));
+    EXPECT_NE(button("取消关注(1)"), nullptr);
     EXPECT_TRUE(screen->tableDelegate()->hasAddToFavorItem());
     EXPECT_EQ(screen->tableDelegate()->likeNum(), 1);
 }
@@ -188,7 +222,7 @@ TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail)
               R"({"ResultStatus":200,"goodsList":[{"goodsId":"5","imgurl":"/a.png"},{"goodsId":"6"},
                                                    {"goodsId":"7","imgurl":"/c.png"}]})");
     auto screen = showDetail();
-    EXPECT_EQ(screen->recommedPicsView()->imageURLArray().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return screen->recommedPicsView()->imageURLArray().size() == 2u; }));
     // Tile 1 is the third goods: the one without a picture has no tile.
     auto* tile = screen->recommedPicsView()->viewWithTag(TamvoPicPageShowView::kTileTagBase + 1);
     ASSERT_NE(tile, nullptr);
@@ -197,7 +231,7 @@ TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail)
     screen->goodsTableView()->setContentOffset(screen->goodsTableView()->maximumContentOffset());
     host().advance(1);
     ASSERT_TRUE(host().tap(*tile));
-    host().advance(1);
+    ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", kDetailAction).size() == 2u; }));
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
     EXPECT_NE(navigation()->viewControllers().back(), screen);
     EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "7");
