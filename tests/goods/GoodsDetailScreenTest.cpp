@@ -140,6 +140,7 @@ TEST_P(GoodsDetailScreenTest, AGoodsWithoutParametersSellsAtOnceAndSaysSoWhenThe
     auto screen = showDetail();
     ASSERT_TRUE(tapInPanel(*screen, "请选择-"));
     EXPECT_EQ(hud().text, "暂无可选择参数");
+    host().advance(2);  // the message goes by itself
     auto* handOff = button("加入购物车");
     ASSERT_TRUE(handOff && handOff->isEnabled());
     ASSERT_TRUE(host().tap(*handOff));
@@ -253,7 +254,8 @@ TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage)
     auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get());
     ASSERT_EQ(pane != nullptr, idiom() == kit::Idiom::Tablet);
     if (pane) pane->setIsHomePage(true);
-    auto* back = button("返回");
+    auto* back = host().find<kit::Button>(
+        [&](kit::Button& b) { return b.currentTitle() == "返回" && b.isDescendantOf(screen->view().get()); });
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(host().tap(*back));
     host().advance(1);
