@@ -108,8 +108,8 @@ TEST_P(PlaceholderTest, TheFeedbackPanelShownAsAPaneAsksItsPaneToTakeItAway) {
 
 TEST_P(PlaceholderTest, RegisteringTwiceAddsNoSecondTourStop) {
     TamvoTourStops::clear();
-    registerAppScreens();
-    registerAppScreens();
+    registerShellScreens();
+    registerShellScreens();
     const auto stops = TamvoTourStops::of(idiom());
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].className, app_screens::loginScreen(idiom()));
