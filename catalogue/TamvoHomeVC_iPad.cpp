@@ -95,40 +95,30 @@ void TamvoHomeVC_iPad::openScreen(const std::shared_ptr<kit::ViewController>& sc
 }
 
 void TamvoHomeVC_iPad::showGoodsDetailView(std::function<void()> block) {
-    paneShown_ = true;
-    recommendTableView_->setUserInteractionEnabled(false);
-    const double shift = view()->bounds().size.width - kTableStrip;
-    std::weak_ptr<kit::TableView> weakTable = recommendTableView_;
-    kit::View::animate(kSlideDuration, [weakTable, shift, block] {
-        auto table = weakTable.lock();
-        if (!table) return;
-        auto frame = table->frame();
-        frame.origin.x -= shift;
-        table->setFrame(frame);
-        table->setBackgroundColor(gfx::Color::white());
-        table->setShadowColor(gfx::Color::darkGrey());
-        table->setShadowOffset({kShadowOffset, 0});
-        table->setShadowOpacity(kShadowOpacity);
-        table->setClipsToBounds(false);
-        if (block) block();
-    });
+    slideTable(true, std::move(block));
 }
 
 void TamvoHomeVC_iPad::hideGoodsDetailView(std::function<void()> block) {
-    paneShown_ = false;
-    recommendTableView_->setUserInteractionEnabled(true);
-    const double shift = view()->bounds().size.width - kTableStrip;
+    slideTable(false, std::move(block));
+}
+
+void TamvoHomeVC_iPad::slideTable(bool aside, std::function<void()> block) {
+    paneShown_ = aside;
+    // Aside, the table is only a strip beside the pane: its rows take no taps.
+    recommendTableView_->setUserInteractionEnabled(!aside);
+    const double shift = recommendTableView_->frame().size.width - kTableStrip;
     std::weak_ptr<kit::TableView> weakTable = recommendTableView_;
-    kit::View::animate(kSlideDuration, [weakTable, shift, block] {
+    kit::View::animate(kSlideDuration, [weakTable, shift, aside, block] {
         auto table = weakTable.lock();
         if (!table) return;
         auto frame = table->frame();
-        frame.origin.x += shift;
+        frame.origin.x += aside ? -shift : shift;
         table->setFrame(frame);
-        table->setBackgroundColor(gfx::Color::clear());
-        table->setShadowOffset({0, 0});
-        table->setShadowOpacity(1.0);
-        table->setClipsToBounds(true);
+        table->setBackgroundColor(aside ? gfx::Color::white() : gfx::Color::clear());
+        table->setShadowColor(gfx::Color::darkGrey());
+        table->setShadowOffset({aside ? kShadowOffset : 0, 0});
+        table->setShadowOpacity(aside ? kShadowOpacity : 1.0);
+        table->setClipsToBounds(!aside);
         if (block) block();
     });
 }

@@ -5,6 +5,7 @@
 // to uncover it, keeping a strip of itself in view; "HomeBackBtnTapped"
 // from a page in the pane slides the table back and empties the pane.
 
+#include <functional>
 #include <memory>
 
 #include "catalogue/TamvoHomeVC.h"
@@ -59,6 +60,9 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
     void feedDidChange() override;
 
   private:
+    // Slides the table aside for the right pane, or back over it.
+    void slideTable(bool aside, std::function<void()> block);
+
     std::shared_ptr<kit::TableView> recommendTableView_;
     std::shared_ptr<kit::View> headContainerView_;
     std::shared_ptr<kit::NavigationController> rightViewController_;
