@@ -5,9 +5,19 @@
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "kit/ClassRegistry.h"
 
-void registerCatalogueScreens() {
+namespace {
+
+// A screen registered before under the name (a test's stand-in) keeps it.
+template <class Screen>
+void registerCatalogueScreen(const char* name) {
     auto& registry = kit::ClassRegistry::shared();
-    registry.registerClass<TamvoHomeVC_iPhone>("TamvoHomeVC_iPhone");
-    registry.registerClass<TamvoHomeVC_iPad>("TamvoHomeVC_iPad");
-    registry.registerClass<TamvoProductVC_iPhone>("TamvoProductVC_iPhone");
+    if (!registry.isRegistered(name)) registry.registerClass<Screen>(name);
+}
+
+}  // namespace
+
+void registerCatalogueScreens() {
+    registerCatalogueScreen<TamvoHomeVC_iPhone>("TamvoHomeVC_iPhone");
+    registerCatalogueScreen<TamvoHomeVC_iPad>("TamvoHomeVC_iPad");
+    registerCatalogueScreen<TamvoProductVC_iPhone>("TamvoProductVC_iPhone");
 }

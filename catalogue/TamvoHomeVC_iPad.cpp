@@ -15,6 +15,7 @@ TamvoHomeVC_iPad::TamvoHomeVC_iPad()
           std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>())),
       recommendTableViewDelegate_(std::make_shared<TamvoRecommendTableViewDelegate_iPad>()) {
     rightViewController_->setNavigationBarHidden(true);
+    setTitle(kTitle);
 }
 
 TamvoHomeVC_iPad::~TamvoHomeVC_iPad() {

@@ -21,6 +21,7 @@ class NavigationController;
 
 class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTapped {
   public:
+    static constexpr const char* kTitle = "首页";
     static constexpr double kCarouselHeight = 300;
     static constexpr double kCarouselInset = 50;
     // The part of the table that stays in view while the right pane shows.

@@ -24,6 +24,10 @@ const double kHomePhoneNoNetworkSide = 120;
 
 }  // namespace
 
+TamvoHomeVC_iPhone::TamvoHomeVC_iPhone() {
+    setTitle(kTitle);
+}
+
 void TamvoHomeVC_iPhone::loadView() {
     kit::ViewController::loadView();
     auto& root = *view();

@@ -30,6 +30,8 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
     static constexpr const char* kBannerPlaceholder = "VYRK_iPhone_Focuspic_empty.png";
 
+    TamvoHomeVC_iPhone();
+
     const std::shared_ptr<TamvoNavgationView>& navBarView() const { return navBarView_; }
     const std::shared_ptr<kit::TableView>& recommendTableView() const { return recommendTableView_; }
 

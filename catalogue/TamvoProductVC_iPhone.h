@@ -21,6 +21,8 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     static constexpr const char* kTitle = "产品";
     static constexpr const char* kRechargeTitle = "话费充值";
 
+    TamvoProductVC_iPhone() { setTitle(kTitle); }
+
     const std::shared_ptr<kit::TableView>& productTableView() const { return productTableView_; }
     const base::json::Json& categories() const { return categories_; }
 
