@@ -8,7 +8,6 @@
 #include "kit/Label.h"
 #include "ui/ProgressHUD.h"
 
-
 void TamvoLoginViewController_iPad::viewDidLoad() {
     TamvoLoginViewController::viewDidLoad();
     auto& root = *view();

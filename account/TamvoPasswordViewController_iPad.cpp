@@ -8,7 +8,6 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 
-
 void TamvoPasswordViewController_iPad::viewDidLoad() {
     TamvoPasswordViewController::viewDidLoad();
     auto& root = *view();
