@@ -14,13 +14,16 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
-# The sample server compiles in batches (tamvo_unity): cpp-httplib, json and the
-# standard library are then parsed and their templates instantiated once per batch
-# instead of once per module. Test programs and the application libraries stay file
-# by file for now: their file-local helpers share names across files.
+# Every library, test program and the sample server compile in batches
+# (tamvo_unity): cpp-httplib, json, GoogleTest and the standard library are then
+# parsed, and their templates instantiated and compiled, once per batch instead of
+# once per file. Under the sanitizers that code generation is most of a build.
+# Hence file-local helpers carry names of their own file's subject: two files of
+# one target may share a batch.
+set(TAMVO_UNITY_BATCH 8 CACHE STRING "Files per batch when TAMVO_UNITY is on")
 function(tamvo_unity target)
   if(TAMVO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMVO_UNITY_BATCH})
   endif()
 endfunction()
 

@@ -23,12 +23,13 @@ using service_roads::showStatusAlert;
 
 constexpr const char* kServerError = "服务器异常！";
 
-std::shared_ptr<TamvoForumManager>& instance() {
+std::shared_ptr<TamvoForumManager>& forumManagerInstance() {
     static std::shared_ptr<TamvoForumManager> manager;
     return manager;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoForumManager::resetForTesting);
+[[maybe_unused]] const bool forumManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoForumManager::resetForTesting);
 
 template <class Record>
 std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
@@ -48,13 +49,13 @@ TamvoForumManager::TamvoForumManager(Passkey)
     : client_(std::make_shared<net::HttpClient>(TamvoNetManager::forumApiBaseUrl())) {}
 
 std::shared_ptr<TamvoForumManager> TamvoForumManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = forumManagerInstance();
     if (!manager) manager = std::make_shared<TamvoForumManager>(Passkey{});
     return manager;
 }
 
 void TamvoForumManager::resetForTesting() {
-    instance().reset();
+    forumManagerInstance().reset();
 }
 
 // ---- Requests ----------------------------------------------------------------

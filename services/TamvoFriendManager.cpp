@@ -8,12 +8,13 @@
 
 namespace {
 
-std::shared_ptr<TamvoFriendManager>& instance() {
+std::shared_ptr<TamvoFriendManager>& friendManagerInstance() {
     static std::shared_ptr<TamvoFriendManager> manager;
     return manager;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoFriendManager::resetForTesting);
+[[maybe_unused]] const bool friendManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoFriendManager::resetForTesting);
 
 using service_roads::call;
 using service_roads::fail;
@@ -24,13 +25,13 @@ TamvoFriendManager::TamvoFriendManager(Passkey)
     : client_(std::make_shared<net::HttpClient>(TamvoNetManager::forumApiBaseUrl())) {}
 
 std::shared_ptr<TamvoFriendManager> TamvoFriendManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = friendManagerInstance();
     if (!manager) manager = std::make_shared<TamvoFriendManager>(Passkey{});
     return manager;
 }
 
 void TamvoFriendManager::resetForTesting() {
-    instance().reset();
+    friendManagerInstance().reset();
 }
 
 // ---- Requests ----------------------------------------------------------------

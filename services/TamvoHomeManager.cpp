@@ -10,12 +10,13 @@
 
 namespace {
 
-std::shared_ptr<TamvoHomeManager>& instance() {
+std::shared_ptr<TamvoHomeManager>& homeManagerInstance() {
     static std::shared_ptr<TamvoHomeManager> manager;
     return manager;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoHomeManager::resetForTesting);
+[[maybe_unused]] const bool homeManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoHomeManager::resetForTesting);
 
 using service_roads::call;
 using service_roads::showStatusMessage;
@@ -40,13 +41,13 @@ std::optional<nlohmann::json> storedHomeFeed() {
 }  // namespace
 
 std::shared_ptr<TamvoHomeManager> TamvoHomeManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = homeManagerInstance();
     if (!manager) manager = std::make_shared<TamvoHomeManager>(Passkey{});
     return manager;
 }
 
 void TamvoHomeManager::resetForTesting() {
-    instance().reset();
+    homeManagerInstance().reset();
 }
 
 void TamvoHomeManager::request(Road road, ServiceRequest::Verb verb, const std::string& path,

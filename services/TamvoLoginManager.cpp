@@ -4,23 +4,23 @@
 
 namespace {
 
-std::shared_ptr<TamvoLoginManager>& instance() {
+std::shared_ptr<TamvoLoginManager>& loginManagerInstance() {
     static std::shared_ptr<TamvoLoginManager> manager;
     return manager;
 }
 
-const bool registered = TamvoSingletonRegistry::add(&TamvoLoginManager::resetForTesting);
+const bool loginManagerRegistered = TamvoSingletonRegistry::add(&TamvoLoginManager::resetForTesting);
 
 }  // namespace
 
 std::shared_ptr<TamvoLoginManager> TamvoLoginManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = loginManagerInstance();
     if (!manager) manager = std::make_shared<TamvoLoginManager>();
     return manager;
 }
 
 void TamvoLoginManager::resetForTesting() {
-    instance().reset();
+    loginManagerInstance().reset();
 }
 
 void TamvoLoginManager::clearMember() {

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::shared_ptr<TamvoNetManager>& instance() {
+std::shared_ptr<TamvoNetManager>& netManagerInstance() {
     static std::shared_ptr<TamvoNetManager> manager;
     return manager;
 }
@@ -23,7 +23,8 @@ TamvoNetManager::ReachabilityFactory& reachabilityFactory() {
     return factory;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoNetManager::resetForTesting);
+[[maybe_unused]] const bool netManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoNetManager::resetForTesting);
 
 std::string shopHost() {
     std::string host = base::Settings::shared().string(base::setting::kShopHost);
@@ -34,7 +35,7 @@ std::string shopHost() {
 }  // namespace
 
 std::shared_ptr<TamvoNetManager> TamvoNetManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = netManagerInstance();
     if (!manager) {
         manager = std::make_shared<TamvoNetManager>(Passkey{});
         manager->initManager();
@@ -43,7 +44,7 @@ std::shared_ptr<TamvoNetManager> TamvoNetManager::shareManager() {
 }
 
 void TamvoNetManager::resetForTesting() {
-    instance().reset();
+    netManagerInstance().reset();
 }
 
 void TamvoNetManager::setReachabilityFactory(ReachabilityFactory factory) {

@@ -12,17 +12,18 @@
 
 namespace {
 
-std::shared_ptr<TamvoNotiCenter>& instance() {
+std::shared_ptr<TamvoNotiCenter>& notiCenterInstance() {
     static std::shared_ptr<TamvoNotiCenter> center;
     return center;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoNotiCenter::resetForTesting);
+[[maybe_unused]] const bool notiCenterRegistered =
+    TamvoSingletonRegistry::add(&TamvoNotiCenter::resetForTesting);
 
 }  // namespace
 
 std::shared_ptr<TamvoNotiCenter> TamvoNotiCenter::shareCenter() {
-    auto& center = instance();
+    auto& center = notiCenterInstance();
     if (!center) {
         center = std::make_shared<TamvoNotiCenter>(Passkey{});
         center->initCenter();
@@ -31,7 +32,7 @@ std::shared_ptr<TamvoNotiCenter> TamvoNotiCenter::shareCenter() {
 }
 
 void TamvoNotiCenter::resetForTesting() {
-    instance().reset();
+    notiCenterInstance().reset();
 }
 
 void TamvoNotiCenter::initCenter() {

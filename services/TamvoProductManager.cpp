@@ -15,12 +15,13 @@
 
 namespace {
 
-std::shared_ptr<TamvoProductManager>& instance() {
+std::shared_ptr<TamvoProductManager>& productManagerInstance() {
     static std::shared_ptr<TamvoProductManager> manager;
     return manager;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoProductManager::resetForTesting);
+[[maybe_unused]] const bool productManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoProductManager::resetForTesting);
 
 using service_roads::call;
 using service_roads::fail;
@@ -79,7 +80,7 @@ TamvoProductManager::TamvoProductManager(Passkey)
     : shopClient_(TamvoNetManager::shareManager()->shopClient()) {}
 
 std::shared_ptr<TamvoProductManager> TamvoProductManager::shareManager() {
-    auto& manager = instance();
+    auto& manager = productManagerInstance();
     if (!manager) {
         manager = std::make_shared<TamvoProductManager>(Passkey{});
         manager->initSearchHis();
@@ -89,7 +90,7 @@ std::shared_ptr<TamvoProductManager> TamvoProductManager::shareManager() {
 }
 
 void TamvoProductManager::resetForTesting() {
-    instance().reset();
+    productManagerInstance().reset();
 }
 
 // ---- Device state ----------------------------------------------------------------

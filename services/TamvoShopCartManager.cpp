@@ -16,12 +16,13 @@ using namespace shop_roads;
 
 namespace {
 
-std::shared_ptr<TamvoShopCartManager>& instance() {
+std::shared_ptr<TamvoShopCartManager>& shopCartManagerInstance() {
     static std::shared_ptr<TamvoShopCartManager> manager;
     return manager;
 }
 
-[[maybe_unused]] const bool registered = TamvoSingletonRegistry::add(&TamvoShopCartManager::resetForTesting);
+[[maybe_unused]] const bool shopCartManagerRegistered =
+    TamvoSingletonRegistry::add(&TamvoShopCartManager::resetForTesting);
 
 bool isLogin() {
     return TamvoLoginManager::shareManager()->isLogin();
@@ -32,7 +33,7 @@ bool isLogin() {
 TamvoShopCartManager::TamvoShopCartManager(Passkey) {}
 
 std::shared_ptr<TamvoShopCartManager> TamvoShopCartManager::shopCartManager() {
-    auto& manager = instance();
+    auto& manager = shopCartManagerInstance();
     if (!manager) {
         manager = std::make_shared<TamvoShopCartManager>(Passkey{});
         manager->setShopClient(TamvoNetManager::shareManager()->shopClient());
@@ -41,7 +42,7 @@ std::shared_ptr<TamvoShopCartManager> TamvoShopCartManager::shopCartManager() {
 }
 
 void TamvoShopCartManager::resetForTesting() {
-    instance().reset();
+    shopCartManagerInstance().reset();
 }
 
 // ---- Requests ----------------------------------------------------------------

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::shared_ptr<ProgressHUD>& instance() {
+std::shared_ptr<ProgressHUD>& hudInstance() {
     static std::shared_ptr<ProgressHUD> hud;
     return hud;
 }
@@ -41,13 +41,13 @@ gfx::Font labelFont() {
 // ---- Class operations -------------------------------------------------------
 
 std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
-    auto& hud = instance();
+    auto& hud = hudInstance();
     if (!hud) hud = std::make_shared<ProgressHUD>(Passkey{});
     return hud;
 }
 
 void ProgressHUD::resetForTesting() {
-    auto& hud = instance();
+    auto& hud = hudInstance();
     if (!hud) return;
     hud->setFadeOutTimer(nullptr);
     hud->removeNotifications();

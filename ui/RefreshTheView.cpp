@@ -10,7 +10,7 @@
 namespace {
 
 const gfx::Font kRefreshStatusFont = gfx::Font::system(14);
-constexpr double kArrowTurnDuration = 0.2;
+constexpr double kRefreshArrowTurnDuration = 0.2;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void RefreshTheView::scrollViewDidScroll() {
     }
     if (isDragging_ && y < 0 && refreshArrowImageView_) {
         const double angle = y < -kHeight ? std::numbers::pi : 0;
-        kit::View::animate(kArrowTurnDuration, [&] {
+        kit::View::animate(kRefreshArrowTurnDuration, [&] {
             refreshArrowImageView_->setTransform(gfx::AffineTransform::rotation(angle));
         });
     }

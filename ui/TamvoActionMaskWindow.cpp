@@ -11,7 +11,7 @@
 
 namespace {
 
-std::shared_ptr<TamvoActionMaskWindow>& instance() {
+std::shared_ptr<TamvoActionMaskWindow>& maskWindowInstance() {
     static std::shared_ptr<TamvoActionMaskWindow> shared;
     return shared;
 }
@@ -27,13 +27,13 @@ class DimmedAreaOnly : public kit::GestureRecognizerDelegate {
 }  // namespace
 
 std::shared_ptr<TamvoActionMaskWindow> TamvoActionMaskWindow::sharedView() {
-    auto& shared = instance();
+    auto& shared = maskWindowInstance();
     if (!shared) shared = std::make_shared<TamvoActionMaskWindow>(Passkey{});
     return shared;
 }
 
 void TamvoActionMaskWindow::resetForTesting() {
-    auto& shared = instance();
+    auto& shared = maskWindowInstance();
     if (!shared) return;
     shared->cancelPendingClear();
     if (shared->maskWindow_) shared->maskWindow_->setHidden(true);

@@ -3,19 +3,19 @@
 #include "kit/Screen.h"
 
 namespace {
-std::shared_ptr<TamvoLaunchGuideVC>& shared() {
+std::shared_ptr<TamvoLaunchGuideVC>& phoneGuideInstance() {
     static std::shared_ptr<TamvoLaunchGuideVC> guide;
     return guide;
 }
 }  // namespace
 
 std::shared_ptr<TamvoLaunchGuideVC> TamvoLaunchGuideVC::sharedView() {
-    if (!shared()) shared() = std::make_shared<TamvoLaunchGuideVC>();
-    return shared();
+    if (!phoneGuideInstance()) phoneGuideInstance() = std::make_shared<TamvoLaunchGuideVC>();
+    return phoneGuideInstance();
 }
 
 void TamvoLaunchGuideVC::resetSharedView() {
-    shared().reset();
+    phoneGuideInstance().reset();
 }
 
 std::string TamvoLaunchGuideVC::pictureName(double screenHeight, int page) {

@@ -1,19 +1,19 @@
 #include "ui/TamvoLaunchGuide_iPad.h"
 
 namespace {
-std::shared_ptr<TamvoLaunchGuide_iPad>& shared() {
+std::shared_ptr<TamvoLaunchGuide_iPad>& padGuideInstance() {
     static std::shared_ptr<TamvoLaunchGuide_iPad> guide;
     return guide;
 }
 }  // namespace
 
 std::shared_ptr<TamvoLaunchGuide_iPad> TamvoLaunchGuide_iPad::sharedView() {
-    if (!shared()) shared() = std::make_shared<TamvoLaunchGuide_iPad>();
-    return shared();
+    if (!padGuideInstance()) padGuideInstance() = std::make_shared<TamvoLaunchGuide_iPad>();
+    return padGuideInstance();
 }
 
 void TamvoLaunchGuide_iPad::resetSharedView() {
-    shared().reset();
+    padGuideInstance().reset();
 }
 
 void TamvoLaunchGuide_iPad::viewDidLoad() {

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double boxWidth = 270;
 constexpr double padding = 16;
-constexpr double buttonHeight = 44;
-constexpr double fadeDuration = 0.2;
+constexpr double alertButtonHeight = 44;
+constexpr double alertFadeDuration = 0.2;
 const gfx::Color buttonBlue = gfx::Color::rgb(0, 0.48, 1);
 const gfx::Color separatorGrey = gfx::Color::grey(0.78);
 
@@ -215,7 +215,7 @@ gfx::Size AlertView::sizeThatFits(gfx::Size) const {
     if (message_) height += messageLabel_->sizeThatFits({textWidth, 0}).height;
     height += 20;
     const size_t count = buttonTitles_.size();
-    height += count == 2 ? buttonHeight : buttonHeight * double(count);
+    height += count == 2 ? alertButtonHeight : alertButtonHeight * double(count);
     return {boxWidth, std::ceil(height)};
 }
 
@@ -233,18 +233,18 @@ void AlertView::layoutSubviews() {
     if (buttons_.size() == 2) {
         // Side by side, the cancel button on the left.
         const size_t left = cancelIndex_ == 1 ? 1 : 0;
-        buttons_[left]->setFrame({0, y, w / 2, buttonHeight});
-        buttons_[1 - left]->setFrame({w / 2, y, w / 2, buttonHeight});
+        buttons_[left]->setFrame({0, y, w / 2, alertButtonHeight});
+        buttons_[1 - left]->setFrame({w / 2, y, w / 2, alertButtonHeight});
         return;
     }
     // Stacked, the cancel button last.
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (int(i) == cancelIndex_) continue;
-        buttons_[i]->setFrame({0, y, w, buttonHeight});
-        y += buttonHeight;
+        buttons_[i]->setFrame({0, y, w, alertButtonHeight});
+        y += alertButtonHeight;
     }
     if (cancelIndex_ >= 0 && size_t(cancelIndex_) < buttons_.size()) {
-        buttons_[size_t(cancelIndex_)]->setFrame({0, y, w, buttonHeight});
+        buttons_[size_t(cancelIndex_)]->setFrame({0, y, w, alertButtonHeight});
     }
 }
 
@@ -278,7 +278,7 @@ void AlertView::present() {
     setTransform(gfx::AffineTransform::scaling(1.2, 1.2));
     setAlpha(0);
     View::animate(
-        fadeDuration,
+        alertFadeDuration,
         [this] {
             setTransform(gfx::AffineTransform::identity());
             setAlpha(1);
@@ -320,7 +320,7 @@ void AlertView::close(int index, bool animated) {
         return;
     }
     View::animate(
-        fadeDuration, [window] { window->setAlpha(0); }, finish);
+        alertFadeDuration, [window] { window->setAlpha(0); }, finish);
 }
 
 }  // namespace kit

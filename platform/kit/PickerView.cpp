@@ -14,7 +14,7 @@ namespace kit {
 namespace {
 
 constexpr double columnGap = 4;
-constexpr double sideMargin = 9;
+constexpr double pickerSideMargin = 9;
 // A finger that moves less than this between down and up taps a row.
 constexpr double tapSlop = 10;
 const gfx::Color frameGrey = gfx::Color::grey(0.62);
@@ -263,7 +263,7 @@ void PickerView::placeColumns() {
     const int count = int(columns_.size());
     auto d = delegate();
     const double usable =
-        std::max(0.0, bounds().size.width - 2 * sideMargin - columnGap * std::max(0, count - 1));
+        std::max(0.0, bounds().size.width - 2 * pickerSideMargin - columnGap * std::max(0, count - 1));
     widths_.assign(size_t(count), -1);
     double fixed = 0;
     int automatic = 0;
@@ -281,7 +281,8 @@ void PickerView::placeColumns() {
         total += w;
     }
     // Fixed widths narrower than the picker sit centred.
-    double x = std::max(sideMargin, (bounds().size.width - total - columnGap * std::max(0, count - 1)) / 2);
+    double x =
+        std::max(pickerSideMargin, (bounds().size.width - total - columnGap * std::max(0, count - 1)) / 2);
     const double height = bounds().size.height;
     for (int c = 0; c < count; ++c) {
         columns_[size_t(c)]->setFrame({x, 0, widths_[size_t(c)], height});

@@ -33,7 +33,7 @@ const gfx::Color indicatorColor = gfx::Color::black().withAlpha(0.45);
 double easeOut(double p) {
     return 1 - std::pow(1 - p, 3);
 }
-double easeInOut(double p) {
+double scrollEaseInOut(double p) {
     return p < 0.5 ? 4 * p * p * p : 1 - std::pow(-2 * p + 2, 3) / 2;
 }
 
@@ -516,7 +516,7 @@ void ScrollView::tick() {
         case Motion::Animate: {
             const double p =
                 motionDuration_ > 0 ? std::clamp((t - motionStart_) / motionDuration_, 0.0, 1.0) : 1;
-            const double e = motion_ == Motion::Glide ? easeOut(p) : easeInOut(p);
+            const double e = motion_ == Motion::Glide ? easeOut(p) : scrollEaseInOut(p);
             const bool last = p >= 1;
             applyOffset(last ? to_
                              : gfx::Point{from_.x + (to_.x - from_.x) * e, from_.y + (to_.y - from_.y) * e});

@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-constexpr double fadeDuration = 0.25;
+constexpr double dimFadeDuration = 0.25;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void SearchDisplayController::setActive(bool active, bool animated) {
             if (animated) {
                 dimming_->setAlpha(0);
                 auto* dim = dimming_.get();
-                View::animate(fadeDuration, [dim] { dim->setAlpha(1); });
+                View::animate(dimFadeDuration, [dim] { dim->setAlpha(1); });
             }
         }
         if (searchBar_) {
@@ -113,7 +113,7 @@ void SearchDisplayController::setActive(bool active, bool animated) {
         std::weak_ptr<View> weakView = view;
         View* raw = view.get();
         View::animate(
-            fadeDuration, [raw] { raw->setAlpha(0); },
+            dimFadeDuration, [raw] { raw->setAlpha(0); },
             [weakView, weakSelf = weak_from_this()](bool) {
                 // A search begun again meanwhile keeps its covers.
                 auto v = weakView.lock();

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double imageSide = 30;
 constexpr double titleHeight = 14;
-const gfx::Font& titleFont() {
+const gfx::Font& tabTitleFont() {
     static const gfx::Font font = gfx::Font::system(10);
     return font;
 }
@@ -48,7 +48,7 @@ void TabBarButton::draw(gfx::Context& context) {
     if (auto image = currentImage()) context.drawImage(*image, imageRect());
     if (!item_->title().empty()) {
         gfx::TextLayout layout;
-        layout.setFont(titleFont());
+        layout.setFont(tabTitleFont());
         layout.setText(item_->title());
         layout.setWidth(bounds().size.width);
         layout.setAlignment(gfx::TextAlignment::center);
@@ -56,7 +56,7 @@ void TabBarButton::draw(gfx::Context& context) {
     }
     if (const auto& badge = item_->badgeValue()) {
         gfx::TextLayout layout;
-        layout.setFont(titleFont());
+        layout.setFont(tabTitleFont());
         layout.setText(*badge);
         const double w = std::max(18.0, layout.size().width + 8);
         const gfx::Rect pill{bounds().size.width / 2 + 6, 1, w, 18};

@@ -30,15 +30,15 @@ litehtml::context& sharedContext() {
     return context;
 }
 
-std::string schemeOf(const std::string& url) {
+std::string webSchemeOf(const std::string& url) {
     std::string scheme = litehtml::url(url).scheme();
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return scheme;
 }
 
-bool isRemote(const std::string& url) {
-    const std::string scheme = schemeOf(url);
+bool isRemoteUrl(const std::string& url) {
+    const std::string scheme = webSchemeOf(url);
     return scheme == "http" || scheme == "https";
 }
 
@@ -143,7 +143,7 @@ void WebView::fetchPage(const std::string& url) {
     beginLoad();
     std::weak_ptr<View> weakSelf = weak_from_this();
     const std::uint64_t id = loadId_;
-    if (!isRemote(url)) {
+    if (!isRemoteUrl(url)) {
         base::log("web view: {} is not fetched", url);
         base::mainQueue().async([weakSelf, id] {
             auto self = std::static_pointer_cast<WebView>(weakSelf.lock());
@@ -322,7 +322,7 @@ void WebView::handleTap(TapGestureRecognizer& tap) {
 void WebView::followLink(const std::string& href) {
     auto keepAlive = sharedSelf();
     const std::string url = page_->container->resolve(href);
-    const std::string scheme = schemeOf(url);
+    const std::string scheme = webSchemeOf(url);
     if (href.empty() || scheme == "javascript" || scheme == "file") {
         base::log("web view: link not followed: {}", href.substr(0, 64));
         return;
@@ -334,7 +334,7 @@ void WebView::followLink(const std::string& href) {
         scrollToAnchor(href.substr(1));
         return;
     }
-    if (isRemote(url)) {
+    if (isRemoteUrl(url)) {
         fetchPage(url);
         return;
     }

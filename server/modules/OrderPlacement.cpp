@@ -16,7 +16,7 @@ namespace server {
 
 namespace {
 
-constexpr int kOutOfStock = 601;
+constexpr int kOrderOutOfStock = 601;
 constexpr int kComboNameMissing = 613;
 constexpr int kNumberTaken = 618;
 
@@ -86,7 +86,7 @@ Line productLine(Database& db, std::int64_t productId, const std::string& saleTy
         " JOIN goods g ON g.id = p.goods_id WHERE p.id = ? AND g.sale_type = ?",
         {productId, saleType});
     if (!row) throw ApiError(kNotFound, "商品不存在");
-    if (row->integer("stock") < quantity) throw ApiError(kOutOfStock, "商品库存不足");
+    if (row->integer("stock") < quantity) throw ApiError(kOrderOutOfStock, "商品库存不足");
     return Line{row->integer("goods_id"), productId, row->text("name"), row->text("image_path"),
                 row->real("price"),       quantity,  std::nullopt};
 }
@@ -114,7 +114,7 @@ std::int64_t insertOrder(Database& db, const Draft& draft) {
             {orderId, line.goodsId, line.productId, line.name, line.image, line.price, line.quantity});
         if (db.run("UPDATE product SET stock = stock - ? WHERE id = ? AND stock >= ?",
                    {line.quantity, line.productId, line.quantity}) != 1) {
-            throw ApiError(kOutOfStock, "商品库存不足");
+            throw ApiError(kOrderOutOfStock, "商品库存不足");
         }
         if (line.cartId) db.run("DELETE FROM cart_items WHERE id = ?", {*line.cartId});
     }

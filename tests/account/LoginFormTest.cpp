@@ -2,6 +2,8 @@
 
 #include "account/TamvoLoginForm.h"
 
+namespace login_form_test {
+
 namespace {
 
 using login_form::kAccountTag;
@@ -102,3 +104,5 @@ TEST(LoginFormTest, EndOfEditingHints) {
 }
 
 }  // namespace
+
+}  // namespace login_form_test

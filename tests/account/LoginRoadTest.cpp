@@ -8,6 +8,8 @@
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
 
+namespace login_road_test {
+
 namespace {
 
 class LoginRoadTest : public testing_support::ScreenRoadTest {
@@ -66,3 +68,5 @@ TEST_P(LoginRoadTest, WrongPasswordKeepsTheFormTheRightOneLogsInOnce) {
 TAMVO_BOTH_IDIOMS(LoginRoadTest);
 
 }  // namespace
+
+}  // namespace login_road_test

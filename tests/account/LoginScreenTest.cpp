@@ -15,6 +15,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UnderLineLabel.h"
 
+namespace login_screen_test {
+
 namespace {
 
 const char* kLoginReply =
@@ -216,3 +218,5 @@ TEST_P(LoginScreenTest, LinksOpenRegistrationAndRetrieval) {
 TAMVO_BOTH_IDIOMS(LoginScreenTest);
 
 }  // namespace
+
+}  // namespace login_screen_test

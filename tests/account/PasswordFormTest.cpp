@@ -2,6 +2,8 @@
 
 #include "account/TamvoPasswordForm.h"
 
+namespace password_form_test {
+
 namespace {
 
 struct ChangeCase {
@@ -42,3 +44,5 @@ TEST(PasswordFormTest, ChecksRunInOrderAndTheFirstFailureSpeaks) {
 }
 
 }  // namespace
+
+}  // namespace password_form_test

@@ -7,6 +7,8 @@
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
 
+namespace password_road_test {
+
 namespace {
 
 class PasswordRoadTest : public testing_support::ScreenRoadTest {
@@ -55,3 +57,5 @@ TEST_P(PasswordRoadTest, WrongCurrentPasswordAlertsTheRightOneChangesItAndCloses
 TAMVO_BOTH_IDIOMS(PasswordRoadTest);
 
 }  // namespace
+
+}  // namespace password_road_test

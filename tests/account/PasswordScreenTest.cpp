@@ -9,6 +9,8 @@
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 
+namespace password_screen_test {
+
 namespace {
 
 class PasswordScreenTest : public testing_support::ScreenTest {
@@ -115,3 +117,5 @@ TEST_P(PasswordScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
 TAMVO_BOTH_IDIOMS(PasswordScreenTest);
 
 }  // namespace
+
+}  // namespace password_screen_test

@@ -7,6 +7,8 @@
 #include "support/TestFixture.h"
 #include "sys/CredentialStore.h"
 
+namespace remembered_login_test {
+
 namespace {
 
 class RememberedLoginTest : public testing_support::TamvoTest {
@@ -77,3 +79,5 @@ TEST_F(RememberedLoginTest, MissingOrBrokenPiecesLeaveTheFormEmptyOrAccountOnly)
 }
 
 }  // namespace
+
+}  // namespace remembered_login_test

@@ -8,6 +8,8 @@
 #include "kit/Window.h"
 #include "support/ScreenRoadTest.h"
 
+namespace sign_road_test {
+
 namespace {
 
 // The tablet root's daily sign-in button, the one that lives today.
@@ -65,3 +67,5 @@ INSTANTIATE_TEST_SUITE_P(Tablet, SignRoadTest, ::testing::Values(kit::Idiom::Tab
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace sign_road_test

@@ -7,6 +7,8 @@
 #include "support/ScreenTest.h"
 #include "ui/TamvoSignWindowHook.h"
 
+namespace sign_view_test {
+
 namespace {
 
 class SignViewTest : public testing_support::ScreenTest {
@@ -94,3 +96,5 @@ TEST_P(SignViewTest, ThePopInGrowsPastTheCardsSizeAndSettlesOnIt) {
 TAMVO_BOTH_IDIOMS(SignViewTest);
 
 }  // namespace
+
+}  // namespace sign_view_test

@@ -32,6 +32,8 @@
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoTourStops.h"
 
+namespace app_delegate_program_test {
+
 using namespace testing_support;
 using Message = TamvoInstanceChannel::Message;
 
@@ -296,3 +298,5 @@ TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabAndStopOnBot
         for (const auto& path : written) EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
 }
+
+}  // namespace app_delegate_program_test

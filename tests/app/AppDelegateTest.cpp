@@ -33,6 +33,8 @@
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 
+namespace app_delegate_test {
+
 using namespace testing_support;
 
 namespace {
@@ -343,3 +345,5 @@ TEST_F(AppDelegateTest, ServiceRegistrationLogsNeitherKeysNorTokens) {
     for (const auto& secret : {analyticsKey, shareKey, weChatId, qqId, std::string("tok-SECRET-77")})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
+
+}  // namespace app_delegate_test

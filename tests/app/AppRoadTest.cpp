@@ -22,6 +22,8 @@
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoTourStops.h"
 
+namespace app_road_test {
+
 namespace {
 
 constexpr const char* kUnbuilt = "TamvoNotYetBuiltViewController";
@@ -117,3 +119,5 @@ TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {
 TAMVO_BOTH_IDIOMS(AppRoadTest);
 
 }  // namespace
+
+}  // namespace app_road_test

@@ -6,6 +6,8 @@
 #include "kit/TabBar.h"
 #include "kit/TabBarItem.h"
 
+namespace main_phone_test {
+
 namespace {
 
 using root_test::RecordingSettlement;
@@ -184,3 +186,5 @@ TEST_F(MainPhoneTest, RendersTheRoot) {
 }
 
 }  // namespace
+
+}  // namespace main_phone_test

@@ -8,6 +8,8 @@
 #include "kit/TabBarItem.h"
 #include "ui/TamvoProductPanes.h"
 
+namespace main_tablet_test {
+
 namespace {
 
 // A products screen with its goods-list pane.
@@ -208,3 +210,5 @@ TEST_F(MainTabletTest, RendersTheRoot) {
 }
 
 }  // namespace
+
+}  // namespace main_tablet_test

@@ -17,6 +17,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace placeholder_test {
+
 namespace {
 
 constexpr const char* kUnbuilt = "TamvoNotYetBuiltViewController";
@@ -140,3 +142,5 @@ TEST_P(PlaceholderTest, KeepsScreenshotsNamedForTheirIdiomOnly) {
 TAMVO_BOTH_IDIOMS(PlaceholderTest);
 
 }  // namespace
+
+}  // namespace placeholder_test

@@ -16,6 +16,8 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/SampleServerTest.h"
 
+namespace failure_road_test {
+
 using namespace testing_support;
 
 class FailureRoadTest : public SampleServerTest {};
@@ -142,3 +144,5 @@ TEST_F(FailureRoadTest, SessionEndedOnTheServerLeadsBackToLogin) {
     ASSERT_EQ(device.lines.size(), 1u);
     EXPECT_EQ(device.lines[0]->goodsId(), goods[0].goodsId());
 }
+
+}  // namespace failure_road_test

@@ -18,6 +18,8 @@
 #include "services/TamvoPostItem.h"
 #include "support/SampleServerTest.h"
 
+namespace forum_road_test {
+
 using namespace testing_support;
 
 namespace {
@@ -207,3 +209,5 @@ TEST_F(ForumRoadTest, FriendRequestAcceptedThenAPrivateMessage) {
         return m->megContent().find("已同意你的好友申请") != std::string::npos;
     }));
 }
+
+}  // namespace forum_road_test

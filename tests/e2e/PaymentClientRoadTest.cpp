@@ -22,6 +22,8 @@
 #include "sys/PaymentClientStandIn.h"
 #include "sys/PaymentResult.h"
 
+namespace payment_client_road_test {
+
 using namespace testing_support;
 
 namespace {
@@ -195,3 +197,5 @@ TEST_F(PaymentClientRoadTest, OrderPaidThroughThePaymentClientOnce) {
         "SELECT COUNT(*) AS n FROM trades WHERE order_id = ? AND state = 'paid'", {std::stoll(orderId)});
     EXPECT_EQ(paidTwice->integer("n"), 1);
 }
+
+}  // namespace payment_client_road_test

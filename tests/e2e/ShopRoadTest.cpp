@@ -17,6 +17,8 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/SampleServerTest.h"
 
+namespace shop_road_test {
+
 using namespace testing_support;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(ShopRoadTest, CartOrderPaidFromTheBalance) {
     EXPECT_EQ(orderCounts(), countsBefore);
     EXPECT_FALSE(visibleAlert());
 }
+
+}  // namespace shop_road_test

@@ -18,6 +18,8 @@
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
 
+namespace goods_detail_road_test {
+
 namespace {
 
 class GoodsDetailRoadTest : public testing_support::ScreenRoadTest {
@@ -97,3 +99,5 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
 TAMVO_BOTH_IDIOMS(GoodsDetailRoadTest);
 
 }  // namespace
+
+}  // namespace goods_detail_road_test

@@ -20,6 +20,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace goods_detail_screen_test {
+
 namespace {
 
 constexpr const char* kDetailAction = "goods!goodsDetial.action";
@@ -266,3 +268,5 @@ TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage)
 TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);
 
 }  // namespace
+
+}  // namespace goods_detail_screen_test

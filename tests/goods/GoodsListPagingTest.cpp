@@ -9,6 +9,8 @@
 
 #include "goods/GoodsListPaging.h"
 
+namespace goods_list_paging_test {
+
 namespace {
 
 using Outcome = GoodsListPaging::Outcome;
@@ -94,3 +96,5 @@ TEST(GoodsListPagingTest, AFailedPageStepsBackAndCanBeAskedAgain) {
 }
 
 }  // namespace
+
+}  // namespace goods_list_paging_test

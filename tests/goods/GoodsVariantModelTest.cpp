@@ -9,6 +9,8 @@
 
 #include "goods/GoodsVariantModel.h"
 
+namespace goods_variant_model_test {
+
 namespace {
 
 using base::json::Json;
@@ -130,3 +132,5 @@ TEST(GoodsVariantModelTest, CountsAndPoolReadAsTheServerSendsThem) {
 }
 
 }  // namespace
+
+}  // namespace goods_variant_model_test

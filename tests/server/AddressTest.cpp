@@ -5,7 +5,7 @@
 #include "server/modules/ServiceModule.h"
 
 namespace server_test {
-namespace {
+namespace address_test {
 
 class AddressTest : public ServerFixture {
   protected:
@@ -206,5 +206,5 @@ TEST_F(AddressTest, MessageCentrePagesTheMembersAndCommonMessages) {
         400);
 }
 
-}  // namespace
+}  // namespace address_test
 }  // namespace server_test

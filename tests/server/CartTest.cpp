@@ -4,7 +4,7 @@
 #include "server/core/Database.h"
 
 namespace server_test {
-namespace {
+namespace cart_test {
 
 class CartTest : public ServerFixture {
   protected:
@@ -143,5 +143,5 @@ TEST_F(CartTest, MergeAddsTheDeviceCartAndDropsWhatCannotBeSold) {
     EXPECT_EQ(lines(member).size(), 3u) << "a refused merge changes nothing";
 }
 
-}  // namespace
+}  // namespace cart_test
 }  // namespace server_test

@@ -7,7 +7,7 @@
 #include "server/core/Database.h"
 
 namespace server_test {
-namespace {
+namespace catalogue_goods_test {
 
 class CatalogueGoodsTest : public ServerFixture {
   protected:
@@ -299,5 +299,5 @@ TEST_F(CatalogueGoodsTest, HomeFeedPointsAtActivitiesGoodsAndServedPictures) {
     }
 }
 
-}  // namespace
+}  // namespace catalogue_goods_test
 }  // namespace server_test

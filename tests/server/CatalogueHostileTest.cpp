@@ -4,7 +4,7 @@
 #include "server/core/Database.h"
 
 namespace server_test {
-namespace {
+namespace catalogue_hostile_test {
 
 class CatalogueHostileTest : public ServerFixture {};
 
@@ -115,5 +115,5 @@ TEST_F(CatalogueHostileTest, BadParametersGetAJsonFailure) {
     }
 }
 
-}  // namespace
+}  // namespace catalogue_hostile_test
 }  // namespace server_test

@@ -8,7 +8,7 @@
 #include "server/core/ServerContext.h"
 
 namespace server_test {
-namespace {
+namespace catalogue_member_test {
 
 // The smallest PNG and JPEG headers the server recognises as pictures.
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "picture-bytes";
@@ -328,5 +328,5 @@ TEST_F(CatalogueMemberTest, PushTokenIsStoredWithTheMemberWhenLoggedIn) {
               400);
 }
 
-}  // namespace
+}  // namespace catalogue_member_test
 }  // namespace server_test

@@ -12,7 +12,7 @@
 #include "server/core/ServerContext.h"
 
 namespace server_test {
-namespace {
+namespace core_test {
 
 TEST(CoreParams, IntegersAreReadStrictly) {
     struct Case {
@@ -158,5 +158,5 @@ TEST_F(CoreServer, RequestLogNamesThePathButNoSecret) {
     EXPECT_EQ(logged.find(member.sessionToken()), std::string::npos) << logged;
 }
 
-}  // namespace
+}  // namespace core_test
 }  // namespace server_test

@@ -6,7 +6,7 @@
 #include "ForumFixture.h"
 
 namespace server_test {
-namespace {
+namespace forum_board_test {
 
 class ForumBoardTest : public ForumFixture {};
 
@@ -151,5 +151,5 @@ TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
     EXPECT_EQ(votedByDemo, 1) << "the demo member voted in one seeded vote";
 }
 
-}  // namespace
+}  // namespace forum_board_test
 }  // namespace server_test

@@ -3,7 +3,7 @@
 #include "ForumFixture.h"
 
 namespace server_test {
-namespace {
+namespace forum_friend_test {
 
 class ForumFriendTest : public ForumFixture {
   protected:
@@ -212,5 +212,5 @@ TEST_F(ForumFriendTest, SystemNoticesAreListedApartFromPrivateMessagesAndPaged) 
     EXPECT_EQ(status(visitor().forumPost("getCount.action")), 401);
 }
 
-}  // namespace
+}  // namespace forum_friend_test
 }  // namespace server_test

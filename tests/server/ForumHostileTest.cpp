@@ -5,7 +5,7 @@
 #include "ForumFixture.h"
 
 namespace server_test {
-namespace {
+namespace forum_hostile_test {
 
 class ForumHostileTest : public ForumFixture {
   protected:
@@ -191,5 +191,5 @@ TEST_F(ForumHostileTest, PathSegmentsNeverReachFiles) {
     }
 }
 
-}  // namespace
+}  // namespace forum_hostile_test
 }  // namespace server_test

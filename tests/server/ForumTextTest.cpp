@@ -3,7 +3,7 @@
 #include "server/modules/ForumText.h"
 
 namespace server_test {
-namespace {
+namespace forum_text_test {
 
 namespace text = server::forum_text;
 
@@ -52,5 +52,5 @@ TEST(ForumText, TimesAreWrittenWithSecondsAndLeadingZeros) {
     EXPECT_EQ(text::nowText().size(), 19u);
 }
 
-}  // namespace
+}  // namespace forum_text_test
 }  // namespace server_test

@@ -7,7 +7,7 @@
 #include "ForumFixture.h"
 
 namespace server_test {
-namespace {
+namespace forum_thread_test {
 
 class ForumThreadTest : public ForumFixture {
   protected:
@@ -329,5 +329,5 @@ TEST_F(ForumThreadTest, ProfileReadsAndSavesWithAPicture) {
     EXPECT_EQ(status(guest.forumPost("updateMember.action", {{"name", "x"}})), 401);
 }
 
-}  // namespace
+}  // namespace forum_thread_test
 }  // namespace server_test

@@ -6,7 +6,7 @@
 #include "server/modules/MemberModule.h"
 
 namespace server_test {
-namespace {
+namespace member_test {
 
 class MemberTest : public ServerFixture {
   protected:
@@ -290,5 +290,5 @@ TEST_F(MemberTest, HostileRequestsGetJsonFailures) {
         << "the member table is still there";
 }
 
-}  // namespace
+}  // namespace member_test
 }  // namespace server_test

@@ -14,7 +14,7 @@
 #include "server/modules/OrderPayment.h"
 
 namespace server_test {
-namespace {
+namespace order_test {
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "card";
 
@@ -443,5 +443,5 @@ TEST_F(OrderTest, ListsPageAndRefuseHostileParameters) {
     EXPECT_EQ(member.shopGet("order!listForOrder.action", {{"orderType", "2"}})["totalcount"], 2);
 }
 
-}  // namespace
+}  // namespace order_test
 }  // namespace server_test

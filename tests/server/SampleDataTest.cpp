@@ -12,7 +12,7 @@
 #include "server/core/Database.h"
 
 namespace server_test {
-namespace {
+namespace sample_data_test {
 
 class SampleDataTest : public ForumFixture {
   protected:
@@ -156,5 +156,5 @@ TEST_F(FixedNumberPoolTest, NumbersComeInIdOrderEveryTime) {
     EXPECT_EQ(guest.shopGet("phone_no!list.action", {{"phoneNoPool.id", "1"}})["phoneNos"], numbers);
 }
 
-}  // namespace
+}  // namespace sample_data_test
 }  // namespace server_test

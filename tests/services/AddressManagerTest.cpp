@@ -13,6 +13,8 @@
 #include "base/PropertyList.h"
 #include "services/TamvoAddressItem.h"
 
+namespace address_manager_test {
+
 using namespace testing_support;
 using Manager = TamvoShopCartManager;
 
@@ -523,3 +525,5 @@ TEST_F(ShopCartTest, ShowOrderRoads) {
     EXPECT_EQ(files, (std::vector<std::string>{"image1.jpg 1 image/jpeg", "image2.jpg 2 image/jpeg",
                                                "image3.jpg 3 image/jpeg"}));
 }
+
+}  // namespace address_manager_test

@@ -21,6 +21,8 @@
 #include "store/ObjectStore.h"
 #include "support/ServicesTest.h"
 
+namespace common_test {
+
 using testing_support::ServicesTest;
 
 namespace {
@@ -270,3 +272,5 @@ TEST_F(CommonTest, DeviceCartReadsEveryRowAsAChosenLineInTextOrder) {
 }
 
 }  // namespace
+
+}  // namespace common_test

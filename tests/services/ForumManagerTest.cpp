@@ -18,6 +18,8 @@
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
 
+namespace forum_manager_test {
+
 using namespace testing_support;
 using Manager = TamvoForumManager;
 
@@ -324,3 +326,5 @@ TEST_F(ForumManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
 }
 
 }  // namespace
+
+}  // namespace forum_manager_test

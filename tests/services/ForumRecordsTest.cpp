@@ -10,6 +10,8 @@
 #include "services/TamvoPostItem.h"
 #include "services/TamvoVoteItem.h"
 
+namespace forum_records_test {
+
 namespace {
 
 using nlohmann::json;
@@ -69,3 +71,5 @@ TEST(ForumRecordsTest, MissingOrOddValuesReadAsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace forum_records_test

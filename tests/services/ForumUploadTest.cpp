@@ -10,6 +10,8 @@
 #include "services/TamvoForumManager.h"
 #include "support/ServicesTest.h"
 
+namespace forum_upload_test {
+
 using namespace testing_support;
 using Manager = TamvoForumManager;
 
@@ -181,3 +183,5 @@ TEST_F(ForumUploadTest, TheCallReturnsBeforeTheAnswerIsHandled) {
 }
 
 }  // namespace
+
+}  // namespace forum_upload_test

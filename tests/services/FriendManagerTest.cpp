@@ -11,6 +11,8 @@
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
 
+namespace friend_manager_test {
+
 using namespace testing_support;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(FriendManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
 }
 
 }  // namespace
+
+}  // namespace friend_manager_test

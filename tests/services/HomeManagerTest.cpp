@@ -15,6 +15,8 @@
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
 
+namespace home_manager_test {
+
 using namespace testing_support;
 
 namespace {
@@ -201,3 +203,5 @@ TEST_F(HomeManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
 }
 
 }  // namespace
+
+}  // namespace home_manager_test

@@ -20,6 +20,8 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/ServicesTest.h"
 
+namespace login_manager_test {
+
 using namespace testing_support;
 
 namespace {
@@ -621,3 +623,5 @@ TEST_F(LoginManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
 }
 
 }  // namespace
+
+}  // namespace login_manager_test

@@ -3,6 +3,8 @@
 #include "services/TamvoLoginManager.h"
 #include "support/ServicesTest.h"
 
+namespace login_state_test {
+
 using testing_support::ServicesTest;
 
 namespace {
@@ -59,3 +61,5 @@ TEST_F(LoginStateTest, ClearMemberLeavesNothingOfThePreviousMember) {
 }
 
 }  // namespace
+
+}  // namespace login_state_test

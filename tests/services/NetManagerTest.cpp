@@ -11,6 +11,8 @@
 #include "store/ObjectStore.h"
 #include "support/ServicesTest.h"
 
+namespace net_manager_test {
+
 using testing_support::ServicesTest;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(NetManagerTest, ReachableNetworkAtStartShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace net_manager_test

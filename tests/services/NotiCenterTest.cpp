@@ -4,6 +4,8 @@
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
 
+namespace noti_center_test {
+
 using testing_support::LogCapture;
 using testing_support::ServicesTest;
 
@@ -77,3 +79,5 @@ TEST_F(NotiCenterTest, AMissingTableIsReportedOnceAndLaterStatusesShowNothing) {
 }
 
 }  // namespace
+
+}  // namespace noti_center_test

@@ -11,6 +11,8 @@
 #include "base/PropertyList.h"
 #include "services/TamvoShopCartItem.h"
 
+namespace order_manager_test {
+
 using namespace testing_support;
 
 namespace {
@@ -391,3 +393,5 @@ TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplaces
         cachedList);
     EXPECT_EQ(shopRequests("GET", "payment_config!list.action").size(), steps.size());
 }
+
+}  // namespace order_manager_test

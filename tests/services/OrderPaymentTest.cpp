@@ -15,6 +15,8 @@
 #include "services/PaymentClientLink.h"
 #include "services/PaymentOrder.h"
 
+namespace order_payment_test {
+
 using namespace testing_support;
 using Manager = TamvoShopCartManager;
 
@@ -237,3 +239,5 @@ TEST_F(OrderPaymentTest, MissingClientAlertOpensTheClientsStorePage) {
     EXPECT_TRUE(Manager::openPaymentClientStorePage(missing));
     EXPECT_EQ(link->opened, std::vector<std::string>{"https://store.example/pay"});
 }
+
+}  // namespace order_payment_test

@@ -18,6 +18,8 @@
 #include "services/TamvoProductManager.h"
 #include "support/ServicesTest.h"
 
+namespace product_manager_test {
+
 using namespace testing_support;
 
 namespace {
@@ -517,3 +519,5 @@ TEST_F(ProductManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
 }
 
 }  // namespace
+
+}  // namespace product_manager_test

@@ -8,6 +8,8 @@
 #include "services/TamvoMessageItem.h"
 #include "services/TamvoShopCartItem.h"
 
+namespace records_test {
+
 namespace {
 
 using nlohmann::json;
@@ -127,3 +129,5 @@ TEST(RecordsTest, StorePointXIsLongitudeAndPointYLatitude) {
 }
 
 }  // namespace
+
+}  // namespace records_test

@@ -16,6 +16,8 @@
 #include "services/TamvoShopCartItem.h"
 #include "store/ObjectStore.h"
 
+namespace shop_cart_manager_test {
+
 using namespace testing_support;
 using Manager = TamvoShopCartManager;
 
@@ -275,7 +277,13 @@ TEST_F(ShopCartTest, MergeRoads) {
     const TextPairs kForm{{"cartItems", kItems}};
 
     runRoads({
-        {"merge 200", "POST", "cart_item!merger.action", kForm, merge, status(200), {"done(-)"},
+        {"merge 200",
+         "POST",
+         "cart_item!merger.action",
+         kForm,
+         merge,
+         status(200),
+         {"done(-)"},
          {.posted = {"reloadShopChart"}}},
         {"merge 999", "POST", "cart_item!merger.action", kForm, merge, status(999), {"fail(-,-)"}},
         {"merge other", "POST", "cart_item!merger.action", kForm, merge, status(500), {"fail(-,-)"}},
@@ -427,3 +435,5 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
         },
         Api::shop, true);
 }
+
+}  // namespace shop_cart_manager_test

@@ -12,6 +12,8 @@
 #include "ui/TamvoCycleScrollView_iPad.h"
 #include "ui/TamvoCycleScrollView_iPhone.h"
 
+namespace carousel_test {
+
 namespace {
 
 constexpr double kWidth = 320;
@@ -205,3 +207,5 @@ TEST_F(CarouselTest, RendersThreeBanners) {
 }
 
 }  // namespace
+
+}  // namespace carousel_test

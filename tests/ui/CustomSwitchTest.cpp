@@ -11,6 +11,8 @@
 #include "kit/Window.h"
 #include "ui/CustomSwitch.h"
 
+namespace custom_switch_test {
+
 namespace {
 
 class StatusLog : public CustomSwitchDelegate {
@@ -178,3 +180,5 @@ TEST_F(CustomSwitchTest, RendersBothStates) {
 }
 
 }  // namespace
+
+}  // namespace custom_switch_test

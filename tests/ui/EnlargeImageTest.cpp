@@ -8,6 +8,8 @@
 #include "kit/Window.h"
 #include "ui/EnlargeImageDoubleTap.h"
 
+namespace enlarge_image_test {
+
 namespace {
 
 class EnlargeImageTest : public testing_support::WindowTest {
@@ -102,3 +104,5 @@ TEST_F(EnlargeImageTest, RendersTheOpenPicture) {
 }
 
 }  // namespace
+
+}  // namespace enlarge_image_test

@@ -14,6 +14,8 @@
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 
+namespace guide_test {
+
 namespace {
 
 class GuideTest : public testing_support::WindowTest {
@@ -136,3 +138,5 @@ TEST_F(GuideTest, RendersAGuidePage) {
 }
 
 }  // namespace
+
+}  // namespace guide_test

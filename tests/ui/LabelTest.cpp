@@ -13,6 +13,8 @@
 #include "ui/TamvoStrikeLabel.h"
 #include "ui/UnderLineLabel.h"
 
+namespace label_test {
+
 namespace {
 
 using LabelTest = testing_support::WindowTest;
@@ -104,3 +106,5 @@ TEST_F(UnderLineLabelTest, OnlyActionsAddedOnceUnderlinedAreSentAndThePressTints
 }
 
 }  // namespace
+
+}  // namespace label_test

@@ -23,6 +23,8 @@
 #include "ui/TamvoTouchTableView.h"
 #include "ui/VerticalAlign.h"
 
+namespace list_helpers_test {
+
 namespace {
 
 using ListHelpersTest = testing_support::WindowTest;
@@ -287,3 +289,5 @@ TEST(NoNetworkTest, TellsUnreachableServersByTheErrorCode) {
 }
 
 }  // namespace
+
+}  // namespace list_helpers_test

@@ -9,6 +9,8 @@
 #include "kit/Window.h"
 #include "ui/TamvoActionMaskWindow.h"
 
+namespace mask_window_test {
+
 namespace {
 
 using Mask = TamvoActionMaskWindow;
@@ -143,3 +145,5 @@ TEST_F(MaskWindowTest, RendersTheOpenMask) {
 }
 
 }  // namespace
+
+}  // namespace mask_window_test

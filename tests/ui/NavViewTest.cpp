@@ -12,6 +12,8 @@
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
+namespace nav_view_test {
+
 namespace {
 
 // Records which operation each tap reached and from which button.
@@ -107,3 +109,5 @@ TEST_F(NavViewTest, TheTabletBarShowsOnlyItsBackButtonUntilTheScreenShowsTheOthe
 }
 
 }  // namespace
+
+}  // namespace nav_view_test

@@ -19,6 +19,8 @@
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
 
+namespace pickers_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -490,3 +492,5 @@ TEST_F(CropperTest, OnTheTabletTheCropperIsPushedIntoThePickerAndSavingClosesThe
 }
 
 }  // namespace
+
+}  // namespace pickers_test

@@ -16,6 +16,8 @@
 #include "support/ServicesTest.h"
 #include "ui/ProgressHUD.h"
 
+namespace progress_hud_test {
+
 using testing_support::ServicesTest;
 using Kind = ProgressHUD::Kind;
 
@@ -310,3 +312,5 @@ TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
 }
 
 }  // namespace
+
+}  // namespace progress_hud_test

@@ -13,6 +13,8 @@
 #include "kit/Window.h"
 #include "ui/UITableViewPull.h"
 
+namespace pull_table_test {
+
 namespace {
 
 using State = PullRefreshView::State;
@@ -295,3 +297,5 @@ TEST_F(PullTableTest, RendersPulledDown) {
 }
 
 }  // namespace
+
+}  // namespace pull_table_test

@@ -11,6 +11,8 @@
 #include "kit/Window.h"
 #include "ui/TamvoCommentStarView.h"
 
+namespace rating_star_test {
+
 namespace {
 
 class Chosen : public StartViewDelegate {
@@ -128,3 +130,5 @@ TEST_F(RatingStarTest, RendersThreeStars) {
 }
 
 }  // namespace
+
+}  // namespace rating_star_test

@@ -24,6 +24,8 @@
 #include "ui/TamvoProductFliterCell_iPad.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 
+namespace shared_cells_test {
+
 namespace {
 
 using SharedCellsTest = testing_support::WindowTest;
@@ -257,3 +259,5 @@ TEST_F(SharedCellsScreenshotTest, TabletRows) {
 }
 
 }  // namespace
+
+}  // namespace shared_cells_test

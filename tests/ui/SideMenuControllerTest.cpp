@@ -18,6 +18,8 @@
 #include "kit/Window.h"
 #include "ui/SideMenuController.h"
 
+namespace side_menu_controller_test {
+
 namespace {
 
 gfx::Rect withXFrame(gfx::Rect rect, double x) {
@@ -574,3 +576,5 @@ TEST_F(SideMenuControllerTest, RendersBothMenusOpen) {
 }
 
 }  // namespace
+
+}  // namespace side_menu_controller_test

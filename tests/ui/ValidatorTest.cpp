@@ -9,6 +9,8 @@
 #include "ui/KQMobilePhoneValidator.h"
 #include "ui/KQValidateTextField.h"
 
+namespace validator_test {
+
 namespace {
 
 using Result = KQChecker::IDCardResult;
@@ -146,3 +148,5 @@ TEST(ValidatorTest, AFieldWithoutValidatorAcceptsNothing) {
 }
 
 }  // namespace
+
+}  // namespace validator_test

@@ -6,6 +6,8 @@
 
 #include "base/Json.h"
 
+namespace json_test {
+
 using base::json::Json;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(JsonTest, ParseAcceptsFragmentsAndRefusesJunk) {
     ASSERT_TRUE(bracketText.has_value());
     EXPECT_EQ(bracketText->get<std::string>().size(), 5000u);
 }
+
+}  // namespace json_test

@@ -7,6 +7,8 @@
 #include "base/PropertyList.h"
 #include "support/TestFixture.h"
 
+namespace keyed_archive_test {
+
 using base::KeyedArchive;
 
 class KeyedArchiveTest : public testing_support::TamvoTest {};
@@ -54,3 +56,5 @@ TEST_F(KeyedArchiveTest, RefusesWhatIsNotOneOfItsArchives) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "bplist00 truncated";
     EXPECT_FALSE(KeyedArchive::unarchiveObject(file).has_value());
 }
+
+}  // namespace keyed_archive_test

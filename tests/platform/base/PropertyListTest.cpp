@@ -9,6 +9,8 @@
 #include "base/PropertyList.h"
 #include "support/TestFixture.h"
 
+namespace property_list_test {
+
 using base::plist::Date;
 using base::plist::Value;
 
@@ -192,3 +194,5 @@ TEST_F(PropertyListTest, JsonConversionsKeepRepliesAndDropNulls) {
     special.set("bytes", Value::Data{'h', 'i'});
     EXPECT_EQ(base::plist::toJson(special), nlohmann::json({{"when", 1700000000.0}, {"bytes", "aGk="}}));
 }
+
+}  // namespace property_list_test

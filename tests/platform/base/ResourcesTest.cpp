@@ -4,6 +4,8 @@
 #include "base/Resources.h"
 #include "support/TestFixture.h"
 
+namespace resources_test {
+
 class ResourcesTest : public testing_support::TamvoTest {};
 
 TEST_F(ResourcesTest, FindsFilesByNameInsideTheResourcesFolderOnly) {
@@ -30,3 +32,5 @@ TEST_F(ResourcesTest, FindsFilesByNameInsideTheResourcesFolderOnly) {
 TEST_F(ResourcesTest, InfoSettingsShipWithTheProgram) {
     EXPECT_TRUE(base::resourcePath("Info", "plist").has_value());
 }
+
+}  // namespace resources_test

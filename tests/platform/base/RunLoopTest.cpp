@@ -7,6 +7,8 @@
 #include "base/RunLoop.h"
 #include "support/TestFixture.h"
 
+namespace run_loop_test {
+
 using namespace base;
 
 class RunLoopTest : public testing_support::TamvoTest {};
@@ -84,3 +86,5 @@ TEST_F(RunLoopTest, NotificationsReachObserversByNameAndSender) {
     center.post("userLogin");
     EXPECT_EQ(heard.size(), 3u);
 }
+
+}  // namespace run_loop_test

@@ -6,6 +6,8 @@
 #include "base/Settings.h"
 #include "support/TestFixture.h"
 
+namespace settings_test {
+
 using base::Settings;
 namespace setting = base::setting;
 
@@ -112,3 +114,5 @@ TEST_F(SettingsTest, SecretValuesAreNeverLogged) {
     }
     EXPECT_TRUE(capture.contains("Ignored 2 command-line argument(s)"));
 }
+
+}  // namespace settings_test

@@ -7,6 +7,8 @@
 
 #include "base/Text.h"
 
+namespace text_test {
+
 using namespace base::text;
 
 TEST(TextTest, Utf16AndDisplayLengths) {
@@ -127,3 +129,5 @@ TEST(TextTest, DateFormattingInUtcAndLocalTime) {
     tzset();
     EXPECT_EQ(local, "2023-11-15 06:13:20");
 }
+
+}  // namespace text_test

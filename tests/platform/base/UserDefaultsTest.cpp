@@ -5,6 +5,8 @@
 #include "base/UserDefaults.h"
 #include "support/TestFixture.h"
 
+namespace user_defaults_test {
+
 using base::UserDefaults;
 
 class UserDefaultsTest : public testing_support::TamvoTest {};
@@ -69,3 +71,5 @@ TEST_F(UserDefaultsTest, UnwritableFolderKeepsValuesInMemoryAndSynchronizeReport
     EXPECT_EQ(defaults.stringValue("kept"), "in memory");
     EXPECT_FALSE(defaults.synchronize());
 }
+
+}  // namespace user_defaults_test

@@ -6,6 +6,8 @@
 #include "crypto/Base64.h"
 #include "crypto/Md5.h"
 
+namespace digest_test {
+
 using namespace crypto;
 
 TEST(Md5Test, KnownDigestsAsLowerCaseHex) {
@@ -47,3 +49,5 @@ TEST(Base64Test, DecodingRejectsBadInput) {
         EXPECT_EQ(base64Decode(bad), std::nullopt) << bad;
     }
 }
+
+}  // namespace digest_test

@@ -9,6 +9,8 @@
 #include "crypto/RsaSignature.h"
 #include "support/TestFixture.h"
 
+namespace rsa_signature_test {
+
 using namespace crypto;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(RsaSignatureTest, MalformedKeysFailCleanlyWithoutLoggingTheKey) {
         EXPECT_FALSE(verify(orderText, base64Encode("x"), text));
     }
 }
+
+}  // namespace rsa_signature_test

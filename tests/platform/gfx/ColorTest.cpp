@@ -5,6 +5,8 @@
 
 #include "gfx/Color.h"
 
+namespace color_test {
+
 using namespace gfx;
 
 TEST(ColorTest, HexText) {
@@ -37,3 +39,5 @@ TEST(ColorTest, NamedColoursAndAlpha) {
     EXPECT_EQ(Color::red().withAlpha(0.3).r, 1);
     EXPECT_EQ(Color::red().withAlpha(0.3).a, 0.3);
 }
+
+}  // namespace color_test

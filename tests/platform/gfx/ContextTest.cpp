@@ -11,6 +11,8 @@
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
 
+namespace context_test {
+
 using namespace gfx;
 using gfx_test::near;
 using gfx_test::probe;
@@ -201,3 +203,5 @@ TEST_F(ContextTest, PathsAndEllipsesFillWhatTheyOutline) {
     EXPECT_TRUE(near(probe(*image, 50.5, 35), Color::green()));  // on the outline
     EXPECT_EQ(probe(*image, 70, 35).a, 0);                       // a stroke leaves the inside empty
 }
+
+}  // namespace context_test

@@ -5,6 +5,8 @@
 
 #include "gfx/Geometry.h"
 
+namespace geometry_test {
+
 using namespace gfx;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(GeometryTest, InverseUndoesTheTransform) {
     EXPECT_EQ(singular.inverted(), singular);
     EXPECT_TRUE(AffineTransform::identity().isIdentity());
 }
+
+}  // namespace geometry_test

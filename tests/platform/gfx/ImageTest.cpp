@@ -12,6 +12,8 @@
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
 
+namespace image_test {
+
 using namespace gfx;
 using gfx_test::near;
 using gfx_test::probe;
@@ -200,3 +202,5 @@ TEST_F(ImageTest, PatternColourTilesTheImage) {
         EXPECT_TRUE(near(probe(*result, x, 3), Color::white())) << x;
     }
 }
+
+}  // namespace image_test

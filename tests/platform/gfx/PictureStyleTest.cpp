@@ -16,6 +16,8 @@
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
 
+namespace picture_style_test {
+
 namespace {
 
 // How screens draw a picture: at its size, stretched (its middle must then be
@@ -297,3 +299,5 @@ TEST_F(PictureStyleTest, ContactSheetOfTheSharedPictures) {
     EXPECT_EQ(written->pixelWidth(), int(kSheetWidth * 2));
     testing_support::keepScreenshot(path);
 }
+
+}  // namespace picture_style_test

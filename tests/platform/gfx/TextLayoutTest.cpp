@@ -6,6 +6,8 @@
 
 #include "gfx/TextLayout.h"
 
+namespace text_layout_test {
+
 using namespace gfx;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(TextLayoutTest, KeptLayoutRebuildsOnlyWhenSomethingChanged) {
     TextLayout copy = layout;
     EXPECT_EQ(copy.size(), layout.size());
 }
+
+}  // namespace text_layout_test

@@ -6,6 +6,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace alert_view_test {
+
 namespace {
 
 struct Answer {
@@ -127,3 +129,5 @@ TEST_F(AlertViewTest, AlertLivesWithoutTheCallerHoldingItAndForgivesAGoneDelegat
 }
 
 }  // namespace
+
+}  // namespace alert_view_test

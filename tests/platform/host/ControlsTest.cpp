@@ -16,6 +16,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace controls_test {
+
 namespace {
 
 using gfx::Point;
@@ -267,3 +269,5 @@ TEST_F(ControlsTest, SpinnerTurnsOnlyWhileAnimating) {
 }
 
 }  // namespace
+
+}  // namespace controls_test

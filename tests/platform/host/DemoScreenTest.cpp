@@ -10,6 +10,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace demo_screen_test {
+
 namespace {
 
 class DemoScreenTest : public testing_support::TamvoTest, public testing::WithParamInterface<kit::Idiom> {};
@@ -45,3 +47,5 @@ TEST_P(DemoScreenTest, EverythingFitsOnTheScreenAndRenders) {
 INSTANTIATE_TEST_SUITE_P(Idioms, DemoScreenTest, testing::Values(kit::Idiom::Phone, kit::Idiom::Tablet));
 
 }  // namespace
+
+}  // namespace demo_screen_test

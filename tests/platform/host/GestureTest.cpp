@@ -12,6 +12,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace gesture_test {
+
 namespace {
 
 using gfx::Point;
@@ -225,3 +227,5 @@ TEST_F(GestureTest, RecognizerStartsAfreshWhenTouchesAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace gesture_test

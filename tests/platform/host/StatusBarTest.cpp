@@ -11,6 +11,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace status_bar_test {
+
 namespace {
 
 class StatusBarTest : public testing_support::TamvoTest {};
@@ -94,3 +96,5 @@ TEST_F(StatusBarTest, WindowHostClickOnTheBarScrollsToTopInsteadOfTouchingViews)
 }
 
 }  // namespace
+
+}  // namespace status_bar_test

@@ -9,6 +9,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace text_input_test {
+
 namespace {
 
 using gfx::Rect;
@@ -212,3 +214,5 @@ TEST_F(TextInputTest, TextViewEditsAndReportsChanges) {
 }
 
 }  // namespace
+
+}  // namespace text_input_test

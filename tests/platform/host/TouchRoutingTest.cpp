@@ -7,6 +7,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace touch_routing_test {
+
 namespace {
 
 using gfx::Rect;
@@ -110,3 +112,5 @@ TEST_F(TouchRoutingTest, IgnoredInteractionDropsNewTouchesOnly) {
 }
 
 }  // namespace
+
+}  // namespace touch_routing_test

@@ -9,6 +9,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace window_host_test {
+
 namespace {
 
 class WindowHostTest : public testing_support::TamvoTest {};
@@ -48,3 +50,5 @@ TEST_F(WindowHostTest, DrawsOnlyWhenSomethingChangedAndQuits) {
 }
 
 }  // namespace
+
+}  // namespace window_host_test

@@ -9,6 +9,8 @@
 #include "host/WindowScale.h"
 #include "support/TestFixture.h"
 
+namespace window_scale_test {
+
 namespace {
 
 constexpr gfx::Size kPhone{320, 568};
@@ -81,3 +83,5 @@ TEST_F(WindowHostScaleTest, TheSettingNamesTheWindowScale) {
 }
 
 }  // namespace
+
+}  // namespace window_scale_test

@@ -9,6 +9,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace action_sheet_test {
+
 namespace {
 
 using gfx::Rect;
@@ -155,3 +157,5 @@ TEST_F(ActionSheetTest, TabletHidesCancelAndTakesATapOutsideAsCancel) {
 }
 
 }  // namespace
+
+}  // namespace action_sheet_test

@@ -7,6 +7,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace animation_test {
+
 namespace {
 
 using gfx::AffineTransform;
@@ -210,3 +212,5 @@ TEST_F(AnimationTest, TimingCurvesBendTheMiddleNotTheEnds) {
 }
 
 }  // namespace
+
+}  // namespace animation_test

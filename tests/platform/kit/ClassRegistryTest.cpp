@@ -4,6 +4,8 @@
 #include "kit/ViewController.h"
 #include "support/TestFixture.h"
 
+namespace class_registry_test {
+
 namespace {
 
 class HomeScreen : public kit::ViewController {};
@@ -52,3 +54,5 @@ TEST_F(ClassRegistryTest, ALaterRegistrationOfANameReplacesTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace class_registry_test

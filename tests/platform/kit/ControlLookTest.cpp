@@ -21,6 +21,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace control_look_test {
+
 namespace {
 
 using gfx::Rect;
@@ -269,3 +271,5 @@ TEST_F(ControlLookTest, TextTallerThanTheViewScrollsByDragAndFollowsTyping) {
 }
 
 }  // namespace
+
+}  // namespace control_look_test

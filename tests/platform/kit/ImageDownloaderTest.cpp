@@ -15,6 +15,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestFixture.h"
 
+namespace image_downloader_test {
+
 namespace {
 
 using kit::ImageDownloader;
@@ -153,3 +155,5 @@ TEST_F(LowPriorityDownloadTest, ScrollViewDestroyedMidDragHoldsNothing) {
 }
 
 }  // namespace
+
+}  // namespace image_downloader_test

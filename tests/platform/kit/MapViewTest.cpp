@@ -23,6 +23,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace map_view_test {
+
 namespace {
 
 using gfx::Point;
@@ -483,3 +485,5 @@ TEST_F(MapViewTest, RendersStorePinsWithAnOpenCallout) {
 }
 
 }  // namespace
+
+}  // namespace map_view_test

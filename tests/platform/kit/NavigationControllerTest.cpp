@@ -11,6 +11,8 @@
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 
+namespace navigation_controller_test {
+
 namespace {
 
 using controller_test::ControllerTest;
@@ -223,3 +225,5 @@ TEST_F(NavigationTest, ScreenshotOfANavigationStackWithATabBar) {
 }
 
 }  // namespace
+
+}  // namespace navigation_controller_test

@@ -14,6 +14,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace picker_view_test {
+
 namespace {
 
 using gfx::Point;
@@ -211,3 +213,5 @@ TEST_F(PickerViewTest, DatePickerOffersRealDaysWithinItsLimits) {
 }
 
 }  // namespace
+
+}  // namespace picker_view_test

@@ -4,6 +4,8 @@
 #include "kit/Button.h"
 #include "kit/PopoverController.h"
 
+namespace popover_controller_test {
+
 namespace {
 
 using controller_test::ControllerTest;
@@ -128,3 +130,5 @@ TEST_F(PopoverTest, OutsideTapAsksTheDelegateAndOnlyItTellsTheDismissal) {
 }
 
 }  // namespace
+
+}  // namespace popover_controller_test

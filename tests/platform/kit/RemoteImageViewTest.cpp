@@ -9,6 +9,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestFixture.h"
 
+namespace remote_image_view_test {
+
 namespace {
 
 using testing_support::FakeHttpServer;
@@ -138,3 +140,5 @@ TEST_F(RemoteImageViewTest, CompletionHearsHowEachLoadEnded) {
 }
 
 }  // namespace
+
+}  // namespace remote_image_view_test

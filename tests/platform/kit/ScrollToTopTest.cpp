@@ -11,6 +11,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace scroll_to_top_test {
+
 namespace {
 
 using gfx::Point;
@@ -152,3 +154,5 @@ TEST_F(ScrollToTopTest, NoBarToTapWhenHiddenOrCovered) {
 }
 
 }  // namespace
+
+}  // namespace scroll_to_top_test

@@ -9,6 +9,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace scroll_view_test {
+
 namespace {
 
 using gfx::Point;
@@ -358,3 +360,5 @@ TEST_F(ScrollViewTest, StatusBarTapScrollsTheOnlyScrollsToTopView) {
 }
 
 }  // namespace
+
+}  // namespace scroll_view_test

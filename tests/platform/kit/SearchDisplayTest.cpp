@@ -13,6 +13,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace search_display_test {
+
 namespace {
 
 using gfx::Rect;
@@ -194,3 +196,5 @@ TEST_F(SearchDisplayTest, TabletLeavesTheCancelButtonToTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace search_display_test

@@ -6,6 +6,8 @@
 #include "kit/TabBar.h"
 #include "kit/TabBarController.h"
 
+namespace tab_bar_test {
+
 namespace {
 
 using controller_test::ControllerTest;
@@ -165,3 +167,5 @@ TEST_F(PlainTabBarTest, StandsAloneDrawsFinishedImagesAndTellsEveryTap) {
 }
 
 }  // namespace
+
+}  // namespace tab_bar_test

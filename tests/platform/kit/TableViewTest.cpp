@@ -12,6 +12,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace table_view_test {
+
 namespace {
 
 using gfx::Point;
@@ -339,3 +341,5 @@ TEST_F(TableViewTest, GroupedRowsSitInsideTheirSectionBoxes) {
 }
 
 }  // namespace
+
+}  // namespace table_view_test

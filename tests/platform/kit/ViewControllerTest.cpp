@@ -5,6 +5,8 @@
 #include "kit/View.h"
 #include "kit/ViewController.h"
 
+namespace view_controller_test {
+
 namespace {
 
 using controller_test::ControllerTest;
@@ -275,3 +277,5 @@ TEST_F(TabletControllerTest, FormSheetLeavesThePresenterShownOverADimmedBackgrou
 }
 
 }  // namespace
+
+}  // namespace view_controller_test

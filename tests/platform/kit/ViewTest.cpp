@@ -8,6 +8,8 @@
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
+namespace view_test {
+
 namespace {
 
 using gfx::Point;
@@ -230,3 +232,5 @@ TEST_F(ViewTest, TurningTheStatusBarResizesFullScreenWindowsBetweenItsNotificati
 }
 
 }  // namespace
+
+}  // namespace view_test

@@ -16,6 +16,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestFixture.h"
 
+namespace web_view_test {
+
 namespace {
 
 using gfx::Rect;
@@ -366,3 +368,5 @@ TEST_F(WebViewTest, RendersAGoodsInformationPage) {
 }
 
 }  // namespace
+
+}  // namespace web_view_test

@@ -10,6 +10,8 @@
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
 
+namespace http_client_test {
+
 using namespace net;
 using testing_support::FakeReply;
 using testing_support::TextPairs;
@@ -247,3 +249,5 @@ TEST_F(HttpClientTest, ACompletionCanCancelItsSiblingEvenWhenBothRepliesAreIn) {
     getAndWait(client, "after.action");
     EXPECT_EQ(ran.size(), 1u);
 }
+
+}  // namespace http_client_test

@@ -8,6 +8,8 @@
 #include "net/Reachability.h"
 #include "support/TestFixture.h"
 
+namespace reachability_test {
+
 using namespace net;
 namespace fs = std::filesystem;
 
@@ -125,3 +127,5 @@ TEST_F(ReachabilityTest, StandInPostsItsChangeOnTheNextTurn) {
     EXPECT_TRUE(watch->isReachable());
     EXPECT_FALSE(watch->isReachableViaWiFi());
 }
+
+}  // namespace reachability_test

@@ -12,6 +12,8 @@
 #include "net/HttpClient.h"
 #include "net/Params.h"
 
+namespace request_parts_test {
+
 using namespace net;
 
 TEST(ParamsTest, NumbersAndBooleansBecomeTextOneWay) {
@@ -106,3 +108,5 @@ TEST(ErrorTest, LibraryFailuresMapToThePlatformsCodes) {
         EXPECT_EQ(error.detail, "detail");
     }
 }
+
+}  // namespace request_parts_test

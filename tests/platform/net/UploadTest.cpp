@@ -9,6 +9,8 @@
 #include "net/MultipartBody.h"
 #include "net/SendSync.h"
 
+namespace upload_test {
+
 using namespace net;
 using testing_support::FakeReply;
 
@@ -178,3 +180,5 @@ TEST_F(UploadTest, SynchronousSendStopsWhenCancelled) {
     EXPECT_EQ(result->error->code, kErrorCancelled);
     EXPECT_EQ(result->error->localizedDescription, "已取消");
 }
+
+}  // namespace upload_test

@@ -10,6 +10,8 @@
 #include "store/ObjectStore.h"
 #include "support/TestFixture.h"
 
+namespace object_store_test {
+
 using namespace store;
 
 namespace {
@@ -284,3 +286,5 @@ TEST_F(ObjectStoreTest, OlderFileGainsAttributesAddedToTheModel) {
     ASSERT_TRUE(store->save());
     EXPECT_EQ(onDisk(), (Rows{"a=5"}));
 }
+
+}  // namespace object_store_test

@@ -3,6 +3,8 @@
 #include "base/Settings.h"
 #include "sys/ApplicationURLLink.h"
 
+namespace application_test {
+
 namespace {
 
 using sys_test::SysTest;
@@ -161,3 +163,5 @@ TEST_F(ApplicationTest, URLLinkOpensThroughTheApplication) {
 }
 
 }  // namespace
+
+}  // namespace application_test

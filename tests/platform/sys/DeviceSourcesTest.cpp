@@ -8,6 +8,8 @@
 #include "sys/ImagePicker.h"
 #include "sys/LocationSource.h"
 
+namespace device_sources_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,3 +144,5 @@ TEST_F(DeviceSourcesTest, PickerListsLibraryImagesAndTakesACameraImageOnce) {
 }
 
 }  // namespace
+
+}  // namespace device_sources_test

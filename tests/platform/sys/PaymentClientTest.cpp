@@ -10,6 +10,8 @@
 #include "sys/PaymentClientStandIn.h"
 #include "sys/PaymentResult.h"
 
+namespace payment_client_test {
+
 namespace {
 
 using sys::PaymentResult;
@@ -216,3 +218,5 @@ TEST(PaymentOrderStringTest, ParsesFieldsWithoutTheMerchantSignature) {
 }
 
 }  // namespace
+
+}  // namespace payment_client_test

@@ -2,6 +2,8 @@
 #include "base/Settings.h"
 #include "sys/SocialClient.h"
 
+namespace social_client_test {
+
 namespace {
 
 class SocialClientTest : public sys_test::SysTest {
@@ -84,3 +86,5 @@ TEST_F(SocialClientTest, SharesAreRecordedAndURLsOfConnectedPlatformsTaken) {
 }
 
 }  // namespace
+
+}  // namespace social_client_test

@@ -7,6 +7,8 @@
 #include "sys/Analytics.h"
 #include "sys/CredentialStore.h"
 
+namespace store_and_analytics_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,3 +75,5 @@ TEST_F(StoreAndAnalyticsTest, PagesAreAppendedAsJsonLinesOnceStarted) {
 }
 
 }  // namespace
+
+}  // namespace store_and_analytics_test
