@@ -119,7 +119,9 @@ class RoadTest : public BlockTest {
         EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
         EXPECT_FALSE(shown.text.empty());
         if (expected == kTransportText) {
-            if (!transportText.empty()) EXPECT_EQ(shown.text, transportText);
+            if (!transportText.empty()) {
+                EXPECT_EQ(shown.text, transportText);
+            }
         } else {
             EXPECT_EQ(shown.text, expectedText(expected));
         }
