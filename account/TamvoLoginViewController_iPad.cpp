@@ -1,41 +1,21 @@
 #include "account/TamvoLoginViewController_iPad.h"
 
+#include "account/TamvoPadPanel.h"
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "ui/ProgressHUD.h"
 
-namespace {
-
-std::shared_ptr<kit::Button> loginPadButton(const gfx::Rect& frame, const char* title,
-                                            const std::string& stem) {
-    auto button = std::make_shared<kit::Button>(frame);
-    button->setBackgroundImage(gfx::Image::named(stem + "_n.png"));
-    button->setBackgroundImage(gfx::Image::named(stem + "_p.png"), kit::ControlStateHighlighted);
-    button->setTitle(std::string(title));
-    button->titleLabel().setFont(gfx::Font::system(16));
-    return button;
-}
-
-}  // namespace
-
 void TamvoLoginViewController_iPad::viewDidLoad() {
     TamvoLoginViewController::viewDidLoad();
     auto& root = *view();
-    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
-
-    auto panel = std::make_shared<kit::View>(
-        gfx::Rect{(root.bounds().size.width - kPanelWidth) / 2, kPanelTop, kPanelWidth, 320});
-    panel->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
-    panel->setBackgroundColor(gfx::Color::clear());
-    root.addSubview(panel);
-
-    backButton_ = loginPadButton({0, 0, kButtonWidth, kButtonHeight}, "取消", "VYRK_iPadHD_Cancelbtn");
-    backButton_->setTitleColor(*gfx::Color::fromHex("5F5F5F"));
-    loginButton_ = loginPadButton({kPanelWidth - kButtonWidth, 0, kButtonWidth, kButtonHeight}, "登录",
-                                  "VYRK_iPadHD_Confirmbtn");
-    loginButton_->setTitleColor(gfx::Color::white());
+    auto panel = pad_panel::addCentredPanel(root, kPanelWidth, kPanelTop, 320);
+    backButton_ = pad_panel::panelButton({0, 0, kButtonWidth, kButtonHeight}, "取消", "VYRK_iPadHD_Cancelbtn",
+                                         *gfx::Color::fromHex("5F5F5F"));
+    loginButton_ = pad_panel::panelButton({kPanelWidth - kButtonWidth, 0, kButtonWidth, kButtonHeight},
+                                          "登录", "VYRK_iPadHD_Confirmbtn", gfx::Color::white());
     panel->addSubview(backButton_);
     panel->addSubview(loginButton_);
     auto title = std::make_shared<kit::Label>(

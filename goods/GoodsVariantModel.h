@@ -1,6 +1,6 @@
 #pragma once
 // What the customer decides on a goods detail, without views: the values
-// chosen per specification parameter, the variants (`prodlist` entries) that
+// chosen per goods parameter, the variants (`prodlist` entries) that
 // still agree with them, which value buttons can be tapped, and the entry a
 // hand-off takes. The hand-off takes the one compatible variant's own entry,
 // and only when that entry can be sold (it has a product id, and a pre-order

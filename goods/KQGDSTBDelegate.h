@@ -1,6 +1,6 @@
 #pragma once
 // Data source and delegate of the goods detail's five-row table: title and
-// prices, comments, discount packages, the specification panel with the
+// prices, comments, discount packages, the parameter panel with the
 // hand-off and favourite buttons, show-order posts. It owns what the customer
 // decides (GoodsVariantModel), the favourite mark, and the hand-off: a normal
 // item into the cart ("AddNewItemToShopCartSuc"), a pre-order to settlement

@@ -1,6 +1,6 @@
 #pragma once
 // The cells of the goods detail table: title and prices (row 0), comments
-// (row 1), show-order posts (row 4), and the specification value button of
+// (row 1), show-order posts (row 4), and the parameter value button of
 // row 3, which draws its own frame.
 
 #include <memory>
