@@ -121,7 +121,7 @@ TEST_P(LoginScreenTest, PasswordWithOtherCharactersIsRefusedOnThePhoneSentOnTheT
 TEST_P(LoginScreenTest, AcceptedLoginIsRememberedPostsOnceAndCloses) {
     answerLogin(kLoginReply);
     // Held, so the spinner is seen however quickly the server would answer.
-    server().hold("GET", shopPath("login.action"), FakeReply::json(kLoginReply));
+    server().hold("GET", shopPath("login.action"), testing_support::FakeReply::json(kLoginReply));
     present();
     // Ten digits and a three-letter password pass: only the hints showed them red.
     fill("1380013800", "abc");

@@ -75,7 +75,8 @@ TEST_P(PasswordScreenTest, LoggedOutIsToldToLogInWhateverTheFieldsHold) {
 TEST_P(PasswordScreenTest, AcceptedChangeIsSentAsTypedAndCloses) {
     logIn();
     // Held, so the spinner is seen however quickly the server would answer.
-    server().hold("POST", shopPath("member!modPassword.action"), FakeReply::json(R"({"ResultStatus":200})"));
+    server().hold("POST", shopPath("member!modPassword.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     open();
     fill("o", "abc123", "abc123");
     const auto requestsBefore = server().requestCount();
