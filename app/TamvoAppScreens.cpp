@@ -5,6 +5,7 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
+#include "catalogue/CatalogueScreens.h"
 #include "goods/GoodsScreens.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoScreens.h"
@@ -29,6 +30,7 @@ void registerAppScreens() {
     // before the shell's, so its screens take their names first.
     registerAccountScreens();
     registerGoodsScreens();
+    registerCatalogueScreens();
 
     registerShellScreens();
 }

@@ -122,12 +122,17 @@ TEST_P(LoginScreenTest, PasswordWithOtherCharactersIsRefusedOnThePhoneSentOnTheT
 
 TEST_P(LoginScreenTest, AcceptedLoginIsRememberedPostsOnceAndCloses) {
     answerLogin(kLoginReply);
+    // Held, so the spinner is seen however quickly the server would answer.
+    server().hold("GET", shopPath("login.action"), testing_support::FakeReply::json(kLoginReply));
     present();
     // Ten digits and a three-letter password pass: only the hints showed them red.
     fill("1380013800", "abc");
+    const auto requestsBefore = server().requestCount();
     tapLogin();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     EXPECT_FALSE(hud().blocksTouches);
+    ASSERT_TRUE(server().waitForRequests(requestsBefore + 1));
+    server().release();
     awaitLoginEnd();
 
     const auto sent = shopRequests("GET", "login.action");

@@ -76,12 +76,17 @@ TEST_P(PasswordScreenTest, LoggedOutIsToldToLogInWhateverTheFieldsHold) {
 
 TEST_P(PasswordScreenTest, AcceptedChangeIsSentAsTypedAndCloses) {
     logIn();
-    replyShopStatus("POST", "member!modPassword.action", 200);
+    // Held, so the spinner is seen however quickly the server would answer.
+    server().hold("POST", shopPath("member!modPassword.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     open();
     fill("o", "abc123", "abc123");
+    const auto requestsBefore = server().requestCount();
     tapSave();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     EXPECT_FALSE(hud().blocksTouches);
+    ASSERT_TRUE(server().waitForRequests(requestsBefore + 1));
+    server().release();
     awaitAnswer();
     const auto sent = shopRequests("POST", "member!modPassword.action");
     ASSERT_EQ(sent.size(), 1u);

@@ -48,12 +48,8 @@ TEST_F(MainPhoneTest, BuildsTheFiveTabsInTableOrderAndKeepsRegisteredScreens) {
         EXPECT_TRUE(navigation.isNavigationBarHidden()) << i;
         ASSERT_EQ(navigation.viewControllers().size(), 1u) << i;
         expectTabItem(*navigation.tabBarItem(), titles[i], stems[i], {2, 0, -2, 0});
-        if (i > 0) {
-            auto* placeholder =
-                dynamic_cast<TamvoComingSoonViewController*>(navigation.viewControllers()[0].get());
-            ASSERT_TRUE(placeholder) << i;
-            EXPECT_EQ(placeholder->title(), titles[i]);
-        }
+        // A tab screen a library registered, or else its placeholder: titled as the tab.
+        if (i > 0) EXPECT_EQ(navigation.viewControllers()[0]->title(), titles[i]) << i;
     }
     EXPECT_EQ(tab(0).viewControllers()[0], home);
     // The more page's view is there before its tab is ever shown.
@@ -65,13 +61,14 @@ TEST_F(MainPhoneTest, BuildsTheFiveTabsInTableOrderAndKeepsRegisteredScreens) {
     EXPECT_TRUE(root_->view()->backgroundColor().isPattern());
 
     // A placeholder tab shows its title and the words, and nothing else.
-    ASSERT_TRUE(host_->tap(*phoneRoot().tabBar().buttonForItem(tab(1).tabBarItem().get())));
+    ASSERT_TRUE(
+        host_->tap(*phoneRoot().tabBar().buttonForItem(tab(TamvoTabTable::kForum).tabBarItem().get())));
     host_->settle();
-    EXPECT_EQ(phoneRoot().selectedIndex(), 1);
+    EXPECT_EQ(phoneRoot().selectedIndex(), TamvoTabTable::kForum);
     auto* words = host_->findByText("即将推出");
     ASSERT_TRUE(words);
     EXPECT_TRUE(host::HeadlessHost::isVisible(*words));
-    EXPECT_EQ(tab(1).viewControllers()[0]->view()->subviews().size(), 2u);
+    EXPECT_EQ(tab(TamvoTabTable::kForum).viewControllers()[0]->view()->subviews().size(), 2u);
 }
 
 TEST_F(MainPhoneTest, GuideShowsAtEachAppearanceUntilSwipedPastItsLastPage) {

@@ -50,8 +50,9 @@ TEST_F(MainTabletTest, BuildsTheFiveTabsInTableOrderAndShowsTheFirst) {
     ASSERT_EQ(root_->childViewControllers().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         expectTabItem(*bar().items()[size_t(i)], titles[i], stems[i], {12, 0, -13, 0});
-        // Tab screens are the children themselves, no navigation controllers.
-        EXPECT_TRUE(dynamic_cast<TamvoComingSoonViewController*>(&child(i))) << i;
+        // Tab screens are the children themselves, no navigation controllers:
+        // a library's registered screen, or else its placeholder, titled as the tab.
+        EXPECT_FALSE(dynamic_cast<kit::NavigationController*>(&child(i))) << i;
         EXPECT_EQ(child(i).title(), titles[i]);
     }
     EXPECT_EQ(child(TamvoTabTable::kMore).view()->frame(), (gfx::Rect{0, 0, 1024, 768}));

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include "support/Patience.h"
 
 namespace httplib {
 class Server;
@@ -105,7 +106,7 @@ class FakeHttpServer {
     std::size_t requestCount() const;
     // Blocks until `count` requests arrived or `realTimeLimit` seconds passed,
     // without turning the run loop. Returns whether they arrived.
-    bool waitForRequests(std::size_t count, double realTimeLimit = 5.0) const;
+    bool waitForRequests(std::size_t count, double realTimeLimit = kPatience) const;
     void clearLog();
 
   private:

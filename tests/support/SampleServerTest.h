@@ -13,6 +13,7 @@
 #include "base/Settings.h"
 #include "server/SampleServer.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/Patience.h"
 #include "support/Pending.h"
 #include "support/ServicesTest.h"
 
@@ -37,7 +38,7 @@ class SampleServerTest : public ServicesTest {
 
     // Pumps the main queue until the call's block ran (real-time limit).
     template <class Value>
-    bool await(const std::shared_ptr<Pending<Value>>& pending, double realTimeLimit = 10.0) {
+    bool await(const std::shared_ptr<Pending<Value>>& pending, double realTimeLimit = kPatience) {
         return runUntil([&] { return pending->ended(); }, realTimeLimit);
     }
 

@@ -57,6 +57,10 @@ void ScreenRoadTest::SetUp() {
 }
 
 void ScreenRoadTest::TearDown() {
+    // Whatever a test left moving (a screen being presented, say) finishes
+    // first, as it would on screen; a presentation cut off halfway keeps its
+    // two screens alive through the pending completion.
+    if (host_) host_->advance(1.0);
     delegate_.reset();
     program_.reset();
     host_.reset();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/HeadlessHost.h"
+#include "support/Patience.h"
 #include "support/SampleServerTest.h"
 #include "support/ScreenTest.h"
 
@@ -45,7 +46,7 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     std::shared_ptr<kit::ViewController> open(const std::string& className);
     // Turns the run loop until no request is under way and a second of the
     // clock starts none (TamvoTour::waitUntilIdle), within the real-time limit.
-    bool idle(double realTimeLimit = 10.0);
+    bool idle(double realTimeLimit = kPatience);
 
   private:
     std::unique_ptr<MissingPictureWatch> pictures_;

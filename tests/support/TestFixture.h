@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/RunLoop.h"
+#include "support/Patience.h"
 
 namespace testing_support {
 
@@ -25,7 +26,7 @@ class TamvoTest : public ::testing::Test {
     base::ManualClock& clock() { return *clock_; }
     void advance(double seconds) { clock_->advance(seconds); }
     // Pumps the main queue (network completions) until `condition` or the real-time limit.
-    bool runUntil(const std::function<bool()>& condition, double realTimeLimit = 5.0) {
+    bool runUntil(const std::function<bool()>& condition, double realTimeLimit = kPatience) {
         return base::RunLoop::main().runUntil(condition, realTimeLimit);
     }
     const std::filesystem::path& tempDir() const { return tempDir_; }

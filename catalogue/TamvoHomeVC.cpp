@@ -1,0 +1,105 @@
+#include "catalogue/TamvoHomeVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/Log.h"
+#include "kit/RemoteImageView.h"
+#include "net/Error.h"
+#include "services/TamvoHomeManager.h"
+#include "services/TamvoProductManager.h"
+#include "ui/TamvoGoodsDetail.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+void TamvoHomeVC::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    if (!feed_.isComplete() && !feedRequestUnderWay_) reloadHomePageData();
+}
+
+void TamvoHomeVC::reloadHomePageData() {
+    auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
+    feedRequestUnderWay_ = true;
+    std::weak_ptr<TamvoHomeVC> weak = self;
+    TamvoHomeManager::shareManager()->getHomeFocusInfoFinish(
+        weak_calls::call(self, &TamvoHomeVC::feedLoaded),
+        // The manager has shown the failure; the page keeps what it shows.
+        [weak](const net::Request*, const net::Error*) {
+            if (auto page = weak.lock()) page->feedRequestUnderWay_ = false;
+        });
+}
+
+void TamvoHomeVC::feedLoaded(const nlohmann::json& reply) {
+    feedRequestUnderWay_ = false;
+    feed_.take(reply);
+    if (badNetWork_) badNetWork_->setHidden(!feed_.isEmpty());
+    // Reloaded whatever the feed holds, so no page of an older feed stays up;
+    // an empty carousel is hidden, as its last pages would stay behind.
+    if (homePageView_) {
+        homePageView_->setHidden(feed_.banners().empty());
+        homePageView_->reloadData();
+    }
+    feedDidChange();
+}
+
+void TamvoHomeVC::setHomePageView(std::shared_ptr<TamvoCycleScrollView> carousel) {
+    homePageView_ = std::move(carousel);
+}
+
+void TamvoHomeVC::wireCarousel() {
+    auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
+    homePageView_->setDatasource(std::static_pointer_cast<TamvoCycleScrollViewDatasource>(self));
+    homePageView_->setDelegate(std::static_pointer_cast<TamvoCycleScrollViewDelegate>(self));
+    homePageView_->setAutoScrollTimeInterval(kAutoScrollInterval);
+    homePageView_->setEnableAutoScroll(true);
+}
+
+int TamvoHomeVC::numberOfPages() {
+    return int(feed_.banners().size());
+}
+
+std::shared_ptr<kit::View> TamvoHomeVC::pageAtIndex(int index) {
+    const auto bounds = homePageView_->scrollView()->bounds();
+    auto page = std::make_shared<kit::RemoteImageView>(
+        gfx::Rect{0, bounds.origin.y, bounds.size.width, bounds.size.height - kPageBottomGap});
+    page->setUserInteractionEnabled(true);
+    page->setContentMode(kit::ContentMode::AspectFill);
+    page->setClipsToBounds(true);
+    if (auto placeholder = bannerPlaceholder()) page->setPlaceholder(placeholder);
+    if (const auto* banner = feed_.banner(index)) page->setImageURL(HomeFeed::imageURL(banner->imgPath));
+    return page;
+}
+
+void TamvoHomeVC::didClickPage(TamvoCycleScrollView&, int index) {
+    const auto* banner = feed_.banner(index);
+    if (!banner) return;
+    auto screen = banner->isActivity() ? createScreen(activityClass(), kActivityTitle)
+                                       : createScreen(promotionClass(), kPromotionTitle);
+    openScreen(screen);
+}
+
+void TamvoHomeVC::recommendationTapped(int index) {
+    if (auto goodsId = feed_.goodsIdAt(index)) getGoodsItemByGoodsId(*goodsId);
+}
+
+void TamvoHomeVC::getGoodsItemByGoodsId(const std::string& goodsId) {
+    if (goodsRequestUnderWay_) return;
+    goodsRequestUnderWay_ = true;
+    auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
+    TamvoProductManager::shareManager()->getGoodsItemByGoodsId(
+        goodsId, weak_calls::call(self, &TamvoHomeVC::goodsLoaded),
+        weak_calls::call(self, &TamvoHomeVC::goodsFailed));
+}
+
+void TamvoHomeVC::goodsLoaded(const nlohmann::json& reply) {
+    goodsRequestUnderWay_ = false;
+    // Any other status (or no decoded body): the manager shows its message; nothing opens.
+    if (base::json::intValue(reply, "ResultStatus") != 200) return;
+    auto screen = createScreen(goodsDetailClass(), kGoodsDetailTitle);
+    if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(reply);
+    openScreen(screen);
+}
+
+void TamvoHomeVC::goodsFailed(const net::Request*, const net::Error* error) {
+    goodsRequestUnderWay_ = false;
+    goodsRequestFailed(error);
+}

@@ -1,0 +1,134 @@
+#include "catalogue/TamvoHomeVC_iPad.h"
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/NavigationController.h"
+#include "ui/TamvoCycleScrollView_iPad.h"
+#include "ui/TamvoGoodsDetail.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/WeakCalls.h"
+
+TamvoHomeVC_iPad::TamvoHomeVC_iPad()
+    : rightViewController_(
+          std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>())),
+      recommendTableViewDelegate_(std::make_shared<TamvoRecommendTableViewDelegate_iPad>()) {
+    rightViewController_->setNavigationBarHidden(true);
+    setTitle(kTitle);
+}
+
+TamvoHomeVC_iPad::~TamvoHomeVC_iPad() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoHomeVC_iPad::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
+    root.setAutoresizesSubviews(false);
+    const gfx::Rect bounds = root.bounds();
+
+    // The pane lies beneath the table, see-through until the table slides aside.
+    addChildViewController(rightViewController_);
+    auto& pane = *rightViewController_->view();
+    pane.setFrame({bounds.origin.x + kTableStrip, bounds.origin.y, bounds.size.width - kTableStrip,
+                   bounds.size.height});
+    pane.setAlpha(0);
+    root.addSubview(rightViewController_->view());
+    rightViewController_->didMoveToParentViewController(this);
+
+    recommendTableView_ = std::make_shared<kit::TableView>(bounds, kit::TableViewStyle::Plain);
+    recommendTableView_->setBackgroundColor(gfx::Color::clear());
+    recommendTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    root.addSubview(recommendTableView_);
+
+    headContainerView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, bounds.size.width, kCarouselHeight});
+    auto carousel = TamvoCycleScrollView::create<TamvoCycleScrollView_iPad>(
+        {kCarouselInset, kCarouselInset / 2, bounds.size.width - 2 * kCarouselInset,
+         kCarouselHeight - kCarouselInset});
+    carousel->setHidden(true);
+    headContainerView_->addSubview(carousel);
+    setHomePageView(carousel);
+    recommendTableView_->setTableHeaderView(headContainerView_);
+
+    // Shown until a feed arrives, where the carousel will be.
+    auto noFeed = std::make_shared<kit::ImageView>(gfx::Rect{(bounds.size.width - kNoFeedSide) / 2,
+                                                             (kCarouselHeight - kNoFeedSide) / 2, kNoFeedSide,
+                                                             kNoFeedSide});
+    noFeed->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
+    headContainerView_->addSubview(noFeed);
+    setBadNetWork(noFeed);
+}
+
+void TamvoHomeVC_iPad::viewDidLoad() {
+    TamvoHomeVC::viewDidLoad();
+    auto self = std::static_pointer_cast<TamvoHomeVC_iPad>(shared_from_this());
+    wireCarousel();
+    homePageView()->reloadData();
+    recommendTableViewDelegate_->setRecommendDelegate(
+        std::static_pointer_cast<TamvoRecommendTableViewTapped>(self));
+    recommendTableView_->setDataSource(recommendTableViewDelegate_);
+    recommendTableView_->setDelegate(recommendTableViewDelegate_);
+    weak_calls::observe(self, "HomeBackBtnTapped", &TamvoHomeVC_iPad::homeBackBtnTapped);
+}
+
+void TamvoHomeVC_iPad::feedDidChange() {
+    recommendTableViewDelegate_->setRecommendArr(feed().recommendations());
+    recommendTableView_->reloadData();
+}
+
+void TamvoHomeVC_iPad::RecommendTableViewTappedAt(const TamvoTilePath& path) {
+    const int index = HomeFeed::pairIndex(path.section, path.tile);
+    base::log("You selected item at index {}", index);
+    recommendationTapped(index);
+}
+
+void TamvoHomeVC_iPad::openScreen(const std::shared_ptr<kit::ViewController>& screen) {
+    if (auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get())) pane->setIsHomePage(true);
+    // Over a pane already shown, the next page slides in; into a hidden one, at once.
+    rightViewController_->pushViewController(screen, paneShown_);
+    if (paneShown_) return;
+    std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
+    showGoodsDetailView([weakPane] {
+        if (auto pane = weakPane.lock()) pane->view()->setAlpha(1);
+    });
+}
+
+void TamvoHomeVC_iPad::showGoodsDetailView(std::function<void()> block) {
+    slideTable(true, std::move(block));
+}
+
+void TamvoHomeVC_iPad::hideGoodsDetailView(std::function<void()> block) {
+    slideTable(false, std::move(block));
+}
+
+void TamvoHomeVC_iPad::slideTable(bool aside, std::function<void()> block) {
+    paneShown_ = aside;
+    // Aside, the table is only a strip beside the pane: its rows take no taps.
+    recommendTableView_->setUserInteractionEnabled(!aside);
+    const double shift = recommendTableView_->frame().size.width - kTableStrip;
+    std::weak_ptr<kit::TableView> weakTable = recommendTableView_;
+    kit::View::animate(kSlideDuration, [weakTable, shift, aside, block] {
+        auto table = weakTable.lock();
+        if (!table) return;
+        auto frame = table->frame();
+        frame.origin.x += aside ? -shift : shift;
+        table->setFrame(frame);
+        table->setBackgroundColor(aside ? gfx::Color::white() : gfx::Color::clear());
+        table->setShadowColor(gfx::Color::darkGrey());
+        table->setShadowOffset({aside ? kShadowOffset : 0, 0});
+        table->setShadowOpacity(aside ? kShadowOpacity : 1.0);
+        table->setClipsToBounds(!aside);
+        if (block) block();
+    });
+}
+
+void TamvoHomeVC_iPad::homeBackBtnTapped(const base::Notification&) {
+    if (!paneShown_) return;
+    rightViewController_->popToRootViewControllerAnimated(true);
+    std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
+    hideGoodsDetailView([weakPane] {
+        if (auto pane = weakPane.lock()) pane->view()->setAlpha(0);
+    });
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The tablet home page: the banner carousel above a table of
+// recommendation tiles, two a row. Whatever it opens (activity, promotion,
+// goods detail) goes into a right pane beneath the table, which slides left
+// to uncover it, keeping a strip of itself in view; "HomeBackBtnTapped"
+// from a page in the pane slides the table back and empties the pane.
+
+#include <functional>
+#include <memory>
+
+#include "catalogue/TamvoHomeVC.h"
+#include "catalogue/TamvoRecommendTableViewDelegate_iPad.h"
+#include "kit/TableView.h"
+
+namespace base {
+struct Notification;
+}
+namespace kit {
+class NavigationController;
+}
+
+class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTapped {
+  public:
+    static constexpr const char* kTitle = "首页";
+    static constexpr double kCarouselHeight = 300;
+    static constexpr double kCarouselInset = 50;
+    // The part of the table that stays in view while the right pane shows.
+    static constexpr double kTableStrip = 260;
+    static constexpr double kSlideDuration = 0.5;
+    static constexpr double kShadowOpacity = 0.6;
+    static constexpr double kShadowOffset = 5;
+    static constexpr double kNoFeedSide = 160;
+
+    TamvoHomeVC_iPad();
+    ~TamvoHomeVC_iPad() override;
+
+    const std::shared_ptr<kit::TableView>& recommendTableView() const { return recommendTableView_; }
+    const std::shared_ptr<kit::View>& headContainerView() const { return headContainerView_; }
+    const std::shared_ptr<kit::NavigationController>& rightViewController() const {
+        return rightViewController_;
+    }
+    const std::shared_ptr<TamvoRecommendTableViewDelegate_iPad>& recommendTableViewDelegate() const {
+        return recommendTableViewDelegate_;
+    }
+    // Whether the table has slid aside for the right pane.
+    bool isPaneShown() const { return paneShown_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void RecommendTableViewTappedAt(const TamvoTilePath& path) override;
+    void showGoodsDetailView(std::function<void()> block);
+    void hideGoodsDetailView(std::function<void()> block);
+    void homeBackBtnTapped(const base::Notification& notification);
+
+  protected:
+    std::string goodsDetailClass() const override { return "TamvoGoodsVC_iPad"; }
+    std::string activityClass() const override { return "TamvoHDVC_iPad"; }
+    std::string promotionClass() const override { return "TamvoCXVC_iPad"; }
+    void openScreen(const std::shared_ptr<kit::ViewController>& screen) override;
+    void feedDidChange() override;
+
+  private:
+    // Slides the table aside for the right pane, or back over it.
+    void slideTable(bool aside, std::function<void()> block);
+
+    std::shared_ptr<kit::TableView> recommendTableView_;
+    std::shared_ptr<kit::View> headContainerView_;
+    std::shared_ptr<kit::NavigationController> rightViewController_;
+    std::shared_ptr<TamvoRecommendTableViewDelegate_iPad> recommendTableViewDelegate_;
+    bool paneShown_ = false;
+};

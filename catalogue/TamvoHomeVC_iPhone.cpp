@@ -1,0 +1,181 @@
+#include "catalogue/TamvoHomeVC_iPhone.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "catalogue/TamvoRecommendCell_iPhone.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/NavigationController.h"
+#include "net/Error.h"
+#include "services/TamvoHomeManager.h"
+#include "services/TamvoLoginManager.h"
+#include "sys/Application.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoCycleScrollView_iPhone.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoSignWindowHook.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+const double kHomePhoneNoNetworkSide = 120;
+
+}  // namespace
+
+TamvoHomeVC_iPhone::TamvoHomeVC_iPhone() {
+    setTitle(kTitle);
+}
+
+void TamvoHomeVC_iPhone::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const gfx::Rect bounds = root.bounds();
+
+    navBarView_ = TamvoNavgationView::make({0, 0, bounds.size.width, 0});
+    navBarView_->initWithTitle(std::string(kTitle), std::string(kSignButtonTitle),
+                               std::string(kHotlineButtonTitle));
+    navBarView_->setAutoresizingMask(kit::FlexibleWidth);
+    const double top = navBarView_->frame().maxY();
+
+    recommendTableView_ = std::make_shared<kit::TableView>(
+        gfx::Rect{0, top, bounds.size.width, bounds.size.height - top}, kit::TableViewStyle::Plain);
+    recommendTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    recommendTableView_->setBackgroundColor(gfx::Color::clear());
+    recommendTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    recommendTableView_->setContentInset({kTopInset, 0, 0, 0});
+    root.addSubview(recommendTableView_);
+
+    // Shown until a feed arrives; the carousel stays hidden with it.
+    auto noFeed = std::make_shared<kit::ImageView>(
+        gfx::Rect{(bounds.size.width - kHomePhoneNoNetworkSide) / 2, top + kCarouselHeight,
+                  kHomePhoneNoNetworkSide, kHomePhoneNoNetworkSide});
+    noFeed->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
+    noFeed->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    root.addSubview(noFeed);
+    setBadNetWork(noFeed);
+    root.addSubview(navBarView_);
+
+    auto carousel =
+        TamvoCycleScrollView::create<TamvoCycleScrollView_iPhone>({0, 0, bounds.size.width, kCarouselHeight});
+    carousel->setHidden(true);
+    setHomePageView(carousel);
+    recommendTableView_->setTableHeaderView(carousel);
+}
+
+void TamvoHomeVC_iPhone::viewDidLoad() {
+    TamvoHomeVC::viewDidLoad();
+    auto self = std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this());
+    wireCarousel();
+    navBarView_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    recommendTableView_->registerCellFactory(TamvoRecommendCell_iPhone::kReuseIdentifier,
+                                             [] { return std::make_shared<TamvoRecommendCell_iPhone>(); });
+    recommendTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    recommendTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+}
+
+void TamvoHomeVC_iPhone::feedDidChange() {
+    recommendTableView_->reloadData();
+}
+
+std::shared_ptr<const gfx::Image> TamvoHomeVC_iPhone::bannerPlaceholder() const {
+    return gfx::Image::named(kBannerPlaceholder);
+}
+
+void TamvoHomeVC_iPhone::openScreen(const std::shared_ptr<kit::ViewController>& screen) {
+    screen->setHidesBottomBarWhenPushed(true);
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void TamvoHomeVC_iPhone::goodsRequestFailed(const net::Error* error) {
+    ProgressHUD::stopWithError(error ? error->localizedDescription : std::string());
+}
+
+// ---- Recommendations ---------------------------------------------------------
+
+int TamvoHomeVC_iPhone::numberOfSectionsInTableView(kit::TableView&) {
+    return int(feed().recommendations().size());
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoHomeVC_iPhone::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<TamvoRecommendCell_iPhone>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoRecommendCell_iPhone::kReuseIdentifier));
+    const auto* entry = feed().recommendation(indexPath.section);
+    cell->showPicture(entry ? HomeFeed::imageURL(entry->imgPath) : std::string());
+    return cell;
+}
+
+double TamvoHomeVC_iPhone::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return TamvoRecommendCell_iPhone::kRowHeight;
+}
+
+double TamvoHomeVC_iPhone::heightForHeaderInSection(kit::TableView&, int section) {
+    return section == 0 ? 1 : 2;
+}
+
+double TamvoHomeVC_iPhone::heightForFooterInSection(kit::TableView&, int) {
+    return 2;
+}
+
+std::shared_ptr<kit::View> TamvoHomeVC_iPhone::viewForHeaderInSection(kit::TableView&, int) {
+    return std::make_shared<kit::View>();
+}
+
+std::shared_ptr<kit::View> TamvoHomeVC_iPhone::viewForFooterInSection(kit::TableView&, int) {
+    return std::make_shared<kit::View>();
+}
+
+void TamvoHomeVC_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    recommendationTapped(indexPath.section);
+}
+
+// ---- Sign-in and hotline -------------------------------------------------------
+
+void TamvoHomeVC_iPhone::signInEveryday() {
+    auto self = std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this());
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kSignLoginQuestion),
+                                                      std::static_pointer_cast<kit::AlertViewDelegate>(self),
+                                                      std::string("取消"), std::vector<std::string>{"确定"});
+        alert->setTag(kSignAlertTag);
+        alert->show();
+        return;
+    }
+    TamvoHomeManager::shareManager()->getSignEveryDayInfo(
+        weak_calls::call(self, &TamvoHomeVC_iPhone::signInAnswered),
+        // The manager shows the failure itself.
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoHomeVC_iPhone::signInAnswered(const nlohmann::json& reply) {
+    const int status = base::json::intValue(reply, "ResultStatus");
+    if (status == TamvoHomeManager::kAlreadySignedIn)
+        ProgressHUD::stopWithSuccess(kAlreadySignedText);
+    else if (status == 200)
+        TamvoSignWindowHook::showSignWindow();
+}
+
+void TamvoHomeVC_iPhone::callToServerTel() {
+    const auto display = base::Settings::shared().string(base::setting::kHotlineDisplay);
+    auto alert = std::make_shared<kit::AlertView>(
+        std::nullopt, "致电" + display + "?",
+        std::static_pointer_cast<kit::AlertViewDelegate>(
+            std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())),
+        std::string("取消"), std::vector<std::string>{"好"});
+    alert->setTag(kHotlineAlertTag);
+    alert->show();
+}
+
+void TamvoHomeVC_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (buttonIndex != 1) return;
+    if (alertView.tag() == kSignAlertTag) {
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+    } else if (alertView.tag() == kHotlineAlertTag) {
+        sys::Application::shared().openURL("tel:" + base::Settings::shared().string(base::setting::kHotline));
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The phone home page: a top bar with the daily sign-in (left) and the
+// hotline (right), the banner carousel as the header of a table of
+// recommendation pictures, one a section. A banner pushes its activity or
+// promotion screen, a recommendation the goods detail. Logged out, the
+// sign-in asks to log in and posts "pushToLogin"; the hotline asks before
+// it dials.
+
+#include <memory>
+
+#include "catalogue/TamvoHomeVC.h"
+#include "kit/AlertView.h"
+#include "kit/TableView.h"
+#include "ui/TamvoNavgationView.h"
+
+class TamvoHomeVC_iPhone : public TamvoHomeVC,
+                           public kit::TableViewDataSource,
+                           public kit::TableViewDelegate,
+                           public kit::AlertViewDelegate,
+                           public NavgationDelegate {
+  public:
+    static constexpr double kCarouselHeight = 150;
+    static constexpr double kTopInset = 8;
+    static constexpr int kHotlineAlertTag = 20;
+    static constexpr int kSignAlertTag = 21;
+    static constexpr const char* kTitle = "首页";
+    static constexpr const char* kSignButtonTitle = "签到";
+    static constexpr const char* kHotlineButtonTitle = "热线";
+    static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
+    static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
+    static constexpr const char* kBannerPlaceholder = "VYRK_iPhone_Focuspic_empty.png";
+
+    TamvoHomeVC_iPhone();
+
+    const std::shared_ptr<TamvoNavgationView>& navBarView() const { return navBarView_; }
+    const std::shared_ptr<kit::TableView>& recommendTableView() const { return recommendTableView_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // The sign-in (left) and hotline (right) buttons of the top bar.
+    void navBackClick(kit::Button& sender) override { signInEveryday(); }
+    void navOkClick(kit::Button& sender) override { callToServerTel(); }
+    void signInEveryday();
+    void callToServerTel();
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+    int numberOfSectionsInTableView(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override { return 1; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    std::string goodsDetailClass() const override { return "TamvoGoodsVC_iPhone"; }
+    std::string activityClass() const override { return "TamvoHDVC_iPhone"; }
+    std::string promotionClass() const override { return "TamvoCXVC_iPhone"; }
+    void openScreen(const std::shared_ptr<kit::ViewController>& screen) override;
+    void feedDidChange() override;
+    std::shared_ptr<const gfx::Image> bannerPlaceholder() const override;
+    void goodsRequestFailed(const net::Error* error) override;
+
+  private:
+    void signInAnswered(const nlohmann::json& reply);
+
+    std::shared_ptr<TamvoNavgationView> navBarView_;
+    std::shared_ptr<kit::TableView> recommendTableView_;
+};

@@ -1,0 +1,119 @@
+#include "catalogue/TamvoProductVC_iPhone.h"
+
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/HomeFeed.h"
+#include "catalogue/TamvoProductCell_iPhone.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "services/TamvoProductManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+// Yellow, magenta, purple, orange, green: the first five rows when tapped.
+const std::array<gfx::Color, 5> kCategorySelectionColours{
+    gfx::Color::rgb(1, 0.85, 0), gfx::Color::rgb(0.9, 0.2, 0.6), gfx::Color::rgb(0.55, 0.3, 0.75),
+    gfx::Color::rgb(1, 0.5, 0), gfx::Color::rgb(0.29, 0.69, 0)};
+
+}  // namespace
+
+void TamvoProductVC_iPhone::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const gfx::Rect bounds = root.bounds();
+
+    auto bar = std::make_shared<kit::ImageView>(gfx::Rect{0, kTop, bounds.size.width, kBarHeight});
+    bar->setImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
+    bar->setAutoresizingMask(kit::FlexibleWidth);
+    auto title = std::make_shared<kit::Label>(bar->bounds());
+    title->setText(kTitle);
+    title->setTextAlignment(gfx::TextAlignment::center);
+    title->setFont(gfx::Font::boldSystem(18));
+    title->setAutoresizingMask(kit::FlexibleWidth);
+    bar->addSubview(title);
+
+    const double top = kTop + kBarHeight;
+    productTableView_ = std::make_shared<kit::TableView>(
+        gfx::Rect{0, top, bounds.size.width, bounds.size.height - top}, kit::TableViewStyle::Plain);
+    productTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    productTableView_->setBackgroundColor(gfx::Color::clear());
+    // No separator lines below the last row.
+    productTableView_->setTableFooterView(std::make_shared<kit::View>());
+    root.addSubview(productTableView_);
+    root.addSubview(bar);
+}
+
+void TamvoProductVC_iPhone::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<TamvoProductVC_iPhone>(shared_from_this());
+    productTableView_->registerCellFactory(TamvoProductCell_iPhone::kReuseIdentifier,
+                                           [] { return std::make_shared<TamvoProductCell_iPhone>(); });
+    productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+}
+
+void TamvoProductVC_iPhone::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    if (categories_.empty() && !loading_) getProductCategoryData();
+}
+
+void TamvoProductVC_iPhone::getProductCategoryData() {
+    loading_ = true;
+    ProgressHUD::startIsEnabled(true);
+    auto self = std::static_pointer_cast<TamvoProductVC_iPhone>(shared_from_this());
+    TamvoProductManager::shareManager()->getProductCategoryInfo(
+        weak_calls::call(self, &TamvoProductVC_iPhone::categoriesArrived));
+}
+
+void TamvoProductVC_iPhone::categoriesArrived(const nlohmann::json& list) {
+    loading_ = false;
+    ProgressHUD::stop();
+    categories_ = list.is_array() ? list : base::json::Json::array();
+    productTableView_->reloadData();
+}
+
+int TamvoProductVC_iPhone::numberOfRowsInSection(kit::TableView&, int) {
+    return int(categories_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoProductVC_iPhone::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<TamvoProductCell_iPhone>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPhone::kReuseIdentifier));
+    const auto& category = categories_.at(size_t(indexPath.row));
+    cell->productTitleLabel().setText(base::json::stringValue(category, "name"));
+    cell->productDescribeLabel().setText(base::json::stringValue(category, "metaDescription"));
+    cell->productImageView().setImageURL(HomeFeed::imageURL(base::json::stringValue(category, "iconPath")),
+                                         kit::ImageDownloader::Priority::Low);
+    cell->setSelectedColor(size_t(indexPath.row) < kCategorySelectionColours.size()
+                               ? std::optional(kCategorySelectionColours[size_t(indexPath.row)])
+                               : std::nullopt);
+    return cell;
+}
+
+double TamvoProductVC_iPhone::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return TamvoProductCell_iPhone::kRowHeight;
+}
+
+void TamvoProductVC_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                    const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (size_t(indexPath.row) >= categories_.size()) return;
+    // The third row is the credit recharge, whatever category the server put there.
+    auto screen = indexPath.row == kRechargeRow
+                      ? createScreen("TamvoRechargeVC_iPhone", kRechargeTitle)
+                      : createScreen("TamvoProductFliterVC_iPhone",
+                                     base::json::stringValue(categories_[size_t(indexPath.row)], "name"));
+    screen->setHidesBottomBarWhenPushed(true);
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}

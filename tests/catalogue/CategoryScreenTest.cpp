@@ -1,0 +1,119 @@
+// The phone products tab against the scripted server: the categories, what
+// a row opens, and a list asked again after a failed first request.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/CatalogueScreens.h"
+#include "catalogue/TamvoProductCell_iPhone.h"
+#include "catalogue/TamvoProductVC_iPhone.h"
+#include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoComingSoonViewController.h"
+#include "ui/TamvoScreens.h"
+
+namespace {
+
+constexpr const char* kCategoryAction = "goods!goodsCategoryList.action";
+
+std::string categoriesBody(int count) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"id", std::to_string(10 + i)},
+                        {"name", "分类" + std::to_string(i)},
+                        {"metaDescription", "说明" + std::to_string(i)},
+                        {"iconPath", "/icon" + std::to_string(i) + ".png"},
+                        {"path", "1," + std::to_string(10 + i)}});
+    return nlohmann::json{{"ResultStatus", 200}, {"goodsCategoryList", list}}.dump();
+}
+
+class CategoryPhoneTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        registerCatalogueScreens();
+    }
+    void TearDown() override {
+        screen_.reset();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    void showCategories() {
+        screen_ =
+            std::dynamic_pointer_cast<TamvoProductVC_iPhone>(createScreen("TamvoProductVC_iPhone", "产品"));
+        ASSERT_TRUE(screen_);
+        show(screen_, true);
+    }
+    size_t requests() const { return shopRequests("GET", kCategoryAction).size(); }
+    int rows() const {
+        return screen_->productTableView()->dataSource()->numberOfRowsInSection(*screen_->productTableView(),
+                                                                                0);
+    }
+    // Taps the row that shows `name` and lets the push run.
+    std::shared_ptr<kit::ViewController> tapRow(const std::string& name) {
+        auto* cell = host().find<TamvoProductCell_iPhone>(
+            [&](TamvoProductCell_iPhone& c) { return c.productTitleLabel().text() == name; });
+        if (!cell || !host().tap(*cell)) return nullptr;
+        host().advance(1);
+        auto opened = navigation()->viewControllers().back();
+        if (opened == screen_) return nullptr;
+        navigation()->popViewControllerAnimated(false);
+        host().settle();
+        return opened;
+    }
+
+    std::shared_ptr<TamvoProductVC_iPhone> screen_;
+};
+
+TEST_P(CategoryPhoneTest, ARowOpensItsGoodsListAndTheThirdAlwaysTheRecharge) {
+    replyShop("GET", kCategoryAction, categoriesBody(4));
+    showCategories();
+    ASSERT_TRUE(host().runUntil([&] { return rows() == 4; }));
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_TRUE(host().findByText("说明3"));
+    EXPECT_TRUE(keepScreenshot("catalogue-categories-" + idiomName() + ".png"));
+
+    struct Case {
+        const char* row;
+        const char* opens;
+    };
+    for (const auto& c : {Case{"分类0", "分类0"}, Case{"分类2", TamvoProductVC_iPhone::kRechargeTitle},
+                          Case{"分类3", "分类3"}}) {
+        SCOPED_TRACE(c.row);
+        auto opened = tapRow(c.row);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->title(), c.opens);
+        EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
+    }
+    // Coming back with a list asks nothing.
+    screen_->viewWillAppear(false);
+    host().advance(1);
+    EXPECT_EQ(requests(), 1u);
+}
+
+TEST_P(CategoryPhoneTest, AFailedFirstRequestLeavesNoRowsAndTheNextAppearanceAsksAgain) {
+    server().dropConnection("GET", shopPath(kCategoryAction));
+    showCategories();
+    ASSERT_TRUE(host().runUntil([&] { return requests() == 1 && hud().kind == ProgressHUD::Kind::hidden; }));
+    EXPECT_EQ(rows(), 0);
+
+    replyShop("GET", kCategoryAction, categoriesBody(2));
+    screen_->viewWillAppear(false);
+    ASSERT_TRUE(host().runUntil([&] { return rows() == 2; }));
+    EXPECT_EQ(requests(), 2u);
+    // With two rows there is no third, so nothing opens the recharge.
+    auto opened = tapRow("分类1");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->title(), "分类1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, CategoryPhoneTest, ::testing::Values(kit::Idiom::Phone),
+                         ::testing_support::IdiomTestName());
+
+}  // namespace
