@@ -16,6 +16,8 @@
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
 
+namespace category_screen_test {
+
 namespace {
 
 constexpr const char* kCategoryAction = "goods!goodsCategoryList.action";
@@ -117,3 +119,5 @@ INSTANTIATE_TEST_SUITE_P(Phone, CategoryPhoneTest, ::testing::Values(kit::Idiom:
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace category_screen_test

@@ -6,6 +6,8 @@
 
 #include "catalogue/HomeFeed.h"
 
+namespace home_feed_test {
+
 namespace {
 
 TEST(HomeFeedTest, TakesBothListsSkippingEntriesThatAreNotObjects) {
@@ -59,3 +61,5 @@ TEST(HomeFeedTest, TabletRowsHoldTwoRecommendations) {
 }
 
 }  // namespace
+
+}  // namespace home_feed_test

@@ -15,6 +15,8 @@
 #include "support/ScreenRoadTest.h"
 #include "sys/Application.h"
 
+namespace home_road_test {
+
 namespace {
 
 using catalogue_test::RecordingGoodsDetail;
@@ -104,3 +106,5 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPerso
 TAMVO_BOTH_IDIOMS(HomeRoadTest);
 
 }  // namespace
+
+}  // namespace home_road_test

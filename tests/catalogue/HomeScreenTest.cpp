@@ -21,6 +21,8 @@
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
 
+namespace home_screen_test {
+
 namespace {
 
 using catalogue_test::RecordingGoodsDetail;
@@ -262,3 +264,5 @@ INSTANTIATE_TEST_SUITE_P(Tablet, HomeTabletTest, ::testing::Values(kit::Idiom::T
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace home_screen_test
