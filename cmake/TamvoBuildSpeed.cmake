@@ -20,7 +20,7 @@ endif()
 # once per file. Under the sanitizers that code generation is most of a build.
 # Hence file-local helpers carry names of their own file's subject: two files of
 # one target may share a batch.
-set(TAMVO_UNITY_BATCH 8 CACHE STRING "Files per batch when TAMVO_UNITY is on")
+set(TAMVO_UNITY_BATCH 16 CACHE STRING "Files per batch when TAMVO_UNITY is on")
 function(tamvo_unity target)
   if(TAMVO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMVO_UNITY_BATCH})
@@ -34,7 +34,9 @@ if(MOLD_PROGRAM)
 endif()
 
 # tamvo_precompile(<target> <header>...): the heavy outside headers a target's
-# files include, parsed once for the target.
+# files include, parsed once for the target. Off by default: with batches the
+# headers are parsed once per batch anyway, and building each target's
+# precompiled header under the sanitizers cost more than it saved.
 function(tamvo_precompile target)
   if(TAMVO_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})

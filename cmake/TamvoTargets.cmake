@@ -25,6 +25,9 @@ function(tamvo_test)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # A test program's own code is mostly GoogleTest's macros: slow to optimise,
+  # quick to run either way. The code under test keeps the build's level.
+  target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:Debug>:-O0>)
   tamvo_precompile(${ARG_NAME} <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <functional> <memory> <string>
                    <vector>)
   tamvo_unity(${ARG_NAME})
