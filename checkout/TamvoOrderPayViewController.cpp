@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/TamvoPayView.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
@@ -159,27 +160,9 @@ void TamvoOrderPayViewController::payOffOrder(const std::string& orderId) {
 void TamvoOrderPayViewController::payAnswered(const net::Request*, const nlohmann::json& reply) {
     base::NotificationCenter::defaultCenter().post("addOrderNum");
     endBusy();
-    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
-    switch (TamvoShopCartManager::readPayAnswer(reply)) {
-        case TamvoShopCartManager::PayAnswer::paidFromBalance: {
-            auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kPaidMessage),
-                                                          std::weak_ptr<kit::AlertViewDelegate>(self),
-                                                          std::string("确定"), std::vector<std::string>{});
-            alert->setTag(kPaidAlertTag);
-            alert->show();
-            return;
-        }
-        case TamvoShopCartManager::PayAnswer::payInClient: {
-            const auto params =
-                reply.contains("paymentParams") ? reply["paymentParams"] : nlohmann::json::object();
-            // A refused hand-off keeps the saved order: confirming pays it again.
-            TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(
-                params, std::weak_ptr<kit::AlertViewDelegate>(self));
-            return;
-        }
-        case TamvoShopCartManager::PayAnswer::unknown:
-            return;
-    }
+    // A refused hand-off keeps the saved order: confirming pays it again.
+    checkout_parts::answerPayReply(reply,
+                                   std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()));
 }
 
 void TamvoOrderPayViewController::payFailed(const net::Request*, const net::Error*) {

@@ -42,7 +42,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     static constexpr double kNoPaymentSeconds = 1.8;
     static constexpr const char* kNoAddressMessage = "请选择收货地址";
     static constexpr const char* kSheetTitle = "选择付款方式";
-    static constexpr const char* kPaidMessage = "支付成功";
     static constexpr int kPaidAlertTag = 126;
 
     ~TamvoOrderPayViewController() override;

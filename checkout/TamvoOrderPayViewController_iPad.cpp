@@ -1,5 +1,6 @@
 #include "checkout/TamvoOrderPayViewController_iPad.h"
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/TamvoCartCustomView.h"
 #include "checkout/TamvoPayCell_iPad.h"
 #include "checkout/TamvoPayView.h"
@@ -21,25 +22,6 @@ namespace {
 constexpr double kPadPayTop = 76;
 constexpr double kPadPayAddressWidth = 400;
 constexpr double kPadPayStripHeight = 120;
-
-std::shared_ptr<kit::Label> padPayLabel(kit::View& parent, const gfx::Rect& frame, const char* text = "") {
-    auto label = std::make_shared<kit::Label>(frame);
-    label->setFont(gfx::Font::system(15));
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
-    label->setText(text);
-    parent.addSubview(label);
-    return label;
-}
-
-std::shared_ptr<kit::View> padPayCard(const gfx::Rect& frame) {
-    auto card = std::make_shared<kit::View>(frame);
-    card->setBackgroundColor(gfx::Color::white());
-    card->setBorderWidth(1);
-    card->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
-    card->setCornerRadius(5);
-    return card;
-}
 
 std::shared_ptr<kit::Button> padPayButton(const gfx::Rect& frame, const char* title) {
     auto button = std::make_shared<kit::Button>(frame);
@@ -68,12 +50,12 @@ void TamvoOrderPayViewController_iPad::loadFunctionView() {
     root.addSubview(bar);
 
     const double cardHeight = bounds.size.height - kPadPayTop - 20;
-    auto addressCard = padPayCard({20, kPadPayTop, kPadPayAddressWidth, cardHeight});
-    padPayLabel(*addressCard, {12, 8, 200, 22}, "收货地址")->setFont(gfx::Font::boldSystem(16));
-    nameLabel_ = padPayLabel(*addressCard, {12, 36, 180, 22});
-    phoneLabel_ = padPayLabel(*addressCard, {200, 36, kPadPayAddressWidth - 212, 22});
+    auto addressCard = checkout_parts::makeCard({20, kPadPayTop, kPadPayAddressWidth, cardHeight});
+    checkout_parts::addLabel(*addressCard, {12, 8, 200, 22}, "收货地址")->setFont(gfx::Font::boldSystem(16));
+    nameLabel_ = checkout_parts::addLabel(*addressCard, {12, 36, 180, 22});
+    phoneLabel_ = checkout_parts::addLabel(*addressCard, {200, 36, kPadPayAddressWidth - 212, 22});
     phoneLabel_->setTextAlignment(gfx::TextAlignment::right);
-    addressLabel_ = padPayLabel(*addressCard, {12, 60, kPadPayAddressWidth - 24, 40});
+    addressLabel_ = checkout_parts::addLabel(*addressCard, {12, 60, kPadPayAddressWidth - 24, 40});
     addressLabel_->setNumberOfLines(2);
     addressLabel_->setFont(gfx::Font::system(14));
     addressTable_ =
@@ -103,21 +85,21 @@ void TamvoOrderPayViewController_iPad::loadFunctionView() {
     root.addSubview(lineTable_);
 
     // The summary strip.
-    auto strip =
-        padPayCard({left, kPadPayTop + cardHeight - kPadPayStripHeight, lineWidth, kPadPayStripHeight});
+    auto strip = checkout_parts::makeCard(
+        {left, kPadPayTop + cardHeight - kPadPayStripHeight, lineWidth, kPadPayStripHeight});
     const auto orange = TamvoCommon::colorWithHexString("#FE4C01");
     const double valueX = lineWidth - 200;
-    padPayLabel(*strip, {16, 8, 100, 24}, "快递邮费:");
-    postageLabel_ = padPayLabel(*strip, {valueX, 8, 180, 24});
-    padPayLabel(*strip, {16, 34, 100, 24}, "数量：");
-    countLabel_ = padPayLabel(*strip, {valueX, 34, 180, 24}, "x1");
+    checkout_parts::addLabel(*strip, {16, 8, 100, 24}, "快递邮费:");
+    postageLabel_ = checkout_parts::addLabel(*strip, {valueX, 8, 180, 24});
+    checkout_parts::addLabel(*strip, {16, 34, 100, 24}, "数量：");
+    countLabel_ = checkout_parts::addLabel(*strip, {valueX, 34, 180, 24}, "x1");
     countLabel_->setTextColor(orange);
-    padPayLabel(*strip, {16, 60, 100, 24}, "合计：");
-    totalLabel_ = padPayLabel(*strip, {valueX, 60, 180, 24});
+    checkout_parts::addLabel(*strip, {16, 60, 100, 24}, "合计：");
+    totalLabel_ = checkout_parts::addLabel(*strip, {valueX, 60, 180, 24});
     totalLabel_->setTextColor(orange);
     for (auto* value : {postageLabel_.get(), countLabel_.get(), totalLabel_.get()})
         value->setTextAlignment(gfx::TextAlignment::right);
-    summaryLabel_ = padPayLabel(*strip, {16, 88, lineWidth - 200, 24});
+    summaryLabel_ = checkout_parts::addLabel(*strip, {16, 88, lineWidth - 200, 24});
     summaryLabel_->setTextColor(orange);
     payButton_ = padPayButton({lineWidth - 176, 84, 160, 32}, kPayTitle);
     payButton_->addTarget(self, &TamvoOrderPayViewController_iPad::goToPayClick,

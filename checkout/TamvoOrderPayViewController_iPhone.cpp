@@ -1,5 +1,6 @@
 #include "checkout/TamvoOrderPayViewController_iPhone.h"
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/TamvoCartCustomView.h"
 #include "checkout/TamvoPayView.h"
 #include "gfx/Font.h"
@@ -21,25 +22,6 @@ namespace {
 constexpr double kPhonePayHeadHeight = 70;
 constexpr double kPhonePayBottomHeight = 92;
 
-std::shared_ptr<kit::Label> phonePayLabel(kit::View& parent, const gfx::Rect& frame, const char* text = "") {
-    auto label = std::make_shared<kit::Label>(frame);
-    label->setFont(gfx::Font::system(15));
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
-    label->setText(text);
-    parent.addSubview(label);
-    return label;
-}
-
-std::shared_ptr<kit::View> phonePayCard(const gfx::Rect& frame) {
-    auto card = std::make_shared<kit::View>(frame);
-    card->setBackgroundColor(gfx::Color::white());
-    card->setBorderWidth(1);
-    card->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
-    card->setCornerRadius(5);
-    return card;
-}
-
 }  // namespace
 
 void TamvoOrderPayViewController_iPhone::loadFunctionView() {
@@ -54,11 +36,11 @@ void TamvoOrderPayViewController_iPhone::loadFunctionView() {
     root.addSubview(bar);
     const double top = bar->frame().origin.y + bar->frame().size.height + 8;
 
-    auto head = phonePayCard({10, top, width - 20, kPhonePayHeadHeight});
-    nameLabel_ = phonePayLabel(*head, {10, 6, 150, 20}, "收货人：");
-    phoneLabel_ = phonePayLabel(*head, {160, 6, width - 20 - 170, 20});
+    auto head = checkout_parts::makeCard({10, top, width - 20, kPhonePayHeadHeight});
+    nameLabel_ = checkout_parts::addLabel(*head, {10, 6, 150, 20}, "收货人：");
+    phoneLabel_ = checkout_parts::addLabel(*head, {160, 6, width - 20 - 170, 20});
     phoneLabel_->setTextAlignment(gfx::TextAlignment::right);
-    addressLabel_ = phonePayLabel(*head, {10, 28, width - 40, 38}, "收货地址：");
+    addressLabel_ = checkout_parts::addLabel(*head, {10, 28, width - 40, 38}, "收货地址：");
     addressLabel_->setFont(gfx::Font::system(13));
     addressLabel_->setNumberOfLines(2);
     root.addSubview(head);
@@ -74,20 +56,20 @@ void TamvoOrderPayViewController_iPhone::loadFunctionView() {
     lineTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     root.addSubview(lineTable_);
 
-    auto bottom =
-        phonePayCard({10, bounds.size.height - kPhonePayBottomHeight - 4, width - 20, kPhonePayBottomHeight});
+    auto bottom = checkout_parts::makeCard(
+        {10, bounds.size.height - kPhonePayBottomHeight - 4, width - 20, kPhonePayBottomHeight});
     const auto orange = TamvoCommon::colorWithHexString("#FE4C01");
-    phonePayLabel(*bottom, {10, 6, 75, 22}, "快递邮费:");
-    postageLabel_ = phonePayLabel(*bottom, {85, 6, 70, 22});
-    phonePayLabel(*bottom, {165, 6, 50, 22}, "数量：");
-    countLabel_ = phonePayLabel(*bottom, {215, 6, width - 20 - 225, 22});
+    checkout_parts::addLabel(*bottom, {10, 6, 75, 22}, "快递邮费:");
+    postageLabel_ = checkout_parts::addLabel(*bottom, {85, 6, 70, 22});
+    checkout_parts::addLabel(*bottom, {165, 6, 50, 22}, "数量：");
+    countLabel_ = checkout_parts::addLabel(*bottom, {215, 6, width - 20 - 225, 22});
     countLabel_->setTextAlignment(gfx::TextAlignment::right);
     countLabel_->setTextColor(orange);
-    phonePayLabel(*bottom, {10, 32, 50, 22}, "合计：");
-    totalLabel_ = phonePayLabel(*bottom, {60, 32, width - 20 - 70, 22});
+    checkout_parts::addLabel(*bottom, {10, 32, 50, 22}, "合计：");
+    totalLabel_ = checkout_parts::addLabel(*bottom, {60, 32, width - 20 - 70, 22});
     totalLabel_->setTextAlignment(gfx::TextAlignment::right);
     totalLabel_->setTextColor(orange);
-    summaryLabel_ = phonePayLabel(*bottom, {10, 60, width - 40, 24});
+    summaryLabel_ = checkout_parts::addLabel(*bottom, {10, 60, width - 40, 24});
     summaryLabel_->setTextAlignment(gfx::TextAlignment::right);
     summaryLabel_->setTextColor(orange);
     root.addSubview(bottom);
@@ -128,7 +110,8 @@ std::shared_ptr<kit::TableViewCell> TamvoOrderPayViewController_iPhone::cellForR
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(gfx::Color::white());
     const double width = tableView.bounds().size.width;
-    auto strip = phonePayLabel(*cell->contentView(), {10, 2, width - 20, kHeaderStrip - 4}, "商品清单");
+    auto strip =
+        checkout_parts::addLabel(*cell->contentView(), {10, 2, width - 20, kHeaderStrip - 4}, "商品清单");
     strip->setFont(gfx::Font::boldSystem(13));
     std::weak_ptr<TamvoOrderPayViewController_iPhone> weak =
         std::static_pointer_cast<TamvoOrderPayViewController_iPhone>(shared_from_this());

@@ -1,5 +1,6 @@
 #include "checkout/TamvoRechargeVC.h"
 
+#include "checkout/CheckoutParts.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -248,26 +249,7 @@ void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int bu
 void TamvoRechargeVC::payAnswered(const net::Request*, const nlohmann::json& reply) {
     busy_ = false;
     ProgressHUD::stop();
-    auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
-    switch (TamvoShopCartManager::readPayAnswer(reply)) {
-        case TamvoShopCartManager::PayAnswer::paidFromBalance: {
-            auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kPaidMessage),
-                                                          std::weak_ptr<kit::AlertViewDelegate>(self),
-                                                          std::string("确定"), std::vector<std::string>{});
-            alert->setTag(kPaidAlertTag);
-            alert->show();
-            return;
-        }
-        case TamvoShopCartManager::PayAnswer::payInClient: {
-            const auto params =
-                reply.contains("paymentParams") ? reply["paymentParams"] : nlohmann::json::object();
-            TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(
-                params, std::weak_ptr<kit::AlertViewDelegate>(self));
-            return;
-        }
-        case TamvoShopCartManager::PayAnswer::unknown:
-            return;
-    }
+    checkout_parts::answerPayReply(reply, std::static_pointer_cast<TamvoRechargeVC>(shared_from_this()));
 }
 
 void TamvoRechargeVC::payFailed(const net::Request*, const net::Error*) {

@@ -39,8 +39,6 @@ class TamvoRechargeVC : public kit::ViewController,
     static constexpr const char* kMobileRefused = "暂不支持移动用户充值";
     static constexpr const char* kInvalidNumber = "请输入合法的手机号码";
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
-    static constexpr const char* kPaidMessage = "支付成功";
-    static constexpr int kPaidAlertTag = 126;
     static constexpr std::size_t kNumberLength = 11;
 
     static const std::vector<std::string>& priceArray();

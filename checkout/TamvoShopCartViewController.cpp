@@ -87,10 +87,12 @@ void TamvoShopCartViewController::buildFoot(kit::View& root) {
 }
 
 void TamvoShopCartViewController::viewWillAppear(bool) {
+    onScreen_ = true;
     loadShoppingCartData();
 }
 
 void TamvoShopCartViewController::viewWillDisappear(bool) {
+    onScreen_ = false;
     ProgressHUD::stop();
 }
 
@@ -99,7 +101,8 @@ void TamvoShopCartViewController::rupdataLoad(const base::Notification& notifica
 }
 
 void TamvoShopCartViewController::loadShoppingCartData() {
-    ProgressHUD::startIsEnabled(true);
+    // A reload while another tab shows (a login's cart merge) goes on without a spinner.
+    if (onScreen_) ProgressHUD::startIsEnabled(true);
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getShoppingCartList(
         weak_calls::call(self, &TamvoShopCartViewController::cartLoaded),

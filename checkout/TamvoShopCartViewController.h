@@ -99,4 +99,6 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     std::shared_ptr<kit::Button> settleButton_;
     std::shared_ptr<kit::Label> allTotalPrice_;
     std::shared_ptr<kit::ImageView> emptyShopCartView_;
+    // Between appearing and disappearing; a reload meanwhile shows the spinner.
+    bool onScreen_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckoutScreenSupport.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,26 +111,9 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         return true;
     }
     bool confirm() {
-        const std::string title = idiom() == kit::Idiom::Tablet ? "去支付" : "确定";
-        auto* button = host().find<kit::Button>(
-            [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
-        if (!button || !host().tap(*button)) return false;
-        host().advance(0.5);
-        return true;
+        return checkout_test::tapButton(host(), idiom() == kit::Idiom::Tablet ? "去支付" : "确定");
     }
-    bool tapSheetButton(const std::string& title) {
-        host().advance(0.5);  // the sheet slides in
-        auto sheets = kit::ActionSheet::visibleSheets();
-        if (sheets.empty()) return false;
-        for (auto* button : sheets.back()->buttons()) {
-            if (button->currentTitle() == title) {
-                host().tap(*button);
-                host().settle();
-                return true;
-            }
-        }
-        return false;
-    }
+    bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
     bool showsText(const std::string& text) {
         return !host()
                     .findAll<kit::View>([&](kit::View& v) {

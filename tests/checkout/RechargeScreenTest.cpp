@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckoutScreenSupport.h"
+
 #include <memory>
 #include <string>
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/CheckoutScreens.h"
 #include "checkout/TamvoRechargeVC.h"
 #include "kit/ActionSheet.h"
@@ -68,19 +71,7 @@ class RechargeScreenTest : public testing_support::ScreenTest {
         screen.view()->endEditing(true);
         host().settle();
     }
-    bool tapSheetButton(const std::string& title) {
-        host().advance(0.5);  // the sheet slides in
-        auto sheets = kit::ActionSheet::visibleSheets();
-        if (sheets.empty()) return false;
-        for (auto* button : sheets.back()->buttons()) {
-            if (button->currentTitle() == title) {
-                host().tap(*button);
-                host().settle();
-                return true;
-            }
-        }
-        return false;
-    }
+    bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
 };
 
 TEST_P(RechargeScreenTest, TheCarrierIsJudgedWhenTheNumberIsDone) {
@@ -154,7 +145,7 @@ TEST_P(RechargeScreenTest, TheButtonJudgesTheNumberItSendsAndRechargesOnce) {
     EXPECT_EQ(pays[0].formValue("paymentConfig.id"), "1");
     EXPECT_EQ(pays[0].formValue("id"), "");
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, TamvoRechargeVC::kPaidMessage);
+    EXPECT_EQ(visibleAlert()->message, checkout_parts::kPaidMessage);
     pressAlertButton(0);
     EXPECT_EQ(screen->numberTF().text(), "13000000000");  // the screen stays
 }
