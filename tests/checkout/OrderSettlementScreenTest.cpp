@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/NotificationCenter.h"
 #include "checkout/CheckoutScreens.h"
 #include "checkout/TamvoCartCustomView.h"
 #include "checkout/TamvoOrderPayViewController.h"
@@ -21,6 +22,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenTest.h"
+#include "sys/Application.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoScreens.h"
@@ -245,6 +247,35 @@ TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrder
     EXPECT_EQ(visibleAlert()->message, "余额不足");
     EXPECT_EQ(postCount("addOrderNum"), 1);
     host().advance(1);
+    EXPECT_EQ(screen->presentingViewController(), nullptr);
+}
+
+TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBackActiveCloses) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    replyShop("POST", kSettleSaveAction, R"({"ResultStatus":200,"orderId":"77"})");
+    // No merchant key in the test settings: the hand-off cannot be signed.
+    replyShop("POST", kSettlePayAction,
+              R"({"ResultStatus":200,"paymentType":"mobile","paymentStatus":"ready",
+                  "paymentParams":{"out_trade_no":"77","subject":"星河","total_fee":"25.50"}})");
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("手机客户端支付"));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettlePayAction).size() == 1; }));
+    ASSERT_TRUE(turnUntil([&] { return !screen->model().isBusy(); }));
+    EXPECT_EQ(hud().text, "无法发起支付，请稍后再试");
+    EXPECT_EQ(screen->model().orderId(), "77");
+
+    // Confirming again pays the saved order; nothing is saved twice.
+    host().advance(2);
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettlePayAction).size() == 2; }));
+    EXPECT_EQ(shopRequests("POST", kSettleSaveAction).size(), 1u);
+    EXPECT_EQ(shopRequests("POST", kSettlePayAction)[1].formValue("id"), "77");
+    ASSERT_TRUE(turnUntil([&] { return !screen->model().isBusy(); }));
+
+    // Back from the payment client (whatever it did): the screen closes.
+    base::NotificationCenter::defaultCenter().post(sys::kDidBecomeActiveNotification);
+    host().settle();
     EXPECT_EQ(screen->presentingViewController(), nullptr);
 }
 
