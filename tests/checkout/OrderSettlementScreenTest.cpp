@@ -279,6 +279,25 @@ TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBack
     EXPECT_EQ(screen->presentingViewController(), nullptr);
 }
 
+TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressManagementCloses) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone changes the address on a screen of its own";
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(shopRequests("GET", kSettleAddressAction).size(), 1u);
+    // Choosing a row here changes the postage and the totals.
+    auto* row = host().findByText("张三");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*row)));
+    host().advance(0.5);
+    EXPECT_EQ(screen->model().address()->opertionId(), "7");
+    EXPECT_TRUE(showsText("2件商品，¥23.50元"));
+
+    ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
+    ASSERT_TRUE(screen->presentedViewController());
+    screen->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 2; }));
+}
+
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(OrderSettlementScreenTest);
