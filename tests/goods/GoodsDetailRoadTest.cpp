@@ -140,6 +140,25 @@ TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsT
     base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+TEST_P(GoodsDetailRoadTest, TheDemoMembersFavouriteMarkCountsOneMoreAndTheServerKeepsIt) {
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openGoods("1");
+    ASSERT_TRUE(screen);
+    auto* mark =
+        host().find<kit::Button>([](kit::Button& b) { return b.currentTitle().rfind("加入关注(", 0) == 0; });
+    ASSERT_NE(mark, nullptr);
+    const int count = screen->tableDelegate()->likeNum();
+    ASSERT_TRUE(tapView(*mark, *screen));
+    idle();
+    EXPECT_TRUE(screen->tableDelegate()->hasAddToFavorItem());
+    EXPECT_EQ(screen->tableDelegate()->likeNum(), count + 1);
+    EXPECT_NE(button("取消关注(" + std::to_string(count + 1) + ")"), nullptr);
+    // A detail opened afresh hears from the server that the goods is marked.
+    auto again = openGoods("1");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->tableDelegate()->hasAddToFavorItem());
+}
+
 TAMVO_BOTH_IDIOMS(GoodsDetailRoadTest);
 
 }  // namespace
