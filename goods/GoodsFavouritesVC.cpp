@@ -1,6 +1,7 @@
 #include "goods/GoodsFavouritesVC.h"
 
 #include "gfx/Image.h"
+#include "goods/GoodsNavigation.h"
 #include "goods/GoodsVariantModel.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
@@ -17,17 +18,14 @@ void GoodsFavouritesVC::loadView() {
 
 void GoodsFavouritesVC::viewDidLoad() {
     auto& root = *view();
-    root.setBackgroundColor(backgroundColor());
-    auto bar = makeTopBar();
-    root.addSubview(bar);
+    const double top = addGoodsTopBar(*this, makeTopBar(), backgroundColor());
     const auto origin = emptyImageOrigin();
     backImageView_ =
         std::make_shared<kit::ImageView>(gfx::Rect{origin.x, origin.y, kEmptyImageSize, kEmptyImageSize});
     backImageView_->setImage(gfx::Image::named(kEmptyImage));
     backImageView_->setHidden(true);
     root.addSubview(backImageView_);
-    mainTable_ =
-        std::make_shared<kit::TableView>(tableFrame(bar->frame().origin.y + bar->frame().size.height));
+    mainTable_ = std::make_shared<kit::TableView>(tableFrame(top));
     mainTable_->setBackgroundColor(gfx::Color::clear());
     mainTable_->setSeparatorColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     auto self = std::static_pointer_cast<GoodsFavouritesVC>(shared_from_this());

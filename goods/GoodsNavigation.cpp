@@ -28,6 +28,14 @@ std::shared_ptr<kit::View> makeGoodsTabletBar(kit::ViewController& screen, const
     return bar;
 }
 
+double addGoodsTopBar(kit::ViewController& screen, const std::shared_ptr<kit::View>& bar,
+                      const gfx::Color& background) {
+    auto& root = *screen.view();
+    root.setBackgroundColor(background);
+    root.addSubview(bar);
+    return bar->frame().origin.y + bar->frame().size.height;
+}
+
 void replaceTopGoodsScreen(kit::ViewController& current, const std::shared_ptr<kit::ViewController>& next) {
     auto* navigation = current.navigationController();
     if (!navigation) return;

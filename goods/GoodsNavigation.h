@@ -17,5 +17,9 @@ std::shared_ptr<kit::View> makeGoodsPhoneBar(kit::ViewController& screen, const 
 std::shared_ptr<kit::View> makeGoodsTabletBar(kit::ViewController& screen, const std::string& title,
                                               const std::string& rightTitle = {});
 
+// Gives the screen's root view its background and `bar` at the top; the bar's bottom, where content starts.
+double addGoodsTopBar(kit::ViewController& screen, const std::shared_ptr<kit::View>& bar,
+                      const gfx::Color& background);
+
 // Puts `next` where `current` is at the top of its navigation stack, animated.
 void replaceTopGoodsScreen(kit::ViewController& current, const std::shared_ptr<kit::ViewController>& next);

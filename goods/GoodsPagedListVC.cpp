@@ -22,6 +22,7 @@ std::shared_ptr<UITableViewPull> GoodsPagedListVC::makePullTable(const gfx::Rect
     pullTable_->setDataSource(self);
     pullTable_->setDelegate(self);
     pullTable_->setBackgroundColor(gfx::Color::clear());
+    pullTable_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     return pullTable_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "goods/GoodsLabels.h"
 #include "ui/TamvoCommentStarView.h"
 
 namespace {
@@ -9,12 +10,7 @@ namespace {
 const gfx::Color kCommentCellText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
 
 std::shared_ptr<kit::Label> commentCellLabel(kit::View& parent, double fontSize, const gfx::Color& colour) {
-    auto label = std::make_shared<kit::Label>();
-    label->setFont(gfx::Font::system(fontSize));
-    label->setTextColor(colour);
-    label->setBackgroundColor(gfx::Color::clear());
-    parent.addSubview(label);
-    return label;
+    return addGoodsLabel(parent, gfx::Font::system(fontSize), colour);
 }
 
 }  // namespace

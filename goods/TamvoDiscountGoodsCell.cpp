@@ -2,6 +2,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "goods/GoodsLabels.h"
 #include "goods/GoodsVariantModel.h"
 #include "kit/RemoteImageView.h"
 #include "services/TamvoNetManager.h"
@@ -12,17 +13,6 @@ namespace {
 
 const gfx::Color kDiscountText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
 const gfx::Color kDiscountPrice = gfx::Color::rgb255(0xF0, 0x5B, 0x0C);
-
-template <class LabelType = kit::Label>
-std::shared_ptr<LabelType> discountCellLabel(kit::View& parent, const gfx::Rect& frame, const gfx::Font& font,
-                                             const gfx::Color& colour) {
-    auto label = std::make_shared<LabelType>(frame);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setBackgroundColor(gfx::Color::clear());
-    parent.addSubview(label);
-    return label;
-}
 
 }  // namespace
 
@@ -38,17 +28,17 @@ TamvoDiscountGoodsCell::TamvoDiscountGoodsCell(double width)
     content.addSubview(goodImageView);
     const double left = 130, textWidth = width - left - 10;
     goodsTitleLabel =
-        discountCellLabel(content, {left, 10, textWidth, 36}, gfx::Font::boldSystem(14), kDiscountText);
+        addGoodsLabel(content, gfx::Font::boldSystem(14), kDiscountText, gfx::Rect{left, 10, textWidth, 36});
     goodsTitleLabel->setNumberOfLines(2);
     describLabel =
-        discountCellLabel(content, {left, 48, textWidth, 34}, gfx::Font::system(11), gfx::Color::grey());
+        addGoodsLabel(content, gfx::Font::system(11), gfx::Color::grey(), gfx::Rect{left, 48, textWidth, 34});
     describLabel->setNumberOfLines(2);
-    originPriceLabel = discountCellLabel<TamvoStrikeLabel>(content, {left, 84, textWidth, 16},
-                                                           gfx::Font::system(11), gfx::Color::grey());
+    originPriceLabel = addGoodsLabel<TamvoStrikeLabel>(content, gfx::Font::system(11), gfx::Color::grey(),
+                                                       gfx::Rect{left, 84, textWidth, 16});
     originPriceLabel->setIsStrikeThrough(true);
     originPriceLabel->setStrikeColor(gfx::Color::grey());
-    discountPriceLabel = discountCellLabel(content, {left, 104, textWidth - 90, 30},
-                                           gfx::Font::boldSystem(16), kDiscountPrice);
+    discountPriceLabel = addGoodsLabel(content, gfx::Font::boldSystem(16), kDiscountPrice,
+                                       gfx::Rect{left, 104, textWidth - 90, 30});
     buyPackBtn = std::make_shared<kit::Button>(gfx::Rect{width - 90, 104, 80, 30});
     buyPackBtn->setTitle(std::string(kButtonTitle));
     buyPackBtn->setTitleColor(gfx::Color::white());

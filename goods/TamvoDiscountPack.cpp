@@ -39,13 +39,9 @@ void TamvoDiscountPack::loadView() {
 void TamvoDiscountPack::viewDidLoad() {
     auto& root = *view();
     const auto bounds = root.bounds();
-    root.setBackgroundColor(backgroundColor());
-    auto bar = makeTopBar();
-    root.addSubview(bar);
-    const double top = bar->frame().origin.y + bar->frame().size.height;
+    const double top = addGoodsTopBar(*this, makeTopBar(), backgroundColor());
     const gfx::Rect listFrame{0, top, bounds.size.width, bounds.size.height - top};
     auto table = makePullTable(listFrame);
-    table->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     root.addSubview(table);
     emptyProductView_ = discountStateView(listFrame, "VYRK_iPhone_emptybg_pack.png", "暂无优惠套餐");

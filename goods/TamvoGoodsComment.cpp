@@ -2,6 +2,8 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "goods/GoodsLabels.h"
+#include "goods/GoodsNavigation.h"
 #include "goods/TamvoCommentCell.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -19,12 +21,8 @@ constexpr const char* kCommentShareTitles[] = {"好评", "中评", "差评"};
 
 std::shared_ptr<kit::Label> commentListLabel(kit::View& parent, const gfx::Rect& frame, const gfx::Font& font,
                                              const gfx::Color& colour, const std::string& text) {
-    auto label = std::make_shared<kit::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setBackgroundColor(gfx::Color::clear());
+    auto label = addGoodsLabel(parent, font, colour, frame);
     label->setText(text);
-    parent.addSubview(label);
     return label;
 }
 
@@ -42,16 +40,12 @@ void TamvoGoodsComment::loadView() {
 void TamvoGoodsComment::viewDidLoad() {
     auto& root = *view();
     const auto bounds = root.bounds();
-    root.setBackgroundColor(backgroundColor());
-    auto bar = makeTopBar();
-    root.addSubview(bar);
-    const double top = bar->frame().origin.y + bar->frame().size.height;
+    const double top = addGoodsTopBar(*this, makeTopBar(), backgroundColor());
     root.addSubview(makeFilterRow(top, bounds.size.width));
 
     const gfx::Rect listFrame{0, top + kFilterRowHeight, bounds.size.width,
                               bounds.size.height - top - kFilterRowHeight};
     auto table = makePullTable(listFrame);
-    table->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     table->setSeparatorColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     cmtRateView_ = makeRateHeader(bounds.size.width);
     table->setTableHeaderView(cmtRateView_);

@@ -3,6 +3,7 @@
 #include "base/Resources.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "goods/GoodsNavigation.h"
 #include "goods/GoodsVariantModel.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
@@ -41,10 +42,7 @@ void TamvoGoodsInfoVC::loadView() {
 void TamvoGoodsInfoVC::viewDidLoad() {
     auto& root = *view();
     const auto bounds = root.bounds();
-    root.setBackgroundColor(backgroundColor());
-    auto bar = makeTopBar();
-    root.addSubview(bar);
-    buildHeader(bar->frame().origin.y + bar->frame().size.height, bounds.size.width);
+    buildHeader(addGoodsTopBar(*this, makeTopBar(), backgroundColor()), bounds.size.width);
 
     std::vector<std::string> titles(std::begin(kGoodsInfoTabTitles), std::end(kGoodsInfoTabTitles));
     segmentedControl_ = std::make_shared<kit::SegmentedControl>(std::move(titles));

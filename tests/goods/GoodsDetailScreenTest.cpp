@@ -97,6 +97,12 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
         host().advance(0.5);
         return true;
     }
+    const base::Notification* lastPosted(const std::string& name) const {
+        const base::Notification* found = nullptr;
+        for (const auto& n : posted())
+            if (n.name == name) found = &n;
+        return found;
+    }
     std::vector<std::shared_ptr<TamvoShopCartItem>> deviceCart() {
         std::vector<std::shared_ptr<TamvoShopCartItem>> lines;
         TamvoShopCartManager::shopCartManager()->getShoppingCartList(
@@ -312,9 +318,7 @@ TEST_P(GoodsDetailScreenTest, APreOrderGoesToSettlementAtItsFirstPayment) {
     ASSERT_TRUE(host().tap(*handOff));
     host().advance(0.5);
     ASSERT_EQ(postCount("saveOrderView"), 1);
-    const base::Notification* posted = nullptr;
-    for (const auto& n : this->posted())
-        if (n.name == "saveOrderView") posted = &n;
+    const auto* posted = lastPosted("saveOrderView");
     ASSERT_NE(posted, nullptr);
     EXPECT_EQ(std::any_cast<int>(posted->userInfo.at("orderType")), TamvoOrderSettlement::kPreOrder);
     const auto lines = std::any_cast<TamvoOrderSettlement::OrderLines>(posted->userInfo.at("orderArray"));
@@ -335,9 +339,7 @@ TEST_P(GoodsDetailScreenTest, APackagePushesTheBuyerFormWithItsPoolAndVariant) {
     ASSERT_TRUE(host().tap(*handOff));
     host().advance(1);
     ASSERT_EQ(postCount("AddComboGoodsToForOrder"), 1);
-    const base::Notification* posted = nullptr;
-    for (const auto& n : this->posted())
-        if (n.name == "AddComboGoodsToForOrder") posted = &n;
+    const auto* posted = lastPosted("AddComboGoodsToForOrder");
     ASSERT_NE(posted, nullptr);
     EXPECT_EQ(std::any_cast<std::string>(posted->userInfo.at("poolId")), "9");
     EXPECT_EQ(std::any_cast<base::json::Json>(posted->userInfo.at("productId")), "77");
