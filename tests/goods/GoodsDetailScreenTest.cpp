@@ -274,7 +274,7 @@ TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage)
 // One variant that sells at once: a pre-order or a contract package.
 std::string singleVariantReply(const std::string& saleType) {
     return R"({"ResultStatus":200,"saleType":")" + saleType + R"(","poolId":"9","allParams":[],
-      "prodlist":[{"productId":"77","productName":"合约机","price":"3000.00","firstPayment":"500.00","packs":{}}]})";
+      "prodlist":[{"productId":"77","productName":"合约机","price":"3000.00","marketPrice":"3299.00","firstPayment":"500.00","secondPayment":"2500.00","packs":{}}]})";
 }
 
 TEST_P(GoodsDetailScreenTest, LoggedOutPreOrdersPackagesAndFavouritesAskForTheLogin) {
