@@ -42,7 +42,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     virtual gfx::Point emptyImageOrigin() const = 0;
     virtual gfx::Rect tableFrame(double top) const = 0;
     virtual std::string detailClass() const = 0;
-    // The goods was taken off; `row` was its place before.
+    // The goods at `index` was taken off the list.
     virtual void favouriteRemoved(std::size_t index) = 0;
 
     void openGoods(std::size_t index);
