@@ -5,6 +5,7 @@
 #include "goods/TamvoGoodsComment_Twins.h"
 #include "goods/TamvoGoodsInfoVC_Twins.h"
 #include "goods/TamvoGoodsVC_Twins.h"
+#include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoTourStops.h"
 
@@ -24,6 +25,16 @@ void registerGoodsTourStop(const char* className, kit::Idiom idiom, Hand hand) {
     TamvoTourStops::add({className, idiom, false, TamvoTourStop::Show::push});
 }
 
+// The tour's detail shows its parameter panel open.
+template <class Twin>
+class GoodsDetailTourStop : public Twin {
+  protected:
+    void detailShown() override {
+        auto& table = *this->tableDelegate();
+        if (!table.showCustomPackDetail()) table.changeCustomPackStatus(*std::make_shared<kit::Button>());
+    }
+};
+
 void handTourGoods(TamvoGoodsVC& detail) {
     detail.setProductInfoDict({{"goodsId", kTourGoodsId}});
 }
@@ -42,8 +53,10 @@ void registerGoodsScreens() {
     registry.registerClass<TamvoGoodsVC_iPad>("TamvoGoodsVC_iPad");
     registry.registerClass<TamvoGoodsComment_iPhone>("TamvoGoodsComment_iPhone");
     registry.registerClass<TamvoGoodsComment_iPad>("TamvoGoodsComment_iPad");
-    registerGoodsTourStop<TamvoGoodsVC_iPhone>(kGoodsTourDetailPhone, kit::Idiom::Phone, handTourGoods);
-    registerGoodsTourStop<TamvoGoodsVC_iPad>(kGoodsTourDetailTablet, kit::Idiom::Tablet, handTourGoods);
+    registerGoodsTourStop<GoodsDetailTourStop<TamvoGoodsVC_iPhone>>(kGoodsTourDetailPhone, kit::Idiom::Phone,
+                                                                    handTourGoods);
+    registerGoodsTourStop<GoodsDetailTourStop<TamvoGoodsVC_iPad>>(kGoodsTourDetailTablet, kit::Idiom::Tablet,
+                                                                  handTourGoods);
     registry.registerClass<TamvoMyAttentionViewController>("TamvoMyAttentionViewController");
     registry.registerClass<TamvoAttentionViewController_ipad>("TamvoAttentionViewController_ipad");
     registry.registerClass<TamvoDiscountPack_iPhone>("TamvoDiscountPack_iPhone");

@@ -184,6 +184,7 @@ void TamvoGoodsVC::detailLoaded(const Json& reply) {
         goodsPicsView_->setImageURLArray(std::move(pictures));
         goodsPicsView_->refreshView(goodsPictureSize());
     }
+    detailShown();
 }
 
 void TamvoGoodsVC::detailFailed() {

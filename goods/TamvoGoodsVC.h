@@ -71,6 +71,8 @@ class TamvoGoodsVC : public kit::ViewController,
     // The page the usage analytics count the screen's time under.
     virtual const char* pageViewName() const = 0;
     virtual void willOpenDiscountList(kit::ViewController& list) {}
+    // The detail reply is shown (the tour opens the parameter panel here).
+    virtual void detailShown() {}
     virtual void willGoBack() {}
     void replaceTopScreen(const std::shared_ptr<kit::ViewController>& screen);
 

@@ -378,6 +378,20 @@ TEST_P(GoodsDetailScreenTest, ShareOffersFourPlatformsAndSharesTheGoodsText) {
     EXPECT_EQ(shared.back().text.rfind("我在VYRK发现了一个不错的商品:\"星河\",", 0), 0u);
 }
 
+TEST_P(GoodsDetailScreenTest, TheTourShowsTheDetailWithItsPanelOpen) {
+    replyShop("GET", kDetailAction, detailReply());
+    const bool tablet = idiom() == kit::Idiom::Tablet;
+    auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(
+        createScreen(tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone, "x"));
+    ASSERT_TRUE(screen);
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->pushViewController(screen, false);
+    host().advance(0);
+    waitForDetail(*screen);
+    EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "1");
+    EXPECT_TRUE(screen->tableDelegate()->showCustomPackDetail());
+}
+
 TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);
 
 }  // namespace
