@@ -4,6 +4,7 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
+#include "forum/ForumScreens.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
@@ -25,6 +26,7 @@ void registerAppScreens() {
     // Each screen library's register function goes here as the library joins
     // the program (registerAccountScreens(), registerCatalogueScreens(), ...),
     // before the shell's, so its screens take their names first.
+    registerForumScreens();
 
     registerShellScreens();
 }

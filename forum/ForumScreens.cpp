@@ -1,0 +1,9 @@
+#include "forum/ForumScreens.h"
+
+#include "forum/TamvoForumViewController_iPhone.h"
+#include "kit/ClassRegistry.h"
+
+void registerForumScreens() {
+    auto& registry = kit::ClassRegistry::shared();
+    registry.registerClass<TamvoForumViewController_iPhone>("TamvoForumViewController_iPhone");
+}
