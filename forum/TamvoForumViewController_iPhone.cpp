@@ -1,6 +1,7 @@
 #include "forum/TamvoForumViewController_iPhone.h"
 
 #include "forum/TamvoForumMainViewController_iPhone.h"
+#include "forum/TamvoLeftViewController_iPhone.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarController.h"
@@ -13,7 +14,12 @@ void TamvoForumViewController_iPhone::viewDidLoad() {
     menuController_ = std::make_shared<SideMenuController>(home_);
     home_->setMemuController(menuController_);
     menuController_->setMainVC(shared_from_this());
-    menuController_->setLeftViewController(createScreen(kLeftMenu, "论坛版块"));
+    auto boardMenu = createScreen(kLeftMenu, "论坛版块");
+    if (auto* left = dynamic_cast<TamvoLeftViewController_iPhone*>(boardMenu.get())) {
+        left->setLeftMemuController(menuController_);
+        left->setRootCtr(home_);
+    }
+    menuController_->setLeftViewController(boardMenu);
     menuController_->setRightViewController(createScreen(kRightMenu, "个人中心"));
     addChildViewController(menuController_);
     menuController_->view()->setFrame(view()->bounds());

@@ -46,7 +46,8 @@ TEST_F(MainPhoneTest, BuildsTheFiveTabsInTableOrderAndKeepsRegisteredScreens) {
         EXPECT_TRUE(navigation.isNavigationBarHidden()) << i;
         ASSERT_EQ(navigation.viewControllers().size(), 1u) << i;
         expectTabItem(*navigation.tabBarItem(), titles[i], stems[i], {2, 0, -2, 0});
-        if (i > 0) {
+        // The community tab is built; the tabs still to come are placeholders.
+        if (i > 0 && i != TamvoTabTable::kForum) {
             auto* placeholder =
                 dynamic_cast<TamvoComingSoonViewController*>(navigation.viewControllers()[0].get());
             ASSERT_TRUE(placeholder) << i;
