@@ -196,6 +196,7 @@ TamvoForum_iPhone& TamvoForumMainViewController_iPhone::currentList() const {
 void TamvoForumMainViewController_iPhone::showList(int index) {
     forumTableView_->setDataSource(forumArray_.at(index));
     forumTableView_->setDelegate(forumArray_.at(index));
+    forumArray_.at(index)->prepareTable(*forumTableView_);
     forumTableView_->reloadData();
 }
 
@@ -350,6 +351,7 @@ void TamvoForumMainViewController_iPhone::scrollViewDidEndDragging(kit::ScrollVi
 
 void TamvoForumMainViewController_iPhone::reloadData() {
     forumTableView_->doneLoadingTableViewData();
+    currentList().prepareTable(*forumTableView_);
     forumTableView_->reloadData();
 }
 
@@ -420,7 +422,7 @@ void TamvoForumMainViewController_iPhone::removeWindow() {
     maskWindow_.reset();
     voteCtr_.reset();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if ((*it)->windowLevel() == kit::windowLevelNormal) {
+        if ((*it)->windowLevel() == kit::windowLevelNormal && !(*it)->isHidden()) {
             (*it)->makeKeyAndVisible();
             break;
         }

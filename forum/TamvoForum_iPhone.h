@@ -76,6 +76,11 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     // afresh (another member's vote flags must not stay behind).
     void clearRows();
 
+    // Called by the home before each reload of the table that shows this
+    // list: a list kind puts up its header here (setting a header while the
+    // table asks for sections would lay it out twice).
+    virtual void prepareTable(kit::TableView& tableView) {}
+
     // A forum picture path as an address: "http…" unchanged, else behind the forum root.
     static std::string pictureAddress(const std::string& path);
 

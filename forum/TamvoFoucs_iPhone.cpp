@@ -23,6 +23,8 @@ void TamvoFocusBanner::installIn(kit::TableView& tableView,
     }
     homePageView_->reloadData();
     if (list_.selectType() == kNoBannerBoard) return;
+    const auto& current = tableView.tableHeaderView();
+    if (current && homePageView_->superview() == current.get()) return;
     auto header = std::make_shared<kit::View>(gfx::Rect{0, 0, headerWidth, kHeight});
     header->addSubview(homePageView_);
     tableView.setTableHeaderView(header);
@@ -56,13 +58,12 @@ void TamvoFocusBanner::didClickPage(TamvoCycleScrollView&, int index) {
 
 TamvoFoucs_iPhone::TamvoFoucs_iPhone() : banner_(std::make_shared<TamvoFocusBanner>(*this)) {}
 
-int TamvoFoucs_iPhone::numberOfSectionsInTableView(kit::TableView& tableView) {
+void TamvoFoucs_iPhone::prepareTable(kit::TableView& tableView) {
     banner_->installIn(tableView,
                        banner_->homePageView() ? banner_->homePageView()
                                                : TamvoCycleScrollView::create<TamvoCycleScrollView_iPhone>(
                                                      {0, 0, kBannerWidth, TamvoFocusBanner::kHeight}),
                        kBannerWidth, banner_);
-    return 1;
 }
 
 int TamvoFoucs_iPhone::numberOfRowsInSection(kit::TableView&, int) {

@@ -43,7 +43,9 @@ class TamvoFoucs_iPhone : public TamvoForum_iPhone {
 
     TamvoFoucs_iPhone();
 
-    int numberOfSectionsInTableView(kit::TableView& tableView) override;
+    // Makes the carousel the first time, reloads its pages and heads the table with it.
+    void prepareTable(kit::TableView& tableView) override;
+    int numberOfSectionsInTableView(kit::TableView& tableView) override { return 1; }
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) override;

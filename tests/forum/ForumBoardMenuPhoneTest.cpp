@@ -57,8 +57,10 @@ class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
         ASSERT_TRUE(tab->menuController()->showingLeftView());
     }
     bool tapRow(const std::string& title) {
-        auto* row = host().findByText(title);
-        return row && host().tap(*row);
+        auto shown = host().findAll<kit::View>([&](kit::View& view) {
+            return view.displayedText() == title && host::HeadlessHost::isVisible(view);
+        });
+        return !shown.empty() && host().tapAt(host::HeadlessHost::screenCenter(*shown.front()));
     }
 
     std::shared_ptr<TamvoForumViewController_iPhone> tab;

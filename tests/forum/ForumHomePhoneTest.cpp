@@ -84,9 +84,12 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         host().settle();
     }
     std::vector<RecordedRequest> pages() const { return forumRequests("GET", "categoryTopic.action"); }
+    // A tap where the text shows, as a person taps it: whatever lies on top takes it.
     bool tapText(const std::string& text) {
-        auto* view = host().findByText(text);
-        return view && host().tap(*view);
+        auto shown = host().findAll<kit::View>([&](kit::View& view) {
+            return view.displayedText() == text && host::HeadlessHost::isVisible(view);
+        });
+        return !shown.empty() && host().tapAt(host::HeadlessHost::screenCenter(*shown.front()));
     }
     kit::ViewController* topScreen() const { return navigation()->topViewController().get(); }
 
@@ -186,14 +189,14 @@ TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
 
     // A login reloads the shown list and forgets the hidden ones.
     logIn();
+    base::NotificationCenter::defaultCenter().post("userLogin");
     waitIdle();
     EXPECT_TRUE(home->forumArray()[0]->dataArray().empty());
     EXPECT_EQ(pages().back().queryValue("mid"), "6");
-    auto* vote = host().findByText("我要投票");
-    ASSERT_TRUE(vote);
+    ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_TRUE(host().findByText("查看结果")) << "the voted thread keeps its result button";
     EXPECT_TRUE(keepScreenshot("forum-votes-" + idiomName() + ".png"));
-    ASSERT_TRUE(host().tap(*vote));
+    ASSERT_TRUE(tapText("我要投票"));
     waitIdle();
     ASSERT_TRUE(home->maskWindow());
     EXPECT_TRUE(home->maskWindow()->isKeyWindow());
