@@ -356,6 +356,8 @@ void TamvoForumMainViewController_iPhone::reloadData() {
 }
 
 void TamvoForumMainViewController_iPhone::updataBackImage(bool hide, bool noNetwork) {
+    // Lists refreshed out of sight report too: the shown rows keep the picture away.
+    hide = hide || !currentList().dataArray().empty();
     backImageView_->setImage(gfx::Image::named(kEmptyPicture));
     backImageView_->setHidden(hide);
     if (!noNetwork) return;

@@ -268,8 +268,11 @@ TEST_P(ForumHomePhoneTest, NewThreadsRefreshTheirBoardAndOddBoardsAreIgnored) {
     post(0);
     waitIdle();
     EXPECT_EQ(pages().size(), sent);
+    // The new thread's board comes back empty: the shown rows keep the empty picture away.
+    replyForum("GET", "categoryTopic.action", R"({"ResultStatus":200,"list":[]})");
     post(3);
     waitIdle();
+    EXPECT_TRUE(home->backImageView().isHidden());
     ASSERT_EQ(pages().size(), sent + 1);
     EXPECT_EQ(pages().back().queryValue("mid"), "3");
     EXPECT_EQ(pages().back().queryValue("typeId"), "-1") << "the filter stays the list's own";
