@@ -59,9 +59,11 @@ class MainQueue final : public Queue {
         wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !tasks_.empty(); });
     }
 
+    // The tasks are destroyed outside the lock: a task that holds the last
+    // reference to an object may queue work again from its destructor.
     void clear() {
-        std::lock_guard lock(mutex_);
-        tasks_.clear();
+        std::deque<Task> dropped = takeAll();
+        dropped.clear();
     }
 
   private:
