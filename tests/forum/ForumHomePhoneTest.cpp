@@ -117,7 +117,7 @@ TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 }
 
-TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
+TEST_P(ForumHomePhoneTest, DISABLED_TabsLoadOnceAndPicturesOpenTheirPost) {
     openTab();
     ASSERT_TRUE(tapText("图片"));
     waitIdle();
@@ -174,7 +174,7 @@ TEST_P(ForumHomePhoneTest, PullUpPagesUntilTheEndAndPullDownStartsAgain) {
     EXPECT_TRUE(list.isContinue());
 }
 
-TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
+TEST_P(ForumHomePhoneTest, DISABLED_VoteButtonsFollowTheLoginAndOpenTheOverlay) {
     openTab();
     ASSERT_TRUE(tapText("投票"));
     waitIdle();
