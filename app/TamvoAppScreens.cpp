@@ -1,10 +1,12 @@
 #include "app/TamvoAppScreens.h"
 
+#include "account/AccountScreens.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
+#include "goods/GoodsScreens.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
@@ -26,7 +28,9 @@ void registerAppScreens() {
     // Each screen library's register function goes here as the library joins
     // the program (registerAccountScreens(), registerCatalogueScreens(), ...),
     // before the shell's, so its screens take their names first.
+    registerAccountScreens();
     registerForumScreens();
+    registerGoodsScreens();
 
     registerShellScreens();
 }

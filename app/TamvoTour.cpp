@@ -31,9 +31,9 @@ bool networkIsQuiet() {
     return net::HttpClient::requestsUnderWay() == 0;
 }
 
-std::string settingOr(const char* key, const char* fallback) {
-    auto value = base::Settings::shared().string(key);
-    return value.empty() ? fallback : value;
+bool hasTourMember() {
+    return !base::Settings::shared().string(TamvoTour::kMemberSetting).empty() &&
+           !base::Settings::shared().string(TamvoTour::kPasswordSetting).empty();
 }
 
 }  // namespace
@@ -101,11 +101,11 @@ bool TamvoTour::snapTabs() {
 bool TamvoTour::logIn() {
     auto login = TamvoLoginManager::shareManager();
     if (login->isLogin()) return true;
-    const auto member = settingOr(kMemberSetting, kDemoMember);
+    const auto member = base::Settings::shared().string(kMemberSetting);
     auto accepted = std::make_shared<std::optional<bool>>();
     login->loginWithUserName(
         {{"member.username", member},
-         {"member.password", TamvoCommon::MD5StringFrom(settingOr(kPasswordSetting, kDemoPassword))}},
+         {"member.password", TamvoCommon::MD5StringFrom(base::Settings::shared().string(kPasswordSetting))}},
         [accepted](const nlohmann::json&) { *accepted = true; },
         [accepted](const net::Request*, const net::Error*) { *accepted = false; });
     host_.runUntil([accepted] { return accepted->has_value(); }, idleLimit_);
@@ -119,6 +119,11 @@ bool TamvoTour::logIn() {
 }
 
 bool TamvoTour::snapStop(const TamvoTourStop& stop) {
+    if (stop.loggedIn && !hasTourMember()) {
+        base::log("tour: {} needs a login and no TourMember/TourPassword setting names one; skipped",
+                  stop.className);
+        return true;
+    }
     if (stop.loggedIn && !logIn()) return false;
     auto screen = openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
     if (!screen) return false;

@@ -25,12 +25,11 @@ class TamvoTour {
     static constexpr int kMaxGuideSwipes = 12;
     // Real time a step may wait for its requests and pictures before it is snapped anyway.
     static constexpr double kIdleLimit = 5.0;
-    // The member the stops that need a login see: the sample server's demo
-    // member, unless the "TourMember" and "TourPassword" settings name another.
+    // The member the stops that need a login see. Credentials live in settings
+    // (scripts/run.sh writes the sample server's demo member); without them
+    // those stops are skipped.
     static constexpr const char* kMemberSetting = "TourMember";
     static constexpr const char* kPasswordSetting = "TourPassword";
-    static constexpr const char* kDemoMember = "13800138000";
-    static constexpr const char* kDemoPassword = "demo123";
 
     TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double idleLimit = kIdleLimit);
 

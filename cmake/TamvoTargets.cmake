@@ -10,6 +10,7 @@ function(tamvo_library)
   if(ARG_DEPS)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
   endif()
+  tamvo_precompile(${ARG_NAME} <nlohmann/json.hpp> <functional> <memory> <string> <vector>)
 endfunction()
 
 # tamvo_test(NAME <target> DIR <folder under tests/> DEPS <targets...>)
@@ -23,6 +24,8 @@ function(tamvo_test)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  tamvo_precompile(${ARG_NAME} <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <functional> <memory> <string>
+                   <vector>)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
   set_tests_properties(${ARG_NAME} PROPERTIES
     ENVIRONMENT "TAMVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"

@@ -58,6 +58,8 @@ write_sample_settings() {
 	<key>ContactsFile</key><string>$root/resources/sample/contacts.vcf</string>
 	<key>FixedLatitude</key><string>39.93</string>
 	<key>FixedLongitude</key><string>116.42</string>
+	<key>TourMember</key><string>13800138000</string>
+	<key>TourPassword</key><string>demo123</string>
 </dict>
 </plist>
 PLIST

@@ -9,7 +9,7 @@ namespace {
 
 // A name or file name inside double quotes: '"' becomes %22, as browsers
 // write it, and CR and LF are dropped so a name cannot start a new header.
-std::string quoted(std::string_view text) {
+std::string formQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') {
@@ -23,9 +23,9 @@ std::string quoted(std::string_view text) {
 }
 
 std::string partHeaders(const MultipartBody::Part& part) {
-    std::string headers = "Content-Disposition: form-data; name=" + quoted(part.name);
+    std::string headers = "Content-Disposition: form-data; name=" + formQuoted(part.name);
     if (part.isFile) {
-        headers += "; filename=" + quoted(part.fileName);
+        headers += "; filename=" + formQuoted(part.fileName);
         // The type is ours or read from the bytes, but a caller's text must not
         // break the header either.
         std::string type = part.contentType;

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "sys/SocialClient.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
+#include "ui/TamvoTourStops.h"
 
 using namespace testing_support;
 using Message = TamvoInstanceChannel::Message;
@@ -277,14 +279,20 @@ TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabAndStopOnBot
         TamvoTour tour(*host_, tempDir() / "tour");
         const auto written = tour.run();
         EXPECT_TRUE(tour.completed());
-        // The guide, five tabs, and the shell's one stop: the login screen, presented.
-        ASSERT_EQ(written.size(), 7u);
+        // The guide, five tabs, then each registered stop that needs no login
+        // (no member is set here), the shell's login screen among them.
+        std::vector<std::string> stops;
+        for (const auto& stop : TamvoTourStops::of(idiom))
+            if (!stop.loggedIn) stops.push_back(stop.className);
+        ASSERT_EQ(written.size(), 6u + stops.size());
         EXPECT_EQ(written.front().filename(), TamvoTour::fileName(idiom, 1, "guide"));
         EXPECT_EQ(written[5].filename(), TamvoTour::fileName(idiom, 6, "tab5"));
-        EXPECT_EQ(written.back().filename(),
-                  TamvoTour::fileName(idiom, 7,
-                                      idiom == kit::Idiom::Tablet ? "TamvoLoginViewController_iPad"
-                                                                  : "TamvoLoginViewController_iPhone"));
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            EXPECT_EQ(written[6 + i].filename(), TamvoTour::fileName(idiom, int(7 + i), stops[i]));
+        EXPECT_NE(std::find(stops.begin(), stops.end(),
+                            idiom == kit::Idiom::Tablet ? "TamvoLoginViewController_iPad"
+                                                        : "TamvoLoginViewController_iPhone"),
+                  stops.end());
         for (const auto& path : written) EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
 }

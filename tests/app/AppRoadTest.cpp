@@ -72,6 +72,8 @@ TEST_P(AppRoadTest, ReadsTheSmsCodeTheServerSentForARegistration) {
 
 TEST_P(AppRoadTest, TourSnapsTheTabsThenEachStopLoggingInForThoseThatNeedIt) {
     TamvoTourStops::add({kUnbuilt, idiom(), true, TamvoTourStop::Show::push});
+    addSetting(TamvoTour::kMemberSetting, kDemoUser);
+    addSetting(TamvoTour::kPasswordSetting, kDemoPassword);
     TamvoTour tour(host(), tempDir() / "tour");
     const auto written = tour.run();
     EXPECT_TRUE(tour.completed());
@@ -81,14 +83,31 @@ TEST_P(AppRoadTest, TourSnapsTheTabsThenEachStopLoggingInForThoseThatNeedIt) {
         names.push_back(path.filename().string());
         EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
-    ASSERT_EQ(names.size(), 7u);  // the guide is done: five tabs, the shell's login stop, ours
+    // The guide is done: five tabs, then every stop of the idiom, ours last (it needs the login).
+    const auto stops = TamvoTourStops::of(idiom());
+    ASSERT_EQ(names.size(), 5u + stops.size());
     EXPECT_EQ(names[0], TamvoTour::fileName(idiom(), 1, "tab1"));
     EXPECT_EQ(names[4], TamvoTour::fileName(idiom(), 5, "tab5"));
-    EXPECT_EQ(names[5], TamvoTour::fileName(idiom(), 6, TamvoTourStops::of(idiom())[0].className));
-    EXPECT_EQ(names[6], TamvoTour::fileName(idiom(), 7, kUnbuilt));
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        EXPECT_EQ(names[5 + i], TamvoTour::fileName(idiom(), int(6 + i), stops[i].className));
+    EXPECT_EQ(names.back(), TamvoTour::fileName(idiom(), int(5 + stops.size()), kUnbuilt));
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
     // Each stop is taken away after its picture.
     EXPECT_FALSE(root()->presentedViewController());
+}
+
+TEST_P(AppRoadTest, TourWithoutAMemberSettingSkipsTheStopsThatNeedALogin) {
+    TamvoTourStops::add({kUnbuilt, idiom(), true, TamvoTourStop::Show::push});
+    TamvoTour tour(host(), tempDir() / "tour");
+    const auto written = tour.run();
+    EXPECT_TRUE(tour.completed());
+    std::vector<std::filesystem::path> expected;
+    for (const auto& stop : TamvoTourStops::of(idiom()))
+        if (!stop.loggedIn) expected.push_back(stop.className);
+    ASSERT_EQ(written.size(), 5u + expected.size());  // five tabs, then the stops that need no login
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(written[5 + i].filename(), TamvoTour::fileName(idiom(), int(6 + i), expected[i].string()));
+    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 }
 
 TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {

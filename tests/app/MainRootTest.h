@@ -76,11 +76,13 @@ class RootTest : public testing_support::ServicesTest {
         TamvoLaunchGuide_iPad::resetSharedView();
     }
 
-    // Starts the program's shell: screens registered (after any the test
-    // registered first), the root made by name and shown in a key window.
+    // Starts the program's shell: the shell's screens registered (after any
+    // the test registered first; the screen libraries' own stay out, so the
+    // roots are tested over their placeholders), the root made by name and
+    // shown in a key window.
     void start(kit::Idiom idiom) {
         host_ = std::make_unique<host::HeadlessHost>(idiom);
-        registerAppScreens();
+        registerShellScreens();
         root_ = kit::ClassRegistry::shared().create(idiom == kit::Idiom::Tablet ? app_screens::kTabletRoot
                                                                                 : app_screens::kPhoneRoot);
         ASSERT_TRUE(root_);

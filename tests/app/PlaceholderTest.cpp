@@ -58,7 +58,7 @@ TEST_P(PlaceholderTest, ARegisteredClassWinsAnUnknownNameGetsATitledPlaceholderA
     // the real one's once a library registered it first.
     kit::ClassRegistry::shared().clear();
     kit::ClassRegistry::shared().registerClass(app_screens::loginScreen(idiom()), [real] { return real; });
-    registerAppScreens();
+    registerShellScreens();
     EXPECT_EQ(createScreen(app_screens::loginScreen(idiom()), "x"), real);
     EXPECT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(
         createScreen(app_screens::orderPayScreen(idiom()), "x")));
@@ -108,8 +108,8 @@ TEST_P(PlaceholderTest, TheFeedbackPanelShownAsAPaneAsksItsPaneToTakeItAway) {
 
 TEST_P(PlaceholderTest, RegisteringTwiceAddsNoSecondTourStop) {
     TamvoTourStops::clear();
-    registerAppScreens();
-    registerAppScreens();
+    registerShellScreens();
+    registerShellScreens();
     const auto stops = TamvoTourStops::of(idiom());
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].className, app_screens::loginScreen(idiom()));

@@ -275,7 +275,8 @@ TEST_F(ShopCartTest, MergeRoads) {
     const TextPairs kForm{{"cartItems", kItems}};
 
     runRoads({
-        {"merge 200", "POST", "cart_item!merger.action", kForm, merge, status(200), {"done(-)"}},
+        {"merge 200", "POST", "cart_item!merger.action", kForm, merge, status(200), {"done(-)"},
+         {.posted = {"reloadShopChart"}}},
         {"merge 999", "POST", "cart_item!merger.action", kForm, merge, status(999), {"fail(-,-)"}},
         {"merge other", "POST", "cart_item!merger.action", kForm, merge, status(500), {"fail(-,-)"}},
         {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(-,-)"}},

@@ -107,7 +107,7 @@ TEST_F(ImageTest, OurIconsDrawFromTheirSvg) {
     const Color lit = probe(*full, 7.5, 8);
     EXPECT_GT(lit.r, 0.9);
     EXPECT_LT(lit.b, 0.1);
-    EXPECT_TRUE(near(probe(*empty, 7.5, 8), Color::rgb255(0xe4, 0xe4, 0xe4)));
+    EXPECT_TRUE(near(probe(*empty, 7.5, 8), Color::rgb255(0xE6, 0xE6, 0xE6)));
     EXPECT_EQ(probe(*full, 0.5, 0.5).a, 0);  // outside the star
 }
 

@@ -79,37 +79,6 @@ const std::vector<SharedPicture> kSharedPictures = {
     {"VYRK_iPadHD_Topbar_obtn_p", {42, 32}, Use::stretched},
 };
 
-// Older pictures that are not flat yet (own colours, see-through circles):
-// whoever next works on the screen showing one redraws it and takes it off
-// this list. The test fails for a listed picture that is flat already.
-const std::set<std::string> kAwaitingRedraw = {
-    "VYRK_iPadHD_1",
-    "VYRK_iPadHD_2",
-    "VYRK_iPadHD_3",
-    "VYRK_iPadHD_4",
-    "VYRK_iPadHD_5",
-    "VYRK_iPhone4_guide_1",
-    "VYRK_iPhone4_guide_2",
-    "VYRK_iPhone4_guide_3",
-    "VYRK_iPhone4_guide_4",
-    "VYRK_iPhone4_guide_5",
-    "VYRK_iPhone5_guide_1",
-    "VYRK_iPhone5_guide_2",
-    "VYRK_iPhone5_guide_3",
-    "VYRK_iPhone5_guide_4",
-    "VYRK_iPhone5_guide_5",
-    "VYRK_iPhone_product_Refresh_bg1",
-    "VYRK_iPhone_product_Refresh_bg2",
-    "VYRK_iPhone_star_empty",
-    "VYRK_iPhone_star_full",
-    "map_pin",
-    "nav_menu_icon",
-    "pic_bg_refresh_01",
-    "sample_box",
-    "switch_off",
-    "switch_on",
-};
-
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -209,10 +178,7 @@ TEST_F(PictureStyleTest, EveryPictureIsFlatAndLoadsWithASize) {
         seen.insert(path.stem().string());
 
         const auto faults = picture_style::styleFaults(fileText(path), picture_style::isTextureTile(file));
-        if (kAwaitingRedraw.contains(path.stem().string()))
-            EXPECT_FALSE(faults.empty()) << "now flat: take it off the list of pictures awaiting a redraw";
-        else
-            EXPECT_TRUE(faults.empty()) << "not in the flat style:" << joined(faults);
+        EXPECT_TRUE(faults.empty()) << "not in the flat style:" << joined(faults);
 
         const auto image = gfx::Image::fromFile(path, 2);
         ASSERT_TRUE(image) << "does not load";
@@ -220,7 +186,6 @@ TEST_F(PictureStyleTest, EveryPictureIsFlatAndLoadsWithASize) {
         EXPECT_GT(image->size().height, 0);
     }
     EXPECT_FALSE(seen.empty()) << "no pictures in " << imagesFolder();
-    for (const auto& name : kAwaitingRedraw) EXPECT_TRUE(seen.contains(name)) << name << " is gone";
     // Both devices lay the same texture under their pages.
     EXPECT_EQ(fileText(imagesFolder() / "VYRK_iPadHD_Greytexture_bg.svg"),
               fileText(imagesFolder() / "VYRK_iPhone4_4S_Greytexture_bg.svg"));

@@ -470,11 +470,12 @@ TEST_F(MapViewTest, RendersStorePinsWithAnOpenCallout) {
     testing_support::keepScreenshot(path);
     auto shot = gfx::Image::fromFile(path);
     ASSERT_TRUE(shot);
-    // A pin's red head a little above its point; the callout white.
+    // A pin's orange head a little above its point; the callout white.
     const Point tip = phone->convertCoordinateToPoint(second->coordinate(), nullptr);
     const gfx::Color head = shot->pixel(int(2 * tip.x), int(2 * (tip.y - 33)));
     EXPECT_GT(head.r, 0.7);
-    EXPECT_LT(head.g, 0.4);
+    EXPECT_LT(head.g, 0.6);
+    EXPECT_LT(head.b, 0.2);
     const gfx::Rect bubble = phone->calloutView()->convertRect(phone->calloutView()->bounds(), nullptr);
     const gfx::Color inside = shot->pixel(int(2 * (bubble.minX() + 6)), int(2 * (bubble.minY() + 4)));
     EXPECT_GT(inside.r, 0.95);

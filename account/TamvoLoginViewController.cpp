@@ -1,0 +1,192 @@
+#include "account/TamvoLoginViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/TamvoLoginForm.h"
+#include "account/TamvoRememberedLogin.h"
+#include "base/NotificationCenter.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/AlertView.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "net/Params.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/UnderLineLabel.h"
+#include "ui/WeakCalls.h"
+
+TamvoLoginViewController::~TamvoLoginViewController() = default;
+
+void TamvoLoginViewController::makeFormControls() {
+    accountField_ = std::make_shared<kit::TextField>();
+    accountField_->setTag(login_form::kAccountTag);
+    accountField_->setPlaceholder(kAccountPlaceholder);
+    accountField_->setKeyboardType(kit::KeyboardType::NumberPad);
+    accountField_->setFont(gfx::Font::system(kFieldFontSize));
+
+    passwordField_ = std::make_shared<kit::TextField>();
+    passwordField_->setTag(login_form::kPasswordTag);
+    passwordField_->setPlaceholder(kPasswordPlaceholder);
+    passwordField_->setSecureTextEntry(true);
+    passwordField_->setFont(gfx::Font::system(kFieldFontSize));
+
+    registLable_ = std::make_shared<UnderLineLabel>();
+    registLable_->setText(kRegisterLinkText);
+    passwdLable_ = std::make_shared<UnderLineLabel>();
+    passwdLable_->setText(kRetrieveLinkText);
+    for (auto* link : {registLable_.get(), passwdLable_.get()}) {
+        link->setFont(gfx::Font::system(kFieldFontSize));
+        link->setTextColor(*gfx::Color::fromHex("5F5F5F"));
+        link->setBackgroundColor(gfx::Color::clear());
+    }
+
+    switchOne_ = std::make_shared<CustomSwitch>(gfx::Rect{0, 0, CustomSwitch::kWidth, CustomSwitch::kHeight});
+    switchOne_->setArrange(0);
+    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
+    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+}
+
+void TamvoLoginViewController::wireForm() {
+    auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    accountField_->setDelegate(self);
+    passwordField_->setDelegate(self);
+    switchOne_->setDelegate(self);
+    registLable_->setShouldUnderline(true);
+    passwdLable_->setShouldUnderline(true);
+    registLable_->addTarget(self, &TamvoLoginViewController::registClick);
+    passwdLable_->addTarget(self, &TamvoLoginViewController::passwdClick);
+
+    const auto remembered = TamvoRememberedLogin().load();
+    if (!remembered.account.empty()) {
+        accountField_->setText(remembered.account);
+        passwordField_->setText(remembered.password);
+    }
+}
+
+void TamvoLoginViewController::showInputAlert(const std::string& message) {
+    auto alert =
+        std::make_shared<kit::AlertView>(std::nullopt, message, std::weak_ptr<kit::AlertViewDelegate>(),
+                                         std::string("确定"), std::vector<std::string>{});
+    alert->show();
+}
+
+void TamvoLoginViewController::login() {
+    if (!checkBeforeLogin()) return;
+    ProgressHUD::startIsEnabled(true);
+    sentAccount_ = accountField_->text();
+    sentPassword_ = passwordField_->text();
+    net::Params params;
+    params.add("member.username", sentAccount_);
+    params.add("member.password", TamvoCommon::MD5StringFrom(sentPassword_));
+    auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    TamvoLoginManager::shareManager()->loginWithUserName(
+        params, weak_calls::call(self, &TamvoLoginViewController::loginSucceeded),
+        weak_calls::call(self, &TamvoLoginViewController::loginFailed));
+}
+
+void TamvoLoginViewController::loginSucceeded(const nlohmann::json&) {
+    ProgressHUD::stop();
+    TamvoRememberedLogin().save(sentAccount_, sentPassword_);
+    sentPassword_.clear();
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    cancel();
+}
+
+void TamvoLoginViewController::loginFailed(const net::Request*, const net::Error*) {
+    // The login manager has shown the refusal or the transport failure.
+    ProgressHUD::stop();
+    sentPassword_.clear();
+}
+
+void TamvoLoginViewController::cancel() {
+    if (auto* navigation = navigationController())
+        navigation->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
+}
+
+void TamvoLoginViewController::registClick() {
+    showRegistration(createScreen(registrationScreen(), "注册"));
+}
+
+void TamvoLoginViewController::passwdClick() {
+    if (accountField_->text().empty()) {
+        showInputAlert(kEmptyForRetrievalMessage);
+        return;
+    }
+    auto screen = createScreen(retrievalScreen(), "找回密码");
+    if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(screen.get()))
+        retrieval->setPhoneNum(accountField_->text());
+    presentViewController(screen, true);
+}
+
+bool TamvoLoginViewController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                                             const std::string& replacement) {
+    const auto edit = login_form::editField(field.tag(), field.text(), range, replacement);
+    if (edit.replacement) field.setText(*edit.replacement);
+    return edit.accept;
+}
+
+void TamvoLoginViewController::textFieldDidEndEditing(kit::TextField& field) {
+    if (auto colour = login_form::endOfEditingColour(field.tag(), field.text())) field.setTextColor(*colour);
+}
+
+bool TamvoLoginViewController::textFieldShouldReturn(kit::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void TamvoLoginViewController::customSwitchSetStatus(unsigned status) {
+    passwordField_->setSecureTextEntry(status == 0);
+    passwordField_->setFont(gfx::Font::system(kFieldFontSize));
+    passwordField_->becomeFirstResponder();
+}
+
+double TamvoLoginViewController::layOutForm(kit::View& container, gfx::Point origin, double width) {
+    struct Row {
+        const char* picture;
+        const char* icon;
+        std::shared_ptr<kit::TextField> field;
+    };
+    const Row rows[] = {
+        {"VYRK_iPhone_morepage_loginbox_top_bar.png", "VYRK_iPhone_morepage_loginicons_phonenum.png",
+         accountField_},
+        {"VYRK_iPhone_morepage_loginbox_bottom_bar.png", "VYRK_iPhone_morepage_loginicons_password.png",
+         passwordField_},
+    };
+    double y = origin.y;
+    for (const auto& row : rows) {
+        auto background = std::make_shared<kit::ImageView>(gfx::Rect{origin.x, y, width, kRowHeight});
+        background->setImage(gfx::Image::named(row.picture)->stretchable({10, 10, 10, 10}));
+        container.addSubview(background);
+        auto icon = std::make_shared<kit::ImageView>(
+            gfx::Rect{origin.x + 12, y + (kRowHeight - kIconSide) / 2, kIconSide, kIconSide});
+        icon->setImage(gfx::Image::named(row.icon));
+        container.addSubview(icon);
+        row.field->setFrame({origin.x + 44, y, width - 54, kRowHeight});
+        container.addSubview(row.field);
+        y += kRowHeight;
+    }
+
+    y += 12;
+    auto showLabel = std::make_shared<kit::Label>(gfx::Rect{origin.x + 10, y, 120, CustomSwitch::kHeight});
+    showLabel->setText(kShowPasswordText);
+    showLabel->setFont(gfx::Font::system(kFieldFontSize));
+    showLabel->setTextColor(*gfx::Color::fromHex("5F5F5F"));
+    showLabel->setBackgroundColor(gfx::Color::clear());
+    container.addSubview(showLabel);
+    switchOne_->setFrame(
+        {origin.x + width - CustomSwitch::kWidth - 10, y, CustomSwitch::kWidth, CustomSwitch::kHeight});
+    container.addSubview(switchOne_);
+
+    y += CustomSwitch::kHeight + 30;
+    registLable_->setTextAndCenter(kRegisterLinkText, {origin.x + width / 4, y});
+    passwdLable_->setTextAndCenter(kRetrieveLinkText, {origin.x + width * 3 / 4, y});
+    container.addSubview(registLable_);
+    container.addSubview(passwdLable_);
+    return y + 20 - origin.y;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// What both login screens share: the account and password fields with their
+// text rules and hints, the show-password switch, the links to registration
+// and password retrieval, the remembered login that prefills the form, and
+// the login itself. A login that succeeds is remembered, posts "userLogin"
+// and dismisses the navigation that holds the screen; one that fails leaves
+// the form as it was (the login manager shows why). The idioms lay the form
+// out and differ in the checks before sending.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "kit/TextField.h"
+#include "kit/ViewController.h"
+#include "ui/CustomSwitch.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class UnderLineLabel;
+
+// A screen that is opened for one mobile number (password retrieval).
+class TamvoPhoneNumberScreen {
+  public:
+    virtual ~TamvoPhoneNumberScreen() = default;
+    virtual void setPhoneNum(const std::string& phoneNumber) = 0;
+};
+
+class TamvoLoginViewController : public kit::ViewController,
+                                 public kit::TextFieldDelegate,
+                                 public CustomSwitchDelegate {
+  public:
+    static constexpr const char* kEmptyForRetrievalMessage = "请输入手机号码才能找回密码";
+    static constexpr const char* kRegisterLinkText = "免费注册";
+    static constexpr const char* kRetrieveLinkText = "忘记密码？";
+    static constexpr const char* kAccountPlaceholder = "手机号码";
+    static constexpr const char* kPasswordPlaceholder = "密码";
+    static constexpr const char* kShowPasswordText = "显示密码";
+    static constexpr double kFieldFontSize = 14;
+    static constexpr double kRowHeight = 45;
+    static constexpr double kIconSide = 22;
+
+    ~TamvoLoginViewController() override;
+
+    kit::TextField& accountField() const { return *accountField_; }
+    kit::TextField& passwordField() const { return *passwordField_; }
+    CustomSwitch& switchOne() const { return *switchOne_; }
+    UnderLineLabel& registLable() const { return *registLable_; }
+    UnderLineLabel& passwdLable() const { return *passwdLable_; }
+
+    // Sends the login after the idiom's checks.
+    void login();
+    // Dismisses the presented navigation, nothing else.
+    void cancel();
+    void registClick();
+    void passwdClick();
+
+    // kit::TextFieldDelegate
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const std::string& replacement) override;
+    void textFieldDidEndEditing(kit::TextField& field) override;
+    bool textFieldShouldReturn(kit::TextField& field) override;
+    // CustomSwitchDelegate: 0 hides the password, 1 shows it.
+    void customSwitchSetStatus(unsigned status) override;
+
+  protected:
+    // Makes the form's controls; the idiom places them in its view.
+    void makeFormControls();
+    // Places the form (two rows on the grouped row pictures, the
+    // show-password switch, the two links) in `container` from `origin`,
+    // `width` wide; answers the height it took.
+    double layOutForm(kit::View& container, gfx::Point origin, double width);
+    // Wires the controls to the screen and fills in the remembered login.
+    void wireForm();
+
+    // The idiom's checks before sending; false after it showed why.
+    virtual bool checkBeforeLogin() = 0;
+    virtual std::string registrationScreen() const = 0;
+    virtual std::string retrievalScreen() const = 0;
+    // The phone pushes registration onto its navigation, the tablet presents it.
+    virtual void showRegistration(const std::shared_ptr<kit::ViewController>& screen) = 0;
+
+    static void showInputAlert(const std::string& message);
+
+    std::shared_ptr<kit::TextField> accountField_;
+    std::shared_ptr<kit::TextField> passwordField_;
+    std::shared_ptr<CustomSwitch> switchOne_;
+    std::shared_ptr<UnderLineLabel> registLable_;
+    std::shared_ptr<UnderLineLabel> passwdLable_;
+
+  private:
+    void loginSucceeded(const nlohmann::json& reply);
+    void loginFailed(const net::Request* request, const net::Error* error);
+
+    // The account and the plain password of the login under way, remembered
+    // once it succeeds.
+    std::string sentAccount_;
+    std::string sentPassword_;
+};

@@ -1,0 +1,31 @@
+#include "account/TamvoPadPanel.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/View.h"
+
+namespace pad_panel {
+
+std::shared_ptr<kit::View> addCentredPanel(kit::View& root, double width, double top, double height) {
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
+    auto panel =
+        std::make_shared<kit::View>(gfx::Rect{(root.bounds().size.width - width) / 2, top, width, height});
+    panel->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    panel->setBackgroundColor(gfx::Color::clear());
+    root.addSubview(panel);
+    return panel;
+}
+
+std::shared_ptr<kit::Button> panelButton(const gfx::Rect& frame, const std::string& title,
+                                         const std::string& stem, const gfx::Color& titleColour) {
+    auto button = std::make_shared<kit::Button>(frame);
+    button->setBackgroundImage(gfx::Image::named(stem + "_n.png"));
+    button->setBackgroundImage(gfx::Image::named(stem + "_p.png"), kit::ControlStateHighlighted);
+    button->setTitle(title);
+    button->setTitleColor(titleColour);
+    button->titleLabel().setFont(gfx::Font::system(16));
+    return button;
+}
+
+}  // namespace pad_panel

@@ -1,0 +1,78 @@
+#include "account/TamvoPasswordViewController.h"
+
+#include "account/TamvoPasswordForm.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/AlertView.h"
+#include "kit/ImageView.h"
+#include "kit/TextField.h"
+#include "net/Params.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/WeakCalls.h"
+
+void TamvoPasswordViewController::makeFields(kit::View& container, gfx::Point origin, double width) {
+    struct Row {
+        const char* picture;
+        const char* placeholder;
+        std::shared_ptr<kit::TextField>* field;
+    };
+    const Row rows[] = {
+        {"VYRK_iPhone_morepage_loginbox_top_bar.png", "原始密码", &oldTextField_},
+        {"VYRK_iPhone_morepage_loginbox_mid_bar.png", "新密码", &nowTextField_},
+        {"VYRK_iPhone_morepage_loginbox_bottom_bar.png", "确认新密码", &comirmField_},
+    };
+    double y = origin.y;
+    for (const auto& row : rows) {
+        auto background = std::make_shared<kit::ImageView>(gfx::Rect{origin.x, y, width, kRowHeight});
+        background->setImage(gfx::Image::named(row.picture)->stretchable({10, 10, 10, 10}));
+        container.addSubview(background);
+        auto icon = std::make_shared<kit::ImageView>(gfx::Rect{origin.x + 12, y + 11.5, 22, 22});
+        icon->setImage(gfx::Image::named("VYRK_iPhone_morepage_loginicons_password.png"));
+        container.addSubview(icon);
+        auto field = std::make_shared<kit::TextField>(gfx::Rect{origin.x + 44, y, width - 54, kRowHeight});
+        field->setPlaceholder(row.placeholder);
+        field->setSecureTextEntry(true);
+        field->setFont(gfx::Font::system(kFieldFontSize));
+        container.addSubview(field);
+        *row.field = field;
+        y += kRowHeight;
+    }
+}
+
+void TamvoPasswordViewController::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    ProgressHUD::stop();
+}
+
+void TamvoPasswordViewController::save() {
+    view()->endEditing(true);
+    const auto problem =
+        password_form::changeFormProblem(TamvoLoginManager::shareManager()->isLogin(), oldTextField_->text(),
+                                         nowTextField_->text(), comirmField_->text());
+    if (problem) {
+        auto alert = std::make_shared<kit::AlertView>(
+            std::string("提示"), *problem, std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"));
+        alert->show();
+        return;
+    }
+    ProgressHUD::startIsEnabled(true);
+    net::Params form;
+    form.add("oldPassword", oldTextField_->text());
+    form.add("newPassword", nowTextField_->text());
+    auto self = std::static_pointer_cast<TamvoPasswordViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->modifyPassWord(
+        form, weak_calls::call(self, &TamvoPasswordViewController::changed),
+        weak_calls::call(self, &TamvoPasswordViewController::refused));
+}
+
+void TamvoPasswordViewController::changed(const net::Request*) {
+    close();
+    ProgressHUD::stop();
+}
+
+void TamvoPasswordViewController::refused(const net::Request*, const net::Error*) {
+    // The manager has shown the status message or the transport failure.
+    ProgressHUD::stop();
+}

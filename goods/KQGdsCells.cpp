@@ -1,0 +1,80 @@
+#include "goods/KQGdsCells.h"
+
+#include "gfx/Context.h"
+#include "gfx/Font.h"
+#include "ui/TamvoCommentStarView.h"
+#include "ui/TamvoStrikeLabel.h"
+
+namespace {
+
+const gfx::Color kGdsCellText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
+const gfx::Color kGdsCellPrice = gfx::Color::rgb255(0xF0, 0x5B, 0x0C);
+
+std::shared_ptr<kit::Label> gdsCellLabel(kit::View& parent, double fontSize, const gfx::Color& colour) {
+    auto label = std::make_shared<kit::Label>();
+    label->setFont(gfx::Font::system(fontSize));
+    label->setTextColor(colour);
+    label->setBackgroundColor(gfx::Color::clear());
+    parent.addSubview(label);
+    return label;
+}
+
+}  // namespace
+
+KQTitlePriceCell::KQTitlePriceCell(double width)
+    : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
+    setFrame({0, 0, width, 60});
+    auto& content = *contentView();
+    aTitleLabel = gdsCellLabel(content, 16, kGdsCellText);
+    aTitleLabel->setFont(gfx::Font::boldSystem(16));
+    aTitleLabel->setNumberOfLines(0);
+    aDetailLabel = gdsCellLabel(content, 13, gfx::Color::grey());
+    aDetailLabel->setNumberOfLines(0);
+    phonePriceTitle = gdsCellLabel(content, 14, kGdsCellText);
+    phonePriceTitle->setText("价格:");
+    phonePriceLabel = gdsCellLabel(content, 16, kGdsCellPrice);
+    secondPriceTitle = gdsCellLabel(content, 14, kGdsCellText);
+    secondPriceTitle->setText("尾款:");
+    secondPriceLabel = gdsCellLabel(content, 14, kGdsCellPrice);
+    secondPriceTitle->setHidden(true);
+    secondPriceLabel->setHidden(true);
+    marketPriceTitle = gdsCellLabel(content, 13, gfx::Color::grey());
+    marketPriceTitle->setText("市场价:");
+    marketPriceLabel = std::make_shared<TamvoStrikeLabel>();
+    marketPriceLabel->setFont(gfx::Font::system(13));
+    marketPriceLabel->setTextColor(gfx::Color::grey());
+    marketPriceLabel->setBackgroundColor(gfx::Color::clear());
+    content.addSubview(marketPriceLabel);
+    disclosureIV = std::make_shared<kit::ImageView>();
+    content.addSubview(disclosureIV);
+}
+
+KQCountCell::KQCountCell(const char* reuseIdentifier, const char* caption, double width)
+    : kit::TableViewCell(kit::TableViewCellStyle::Default, reuseIdentifier) {
+    setFrame({0, 0, width, 40});
+    showLabel = gdsCellLabel(*contentView(), 15, kGdsCellText);
+    showLabel->setFrame({10, 10, 80, 20});
+    showLabel->setText(caption);
+    memberCntLabel = gdsCellLabel(*contentView(), 13, gfx::Color::grey());
+    memberCntLabel->setFrame({190, 10, 100, 20});
+    setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
+}
+
+KQGdsCmtCell::KQGdsCmtCell(double width) : KQCountCell(kReuseIdentifier, "商品评价", width) {
+    starView = std::make_shared<TamvoCommentStarView>(gfx::Rect{90, 12, 90, 16});
+    contentView()->addSubview(starView);
+}
+
+KQShowOrderCell::KQShowOrderCell(const char* reuseIdentifier, double width)
+    : KQCountCell(reuseIdentifier, "晒单", width) {}
+
+TamvoParaBtn::TamvoParaBtn(const gfx::Rect& frame) : kit::Button(frame) {}
+
+void TamvoParaBtn::draw(gfx::Context& context) {
+    if (isEnabled()) {
+        const auto inner = bounds().inset(kBorder / 2, kBorder / 2);
+        context.fillRect(bounds(), gfx::Color::white());
+        context.strokeRect(inner, isSelected() ? kGdsCellPrice : kGdsCellText, {kBorder});
+    }
+    kit::Button::draw(context);
+}

@@ -1,0 +1,56 @@
+#include "goods/TamvoGoodsVC_Twins.h"
+
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+constexpr const char* kGoodsDetailTitle = "商品详情";
+}
+
+void TamvoGoodsVC_iPhone::navBackClick(kit::Button& sender) {
+    backBtnTapped(sender);
+}
+
+std::shared_ptr<KQGDSTBDelegate> TamvoGoodsVC_iPhone::makeTableDelegate() const {
+    return std::make_shared<KQGDSTBDelegate_iPhone>();
+}
+
+std::shared_ptr<TamvoPicPageShowView> TamvoGoodsVC_iPhone::makeStrip(const gfx::Rect& frame) const {
+    return TamvoPicPageShowView::make<TamvoPicPageShowView_iPhone>(frame);
+}
+
+std::shared_ptr<kit::View> TamvoGoodsVC_iPhone::makeTopBar() {
+    auto bar = TamvoNavgationView::make({0, 0, view()->bounds().size.width, 0});
+    bar->initWithTitle(std::string(kGoodsDetailTitle), std::string("返回"), std::nullopt);
+    bar->rightButton().setHidden(true);
+    bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(shared_from_this()));
+    return bar;
+}
+
+void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
+    backBtnTapped(sender);
+}
+
+void TamvoGoodsVC_iPad::viewWillDisappear(bool) {
+    ProgressHUD::stop();
+}
+
+std::shared_ptr<KQGDSTBDelegate> TamvoGoodsVC_iPad::makeTableDelegate() const {
+    return std::make_shared<KQGDSTBDelegate_iPad>();
+}
+
+std::shared_ptr<TamvoPicPageShowView> TamvoGoodsVC_iPad::makeStrip(const gfx::Rect& frame) const {
+    return TamvoPicPageShowView::make<TamvoPicPageShowView_iPad>(frame);
+}
+
+std::shared_ptr<kit::View> TamvoGoodsVC_iPad::makeTopBar() {
+    auto bar = TamvoiPadNavView::make();
+    bar->titleLable().setText(kGoodsDetailTitle);
+    bar->setDelegate(std::dynamic_pointer_cast<iPadNavDelegate>(shared_from_this()));
+    return bar;
+}
+
+void TamvoGoodsVC_iPad::willOpenDiscountList(kit::ViewController& list) {
+    if (auto* pane = dynamic_cast<TamvoHomePagePane*>(&list)) pane->setIsHomePage(isHomePage_);
+}

@@ -1,0 +1,268 @@
+// The goods detail in the headless host against the scripted server: choose
+// a variant and put it in the cart, refused replies, the favourite mark and
+// the maybe-like strip, on both idioms.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "goods/GoodsScreens.h"
+#include "goods/TamvoGoodsVC.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
+#include "kit/TableView.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
+
+namespace {
+
+constexpr const char* kDetailAction = "goods!goodsDetial.action";
+constexpr const char* kMaybeLikeAction = "goods!mayBelike.action";
+
+std::string detailReply(const std::string& saleType = "common", int favourites = 3) {
+    return R"({"ResultStatus":200,"saleType":")" + saleType + R"(","favouriteCount":)" +
+           std::to_string(favourites) + R"(,"goodsImages":["/img/a.png","/img/b.png"],
+      "allParams":[
+        {"specid":"1","name":"颜色","specificationValueStore":[{"id":"11","name":"黑"},{"id":"12","name":"白"}]},
+        {"specid":"2","name":"容量","specificationValueStore":[{"id":"21","name":"64G"},{"id":"22","name":"128G"}]}],
+      "prodlist":[
+        {"productId":"101","productName":"星河 黑 64G","description":"d","price":"10.00","marketPrice":"12.00","firstPayment":"1.00","secondPayment":"9.00","packs":{"1":"11","2":"21"}},
+        {"productId":"102","productName":"星河 黑 128G","description":"d","price":"20.00","marketPrice":"22.00","firstPayment":"2.00","secondPayment":"18.00","packs":{"1":"11","2":"22"}},
+        {"productId":"103","productName":"星河 白 64G","description":"d","price":"30.00","marketPrice":"32.00","firstPayment":"3.00","secondPayment":"27.00","packs":{"1":"12","2":"21"}}]})";
+}
+
+class GoodsDetailScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        registerGoodsScreens();
+        replyShop("GET", kMaybeLikeAction, R"({"ResultStatus":200,"goodsList":[]})");
+    }
+    void TearDown() override {
+        TamvoTourStops::clear();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    std::string twin() const {
+        return idiom() == kit::Idiom::Tablet ? "TamvoGoodsVC_iPad" : "TamvoGoodsVC_iPhone";
+    }
+
+    std::shared_ptr<TamvoGoodsVC> showDetail(const std::string& goodsId = "1") {
+        auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(createScreen(twin(), "x"));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        screen->setProductInfoDict(base::json::Json{{"goodsId", goodsId},
+                                                    {"name", "星河"},
+                                                    {"imgurl", "/img/s.png"},
+                                                    {"commentcount", 25},
+                                                    {"level", 4},
+                                                    {"shaidan", 2}});
+        show(std::make_shared<kit::ViewController>(), true);
+        navigation()->pushViewController(screen, false);
+        host().advance(0);
+        waitForDetail(*screen);
+        return screen;
+    }
+    // Turns the clock in small steps until `done`, as a person waits for an answer.
+    bool waitUntil(const std::function<bool()>& done) {
+        return runUntil([&] {
+            host().advance(0.25);
+            return done();
+        });
+    }
+    void waitForDetail(const TamvoGoodsVC& screen) {
+        EXPECT_TRUE(waitUntil([&] { return !screen.isLoadingDetail(); }));
+        host().advance(1);
+    }
+    kit::Button* button(std::string_view title) {
+        return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
+    }
+    // Brings row 3 into sight and taps `title` in it.
+    bool tapInPanel(const TamvoGoodsVC& screen, std::string_view title) {
+        screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
+                                                        kit::TableViewScrollPosition::Top, false);
+        host().settle();
+        auto* view = host().findByText(title);
+        // Where a person's finger lands: a caption passes the touch to the button under it.
+        if (!view || !host().tapAt(host::HeadlessHost::screenCenter(*view))) return false;
+        host().advance(0.5);
+        return true;
+    }
+    std::vector<std::shared_ptr<TamvoShopCartItem>> deviceCart() {
+        std::vector<std::shared_ptr<TamvoShopCartItem>> lines;
+        TamvoShopCartManager::shopCartManager()->getShoppingCartList(
+            [&](const net::Request*, const ShopCartList& list) { lines = list.lines; }, {});
+        return lines;
+    }
+};
+
+TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariantInTheCart) {
+    replyShop("GET", kDetailAction, detailReply());
+    auto screen = showDetail();
+    ASSERT_TRUE(screen);
+    ASSERT_NE(host().findByText("星河 黑 64G"), nullptr);  // row 0 shows the first variant
+    auto* handOff = button("加入购物车");
+    ASSERT_NE(handOff, nullptr);
+    EXPECT_FALSE(handOff->isEnabled());
+    EXPECT_NE(button("加入关注(3)"), nullptr);
+
+    ASSERT_TRUE(tapInPanel(*screen, "请选择-颜色、容量"));
+    ASSERT_TRUE(tapInPanel(*screen, "黑"));
+    EXPECT_FALSE(button("加入购物车")->isEnabled());
+    ASSERT_TRUE(tapInPanel(*screen, "128G"));
+    ASSERT_NE(host().findByText("星河 黑 128G"), nullptr);
+    EXPECT_NE(host().findByText("￥20.00"), nullptr);
+    keepScreenshot("goods-detail-open-" + idiomName() + ".png");
+
+    handOff = button("加入购物车");
+    ASSERT_TRUE(handOff->isEnabled());
+    ASSERT_TRUE(host().tap(*handOff));
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
+    auto cart = deviceCart();
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0]->goodsId(), "102");
+    EXPECT_EQ(cart[0]->goodsNum(), 1);
+    EXPECT_DOUBLE_EQ(cart[0]->goodsPrice(), 20.0);
+    EXPECT_EQ(cart[0]->goodsImage(), "/img/s.png");
+}
+
+TEST_P(GoodsDetailScreenTest, AGoodsWithoutParametersSellsAtOnceAndSaysSoWhenThePanelIsAsked) {
+    replyShop("GET", kDetailAction,
+              R"({"ResultStatus":200,"saleType":"common","allParams":[],
+                  "prodlist":[{"productId":"55","productName":"数据线","price":"9.00","packs":{}}]})");
+    auto screen = showDetail();
+    ASSERT_TRUE(tapInPanel(*screen, "请选择-"));
+    EXPECT_EQ(hud().text, "暂无可选择参数");
+    host().advance(2);  // the message goes by itself
+    auto* handOff = button("加入购物车");
+    ASSERT_TRUE(handOff && handOff->isEnabled());
+    ASSERT_TRUE(host().tap(*handOff));
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
+    auto cart = deviceCart();
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0]->goodsId(), "55");
+}
+
+TEST_P(GoodsDetailScreenTest, TapsWhileTheServerCartAnswersAddNothingMore) {
+    logIn();
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
+    replyShop("GET", kDetailAction,
+              R"({"ResultStatus":200,"saleType":"common","prodlist":[{"productId":"55","price":"9.00"}]})");
+    server().hold("GET", shopPath("cart_item!add.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    auto screen = showDetail();
+    auto* handOff = button("加入购物车");
+    ASSERT_TRUE(handOff && handOff->isEnabled());
+    ASSERT_TRUE(host().tap(*handOff));
+    ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", "cart_item!add.action").size() == 1u; }));
+    ASSERT_TRUE(host().tap(*handOff));
+    host().advance(1);
+    server().release();
+    ASSERT_TRUE(waitUntil([&] { return postCount("AddNewItemToShopCartSuc") == 1; }));
+    host().advance(1);
+    EXPECT_EQ(shopRequests("GET", "cart_item!add.action").size(), 1u);
+    EXPECT_EQ(postCount("AddNewItemToShopCartSuc"), 1);
+}
+
+TEST_P(GoodsDetailScreenTest, ARefusedOrFailedDetailIsNotKeptAndIsAskedAgainOnReturn) {
+    replyShopStatus("GET", kDetailAction, 500);
+    auto screen = showDetail();
+    EXPECT_TRUE(screen->goodsDetailInfo().is_null());
+    EXPECT_EQ(button("加入购物车"), nullptr);  // no sale type, so no title
+
+    replyShop("GET", kDetailAction, detailReply());
+    navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
+    settle();
+    navigation()->popViewControllerAnimated(false);
+    host().advance(0);
+    waitForDetail(*screen);
+    EXPECT_EQ(shopRequests("GET", kDetailAction).size(), 2u);
+    EXPECT_FALSE(screen->goodsDetailInfo().is_null());
+    EXPECT_NE(button("加入购物车"), nullptr);
+    keepScreenshot("goods-detail-" + idiomName() + ".png");
+
+    // Coming back once the detail is here asks nothing more.
+    navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
+    settle();
+    navigation()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(shopRequests("GET", kDetailAction).size(), 2u);
+}
+
+TEST_P(GoodsDetailScreenTest, TheFavouriteMarkFollowsOnlyWhatTheServerTook) {
+    logIn();
+    replyShop("GET", kDetailAction, detailReply("common", 0));
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
+    replyShopStatus("GET", "favourite!add.action", 500);
+    auto screen = showDetail();
+    auto& table = *screen->tableDelegate();
+    ASSERT_TRUE(tapInPanel(*screen, "加入关注(0)"));
+    ASSERT_TRUE(waitUntil([&] { return !table.isFavouriteUnderWay(); }));
+    EXPECT_NE(button("加入关注(0)"), nullptr);
+    EXPECT_FALSE(screen->tableDelegate()->hasAddToFavorItem());
+
+    replyShop("GET", "favourite!add.action", R"({"ResultStatus":200})");
+    host().advance(2);
+    ASSERT_TRUE(tapInPanel(*screen, "加入关注(0)"));
+    ASSERT_TRUE(waitUntil([&] { return !table.isFavouriteUnderWay(); }));
+    EXPECT_NE(button("取消关注(1)"), nullptr);
+    EXPECT_TRUE(screen->tableDelegate()->hasAddToFavorItem());
+    EXPECT_EQ(screen->tableDelegate()->likeNum(), 1);
+}
+
+TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail) {
+    replyShop("GET", kDetailAction, detailReply());
+    replyShop("GET", kMaybeLikeAction,
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"5","imgurl":"/a.png"},{"goodsId":"6"},
+                                                   {"goodsId":"7","imgurl":"/c.png"}]})");
+    auto screen = showDetail();
+    ASSERT_TRUE(waitUntil([&] { return screen->recommedPicsView()->imageURLArray().size() == 2u; }));
+    // Tile 1 is the third goods: the one without a picture has no tile.
+    auto* tile = screen->recommedPicsView()->viewWithTag(TamvoPicPageShowView::kTileTagBase + 1);
+    ASSERT_NE(tile, nullptr);
+    screen->goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0),
+                                                     kit::TableViewScrollPosition::Bottom, false);
+    screen->goodsTableView()->setContentOffset(screen->goodsTableView()->maximumContentOffset());
+    host().advance(1);
+    ASSERT_TRUE(host().tap(*tile));
+    ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", kDetailAction).size() == 2u; }));
+    ASSERT_EQ(navigation()->viewControllers().size(), 2u);
+    EXPECT_NE(navigation()->viewControllers().back(), screen);
+    EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "7");
+}
+
+TEST_P(GoodsDetailScreenTest, ARefreshedStripReplacesItsTiles) {
+    replyShop("GET", kDetailAction, detailReply());
+    auto screen = showDetail();
+    auto& strip = *screen->goodsPicsView();
+    int tiles = 0;
+    for (const auto& view : strip.subviews())
+        if (view->tag() >= TamvoPicPageShowView::kTileTagBase) ++tiles;
+    EXPECT_EQ(tiles, 2);  // the reply's two pictures, not stacked on the summary's one
+}
+
+TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage) {
+    replyShop("GET", kDetailAction, detailReply());
+    auto screen = showDetail();
+    auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get());
+    ASSERT_EQ(pane != nullptr, idiom() == kit::Idiom::Tablet);
+    if (pane) pane->setIsHomePage(true);
+    auto* back = host().find<kit::Button>(
+        [&](kit::Button& b) { return b.currentTitle() == "返回" && b.isDescendantOf(screen->view().get()); });
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(host().tap(*back));
+    host().advance(1);
+    EXPECT_EQ(postCount("HomeBackBtnTapped"), pane ? 1 : 0);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+}
+
+TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);
+
+}  // namespace
