@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumTaps.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
@@ -56,12 +57,7 @@ class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
         host().advance(1);
         ASSERT_TRUE(tab->menuController()->showingLeftView());
     }
-    bool tapRow(const std::string& title) {
-        auto shown = host().findAll<kit::View>([&](kit::View& view) {
-            return view.displayedText() == title && host::HeadlessHost::isVisible(view);
-        });
-        return !shown.empty() && host().tapAt(host::HeadlessHost::screenCenter(*shown.front()));
-    }
+    bool tapRow(const std::string& title) { return forum_taps::tapText(host(), title); }
 
     std::shared_ptr<TamvoForumViewController_iPhone> tab;
     TamvoLeftViewController_iPhone* menu = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
@@ -84,13 +85,7 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         host().settle();
     }
     std::vector<RecordedRequest> pages() const { return forumRequests("GET", "categoryTopic.action"); }
-    // A tap where the text shows, as a person taps it: whatever lies on top takes it.
-    bool tapText(const std::string& text) {
-        auto shown = host().findAll<kit::View>([&](kit::View& view) {
-            return view.displayedText() == text && host::HeadlessHost::isVisible(view);
-        });
-        return !shown.empty() && host().tapAt(host::HeadlessHost::screenCenter(*shown.front()));
-    }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
     kit::ViewController* topScreen() const { return navigation()->topViewController().get(); }
 
     std::shared_ptr<TamvoForumViewController_iPhone> tab;
@@ -117,7 +112,7 @@ TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 }
 
-TEST_P(ForumHomePhoneTest, DISABLED_TabsLoadOnceAndPicturesOpenTheirPost) {
+TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
     openTab();
     ASSERT_TRUE(tapText("图片"));
     waitIdle();
@@ -133,18 +128,20 @@ TEST_P(ForumHomePhoneTest, DISABLED_TabsLoadOnceAndPicturesOpenTheirPost) {
     navigation()->popViewControllerAnimated(false);
     waitIdle();
 
-    // Back to a loaded tab: no request; the same tab again: nothing at all.
+    // Back to a loaded tab: no page, only the banners again; the same tab
+    // again: nothing at all.
     ASSERT_TRUE(tapText("聚焦"));
     ASSERT_TRUE(tapText("聚焦"));
     waitIdle();
     EXPECT_EQ(pages().size(), 2u);
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 2u);
     EXPECT_EQ(home->selectIndex(), 0);
     // 活动 shares the focus rows but never the banner.
     ASSERT_TRUE(tapText("活动"));
     waitIdle();
     EXPECT_EQ(pages().back().queryValue("mid"), "5");
     EXPECT_FALSE(home->forumTableView().tableHeaderView());
-    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 1u);
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 2u);
 }
 
 TEST_P(ForumHomePhoneTest, PullUpPagesUntilTheEndAndPullDownStartsAgain) {
@@ -174,7 +171,7 @@ TEST_P(ForumHomePhoneTest, PullUpPagesUntilTheEndAndPullDownStartsAgain) {
     EXPECT_TRUE(list.isContinue());
 }
 
-TEST_P(ForumHomePhoneTest, DISABLED_VoteButtonsFollowTheLoginAndOpenTheOverlay) {
+TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
     openTab();
     ASSERT_TRUE(tapText("投票"));
     waitIdle();
@@ -205,6 +202,7 @@ TEST_P(ForumHomePhoneTest, DISABLED_VoteButtonsFollowTheLoginAndOpenTheOverlay) 
     const auto sent = pages().size();
     home->removeWindow();
     waitIdle();
+    host().advance(1);  // the reload's progress display fades out
     EXPECT_FALSE(home->maskWindow());
     EXPECT_TRUE(window().isKeyWindow());
     EXPECT_EQ(pages().size(), sent + 1) << "closing the overlay reloads the list";
