@@ -4,6 +4,7 @@
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
@@ -37,6 +38,15 @@ std::shared_ptr<kit::ImageView> image(const gfx::Rect& frame, const char* name) 
     auto view = std::make_shared<kit::ImageView>(gfx::Image::named(name));
     view->setFrame(frame);
     return view;
+}
+
+void styleVoteButton(kit::Button& button, bool filled) {
+    button.setBackgroundImage(
+        gfx::Image::named(filled ? "VYRK_iPhone_Secpage_s_obtn_n.png" : "VYRK_iPhone_Topbar_wbtn_n.png"));
+    button.setBackgroundImage(
+        gfx::Image::named(filled ? "VYRK_iPhone_Secpage_s_obtn_p.png" : "VYRK_iPhone_Topbar_wbtn_p.png"),
+        kit::ControlStateHighlighted);
+    button.setTitleColor(filled ? gfx::Color::white() : *gfx::Color::fromHex("#5F5F5F"));
 }
 
 std::shared_ptr<TamvoCustomOrderButton> postButton(const gfx::Rect& frame) {

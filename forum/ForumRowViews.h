@@ -8,6 +8,7 @@
 #include "gfx/Geometry.h"
 
 namespace kit {
+class Button;
 class ImageView;
 class Label;
 class RemoteImageView;
@@ -31,6 +32,8 @@ std::shared_ptr<kit::RemoteImageView> picture(const gfx::Rect& frame, const char
 // Loads a forum picture path at low priority.
 void loadPicture(kit::RemoteImageView& view, const std::string& path);
 std::shared_ptr<kit::ImageView> image(const gfx::Rect& frame, const char* name);
+// The vote rows' buttons: filled (the vote) or white (the comment).
+void styleVoteButton(kit::Button& button, bool filled);
 // An invisible tap area over one post of a row.
 std::shared_ptr<TamvoCustomOrderButton> postButton(const gfx::Rect& frame);
 // Author and time as one line: "name|time".

@@ -28,12 +28,7 @@ namespace {
 
 std::shared_ptr<kit::Button> voteRowButton(const gfx::Rect& frame, bool filled) {
     auto button = std::make_shared<kit::Button>(frame);
-    button->setBackgroundImage(
-        gfx::Image::named(filled ? "VYRK_iPhone_Secpage_s_obtn_n.png" : "VYRK_iPhone_Topbar_wbtn_n.png"));
-    button->setBackgroundImage(
-        gfx::Image::named(filled ? "VYRK_iPhone_Secpage_s_obtn_p.png" : "VYRK_iPhone_Topbar_wbtn_p.png"),
-        kit::ControlStateHighlighted);
-    button->setTitleColor(filled ? gfx::Color::white() : *gfx::Color::fromHex("#5F5F5F"));
+    forum_rows::styleVoteButton(*button, filled);
     return button;
 }
 
