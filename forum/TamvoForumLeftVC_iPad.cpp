@@ -1,5 +1,7 @@
 #include "forum/TamvoForumLeftVC_iPad.h"
 
+#include <utility>
+
 #include "base/NotificationCenter.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
@@ -25,8 +27,9 @@ void TamvoForumLeftVC_iPad::initView() {
     auto& root = *view();
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
-    for (const char* name : {kMenuScreen, kUserCentreScreen}) {
-        auto navigation = std::make_shared<kit::NavigationController>(createScreen(name, "论坛"));
+    for (auto [name, title] :
+         {std::pair{kMenuScreen, "论坛版块"}, std::pair{kUserCentreScreen, "个人中心"}}) {
+        auto navigation = std::make_shared<kit::NavigationController>(createScreen(name, title));
         navigation->setNavigationBarHidden(true);
         addChildViewController(navigation);
         navigation->view()->setFrame(root.bounds());

@@ -9,12 +9,14 @@
 
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
+#include "base/Settings.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
 #include "forum/TamvoForumLists.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/ImageView.h"
@@ -120,6 +122,7 @@ TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
     EXPECT_EQ(pages()[1].queryValue("mid"), "4");
     EXPECT_FALSE(home->forumTableView().tableHeaderView());
     EXPECT_EQ(home->forumTableView().numberOfRowsInSection(0), 10);
+    EXPECT_TRUE(keepScreenshot("forum-pictures-" + idiomName() + ".png"));
     // Right post of the first row.
     ASSERT_TRUE(tapText("4-2"));
     waitIdle();
@@ -298,6 +301,17 @@ TEST_P(ForumHomePhoneTest, AFailedFirstPageEndsTheSpinnersAndShowsTheEmptyPictur
     EXPECT_FALSE(home->backImageView().isHidden());
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     EXPECT_FALSE(home->forumTableView().reloading());
+}
+
+TEST_P(ForumHomePhoneTest, AnUnreachableServerShowsTheNoNetworkPicture) {
+    // Nothing listens on the discard port of this machine.
+    base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
+    openTab();
+    ASSERT_TRUE(runUntil([&] { return !home->backImageView().isHidden(); }));
+    waitIdle();
+    host().advance(1);
+    EXPECT_EQ(home->backImageView().image(), gfx::Image::named(TamvoForumHome::kNoNetworkPicture));
+    EXPECT_TRUE(keepScreenshot("forum-no-network-" + idiomName() + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, ForumHomePhoneTest, ::testing::Values(kit::Idiom::Phone),
