@@ -86,6 +86,16 @@ TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThrea
     ASSERT_EQ(stack->viewControllers().size(), depth + 1);
     EXPECT_EQ(stack->topViewController()->title(), title);
     EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed()) << "the thread covers the tab bar";
+
+    // Back at once, as a screen that closes itself does: the tabs take taps again.
+    stack->popViewControllerAnimated(false);
+    settleRoad();
+    ASSERT_TRUE(tapText("聚焦"));
+    settleRoad();
+    EXPECT_EQ(home()->selectIndex(), 0);
+    ASSERT_TRUE(tapText("首页"));
+    settleRoad();
+    EXPECT_FALSE(home()) << "the home tab shows";
 }
 
 TEST_P(ForumRoadTest, TipsFilterByTypeAndTwoMoreTapsShowTheWholeBoard) {
