@@ -146,8 +146,12 @@ TEST_P(ForumRoadTest, PullUpsOnNewThreadsAppendPagesUntilTheEnd) {
 TEST_P(ForumRoadTest, TheDemoMembersVotesOpenTheOverlayWhichGivesTheKeyBack) {
     logIn(kDemoUser, kDemoPassword);
     openCommunity();
+    // What the login showed (its toast, the progress display) has faded.
+    host().advance(3);
+    ASSERT_TRUE(idle());
     ASSERT_TRUE(tapText("投票"));
     settleRoad();
+    ASSERT_EQ(home()->selectIndex(), 5);
     ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_FALSE(host().findByText("查看结果"));
     // The demo member voted on the board's oldest thread, on the second page.
