@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
 #include "checkout/CheckoutScreens.h"
+#include "forum/ForumScreens.h"
 #include "goods/GoodsScreens.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoScreens.h"
@@ -31,6 +32,7 @@ void registerAppScreens() {
     // before the shell's, so its screens take their names first.
     registerCheckoutScreens();
     registerAccountScreens();
+    registerForumScreens();
     registerGoodsScreens();
     registerCatalogueScreens();
 
