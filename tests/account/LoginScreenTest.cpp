@@ -120,12 +120,16 @@ TEST_P(LoginScreenTest, PasswordWithOtherCharactersIsRefusedOnThePhoneSentOnTheT
 
 TEST_P(LoginScreenTest, AcceptedLoginIsRememberedPostsOnceAndCloses) {
     answerLogin(kLoginReply);
+    // Held, so the spinner can be seen before the answer.
+    server().hold("GET", shopPath("login.action"), testing_support::FakeReply::json(kLoginReply));
     present();
     // Ten digits and a three-letter password pass: only the hints showed them red.
     fill("1380013800", "abc");
     tapLogin();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     EXPECT_FALSE(hud().blocksTouches);
+    ASSERT_TRUE(server().waitForRequests(1));
+    server().release();
     awaitLoginEnd();
 
     const auto sent = shopRequests("GET", "login.action");

@@ -74,12 +74,16 @@ TEST_P(PasswordScreenTest, LoggedOutIsToldToLogInWhateverTheFieldsHold) {
 
 TEST_P(PasswordScreenTest, AcceptedChangeIsSentAsTypedAndCloses) {
     logIn();
-    replyShopStatus("POST", "member!modPassword.action", 200);
+    // Held, so the spinner can be seen before the answer.
+    server().hold("POST", shopPath("member!modPassword.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     open();
     fill("o", "abc123", "abc123");
     tapSave();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     EXPECT_FALSE(hud().blocksTouches);
+    ASSERT_TRUE(server().waitForRequests(1));
+    server().release();
     awaitAnswer();
     const auto sent = shopRequests("POST", "member!modPassword.action");
     ASSERT_EQ(sent.size(), 1u);
