@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "account/AccountScreens.h"
+#include "account/TamvoPersonViewController_iPad.h"
+#include "account/TamvoPersonViewController_iPhone.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "net/HttpClient.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoScreens.h"
+
+namespace {
+
+const char* kPersonProfileReply =
+    R"({"ResultStatus":200,"name":"演示会员","email":"demo@shop.cn","address":"北京市朝阳区","sign":"你好","sex":0,"img":""})";
+const char* kPersonTreeReply = R"({"ResultStatus":200,"list":[
+    {"id":"11","name":"北京市","children":[{"id":"1101","name":"北京市","children":[{"id":"110105","name":"朝阳区","children":[]}]}]}]})";
+
+class PersonScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        registerAccountScreens();
+        logIn();
+        replyShop("GET", "area!all.action", kPersonTreeReply);
+        base_ = std::make_shared<kit::ViewController>();
+        show(base_, true);
+        // As in the login screen's and the member hub's navigation: the screen has its own bar.
+        navigation()->setNavigationBarHidden(true);
+    }
+    // Pushed, as the member hub opens it.
+    TamvoPersonViewController& open() {
+        screen_ = std::dynamic_pointer_cast<TamvoPersonViewController>(
+            createScreen(idiom() == kit::Idiom::Phone ? "TamvoPersonViewController_iPhone"
+                                                      : "TamvoPersonViewController_iPad",
+                         "个人资料"));
+        EXPECT_TRUE(screen_);
+        navigation()->pushViewController(screen_, true);
+        host().advance(1);
+        awaitRequests();
+        return *screen_;
+    }
+    void awaitRequests() {
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+        host().advance(1);
+    }
+    void tapSave() {
+        if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen_.get()))
+            ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+        else
+            ASSERT_TRUE(host().tap(dynamic_cast<TamvoPersonViewController_iPad&>(*screen_).modifyButton()));
+        host().settle();
+    }
+    void tapRow(int row) {
+        auto cell = screen_->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().tap(*cell));
+        host().advance(1);
+    }
+    bool isOpen() const { return navigation()->topViewController() == screen_; }
+
+    std::shared_ptr<kit::ViewController> base_;
+    std::shared_ptr<TamvoPersonViewController> screen_;
+};
+
+TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_EQ(screen_->idTextField().text(), "演示会员");
+    EXPECT_EQ(screen_->sexLable().text(), "女");
+    EXPECT_EQ(screen_->addressLable().text(), "北京市朝阳区");
+
+    tapRow(0);
+    auto* male = host().findByText("男");
+    ASSERT_TRUE(male);
+    ASSERT_TRUE(host().tap(*male));
+    host().advance(1);
+    EXPECT_EQ(screen_->sexLable().text(), "男");
+    tapRow(1);
+    EXPECT_FALSE(screen_->pickerView().isHidden());
+    EXPECT_TRUE(keepScreenshot("account-profile-" + idiomName() + ".png"));
+
+    // Held, so the spinner can be seen before the answer.
+    server().hold("POST", forumPath("updateMember.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    const auto before = server().requestCount();
+    tapSave();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    server().release();
+    awaitRequests();
+    const auto sent = forumRequests("POST", "updateMember.action");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].part("sex"));
+    EXPECT_EQ(sent[0].part("sex")->content, "1");
+    EXPECT_FALSE(sent[0].part("pic"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "保存成功");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfile) {
+    for (int status : {1024, 999}) {
+        SCOPED_TRACE(status);
+        replyForumStatus("POST", "getMemberInfo.action", status);
+        open();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        screen_->emailField().setText("demo@shop.cn");
+        tapSave();
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, TamvoPersonViewController::kNotLoadedMessage);
+        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
+        navigation()->popViewControllerAnimated(false);
+        host().advance(1);
+    }
+}
+
+TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    screen_->emailField().setText("demo@Shop.cn");
+    tapSave();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "");
+    EXPECT_EQ(visibleAlert()->message, "请输入正确格式的邮箱");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
+    EXPECT_EQ(postCount("changePic"), 0);
+
+    screen_->emailField().setText("demo@shop.cn");
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
+        if (road == 0)
+            replyForumStatus("POST", "updateMember.action", 1023);
+        else
+            server().dropConnection("POST", forumPath("updateMember.action"));
+        tapSave();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");
+    }
+}
+
+TAMVO_BOTH_IDIOMS(PersonScreenTest);
+
+}  // namespace
