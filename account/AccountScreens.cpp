@@ -13,6 +13,7 @@
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoSignView.h"
+#include "account/TamvoSignViewController_iPhone.h"
 #include "account/TamvoThirdViewController.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoTourStops.h"
@@ -31,6 +32,7 @@ void registerAccountScreens() {
     registry.registerClass<TamvoPersonViewController_iPhone>("TamvoPersonViewController_iPhone");
     registry.registerClass<TamvoPersonViewController_iPad>("TamvoPersonViewController_iPad");
     registry.registerClass<TamvoThirdViewController>("TamvoThirdViewController");
+    registry.registerClass<TamvoSignViewController_iPhone>("TamvoSignViewController_iPhone");
     registry.registerClass<TamvoBindAccountViewController>("TamvoBindAccountViewController");
     registry.registerClass<TamvoBindViewController_iPad>("TamvoBindViewController_iPad");
     TamvoTourStops::add(

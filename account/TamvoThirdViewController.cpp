@@ -37,6 +37,7 @@ void TamvoThirdViewController::loadFunctionView() {
     auto self = std::static_pointer_cast<TamvoThirdViewController>(shared_from_this());
     topBar_ = TamvoNavgationView::make({0, 0, root.bounds().size.width, 0});
     topBar_->initWithTitle(std::string(kTitle), std::string("取消"), std::nullopt);
+    topBar_->rightButton().setHidden(true);
     topBar_->setDelegate(self);
     root.addSubview(topBar_);
     const double top = TamvoNavgationView::kTop + TamvoNavgationView::kHeight + 10;
