@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "account/AccountScreens.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
+#include "base/Settings.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
+#include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoImagePicker.h"
+#include "ui/TamvoNavgationView.h"
 #include "ui/TamvoScreens.h"
 
 namespace {
@@ -147,6 +154,42 @@ TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");
     }
+}
+
+// The avatar: the library picture, then the square cropper under our own bar.
+TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
+    const char* source = std::getenv("TAMVO_SOURCE_DIR");
+    const std::string pictures =
+        (std::filesystem::path(source ? source : ".") / "resources" / "sample").string();
+    const char* argv[] = {"tamvo", "--PicturesFolder", pictures.c_str()};
+    base::Settings::shared().setFlags(base::Settings::parseFlags(3, argv));
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    ASSERT_TRUE(host().tap(screen_->headButton()));
+    host().advance(1);
+    auto* library = host().findByText("我的相册");
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*library)));
+    host().advance(1);
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_TRUE(host().tap(*thumbnail));
+    auto cropperBar = [&] {
+        return host().find<TamvoNavgationView>(
+            [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
+    };
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return cropperBar() != nullptr;
+    }));
+    host().advance(1);
+    if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(keepScreenshot("account-cropper-phone.png"));
+    ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+    host().advance(1);
+    EXPECT_FALSE(screen_->pictureData().empty());
+    EXPECT_EQ(screen_->headPicImage().cornerRadius(), 6);
+    EXPECT_FALSE(cropperBar());
+    EXPECT_EQ(postCount("changePic"), 0);  // only once the server stored it
 }
 
 TAMVO_BOTH_IDIOMS(PersonScreenTest);
