@@ -86,12 +86,7 @@ void TamvoPersonViewController::startLoading() {
     personTable_->setDelegate(self);
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoPersonViewController::regionChosen));
-    pickerView_->setDataSource(regionModel_);
-    pickerView_->setDelegate(regionModel_);
-    pickerView_->setShowsSelectionIndicator(true);
-    pickerView_->setBackgroundColor(gfx::Color::white());
-    pickerView_->setHidden(true);
-    view()->addSubview(pickerView_);
+    regionModel_->attach(*pickerView_, *view());
 
     ProgressHUD::startIsEnabled(true);
     TamvoForumManager::shareManager()->getPersonInfo(

@@ -18,6 +18,15 @@ std::string regionText(const nlohmann::json& item, const char* key) {
 
 }  // namespace
 
+void TamvoRegionPickerModel::attach(kit::PickerView& picker, kit::View& parent) {
+    picker.setDataSource(shared_from_this());
+    picker.setDelegate(shared_from_this());
+    picker.setShowsSelectionIndicator(true);
+    picker.setBackgroundColor(gfx::Color::white());
+    picker.setHidden(true);
+    parent.addSubview(picker.shared_from_this());
+}
+
 void TamvoRegionPickerModel::setProvinces(const nlohmann::json& provinces, kit::PickerView& picker) {
     provinces_ = provinces.is_array() ? provinces : nlohmann::json::array();
     cities_ = nlohmann::json::array();

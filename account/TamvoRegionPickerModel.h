@@ -14,7 +14,9 @@
 
 #include "kit/PickerView.h"
 
-class TamvoRegionPickerModel : public kit::PickerViewDataSource, public kit::PickerViewDelegate {
+class TamvoRegionPickerModel : public kit::PickerViewDataSource,
+                               public kit::PickerViewDelegate,
+                               public std::enable_shared_from_this<TamvoRegionPickerModel> {
   public:
     static constexpr double kColumnWidth = 100;
     static constexpr double kRowHeight = 44;
@@ -25,6 +27,9 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource, public kit::Pic
 
     explicit TamvoRegionPickerModel(Chosen chosen) : chosen_(std::move(chosen)) {}
 
+    // Makes this the picker's source and delegate; the picker, hidden at
+    // first, is added to `parent`.
+    void attach(kit::PickerView& picker, kit::View& parent);
     // The provinces, each {"id", "name", "children"}; the lower levels start empty.
     void setProvinces(const nlohmann::json& provinces, kit::PickerView& picker);
     const nlohmann::json& provinces() const { return provinces_; }

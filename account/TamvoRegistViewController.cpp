@@ -85,12 +85,7 @@ void TamvoRegistViewController::loadForm(const gfx::Rect& tableFrame, double row
 
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoRegistViewController::regionChosen));
-    pickerView_->setDataSource(regionModel_);
-    pickerView_->setDelegate(regionModel_);
-    pickerView_->setShowsSelectionIndicator(true);
-    pickerView_->setBackgroundColor(gfx::Color::white());
-    pickerView_->setHidden(true);
-    view()->addSubview(pickerView_);
+    regionModel_->attach(*pickerView_, *view());
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoRegistViewController::keyboardWillShow);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FieldEditCase.h"
 #include "account/TamvoEmailPattern.h"
 #include "account/TamvoFindWordViewController.h"
 #include "account/TamvoRegionPickerModel.h"
@@ -10,83 +11,69 @@
 
 namespace {
 
-struct RegistEditCase {
-    const char* name;
-    int tag;
-    const char* text;
-    kit::TextRange range;
-    const char* typed;
-    bool accept;
-    const char* replacement;  // nullptr: the field keeps its text
-};
-
-class RegistRowEditTest : public ::testing::TestWithParam<RegistEditCase> {};
+class RegistRowEditTest : public ::testing::TestWithParam<account_test::FieldEditCase> {};
 
 TEST_P(RegistRowEditTest, AcceptsRefusesOrReplaces) {
     const auto& c = GetParam();
-    const auto edit = regist_form::editRow(c.tag, c.text, c.range, c.typed);
-    EXPECT_EQ(edit.accept, c.accept);
-    if (c.replacement)
-        EXPECT_EQ(edit.replacement, std::optional<std::string>(c.replacement));
-    else
-        EXPECT_EQ(edit.replacement, std::nullopt);
+    account_test::expectEdit(regist_form::editRow(c.tag, c.text, c.range, c.typed), c);
 }
 
 // "一" counts 2 wide; "😀" is one character of two UTF-16 units.
 INSTANTIATE_TEST_SUITE_P(
     Rules, RegistRowEditTest,
     ::testing::Values(
-        RegistEditCase{"SpaceFirstEmptiesAnyRow", regist_form::kEmailTag, "a@b.c", {0, 0}, " ", false, ""},
-        RegistEditCase{"NameOfTwentyFiveFits",
-                       regist_form::kUserNameTag,
-                       "一二三四五六七八九十一二",
-                       {12, 0},
-                       "a",
-                       true,
-                       nullptr},
-        RegistEditCase{"NameOfTwentySixCannotBeTyped",
-                       regist_form::kUserNameTag,
-                       "一二三四五六七八九十一二",
-                       {12, 0},
-                       "一",
-                       false,
-                       nullptr},
-        RegistEditCase{"PastedThirteenDigitsLeaveEleven",
-                       regist_form::kMobileTag,
-                       "",
-                       {0, 0},
-                       "1380013800012",
-                       false,
-                       "13800138000"},
-        RegistEditCase{"MobileCutKeepsWholeCharacters",
-                       regist_form::kMobileTag,
-                       "1234567890",
-                       {10, 0},
-                       "😀😀",
-                       false,
-                       "1234567890😀"},
-        RegistEditCase{"PastedEightDigitsZipLeavesSix",
-                       regist_form::kZipCodeTag,
-                       "",
-                       {0, 0},
-                       "21000012",
-                       false,
-                       "210000"},
-        RegistEditCase{"PasswordPastSixteenRefused",
-                       regist_form::kPasswordTag,
-                       "abcdefghijklmnop",
-                       {16, 0},
-                       "q",
-                       false,
-                       nullptr},
-        RegistEditCase{"RetrievalPasswordsShareTheLimit",
-                       regist_form::kConfirmPasswordTag,
-                       "abcdefghijklmnop",
-                       {16, 0},
-                       "q",
-                       false,
-                       nullptr},
-        RegistEditCase{
+        account_test::FieldEditCase{
+            "SpaceFirstEmptiesAnyRow", regist_form::kEmailTag, "a@b.c", {0, 0}, " ", false, ""},
+        account_test::FieldEditCase{"NameOfTwentyFiveFits",
+                                    regist_form::kUserNameTag,
+                                    "一二三四五六七八九十一二",
+                                    {12, 0},
+                                    "a",
+                                    true,
+                                    nullptr},
+        account_test::FieldEditCase{"NameOfTwentySixCannotBeTyped",
+                                    regist_form::kUserNameTag,
+                                    "一二三四五六七八九十一二",
+                                    {12, 0},
+                                    "一",
+                                    false,
+                                    nullptr},
+        account_test::FieldEditCase{"PastedThirteenDigitsLeaveEleven",
+                                    regist_form::kMobileTag,
+                                    "",
+                                    {0, 0},
+                                    "1380013800012",
+                                    false,
+                                    "13800138000"},
+        account_test::FieldEditCase{"MobileCutKeepsWholeCharacters",
+                                    regist_form::kMobileTag,
+                                    "1234567890",
+                                    {10, 0},
+                                    "😀😀",
+                                    false,
+                                    "1234567890😀"},
+        account_test::FieldEditCase{"PastedEightDigitsZipLeavesSix",
+                                    regist_form::kZipCodeTag,
+                                    "",
+                                    {0, 0},
+                                    "21000012",
+                                    false,
+                                    "210000"},
+        account_test::FieldEditCase{"PasswordPastSixteenRefused",
+                                    regist_form::kPasswordTag,
+                                    "abcdefghijklmnop",
+                                    {16, 0},
+                                    "q",
+                                    false,
+                                    nullptr},
+        account_test::FieldEditCase{"RetrievalPasswordsShareTheLimit",
+                                    regist_form::kConfirmPasswordTag,
+                                    "abcdefghijklmnop",
+                                    {16, 0},
+                                    "q",
+                                    false,
+                                    nullptr},
+        account_test::FieldEditCase{
             "CodeHasNoLimit", regist_form::kCodeTag, "1234567890123456", {16, 0}, "7", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
