@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
 #include "account/TamvoBindAccountViewController.h"
 #include "account/TamvoBindViewController_iPad.h"
 #include "account/TamvoThirdViewController.h"
@@ -24,12 +25,7 @@ class OutsideLoginRoadTest : public testing_support::ScreenRoadTest {
         return std::dynamic_pointer_cast<kit::NavigationController>(root()->presentedViewController());
     }
     std::shared_ptr<TamvoLoginViewController> pushToLogin() {
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-        host().advance(1);
-        auto navigation = loginNavigation();
-        return navigation
-                   ? std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController())
-                   : nullptr;
+        return account_test::pushToLogin(host(), root());
     }
     bool tapText(std::string_view text) {
         auto* view = host().findByText(text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
 #include "kit/Button.h"
@@ -65,11 +66,7 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
     ASSERT_TRUE(thumbnail);
     ASSERT_TRUE(host().tap(*thumbnail));
-    // The cropper under our own top bar.
-    auto cropperBar = [&] {
-        return host().find<TamvoNavgationView>(
-            [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
-    };
+    auto cropperBar = [&] { return account_test::cropperBar(host()); };
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.1);
         return cropperBar() != nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "AccountSteps.h"
 
 #include "account/AccountScreens.h"
 #include "account/TamvoPersonViewController_iPad.h"
@@ -174,10 +175,7 @@ TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
     auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
     ASSERT_TRUE(thumbnail);
     ASSERT_TRUE(host().tap(*thumbnail));
-    auto cropperBar = [&] {
-        return host().find<TamvoNavgationView>(
-            [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
-    };
+    auto cropperBar = [&] { return account_test::cropperBar(host()); };
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.1);
         return cropperBar() != nullptr;

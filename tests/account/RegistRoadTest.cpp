@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
 #include "account/TamvoFindWordViewController_iPad.h"
 #include "account/TamvoFindWordViewController_iPhone.h"
 #include "account/TamvoLoginViewController_iPad.h"
@@ -25,12 +26,7 @@ class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
     static constexpr const char* kNewMember = "13600136000";
 
     std::shared_ptr<TamvoLoginViewController> pushToLogin() {
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-        host().advance(1);
-        auto navigation =
-            std::dynamic_pointer_cast<kit::NavigationController>(root()->presentedViewController());
-        if (!navigation) return nullptr;
-        return std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
+        return account_test::pushToLogin(host(), root());
     }
     // The screen the login screen opened: pushed onto its navigation or presented over it.
     template <class Screen>
