@@ -190,6 +190,36 @@ TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
     EXPECT_EQ(postCount("changePic"), 0);  // only once the server stored it
 }
 
+class PersonPaneDelegateProbe : public PersonDelegate {
+  public:
+    void switchTag() override { ++switches; }
+    int switches = 0;
+};
+
+// The tablet pane: its keyboard lifts the more page's pane, and cancel shows the member hub again.
+TEST_P(PersonScreenTest, TabletPaneAsksToBeLiftedForTheKeyboardAndCancelSwitchesBack) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "a tablet pane";
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    auto& pane = dynamic_cast<TamvoPersonViewController_iPad&>(*screen_);
+    auto probe = std::make_shared<PersonPaneDelegateProbe>();
+    pane.setPersonDelegate(probe);
+    ASSERT_TRUE(host().tap(screen_->emailField()));
+    host().advance(1);
+    ASSERT_EQ(postCount("changeFrame"), 1);
+    screen_->view()->endEditing(true);
+    host().advance(1);
+    ASSERT_EQ(postCount("changeFrame"), 2);
+    std::vector<bool> lifts;
+    for (const auto& note : posted())
+        if (note.name == "changeFrame" && note.objectAs<bool>()) lifts.push_back(*note.objectAs<bool>());
+    EXPECT_EQ(lifts, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(host().tap(pane.cancelButton()));
+    host().advance(1);
+    EXPECT_EQ(probe->switches, 1);
+    EXPECT_FALSE(isOpen());
+}
+
 TAMVO_BOTH_IDIOMS(PersonScreenTest);
 
 }  // namespace
