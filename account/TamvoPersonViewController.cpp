@@ -17,6 +17,8 @@
 #include "kit/RemoteImageView.h"
 #include "kit/Screen.h"
 #include "kit/TabBarController.h"
+#include "services/TamvoAddressItem.h"
+#include "services/TamvoCommon.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
@@ -232,15 +234,45 @@ void TamvoPersonViewController::photoPicked(TamvoImagePicker& picker,
 
 void TamvoPersonViewController::photoCropped(TamvoImageCropper& cropper,
                                              std::shared_ptr<const gfx::Image> square) {
-    if (square) {
-        headPicImage_->setImageURL("");  // a profile picture still on its way must not cover it
-        headPicImage_->setImage(square);
-        headPicImage_->setCornerRadius(6);
-        headPicImage_->setClipsToBounds(true);
-        titleImage_ = square;
-        pictureData_ = square->jpegData(0.1);
-    }
+    if (square) takeAvatar(square);
     cropper.close(true);
+}
+
+void TamvoPersonViewController::takeAvatar(const std::shared_ptr<const gfx::Image>& image) {
+    headPicImage_->setImageURL("");  // a profile picture still on its way must not cover it
+    headPicImage_->setImage(image);
+    headPicImage_->setCornerRadius(6);
+    headPicImage_->setClipsToBounds(true);
+    titleImage_ = image;
+    pictureData_ = image->jpegData(0.1);
+}
+
+void TamvoPersonViewController::cropImageViewControllerDidFinished(
+    const std::shared_ptr<const gfx::Image>& image) {
+    if (!image) return;
+    const auto size = image->size();
+    takeAvatar(size.width > 1280 ? TamvoCommon::scaleToSize(image, {size.width / 2, size.height / 2})
+                                 : image);
+}
+
+void TamvoPersonViewController::loadAddressList() {
+    ProgressHUD::startIsEnabled(true);
+    std::weak_ptr<TamvoPersonViewController> weak =
+        std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->getAddressList(
+        [weak](const net::Request*, const TamvoShopCartManager::Addresses& addresses) {
+            ProgressHUD::stop();
+            auto self = weak.lock();
+            if (!self || addresses.empty()) return;
+            auto chosen = addresses.back();
+            for (const auto& address : addresses)
+                if (address && address->isdefual()) {
+                    chosen = address;
+                    break;
+                }
+            if (chosen) self->addressLable_->setText(chosen->addressInfo());
+        },
+        [](const net::Request*, const net::Error*) { ProgressHUD::stop(); });
 }
 
 void TamvoPersonViewController::setPickerHidden(bool hidden) {

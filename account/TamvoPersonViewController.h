@@ -64,6 +64,11 @@ class TamvoPersonViewController : public kit::ViewController,
 
     // The avatar button: the picture sheet.
     void picSelect();
+    // Nothing calls these two. The first puts the region of the default
+    // delivery address (else the last one) into the region label; the second
+    // takes a cropped picture as the avatar, halving one wider than 1280.
+    void loadAddressList();
+    void cropImageViewControllerDidFinished(const std::shared_ptr<const gfx::Image>& image);
     // Checks the form and saves it.
     void save();
 
@@ -117,6 +122,7 @@ class TamvoPersonViewController : public kit::ViewController,
     void photoCropped(TamvoImageCropper& cropper, std::shared_ptr<const gfx::Image> square);
     void saveAccepted(const nlohmann::json& reply);
     void saveRefused(const net::Request* request, const net::Error* error);
+    void takeAvatar(const std::shared_ptr<const gfx::Image>& image);
 
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     std::string pictureData_;

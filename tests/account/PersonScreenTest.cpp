@@ -8,6 +8,7 @@
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
 #include "base/Settings.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
@@ -218,6 +219,32 @@ TEST_P(PersonScreenTest, TabletPaneAsksToBeLiftedForTheKeyboardAndCancelSwitches
     host().advance(1);
     EXPECT_EQ(probe->switches, 1);
     EXPECT_FALSE(isOpen());
+}
+
+// What nothing reaches: the default delivery address's region, and a second cropper's picture.
+TEST_P(PersonScreenTest, UnreachedAddressFillAndWidePictureHalving) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    for (
+        const auto& [reply, region] :
+        {std::pair{
+             R"({"ResultStatus":200,"list":[{"id":"a1","addressinfo":"江苏省南京市"},)"
+             R"({"id":"a2","isdefual":true,"addressinfo":"北京市朝阳区"},{"id":"a3","addressinfo":"上海市"}]})",
+             "北京市朝阳区"},
+         {R"({"ResultStatus":200,"list":[{"id":"a1","addressinfo":"江苏省南京市"},{"id":"a3","addressinfo":"上海市"}]})",
+          "上海市"}}) {
+        replyShop("GET", "receiver!list.action", reply);
+        screen_->loadAddressList();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(screen_->addressLable().text(), region);
+    }
+    auto wide = gfx::Image::named("VYRK_iPhone_morepage_loginbox_mid_bar.png")->scaledTo({2000, 300});
+    ASSERT_TRUE(wide);
+    screen_->cropImageViewControllerDidFinished(wide);
+    auto stored = gfx::Image::fromBytes(screen_->pictureData());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), (gfx::Size{1000, 150}));
 }
 
 TAMVO_BOTH_IDIOMS(PersonScreenTest);
