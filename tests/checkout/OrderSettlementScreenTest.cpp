@@ -19,6 +19,7 @@
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/TableView.h"
+#include "net/HttpClient.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenTest.h"
@@ -99,10 +100,12 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
             return done();
         });
     }
+    // Until every request is answered and the HUD is gone: some requests (the
+    // payment methods) load without a HUD.
     void waitForRequests() {
         runUntil([&] {
             host().advance(0.25);
-            return hud().kind == ProgressHUD::Kind::hidden;
+            return hud().kind == ProgressHUD::Kind::hidden && net::HttpClient::requestsUnderWay() == 0;
         });
         host().advance(0.5);
     }
