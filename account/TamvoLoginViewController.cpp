@@ -4,6 +4,7 @@
 
 #include "account/TamvoLoginForm.h"
 #include "account/TamvoRememberedLogin.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -38,7 +39,9 @@ void TamvoLoginViewController::makeFormControls() {
     registLable_->setText(kRegisterLinkText);
     passwdLable_ = std::make_shared<UnderLineLabel>();
     passwdLable_->setText(kRetrieveLinkText);
-    for (auto* link : {registLable_.get(), passwdLable_.get()}) {
+    thirdLable_ = std::make_shared<UnderLineLabel>();
+    thirdLable_->setText(kThirdLinkText);
+    for (auto* link : {registLable_.get(), passwdLable_.get(), thirdLable_.get()}) {
         link->setFont(gfx::Font::system(kFieldFontSize));
         link->setTextColor(*gfx::Color::fromHex("5F5F5F"));
         link->setBackgroundColor(gfx::Color::clear());
@@ -55,10 +58,16 @@ void TamvoLoginViewController::wireForm() {
     accountField_->setDelegate(self);
     passwordField_->setDelegate(self);
     switchOne_->setDelegate(self);
+    if (isBinding()) {
+        for (auto* link : {registLable_.get(), passwdLable_.get(), thirdLable_.get()}) link->setHidden(true);
+        return;
+    }
     registLable_->setShouldUnderline(true);
     passwdLable_->setShouldUnderline(true);
+    thirdLable_->setShouldUnderline(true);
     registLable_->addTarget(self, &TamvoLoginViewController::registClick);
     passwdLable_->addTarget(self, &TamvoLoginViewController::passwdClick);
+    thirdLable_->addTarget(self, &TamvoLoginViewController::thirdClick);
 
     const auto remembered = TamvoRememberedLogin().load();
     if (!remembered.account.empty()) {
@@ -82,6 +91,10 @@ void TamvoLoginViewController::login() {
     net::Params params;
     params.add("member.username", sentAccount_);
     params.add("member.password", TamvoCommon::MD5StringFrom(sentPassword_));
+    if (bindingAccount_) {
+        params.add(TamvoLoginManager::kThirdAccountKey, bindingAccount_->accountId);
+        params.add(TamvoLoginManager::kThirdTokenKey, bindingAccount_->accessToken);
+    }
     auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
     TamvoLoginManager::shareManager()->loginWithUserName(
         params, weak_calls::call(self, &TamvoLoginViewController::loginSucceeded),
@@ -90,7 +103,7 @@ void TamvoLoginViewController::login() {
 
 void TamvoLoginViewController::loginSucceeded(const nlohmann::json&) {
     ProgressHUD::stop();
-    TamvoRememberedLogin().save(sentAccount_, sentPassword_);
+    if (remembersLogin()) TamvoRememberedLogin().save(sentAccount_, sentPassword_);
     sentPassword_.clear();
     base::NotificationCenter::defaultCenter().post("userLogin");
     cancel();
@@ -122,6 +135,65 @@ void TamvoLoginViewController::passwdClick() {
     if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(screen.get()))
         retrieval->setPhoneNum(accountField_->text());
     presentViewController(screen, true);
+}
+
+void TamvoLoginViewController::setBindingAccount(sys::OutsideAccount account) {
+    bindingAccount_ = std::move(account);
+}
+
+void TamvoLoginViewController::thirdClick() {
+    view()->endEditing(true);
+    auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
+                                                    platformTitles());
+    sheet->setTag(kPlatformSheetTag);
+    sheet->showInView(*view());
+}
+
+void TamvoLoginViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    if (buttonIndex == actionSheet.cancelButtonIndex()) return;
+    const int choice = buttonIndex - actionSheet.firstOtherButtonIndex();
+    if (actionSheet.tag() == kChoiceSheetTag) return choiceClicked(choice);
+    static constexpr const char* platforms[] = {"qzone", "tencentweibo", "sinaweibo"};
+    if (actionSheet.tag() != kPlatformSheetTag || choice < 0 || choice > 2) return;
+    auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    // A cancelled or failed platform login leaves the form as it was, without a word.
+    sys::SocialClient::shared().authorize(
+        platforms[choice], [weak = std::weak_ptr<TamvoLoginViewController>(self)](
+                               const std::optional<sys::OutsideAccount>& account, const std::string&) {
+            if (auto screen = weak.lock(); screen && account) screen->bindAccount(*account);
+        });
+}
+
+void TamvoLoginViewController::bindAccount(const sys::OutsideAccount& account) {
+    ProgressHUD::startIsEnabled(true);
+    net::Params params;
+    params.add(TamvoLoginManager::kThirdAccountKey, account.accountId);
+    params.add(TamvoLoginManager::kThirdTokenKey, account.accessToken);
+    auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    std::weak_ptr<TamvoLoginViewController> weak = self;
+    TamvoLoginManager::shareManager()->thirdLogin(
+        params,
+        [weak, account](const nlohmann::json& reply) {
+            if (auto screen = weak.lock()) screen->outsideLoginAnswered(account, reply);
+        },
+        weak_calls::call(self, &TamvoLoginViewController::outsideLoginFailed));
+}
+
+void TamvoLoginViewController::outsideLoginAnswered(const sys::OutsideAccount& account,
+                                                    const nlohmann::json& reply) {
+    ProgressHUD::stop();
+    const int status = base::json::intValue(reply, "ResultStatus");
+    if (status == 200) {
+        base::NotificationCenter::defaultCenter().post("userLogin");
+        cancel();
+    } else if (status == 802) {
+        outsideAccountNotBound(account);
+    }
+}
+
+void TamvoLoginViewController::outsideLoginFailed(const net::Request*, const net::Error*) {
+    ProgressHUD::stop();
 }
 
 bool TamvoLoginViewController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
@@ -188,5 +260,8 @@ double TamvoLoginViewController::layOutForm(kit::View& container, gfx::Point ori
     passwdLable_->setTextAndCenter(kRetrieveLinkText, {origin.x + width * 3 / 4, y});
     container.addSubview(registLable_);
     container.addSubview(passwdLable_);
+    y += 40;
+    thirdLable_->setTextAndCenter(kThirdLinkText, {origin.x + width / 2, y});
+    container.addSubview(thirdLable_);
     return y + 20 - origin.y;
 }

@@ -8,12 +8,16 @@
 // out and differ in the checks before sending.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/ActionSheet.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
 
 namespace net {
@@ -32,11 +36,15 @@ class TamvoPhoneNumberScreen {
 
 class TamvoLoginViewController : public kit::ViewController,
                                  public kit::TextFieldDelegate,
+                                 public kit::ActionSheetDelegate,
                                  public CustomSwitchDelegate {
   public:
     static constexpr const char* kEmptyForRetrievalMessage = "请输入手机号码才能找回密码";
     static constexpr const char* kRegisterLinkText = "免费注册";
     static constexpr const char* kRetrieveLinkText = "忘记密码？";
+    static constexpr const char* kThirdLinkText = "合作账号登录";
+    static constexpr int kPlatformSheetTag = 1002;
+    static constexpr int kChoiceSheetTag = 1003;
     static constexpr const char* kAccountPlaceholder = "手机号码";
     static constexpr const char* kPasswordPlaceholder = "密码";
     static constexpr const char* kShowPasswordText = "显示密码";
@@ -51,6 +59,11 @@ class TamvoLoginViewController : public kit::ViewController,
     CustomSwitch& switchOne() const { return *switchOne_; }
     UnderLineLabel& registLable() const { return *registLable_; }
     UnderLineLabel& passwdLable() const { return *passwdLable_; }
+    UnderLineLabel& thirdLable() const { return *thirdLable_; }
+
+    // The form binds this outside account to the shop account it logs in
+    // with (the bind screens); such a form offers no links.
+    void setBindingAccount(sys::OutsideAccount account);
 
     // Sends the login after the idiom's checks.
     void login();
@@ -58,6 +71,14 @@ class TamvoLoginViewController : public kit::ViewController,
     void cancel();
     void registClick();
     void passwdClick();
+    // The outside-account platforms' sheet.
+    void thirdClick();
+    // Asks the shop whether the outside account is bound: 200 logs in, 802
+    // offers to bind or register.
+    void bindAccount(const sys::OutsideAccount& account);
+
+    // kit::ActionSheetDelegate: the platform sheet (and the tablet's choice).
+    void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
 
     // kit::TextFieldDelegate
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
@@ -84,6 +105,17 @@ class TamvoLoginViewController : public kit::ViewController,
     // The phone pushes registration onto its navigation, the tablet presents it.
     virtual void showRegistration(const std::shared_ptr<kit::ViewController>& screen) = 0;
 
+    // The platform sheet's buttons.
+    virtual std::vector<std::string> platformTitles() const = 0;
+    // Answer 802: the outside account is not bound yet.
+    virtual void outsideAccountNotBound(const sys::OutsideAccount& account) = 0;
+    // The tablet's choice sheet.
+    virtual void choiceClicked(int buttonIndex) {}
+    // Whether a login that succeeded prefills the next form.
+    virtual bool remembersLogin() const { return true; }
+    bool isBinding() const { return bindingAccount_.has_value(); }
+    const std::optional<sys::OutsideAccount>& bindingAccount() const { return bindingAccount_; }
+
     static void showInputAlert(const std::string& message);
 
     std::shared_ptr<kit::TextField> accountField_;
@@ -91,8 +123,12 @@ class TamvoLoginViewController : public kit::ViewController,
     std::shared_ptr<CustomSwitch> switchOne_;
     std::shared_ptr<UnderLineLabel> registLable_;
     std::shared_ptr<UnderLineLabel> passwdLable_;
+    std::shared_ptr<UnderLineLabel> thirdLable_;
 
   private:
+    void outsideLoginAnswered(const sys::OutsideAccount& account, const nlohmann::json& reply);
+    void outsideLoginFailed(const net::Request* request, const net::Error* error);
+
     void loginSucceeded(const nlohmann::json& reply);
     void loginFailed(const net::Request* request, const net::Error* error);
 
@@ -100,4 +136,5 @@ class TamvoLoginViewController : public kit::ViewController,
     // once it succeeds.
     std::string sentAccount_;
     std::string sentPassword_;
+    std::optional<sys::OutsideAccount> bindingAccount_;
 };

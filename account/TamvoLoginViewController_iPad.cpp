@@ -1,6 +1,9 @@
 #include "account/TamvoLoginViewController_iPad.h"
 
 #include "account/TamvoPadPanel.h"
+#include "account/TamvoRegistViewController_iPad.h"
+#include "kit/NavigationController.h"
+#include "ui/TamvoScreens.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -11,21 +14,11 @@
 void TamvoLoginViewController_iPad::viewDidLoad() {
     TamvoLoginViewController::viewDidLoad();
     auto& root = *view();
-    auto panel = pad_panel::addCentredPanel(root, kPanelWidth, kPanelTop, 320);
-    backButton_ = pad_panel::panelButton({0, 0, kButtonWidth, kButtonHeight}, "取消", "VYRK_iPadHD_Cancelbtn",
-                                         *gfx::Color::fromHex("5F5F5F"));
-    loginButton_ = pad_panel::panelButton({kPanelWidth - kButtonWidth, 0, kButtonWidth, kButtonHeight},
-                                          "登录", "VYRK_iPadHD_Confirmbtn", gfx::Color::white());
-    panel->addSubview(backButton_);
-    panel->addSubview(loginButton_);
-    auto title = std::make_shared<kit::Label>(
-        gfx::Rect{kButtonWidth, 0, kPanelWidth - 2 * kButtonWidth, kButtonHeight});
-    title->setText(kTitle);
-    title->setFont(gfx::Font::boldSystem(20));
-    title->setTextAlignment(gfx::TextAlignment::center);
-    title->setTextColor(*gfx::Color::fromHex("5F5F5F"));
-    title->setBackgroundColor(gfx::Color::clear());
-    panel->addSubview(title);
+    auto bar = pad_panel::addTitledPanel(root, kPanelWidth, kPanelTop, 320, {kButtonWidth, kButtonHeight},
+                                         kTitle, "登录");
+    auto panel = bar.panel;
+    backButton_ = bar.cancelButton;
+    loginButton_ = bar.confirmButton;
 
     makeFormControls();
     layOutForm(*panel, {0, kButtonHeight + 24}, kPanelWidth);
@@ -46,7 +39,7 @@ void TamvoLoginViewController_iPad::login(kit::Control&) {
 }
 
 void TamvoLoginViewController_iPad::backClick(kit::Control&) {
-    cancel();
+    leave();
 }
 
 bool TamvoLoginViewController_iPad::checkBeforeLogin() {
@@ -61,4 +54,29 @@ bool TamvoLoginViewController_iPad::checkBeforeLogin() {
 
 void TamvoLoginViewController_iPad::showRegistration(const std::shared_ptr<kit::ViewController>& screen) {
     presentViewController(screen, true);
+}
+
+void TamvoLoginViewController_iPad::outsideAccountNotBound(const sys::OutsideAccount& account) {
+    useId_ = account;
+    auto self = std::static_pointer_cast<TamvoLoginViewController_iPad>(shared_from_this());
+    auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
+                                                    std::vector<std::string>{"绑定已有账户", "注册新用户"});
+    sheet->setTag(kChoiceSheetTag);
+    sheet->showInView(*view());
+}
+
+void TamvoLoginViewController_iPad::choiceClicked(int buttonIndex) {
+    auto* navigation = navigationController();
+    if (!useId_ || !navigation || (buttonIndex != 0 && buttonIndex != 1)) return;
+    if (buttonIndex == 0) {
+        auto bind = std::dynamic_pointer_cast<TamvoLoginViewController>(
+            createScreen("TamvoBindViewController_iPad", "绑定已有账户"));
+        if (!bind) return;
+        bind->setBindingAccount(*useId_);
+        navigation->pushViewController(bind, true);
+        return;
+    }
+    auto registration = std::make_shared<TamvoRegistViewController_iPad>();
+    registration->setOutsideAccount(*useId_);
+    navigation->pushViewController(registration, true);
 }

@@ -30,12 +30,19 @@ class TamvoLoginViewController_iPad : public TamvoLoginViewController {
     void backClick(kit::Control& sender);
 
   protected:
+    // The cancel button: the login screen closes its navigation.
+    virtual void leave() { cancel(); }
     bool checkBeforeLogin() override;
     std::string registrationScreen() const override { return "TamvoRegistViewController_iPad"; }
     std::string retrievalScreen() const override { return "TamvoFindWordViewController_iPad"; }
     void showRegistration(const std::shared_ptr<kit::ViewController>& screen) override;
+    std::vector<std::string> platformTitles() const override { return {"QQ", "腾讯微博", "新浪微博"}; }
+    // Keeps the account and offers binding or registering in a sheet.
+    void outsideAccountNotBound(const sys::OutsideAccount& account) override;
+    void choiceClicked(int buttonIndex) override;
 
   private:
     std::shared_ptr<kit::Button> loginButton_;
     std::shared_ptr<kit::Button> backButton_;
+    std::optional<sys::OutsideAccount> useId_;
 };

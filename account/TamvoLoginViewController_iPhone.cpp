@@ -1,6 +1,7 @@
 #include "account/TamvoLoginViewController_iPhone.h"
 
 #include "account/TamvoLoginForm.h"
+#include "account/TamvoThirdViewController.h"
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
@@ -70,4 +71,10 @@ void TamvoLoginViewController_iPhone::showRegistration(const std::shared_ptr<kit
         navigation->pushViewController(screen, true);
     else
         presentViewController(screen, true);
+}
+
+void TamvoLoginViewController_iPhone::outsideAccountNotBound(const sys::OutsideAccount& account) {
+    auto choice = std::make_shared<TamvoThirdViewController>();
+    choice->setUseId(account);
+    if (auto* navigation = navigationController()) navigation->pushViewController(choice, true);
 }

@@ -38,6 +38,9 @@ class TamvoLoginViewController_iPhone : public TamvoLoginViewController, public 
     std::string registrationScreen() const override { return "TamvoRegistViewController_iPhone"; }
     std::string retrievalScreen() const override { return "TamvoFindWordViewController_iPhone"; }
     void showRegistration(const std::shared_ptr<kit::ViewController>& screen) override;
+    std::vector<std::string> platformTitles() const override { return {"QQ空间", "腾讯微博", "新浪微博"}; }
+    // The choice between binding and registering gets a screen of its own.
+    void outsideAccountNotBound(const sys::OutsideAccount& account) override;
 
   private:
     std::shared_ptr<kit::ScrollView> mainScrollView_;

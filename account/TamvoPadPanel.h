@@ -23,4 +23,14 @@ std::shared_ptr<kit::View> addCentredPanel(kit::View& root, double width, double
 std::shared_ptr<kit::Button> panelButton(const gfx::Rect& frame, const std::string& title,
                                          const std::string& stem, const gfx::Color& titleColour);
 
+// The panel with its title between "取消" and the confirming button, each
+// `buttonSize` large.
+struct TitledPanel {
+    std::shared_ptr<kit::View> panel;
+    std::shared_ptr<kit::Button> cancelButton;
+    std::shared_ptr<kit::Button> confirmButton;
+};
+TitledPanel addTitledPanel(kit::View& root, double width, double top, double height, gfx::Size buttonSize,
+                           const std::string& title, const std::string& confirmTitle);
+
 }  // namespace pad_panel

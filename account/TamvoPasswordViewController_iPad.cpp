@@ -11,21 +11,11 @@
 void TamvoPasswordViewController_iPad::viewDidLoad() {
     TamvoPasswordViewController::viewDidLoad();
     auto& root = *view();
-    auto panel = pad_panel::addCentredPanel(root, kPanelWidth, kPanelTop, 220);
-    backButton_ = pad_panel::panelButton({0, 0, kButtonWidth, kButtonHeight}, "取消", "VYRK_iPadHD_Cancelbtn",
-                                         *gfx::Color::fromHex("5F5F5F"));
-    saveButton_ = pad_panel::panelButton({kPanelWidth - kButtonWidth, 0, kButtonWidth, kButtonHeight}, "保存",
-                                         "VYRK_iPadHD_Confirmbtn", gfx::Color::white());
-    panel->addSubview(backButton_);
-    panel->addSubview(saveButton_);
-    auto title = std::make_shared<kit::Label>(
-        gfx::Rect{kButtonWidth, 0, kPanelWidth - 2 * kButtonWidth, kButtonHeight});
-    title->setText(kTitle);
-    title->setFont(gfx::Font::boldSystem(20));
-    title->setTextAlignment(gfx::TextAlignment::center);
-    title->setTextColor(*gfx::Color::fromHex("5F5F5F"));
-    title->setBackgroundColor(gfx::Color::clear());
-    panel->addSubview(title);
+    auto bar = pad_panel::addTitledPanel(root, kPanelWidth, kPanelTop, 220, {kButtonWidth, kButtonHeight},
+                                         kTitle, "保存");
+    auto panel = bar.panel;
+    backButton_ = bar.cancelButton;
+    saveButton_ = bar.confirmButton;
     makeFields(*panel, {0, kButtonHeight + 24}, kPanelWidth);
 
     auto self = std::static_pointer_cast<TamvoPasswordViewController_iPad>(shared_from_this());

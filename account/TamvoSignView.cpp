@@ -10,6 +10,7 @@
 #include "kit/Screen.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
+#include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoSignWindowHook.h"
 
 namespace {
@@ -128,45 +129,17 @@ void TamvoSignView::endShowSignEveryDay() {
 }
 
 void TamvoSignView::dismissAnimation() {
-    if (!maskWindow_) return;
-    kit::Window& window = *maskWindow_;
-    auto fade = kit::BasicAnimation::make("opacity", 1.0, 0.0, kDismissDuration);
-    fade->setTimingFunction(kit::TimingFunction::easeOut());
-    auto shrink = kit::BasicAnimation::make("transform", window.transform(),
-                                            gfx::AffineTransform::scaling(0, 0), kDismissDuration);
-    shrink->setTimingFunction(kit::TimingFunction::easeOut());
-    auto group = std::make_shared<kit::AnimationGroup>();
-    group->setAnimations({fade, shrink});
-    group->setDuration(kDismissDuration);
-    window.setAlpha(0);
-    window.setTransform(gfx::AffineTransform::scaling(0, 0));
-    window.addAnimation(group, "dismiss");
+    if (maskWindow_) TamvoActionMaskWindow::fadeAway(*maskWindow_);
 }
 
 void TamvoSignView::clearMaskWindow() {
     std::shared_ptr<kit::Window> closing = std::move(maskWindow_);
-    if (closing) closing->setHidden(true);
-    auto windows = kit::Window::windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (*it == closing || (*it)->windowLevel() != kit::windowLevelNormal) continue;
-        (*it)->makeKeyAndVisible();
-        break;
-    }
+    TamvoActionMaskWindow::dropWindow(closing);
 }
 
 void TamvoSignView::showAnimation() {
-    kit::View* card = maskWindow_ ? maskWindow_->viewWithTag(kCardTag) : nullptr;
-    if (!card) return;
-    auto fade = kit::BasicAnimation::make("opacity", 0.0, 1.0, kShowDuration);
-    auto grow = std::make_shared<kit::KeyframeAnimation>("transform");
-    grow->setValues({gfx::AffineTransform::scaling(0, 0), gfx::AffineTransform::scaling(1.05, 1.05),
-                     gfx::AffineTransform::scaling(0.98, 0.98), card->transform()});
-    grow->setKeyTimes({0, 0.5, 0.85, 1});
-    grow->setDuration(kShowDuration);
-    auto group = std::make_shared<kit::AnimationGroup>();
-    group->setAnimations({fade, grow});
-    group->setDuration(kShowDuration);
-    card->addAnimation(group, "show");
+    if (kit::View* card = maskWindow_ ? maskWindow_->viewWithTag(kCardTag) : nullptr)
+        TamvoActionMaskWindow::popIn(*card);
 }
 
 void TamvoSignView::cancelPendingClear() {

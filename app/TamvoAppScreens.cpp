@@ -6,6 +6,8 @@
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
+#include "checkout/CheckoutScreens.h"
+#include "forum/ForumScreens.h"
 #include "goods/GoodsScreens.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoScreens.h"
@@ -28,7 +30,9 @@ void registerAppScreens() {
     // Each screen library's register function goes here as the library joins
     // the program (registerAccountScreens(), registerCatalogueScreens(), ...),
     // before the shell's, so its screens take their names first.
+    registerCheckoutScreens();
     registerAccountScreens();
+    registerForumScreens();
     registerGoodsScreens();
     registerCatalogueScreens();
 

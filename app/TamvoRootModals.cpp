@@ -30,7 +30,13 @@ void TamvoRootModals::presentLogin(kit::ViewController& root) {
     presentOnTop(root, navigation, [pending] { *pending = false; });
 }
 
+bool TamvoRootModals::isOrderShown() const {
+    auto order = order_.lock();
+    return order && (order->presentingViewController() || (orderPending_ && *orderPending_));
+}
+
 void TamvoRootModals::presentOrder(kit::ViewController& root, const base::Notification& notification) {
+    if (isOrderShown()) return;
     const auto* lines = notification.info<TamvoOrderSettlement::OrderLines>("orderArray");
     if (!lines || lines->empty()) return;
     const auto* type = notification.info<int>("orderType");
@@ -43,7 +49,10 @@ void TamvoRootModals::presentOrder(kit::ViewController& root, const base::Notifi
     const TamvoOrderSettlement::OrderLines orderLines = *lines;
 
     auto screen = createScreen(app_screens::orderPayScreen(idiom_), app_screens::kOrderPayTitle);
-    presentOnTop(root, screen);
+    order_ = screen;
+    auto pending = std::make_shared<bool>(true);
+    orderPending_ = pending;
+    presentOnTop(root, screen, [pending] { *pending = false; });
     if (auto* settlement = dynamic_cast<TamvoOrderSettlement*>(screen.get()))
         settlement->refreshData(orderLines, orderType, form);
 }

@@ -26,8 +26,10 @@ class TamvoRootModals {
     // while the one presented before is still up (or on its way).
     void presentLogin(kit::ViewController& root);
     bool isLoginShown() const;
-    // The settlement of the notification's lines; nothing without lines.
+    // The settlement of the notification's lines; nothing without lines, and
+    // nothing while the settlement presented before is still up (a double tap on 结算).
     void presentOrder(kit::ViewController& root, const base::Notification& notification);
+    bool isOrderShown() const;
     // Presents `screen`, animated, above the topmost presented screen.
     static void presentOnTop(kit::ViewController& root, const std::shared_ptr<kit::ViewController>& screen,
                              std::function<void()> completion = {});
@@ -37,4 +39,6 @@ class TamvoRootModals {
     std::weak_ptr<kit::NavigationController> login_;
     // Set while the login's presentation waits for another one to end.
     std::shared_ptr<bool> loginPending_;
+    std::weak_ptr<kit::ViewController> order_;
+    std::shared_ptr<bool> orderPending_;
 };

@@ -2,6 +2,7 @@
 
 #include "gfx/Context.h"
 #include "gfx/Font.h"
+#include "goods/GoodsLabels.h"
 #include "ui/TamvoCommentStarView.h"
 #include "ui/TamvoStrikeLabel.h"
 
@@ -11,12 +12,7 @@ const gfx::Color kGdsCellText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
 const gfx::Color kGdsCellPrice = gfx::Color::rgb255(0xF0, 0x5B, 0x0C);
 
 std::shared_ptr<kit::Label> gdsCellLabel(kit::View& parent, double fontSize, const gfx::Color& colour) {
-    auto label = std::make_shared<kit::Label>();
-    label->setFont(gfx::Font::system(fontSize));
-    label->setTextColor(colour);
-    label->setBackgroundColor(gfx::Color::clear());
-    parent.addSubview(label);
-    return label;
+    return addGoodsLabel(parent, gfx::Font::system(fontSize), colour);
 }
 
 }  // namespace

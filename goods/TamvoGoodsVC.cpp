@@ -2,12 +2,16 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "goods/GoodsNavigation.h"
+#include "goods/TamvoGoodsComment.h"
+#include "goods/TamvoGoodsInfoVC.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoPackageForm.h"
 #include "ui/TamvoScreens.h"
@@ -180,6 +184,7 @@ void TamvoGoodsVC::detailLoaded(const Json& reply) {
         goodsPicsView_->setImageURLArray(std::move(pictures));
         goodsPicsView_->refreshView(goodsPictureSize());
     }
+    detailShown();
 }
 
 void TamvoGoodsVC::detailFailed() {
@@ -231,12 +236,7 @@ void TamvoGoodsVC::PicShowView(TamvoPicPageShowView& view, int page) {
 }
 
 void TamvoGoodsVC::replaceTopScreen(const std::shared_ptr<kit::ViewController>& screen) {
-    auto* navigation = navigationController();
-    if (!navigation) return;
-    auto stack = navigation->viewControllers();
-    if (!stack.empty() && stack.back().get() == this) stack.pop_back();
-    stack.push_back(screen);
-    navigation->setViewControllers(std::move(stack), true);
+    replaceTopGoodsScreen(*this, screen);
 }
 
 void TamvoGoodsVC::goodsTableView(kit::TableView&, const kit::IndexPath& path) {
@@ -245,10 +245,21 @@ void TamvoGoodsVC::goodsTableView(kit::TableView&, const kit::IndexPath& path) {
     const auto goodsId = goodsJsonText(productInfoDict_, "goodsId");
     switch (path.row) {
         case 0:
-            navigation->pushViewController(createScreen(twinClass("TamvoGoodsInfoVC"), "商品信息"), true);
+            navigation->pushViewController(
+                goodsScreenFor<TamvoGoodsInfoVC>(twinClass("TamvoGoodsInfoVC"), TamvoGoodsInfoVC::kTitle,
+                                                 [&](TamvoGoodsInfoVC& pages) {
+                                                     pages.setProduct_id(goodsId);
+                                                     if (goodsDetailInfo_.is_object())
+                                                         pages.setAllParams(goodsDetailInfo_.value(
+                                                             "allParams", Json::array()));
+                                                 }),
+                true);
             break;
         case 1:
-            navigation->pushViewController(createScreen(twinClass("TamvoGoodsComment"), "商品评价"), true);
+            navigation->pushViewController(goodsScreenFor<TamvoGoodsComment>(
+                                               twinClass("TamvoGoodsComment"), TamvoGoodsComment::kTitle,
+                                               [&](TamvoGoodsComment& list) { list.setProduct_id(goodsId); }),
+                                           true);
             break;
         case 2: {
             auto list = createScreen(twinClass("TamvoDiscountPack"), "优惠套餐");
@@ -277,6 +288,19 @@ void TamvoGoodsVC::recvNotifi(const base::Notification& notification) {
             twinClass("TamvoFillUserInfoVC"), "填写资料",
             [&](TamvoPackageForm& form) { form.setGoodsItem(notification.userInfo); }),
         true);
+}
+
+void TamvoGoodsVC::viewDidAppear(bool) {
+    sys::Analytics::shared().beginPage(pageViewName());
+}
+
+void TamvoGoodsVC::viewWillDisappear(bool) {
+    sys::Analytics::shared().endPage(pageViewName());
+}
+
+void TamvoGoodsVC::shareBtnTapped(kit::Control&) {
+    shareSheet_ = std::make_shared<GoodsShareSheet>(goodsShareContent(productInfoDict_));
+    shareSheet_->showInView(*view());
 }
 
 void TamvoGoodsVC::backBtnTapped(kit::Control&) {

@@ -13,6 +13,7 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "goods/GoodsShareSheet.h"
 #include "goods/KQGDSTBDelegate.h"
 #include "goods/TamvoPicPageShowView.h"
 #include "kit/ViewController.h"
@@ -49,8 +50,14 @@ class TamvoGoodsVC : public kit::ViewController,
     void goodsTableView(kit::TableView& tableView, const kit::IndexPath& SelectAt) override;
     void PicShowView(TamvoPicPageShowView& view, int didSelectedPage) override;
 
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
     void backBtnTapped(kit::Control& sender);
     void reloadBtnTapped(kit::Control& sender);
+    // Shows the sheet of the platforms the goods can be shared to.
+    void shareBtnTapped(kit::Control& sender);
+    const std::shared_ptr<GoodsShareSheet>& shareSheet() const { return shareSheet_; }
 
   protected:
     // The twin's own: sizes, its table delegate, strips, top bar and back, names of the screens it opens.
@@ -61,7 +68,11 @@ class TamvoGoodsVC : public kit::ViewController,
     virtual bool blocksTouchesWhileLoading() const = 0;
     virtual bool showsBadNetworkView() const = 0;
     virtual std::string twinClass(const char* base) const = 0;
+    // The page the usage analytics count the screen's time under.
+    virtual const char* pageViewName() const = 0;
     virtual void willOpenDiscountList(kit::ViewController& list) {}
+    // The detail reply is shown (the tour opens the parameter panel here).
+    virtual void detailShown() {}
     virtual void willGoBack() {}
     void replaceTopScreen(const std::shared_ptr<kit::ViewController>& screen);
 
@@ -83,6 +94,7 @@ class TamvoGoodsVC : public kit::ViewController,
     std::shared_ptr<TamvoPicPageShowView> recommedPicsView_;
     std::shared_ptr<kit::View> tableFootView_;
     std::shared_ptr<kit::View> badNetworkView_;
+    std::shared_ptr<GoodsShareSheet> shareSheet_;
     bool detailUnderWay_ = false;
 };
 

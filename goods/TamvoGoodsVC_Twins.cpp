@@ -1,12 +1,14 @@
 #include "goods/TamvoGoodsVC_Twins.h"
 
+#include "goods/GoodsNavigation.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
 constexpr const char* kGoodsDetailTitle = "商品详情";
-}
+constexpr const char* kGoodsShareTitle = "分享";
+}  // namespace
 
 void TamvoGoodsVC_iPhone::navBackClick(kit::Button& sender) {
     backBtnTapped(sender);
@@ -21,18 +23,15 @@ std::shared_ptr<TamvoPicPageShowView> TamvoGoodsVC_iPhone::makeStrip(const gfx::
 }
 
 std::shared_ptr<kit::View> TamvoGoodsVC_iPhone::makeTopBar() {
-    auto bar = TamvoNavgationView::make({0, 0, view()->bounds().size.width, 0});
-    bar->initWithTitle(std::string(kGoodsDetailTitle), std::string("返回"), std::nullopt);
-    bar->rightButton().setHidden(true);
-    bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(shared_from_this()));
-    return bar;
+    return makeGoodsPhoneBar(*this, kGoodsDetailTitle, kGoodsShareTitle);
 }
 
 void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
-void TamvoGoodsVC_iPad::viewWillDisappear(bool) {
+void TamvoGoodsVC_iPad::viewWillDisappear(bool animated) {
+    TamvoGoodsVC::viewWillDisappear(animated);
     ProgressHUD::stop();
 }
 
@@ -45,10 +44,7 @@ std::shared_ptr<TamvoPicPageShowView> TamvoGoodsVC_iPad::makeStrip(const gfx::Re
 }
 
 std::shared_ptr<kit::View> TamvoGoodsVC_iPad::makeTopBar() {
-    auto bar = TamvoiPadNavView::make();
-    bar->titleLable().setText(kGoodsDetailTitle);
-    bar->setDelegate(std::dynamic_pointer_cast<iPadNavDelegate>(shared_from_this()));
-    return bar;
+    return makeGoodsTabletBar(*this, kGoodsDetailTitle, kGoodsShareTitle);
 }
 
 void TamvoGoodsVC_iPad::willOpenDiscountList(kit::ViewController& list) {

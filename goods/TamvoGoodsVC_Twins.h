@@ -10,6 +10,7 @@
 class TamvoGoodsVC_iPhone : public TamvoGoodsVC, public NavgationDelegate {
   public:
     void navBackClick(kit::Button& sender) override;
+    void navOkClick(kit::Button& sender) override { shareBtnTapped(sender); }
 
   protected:
     std::shared_ptr<KQGDSTBDelegate> makeTableDelegate() const override;
@@ -19,6 +20,7 @@ class TamvoGoodsVC_iPhone : public TamvoGoodsVC, public NavgationDelegate {
     bool blocksTouchesWhileLoading() const override { return true; }
     bool showsBadNetworkView() const override { return true; }
     std::string twinClass(const char* base) const override { return std::string(base) + "_iPhone"; }
+    const char* pageViewName() const override { return "iPhone商品详情"; }
 };
 
 class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public iPadNavDelegate {
@@ -26,6 +28,7 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
     void setIsHomePage(bool isHomePage) override { isHomePage_ = isHomePage; }
     bool isHomePage() const override { return isHomePage_; }
     void backClick(kit::Button& sender) override;
+    void commitClick(kit::Button& sender) override { shareBtnTapped(sender); }
     void viewWillDisappear(bool animated) override;
 
   protected:
@@ -36,6 +39,7 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
     bool blocksTouchesWhileLoading() const override { return false; }
     bool showsBadNetworkView() const override { return false; }
     std::string twinClass(const char* base) const override { return std::string(base) + "_iPad"; }
+    const char* pageViewName() const override { return "iPad商品详情"; }
     void willOpenDiscountList(kit::ViewController& list) override;
     void willGoBack() override { postHomeBackIfPane(*this); }
 

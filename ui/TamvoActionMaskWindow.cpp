@@ -79,12 +79,14 @@ void TamvoActionMaskWindow::maskTapped(kit::TapGestureRecognizer& recognizer) {
 }
 
 void TamvoActionMaskWindow::showAnimation() {
-    kit::View* panel = maskWindow().viewWithTag(kPanelTag);
-    if (!panel) return;
+    if (kit::View* panel = maskWindow().viewWithTag(kPanelTag)) popIn(*panel);
+}
+
+void TamvoActionMaskWindow::popIn(kit::View& panel) {
     auto fade = kit::BasicAnimation::make("opacity", 0.0, 1.0, kShowDuration);
     fade->setTimingFunction(kit::TimingFunction::easeOut());
     auto bounce = std::make_shared<kit::KeyframeAnimation>("transform");
-    const gfx::AffineTransform own = panel->transform();
+    const gfx::AffineTransform own = panel.transform();
     bounce->setValues({gfx::AffineTransform::scaling(0, 0), gfx::AffineTransform::scaling(1.05, 1.05),
                        gfx::AffineTransform::scaling(0.98, 0.98), own});
     bounce->setKeyTimes({0, 0.5, 0.85, 1});
@@ -94,7 +96,7 @@ void TamvoActionMaskWindow::showAnimation() {
     auto group = std::make_shared<kit::AnimationGroup>();
     group->setAnimations({fade, bounce});
     group->setDuration(kShowDuration);
-    panel->addAnimation(group, "show");
+    panel.addAnimation(group, "show");
 }
 
 void TamvoActionMaskWindow::dismissMaskWindow() {
@@ -115,8 +117,10 @@ void TamvoActionMaskWindow::dismissMaskWindow() {
 }
 
 void TamvoActionMaskWindow::dismissAnimation() {
-    if (!maskWindow_) return;  // nothing shows: nothing to fade
-    kit::Window& window = *maskWindow_;
+    if (maskWindow_) fadeAway(*maskWindow_);  // nothing shows: nothing to fade
+}
+
+void TamvoActionMaskWindow::fadeAway(kit::Window& window) {
     auto fade = kit::BasicAnimation::make("opacity", 1.0, 0.0, kDismissDuration);
     fade->setTimingFunction(kit::TimingFunction::easeOut());
     auto shrink = kit::BasicAnimation::make("transform", window.transform(),
@@ -134,8 +138,12 @@ void TamvoActionMaskWindow::clearMaskWindow() {
     std::shared_ptr<kit::Window> closing = std::move(maskWindow_);
     if (closing) {
         while (!closing->subviews().empty()) closing->subviews().back()->removeFromSuperview();
-        closing->setHidden(true);
     }
+    dropWindow(closing);
+}
+
+void TamvoActionMaskWindow::dropWindow(const std::shared_ptr<kit::Window>& closing) {
+    if (closing) closing->setHidden(true);
     auto windows = kit::Window::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (*it == closing || (*it)->windowLevel() != kit::windowLevelNormal) continue;

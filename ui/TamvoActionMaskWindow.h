@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace kit {
+class View;
 class GestureRecognizer;
 class TapGestureRecognizer;
 class Window;
@@ -38,6 +39,15 @@ class TamvoActionMaskWindow : public std::enable_shared_from_this<TamvoActionMas
 
     void dismissMaskWindow();
     void showAnimation();
+
+    // What every pop-up window of this kind shares (the daily sign-in card
+    // too): `panel` pops in with a small bounce over kShowDuration ...
+    static void popIn(kit::View& panel);
+    // ... the window fades and shrinks away over kDismissDuration ...
+    static void fadeAway(kit::Window& window);
+    // ... and, once gone, is hidden and the front normal-level window is key again.
+    static void dropWindow(const std::shared_ptr<kit::Window>& closing);
+
     void dismissAnimation();
     // Empties and drops the window; the front normal-level window becomes key again.
     void clearMaskWindow();

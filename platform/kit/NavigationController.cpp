@@ -324,6 +324,15 @@ void NavigationController::finishPending() {
     if (!pending_) return;
     const Pending p = *pending_;
     pending_.reset();
+    // A slide cut short by the next change stops here: its views would go on
+    // sliding away from the frames set below and refuse touches until then.
+    if (p.animated) {
+        for (const auto& c : {p.from, p.to}) {
+            if (!c || !c->isViewLoaded()) continue;
+            c->view()->removeAnimation("position");
+            c->view()->removeAnimation("bounds");
+        }
+    }
     if (p.from && p.from != topViewController() && p.from->isViewLoaded()) {
         const auto& fromView = p.from->view();
         fromView->removeFromSuperview();

@@ -285,9 +285,12 @@ std::shared_ptr<View> TableView::makeTitleView(const std::string& title, bool he
 }
 
 void TableView::rebuildLayout() {
+    // Header and footer views the delegate hands again stay where they are,
+    // so a field inside one keeps the keyboard across a reload.
+    std::vector<std::shared_ptr<View>> previous;
     for (auto& s : sections_) {
-        if (s.headerView) s.headerView->removeFromSuperview();
-        if (s.footerView) s.footerView->removeFromSuperview();
+        if (s.headerView) previous.push_back(s.headerView);
+        if (s.footerView) previous.push_back(s.footerView);
     }
     sections_.clear();
     const double width = bounds().size.width;
@@ -339,6 +342,12 @@ void TableView::rebuildLayout() {
         const double h = tableFooterView_->frame().size.height;
         tableFooterView_->setFrame({0, y, width, h});
         y += h;
+    }
+    for (const auto& view : previous) {
+        const bool kept = std::any_of(sections_.begin(), sections_.end(), [&](const Section& section) {
+            return section.headerView == view || section.footerView == view;
+        });
+        if (!kept) view->removeFromSuperview();
     }
     setContentSize({width, y});
     setNeedsDisplay();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FieldEditCase.h"
 #include "account/TamvoLoginForm.h"
 
 namespace login_form_test {
@@ -9,65 +10,55 @@ namespace {
 using login_form::kAccountTag;
 using login_form::kPasswordTag;
 
-struct EditCase {
-    const char* name;
-    int tag;
-    const char* text;
-    kit::TextRange range;
-    const char* typed;
-    bool accept;
-    const char* replacement;  // nullptr: the field keeps its text
-};
-
-class LoginFieldEditTest : public ::testing::TestWithParam<EditCase> {};
+class LoginFieldEditTest : public ::testing::TestWithParam<account_test::FieldEditCase> {};
 
 TEST_P(LoginFieldEditTest, AcceptsRefusesOrReplaces) {
     const auto& c = GetParam();
-    const auto edit = login_form::editField(c.tag, c.text, c.range, c.typed);
-    EXPECT_EQ(edit.accept, c.accept);
-    if (c.replacement)
-        EXPECT_EQ(edit.replacement, std::optional<std::string>(c.replacement));
-    else
-        EXPECT_EQ(edit.replacement, std::nullopt);
+    account_test::expectEdit(login_form::editField(c.tag, c.text, c.range, c.typed), c);
 }
 
 // "一" counts 2 wide; "😀" is one character of two UTF-16 units.
 INSTANTIATE_TEST_SUITE_P(
     Rules, LoginFieldEditTest,
     ::testing::Values(
-        EditCase{"SpaceFirstInEmptyField", kAccountTag, "", {0, 0}, " ", false, ""},
-        EditCase{"SpaceBeforeTextEmptiesIt", kPasswordTag, "abc", {0, 0}, " ", false, ""},
-        EditCase{"SpaceLaterIsOnlyMeasured", kPasswordTag, "abc", {3, 0}, " ", true, nullptr},
-        EditCase{"ElevenDigitsFit", kAccountTag, "1380013800", {10, 0}, "0", true, nullptr},
-        EditCase{"PastedFourteenDigitsKeepEleven",
-                 kAccountTag,
-                 "",
-                 {0, 0},
-                 "13800138000123",
-                 false,
-                 "13800138000"},
-        EditCase{
+        account_test::FieldEditCase{"SpaceFirstInEmptyField", kAccountTag, "", {0, 0}, " ", false, ""},
+        account_test::FieldEditCase{"SpaceBeforeTextEmptiesIt", kPasswordTag, "abc", {0, 0}, " ", false, ""},
+        account_test::FieldEditCase{
+            "SpaceLaterIsOnlyMeasured", kPasswordTag, "abc", {3, 0}, " ", true, nullptr},
+        account_test::FieldEditCase{
+            "ElevenDigitsFit", kAccountTag, "1380013800", {10, 0}, "0", true, nullptr},
+        account_test::FieldEditCase{"PastedFourteenDigitsKeepEleven",
+                                    kAccountTag,
+                                    "",
+                                    {0, 0},
+                                    "13800138000123",
+                                    false,
+                                    "13800138000"},
+        account_test::FieldEditCase{
             "TwelfthDigitCutsBackToEleven", kAccountTag, "13800138000", {11, 0}, "9", false, "13800138000"},
-        EditCase{"CutKeepsWholeCharacters", kAccountTag, "1234567890", {10, 0}, "😀😀", false, "1234567890😀"},
-        EditCase{"WideCharactersCountTwice", kAccountTag, "一二三四五", {5, 0}, "六", false, "一二三四五六"},
-        EditCase{"SixteenLettersTakeNoSeventeenth",
-                 kPasswordTag,
-                 "abcdefghijklmnop",
-                 {16, 0},
-                 "q",
-                 false,
-                 nullptr},
-        EditCase{"FifteenLettersRefuseAWideCharacter",
-                 kPasswordTag,
-                 "abcdefghijklmno",
-                 {15, 0},
-                 "一",
-                 false,
-                 nullptr},
-        EditCase{
+        account_test::FieldEditCase{
+            "CutKeepsWholeCharacters", kAccountTag, "1234567890", {10, 0}, "😀😀", false, "1234567890😀"},
+        account_test::FieldEditCase{
+            "WideCharactersCountTwice", kAccountTag, "一二三四五", {5, 0}, "六", false, "一二三四五六"},
+        account_test::FieldEditCase{"SixteenLettersTakeNoSeventeenth",
+                                    kPasswordTag,
+                                    "abcdefghijklmnop",
+                                    {16, 0},
+                                    "q",
+                                    false,
+                                    nullptr},
+        account_test::FieldEditCase{"FifteenLettersRefuseAWideCharacter",
+                                    kPasswordTag,
+                                    "abcdefghijklmno",
+                                    {15, 0},
+                                    "一",
+                                    false,
+                                    nullptr},
+        account_test::FieldEditCase{
             "FifteenLettersTakeASixteenth", kPasswordTag, "abcdefghijklmno", {15, 0}, "p", true, nullptr},
-        EditCase{"DeletingIsAccepted", kPasswordTag, "abcdefghijklmnop", {15, 1}, "", true, nullptr},
-        EditCase{"OtherFieldsHaveNoRule", 7, "", {0, 0}, " ", true, nullptr}),
+        account_test::FieldEditCase{
+            "DeletingIsAccepted", kPasswordTag, "abcdefghijklmnop", {15, 1}, "", true, nullptr},
+        account_test::FieldEditCase{"OtherFieldsHaveNoRule", 7, "", {0, 0}, " ", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoginFormTest, ReplacingCountsUtf16Units) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "base/NotificationCenter.h"
@@ -14,14 +15,8 @@ namespace {
 
 class LoginRoadTest : public testing_support::ScreenRoadTest {
   protected:
-    // The login screen the root presents on "pushToLogin".
     std::shared_ptr<TamvoLoginViewController> pushToLogin() {
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-        host().advance(1);
-        auto navigation =
-            std::dynamic_pointer_cast<kit::NavigationController>(root()->presentedViewController());
-        if (!navigation) return nullptr;
-        return std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
+        return account_test::pushToLogin(host(), root());
     }
     void logInOnScreen(TamvoLoginViewController& screen, std::string_view account,
                        std::string_view password) {

@@ -2,9 +2,13 @@
 
 #include "account/AccountScreens.h"
 #include "account/TamvoSignView.h"
+#include "account/TamvoSignViewController_iPhone.h"
+#include "kit/Button.h"
+#include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoScreens.h"
 #include "ui/TamvoSignWindowHook.h"
 
 namespace sign_view_test {
@@ -94,6 +98,33 @@ TEST_P(SignViewTest, ThePopInGrowsPastTheCardsSizeAndSettlesOnIt) {
 }
 
 TAMVO_BOTH_IDIOMS(SignViewTest);
+
+class SignPageTest : public testing_support::ScreenTest {};
+
+// The phone page nothing opens: its back pops it, its button does nothing.
+TEST_P(SignPageTest, PhonePageBackPopsAndItsButtonDoesNothing) {
+    if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "a phone page";
+    registerAccountScreens();
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->setNavigationBarHidden(true);
+    auto page = std::dynamic_pointer_cast<TamvoSignViewController_iPhone>(
+        createScreen("TamvoSignViewController_iPhone", TamvoSignViewController_iPhone::kTitle));
+    ASSERT_TRUE(page);
+    navigation()->pushViewController(page, false);
+    host().advance(1);
+    EXPECT_EQ(page->topBar()->titleLable().text(), "每日签到");
+    EXPECT_TRUE(page->topBar()->rightButton().isHidden());
+    ASSERT_TRUE(host().tap(page->signButton()));
+    host().advance(1);
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_TRUE(server().requests().empty());
+    ASSERT_TRUE(host().tap(page->topBar()->backButton()));
+    host().advance(1);
+    EXPECT_NE(navigation()->topViewController(), page);
+}
+
+TAMVO_BOTH_IDIOMS(SignPageTest);
 
 }  // namespace
 

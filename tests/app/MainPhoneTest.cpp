@@ -163,6 +163,24 @@ TEST_F(MainPhoneTest, SettlementGetsTheLinesTheTypeAndTheFormOfAContractPackage)
     EXPECT_EQ(made.size(), 3u);
 }
 
+TEST_F(MainPhoneTest, ADoubleTapOnSettlePresentsOneSettlement) {
+    std::vector<std::shared_ptr<RecordingSettlement>> made;
+    kit::ClassRegistry::shared().registerClass("TamvoOrderPayViewController_iPhone", [&made] {
+        made.push_back(std::make_shared<RecordingSettlement>());
+        return made.back();
+    });
+    startPastGuide(kit::Idiom::Phone);
+    post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 1}});
+    post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 1}});
+    EXPECT_EQ(presentedChain().size(), 1u);
+    EXPECT_EQ(made.size(), 1u);
+
+    // Once it has gone, the next settle presents a new one.
+    dismissAll();
+    post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 1}});
+    EXPECT_EQ(made.size(), 2u);
+}
+
 TEST_F(MainPhoneTest, LoginAskedForDuringSettlementShowsAboveIt) {
     startPastGuide(kit::Idiom::Phone);
     post("saveOrderView", {{"orderArray", lines(1)}, {"orderType", 1}});

@@ -14,9 +14,11 @@
 #include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
+#include "ui/TamvoOrderSettlement.h"
 
 namespace goods_detail_road_test {
 
@@ -38,6 +40,28 @@ class GoodsDetailRoadTest : public testing_support::ScreenRoadTest {
     }
     kit::Button* handOffButton() {
         return host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "加入购物车"; });
+    }
+    // Opens the panel and taps the first value still open of every parameter, as a customer would,
+    // until a variant can be handed on.
+    void chooseVariant(const TamvoGoodsVC& screen, const std::string& handOffTitle) {
+        auto* closed =
+            host().find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; });
+        ASSERT_NE(closed, nullptr);
+        ASSERT_TRUE(tapView(*closed, screen));
+        const auto parameterCount = screen.tableDelegate()->model().parameters().size();
+        for (std::size_t i = 0; i < parameterCount && !button(handOffTitle)->isEnabled(); ++i) {
+            auto* value = host().find<TamvoParaBtn>([&](TamvoParaBtn& b) {
+                return b.isEnabled() && b.superview() &&
+                       b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase + int(i);
+            });
+            ASSERT_NE(value, nullptr) << i;
+            ASSERT_TRUE(tapView(*value, screen));
+        }
+        host().advance(2);  // a message the panel showed goes by
+        ASSERT_TRUE(button(handOffTitle)->isEnabled());
+    }
+    kit::Button* button(const std::string& title) {
+        return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
     }
     bool tapView(kit::View& view, const TamvoGoodsVC& screen) {
         screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
@@ -63,18 +87,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     ASSERT_NE(closed, nullptr);
     EXPECT_NE(closed->text().find("颜色"), std::string::npos);
     EXPECT_NE(closed->text().find("容量"), std::string::npos);
-    ASSERT_TRUE(tapView(*closed, *screen));
-
-    // Tap the first value that can still be tapped, parameter by parameter, as a customer would.
-    const auto parameterCount = screen->tableDelegate()->model().parameters().size();
-    for (std::size_t i = 0; i < parameterCount && !handOffButton()->isEnabled(); ++i) {
-        auto* value = host().find<TamvoParaBtn>([&](TamvoParaBtn& b) {
-            return b.isEnabled() && b.superview() &&
-                   b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase + int(i);
-        });
-        ASSERT_NE(value, nullptr) << i;
-        ASSERT_TRUE(tapView(*value, *screen));
-    }
+    chooseVariant(*screen, "加入购物车");
     ASSERT_TRUE(handOffButton()->isEnabled());
     const auto* chosen = screen->tableDelegate()->model().handOffEntry();
     ASSERT_NE(chosen, nullptr);
@@ -94,6 +107,58 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
         EXPECT_EQ(phone->selectedIndex(), TamvoTabTable::kCart);
     }
     base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsTwentyThree) {
+    logIn(kDemoUser, kDemoPassword);
+    std::vector<base::Notification> handedOn;
+    for (const char* name : {"saveOrderView", "AddComboGoodsToForOrder"}) {
+        base::NotificationCenter::defaultCenter().addObserver(
+            this, name, [&](const base::Notification& n) { handedOn.push_back(n); });
+    }
+    auto preOrder = openGoods("7");
+    ASSERT_TRUE(preOrder);
+    chooseVariant(*preOrder, "预定");
+    const auto firstPayment =
+        goodsJsonText(*preOrder->tableDelegate()->model().handOffEntry(), "firstPayment");
+    ASSERT_TRUE(tapView(*button("预定"), *preOrder));
+    idle();
+    ASSERT_EQ(handedOn.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(handedOn[0].userInfo.at("orderType")), TamvoOrderSettlement::kPreOrder);
+    const auto lines = std::any_cast<TamvoOrderSettlement::OrderLines>(handedOn[0].userInfo.at("orderArray"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->goodsPrice(), std::stod(firstPayment));
+
+    auto package = openGoods("23");
+    ASSERT_TRUE(package);
+    chooseVariant(*package, "购买套餐");
+    ASSERT_TRUE(tapView(*button("购买套餐"), *package));
+    idle();
+    ASSERT_EQ(handedOn.size(), 2u);
+    EXPECT_EQ(handedOn[1].name, "AddComboGoodsToForOrder");
+    EXPECT_FALSE(std::any_cast<std::string>(handedOn[1].userInfo.at("poolId")).empty());
+    // The detail pushed the buyer form over itself.
+    EXPECT_NE(package->navigationController()->viewControllers().back(), package);
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_P(GoodsDetailRoadTest, TheDemoMembersFavouriteMarkCountsOneMoreAndTheServerKeepsIt) {
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openGoods("1");
+    ASSERT_TRUE(screen);
+    auto* mark =
+        host().find<kit::Button>([](kit::Button& b) { return b.currentTitle().rfind("加入关注(", 0) == 0; });
+    ASSERT_NE(mark, nullptr);
+    const int count = screen->tableDelegate()->likeNum();
+    ASSERT_TRUE(tapView(*mark, *screen));
+    idle();
+    EXPECT_TRUE(screen->tableDelegate()->hasAddToFavorItem());
+    EXPECT_EQ(screen->tableDelegate()->likeNum(), count + 1);
+    EXPECT_NE(button("取消关注(" + std::to_string(count + 1) + ")"), nullptr);
+    // A detail opened afresh hears from the server that the goods is marked.
+    auto again = openGoods("1");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->tableDelegate()->hasAddToFavorItem());
 }
 
 TAMVO_BOTH_IDIOMS(GoodsDetailRoadTest);

@@ -17,6 +17,8 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
+#include "sys/SocialClient.h"
+#include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
@@ -96,6 +98,12 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
         if (!view || !host().tapAt(host::HeadlessHost::screenCenter(*view))) return false;
         host().advance(0.5);
         return true;
+    }
+    const base::Notification* lastPosted(const std::string& name) const {
+        const base::Notification* found = nullptr;
+        for (const auto& n : posted())
+            if (n.name == name) found = &n;
+        return found;
     }
     std::vector<std::shared_ptr<TamvoShopCartItem>> deviceCart() {
         std::vector<std::shared_ptr<TamvoShopCartItem>> lines;
@@ -263,6 +271,127 @@ TEST_P(GoodsDetailScreenTest, BackPopsAndInTheHomePagePaneFirstTellsTheHomePage)
     host().advance(1);
     EXPECT_EQ(postCount("HomeBackBtnTapped"), pane ? 1 : 0);
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+}
+
+// One variant that sells at once: a pre-order or a contract package.
+std::string singleVariantReply(const std::string& saleType) {
+    return R"({"ResultStatus":200,"saleType":")" + saleType + R"(","poolId":"9","allParams":[],
+      "prodlist":[{"productId":"77","productName":"合约机","price":"3000.00","marketPrice":"3299.00","firstPayment":"500.00","secondPayment":"2500.00","packs":{}}]})";
+}
+
+TEST_P(GoodsDetailScreenTest, LoggedOutPreOrdersPackagesAndFavouritesAskForTheLogin) {
+    for (const char* saleType : {"preOrder", "combo"}) {
+        SCOPED_TRACE(saleType);
+        replyShop("GET", kDetailAction, singleVariantReply(saleType));
+        auto screen = showDetail();
+        ASSERT_TRUE(screen);
+        auto* handOff = button(std::string(saleType) == "combo" ? "购买套餐" : "预定");
+        ASSERT_TRUE(handOff && handOff->isEnabled());
+        const int before = postCount("pushToLogin");
+        ASSERT_TRUE(host().tap(*handOff));
+        host().advance(0.5);
+        EXPECT_EQ(postCount("pushToLogin"), before + 1);
+        EXPECT_EQ(postCount("saveOrderView"), 0);
+        EXPECT_EQ(postCount("AddComboGoodsToForOrder"), 0);
+        EXPECT_EQ(navigation()->viewControllers().back(), screen);
+    }
+    auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(navigation()->viewControllers().back());
+    ASSERT_TRUE(detail);
+    detail->goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
+                                                     kit::TableViewScrollPosition::Top, false);
+    host().settle();
+    auto* favourite =
+        host().find<kit::Button>([](kit::Button& b) { return b.currentTitle().rfind("加入关注", 0) == 0; });
+    ASSERT_NE(favourite, nullptr);
+    ASSERT_TRUE(host().tap(*favourite));
+    host().advance(0.5);
+    EXPECT_EQ(postCount("pushToLogin"), 3);
+}
+
+TEST_P(GoodsDetailScreenTest, APreOrderGoesToSettlementAtItsFirstPayment) {
+    logIn();
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
+    replyShop("GET", kDetailAction, singleVariantReply("preOrder"));
+    auto screen = showDetail();
+    ASSERT_TRUE(screen);
+    auto* handOff = button("预定");
+    ASSERT_TRUE(handOff && handOff->isEnabled());
+    keepScreenshot("goods-detail-preorder-" + idiomName() + ".png");
+    ASSERT_TRUE(host().tap(*handOff));
+    host().advance(0.5);
+    ASSERT_EQ(postCount("saveOrderView"), 1);
+    const auto* posted = lastPosted("saveOrderView");
+    ASSERT_NE(posted, nullptr);
+    EXPECT_EQ(std::any_cast<int>(posted->userInfo.at("orderType")), TamvoOrderSettlement::kPreOrder);
+    const auto lines = std::any_cast<TamvoOrderSettlement::OrderLines>(posted->userInfo.at("orderArray"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->goodsId(), "77");
+    EXPECT_DOUBLE_EQ(lines[0]->goodsPrice(), 500.0);
+    EXPECT_EQ(lines[0]->goodsNum(), 1);
+}
+
+TEST_P(GoodsDetailScreenTest, APackagePushesTheBuyerFormWithItsPoolAndVariant) {
+    logIn();
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":false})");
+    replyShop("GET", kDetailAction, singleVariantReply("combo"));
+    auto screen = showDetail();
+    ASSERT_TRUE(screen);
+    auto* handOff = button("购买套餐");
+    ASSERT_TRUE(handOff && handOff->isEnabled());
+    ASSERT_TRUE(host().tap(*handOff));
+    host().advance(1);
+    ASSERT_EQ(postCount("AddComboGoodsToForOrder"), 1);
+    const auto* posted = lastPosted("AddComboGoodsToForOrder");
+    ASSERT_NE(posted, nullptr);
+    EXPECT_EQ(std::any_cast<std::string>(posted->userInfo.at("poolId")), "9");
+    EXPECT_EQ(std::any_cast<base::json::Json>(posted->userInfo.at("productId")), "77");
+    const auto lines = std::any_cast<TamvoOrderSettlement::OrderLines>(posted->userInfo.at("orderArray"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->goodsPrice(), 3000.0);
+    // The buyer form (a placeholder until its library lands) is pushed over the detail.
+    ASSERT_EQ(navigation()->viewControllers().size(), 3u);
+    EXPECT_NE(navigation()->viewControllers().back(), screen);
+}
+
+TEST_P(GoodsDetailScreenTest, ShareOffersFourPlatformsAndSharesTheGoodsText) {
+    replyShop("GET", kDetailAction, detailReply());
+    auto screen = showDetail();
+    ASSERT_TRUE(screen);
+    auto* share = button("分享");
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(host().tap(*share));
+    host().advance(1);
+    ASSERT_TRUE(screen->shareSheet());
+    auto& sheet = *screen->shareSheet()->sheet();
+    ASSERT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.buttonTitleAtIndex(sheet.firstOtherButtonIndex()), "新浪微博");
+    EXPECT_EQ(sheet.buttonTitleAtIndex(sheet.firstOtherButtonIndex() + 3), "腾讯微博");
+    auto* wechat = host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "微信朋友圈"; });
+    ASSERT_NE(wechat, nullptr);
+    const auto before = sys::SocialClient::shared().sharedItems().size();
+    ASSERT_TRUE(host().tap(*wechat));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().text == "分享成功";
+    }));
+    const auto& shared = sys::SocialClient::shared().sharedItems();
+    ASSERT_EQ(shared.size(), before + 1);
+    EXPECT_EQ(shared.back().target, "wxtimeline");
+    EXPECT_EQ(shared.back().text.rfind("我在VYRK发现了一个不错的商品:\"星河\",", 0), 0u);
+}
+
+TEST_P(GoodsDetailScreenTest, TheTourShowsTheDetailWithItsPanelOpen) {
+    replyShop("GET", kDetailAction, detailReply());
+    const bool tablet = idiom() == kit::Idiom::Tablet;
+    auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(
+        createScreen(tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone, "x"));
+    ASSERT_TRUE(screen);
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->pushViewController(screen, false);
+    host().advance(0);
+    waitForDetail(*screen);
+    EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "1");
+    EXPECT_TRUE(screen->tableDelegate()->showCustomPackDetail());
 }
 
 TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);

@@ -95,6 +95,21 @@ TEST_F(NavigationTest, AChangeDuringASlideFinishesTheSlideFirst) {
     EXPECT_EQ(c->view()->frame(), nav->contentFrame());
 }
 
+TEST_F(NavigationTest, APopDuringThePushSlideLeavesTheUncoveredScreenStillAndTouchable) {
+    auto a = make("A");
+    auto nav = showNavigation(a);
+    auto button = std::make_shared<kit::Button>();
+    button->setFrame({20, 100, 200, 44});
+    a->view()->addSubview(button);
+    nav->pushViewController(make("B"), true);
+    host_->advance(NavigationController::slideDuration / 2);
+    nav->popViewControllerAnimated(false);
+    host_->settle();
+    EXPECT_EQ(a->view()->frame(), nav->contentFrame());
+    EXPECT_EQ(a->view()->presentationState().center, a->view()->center()) << "no slide left running";
+    EXPECT_TRUE(host_->tap(*button)) << "the button takes the tap before the cut slide would have ended";
+}
+
 TEST_F(NavigationTest, BarShowsTheTopItemAndItsBackButtonPops) {
     auto a = make("首页");
     auto nav = showNavigation(a);

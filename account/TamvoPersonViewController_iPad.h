@@ -1,0 +1,48 @@
+#pragma once
+// The tablet's profile screen: a pane of the more page (or pushed by the
+// member hub) with the avatar, the nick name and the cancel and save buttons
+// above the form. While the keyboard shows it tells the more page to lift
+// the pane ("changeFrame" YES, then NO). Cancelling tells the more page to
+// show the member hub again; a saved new avatar is announced ("changePic")
+// once the server stored it.
+
+#include "account/TamvoPersonViewController.h"
+#include "base/NotificationCenter.h"
+#include "ui/TamvoPersonPane.h"
+
+class TamvoPersonViewController_iPad : public TamvoPersonViewController, public TamvoPersonPane {
+  public:
+    static constexpr const char* kInitialSex = "男";
+    static constexpr const char* kInitialRegion = "江苏南京江宁区";
+    // How far the more page lifts the pane above the keyboard.
+    static constexpr double kPaneLift = 150;
+
+    ~TamvoPersonViewController_iPad() override;
+
+    kit::Button& cancelButton() const { return *cancelButton_; }
+    kit::Button& modifyButton() const { return *modifyButton_; }
+
+    void setPersonDelegate(std::weak_ptr<PersonDelegate> delegate) override {
+        delegate_ = std::move(delegate);
+    }
+
+    void viewDidLoad() override;
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation) const override { return true; }
+
+    void modifyClick(kit::Control& sender) { save(); }
+    void backClick(kit::Control& sender);
+
+  protected:
+    std::string rowPicture(int row, bool pressed) const override;
+    double rowTitleFontSize() const override { return 15; }
+    gfx::Rect valueFrame(int row) const override;
+    void saved() override;
+
+  private:
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+
+    std::weak_ptr<PersonDelegate> delegate_;
+    std::shared_ptr<kit::Button> cancelButton_;
+    std::shared_ptr<kit::Button> modifyButton_;
+};

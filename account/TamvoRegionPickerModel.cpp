@@ -1,0 +1,81 @@
+#include "account/TamvoRegionPickerModel.h"
+
+namespace {
+
+nlohmann::json regionChildren(const nlohmann::json& list, int row) {
+    if (row < 0 || row >= int(list.size()) || !list[row].is_object()) return nlohmann::json::array();
+    const auto found = list[row].find("children");
+    return found != list[row].end() && found->is_array() ? *found : nlohmann::json::array();
+}
+
+std::string regionText(const nlohmann::json& item, const char* key) {
+    const auto found = item.find(key);
+    if (found == item.end()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number_integer()) return std::to_string(found->get<long long>());
+    return {};
+}
+
+}  // namespace
+
+void TamvoRegionPickerModel::attach(kit::PickerView& picker, kit::View& parent) {
+    picker.setDataSource(shared_from_this());
+    picker.setDelegate(shared_from_this());
+    picker.setShowsSelectionIndicator(true);
+    picker.setBackgroundColor(gfx::Color::white());
+    picker.setHidden(true);
+    parent.addSubview(picker.shared_from_this());
+}
+
+void TamvoRegionPickerModel::setProvinces(const nlohmann::json& provinces, kit::PickerView& picker) {
+    provinces_ = provinces.is_array() ? provinces : nlohmann::json::array();
+    cities_ = nlohmann::json::array();
+    districts_ = nlohmann::json::array();
+    picker.reloadAllComponents();
+}
+
+const nlohmann::json& TamvoRegionPickerModel::level(int component) const {
+    return component == 0 ? provinces_ : component == 1 ? cities_ : districts_;
+}
+
+int TamvoRegionPickerModel::numberOfRowsInComponent(kit::PickerView&, int component) {
+    const auto count = int(level(component).size());
+    return count == 0 ? 1 : count;
+}
+
+std::optional<std::string> TamvoRegionPickerModel::titleForRow(kit::PickerView&, int row, int component) {
+    const auto& list = level(component);
+    if (row < 0 || row >= int(list.size()) || !list[row].is_object()) return std::string();
+    return regionText(list[row], "name");
+}
+
+void TamvoRegionPickerModel::didSelectRow(kit::PickerView& picker, int row, int component) {
+    if (component == 0) {
+        cities_ = regionChildren(provinces_, row);
+        districts_ = regionChildren(cities_, 0);
+        picker.reloadAllComponents();
+        if (!cities_.empty()) picker.selectRow(0, 1, true);
+        if (!districts_.empty()) picker.selectRow(0, 2, true);
+    } else if (component == 1) {
+        districts_ = regionChildren(cities_, row);
+        picker.reloadAllComponents();
+        if (!districts_.empty()) picker.selectRow(0, 2, true);
+    } else {
+        picker.reloadAllComponents();
+    }
+    updateAreaTextField(picker);
+}
+
+void TamvoRegionPickerModel::updateAreaTextField(kit::PickerView& picker) {
+    std::string names;
+    bool chose = false;
+    for (int component = 0; component < 3; ++component) {
+        const auto& list = level(component);
+        const int row = picker.selectedRowInComponent(component);
+        if (row < 0 || row >= int(list.size()) || !list[row].is_object()) continue;
+        areaId_ = regionText(list[row], "id");
+        names += regionText(list[row], "name");
+        chose = true;
+    }
+    if (chose && chosen_) chosen_(names, areaId_);
+}

@@ -1,0 +1,254 @@
+#include "account/TamvoRegistViewController.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "account/TamvoRegionPickerModel.h"
+#include "account/TamvoSmsCountdown.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/AlertView.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Keyboard.h"
+#include "kit/Label.h"
+#include "kit/PickerView.h"
+#include "kit/Screen.h"
+#include "kit/ScrollView.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+void registShowAlert(const std::optional<std::string>& title, const std::string& message) {
+    auto alert = std::make_shared<kit::AlertView>(title, message, std::weak_ptr<kit::AlertViewDelegate>(),
+                                                  std::string("确定"), std::vector<std::string>{});
+    alert->show();
+}
+
+}  // namespace
+
+TamvoRegistViewController::~TamvoRegistViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+SectionHeaderView& TamvoRegistViewController::row(int tag) const {
+    for (const auto& header : rows_)
+        if (header->titleField().tag() == tag) return *header;
+    throw std::out_of_range("no registration row of that tag");
+}
+
+void TamvoRegistViewController::loadForm(const gfx::Rect& tableFrame, double rowWidth, double switchLeft) {
+    auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
+    const auto& table = regist_form::rows();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const auto& spec = table[index];
+        auto header = SectionHeaderView::make({0, 0, rowWidth, SectionHeaderView::kHeight}, spec.placeholder,
+                                              int(index), self);
+        header->titleField().setTag(spec.tag);
+        header->titleField().setKeyboardType(spec.keyboard);
+        header->setIcon(spec.icon);
+        rows_[index] = header;
+    }
+    auto& code = row(regist_form::kCodeTag);
+    code.narrowField();
+    countdown_ = std::make_shared<TamvoSmsCountdown>(
+        TamvoSmsCountdown::makeButton({switchLeft, (SectionHeaderView::kHeight - 25) / 2,
+                                       TamvoSmsCountdown::kButtonWidth, TamvoSmsCountdown::kButtonHeight}));
+    countdown_->button().addTarget(self, &TamvoRegistViewController::messageBtn,
+                                   kit::ControlEventTouchUpInside);
+    code.addSubview(countdown_->button().shared_from_this());
+
+    auto& password = row(regist_form::kPasswordTag);
+    password.narrowField();
+    password.titleField().setSecureTextEntry(true);
+    switchOne_ = std::make_shared<CustomSwitch>(
+        gfx::Rect{switchLeft, (SectionHeaderView::kHeight - CustomSwitch::kHeight) / 2, CustomSwitch::kWidth,
+                  CustomSwitch::kHeight});
+    switchOne_->setArrange(0);
+    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
+    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+    switchOne_->setDelegate(self);
+    password.addSubview(switchOne_);
+
+    row(regist_form::kAddressTag).showAreaText(regist_form::kAddressLabelText);
+
+    makeTable(tableFrame);
+    scrollView_->addSubview(tableView());
+    changeArrayIndex(false);
+
+    regionModel_ = std::make_shared<TamvoRegionPickerModel>(
+        weak_calls::call(self, &TamvoRegistViewController::regionChosen));
+    regionModel_->attach(*pickerView_, *view());
+
+    weak_calls::observe(self, kit::keyboardWillShowNotification,
+                        &TamvoRegistViewController::keyboardWillShow);
+    weak_calls::observe(self, kit::keyboardWillHideNotification,
+                        &TamvoRegistViewController::keyboardWillHide);
+
+    TamvoShopCartManager::shopCartManager()->getAllAddressList(
+        weak_calls::call(self, &TamvoRegistViewController::regionsLoaded),
+        [](const net::Request*, const net::Error*) { base::log("获取地址失败"); });
+}
+
+std::vector<std::shared_ptr<SectionHeaderView>> TamvoRegistViewController::shownHeaders() const {
+    std::vector<std::shared_ptr<SectionHeaderView>> shown;
+    for (int section = 0; section < layout_.sectionCount(); ++section)
+        shown.push_back(rows_[&layout_.rowAt(section) - regist_form::rows().data()]);
+    return shown;
+}
+
+std::string TamvoRegistViewController::hintOf(int section) const {
+    return layout_.rowAt(section).hint;
+}
+
+int TamvoRegistViewController::rowsWhenOpen(int section) const {
+    return layout_.rowAt(section).tag == regist_form::kAddressTag ? 2 : 1;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoRegistViewController::extraCell(int, int) {
+    if (!detailAddress_) {
+        detailAddress_ = std::make_shared<kit::TextField>(
+            gfx::Rect{SectionHeaderView::kFieldLeft, 10, 220,
+                      kit::Screen::main().idiom() == kit::Idiom::Phone ? 20.0 : 40.0});
+        detailAddress_->setPlaceholder(kDetailPlaceholder);
+        detailAddress_->setFont(gfx::Font::system(14));
+        detailAddress_->setDelegate(std::static_pointer_cast<TamvoRegistViewController>(shared_from_this()));
+    }
+    auto cell = std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "DetailAddressCell");
+    auto background = std::make_shared<kit::ImageView>();
+    background->setImage(
+        gfx::Image::named(piecePrefix() + "_morepage_loginbox_mid_bar.png")->stretchable({10, 10, 10, 10}));
+    cell->setBackgroundView(background);
+    cell->setBackgroundColor(gfx::Color::clear());
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->contentView()->addSubview(detailAddress_);
+    return cell;
+}
+
+void TamvoRegistViewController::changeArrayIndex(bool full) {
+    // The open row may move or hide with the switch: close it first.
+    closeOpenSection();
+    layout_.setFull(full);
+    const auto shown = shownHeaders();
+    for (int section = 0; section < int(shown.size()); ++section) shown[section]->setSection(section);
+    refreshRowPictures();
+    tableView()->reloadData();
+}
+
+void TamvoRegistViewController::messageBtn() {
+    if (layout_.isFull()) changeArrayIndex(false);
+    countdown_->start();
+    const std::string mobile = row(regist_form::kMobileTag).titleField().text();
+    if (mobile.empty()) {
+        registShowAlert(std::string("提示"), "请输入手机号码");
+        return;
+    }
+    if (TamvoCommon::lengthOfText(mobile) != 11 || !login_form::isDigits(mobile)) {
+        registShowAlert(std::nullopt, "请输入正确格式的手机号码");
+        return;
+    }
+    auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
+    TamvoLoginManager::shareManager()->getPhoneMessage(
+        mobile, weak_calls::call(self, &TamvoRegistViewController::codeSent),
+        weak_calls::call(self, &TamvoRegistViewController::codeRefused));
+}
+
+void TamvoRegistViewController::codeSent(const nlohmann::json& reply) {
+    // 210: a code was sent within the minute; the short form stays.
+    if (base::json::intValue(reply, "ResultStatus") == 200) changeArrayIndex(true);
+}
+
+void TamvoRegistViewController::codeRefused(const net::Request*, const net::Error*) {
+    countdown_->stop();
+}
+
+void TamvoRegistViewController::regist() {
+    view()->endEditing(true);
+    regist_form::Entries entries;
+    for (const auto& header : rows_) entries.texts[header->titleField().tag()] = header->titleField().text();
+    entries.areaId = regionModel_->areaId();
+    if (detailAddress_) entries.detailAddress = detailAddress_->text();
+    entries.outsideAccount = outsideAccount_.accountId;
+    entries.outsideToken = outsideAccount_.accessToken;
+    auto checked = regist_form::check(layout_, entries);
+    if (const auto* problem = std::get_if<regist_form::Problem>(&checked)) {
+        registShowAlert(problem->title, problem->message);
+        return;
+    }
+    ProgressHUD::startIsEnabled(true);
+    auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
+    TamvoLoginManager::shareManager()->registerLogin(
+        std::get<net::Params>(checked), weak_calls::call(self, &TamvoRegistViewController::registered),
+        weak_calls::call(self, &TamvoRegistViewController::registrationRefused));
+}
+
+void TamvoRegistViewController::registered() {
+    ProgressHUD::stop();
+    close();
+}
+
+void TamvoRegistViewController::registrationRefused(const net::Request*, const net::Error*) {
+    ProgressHUD::stop();
+}
+
+void TamvoRegistViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {
+    regionModel_->setProvinces(provinces, *pickerView_);
+}
+
+void TamvoRegistViewController::regionChosen(const std::string& names, const std::string&) {
+    auto& label = row(regist_form::kAddressTag).areaText();
+    label.setText(names);
+    label.setTextColor(gfx::Color::black());
+}
+
+void TamvoRegistViewController::hidePickView(bool hide) {
+    if (!hide) view()->endEditing(true);
+    placePicker(!hide);
+}
+
+void TamvoRegistViewController::sectionOpened(SectionHeaderView& header, int section) {
+    TamvoSectionFormViewController::sectionOpened(header, section);
+    auto rows = tableView()->rectForSection(section);
+    rows.size.height += tableView()->rectForHeaderInSection(section).size.height;
+    scrollView_->scrollRectToVisible(tableView()->convertRect(rows, scrollView_.get()), true);
+}
+
+void TamvoRegistViewController::keyboardWillShow(const base::Notification& notification) {
+    const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey);
+    if (!end) return;
+    auto frame = restScrollFrame_;
+    const double keyboardTop = view()->convertRectFrom(*end, nullptr).origin.y;
+    frame.size.height = std::max(0.0, std::min(frame.size.height, keyboardTop - frame.origin.y));
+    scrollView_->setFrame(frame);
+}
+
+void TamvoRegistViewController::keyboardWillHide(const base::Notification&) {
+    if (pickerView_->isHidden()) scrollView_->setFrame(restScrollFrame_);
+}
+
+void TamvoRegistViewController::placePicker(bool show) {
+    pickerView_->setHidden(!show);
+}
+
+void TamvoRegistViewController::textFieldDidBeginEditing(kit::TextField&) {
+    placePicker(false);
+}
+
+bool TamvoRegistViewController::textFieldShouldReturn(kit::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void TamvoRegistViewController::customSwitchSetStatus(unsigned status) {
+    auto& field = row(regist_form::kPasswordTag).titleField();
+    field.setSecureTextEntry(status == 0);
+    field.setFont(gfx::Font::system(14));
+    field.becomeFirstResponder();
+}

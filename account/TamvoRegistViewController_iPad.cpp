@@ -1,0 +1,50 @@
+#include "account/TamvoRegistViewController_iPad.h"
+
+#include "account/TamvoPadPanel.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "kit/ScrollView.h"
+
+void TamvoRegistViewController_iPad::viewDidLoad() {
+    TamvoRegistViewController::viewDidLoad();
+    auto& root = *view();
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
+    restScrollFrame_ = root.bounds();
+    scrollView_ = std::make_shared<kit::ScrollView>(restScrollFrame_);
+    scrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    scrollView_->setContentSize(root.bounds().size);
+    root.addSubview(scrollView_);
+    auto bar = pad_panel::addTitledPanel(*scrollView_, kPanelWidth, kPanelTop, kButtonHeight,
+                                         {kButtonWidth, kButtonHeight}, kTitle, "注册");
+    backButton_ = bar.cancelButton;
+    registButton_ = bar.confirmButton;
+
+    const double formTop = kPanelTop + kButtonHeight + 24;
+    // Seven rows and the two under the address row.
+    const double formHeight = 9 * kRowHeight;
+    const double left = (root.bounds().size.width - kRowWidth) / 2;
+    pickerView_ =
+        std::make_shared<kit::PickerView>(gfx::Rect{(root.bounds().size.width - kPickerWidth) / 2,
+                                                    formTop + formHeight + 10, kPickerWidth, kPickerHeight});
+    pickerView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    loadForm({left, formTop, kRowWidth, formHeight}, kRowWidth, kSwitchLeft);
+    tableView()->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+
+    auto self = std::static_pointer_cast<TamvoRegistViewController_iPad>(shared_from_this());
+    registButton_->addTarget(self, &TamvoRegistViewController_iPad::registClick,
+                             kit::ControlEventTouchUpInside);
+    backButton_->addTarget(self, &TamvoRegistViewController_iPad::backClick, kit::ControlEventTouchUpInside);
+}
+
+void TamvoRegistViewController_iPad::close() {
+    // From the login screen this returns to it; after an outside login the
+    // presented stack closes with it.
+    if (auto* navigation = navigationController(); navigation && navigation->presentingViewController())
+        navigation->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
+}

@@ -1,0 +1,124 @@
+#include "account/TamvoSectionFormViewController.h"
+
+#include "account/TamvoRegistForm.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+
+void TamvoSectionFormViewController::makeTable(const gfx::Rect& frame) {
+    tableView_ = std::make_shared<kit::TableView>(frame, kit::TableViewStyle::Plain);
+    tableView_->setBackgroundColor(gfx::Color::clear());
+    tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    tableView_->setScrollEnabled(false);
+    auto self = std::static_pointer_cast<TamvoSectionFormViewController>(shared_from_this());
+    tableView_->setDataSource(self);
+    tableView_->setDelegate(self);
+}
+
+int TamvoSectionFormViewController::numberOfSectionsInTableView(kit::TableView&) {
+    return int(shownHeaders().size());
+}
+
+int TamvoSectionFormViewController::numberOfRowsInSection(kit::TableView&, int section) {
+    const auto headers = shownHeaders();
+    if (section < 0 || section >= int(headers.size())) return 0;
+    return headers[section]->viewOpen() ? rowsWhenOpen(section) : 0;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::cellForRowAtIndexPath(
+    kit::TableView&, const kit::IndexPath& indexPath) {
+    if (indexPath.row < rowsWhenOpen(indexPath.section) - 1)
+        if (auto cell = extraCell(indexPath.section, indexPath.row)) return cell;
+    return hintCell(indexPath.section);
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::hintCell(int section) {
+    auto cell = tableView_->dequeueReusableCellWithIdentifier(kHintCellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Subtitle, kHintCellIdentifier);
+        auto background = std::make_shared<kit::ImageView>();
+        background->setImage(
+            gfx::Image::named("VYRK_iPhone_morepage_loginbox_mid_tsbar.png")->stretchable({10, 10, 10, 10}));
+        cell->setBackgroundView(background);
+        cell->setBackgroundColor(gfx::Color::clear());
+        cell->textLabel().setBackgroundColor(gfx::Color::clear());
+        cell->detailTextLabel()->setBackgroundColor(gfx::Color::clear());
+        cell->detailTextLabel()->setTextColor(*gfx::Color::fromHex("A0A0A0"));
+        cell->detailTextLabel()->setFont(gfx::Font::system(11));
+        cell->detailTextLabel()->setNumberOfLines(2);
+        cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    }
+    cell->detailTextLabel()->setText(hintOf(section));
+    return cell;
+}
+
+double TamvoSectionFormViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return kRowHeight;
+}
+
+double TamvoSectionFormViewController::heightForHeaderInSection(kit::TableView&, int) {
+    return kRowHeight;
+}
+
+std::shared_ptr<kit::View> TamvoSectionFormViewController::viewForHeaderInSection(kit::TableView&,
+                                                                                  int section) {
+    const auto headers = shownHeaders();
+    if (section < 0 || section >= int(headers.size())) return nullptr;
+    return headers[section];
+}
+
+void TamvoSectionFormViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                             const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
+void TamvoSectionFormViewController::sectionOpened(SectionHeaderView&, int section) {
+    const auto headers = shownHeaders();
+    std::vector<kit::IndexPath> inserted;
+    for (int row = 0; row < rowsWhenOpen(section); ++row) inserted.push_back({section, row});
+    std::vector<kit::IndexPath> deleted;
+    const int previous = openSectionIndex_;
+    if (previous != kNoSection && previous != section && previous < int(headers.size())) {
+        auto& left = *headers[previous];
+        auto& field = left.titleField();
+        if (auto colour = regist_form::leavingColour(field.tag(), field.text())) field.setTextColor(*colour);
+        left.setViewOpen(false);
+        for (int row = 0; row < rowsWhenOpen(previous); ++row) deleted.push_back({previous, row});
+    }
+    openSectionIndex_ = section;
+    refreshRowPictures();
+    tableView_->beginUpdates();
+    tableView_->insertRowsAtIndexPaths(inserted, kit::TableViewRowAnimation::Fade);
+    if (!deleted.empty()) tableView_->deleteRowsAtIndexPaths(deleted, kit::TableViewRowAnimation::Fade);
+    tableView_->endUpdates();
+}
+
+void TamvoSectionFormViewController::sectionClosed(SectionHeaderView& header, int section) {
+    header.setViewOpen(false);
+    const int rows = tableView_->numberOfRowsInSection(section);
+    std::vector<kit::IndexPath> deleted;
+    for (int row = 0; row < rows; ++row) deleted.push_back({section, row});
+    openSectionIndex_ = kNoSection;
+    refreshRowPictures();
+    if (!deleted.empty()) tableView_->deleteRowsAtIndexPaths(deleted, kit::TableViewRowAnimation::Top);
+}
+
+void TamvoSectionFormViewController::closeOpenSection() {
+    const auto headers = shownHeaders();
+    if (openSectionIndex_ != kNoSection && openSectionIndex_ < int(headers.size()))
+        headers[openSectionIndex_]->setViewOpen(false);
+    openSectionIndex_ = kNoSection;
+}
+
+void TamvoSectionFormViewController::refreshRowPictures() {
+    const auto headers = shownHeaders();
+    const std::string prefix = piecePrefix();
+    for (int section = 0; section < int(headers.size()); ++section) {
+        const bool last = section + 1 == int(headers.size());
+        const char* piece = section == 0                            ? "_morepage_loginbox_top_bar.png"
+                            : last && !headers[section]->viewOpen() ? "_morepage_loginbox_bottom_bar.png"
+                                                                    : "_morepage_loginbox_mid_bar.png";
+        headers[section]->setRowPicture(prefix + piece);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What the registration and password-retrieval screens share: a plain table
+// whose section headers are the form's collapsible rows. One row is open at
+// a time; an open row shows its hint under it (the idiom may add rows). When
+// another row opens, the one that was open closes and its text is coloured
+// by its rule. The first row wears the top piece, the last the bottom piece
+// (the middle one while it is open), the others the middle piece.
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/SectionHeaderView.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+
+class TamvoSectionFormViewController : public kit::ViewController,
+                                       public kit::TableViewDataSource,
+                                       public kit::TableViewDelegate,
+                                       public SectionHeaderViewDelegate {
+  public:
+    static constexpr int kNoSection = INT_MAX;
+    static constexpr double kRowHeight = 40;
+    static constexpr const char* kHintCellIdentifier = "QuoteCellIdentifier";
+
+    int openSectionIndex() const { return openSectionIndex_; }
+    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    // The row header of a section as it shows now.
+    SectionHeaderView& header(int section) const { return *shownHeaders().at(section); }
+
+    // kit::TableViewDataSource
+    int numberOfSectionsInTableView(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    // kit::TableViewDelegate
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    double heightForFooterInSection(kit::TableView& tableView, int section) override { return 0; }
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    // SectionHeaderViewDelegate
+    void sectionOpened(SectionHeaderView& header, int section) override;
+    void sectionClosed(SectionHeaderView& header, int section) override;
+
+  protected:
+    // A plain, clear table without separators, filled by this screen.
+    void makeTable(const gfx::Rect& frame);
+    // Closes the open row at once (before the rows change places).
+    void closeOpenSection();
+    // Gives every shown row its piece.
+    void refreshRowPictures();
+
+    // The row headers in section order.
+    virtual std::vector<std::shared_ptr<SectionHeaderView>> shownHeaders() const = 0;
+    virtual std::string hintOf(int section) const = 0;
+    // "VYRK_iPhone" or "VYRK_iPadHD".
+    virtual std::string piecePrefix() const { return "VYRK_iPhone"; }
+    // Rows under an open header; the hint is the last of them.
+    virtual int rowsWhenOpen(int section) const { return 1; }
+    // A row under an open header other than the hint.
+    virtual std::shared_ptr<kit::TableViewCell> extraCell(int section, int row) { return nullptr; }
+
+  private:
+    std::shared_ptr<kit::TableViewCell> hintCell(int section);
+
+    std::shared_ptr<kit::TableView> tableView_;
+    int openSectionIndex_ = kNoSection;
+};

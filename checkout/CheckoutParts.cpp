@@ -1,0 +1,53 @@
+#include "checkout/CheckoutParts.h"
+
+#include <nlohmann/json.hpp>
+
+#include "gfx/Font.h"
+#include "kit/Label.h"
+#include "services/TamvoShopCartManager.h"
+
+namespace checkout_parts {
+
+void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::AlertViewDelegate>& screen) {
+    switch (TamvoShopCartManager::readPayAnswer(reply)) {
+        case TamvoShopCartManager::PayAnswer::paidFromBalance: {
+            auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kPaidMessage),
+                                                          std::weak_ptr<kit::AlertViewDelegate>(screen),
+                                                          std::string("确定"), std::vector<std::string>{});
+            alert->setTag(kPaidAlertTag);
+            alert->show();
+            return;
+        }
+        case TamvoShopCartManager::PayAnswer::payInClient: {
+            const auto params =
+                reply.contains("paymentParams") ? reply["paymentParams"] : nlohmann::json::object();
+            // A refused hand-off says so itself; the screen's busy state has already ended.
+            TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(
+                params, std::weak_ptr<kit::AlertViewDelegate>(screen));
+            return;
+        }
+        case TamvoShopCartManager::PayAnswer::unknown:
+            return;
+    }
+}
+
+std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, const std::string& text) {
+    auto label = std::make_shared<kit::Label>(frame);
+    label->setFont(gfx::Font::system(15));
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    label->setText(text);
+    parent.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<kit::View> makeCard(const gfx::Rect& frame) {
+    auto card = std::make_shared<kit::View>(frame);
+    card->setBackgroundColor(gfx::Color::white());
+    card->setBorderWidth(1);
+    card->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    card->setCornerRadius(5);
+    return card;
+}
+
+}  // namespace checkout_parts

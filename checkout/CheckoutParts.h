@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the checkout screens share: what a pay answer leads to, and the
+// labels and white cards their layouts are made of.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "gfx/Geometry.h"
+#include "kit/AlertView.h"
+
+namespace kit {
+class Label;
+class View;
+}  // namespace kit
+
+namespace checkout_parts {
+
+inline constexpr const char* kPaidMessage = "支付成功";
+inline constexpr int kPaidAlertTag = 126;
+
+// A pay reply paid from the balance shows "支付成功" (tag 126, `screen` hears
+// its button); one for the payment client hands its "paymentParams" over
+// (the not-installed alert also goes to `screen`); anything else does nothing.
+void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::AlertViewDelegate>& screen);
+
+// A grey text label of size 15 with a clear background, added to `parent`.
+std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, const std::string& text = "");
+// A white card with the list line around it and round corners.
+std::shared_ptr<kit::View> makeCard(const gfx::Rect& frame);
+
+}  // namespace checkout_parts

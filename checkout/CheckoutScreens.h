@@ -1,0 +1,4 @@
+#pragma once
+// The cart, checkout and payment screens of both idioms, by class name.
+
+void registerCheckoutScreens();

@@ -1,0 +1,87 @@
+#pragma once
+// The order being settled, without views: its lines and kind, the payment
+// methods, the buyer's addresses and the chosen one, the coupon, the totals,
+// what confirming may do, the save request of each order kind, and where
+// saving and paying stand.
+//
+// Once an order is saved it is paid, never saved again: a second confirm
+// pays the saved order (after a failed hand-off, say).
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "net/Params.h"
+
+class TamvoAddressItem;
+class TamvoCouponItem;
+class TamvoShopCartItem;
+
+class OrderSettlementModel {
+  public:
+    using Lines = std::vector<std::shared_ptr<TamvoShopCartItem>>;
+    using Addresses = std::vector<std::shared_ptr<TamvoAddressItem>>;
+
+    static constexpr const char* kAccessorySign = "accessories";
+
+    // Copies the lines; empty lines change nothing.
+    void setOrder(const Lines& lines, int orderType, const std::optional<base::UserInfo>& userform);
+    const Lines& lines() const { return lines_; }
+    int orderType() const { return orderType_; }
+    const std::optional<base::UserInfo>& userform() const { return userform_; }
+
+    void setPaymentMethods(const nlohmann::json& methods) { paymentMethods_ = methods; }
+    const std::optional<nlohmann::json>& paymentMethods() const { return paymentMethods_; }
+    // The names of the methods, in list order.
+    std::vector<std::string> paymentNames() const;
+
+    // Keeps the list and chooses the first marked address, else marks the first.
+    void setAddresses(Addresses addresses);
+    const Addresses& addresses() const { return addresses_; }
+    const std::shared_ptr<TamvoAddressItem>& address() const { return address_; }
+    // Marks `address` alone (on the device only) and chooses it.
+    void chooseAddress(const std::shared_ptr<TamvoAddressItem>& address);
+
+    void setCouponLine(std::string goodsId) { selectId_ = std::move(goodsId); }
+    const std::string& couponLine() const { return selectId_; }
+    void setCoupon(std::shared_ptr<TamvoCouponItem> coupon) { coupon_ = std::move(coupon); }
+    const std::shared_ptr<TamvoCouponItem>& coupon() const { return coupon_; }
+    static bool offersCoupon(const TamvoShopCartItem& line);
+
+    // The goods after the coupon (never below 0), then the postage, which a pre-order does not carry.
+    double goodsSum() const;
+    double postage() const;
+    double total() const;
+
+    enum class Confirm { busy, noPaymentMethods, noAddress, payOrder, chooseMethod };
+    Confirm confirm() const;
+
+    // The save request for the method at `methodIndex` of the list.
+    net::Params saveForm(std::size_t methodIndex) const;
+    // The ID card's front and back of a package order, as JPEG at quality 0.1.
+    std::vector<std::string> pictures() const;
+
+    // Where saving and paying stand.
+    bool isBusy() const { return busy_; }
+    void setBusy(bool busy) { busy_ = busy; }
+    const std::string& orderId() const { return orderId_; }
+    void orderSaved(std::string orderId) { orderId_ = std::move(orderId); }
+
+  private:
+    std::string formText(const std::string& key) const;
+
+    Lines lines_;
+    int orderType_ = 0;
+    std::optional<base::UserInfo> userform_;
+    std::optional<nlohmann::json> paymentMethods_;
+    Addresses addresses_;
+    std::shared_ptr<TamvoAddressItem> address_;
+    std::shared_ptr<TamvoCouponItem> coupon_;
+    std::string selectId_;
+    std::string orderId_;
+    bool busy_ = false;
+};

@@ -1,0 +1,134 @@
+#include "checkout/TamvoChangeAddressViewController_iPhone.h"
+
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/NavigationController.h"
+#include "services/TamvoAddressItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoAddressCell.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+constexpr double kChangeAddressFootHeight = 44;
+}
+
+void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
+    auto& root = *view();
+    const auto bounds = root.bounds();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    auto bar = TamvoNavgationView::make({0, 0, bounds.size.width, 0});
+    bar->initWithTitle(std::string(kTitle), std::string("返回"), std::string("确认"));
+    bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(shared_from_this()));
+    root.addSubview(bar);
+    const double top = bar->frame().origin.y + bar->frame().size.height + 10;
+
+    table_ = std::make_shared<kit::TableView>(
+        gfx::Rect{0, top, bounds.size.width, bounds.size.height - top - kChangeAddressFootHeight});
+    table_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    table_->setBackgroundColor(gfx::Color::clear());
+    auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
+    table_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    table_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    root.addSubview(table_);
+
+    // creatFootView: the way to the member centre's address list.
+    auto manage = std::make_shared<kit::Button>(
+        gfx::Rect{(bounds.size.width - 300) / 2, bounds.size.height - kChangeAddressFootHeight + 5, 300, 34});
+    manage->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_n.png"));
+    manage->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_p.png"),
+                               kit::ControlStateHighlighted);
+    manage->setTitle(std::string(kManageTitle));
+    manage->setTitleColor(gfx::Color::white());
+    manage->addTarget(self, &TamvoChangeAddressViewController_iPhone::managerAddress,
+                      kit::ControlEventTouchUpInside);
+    root.addSubview(manage);
+}
+
+void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
+    loadAddressList();
+}
+
+void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
+    ProgressHUD::stop();
+}
+
+void TamvoChangeAddressViewController_iPhone::loadAddressList() {
+    ProgressHUD::startIsEnabled(true);
+    auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->getAddressList(
+        weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
+        weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed));
+}
+
+void TamvoChangeAddressViewController_iPhone::addressesLoaded(
+    const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
+    ProgressHUD::stop();
+    addrArray_ = list;
+    bool marked = false;
+    for (const auto& address : addrArray_) marked = marked || address->isdefual();
+    if (!marked && !addrArray_.empty()) addrArray_.front()->setIsdefual(true);
+    table_->reloadData();
+}
+
+void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error*) {
+    // The list stays as it was; the manager said why.
+    ProgressHUD::stop();
+}
+
+int TamvoChangeAddressViewController_iPhone::numberOfRowsInSection(kit::TableView&, int) {
+    return int(addrArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoChangeAddressViewController_iPhone::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<TamvoAddressCell>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoAddressCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<TamvoAddressCell>();
+    if (indexPath.row < 0 || indexPath.row >= int(addrArray_.size())) return cell;
+    const auto& address = *addrArray_[std::size_t(indexPath.row)];
+    cell->fill({address.name(), address.addressInfo(), address.addressDetail(), address.isdefual()},
+               indexPath.row, int(addrArray_.size()));
+    return cell;
+}
+
+double TamvoChangeAddressViewController_iPhone::heightForRowAtIndexPath(kit::TableView&,
+                                                                        const kit::IndexPath&) {
+    return TamvoAddressCell::kRowHeight;
+}
+
+void TamvoChangeAddressViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                                      const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= int(addrArray_.size())) return;
+    for (const auto& address : addrArray_) address->setIsdefual(false);
+    addrArray_[std::size_t(indexPath.row)]->setIsdefual(true);
+    tableView.reloadData();
+}
+
+void TamvoChangeAddressViewController_iPhone::navOkClick(kit::Button&) {
+    for (const auto& address : addrArray_) {
+        if (!address->isdefual()) continue;
+        if (auto delegate = delegate_.lock()) delegate->updateAddressInfo(address);
+        closeNavigation();
+        return;
+    }
+}
+
+void TamvoChangeAddressViewController_iPhone::navBackClick(kit::Button&) {
+    closeNavigation();
+}
+
+void TamvoChangeAddressViewController_iPhone::managerAddress(kit::Control&) {
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(createScreen("TamvoAddressViewController_iPhone", "地址管理"), true);
+}
+
+void TamvoChangeAddressViewController_iPhone::closeNavigation() {
+    if (auto* navigation = navigationController())
+        navigation->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
+}

@@ -1,0 +1,214 @@
+#include "checkout/TamvoOrderPayViewController.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "checkout/CheckoutParts.h"
+#include "checkout/TamvoPayView.h"
+#include "services/TamvoAddressItem.h"
+#include "services/TamvoCouponItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "sys/Application.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoCustomOrderButton.h"
+#include "ui/WeakCalls.h"
+
+TamvoOrderPayViewController::~TamvoOrderPayViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::string TamvoOrderPayViewController::money(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void TamvoOrderPayViewController::viewDidLoad() {
+    loadFunctionView();
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    weak_calls::observe(self, sys::kDidBecomeActiveNotification, &TamvoOrderPayViewController::becomeActive);
+    weak_calls::observe(self, "alipaysuccess", &TamvoOrderPayViewController::loadPrepayCartList);
+    weak_calls::observe(self, "selectCoupon", &TamvoOrderPayViewController::updataView);
+    loadAddressList();
+    showOrder();
+}
+
+void TamvoOrderPayViewController::viewWillAppear(bool) {
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    // A failure keeps the methods known before.
+    TamvoShopCartManager::shopCartManager()->getPayList(
+        weak_calls::call(self, &TamvoOrderPayViewController::paymentListLoaded), {});
+}
+
+void TamvoOrderPayViewController::paymentListLoaded(const net::Request*, const nlohmann::json& list) {
+    model_.setPaymentMethods(list.is_array() ? list : nlohmann::json::array());
+}
+
+void TamvoOrderPayViewController::refreshData(const OrderLines& lines, int productType,
+                                              const std::optional<base::UserInfo>& userform) {
+    if (lines.empty()) return;
+    model_.setOrder(lines, productType, userform);
+    if (isViewLoaded()) showOrder();
+}
+
+void TamvoOrderPayViewController::loadAddressList() {
+    ProgressHUD::startIsEnabled(true);
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->getAddressList(
+        weak_calls::call(self, &TamvoOrderPayViewController::addressesLoaded),
+        weak_calls::call(self, &TamvoOrderPayViewController::addressesFailed));
+}
+
+void TamvoOrderPayViewController::addressesLoaded(
+    const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
+    if (!model_.isBusy()) ProgressHUD::stop();
+    model_.setAddresses(list);
+    if (list.empty()) noAddressAtAll();
+    showOrder();
+}
+
+void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
+    // Without an address, confirming says so.
+    if (!model_.isBusy()) ProgressHUD::stop();
+}
+
+void TamvoOrderPayViewController::confirm() {
+    switch (model_.confirm()) {
+        case OrderSettlementModel::Confirm::busy:
+            return;
+        case OrderSettlementModel::Confirm::payOrder:
+            startBusy();
+            return payOffOrder(model_.orderId());
+        case OrderSettlementModel::Confirm::noPaymentMethods:
+            ProgressHUD::stopWithError(kNoPaymentMessage, kNoPaymentSeconds);
+            return;
+        case OrderSettlementModel::Confirm::noAddress: {
+            auto alert = std::make_shared<kit::AlertView>(std::string("提示"), std::string(kNoAddressMessage),
+                                                          std::weak_ptr<kit::AlertViewDelegate>(),
+                                                          std::string("确定"), std::vector<std::string>{});
+            alert->show();
+            return;
+        }
+        case OrderSettlementModel::Confirm::chooseMethod:
+            break;
+    }
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    auto sheet = std::make_shared<kit::ActionSheet>(std::string(kSheetTitle),
+                                                    std::weak_ptr<kit::ActionSheetDelegate>(self),
+                                                    std::nullopt, std::nullopt, model_.paymentNames());
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+    sheet->showInView(*view());
+}
+
+void TamvoOrderPayViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    if (buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
+    if (std::size_t(buttonIndex) >= model_.paymentNames().size()) return;
+    save(std::size_t(buttonIndex));
+}
+
+void TamvoOrderPayViewController::startBusy() {
+    model_.setBusy(true);
+    // A HUD already up (the address list's) keeps its look; the busy state guards the confirms.
+    if (ProgressHUD::sharedView()->display().kind == ProgressHUD::Kind::hidden)
+        ProgressHUD::startIsEnabled(false);
+}
+
+void TamvoOrderPayViewController::endBusy() {
+    model_.setBusy(false);
+    ProgressHUD::stop();
+}
+
+void TamvoOrderPayViewController::save(std::size_t methodIndex) {
+    if (model_.confirm() != OrderSettlementModel::Confirm::chooseMethod) return;
+    startBusy();
+    const auto form = model_.saveForm(methodIndex);
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    auto onSaved = weak_calls::call(self, &TamvoOrderPayViewController::saved);
+    auto onFailed = weak_calls::call(self, &TamvoOrderPayViewController::saveFailed);
+    auto manager = TamvoShopCartManager::shopCartManager();
+    switch (model_.orderType()) {
+        case TamvoOrderSettlement::kPreOrder:
+            return manager->savePreOrder(form, onSaved, onFailed);
+        case TamvoOrderSettlement::kContractPackage:
+            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed);
+        default:
+            return manager->saveOrder(form, onSaved, onFailed);
+    }
+}
+
+void TamvoOrderPayViewController::saved(const net::Request*, const std::string& orderId) {
+    model_.orderSaved(orderId);
+    payOffOrder(orderId);
+}
+
+void TamvoOrderPayViewController::saveFailed(const net::Request*, const net::Error*) {
+    // The manager showed why.
+    endBusy();
+    if (model_.orderType() == TamvoOrderSettlement::kPreOrder) close(true);
+}
+
+void TamvoOrderPayViewController::payOffOrder(const std::string& orderId) {
+    net::Params params;
+    params.add("id", orderId);
+    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->payOrder(
+        params, weak_calls::call(self, &TamvoOrderPayViewController::payAnswered),
+        weak_calls::call(self, &TamvoOrderPayViewController::payFailed));
+}
+
+void TamvoOrderPayViewController::payAnswered(const net::Request*, const nlohmann::json& reply) {
+    base::NotificationCenter::defaultCenter().post("addOrderNum");
+    endBusy();
+    // A refused hand-off keeps the saved order: confirming pays it again.
+    checkout_parts::answerPayReply(reply,
+                                   std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()));
+}
+
+void TamvoOrderPayViewController::payFailed(const net::Request*, const net::Error*) {
+    // The manager showed why ("余额不足" and the like); the order stays unpaid on the server.
+    base::NotificationCenter::defaultCenter().post("addOrderNum");
+    close(true);
+    endBusy();
+}
+
+void TamvoOrderPayViewController::clickedButtonAtIndex(kit::AlertView& alertView, int) {
+    if (alertView.tag() == kPaidAlertTag) {
+        close(true);
+        return;
+    }
+    TamvoShopCartManager::openPaymentClientStorePage(alertView);
+}
+
+void TamvoOrderPayViewController::addCouponClick(TamvoCustomOrderButton& sender) {
+    if (model_.isBusy()) return;
+    model_.setCouponLine(sender.orderId());
+    if (picker_) picker_->removeFromSuperview();
+    picker_ = makeCouponPicker(view()->bounds());
+    picker_->build();
+    view()->addSubview(picker_);
+    net::Params params;
+    params.add("productId", sender.orderId()).add("status", 2);
+    picker_->refreshView(params);
+}
+
+void TamvoOrderPayViewController::updataView(const base::Notification& notification) {
+    if (notification.name != "selectCoupon") return;
+    const auto* coupon = notification.objectAs<std::shared_ptr<TamvoCouponItem>>();
+    if (!coupon || !*coupon) return;
+    model_.setCoupon(*coupon);
+    showOrder();
+}
+
+void TamvoOrderPayViewController::becomeActive(const base::Notification&) {
+    // Back from the payment client, whatever it did with the order.
+    if (!model_.orderId().empty()) close(false);
+}
+
+void TamvoOrderPayViewController::loadPrepayCartList(const base::Notification&) {
+    base::NotificationCenter::defaultCenter().post("addOrderNum");
+}
+
+void TamvoOrderPayViewController::close(bool animated) {
+    if (presentingViewController()) dismissViewControllerAnimated(animated);
+}

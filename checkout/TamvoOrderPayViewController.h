@@ -1,0 +1,99 @@
+#pragma once
+// Order settlement, both idioms: the lines of a cart order, a pre-order or a
+// contract package, the delivery address, one coupon on an accessory line,
+// and the totals; confirming asks for the payment method, saves the order
+// in the request of its kind and pays it, from the balance ("支付成功") or
+// through the payment client. Presented by the roots on "saveOrderView".
+//
+// Saving and paying block the screen and further confirms; a saved order is
+// paid again, never saved again. The screen closes once the application
+// becomes active with a saved order (back from the payment client), after
+// "支付成功", on a refused payment, and on a refused pre-order.
+// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum") and the
+// application's becoming active while it lives.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/NotificationCenter.h"
+#include "checkout/OrderSettlementModel.h"
+#include "kit/ActionSheet.h"
+#include "kit/AlertView.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoOrderSettlement.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+class TamvoAddressItem;
+class TamvoCouponPicker;
+class TamvoCustomOrderButton;
+
+class TamvoOrderPayViewController : public kit::ViewController,
+                                    public TamvoOrderSettlement,
+                                    public kit::AlertViewDelegate,
+                                    public kit::ActionSheetDelegate {
+  public:
+    static constexpr const char* kTitle = "订单结算";
+    static constexpr const char* kNoPaymentMessage = "无可用付款方式";
+    static constexpr double kNoPaymentSeconds = 1.8;
+    static constexpr const char* kNoAddressMessage = "请选择收货地址";
+    static constexpr const char* kSheetTitle = "选择付款方式";
+    static constexpr int kPaidAlertTag = 126;
+
+    ~TamvoOrderPayViewController() override;
+
+    const OrderSettlementModel& model() const { return model_; }
+    const std::shared_ptr<TamvoCouponPicker>& couponPicker() const { return picker_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // TamvoOrderSettlement
+    void refreshData(const OrderLines& lines, int productType,
+                     const std::optional<base::UserInfo>& userform) override;
+
+    void loadAddressList();
+    // The confirm checks, then the payment-method sheet (or paying the saved order).
+    void confirm();
+    void payOffOrder(const std::string& orderId);
+    void addCouponClick(TamvoCustomOrderButton& sender);
+    void updataView(const base::Notification& notification);
+    void becomeActive(const base::Notification& notification);
+    void loadPrepayCartList(const base::Notification& notification);
+    void close(bool animated);
+
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+    void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
+
+  protected:
+    // The idiom's layout, built on the first load.
+    virtual void loadFunctionView() = 0;
+    // Lines, address and totals as the model now holds them.
+    virtual void showOrder() = 0;
+    virtual std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const = 0;
+    // The tablet tells the buyer to add an address first.
+    virtual void noAddressAtAll() {}
+    // A text of the model's numbers, as the labels show them.
+    static std::string money(const char* format, double value);
+
+    OrderSettlementModel model_;
+
+  private:
+    void paymentListLoaded(const net::Request* request, const nlohmann::json& list);
+    void addressesLoaded(const net::Request* request,
+                         const std::vector<std::shared_ptr<TamvoAddressItem>>& list);
+    void addressesFailed(const net::Request* request, const net::Error* error);
+    void save(std::size_t methodIndex);
+    void saved(const net::Request* request, const std::string& orderId);
+    void saveFailed(const net::Request* request, const net::Error* error);
+    void payAnswered(const net::Request* request, const nlohmann::json& reply);
+    void payFailed(const net::Request* request, const net::Error* error);
+    void startBusy();
+    void endBusy();
+
+    std::shared_ptr<TamvoCouponPicker> picker_;
+};

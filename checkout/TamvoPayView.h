@@ -1,0 +1,70 @@
+#pragma once
+// The coupon picker over the settlement screen: the buyer's usable coupons
+// for one goods, one a row; a chosen coupon is posted as the object of
+// "selectCoupon" and the picker goes. An empty list goes at once with
+// "没有可用的消费卷". A tap beside the list, or a request that fails, closes
+// it too, so the buyer is never stuck behind it. The idioms differ only in
+// where the list sits.
+
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "kit/TableView.h"
+#include "net/Params.h"
+
+class TamvoCouponItem;
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, public kit::TableViewDelegate {
+  public:
+    static constexpr const char* kNoCouponMessage = "没有可用的消费卷";
+    static constexpr double kListTop = 250;
+    static constexpr double kListWidth = 305;
+
+    // Builds the dimming layer and the list; call once, after make_shared.
+    void build();
+    // Asks for the coupons ("productId", "status" = 2).
+    void refreshView(const net::Params& params);
+    const std::vector<std::shared_ptr<TamvoCouponItem>>& coupons() const { return coupons_; }
+    kit::TableView& listTable() const { return *table_; }
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void touchesEnded(const kit::TouchSet& touches, const kit::Event& event) override;
+
+  protected:
+    using kit::View::View;
+    virtual gfx::Rect listFrame() const = 0;
+
+  private:
+    void couponsLoaded(const net::Request* request, const nlohmann::json& reply);
+    void couponsFailed(const net::Request* request, const net::Error* error);
+    void close();
+
+    std::shared_ptr<kit::TableView> table_;
+    std::vector<std::shared_ptr<TamvoCouponItem>> coupons_;
+};
+
+class TamvoPayView : public TamvoCouponPicker {
+  public:
+    explicit TamvoPayView(const gfx::Rect& frame) : TamvoCouponPicker(frame) {}
+
+  protected:
+    gfx::Rect listFrame() const override;
+};
+
+class TamvoPayIpadView : public TamvoCouponPicker {
+  public:
+    explicit TamvoPayIpadView(const gfx::Rect& frame) : TamvoCouponPicker(frame) {}
+
+  protected:
+    gfx::Rect listFrame() const override;
+};

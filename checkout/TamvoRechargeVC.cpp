@@ -1,0 +1,264 @@
+#include "checkout/TamvoRechargeVC.h"
+
+#include "checkout/CheckoutParts.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/TapGestureRecognizer.h"
+#include "kit/Utf16.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoContactsPicker.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+constexpr double kRechargeRow = 40;
+
+std::shared_ptr<kit::Label> rechargeLabel(kit::View& parent, const gfx::Rect& frame,
+                                          const std::string& text) {
+    auto label = std::make_shared<kit::Label>(frame);
+    label->setText(text);
+    label->setFont(gfx::Font::system(15));
+    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    label->setBackgroundColor(gfx::Color::clear());
+    parent.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<kit::Button> rechargeMakeButton(const gfx::Rect& frame, const std::string& title,
+                                                bool orange) {
+    auto button = std::make_shared<kit::Button>(frame);
+    const std::string kind = orange ? "obtn" : "wbtn";
+    button->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_n.png")->stretchable({6, 6, 6, 6}));
+    button->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_p.png")->stretchable({6, 6, 6, 6}),
+        kit::ControlStateHighlighted);
+    button->setTitle(title);
+    button->setTitleColor(orange ? gfx::Color::white() : gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    return button;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TamvoRechargeVC::priceArray() {
+    static const std::vector<std::string> prices{"20.00", "30.00", "50.00", "100.00"};
+    return prices;
+}
+
+const char* TamvoRechargeVC::carrierName(int numberType) {
+    switch (numberType) {
+        case 1:
+            return "中国移动";
+        case 2:
+            return "中国联通";
+        case 3:
+            return "中国电信";
+        default:
+            return nullptr;
+    }
+}
+
+const char* TamvoRechargeVC::carrierPicture(int numberType) {
+    switch (numberType) {
+        case 1:
+            return "充值中心_号码归属_移动.png";
+        case 2:
+            return "充值中心_号码归属_联通.png";
+        case 3:
+            return "充值中心_号码归属_电信.png";
+        default:
+            return nullptr;
+    }
+}
+
+void TamvoRechargeVC::viewDidLoad() {
+    auto& root = *view();
+    const double width = std::min(root.bounds().size.width, 400.0);
+    const double left = (root.bounds().size.width - width) / 2 + 15;
+    const double inner = width - 30;
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(textureName())));
+    auto bar = makeTopBar();
+    root.addSubview(bar);
+    double y = bar->frame().origin.y + bar->frame().size.height + 12;
+    auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
+
+    rechargeLabel(root, {left, y, inner, 22}, "充值号码");
+    y += 26;
+    numberTF_ = std::make_shared<kit::TextField>(gfx::Rect{left, y, inner - 90, kRechargeRow});
+    numberTF_->setPlaceholder("请输入手机号码");
+    numberTF_->setKeyboardType(kit::KeyboardType::NumberPad);
+    numberTF_->setFont(gfx::Font::system(17));
+    numberTF_->setBackgroundColor(gfx::Color::white());
+    numberTF_->setBorderWidth(1);
+    numberTF_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    numberTF_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
+    root.addSubview(numberTF_);
+    auto contacts = rechargeMakeButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
+    contacts->addTarget(self, &TamvoRechargeVC::avatarBtnTapped, kit::ControlEventTouchUpInside);
+    root.addSubview(contacts);
+    y += kRechargeRow + 6;
+    typeImageView_ = std::make_shared<kit::ImageView>(gfx::Rect{left, y, 30, 30});
+    root.addSubview(typeImageView_);
+    typeNameLabel_ = rechargeLabel(root, {left + 38, y + 4, inner - 38, 22}, "");
+
+    y += 38;
+    rechargeLabel(root, {left, y, inner, 22}, "充值金额");
+    y += 26;
+    const double priceWidth = (inner - 3 * 10) / 4;
+    for (std::size_t i = 0; i < priceArray().size(); ++i) {
+        auto price = rechargeMakeButton({left + double(i) * (priceWidth + 10), y, priceWidth, kRechargeRow},
+                                        priceArray()[i], false);
+        price->setBackgroundImage(
+            gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_n.png")->stretchable({6, 6, 6, 6}),
+            kit::ControlStateSelected);
+        price->setTitleColor(gfx::Color::white(), kit::ControlStateSelected);
+        price->setSelected(i == 0);
+        price->addTarget(self, &TamvoRechargeVC::priceBtnTapped, kit::ControlEventTouchUpInside);
+        root.addSubview(price);
+        priceBtns_.push_back(price);
+    }
+    // Above the keyboard, so the number can be sent while it is being typed.
+    y += kRechargeRow + 20;
+    rechargeButton_ = rechargeMakeButton({left, y, inner, 44}, "立即充值", true);
+    rechargeButton_->addTarget(self, &TamvoRechargeVC::rechargeBtnTapped, kit::ControlEventTouchUpInside);
+    root.addSubview(rechargeButton_);
+
+    // A tap beside the controls puts the keyboard away, which judges the number.
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    std::weak_ptr<TamvoRechargeVC> weak = self;
+    tap->addAction([weak](kit::GestureRecognizer&) {
+        if (auto screen = weak.lock()) screen->numberTF_->resignFirstResponder();
+    });
+    root.addGestureRecognizer(tap);
+
+    // A failure keeps what was known.
+    TamvoShopCartManager::shopCartManager()->getPayList(
+        weak_calls::call(self, &TamvoRechargeVC::paymentListLoaded), {});
+}
+
+void TamvoRechargeVC::paymentListLoaded(const net::Request*, const nlohmann::json& list) {
+    paymentArray_ = list.is_array() ? list : nlohmann::json::array();
+}
+
+void TamvoRechargeVC::backBtnTapped(kit::Control&) {
+    ProgressHUD::stop();
+    goBack();
+}
+
+void TamvoRechargeVC::avatarBtnTapped(kit::Control&) {
+    std::weak_ptr<TamvoRechargeVC> weak = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
+    TamvoContactsPicker::show(shared_from_this(),
+                              [weak](TamvoContactsPicker& picker, const std::optional<sys::Contact>& person) {
+                                  auto screen = weak.lock();
+                                  if (screen && person && !person->phoneNumbers.empty())
+                                      screen->takeNumber(person->phoneNumbers.front());
+                                  picker.close(true);
+                              });
+}
+
+void TamvoRechargeVC::takeNumber(const std::string& number) {
+    numberTF_->setText(number);
+    determineCarrier();
+}
+
+void TamvoRechargeVC::determineCarrier() {
+    numberType_ = TamvoCommon::isMobileNumber(numberTF_->text());
+    if (const char* name = carrierName(numberType_)) {
+        typeNameLabel_->setText(name);
+        typeImageView_->setImage(gfx::Image::named(carrierPicture(numberType_)));
+    }
+}
+
+bool TamvoRechargeVC::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange,
+                                                    const std::string& replacement) {
+    return kit::utf16Length(field.text()) != kNumberLength || replacement.empty();
+}
+
+void TamvoRechargeVC::textFieldDidEndEditing(kit::TextField&) {
+    determineCarrier();
+}
+
+bool TamvoRechargeVC::textFieldShouldReturn(kit::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void TamvoRechargeVC::priceBtnTapped(kit::Control& sender) {
+    for (std::size_t i = 0; i < priceBtns_.size(); ++i) {
+        priceBtns_[i]->setSelected(priceBtns_[i].get() == &sender);
+        if (priceBtns_[i].get() == &sender) priceIndex_ = i;
+    }
+}
+
+void TamvoRechargeVC::showTitleAlert(const char* title) {
+    auto alert = std::make_shared<kit::AlertView>(std::string(title), std::nullopt,
+                                                  std::weak_ptr<kit::AlertViewDelegate>(),
+                                                  std::string("确定"), std::vector<std::string>{});
+    alert->show();
+}
+
+void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
+    if (busy_) return;
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+        return;
+    }
+    // The number still being typed is judged now, so the carrier matches what is sent.
+    view()->endEditing(true);
+    if (numberType_ == 1) return showTitleAlert(kMobileRefused);
+    if (numberType_ == 0) return showTitleAlert(kInvalidNumber);
+    if (!paymentArray_) {
+        ProgressHUD::stopWithError(kNoPaymentMessage, 1.8);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& method : *paymentArray_) names.push_back(method.value("name", std::string()));
+    auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
+    auto sheet = std::make_shared<kit::ActionSheet>(std::string("选择付款方式"),
+                                                    std::weak_ptr<kit::ActionSheetDelegate>(self),
+                                                    std::nullopt, std::nullopt, names);
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+    sheet->showInView(*view());
+}
+
+void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    if (busy_ || !paymentArray_ || buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
+    if (std::size_t(buttonIndex) >= paymentArray_->size()) return;
+    const auto& method = (*paymentArray_)[std::size_t(buttonIndex)];
+    std::string methodId;
+    if (method.contains("id"))
+        methodId = method["id"].is_string() ? method["id"].get<std::string>() : method["id"].dump();
+    net::Params params;
+    params.add("phone", numberTF_->text())
+        .add("price", priceArray()[priceIndex_])
+        .add("paymentConfig.id", methodId);
+    busy_ = true;
+    ProgressHUD::startIsEnabled(false);
+    auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->payOrder(params,
+                                                      weak_calls::call(self, &TamvoRechargeVC::payAnswered),
+                                                      weak_calls::call(self, &TamvoRechargeVC::payFailed));
+}
+
+void TamvoRechargeVC::payAnswered(const net::Request*, const nlohmann::json& reply) {
+    busy_ = false;
+    ProgressHUD::stop();
+    checkout_parts::answerPayReply(reply, std::static_pointer_cast<TamvoRechargeVC>(shared_from_this()));
+}
+
+void TamvoRechargeVC::payFailed(const net::Request*, const net::Error*) {
+    // The manager said why ("余额不足" and the like); the screen keeps its number and amount.
+    busy_ = false;
+    ProgressHUD::stop();
+}
+
+void TamvoRechargeVC::clickedButtonAtIndex(kit::AlertView& alertView, int) {
+    // "支付成功" has nothing more to do: the screen stays for another recharge.
+    TamvoShopCartManager::openPaymentClientStorePage(alertView);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Phone-credit recharge, both idioms: a mainland number typed or taken from
+// the contacts, its carrier shown, one of four amounts and a payment method;
+// one pay request with number, amount and method pays from the balance
+// ("支付成功", the screen stays) or hands over to the payment client.
+// China Mobile numbers are refused. A request under way blocks the screen
+// and further sheets; the recharge button ends editing first, so the carrier
+// judged is the one of the number sent.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/ActionSheet.h"
+#include "kit/AlertView.h"
+#include "kit/TextField.h"
+#include "kit/ViewController.h"
+
+namespace kit {
+class Button;
+class Control;
+class ImageView;
+class Label;
+}  // namespace kit
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoRechargeVC : public kit::ViewController,
+                        public kit::TextFieldDelegate,
+                        public kit::ActionSheetDelegate,
+                        public kit::AlertViewDelegate {
+  public:
+    static constexpr const char* kTitle = "手机充值";
+    static constexpr const char* kMobileRefused = "暂不支持移动用户充值";
+    static constexpr const char* kInvalidNumber = "请输入合法的手机号码";
+    static constexpr const char* kNoPaymentMessage = "无可用付款方式";
+    static constexpr std::size_t kNumberLength = 11;
+
+    static const std::vector<std::string>& priceArray();
+    // The carrier's name and picture for 1–3; none for 0.
+    static const char* carrierName(int numberType);
+    static const char* carrierPicture(int numberType);
+
+    kit::TextField& numberTF() const { return *numberTF_; }
+    kit::Label& typeNameLabel() const { return *typeNameLabel_; }
+    const std::vector<std::shared_ptr<kit::Button>>& priceBtns() const { return priceBtns_; }
+    kit::Button& rechargeButton() const { return *rechargeButton_; }
+    int numberType() const { return numberType_; }
+    std::size_t priceIndex() const { return priceIndex_; }
+    bool isRecharging() const { return busy_; }
+
+    void viewDidLoad() override;
+    void backBtnTapped(kit::Control& sender);
+    void avatarBtnTapped(kit::Control& sender);
+    void priceBtnTapped(kit::Control& sender);
+    void rechargeBtnTapped(kit::Control& sender);
+    // The person chosen in the contacts: the first number, as stored.
+    void takeNumber(const std::string& number);
+
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const std::string& replacement) override;
+    void textFieldDidEndEditing(kit::TextField& field) override;
+    bool textFieldShouldReturn(kit::TextField& field) override;
+    void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+  protected:
+    // The idiom's top bar; its back calls backBtnTapped.
+    virtual std::shared_ptr<kit::View> makeTopBar() = 0;
+    virtual std::string textureName() const = 0;
+    // The phone pops the screen; the tablet's pane has nowhere to go back to.
+    virtual void goBack() {}
+
+  private:
+    void determineCarrier();
+    void paymentListLoaded(const net::Request* request, const nlohmann::json& list);
+    void payAnswered(const net::Request* request, const nlohmann::json& reply);
+    void payFailed(const net::Request* request, const net::Error* error);
+    static void showTitleAlert(const char* title);
+
+    std::shared_ptr<kit::TextField> numberTF_;
+    std::shared_ptr<kit::ImageView> typeImageView_;
+    std::shared_ptr<kit::Label> typeNameLabel_;
+    std::vector<std::shared_ptr<kit::Button>> priceBtns_;
+    std::shared_ptr<kit::Button> rechargeButton_;
+    std::optional<nlohmann::json> paymentArray_;
+    std::size_t priceIndex_ = 0;
+    int numberType_ = 0;
+    bool busy_ = false;
+};

@@ -1,0 +1,114 @@
+#include "forum/TamvoCustomSegmentView.h"
+
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "services/TamvoCommon.h"
+
+namespace {
+
+constexpr double kArrowGap = 5;
+constexpr double kArrowSize = 8;
+constexpr double kArrowRoom = 13;
+
+}  // namespace
+
+void TamvoCustomTopButton::refreshViewFrame(const std::string& title, bool isMore) {
+    const auto font = gfx::Font::system(kFontSize);
+    const double width =
+        TamvoCommon::widthForString(title, font, {1000, kHeight}, gfx::LineBreakMode::tailTruncation);
+    const double boxWidth = isMore ? width + kArrowRoom : width;
+    auto box = std::make_shared<kit::View>(gfx::Rect{
+        (bounds().size.width - boxWidth) / 2, (bounds().size.height - kHeight) / 2, boxWidth, kHeight});
+    box->setUserInteractionEnabled(false);
+    box->setBackgroundColor(gfx::Color::clear());
+    topLable_ = std::make_shared<kit::Label>(gfx::Rect{0, 7, width, 20});
+    topLable_->setBackgroundColor(gfx::Color::clear());
+    topLable_->setText(title);
+    topLable_->setFont(font);
+    box->addSubview(topLable_);
+    if (isMore) {
+        iconImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(kArrowIdle));
+        iconImageView_->setFrame({width + kArrowGap, 13, kArrowSize, kArrowSize});
+        box->addSubview(iconImageView_);
+    }
+    addSubview(box);
+}
+
+void TamvoCustomTopButton::showIdle() {
+    if (topLable_) topLable_->setTextColor(*gfx::Color::fromHex(kIdleColour));
+    if (iconImageView_) iconImageView_->setImage(gfx::Image::named(kArrowIdle));
+}
+
+void TamvoCustomTopButton::showSelected(bool open) {
+    isImageUp_ = open;
+    if (topLable_) topLable_->setTextColor(gfx::Color::white());
+    if (iconImageView_) iconImageView_->setImage(gfx::Image::named(open ? kArrowOpen : kArrowClosed));
+}
+
+void TamvoCustomSegmentView::initBackImage(const std::string& imageName, const gfx::Rect& rect) {
+    selectIndex_ = 0;
+    backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(imageName));
+    backImageView_->setFrame(rect);
+    addSubview(backImageView_);
+}
+
+void TamvoCustomSegmentView::initWithSectionTitles(const std::vector<std::string>& titles,
+                                                   const gfx::Rect& bounds) {
+    buttonArray_.clear();
+    setBounds(bounds);
+    const double width = titles.empty() ? 0 : bounds.size.width / static_cast<double>(titles.size());
+    auto self = std::static_pointer_cast<TamvoCustomSegmentView>(shared_from_this());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        auto button = std::make_shared<TamvoCustomTopButton>(
+            gfx::Rect{width * static_cast<double>(i), 0, width, TamvoCustomTopButton::kHeight});
+        button->setTag(static_cast<int>(i));
+        button->addTarget(self, &TamvoCustomSegmentView::buttonClick, kit::ControlEventTouchUpInside);
+        button->refreshViewFrame(titles[i], isMore_);
+        button->setBackgroundColor(gfx::Color::clear());
+        button->showIdle();
+        addSubview(button);
+        buttonArray_.push_back(std::move(button));
+    }
+    // A bar without buttons has nothing to highlight.
+    if (buttonArray_.empty() || selectIndex_ >= static_cast<int>(buttonArray_.size())) {
+        if (backImageView_) backImageView_->setHidden(true);
+        return;
+    }
+    if (backImageView_) backImageView_->setCenter(buttonArray_[selectIndex_]->center());
+    buttonArray_[selectIndex_]->showSelected(false);
+}
+
+void TamvoCustomSegmentView::buttonClick(kit::Control& sender) {
+    const int tag = sender.tag();
+    if (tag < 0 || tag >= static_cast<int>(buttonArray_.size())) return;
+    auto button = buttonArray_[tag];
+    if (tag != selectIndex_) {
+        auto previous =
+            selectIndex_ < static_cast<int>(buttonArray_.size()) ? buttonArray_[selectIndex_] : nullptr;
+        std::weak_ptr<kit::ImageView> highlight = backImageView_;
+        const auto centre = button->center();
+        kit::View::animate(kSlideDuration, [highlight, centre] {
+            if (auto view = highlight.lock()) view->setCenter(centre);
+        });
+        if (previous) previous->showIdle();
+        button->showSelected(true);
+        selectIndex_ = tag;
+    } else if (!isMore_) {
+        return;
+    } else {
+        button->showSelected(!button->isImageUp());
+    }
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (isMore_)
+        delegate->segmentedTopClick(*button);
+    else
+        delegate->segmentedClick(*button);
+}
+
+void TamvoCustomSegmentView::closeArrow() {
+    if (selectIndex_ < static_cast<int>(buttonArray_.size())) buttonArray_[selectIndex_]->showSelected(false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// How a forum list source reports to the home that shows it.
+
+#include <memory>
+
+class TamvoForumItem;
+
+class TamvoForumDelegate {
+  public:
+    virtual ~TamvoForumDelegate() = default;
+    // Open the thread of this post.
+    virtual void postSign(const std::shared_ptr<TamvoForumItem>& item) = 0;
+    // The list changed: end the pull views' loading and redraw the table.
+    virtual void reloadData() = 0;
+    // Open the vote screen for this vote post.
+    virtual void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) = 0;
+    // `hide`: the list holds posts (the empty picture goes); `noNetwork`: the
+    // last failure was an unreachable server (the no-network picture shows).
+    virtual void updataBackImage(bool hide, bool noNetwork) = 0;
+};

@@ -1,0 +1,443 @@
+#include "forum/TamvoForumHome.h"
+
+#include <any>
+#include <optional>
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/Screen.h"
+#include "kit/TapGestureRecognizer.h"
+#include "kit/Window.h"
+#include "services/TamvoCommon.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoLoginManager.h"
+#include "sys/Application.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoThreadView.h"
+#include "ui/UITableViewPull.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+// An integer of a notification's dictionary, whatever number type it came as.
+std::optional<long long> forumHomeUserInfoNumber(const base::UserInfo& info, const char* key) {
+    auto found = info.find(key);
+    if (found == info.end()) return std::nullopt;
+    const auto& value = found->second;
+    if (auto* i = std::any_cast<int>(&value)) return *i;
+    if (auto* l = std::any_cast<long>(&value)) return *l;
+    if (auto* ll = std::any_cast<long long>(&value)) return *ll;
+    if (auto* d = std::any_cast<double>(&value)) return static_cast<long long>(*d);
+    if (auto* j = std::any_cast<nlohmann::json>(&value); j && j->is_number()) return j->get<long long>();
+    return std::nullopt;
+}
+
+int forumHomeBoardId(const nlohmann::json& board) {
+    const auto& id = board.contains("forumId") ? board["forumId"] : nlohmann::json();
+    if (id.is_number()) return id.get<int>();
+    if (id.is_string()) return std::atoi(id.get<std::string>().c_str());
+    return 0;
+}
+
+}  // namespace
+
+TamvoForumHome::~TamvoForumHome() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (maskWindow_) maskWindow_->setHidden(true);
+}
+
+std::shared_ptr<TamvoForumHome> TamvoForumHome::homeSelf() {
+    return std::static_pointer_cast<TamvoForumHome>(shared_from_this());
+}
+
+void TamvoForumHome::loadView() {
+    auto root = std::make_shared<kit::View>(kit::Screen::main().bounds());
+    root->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    setView(root);
+}
+
+void TamvoForumHome::viewDidLoad() {
+    loadFunctionView();
+}
+
+void TamvoForumHome::viewDidDisappear(bool) {
+    ProgressHUD::stop();
+}
+
+void TamvoForumHome::loadFunctionView() {
+    selectIndex_ = forum_lists::kFocus;
+    topSelectIndex_ = -1;
+    const Layout place = layout();
+    auto& root = *view();
+    backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(place.emptyPictureName));
+    backImageView_->setFrame(place.emptyPicture);
+    root.addSubview(backImageView_);
+
+    auto me = homeSelf();
+    forumArray_ = forum_lists::makeLists([this](forum_lists::Kind kind) { return makeList(kind); },
+                                         std::weak_ptr<TamvoForumDelegate>(me));
+    for (auto& list : forumArray_) list->setScrollListener(std::weak_ptr<kit::ScrollViewDelegate>(me));
+    root.setBackgroundColor(gfx::Color::grey(0.9));
+
+    buildStrip();
+    buildChrome();
+
+    forumTableView_ = std::make_shared<UITableViewPull>(place.table);
+    forumTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    forumTableView_->setBackgroundColor(gfx::Color::clear());
+    forumTableView_->setPullDelegate(std::weak_ptr<PullRefreshDelegate>(me));
+    root.addSubview(forumTableView_);
+
+    forumArray_[forum_lists::kFocus]->loadDataArray();
+    forumArray_[forum_lists::kFocus]->loadPicDataArray();
+    showList(forum_lists::kFocus);
+
+    std::vector<const char*> names{"userLogin", "userLogout", "userlogout", "reloadData"};
+    for (const char* name : moreNotificationNames()) names.push_back(name);
+    for (const char* name : names) weak_calls::observe(me, name, &TamvoForumHome::updateLoginView);
+}
+
+void TamvoForumHome::requestMenu() {
+    TamvoForumManager::shareManager()->getMenuArray(
+        weak_calls::call(homeSelf(), &TamvoForumHome::menuArrived),
+        [](const net::Request*, const net::Error*) {
+            // Without a menu the tips section waits under its label.
+        });
+}
+
+void TamvoForumHome::buildStrip() {
+    const Layout place = layout();
+    middleView_ = std::make_shared<kit::View>(gfx::Rect{0, place.stripTop, place.width, kStripHeight});
+    middleView_->setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(kStripPicture)));
+    view()->addSubview(middleView_);
+    showTabBar();
+    middleLable_ = std::make_shared<kit::Label>(place.label);
+    middleLable_->setTextColor(TamvoCommon::colorWithHexString("#ffb400"));
+    middleLable_->setFont(gfx::Font::system(15));
+    middleLable_->setBackgroundColor(gfx::Color::clear());
+    middleLable_->setHidden(true);
+    middleView_->addSubview(middleLable_);
+}
+
+void TamvoForumHome::putBar(const std::shared_ptr<TamvoCustomSegmentView>& bar) {
+    const double width = layout().barWidth;
+    bar->setDelegate(std::weak_ptr<customSegmentDelegate>(homeSelf()));
+    bar->setCenter({width / 2, kStripHeight / 2});
+    middleView_->insertSubview(bar, 0);
+    segmentedControl_ = bar;
+}
+
+void TamvoForumHome::showTabBar() {
+    if (segmentedControl_) segmentedControl_->removeFromSuperview();
+    auto bar = std::make_shared<TamvoCustomSegmentView>();
+    bar->initBackImage(kHighlightPicture, {0, 0, 43, 22});
+    bar->initWithSectionTitles(forum_lists::tabTitles(), {0, 0, layout().barWidth, kStripHeight});
+    putBar(bar);
+}
+
+void TamvoForumHome::showBoardBar() {
+    if (segmentedControl_) segmentedControl_->removeFromSuperview();
+    std::vector<std::string> titles;
+    for (const auto& board : menuArray_) titles.push_back(board.value("forumName", std::string()));
+    auto bar = std::make_shared<TamvoCustomSegmentView>();
+    bar->setIsMore(true);
+    bar->initBackImage(kHighlightPicture, {0, 0, 64, 22});
+    bar->initWithSectionTitles(titles, {0, 0, layout().barWidth, kStripHeight});
+    putBar(bar);
+}
+
+TamvoForum_iPhone& TamvoForumHome::currentList() const {
+    return *forumArray_.at(selectIndex_);
+}
+
+void TamvoForumHome::showList(int index) {
+    forumTableView_->setDataSource(forumArray_.at(index));
+    forumTableView_->setDelegate(forumArray_.at(index));
+    forumArray_.at(index)->prepareTable(*forumTableView_);
+    forumTableView_->reloadData();
+}
+
+void TamvoForumHome::segmentedClick(TamvoCustomTopButton& button) {
+    const int tag = button.tag();
+    if (tag < 0 || tag >= static_cast<int>(forumArray_.size())) return;
+    selectIndex_ = tag;
+    forumTableView_->setTableHeaderView(nullptr);
+    forumArray_[tag]->loadDataArray();
+    if (tag == forum_lists::kFocus) forumArray_[tag]->loadPicDataArray();
+    showList(tag);
+}
+
+void TamvoForumHome::removePopView() {
+    if (popView_) popView_->removeFromSuperview();
+    popView_.reset();
+}
+
+void TamvoForumHome::reloadMainView(int row) {
+    removePopView();
+    topSelectIndex_ = -1;
+    middleLable_->setHidden(false);
+    if (segmentedControl_) segmentedControl_->removeFromSuperview();
+    segmentedControl_.reset();
+    switch (row) {
+        case 0:
+            middleLable_->setHidden(true);
+            showTabBar();
+            selectIndex_ = forum_lists::kFocus;
+            forumTableView_->setTableHeaderView(nullptr);
+            forumArray_[selectIndex_]->loadDataArray();
+            forumArray_[selectIndex_]->loadPicDataArray();
+            showList(selectIndex_);
+            break;
+        case 1:
+        case 3:
+            selectIndex_ = row == 1 ? forum_lists::kHotReviews : forum_lists::kShares;
+            middleLable_->setText(row == 1 ? kHotLabel : kShareLabel);
+            forumTableView_->setTableHeaderView(nullptr);
+            forumArray_[selectIndex_]->loadDataArray();
+            showList(selectIndex_);
+            break;
+        case 2:
+            selectIndex_ = forum_lists::kTips;
+            forumTableView_->setTableHeaderView(nullptr);
+            if (menuArray_.is_array() && !menuArray_.empty()) {
+                completeTips();
+            } else {
+                // Until the menu brings boards the section shows the whole
+                // tips list under its label, so table, pull and name agree.
+                middleLable_->setText(kTipsLabel);
+                forumArray_[selectIndex_]->loadDataArray();
+                showList(selectIndex_);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TamvoForumHome::completeTips() {
+    middleLable_->setHidden(true);
+    showBoardBar();
+    forumTableView_->setTableHeaderView(nullptr);
+    auto& tips = *forumArray_[forum_lists::kTips];
+    tips.setSelectType(forumHomeBoardId(menuArray_[0]));
+    tips.refreshDataArray();
+    showList(forum_lists::kTips);
+}
+
+void TamvoForumHome::menuArrived(const nlohmann::json& forums) {
+    const bool changed = forums != menuArray_;
+    menuArray_ = forums.is_array() ? forums : nlohmann::json::array();
+    if (selectIndex_ != forum_lists::kTips || menuArray_.empty()) return;
+    // A bar built from an older menu would index boards that are gone.
+    if (changed || !segmentedControl_) {
+        removePopView();
+        topSelectIndex_ = -1;
+        completeTips();
+        return;
+    }
+    forumArray_[forum_lists::kTips]->loadDataArray();
+    showList(forum_lists::kTips);
+}
+
+void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
+    const int board = button.tag();
+    removePopView();
+    if (board < 0 || !menuArray_.is_array() || board >= static_cast<int>(menuArray_.size())) return;
+    auto& list = currentList();
+    if (topSelectIndex_ == board) {
+        list.setSelectType(forumHomeBoardId(menuArray_[board]));
+        list.setTypeID(-1);
+        list.refreshDataArray();
+        topSelectIndex_ = -1;
+        return;
+    }
+    topSelectIndex_ = board;
+    list.setSelectType(forumHomeBoardId(menuArray_[board]));
+    const auto table = forumTableView_->frame();
+    popView_ = std::make_shared<KQPopView>(gfx::Rect{table.origin.x, table.origin.y, table.size.width,
+                                                     view()->bounds().size.height - table.origin.y});
+    popView_->setDelegate(std::weak_ptr<PopViewDelegate>(homeSelf()));
+    const auto& types =
+        menuArray_[board].contains("oneType") ? menuArray_[board]["oneType"] : nlohmann::json();
+    popView_->refreshViewData(types, KQPopView::isOnlyList(types));
+    const double buttonCentre = segmentedControl_->frame().origin.x + button.center().x;
+    popView_->iconImageView().setCenter({buttonCentre, 3});
+    placeChooserPanel(*popView_, board, static_cast<int>(menuArray_.size()), buttonCentre);
+    view()->addSubview(popView_);
+}
+
+void TamvoForumHome::updateFatherView(int typeId) {
+    removePopView();
+    topSelectIndex_ = -1;
+    if (segmentedControl_) segmentedControl_->closeArrow();
+    auto& list = currentList();
+    list.setTypeID(typeId);
+    list.refreshDataArray();
+}
+
+void TamvoForumHome::tableViewNeedLoadNewData() {
+    startTimer(&TamvoForumHome::loadHeadData);
+}
+
+void TamvoForumHome::tableViewNeedLoadNextPageData() {
+    startTimer(currentList().isContinue() ? &TamvoForumHome::loadFootData : &TamvoForumHome::stopAnimation);
+}
+
+void TamvoForumHome::startTimer(void (TamvoForumHome::*action)()) {
+    auto call = weak_calls::call(homeSelf(), action);
+    base::Timer::schedule(kRefreshDelay, false, [call](base::Timer&) { call(); });
+}
+
+void TamvoForumHome::loadHeadData() {
+    currentList().refreshDataArray();
+    if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
+}
+
+void TamvoForumHome::loadFootData() {
+    currentList().refreshFootArray();
+}
+
+void TamvoForumHome::stopAnimation() {
+    forumTableView_->doneLoadingTableViewData();
+}
+
+void TamvoForumHome::scrollViewDidScroll(kit::ScrollView&) {
+    forumTableView_->tableViewDidScroll();
+}
+
+void TamvoForumHome::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+    forumTableView_->tableViewDidEndDragging();
+}
+
+void TamvoForumHome::reloadData() {
+    forumTableView_->doneLoadingTableViewData();
+    currentList().prepareTable(*forumTableView_);
+    forumTableView_->reloadData();
+}
+
+void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
+    // Lists refreshed out of sight report too: the shown rows keep the picture away.
+    hide = hide || !currentList().dataArray().empty();
+    backImageView_->setImage(gfx::Image::named(layout().emptyPictureName));
+    backImageView_->setHidden(hide);
+    if (!noNetwork) return;
+    forumTableView_->setTableHeaderView(nullptr);
+    backImageView_->setImage(gfx::Image::named(kNoNetworkPicture));
+}
+
+void TamvoForumHome::postSign(const std::shared_ptr<TamvoForumItem>& item) {
+    openThread(item, forum_lists::sectionName(selectIndex_));
+}
+
+void TamvoForumHome::openThread(const std::shared_ptr<TamvoForumItem>& item, const std::string& section) {
+    auto* navigation = threadNavigation();
+    if (!navigation || !item) return;
+    auto screen = createScreen(screens().thread, item->postTitle());
+    screen->setHidesBottomBarWhenPushed(true);
+    if (auto* thread = dynamic_cast<TamvoThreadView*>(screen.get())) {
+        thread->setPostId(item->postId());
+        thread->setPostTitle(item->postTitle());
+        thread->setIsVote(item->isVote());
+        thread->setForumId(item->forumId());
+        thread->setSectionString(section);
+    }
+    navigation->pushViewController(screen, true);
+}
+
+void TamvoForumHome::pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) {
+    if (!item) return;
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        openThread(item, forum_lists::sectionName(forum_lists::kFocus));
+        return;
+    }
+    voteCtr_.reset();
+    voteCtr_ = createScreen(screens().vote, item->postTitle());
+    auto* vote = dynamic_cast<TamvoVoteScreen*>(voteCtr_.get());
+    if (vote) {
+        vote->setTopicId(item->postId());
+        vote->setPostTitle(item->postTitle());
+        vote->setVoteDelegate(std::weak_ptr<VoteDelegate>(homeSelf()));
+    }
+    if (maskWindow_) maskWindow_->setHidden(true);
+    maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
+    maskWindow_->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
+    placeVoteView(*maskWindow_, *voteCtr_->view());
+    if (!vote) {
+        // A vote screen not yet built cannot ask to close: a tap closes it.
+        auto tap = std::make_shared<kit::TapGestureRecognizer>();
+        auto close = weak_calls::call(homeSelf(), &TamvoForumHome::removeWindow);
+        tap->addAction([close](kit::GestureRecognizer&) { close(); });
+        maskWindow_->addGestureRecognizer(tap);
+    }
+    maskWindow_->makeKeyAndVisible();
+}
+
+void TamvoForumHome::placeVoteView(kit::Window& overlay, kit::View& voteView) {
+    overlay.addSubview(voteView.sharedSelf());
+}
+
+void TamvoForumHome::removeWindow() {
+    currentList().refreshDataArray();
+    if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
+    auto windows = sys::Application::shared().windows();
+    std::erase(windows, maskWindow_);
+    if (maskWindow_) maskWindow_->setHidden(true);
+    maskWindow_.reset();
+    voteCtr_.reset();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() == kit::windowLevelNormal && !(*it)->isHidden()) {
+            (*it)->makeKeyAndVisible();
+            break;
+        }
+    }
+}
+
+void TamvoForumHome::updateLoginView(const base::Notification& notification) {
+    if (notification.name == "reloadData") {
+        const auto* info = notification.objectAs<base::UserInfo>();
+        const auto forumId = info ? forumHomeUserInfoNumber(*info, "forumId") : std::nullopt;
+        const int index = forumId ? forum_lists::listForBoard(static_cast<int>(*forumId)) : -1;
+        if (index < 0) return;
+        // The new thread's board is refreshed as it is filtered now; only
+        // the focus list has banners.
+        forumArray_[index]->refreshDataArray();
+        if (index == forum_lists::kFocus) forumArray_[index]->loadPicDataArray();
+        return;
+    }
+    if (notification.name == "userLogin" || notification.name == "userLogout" ||
+        notification.name == "userlogout") {
+        // Another member: the lists not shown forget their rows (vote flags included).
+        for (int index = 0; index < static_cast<int>(forumArray_.size()); ++index)
+            if (index != selectIndex_) forumArray_[index]->clearRows();
+        loadHeadData();
+        return;
+    }
+    otherNotification(notification);
+}
+
+void TamvoForumHome::clickButton() {
+    if (TamvoLoginManager::shareManager()->isLogin()) {
+        composerPresenter().presentViewController(createScreen(screens().composer, "发帖"), true);
+        return;
+    }
+    auto alert =
+        std::make_shared<kit::AlertView>(std::string("提示"), std::string(TamvoForumManager::kLoginMessage),
+                                         std::weak_ptr<kit::AlertViewDelegate>(homeSelf()),
+                                         std::string("确定"), std::vector<std::string>{"取消"});
+    alert->setTag(kLoginAlertTag);
+    alert->show();
+}
+
+void TamvoForumHome::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kLoginAlertTag && buttonIndex == 0)
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+}

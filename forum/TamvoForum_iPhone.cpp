@@ -1,0 +1,144 @@
+#include "forum/TamvoForum_iPhone.h"
+
+#include "base/Settings.h"
+#include "kit/TableViewCell.h"
+#include "net/Error.h"
+#include "net/Params.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoForumManager.h"
+#include "ui/ProgressHUD.h"
+
+void TamvoForum_iPhone::loadDataArray() {
+    if (!dataArray_.empty()) {
+        if (auto delegate = forumDelegate()) delegate->updataBackImage(true, false);
+        return;
+    }
+    pageNum_ = 1;
+    isContinue_ = true;
+    requestPage(true);
+}
+
+void TamvoForum_iPhone::refreshDataArray() {
+    pageNum_ = 1;
+    isContinue_ = true;
+    requestPage(true);
+}
+
+void TamvoForum_iPhone::clearRows() {
+    dataArray_.clear();
+    pageNum_ = 1;
+    isContinue_ = false;
+    // Answers to requests already sent count as overtaken.
+    firstPageRequest_ = lastRequest_ + 1;
+}
+
+void TamvoForum_iPhone::refreshFootArray() {
+    requestPage(false);
+}
+
+void TamvoForum_iPhone::requestPage(bool firstPage) {
+    const auto request = ++lastRequest_;
+    if (firstPage) firstPageRequest_ = request;
+    ++pending_;
+    ProgressHUD::startIsEnabled(true);
+    net::Params params;
+    params.add("cid", sectionType_)
+        .add("mid", selectType_)
+        .add("len", firstPage ? kFirstPageLen : kNextPageLen)
+        .add("pageSize", kPageSize)
+        .add("pageNo", firstPage ? 1 : pageNum_)
+        .add("typeId", typeID_);
+    std::weak_ptr<TamvoForum_iPhone> weak = weak_from_this();
+    TamvoForumManager::shareManager()->getPlateList(
+        params,
+        [weak, request, firstPage](const Posts& posts) {
+            if (auto self = weak.lock()) self->pageArrived(request, firstPage, posts);
+        },
+        [weak, request, firstPage](const net::Request*, const net::Error* error) {
+            if (auto self = weak.lock()) self->pageFailed(request, firstPage, error);
+        });
+}
+
+void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const Posts& posts) {
+    if (!finishRequest(request)) return;
+    if (firstPage)
+        dataArray_ = posts;
+    else
+        dataArray_.insert(dataArray_.end(), posts.begin(), posts.end());
+    if (posts.size() != static_cast<size_t>(kPageSize)) isContinue_ = false;
+    ++pageNum_;
+    auto delegate = forumDelegate();
+    if (delegate) delegate->updataBackImage(!dataArray_.empty(), false);
+    if (pending_ == 0) ProgressHUD::stop();
+    if (delegate) delegate->reloadData();
+}
+
+void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const net::Error* error) {
+    if (!finishRequest(request)) return;
+    // A failed next page leaves what was shown and lets the next pull-up
+    // ask for the same page again; only a failed first page has nothing to show.
+    if (firstPage) {
+        dataArray_.clear();
+        pageNum_ = 1;
+    }
+    auto delegate = forumDelegate();
+    if (delegate) delegate->reloadData();
+    if (delegate && isUnreachable(error)) delegate->updataBackImage(!dataArray_.empty(), true);
+    if (pending_ == 0) ProgressHUD::stop();
+}
+
+bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
+    --pending_;
+    if (request >= firstPageRequest_) return true;
+    // The HUD belongs to every request under way; the last answer ends it.
+    if (pending_ == 0) ProgressHUD::stop();
+    return false;
+}
+
+void TamvoForum_iPhone::loadPicDataArray() {
+    std::weak_ptr<TamvoForum_iPhone> weak = weak_from_this();
+    TamvoForumManager::shareManager()->getScrollPic(
+        net::Params{}.add("count", kBannerCount),
+        [weak](const nlohmann::json& list) {
+            if (auto self = weak.lock()) self->bannersArrived(list);
+        },
+        [weak](const net::Request*, const net::Error* error) {
+            if (auto self = weak.lock()) self->bannersFailed(error);
+        });
+}
+
+void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
+    picArray_ = list.is_array() ? list : nlohmann::json::array();
+    if (auto delegate = forumDelegate()) delegate->reloadData();
+}
+
+void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
+    if (!isUnreachable(error)) return;
+    if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
+}
+
+bool TamvoForum_iPhone::isUnreachable(const net::Error* error) {
+    if (!error) return false;
+    return error->localizedDescription == net::descriptionForCode(net::kErrorCannotConnectToHost) ||
+           error->code == net::kErrorCannotConnectToHost || error->code == net::kErrorCannotFindHost ||
+           error->code == net::kErrorNotConnectedToInternet;
+}
+
+std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {
+    if (path.rfind("http", 0) == 0) return path;
+    return base::Settings::shared().string(base::setting::kForumRootURL) + path;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoForum_iPhone::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    return std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "TamvoForumEmpty");
+}
+
+void TamvoForum_iPhone::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (auto listener = scrollListener_.lock()) listener->scrollViewDidScroll(scrollView);
+}
+
+void TamvoForum_iPhone::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) {
+    if (auto listener = scrollListener_.lock())
+        listener->scrollViewDidEndDragging(scrollView, willDecelerate);
+}

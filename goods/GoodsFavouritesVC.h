@@ -1,0 +1,60 @@
+#pragma once
+// What both favourite-goods lists share ("我的关注"): the list asked on every
+// appearance, the empty picture, the goods detail a goods opens, and taking
+// a goods off the list, which happens once the server has accepted it and
+// removes that goods wherever it now stands.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoGoodsFacts.h"
+
+namespace kit {
+class Control;
+class ImageView;
+}  // namespace kit
+
+class GoodsFavouritesVC : public kit::ViewController,
+                          public kit::TableViewDataSource,
+                          public kit::TableViewDelegate {
+  public:
+    static constexpr const char* kTitle = "我的关注";
+    static constexpr const char* kEmptyImage = "VYRK_iPhone_emptybg_aten.png";
+    static constexpr double kEmptyImageSize = 200;
+
+    const std::vector<base::json::Json>& dataArray() const { return dataArray_; }
+    kit::TableView& mainTable() const { return *mainTable_; }
+    bool isShowingEmptyPicture() const;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadData();
+    void backBtnTapped(kit::Control& sender);
+
+  protected:
+    virtual std::shared_ptr<kit::View> makeTopBar() = 0;
+    virtual gfx::Color backgroundColor() const = 0;
+    virtual gfx::Point emptyImageOrigin() const = 0;
+    virtual gfx::Rect tableFrame(double top) const = 0;
+    virtual std::string detailClass() const = 0;
+    // The goods at `index` was taken off the list.
+    virtual void favouriteRemoved(std::size_t index) = 0;
+
+    void openGoods(std::size_t index);
+    // Asks the server to take `goodsId` off the list; nothing changes unless it accepts.
+    void removeFavourite(const std::string& goodsId);
+    static TamvoGoodsFacts factsOf(const base::json::Json& entry);
+
+  private:
+    void listLoaded(const base::json::Json& reply);
+    void removed(const std::string& goodsId);
+
+    std::vector<base::json::Json> dataArray_;
+    std::shared_ptr<kit::TableView> mainTable_;
+    std::shared_ptr<kit::ImageView> backImageView_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Steps the account screen tests and roads share.
+
+#include <memory>
+
+#include "account/TamvoLoginViewController.h"
+#include "base/NotificationCenter.h"
+#include "host/HeadlessHost.h"
+#include "kit/NavigationController.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace account_test {
+
+// The login screen the root presents on "pushToLogin", as the root of its navigation.
+inline std::shared_ptr<TamvoLoginViewController> pushToLogin(
+    host::HeadlessHost& host, const std::shared_ptr<kit::ViewController>& root) {
+    base::NotificationCenter::defaultCenter().post("pushToLogin");
+    host.advance(1);
+    auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(root->presentedViewController());
+    if (!navigation) return nullptr;
+    return std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
+}
+
+// The square cropper's own top bar, while it shows.
+inline TamvoNavgationView* cropperBar(host::HeadlessHost& host) {
+    return host.find<TamvoNavgationView>(
+        [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
+}
+
+}  // namespace account_test

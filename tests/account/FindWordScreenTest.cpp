@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "account/AccountScreens.h"
+#include "account/TamvoFindWordViewController_iPad.h"
+#include "account/TamvoFindWordViewController_iPhone.h"
+#include "account/TamvoSmsCountdown.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "net/HttpClient.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoScreens.h"
+
+namespace {
+
+class FindWordScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        registerAccountScreens();
+        base_ = std::make_shared<kit::ViewController>();
+        show(base_, false);
+    }
+
+    // As the login screen opens it: for the typed number, presented.
+    TamvoFindWordViewController& open() {
+        screen_ = std::dynamic_pointer_cast<TamvoFindWordViewController>(
+            createScreen(idiom() == kit::Idiom::Phone ? "TamvoFindWordViewController_iPhone"
+                                                      : "TamvoFindWordViewController_iPad",
+                         "找回密码"));
+        EXPECT_TRUE(screen_);
+        screen_->setPhoneNum("13800138000");
+        base_->presentViewController(screen_, true);
+        host().advance(1);
+        return *screen_;
+    }
+    bool isOpen() const { return base_->presentedViewController() == screen_; }
+    void type(kit::TextField& field, std::string_view text) {
+        ASSERT_TRUE(host().tap(field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    void fill(std::string_view code, std::string_view password, std::string_view confirmation) {
+        type(screen_->codeField(), code);
+        type(screen_->newPasswordField(), password);
+        type(screen_->confirmField(), confirmation);
+    }
+    void tapSave() {
+        if (auto* phone = dynamic_cast<TamvoFindWordViewController_iPhone*>(screen_.get()))
+            ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+        else
+            ASSERT_TRUE(
+                host().tap(dynamic_cast<TamvoFindWordViewController_iPad&>(*screen_).confirmButton()));
+        host().settle();
+    }
+    void awaitRequests() {
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+        host().settle();
+    }
+
+    std::shared_ptr<kit::ViewController> base_;
+    std::shared_ptr<TamvoFindWordViewController> screen_;
+};
+
+TEST_P(FindWordScreenTest, TheCodeButtonCountsDownWhateverTheServerAnswers) {
+    open();
+    replyShopStatus("GET", "findpassword.action", 200);
+    ASSERT_TRUE(host().tap(screen_->countdown().button()));
+    awaitRequests();
+    const auto sent = shopRequests("GET", "findpassword.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].queryValue("member.username"), "13800138000");
+    EXPECT_TRUE(screen_->countdown().isCounting());
+    ASSERT_TRUE(screen_->countdown().label());
+    host().advance(1);
+    EXPECT_EQ(screen_->countdown().label()->text(), "59");
+    EXPECT_TRUE(keepScreenshot("account-findpassword-" + idiomName() + ".png"));
+    host().advance(59);
+    EXPECT_FALSE(screen_->countdown().isCounting());
+    EXPECT_TRUE(screen_->countdown().button().isEnabled());
+
+    // A refused request stops nothing: the countdown runs on.
+    replyShopStatus("GET", "findpassword.action", 999);
+    ASSERT_TRUE(host().tap(screen_->countdown().button()));
+    awaitRequests();
+    EXPECT_TRUE(screen_->countdown().isCounting());
+}
+
+TEST_P(FindWordScreenTest, FormChecksRunInOrderAndADifferentConfirmationSpendsNoCode) {
+    open();
+    tapSave();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "提示");
+    EXPECT_EQ(visibleAlert()->message, "请输入验证码");
+    ASSERT_TRUE(pressAlertButton(0));
+    fill("123456", "abc123", "abc124");
+    tapSave();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "新密码必须和确认密码保持一致");
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_P(FindWordScreenTest, LeavingTheNewPasswordRowColoursIt) {
+    open();
+    struct Case {
+        const char* text;
+        gfx::Color colour;
+    };
+    for (const auto& c : {Case{"abc", gfx::Color::red()}, Case{"abc123", gfx::Color::black()},
+                          Case{"abc_12", gfx::Color::red()}, Case{"一二三四五六", gfx::Color::red()}}) {
+        SCOPED_TRACE(c.text);
+        screen_->newPasswordField().setText("");
+        type(screen_->newPasswordField(), c.text);
+        ASSERT_TRUE(host().tap(screen_->codeField()));
+        host().advance(1);
+        EXPECT_EQ(screen_->newPasswordField().textColor(), c.colour);
+    }
+}
+
+TEST_P(FindWordScreenTest, ResetSendsTheTokenAndThePasswordAsTyped) {
+    open();
+    replyShop(
+        "POST", "findpassword!findSmsCode.action",
+        R"({"ResultStatus":200,"editpasswordParams":{"codetoken":"tok-1","member.username":"13800138000"}})");
+    replyShopStatus("POST", "findpassword!editPassWord.action", 200);
+    fill("123456", "abc123", "abc123");
+    tapSave();
+    awaitRequests();
+    host().advance(1);
+    const auto checked = shopRequests("POST", "findpassword!findSmsCode.action");
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0].formValue("code"), "123456");
+    const auto reset = shopRequests("POST", "findpassword!editPassWord.action");
+    ASSERT_EQ(reset.size(), 1u);
+    EXPECT_EQ(reset[0].formValue("codetoken"), "tok-1");
+    EXPECT_EQ(reset[0].formValue("member.password"), "abc123");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "密码修改成功");
+    // The phone closes; the tablet stays until the member cancels.
+    EXPECT_EQ(isOpen(), idiom() == kit::Idiom::Tablet);
+}
+
+TEST_P(FindWordScreenTest, RefusedOrUnansweredResetStopsTheSpinner) {
+    open();
+    fill("123456", "abc123", "abc123");
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
+        replyShop("POST", "findpassword!findSmsCode.action",
+                  R"({"ResultStatus":200,"editpasswordParams":{"codetoken":"tok-1"}})");
+        if (road == 0)
+            replyShopStatus("POST", "findpassword!editPassWord.action", 999);
+        else
+            server().dropConnection("POST", shopPath("findpassword!editPassWord.action"));
+        tapSave();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_TRUE(isOpen());
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+    }
+}
+
+TAMVO_BOTH_IDIOMS(FindWordScreenTest);
+
+}  // namespace

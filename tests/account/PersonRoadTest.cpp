@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "AccountSteps.h"
+#include "account/TamvoPersonViewController_iPad.h"
+#include "account/TamvoPersonViewController_iPhone.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/PickerView.h"
+#include "kit/RemoteImageView.h"
+#include "services/TamvoLoginManager.h"
+#include "support/ScreenRoadTest.h"
+#include "ui/TamvoImageCropper.h"
+#include "ui/TamvoImagePicker.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace {
+
+class PersonRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    std::shared_ptr<TamvoPersonViewController> openProfile() {
+        auto screen = std::dynamic_pointer_cast<TamvoPersonViewController>(
+            open(idiom() == kit::Idiom::Phone ? "TamvoPersonViewController_iPhone"
+                                              : "TamvoPersonViewController_iPad"));
+        EXPECT_TRUE(idle());
+        host().advance(1);
+        return screen;
+    }
+    bool tapText(std::string_view text) {
+        auto* view = host().findByText(text);
+        if (!view || !host().tap(*view)) return false;
+        host().advance(1);
+        return true;
+    }
+};
+
+TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openProfile();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->isProfileLoaded());
+    EXPECT_EQ(screen->idTextField().text(), "演示会员");
+
+    screen->signField().setText("");
+    ASSERT_TRUE(host().tap(screen->signField()));
+    ASSERT_TRUE(host().typeText("新的签名"));
+    auto cell = screen->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(host().tap(*cell));
+    host().advance(1);
+    auto& picker = screen->pickerView();
+    ASSERT_FALSE(picker.isHidden());
+    // A person's tap on the province below the middle.
+    auto centre = host::HeadlessHost::screenCenter(picker);
+    centre.x -= picker.rowSizeForComponent(0).width;
+    centre.y += kit::PickerView::defaultRowHeight;
+    ASSERT_TRUE(host().tapAt(centre));
+    host().advance(1);
+    const std::string region = screen->addressLable().text();
+    EXPECT_NE(region, "北京市朝阳区");
+    EXPECT_FALSE(region.empty());
+
+    ASSERT_TRUE(host().tap(screen->headButton()));
+    host().advance(1);
+    ASSERT_TRUE(tapText("我的相册"));
+    ASSERT_TRUE(idle());
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_TRUE(host().tap(*thumbnail));
+    auto cropperBar = [&] { return account_test::cropperBar(host()); };
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return cropperBar() != nullptr;
+    }));
+    host().advance(1);
+    ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+    host().advance(1);
+    EXPECT_FALSE(screen->pictureData().empty());
+
+    if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen.get()))
+        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoPersonViewController_iPad&>(*screen).modifyButton()));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "保存成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    if (idiom() == kit::Idiom::Tablet) EXPECT_EQ(postCount("changePic"), 1);
+    EXPECT_EQ(TamvoLoginManager::shareManager()->signString(), "新的签名");
+
+    auto again = openProfile();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->signField().text(), "新的签名");
+    EXPECT_EQ(again->addressLable().text(), region);
+    EXPECT_FALSE(again->headPicImage().imageURL().empty());
+    ASSERT_TRUE(idle());
+    EXPECT_NE(again->headPicImage().image(), again->headPicImage().placeholder());
+}
+
+TAMVO_BOTH_IDIOMS(PersonRoadTest);
+
+}  // namespace

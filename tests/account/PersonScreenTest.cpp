@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include "AccountSteps.h"
+
+#include "account/AccountScreens.h"
+#include "account/TamvoPersonViewController_iPad.h"
+#include "account/TamvoPersonViewController_iPhone.h"
+#include "base/Settings.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "kit/RemoteImageView.h"
+#include "net/HttpClient.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoImagePicker.h"
+#include "ui/TamvoNavgationView.h"
+#include "ui/TamvoScreens.h"
+
+namespace {
+
+const char* kPersonProfileReply =
+    R"({"ResultStatus":200,"name":"演示会员","email":"demo@shop.cn","address":"北京市朝阳区","sign":"你好","sex":0,"img":""})";
+const char* kPersonTreeReply = R"({"ResultStatus":200,"list":[
+    {"id":"11","name":"北京市","children":[{"id":"1101","name":"北京市","children":[{"id":"110105","name":"朝阳区","children":[]}]}]}]})";
+
+class PersonScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        registerAccountScreens();
+        logIn();
+        replyShop("GET", "area!all.action", kPersonTreeReply);
+        base_ = std::make_shared<kit::ViewController>();
+        show(base_, true);
+        // As in the login screen's and the member hub's navigation: the screen has its own bar.
+        navigation()->setNavigationBarHidden(true);
+    }
+    // Pushed, as the member hub opens it.
+    TamvoPersonViewController& open() {
+        screen_ = std::dynamic_pointer_cast<TamvoPersonViewController>(
+            createScreen(idiom() == kit::Idiom::Phone ? "TamvoPersonViewController_iPhone"
+                                                      : "TamvoPersonViewController_iPad",
+                         "个人资料"));
+        EXPECT_TRUE(screen_);
+        navigation()->pushViewController(screen_, true);
+        host().advance(1);
+        awaitRequests();
+        return *screen_;
+    }
+    void awaitRequests() {
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+        host().advance(1);
+    }
+    void tapSave() {
+        if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen_.get()))
+            ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+        else
+            ASSERT_TRUE(host().tap(dynamic_cast<TamvoPersonViewController_iPad&>(*screen_).modifyButton()));
+        host().settle();
+    }
+    void tapRow(int row) {
+        auto cell = screen_->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().tap(*cell));
+        host().advance(1);
+    }
+    bool isOpen() const { return navigation()->topViewController() == screen_; }
+
+    std::shared_ptr<kit::ViewController> base_;
+    std::shared_ptr<TamvoPersonViewController> screen_;
+};
+
+TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_EQ(screen_->idTextField().text(), "演示会员");
+    EXPECT_EQ(screen_->sexLable().text(), "女");
+    EXPECT_EQ(screen_->addressLable().text(), "北京市朝阳区");
+
+    tapRow(0);
+    auto* male = host().findByText("男");
+    ASSERT_TRUE(male);
+    ASSERT_TRUE(host().tap(*male));
+    host().advance(1);
+    EXPECT_EQ(screen_->sexLable().text(), "男");
+    tapRow(1);
+    EXPECT_FALSE(screen_->pickerView().isHidden());
+    EXPECT_TRUE(keepScreenshot("account-profile-" + idiomName() + ".png"));
+
+    // Held, so the spinner can be seen before the answer.
+    server().hold("POST", forumPath("updateMember.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    const auto before = server().requestCount();
+    tapSave();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    server().release();
+    awaitRequests();
+    const auto sent = forumRequests("POST", "updateMember.action");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].part("sex"));
+    EXPECT_EQ(sent[0].part("sex")->content, "1");
+    EXPECT_FALSE(sent[0].part("pic"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "保存成功");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfile) {
+    for (int status : {1024, 999}) {
+        SCOPED_TRACE(status);
+        replyForumStatus("POST", "getMemberInfo.action", status);
+        open();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        screen_->emailField().setText("demo@shop.cn");
+        tapSave();
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, TamvoPersonViewController::kNotLoadedMessage);
+        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
+        navigation()->popViewControllerAnimated(false);
+        host().advance(1);
+    }
+}
+
+TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    screen_->emailField().setText("demo@Shop.cn");
+    tapSave();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "");
+    EXPECT_EQ(visibleAlert()->message, "请输入正确格式的邮箱");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
+    EXPECT_EQ(postCount("changePic"), 0);
+
+    screen_->emailField().setText("demo@shop.cn");
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
+        if (road == 0)
+            replyForumStatus("POST", "updateMember.action", 1023);
+        else
+            server().dropConnection("POST", forumPath("updateMember.action"));
+        tapSave();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");
+    }
+}
+
+// The avatar: the library picture, then the square cropper under our own bar.
+TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
+    const char* source = std::getenv("TAMVO_SOURCE_DIR");
+    const std::string pictures =
+        (std::filesystem::path(source ? source : ".") / "resources" / "sample").string();
+    const char* argv[] = {"tamvo", "--PicturesFolder", pictures.c_str()};
+    base::Settings::shared().setFlags(base::Settings::parseFlags(3, argv));
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    ASSERT_TRUE(host().tap(screen_->headButton()));
+    host().advance(1);
+    auto* library = host().findByText("我的相册");
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*library)));
+    host().advance(1);
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_TRUE(host().tap(*thumbnail));
+    auto cropperBar = [&] { return account_test::cropperBar(host()); };
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return cropperBar() != nullptr;
+    }));
+    host().advance(1);
+    if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(keepScreenshot("account-cropper-phone.png"));
+    ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+    host().advance(1);
+    EXPECT_FALSE(screen_->pictureData().empty());
+    EXPECT_EQ(screen_->headPicImage().cornerRadius(), 6);
+    EXPECT_FALSE(cropperBar());
+    EXPECT_EQ(postCount("changePic"), 0);  // only once the server stored it
+}
+
+class PersonPaneDelegateProbe : public PersonDelegate {
+  public:
+    void switchTag() override { ++switches; }
+    int switches = 0;
+};
+
+// The tablet pane: its keyboard lifts the more page's pane, and cancel shows the member hub again.
+TEST_P(PersonScreenTest, TabletPaneAsksToBeLiftedForTheKeyboardAndCancelSwitchesBack) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "a tablet pane";
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    auto& pane = dynamic_cast<TamvoPersonViewController_iPad&>(*screen_);
+    auto probe = std::make_shared<PersonPaneDelegateProbe>();
+    pane.setPersonDelegate(probe);
+    ASSERT_TRUE(host().tap(screen_->emailField()));
+    host().advance(1);
+    ASSERT_EQ(postCount("changeFrame"), 1);
+    screen_->view()->endEditing(true);
+    host().advance(1);
+    ASSERT_EQ(postCount("changeFrame"), 2);
+    std::vector<bool> lifts;
+    for (const auto& note : posted())
+        if (note.name == "changeFrame" && note.objectAs<bool>()) lifts.push_back(*note.objectAs<bool>());
+    EXPECT_EQ(lifts, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(host().tap(pane.cancelButton()));
+    host().advance(1);
+    EXPECT_EQ(probe->switches, 1);
+    EXPECT_FALSE(isOpen());
+}
+
+// What nothing reaches: the default delivery address's region, and a second cropper's picture.
+TEST_P(PersonScreenTest, UnreachedAddressFillAndWidePictureHalving) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    for (
+        const auto& [reply, region] :
+        {std::pair{
+             R"({"ResultStatus":200,"list":[{"id":"a1","addressinfo":"江苏省南京市"},)"
+             R"({"id":"a2","isdefual":true,"addressinfo":"北京市朝阳区"},{"id":"a3","addressinfo":"上海市"}]})",
+             "北京市朝阳区"},
+         {R"({"ResultStatus":200,"list":[{"id":"a1","addressinfo":"江苏省南京市"},{"id":"a3","addressinfo":"上海市"}]})",
+          "上海市"}}) {
+        replyShop("GET", "receiver!list.action", reply);
+        screen_->loadAddressList();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(screen_->addressLable().text(), region);
+    }
+    auto wide = gfx::Image::named("VYRK_iPhone_morepage_loginbox_mid_bar.png")->scaledTo({2000, 300});
+    ASSERT_TRUE(wide);
+    screen_->cropImageViewControllerDidFinished(wide);
+    auto stored = gfx::Image::fromBytes(screen_->pictureData());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), (gfx::Size{1000, 150}));
+}
+
+TAMVO_BOTH_IDIOMS(PersonScreenTest);
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "AccountSteps.h"
+#include "account/TamvoFindWordViewController_iPad.h"
+#include "account/TamvoFindWordViewController_iPhone.h"
+#include "account/TamvoLoginViewController_iPad.h"
+#include "account/TamvoLoginViewController_iPhone.h"
+#include "account/TamvoRegistViewController_iPad.h"
+#include "account/TamvoRegistViewController_iPhone.h"
+#include "account/TamvoSmsCountdown.h"
+#include "base/NotificationCenter.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "services/TamvoLoginManager.h"
+#include "support/ScreenRoadTest.h"
+#include "ui/UnderLineLabel.h"
+
+namespace {
+
+// Registration and password retrieval, reached from the login screen as a
+// person reaches them, against the sample server.
+class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    static constexpr const char* kNewMember = "13600136000";
+
+    std::shared_ptr<TamvoLoginViewController> pushToLogin() {
+        return account_test::pushToLogin(host(), root());
+    }
+    // The screen the login screen opened: pushed onto its navigation or presented over it.
+    template <class Screen>
+    std::shared_ptr<Screen> openedFrom(TamvoLoginViewController& login) {
+        host().advance(1);
+        auto* navigation = login.navigationController();
+        if (auto pushed = std::dynamic_pointer_cast<Screen>(navigation->topViewController())) return pushed;
+        return std::dynamic_pointer_cast<Screen>(navigation->presentedViewController());
+    }
+    void type(kit::TextField& field, std::string_view text) {
+        // The keyboard goes down first, as a person closes it to reach a lower row.
+        if (auto* root = field.window()) root->endEditing(true);
+        host().advance(0.5);
+        field.setText("");
+        ASSERT_TRUE(host().tap(field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    void settleRequests() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+    }
+    void logInOnScreen(TamvoLoginViewController& screen, std::string_view account,
+                       std::string_view password) {
+        type(screen.accountField(), account);
+        type(screen.passwordField(), password);
+        if (auto* phone = dynamic_cast<TamvoLoginViewController_iPhone*>(&screen))
+            ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+        else
+            ASSERT_TRUE(host().tap(dynamic_cast<TamvoLoginViewController_iPad&>(screen).loginButton()));
+        settleRequests();
+    }
+    // A person's tap on the row below the middle of a picker column.
+    bool tapNextPickerRow(kit::PickerView& picker, int component) {
+        auto centre = host::HeadlessHost::screenCenter(picker);
+        centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
+        centre.y += kit::PickerView::defaultRowHeight;
+        const bool tapped = host().tapAt(centre);
+        host().advance(1);
+        return tapped;
+    }
+};
+
+TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
+    auto login = pushToLogin();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(host().tap(login->registLable()));
+    auto screen = openedFrom<TamvoRegistViewController>(*login);
+    ASSERT_TRUE(screen);
+    settleRequests();
+
+    auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
+    type(field(regist_form::kMobileTag), kNewMember);
+    ASSERT_TRUE(host().tap(screen->countdown().button()));
+    settleRequests();
+    ASSERT_FALSE(visibleAlert()) << visibleAlert()->message;
+    EXPECT_EQ(field(regist_form::kMobileTag).text(), kNewMember);
+    ASSERT_TRUE(screen->layout().isFull());
+    const std::string code = smsCode(kNewMember, "register");
+    ASSERT_FALSE(code.empty());
+
+    type(field(regist_form::kUserNameTag), "新会员");
+    type(field(regist_form::kCodeTag), code);
+    type(field(regist_form::kPasswordTag), "fresh123");
+    type(field(regist_form::kEmailTag), "new@shop.cn");
+    ASSERT_TRUE(host().tap(screen->row(regist_form::kAddressTag).areaText()));
+    host().advance(1);
+    ASSERT_FALSE(screen->pickerView().isHidden());
+    ASSERT_TRUE(tapNextPickerRow(screen->pickerView(), 0));
+    EXPECT_NE(screen->row(regist_form::kAddressTag).areaText().text(), regist_form::kAddressLabelText);
+    type(field(regist_form::kZipCodeTag), "100020");
+
+    if (auto* phone = dynamic_cast<TamvoRegistViewController_iPhone*>(screen.get()))
+        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoRegistViewController_iPad&>(*screen).registButton()));
+    settleRequests();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "注册成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    EXPECT_FALSE(screen->view()->window());
+    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+
+    logInOnScreen(*login, kNewMember, "fresh123");
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_EQ(postCount("userLogin"), 1);
+}
+
+TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInWithTheNewOne) {
+    auto login = pushToLogin();
+    ASSERT_TRUE(login);
+    type(login->accountField(), kDemoUser);
+    ASSERT_TRUE(host().tap(login->passwdLable()));
+    auto screen = openedFrom<TamvoFindWordViewController>(*login);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->phoneNum(), kDemoUser);
+
+    ASSERT_TRUE(host().tap(screen->countdown().button()));
+    settleRequests();
+    const std::string code = smsCode(kDemoUser, "retrieve");
+    ASSERT_FALSE(code.empty());
+    type(screen->codeField(), code);
+    type(screen->newPasswordField(), "again123");
+    type(screen->confirmField(), "again123");
+    if (auto* phone = dynamic_cast<TamvoFindWordViewController_iPhone*>(screen.get()))
+        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoFindWordViewController_iPad&>(*screen).confirmButton()));
+    settleRequests();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "密码修改成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    if (auto* pad = dynamic_cast<TamvoFindWordViewController_iPad*>(screen.get())) {
+        EXPECT_TRUE(screen->view()->window());
+        ASSERT_TRUE(host().tap(pad->backButton()));
+    }
+    host().advance(1);
+    EXPECT_FALSE(screen->view()->window());
+
+    logInOnScreen(*login, kDemoUser, "again123");
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+}
+
+TAMVO_BOTH_IDIOMS(AccountFormsRoadTest);
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "account/AccountScreens.h"
+#include "account/TamvoRegionPickerModel.h"
+#include "account/TamvoRegistViewController_iPad.h"
+#include "account/TamvoRegistViewController_iPhone.h"
+#include "account/TamvoSmsCountdown.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "net/HttpClient.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoScreens.h"
+
+namespace {
+
+const char* kRegistTreeReply = R"({"ResultStatus":200,"list":[
+    {"id":"32","name":"江苏省","children":[
+        {"id":"3201","name":"南京市","children":[{"id":"320115","name":"江宁区","children":[]}]}]}]})";
+
+class RegistScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        registerAccountScreens();
+        replyShop("GET", "area!all.action", kRegistTreeReply);
+        base_ = std::make_shared<kit::ViewController>();
+        show(base_, true);
+        // As in the login screen's and the member hub's navigation: the screen has its own bar.
+        navigation()->setNavigationBarHidden(true);
+    }
+
+    // As the login screens open it: pushed on the phone, presented on the tablet.
+    TamvoRegistViewController& open() {
+        const bool phone = idiom() == kit::Idiom::Phone;
+        screen_ = std::dynamic_pointer_cast<TamvoRegistViewController>(createScreen(
+            phone ? "TamvoRegistViewController_iPhone" : "TamvoRegistViewController_iPad", "注册"));
+        EXPECT_TRUE(screen_);
+        if (phone)
+            navigation()->pushViewController(screen_, true);
+        else
+            base_->presentViewController(screen_, true);
+        host().advance(1);
+        return *screen_;
+    }
+    bool isOpen() const {
+        return idiom() == kit::Idiom::Phone ? navigation()->topViewController() == screen_
+                                            : navigation()->presentedViewController() == screen_;
+    }
+    kit::TextField& field(int tag) const { return screen_->row(tag).titleField(); }
+    void type(int tag, std::string_view text) {
+        // The keyboard goes down first, as a person closes it to reach a lower row.
+        screen_->view()->endEditing(true);
+        host().advance(0.5);
+        ASSERT_TRUE(host().tap(field(tag)));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    void tapCodeButton() {
+        ASSERT_TRUE(host().tap(screen_->countdown().button()));
+        host().settle();
+    }
+    // Until no request is under way (the clock stands still).
+    void awaitRequests() {
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+        host().settle();
+    }
+    void fillShortForm() {
+        type(regist_form::kUserNameTag, "小明同学");
+        type(regist_form::kMobileTag, "13800138001");
+        type(regist_form::kCodeTag, "123456");
+        type(regist_form::kPasswordTag, "abc123");
+        type(regist_form::kEmailTag, "ming@shop.cn");
+    }
+    void tapRegister() {
+        if (auto* phone = dynamic_cast<TamvoRegistViewController_iPhone*>(screen_.get()))
+            ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+        else
+            ASSERT_TRUE(host().tap(dynamic_cast<TamvoRegistViewController_iPad&>(*screen_).registButton()));
+        host().settle();
+    }
+    // A person's turn of the picker's province column onto its first row.
+    void chooseFirstRegion() {
+        auto& picker = screen_->pickerView();
+        picker.selectRow(0, 0, false);
+        screen_->regionModel().didSelectRow(picker, 0, 0);
+        host().advance(1);
+    }
+
+    std::shared_ptr<kit::ViewController> base_;
+    std::shared_ptr<TamvoRegistViewController> screen_;
+};
+
+TEST_P(RegistScreenTest, EmptyMobileAlertsAndTheButtonStillCountsDownSixtySeconds) {
+    open();
+    tapCodeButton();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "提示");
+    EXPECT_EQ(visibleAlert()->message, "请输入手机号码");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_TRUE(shopRequests("GET", "register!smscode.action").empty());
+    auto& countdown = screen_->countdown();
+    ASSERT_TRUE(countdown.label());
+    EXPECT_EQ(countdown.label()->text(), "60");
+    EXPECT_FALSE(countdown.button().isEnabled());
+    host().advance(1);
+    EXPECT_EQ(countdown.label()->text(), "59");
+    host().advance(58);
+    EXPECT_EQ(countdown.label()->text(), "1");
+    host().tap(countdown.button());
+    EXPECT_EQ(countdown.label()->text(), "1");
+    host().advance(1);
+    EXPECT_FALSE(countdown.label());
+    EXPECT_TRUE(countdown.button().isEnabled());
+
+    type(regist_form::kMobileTag, "1380013800");
+    tapCodeButton();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "");
+    EXPECT_EQ(visibleAlert()->message, "请输入正确格式的手机号码");
+}
+
+TEST_P(RegistScreenTest, CodeSentOpensTheFullFormAlreadySentKeepsTheShortOneAFailureEndsTheCountdown) {
+    open();
+    type(regist_form::kMobileTag, "13800138001");
+    // The e-mail row is open when the form switches.
+    type(regist_form::kEmailTag, "ming@shop.cn");
+    replyShopStatus("GET", "register!smscode.action", 200);
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_TRUE(screen_->layout().isFull());
+    EXPECT_EQ(screen_->tableView()->numberOfSections(), 7);
+    EXPECT_EQ(screen_->openSectionIndex(), TamvoSectionFormViewController::kNoSection);
+    ASSERT_TRUE(host().tap(field(regist_form::kCodeTag)));
+    host().advance(1);
+    EXPECT_EQ(screen_->openSectionIndex(), 2);
+    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(2), 1);
+
+    // A second tap returns to the short form; 210 keeps it.
+    host().advance(60);
+    replyShopStatus("GET", "register!smscode.action", 210);
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_FALSE(screen_->layout().isFull());
+    EXPECT_TRUE(screen_->countdown().isCounting());
+
+    host().advance(60);
+    replyShopStatus("GET", "register!smscode.action", 600);
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_FALSE(screen_->countdown().isCounting());
+    EXPECT_TRUE(screen_->countdown().button().isEnabled());
+}
+
+TEST_P(RegistScreenTest, FullFormWithTheAddressRowOpenAndARegionChosen) {
+    open();
+    fillShortForm();
+    replyShopStatus("GET", "register!smscode.action", 200);
+    tapCodeButton();
+    awaitRequests();
+    auto& address = screen_->row(regist_form::kAddressTag);
+    ASSERT_TRUE(host().tap(address.areaText()));
+    host().advance(1);
+    EXPECT_FALSE(screen_->pickerView().isHidden());
+    EXPECT_EQ(screen_->openSectionIndex(), 4);
+    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(4), 2);
+    chooseFirstRegion();
+    EXPECT_EQ(address.areaText().text(), "江苏省南京市江宁区");
+    ASSERT_TRUE(screen_->detailAddress());
+    ASSERT_TRUE(host().tap(*screen_->detailAddress()));
+    ASSERT_TRUE(host().typeText("双龙大道1号"));
+    EXPECT_TRUE(screen_->pickerView().isHidden());
+    ASSERT_TRUE(host().tap(address.areaText()));
+    host().advance(1);
+    EXPECT_TRUE(keepScreenshot("account-register-" + idiomName() + ".png"));
+
+    // A region without its zip code is refused before anything is sent.
+    tapRegister();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, regist_form::kZipMissingMessage);
+    ASSERT_TRUE(pressAlertButton(0));
+
+    type(regist_form::kZipCodeTag, "211100");
+    // Held, so the spinner can be seen before the answer.
+    server().hold("POST", shopPath("register.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    const auto before = server().requestCount();
+    tapRegister();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    EXPECT_FALSE(hud().blocksTouches);
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    server().release();
+    awaitRequests();
+    host().advance(1);
+    const auto sent = shopRequests("POST", "register.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].formValue("member.name"), "小明同学");
+    EXPECT_EQ(sent[0].formValue("member.password"), "abc123");
+    EXPECT_EQ(sent[0].formValue("addressid"), "320115");
+    EXPECT_EQ(sent[0].formValue("member.zipCode"), "211100");
+    EXPECT_EQ(sent[0].formValue("detailAddress"), "双龙大道1号");
+    EXPECT_EQ(sent[0].formValue("existStatus"), "false");
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "注册成功");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
+    open();
+    fillShortForm();
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
+        if (road == 0)
+            replyShopStatus("POST", "register.action", 403);
+        else
+            server().dropConnection("POST", shopPath("register.action"));
+        tapRegister();
+        awaitRequests();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        ASSERT_TRUE(visibleAlert());
+        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
+    }
+    const auto sent = shopRequests("POST", "register.action");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].formValue("existStatus"), "true");
+    EXPECT_EQ(sent[0].formValue("addressid"), "");
+}
+
+TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePassword) {
+    open();
+    type(regist_form::kUserNameTag, "abc");
+    type(regist_form::kPasswordTag, "abc123");
+    EXPECT_EQ(field(regist_form::kUserNameTag).textColor(), gfx::Color::red());
+    EXPECT_EQ(screen_->openSectionIndex(), 3);
+    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(field(regist_form::kPasswordTag).isSecureTextEntry());
+    screen_->switchOne().setStatus(1);
+    host().advance(1);
+    EXPECT_FALSE(field(regist_form::kPasswordTag).isSecureTextEntry());
+    EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
+    EXPECT_TRUE(field(regist_form::kPasswordTag).isFirstResponder());
+}
+
+TAMVO_BOTH_IDIOMS(RegistScreenTest);
+
+}  // namespace

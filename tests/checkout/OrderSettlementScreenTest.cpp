@@ -1,0 +1,306 @@
+// The settlement of both idioms against the scripted server: lines, address
+// and totals, the coupon picker, the confirm checks, saving and paying once,
+// and the pay answers.
+
+#include <gtest/gtest.h>
+
+#include "CheckoutScreenSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "checkout/CheckoutScreens.h"
+#include "checkout/TamvoCartCustomView.h"
+#include "checkout/TamvoOrderPayViewController.h"
+#include "checkout/TamvoPayView.h"
+#include "kit/ActionSheet.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/TableView.h"
+#include "net/HttpClient.h"
+#include "services/TamvoAddressItem.h"
+#include "services/TamvoShopCartItem.h"
+#include "support/ScreenTest.h"
+#include "sys/Application.h"
+#include "ui/TamvoCouponCell.h"
+#include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
+
+namespace {
+
+constexpr const char* kSettleAddressAction = "receiver!list.action";
+constexpr const char* kSettlePaymentAction = "payment_config!list.action";
+constexpr const char* kSettleCouponAction = "coupon!getCouponList.action";
+constexpr const char* kSettleSaveAction = "order!save.action";
+constexpr const char* kSettlePayAction = "order!pay.action";
+
+constexpr const char* kSettleAddresses =
+    R"({"ResultStatus":200,"list":[
+        {"id":"7","name":"张三","phone":"13800138000","address":"建国路1号","addressinfo":"北京市朝阳区","isdefual":false,"deliveryfee":"8"},
+        {"id":"9","name":"李四","phone":"13900139000","address":"人民路2号","addressinfo":"上海市黄浦区","isdefual":true,"deliveryfee":"10"}]})";
+constexpr const char* kSettleMethods =
+    R"({"ResultStatus":200,"list":[{"id":1,"name":"余额支付"},{"id":2,"name":"手机客户端支付"}]})";
+
+std::shared_ptr<TamvoShopCartItem> settlementLine(const std::string& id, const std::string& cartId,
+                                                  const std::string& name, double total,
+                                                  const std::string& sign) {
+    auto line = std::make_shared<TamvoShopCartItem>();
+    line->setGoodsId(id);
+    line->setCartid(cartId);
+    line->setGoodsName(name);
+    line->setGoodsPrice(total);
+    line->setGoodsNum(1);
+    line->setTotalPrice(total);
+    line->setSign(sign);
+    return line;
+}
+
+class OrderSettlementScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        registerCheckoutScreens();
+        logIn();
+        replyShop("GET", kSettleAddressAction, kSettleAddresses);
+        replyShop("GET", kSettlePaymentAction, kSettleMethods);
+    }
+    void TearDown() override {
+        kit::ActionSheet::resetAll();
+        TamvoTourStops::clear();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    std::string twin() const {
+        return idiom() == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad"
+                                             : "TamvoOrderPayViewController_iPhone";
+    }
+    // Presents the settlement as the roots do, for two lines: 10.00 and an accessory of 5.50.
+    std::shared_ptr<TamvoOrderPayViewController> presentSettlement(
+        int type = TamvoOrderSettlement::kCartOrder) {
+        auto root = std::make_shared<kit::ViewController>();
+        show(root, false);
+        auto screen =
+            std::dynamic_pointer_cast<TamvoOrderPayViewController>(createScreen(twin(), "订单结算"));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        root->presentViewController(screen, false);
+        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common"),
+                             settlementLine("301", "13", "充电器", 5.5, "accessories")},
+                            type, std::nullopt);
+        waitForRequests();
+        return screen;
+    }
+    bool turnUntil(const std::function<bool()>& done) {
+        return runUntil([&] {
+            host().advance(0.25);
+            return done();
+        });
+    }
+    // Until every request is answered and the HUD is gone: some requests (the
+    // payment methods) load without a HUD.
+    void waitForRequests() {
+        runUntil([&] {
+            host().advance(0.25);
+            return hud().kind == ProgressHUD::Kind::hidden && net::HttpClient::requestsUnderWay() == 0;
+        });
+        host().advance(0.5);
+    }
+    bool tapText(std::string_view text) {
+        auto* view = host().findByText(text);
+        if (!view || !host().tap(*view)) return false;
+        host().settle();
+        return true;
+    }
+    bool confirm() {
+        return checkout_test::tapButton(host(), idiom() == kit::Idiom::Tablet ? "去支付" : "确定");
+    }
+    bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
+    bool showsText(const std::string& text) {
+        return !host()
+                    .findAll<kit::View>([&](kit::View& v) {
+                        return v.displayedText() == text && host::HeadlessHost::isVisible(v);
+                    })
+                    .empty();
+    }
+};
+
+TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTakesACoupon) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(showsText("星河 黑 64G"));
+    EXPECT_EQ(screen->model().address()->opertionId(), "9");
+    EXPECT_TRUE(showsText("2件商品，¥25.50元"));
+    EXPECT_TRUE(showsText(TamvoCartCustomView::kCouponTitle));
+
+    replyShop("GET", kSettleCouponAction,
+              R"({"ResultStatus":200,"productCode":"P301","couponList":[
+                  {"couponnum":"C-2","couponsid":"5","name":"配件券","money":"4","status":2,"validcode":"V2","enddate":"2027-01-01"},
+                  {"couponnum":"C-6","couponsid":"6","name":"旧券","money":"49.9","status":6,"validcode":"V6","enddate":"2027-02-01"}]})");
+    auto* couponButton = host().find<TamvoCustomOrderButton>(
+        [](TamvoCustomOrderButton& b) { return b.orderId() == "301" && host::HeadlessHost::isVisible(b); });
+    ASSERT_NE(couponButton, nullptr);
+    ASSERT_TRUE(host().tap(*couponButton));
+    waitForRequests();
+    auto coupons = shopRequests("GET", kSettleCouponAction);
+    ASSERT_EQ(coupons.size(), 1u);
+    EXPECT_EQ(coupons[0].queryValue("productId"), "301");
+    EXPECT_EQ(coupons[0].queryValue("status"), "2");
+    ASSERT_TRUE(screen->couponPicker());
+    // A status-6 coupon after a status-2 one shows no stale state text.
+    auto cells = screen->couponPicker()->listTable().visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(static_cast<TamvoCouponCell&>(*cells[1]).statueLable().text(), "");
+    EXPECT_TRUE(showsText("50元"));
+    keepScreenshot("checkout-coupon-picker-" + idiomName() + ".png");
+
+    ASSERT_TRUE(host().tap(*cells[0]));
+    host().advance(0.5);
+    EXPECT_EQ(postCount("selectCoupon"), 1);
+    EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
+    EXPECT_TRUE(showsText("-4"));
+    EXPECT_TRUE(showsText("2件商品，¥21.50元"));
+    keepScreenshot("checkout-settlement-" + idiomName() + ".png");
+}
+
+TEST_P(OrderSettlementScreenTest, TheCouponPickerClosesOnATapBesideItOrAFailedRequest) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    replyShopStatus("GET", kSettleCouponAction, 999);
+    auto* couponButton = host().find<TamvoCustomOrderButton>(
+        [](TamvoCustomOrderButton& b) { return b.orderId() == "301" && host::HeadlessHost::isVisible(b); });
+    ASSERT_NE(couponButton, nullptr);
+    ASSERT_TRUE(host().tap(*couponButton));
+    waitForRequests();
+    ASSERT_TRUE(screen->couponPicker());
+    EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
+    while (visibleAlert()) pressAlertButton(0);
+
+    replyShop(
+        "GET", kSettleCouponAction,
+        R"({"ResultStatus":200,"couponList":[{"couponnum":"C-2","name":"配件券","money":"4","status":2}]})");
+    ASSERT_TRUE(host().tap(*couponButton));
+    waitForRequests();
+    ASSERT_NE(screen->couponPicker()->superview(), nullptr);
+    host().tapAt({5, 120});
+    host().settle();
+    EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
+    EXPECT_EQ(postCount("selectCoupon"), 0);
+}
+
+TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    server().hold("POST", shopPath(kSettleSaveAction),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200,"orderId":"88"})"));
+    replyShop("POST", kSettlePayAction,
+              R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    // A second confirm and a second pick while the order is saving send nothing more.
+    confirm();
+    tapSheetButton("余额支付");
+    EXPECT_TRUE(hud().blocksTouches);
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettleSaveAction).size() == 1; }));
+    server().release();
+    ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+    auto saves = shopRequests("POST", kSettleSaveAction);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].formValue("receiver.id"), "9");
+    EXPECT_EQ(saves[0].formValue("cartItems"), "11,13");
+    EXPECT_EQ(saves[0].formValue("paymentConfig.id"), "1");
+    EXPECT_EQ(saves[0].formValue("isSaveReceiver"), "0");
+    auto pays = shopRequests("POST", kSettlePayAction);
+    ASSERT_EQ(pays.size(), 1u);
+    EXPECT_EQ(pays[0].formValue("id"), "88");
+    EXPECT_EQ(postCount("addOrderNum"), 1);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    EXPECT_EQ(screen->presentingViewController(), nullptr);
+}
+
+TEST_P(OrderSettlementScreenTest, ConfirmingBeforeThePaymentMethodsArriveSaysSo) {
+    // No payment methods yet: the error for 1.8 seconds, even with an address.
+    server().dropConnection("GET", shopPath(kSettlePaymentAction));
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
+    host().advance(0.5);
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
+    EXPECT_EQ(hud().text, TamvoOrderPayViewController::kNoPaymentMessage);
+    host().advance(2);
+    EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
+}
+
+TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrderUnpaid) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    replyShop("POST", kSettleSaveAction, R"({"ResultStatus":200,"orderId":"90"})");
+    replyShopStatus("POST", kSettlePayAction, 705);
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    waitForRequests();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "余额不足");
+    EXPECT_EQ(postCount("addOrderNum"), 1);
+    host().advance(1);
+    EXPECT_EQ(screen->presentingViewController(), nullptr);
+}
+
+TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBackActiveCloses) {
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    replyShop("POST", kSettleSaveAction, R"({"ResultStatus":200,"orderId":"77"})");
+    // No merchant key in the test settings: the hand-off cannot be signed.
+    replyShop("POST", kSettlePayAction,
+              R"({"ResultStatus":200,"paymentType":"mobile","paymentStatus":"ready",
+                  "paymentParams":{"out_trade_no":"77","subject":"星河","total_fee":"25.50"}})");
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("手机客户端支付"));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettlePayAction).size() == 1; }));
+    ASSERT_TRUE(turnUntil([&] { return !screen->model().isBusy(); }));
+    EXPECT_EQ(hud().text, "无法发起支付，请稍后再试");
+    EXPECT_EQ(screen->model().orderId(), "77");
+
+    // Confirming again pays the saved order; nothing is saved twice.
+    host().advance(2);
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettlePayAction).size() == 2; }));
+    EXPECT_EQ(shopRequests("POST", kSettleSaveAction).size(), 1u);
+    EXPECT_EQ(shopRequests("POST", kSettlePayAction)[1].formValue("id"), "77");
+    ASSERT_TRUE(turnUntil([&] { return !screen->model().isBusy(); }));
+
+    // Back from the payment client (whatever it did): the screen closes.
+    base::NotificationCenter::defaultCenter().post(sys::kDidBecomeActiveNotification);
+    host().settle();
+    EXPECT_EQ(screen->presentingViewController(), nullptr);
+}
+
+TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressManagementCloses) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone changes the address on a screen of its own";
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(shopRequests("GET", kSettleAddressAction).size(), 1u);
+    // Choosing a row here changes the postage and the totals.
+    auto* row = host().findByText("张三");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*row)));
+    host().advance(0.5);
+    EXPECT_EQ(screen->model().address()->opertionId(), "7");
+    EXPECT_TRUE(showsText("2件商品，¥23.50元"));
+
+    ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
+    ASSERT_TRUE(screen->presentedViewController());
+    screen->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 2; }));
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(OrderSettlementScreenTest);

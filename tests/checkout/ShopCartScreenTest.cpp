@@ -1,0 +1,289 @@
+// The cart tab of both idioms against the scripted server: lines shown and
+// chosen, quantities the cart has to take, deleting, and settling.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "checkout/CheckoutScreens.h"
+#include "checkout/CustomiPadCartButton.h"
+#include "checkout/ShoppingCell.h"
+#include "checkout/TamvoShopCartViewController.h"
+#include "checkout/TamvoShotCartiPadCell.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/Label.h"
+#include "kit/TableView.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
+
+namespace {
+
+constexpr const char* kCartListAction = "cart_item!list.action";
+constexpr const char* kCartEditAction = "cart_item!edit.action";
+constexpr const char* kCartDeleteAction = "cart_item!delete.action";
+
+std::string cartLineJson(const std::string& id, const std::string& cartId, const std::string& name,
+                         const std::string& price, int quantity, const std::string& total,
+                         const std::string& sign) {
+    return R"({"productid":")" + id + R"(","cartid":")" + cartId + R"(","goodsImage":"/img/)" + id +
+           R"(.png","price":")" + price + R"(","quantity":)" + std::to_string(quantity) +
+           R"(,"totalprice":")" + total + R"(","productname":")" + name + R"(","sign":")" + sign + R"("})";
+}
+
+std::string threeLineCart(int firstQuantity = 1) {
+    return R"({"ResultStatus":200,"cartitem":[)" +
+           cartLineJson("101", "11", "星河 黑 64G", "12.50", firstQuantity,
+                        firstQuantity == 1 ? "12.50" : "25.00", "common") +
+           "," + cartLineJson("102", "12", "星河 白 128G", "20.00", 2, "40.00", "common") + "," +
+           cartLineJson("301", "13", "充电器", "5.50", 1, "5.50", "accessories") + "]}";
+}
+
+class ShopCartScreenTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        registerCheckoutScreens();
+    }
+    void TearDown() override {
+        TamvoTourStops::clear();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    std::string twin() const {
+        return idiom() == kit::Idiom::Tablet ? "TamvoShopCartViewController_iPad"
+                                             : "TamvoShopCartViewController_iPhone";
+    }
+    std::shared_ptr<TamvoShopCartViewController> showCart() {
+        auto screen = std::dynamic_pointer_cast<TamvoShopCartViewController>(createScreen(twin(), "购物车"));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        show(screen, false);
+        waitForRequests();
+        return screen;
+    }
+    void waitForRequests() {
+        runUntil([&] {
+            host().advance(0.25);
+            return hud().kind == ProgressHUD::Kind::hidden;
+        });
+        host().advance(0.5);
+    }
+    // The select mark, + or − of the line showing `goodsId`.
+    kit::Button* lineButton(TamvoShopCartViewController& screen, const std::string& goodsId,
+                            const char* part) {
+        for (const auto& cell : screen.shopTableView().visibleCells()) {
+            if (auto* phone = dynamic_cast<ShoppingCell*>(cell.get())) {
+                auto line = screen.model().lines();
+                auto path = screen.shopTableView().indexPathForCell(*phone);
+                if (!path || line[std::size_t(path->section)]->goodsId() != goodsId) continue;
+                std::string p = part;
+                if (p == "mark") return &phone->commitButton();
+                if (p == "edit") return &phone->modifyButton();
+                if (p == "+") return &phone->addButton();
+                if (p == "-") return &phone->reduceButton();
+                return &phone->deleteButton();
+            }
+            if (auto* pad = dynamic_cast<TamvoShotCartiPadCell*>(cell.get())) {
+                for (const auto* half : {&pad->shopCartOneView(), &pad->shopCartTwoView()}) {
+                    if (half->view->isHidden() || half->goodid != goodsId) continue;
+                    std::string p = part;
+                    if (p == "mark") return half->commitButton.get();
+                    if (p == "edit") return half->modifyButton.get();
+                    if (p == "+") return half->addButton.get();
+                    if (p == "-") return half->reduceButton.get();
+                    return half->deleteButton.get();
+                }
+            }
+        }
+        return nullptr;
+    }
+    bool tapLine(TamvoShopCartViewController& screen, const std::string& goodsId, const char* part) {
+        const auto& lines = screen.model().lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i]->goodsId() != goodsId) continue;
+            const auto path = idiom() == kit::Idiom::Tablet ? kit::IndexPath::forRow(int(i / 2), 0)
+                                                            : kit::IndexPath::forRow(0, int(i));
+            screen.shopTableView().scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Top, false);
+            host().settle();
+        }
+        auto* button = lineButton(screen, goodsId, part);
+        if (!button) return false;
+        const bool tapped = host().tap(*button);
+        host().settle();
+        return tapped;
+    }
+    // Turns the clock in small steps until `done`, as a person waits for an answer.
+    bool turnUntil(const std::function<bool()>& done) {
+        return runUntil([&] {
+            host().advance(0.25);
+            return done();
+        });
+    }
+    bool showsText(const std::string& text) {
+        return !host()
+                    .findAll<kit::View>([&](kit::View& v) {
+                        return v.displayedText() == text && host::HeadlessHost::isVisible(v);
+                    })
+                    .empty();
+    }
+};
+
+TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(showsText("星河 黑 64G"));
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    EXPECT_EQ(screen->allTotalPrice().text(), "合计:58.00元");
+    EXPECT_EQ(screen->selectAll().tag(), TamvoShopCartViewController::kAllSelectedTag);
+    if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(showsText("x2"));
+    keepScreenshot("checkout-cart-" + idiomName() + ".png");
+
+    ASSERT_TRUE(tapLine(*screen, "102", "mark"));
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(2)");
+    EXPECT_EQ(screen->allTotalPrice().text(), "合计:18.00元");
+    EXPECT_EQ(screen->selectAll().tag(), TamvoShopCartViewController::kNotAllSelectedTag);
+
+    ASSERT_TRUE(host().tap(screen->selectAll()));
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    ASSERT_TRUE(host().tap(screen->selectAll()));
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(0)");
+    EXPECT_EQ(screen->allTotalPrice().text(), "合计:0.00元");
+    EXPECT_FALSE(screen->settleButton().isEnabled());
+    host().tap(screen->settleButton());
+    EXPECT_EQ(postCount("saveOrderView"), 0);
+
+    // Back on the tab: every line is chosen again.
+    screen->viewWillAppear(false);
+    waitForRequests();
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    EXPECT_TRUE(screen->settleButton().isEnabled());
+}
+
+TEST_P(ShopCartScreenTest, AnEmptyCartShowsOnlyItsPicture) {
+    logIn();
+    replyShop("GET", kCartListAction, R"({"ResultStatus":200,"cartitem":[]})");
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(host::HeadlessHost::isVisible(screen->shopTableView()));
+    EXPECT_FALSE(host::HeadlessHost::isVisible(screen->settleButton()));
+    keepScreenshot("checkout-cart-empty-" + idiomName() + ".png");
+}
+
+// The cart bills the server's quantities, so a line shows only what the cart took.
+TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumberAgain) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapLine(*screen, "101", "edit"));
+    server().hold("GET", shopPath(kCartEditAction),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    ASSERT_TRUE(tapLine(*screen, "101", "+"));
+    // While the cart answers, + and − wait.
+    EXPECT_FALSE(lineButton(*screen, "101", "+")->isEnabled());
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kCartEditAction).size() == 1; }));
+    server().release();
+    ASSERT_TRUE(turnUntil([&] { return !screen->model().hasEdits(); }));
+    auto edits = shopRequests("GET", kCartEditAction);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].queryValue("id"), "11");
+    EXPECT_EQ(edits[0].queryValue("quantity"), "2");
+    EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
+    EXPECT_EQ(screen->allTotalPrice().text(), "合计:70.50元");
+
+    // Over stock: the cart refuses 3, and the line shows the server's 2 again.
+    replyShopStatus("GET", kCartEditAction, 601);
+    replyShop("GET", kCartListAction, threeLineCart(2));
+    ASSERT_TRUE(tapLine(*screen, "101", "+"));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kCartListAction).size() == 2; }));
+    waitForRequests();
+    EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
+    EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
+    EXPECT_EQ(shopRequests("GET", kCartListAction).size(), 2u);
+
+    // − at 1 sends nothing.
+    ASSERT_TRUE(tapLine(*screen, "301", "edit"));
+    ASSERT_TRUE(tapLine(*screen, "301", "-"));
+    waitForRequests();
+    EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
+}
+
+TEST_P(ShopCartScreenTest, DeletingAsksFirstAndSendsTheCartLineId) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    replyShop("GET", kCartDeleteAction, R"({"ResultStatus":200})");
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    ASSERT_TRUE(tapLine(*screen, "102", "delete"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoShopCartViewController::kDeleteQuestion);
+    ASSERT_TRUE(pressAlertButton(1));  // 取消
+    waitForRequests();
+    EXPECT_TRUE(shopRequests("GET", kCartDeleteAction).empty());
+
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    ASSERT_TRUE(tapLine(*screen, "102", "delete"));
+    ASSERT_TRUE(pressAlertButton(0));  // 确定
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kCartListAction).size() == 2; }));
+    waitForRequests();
+    auto deletes = shopRequests("GET", kCartDeleteAction);
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].queryValue("id"), "12");
+    EXPECT_EQ(shopRequests("GET", kCartListAction).size(), 2u);
+}
+
+TEST_P(ShopCartScreenTest, SettlingHandsTheChosenLinesOverOrAsksForALogin) {
+    // Logged out: the device cart, and settling asks for a login.
+    TamvoShopCartItem line;
+    line.setGoodsId("55");
+    line.setGoodsName("数据线");
+    line.setGoodsPrice(9);
+    line.setGoodsNum(1);
+    line.setTotalPrice(9);
+    bool added = false;
+    TamvoShopCartManager::shopCartManager()->addGoodsToShopCart(
+        line, 1, [&](const net::Request*) { added = true; }, {});
+    ASSERT_TRUE(added);
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(showsText("数据线"));
+    host().tap(screen->settleButton());
+    EXPECT_EQ(postCount("pushToLogin"), 1);
+    EXPECT_EQ(postCount("saveOrderView"), 0);
+
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    screen->viewWillAppear(false);
+    waitForRequests();
+    ASSERT_TRUE(tapLine(*screen, "102", "mark"));
+    host().tap(screen->settleButton());
+    ASSERT_EQ(postCount("saveOrderView"), 1);
+    const base::Notification* order = nullptr;
+    for (const auto& n : posted())
+        if (n.name == "saveOrderView") order = &n;
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(order->info<int>("orderType"));
+    EXPECT_EQ(*order->info<int>("orderType"), TamvoOrderSettlement::kCartOrder);
+    const auto* lines = order->info<TamvoOrderSettlement::OrderLines>("orderArray");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 2u);
+    EXPECT_EQ((*lines)[0]->goodsId(), "101");
+    EXPECT_EQ((*lines)[1]->goodsId(), "301");
+    EXPECT_EQ((*lines)[1]->cartid(), "13");
+    EXPECT_EQ((*lines)[1]->sign(), "accessories");
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(ShopCartScreenTest);

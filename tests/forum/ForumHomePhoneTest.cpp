@@ -1,0 +1,320 @@
+// The phone community tab against the scripted forum server, driven by taps:
+// the home's lists and tabs, opening threads, the vote entry and overlay,
+// pulls, the tips section and its chooser, login changes and new threads.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ForumTaps.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "forum/ForumScreens.h"
+#include "forum/KQPopView.h"
+#include "forum/TamvoForumLists.h"
+#include "forum/TamvoForumMainViewController_iPhone.h"
+#include "forum/TamvoForumViewController_iPhone.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/Window.h"
+#include "services/TamvoLoginManager.h"
+#include "support/ScreenTest.h"
+#include "sys/Application.h"
+#include "ui/TamvoComingSoonViewController.h"
+#include "ui/TamvoScreens.h"
+#include "ui/UITableViewPull.h"
+
+namespace {
+
+using testing_support::FakeReply;
+using testing_support::RecordedRequest;
+
+// A page of `count` threads of board `mid`, titled "<mid>-<n>"; voted when asked.
+std::string boardPage(const std::string& mid, int first, int count, bool voted = false) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int n = first; n < first + count; ++n)
+        list.push_back({{"sectionid", std::stoi(mid.empty() ? "0" : mid) * 1000 + n},
+                        {"title", mid + "-" + std::to_string(n)},
+                        {"username", "甲"},
+                        {"createtime", "05-01"},
+                        {"imgurl", "upload/p.jpg"},
+                        {"forumid", std::stoi(mid.empty() ? "0" : mid)},
+                        {"isHaveVote", voted && n == 1 ? 1 : 0},
+                        {"votecount", n}});
+    return nlohmann::json{{"ResultStatus", 200}, {"list", list}}.dump();
+}
+
+const char* kMenu = R"({"ResultStatus":200,"forums":[
+    {"forumName":"拍照技巧","forumId":31,"oneType":[{"typeNmae":"人像","typeId":5,"twoType":[{"typeNmae":"夜景人像","typeId":51}]},
+                                                 {"typeNmae":"风景","typeId":6}]},
+    {"forumName":"系统","forumId":32,"oneType":[{"typeNmae":"刷机","typeId":7}]}]})";
+
+class ForumHomePhoneTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        registerForumScreens();
+        // Boards answer 20 threads on page 1 and 5 on page 2; board 6 has one voted thread.
+        server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
+            const auto mid = request.queryValue("mid");
+            const int page = std::stoi(request.queryValue("pageNo"));
+            return FakeReply::json(boardPage(mid, page == 1 ? 1 : 21, page == 1 ? 20 : 5, mid == "6"));
+        });
+        replyForum("GET", "foucsImg.action",
+                   R"({"ResultStatus":200,"list":[{"imgurl":"b.jpg","sectionid":"77","title":"横幅"}]})");
+        replyForum("POST", "menu.action", kMenu);
+    }
+
+    void openTab() {
+        tab = std::dynamic_pointer_cast<TamvoForumViewController_iPhone>(
+            createScreen("TamvoForumViewController_iPhone", "社区"));
+        ASSERT_TRUE(tab);
+        show(tab, true);
+        home = tab->home().get();
+        waitIdle();
+    }
+    // Lets the requests under way answer and the screen settle.
+    void waitIdle() {
+        runUntil([] { return false; }, 0.3);
+        settle();
+        host().settle();
+    }
+    std::vector<RecordedRequest> pages() const { return forumRequests("GET", "categoryTopic.action"); }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
+    kit::ViewController* topScreen() const { return navigation()->topViewController().get(); }
+
+    std::shared_ptr<TamvoForumViewController_iPhone> tab;
+    TamvoForumMainViewController_iPhone* home = nullptr;
+};
+
+TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
+    openTab();
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(pages()[0].queryValue("mid"), "1");
+    EXPECT_EQ(pages()[0].queryValue("cid"), "1");
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 1u);
+    EXPECT_TRUE(host().findByText("1-1"));
+    EXPECT_TRUE(host().findByText("甲|05-01"));
+    EXPECT_TRUE(home->forumTableView().tableHeaderView());
+    EXPECT_TRUE(home->backImageView().isHidden());
+    EXPECT_TRUE(keepScreenshot("forum-home-" + idiomName() + ".png"));
+
+    ASSERT_TRUE(tapText("1-2"));
+    waitIdle();
+    auto* thread = dynamic_cast<TamvoComingSoonViewController*>(topScreen());
+    ASSERT_TRUE(thread) << "the thread view is pushed over the tab";
+    EXPECT_EQ(thread->title(), "1-2");
+    EXPECT_EQ(navigation()->viewControllers().size(), 2u);
+}
+
+TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
+    openTab();
+    ASSERT_TRUE(tapText("图片"));
+    waitIdle();
+    ASSERT_EQ(pages().size(), 2u);
+    EXPECT_EQ(pages()[1].queryValue("mid"), "4");
+    EXPECT_FALSE(home->forumTableView().tableHeaderView());
+    EXPECT_EQ(home->forumTableView().numberOfRowsInSection(0), 10);
+    EXPECT_TRUE(keepScreenshot("forum-pictures-" + idiomName() + ".png"));
+    // Right post of the first row.
+    ASSERT_TRUE(tapText("4-2"));
+    waitIdle();
+    ASSERT_TRUE(topScreen());
+    EXPECT_EQ(topScreen()->title(), "4-2");
+    navigation()->popViewControllerAnimated(false);
+    waitIdle();
+
+    // Back to a loaded tab: no page, only the banners again; the same tab
+    // again: nothing at all.
+    ASSERT_TRUE(tapText("聚焦"));
+    ASSERT_TRUE(tapText("聚焦"));
+    waitIdle();
+    EXPECT_EQ(pages().size(), 2u);
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 2u);
+    EXPECT_EQ(home->selectIndex(), 0);
+    // 活动 shares the focus rows but never the banner.
+    ASSERT_TRUE(tapText("活动"));
+    waitIdle();
+    EXPECT_EQ(pages().back().queryValue("mid"), "5");
+    EXPECT_FALSE(home->forumTableView().tableHeaderView());
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 2u);
+}
+
+TEST_P(ForumHomePhoneTest, PullUpPagesUntilTheEndAndPullDownStartsAgain) {
+    openTab();
+    ASSERT_TRUE(tapText("新帖"));
+    waitIdle();
+    auto& list = *home->forumArray()[2];
+    home->tableViewNeedLoadNextPageData();
+    host().advance(TamvoForumMainViewController_iPhone::kRefreshDelay);
+    waitIdle();
+    EXPECT_EQ(pages().back().queryValue("pageNo"), "2");
+    EXPECT_EQ(list.dataArray().size(), 25u);
+    EXPECT_FALSE(list.isContinue());
+    // At the end a pull-up only ends the pull view.
+    const auto sent = pages().size();
+    home->tableViewNeedLoadNextPageData();
+    host().advance(TamvoForumMainViewController_iPhone::kRefreshDelay);
+    waitIdle();
+    EXPECT_EQ(pages().size(), sent);
+    EXPECT_FALSE(home->forumTableView().reloading());
+
+    home->tableViewNeedLoadNewData();
+    host().advance(TamvoForumMainViewController_iPhone::kRefreshDelay);
+    waitIdle();
+    EXPECT_EQ(pages().back().queryValue("pageNo"), "1");
+    EXPECT_EQ(list.dataArray().size(), 20u);
+    EXPECT_TRUE(list.isContinue());
+}
+
+TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
+    openTab();
+    ASSERT_TRUE(tapText("投票"));
+    waitIdle();
+    EXPECT_FALSE(host().findByText("我要投票"));
+    ASSERT_TRUE(host().findByText("查看结果"));
+    // Logged out the vote button opens the thread.
+    ASSERT_TRUE(tapText("查看结果"));
+    waitIdle();
+    ASSERT_EQ(navigation()->viewControllers().size(), 2u);
+    navigation()->popViewControllerAnimated(false);
+    waitIdle();
+
+    // A login reloads the shown list and forgets the hidden ones.
+    logIn();
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    waitIdle();
+    EXPECT_TRUE(home->forumArray()[0]->dataArray().empty());
+    EXPECT_EQ(pages().back().queryValue("mid"), "6");
+    ASSERT_TRUE(host().findByText("我要投票"));
+    EXPECT_TRUE(host().findByText("查看结果")) << "the voted thread keeps its result button";
+    EXPECT_TRUE(keepScreenshot("forum-votes-" + idiomName() + ".png"));
+    ASSERT_TRUE(tapText("我要投票"));
+    waitIdle();
+    ASSERT_TRUE(home->maskWindow());
+    EXPECT_TRUE(home->maskWindow()->isKeyWindow());
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+
+    const auto sent = pages().size();
+    home->removeWindow();
+    waitIdle();
+    host().advance(1);  // the reload's progress display fades out
+    EXPECT_FALSE(home->maskWindow());
+    EXPECT_TRUE(window().isKeyWindow());
+    EXPECT_EQ(pages().size(), sent + 1) << "closing the overlay reloads the list";
+}
+
+TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
+    server().hold("POST", forumPath("menu.action"), FakeReply::json(kMenu));
+    openTab();
+    home->reloadMainView(2);
+    waitIdle();
+    EXPECT_EQ(home->middleLable().text(), TamvoForumMainViewController_iPhone::kTipsLabel);
+    EXPECT_FALSE(home->middleLable().isHidden());
+    EXPECT_EQ(pages().back().queryValue("cid"), "3");
+    EXPECT_EQ(pages().back().queryValue("mid"), "0");
+
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return !home->menuArray().is_null(); }));
+    waitIdle();
+    EXPECT_TRUE(home->middleLable().isHidden());
+    ASSERT_TRUE(host().findByText("拍照技巧"));
+    EXPECT_EQ(pages().back().queryValue("mid"), "31");
+
+    // The selected board: its chooser opens with two lists, a sub-type filters.
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    ASSERT_TRUE(home->popView());
+    EXPECT_FALSE(home->popView()->isOnlyView());
+    EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
+    ASSERT_TRUE(tapText("夜景人像"));
+    waitIdle();
+    EXPECT_FALSE(home->popView());
+    EXPECT_EQ(pages().back().queryValue("typeId"), "51");
+    EXPECT_EQ(pages().back().queryValue("mid"), "31");
+    // Two more taps on the board: open, then close showing the whole board.
+    ASSERT_TRUE(tapText("拍照技巧"));
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    EXPECT_FALSE(home->popView());
+    EXPECT_EQ(pages().back().queryValue("typeId"), "-1");
+
+    // Another board opens its one-list chooser; row 0 brings the tabs back.
+    ASSERT_TRUE(tapText("系统"));
+    waitIdle();
+    ASSERT_TRUE(home->popView());
+    EXPECT_TRUE(home->popView()->isOnlyView());
+    home->reloadMainView(0);
+    waitIdle();
+    EXPECT_FALSE(home->popView());
+    EXPECT_TRUE(host().findByText("聚焦"));
+    EXPECT_EQ(home->selectIndex(), 0);
+}
+
+TEST_P(ForumHomePhoneTest, NewThreadsRefreshTheirBoardAndOddBoardsAreIgnored) {
+    openTab();
+    const auto sent = pages().size();
+    auto post = [](int forumId) {
+        base::NotificationCenter::defaultCenter().post("reloadData",
+                                                       base::UserInfo{{"typeId", 9}, {"forumId", forumId}});
+    };
+    post(12);
+    post(0);
+    waitIdle();
+    EXPECT_EQ(pages().size(), sent);
+    // The new thread's board comes back empty: the shown rows keep the empty picture away.
+    replyForum("GET", "categoryTopic.action", R"({"ResultStatus":200,"list":[]})");
+    post(3);
+    waitIdle();
+    EXPECT_TRUE(home->backImageView().isHidden());
+    ASSERT_EQ(pages().size(), sent + 1);
+    EXPECT_EQ(pages().back().queryValue("mid"), "3");
+    EXPECT_EQ(pages().back().queryValue("typeId"), "-1") << "the filter stays the list's own";
+    EXPECT_EQ(forumRequests("GET", "foucsImg.action").size(), 1u) << "only the focus list has banners";
+    EXPECT_EQ(home->selectIndex(), 0);
+}
+
+TEST_P(ForumHomePhoneTest, NewThreadButtonAsksForLoginFirst) {
+    openTab();
+    ASSERT_TRUE(host().tap(*host().find<kit::Button>([](kit::Button& button) {
+        return button.frame().origin.x == 280 && button.frame().size.width == 40;
+    })));
+    auto alert = visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "您还没有登录，请登录");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定", "取消"}));
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(postCount("pushToLogin"), 1);
+}
+
+TEST_P(ForumHomePhoneTest, AFailedFirstPageEndsTheSpinnersAndShowsTheEmptyPicture) {
+    server().dropConnection("GET", forumPath("categoryTopic.action"));
+    openTab();
+    EXPECT_TRUE(home->forumArray()[0]->dataArray().empty());
+    EXPECT_FALSE(home->backImageView().isHidden());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_FALSE(home->forumTableView().reloading());
+}
+
+TEST_P(ForumHomePhoneTest, AnUnreachableServerShowsTheNoNetworkPicture) {
+    // Nothing listens on the discard port of this machine.
+    base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
+    openTab();
+    ASSERT_TRUE(runUntil([&] { return !home->backImageView().isHidden(); }));
+    waitIdle();
+    host().advance(1);
+    EXPECT_EQ(home->backImageView().image(), gfx::Image::named(TamvoForumHome::kNoNetworkPicture));
+    EXPECT_TRUE(keepScreenshot("forum-no-network-" + idiomName() + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, ForumHomePhoneTest, ::testing::Values(kit::Idiom::Phone),
+                         ::testing_support::IdiomTestName());
+
+}  // namespace

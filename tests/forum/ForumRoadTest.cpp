@@ -1,0 +1,209 @@
+// The community tab of the running program against the seeded sample
+// server, on both devices: banners and rows, a picture's thread, the tips
+// section filtered by type, pages of new threads, the demo member's votes,
+// the hotline and the feedback row.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ForumTaps.h"
+#include "forum/TamvoForumHome.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "kit/Button.h"
+#include "kit/NavigationController.h"
+#include "kit/Window.h"
+#include "services/TamvoForumItem.h"
+#include "support/ScreenRoadTest.h"
+#include "sys/Application.h"
+#include "ui/UITableViewPull.h"
+
+namespace {
+
+class ForumRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    void openCommunity() {
+        ASSERT_TRUE(forum_taps::tapText(host(), "社区"));
+        settleRoad();
+        ASSERT_TRUE(home());
+    }
+    void settleRoad() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        ASSERT_TRUE(idle());
+    }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
+    // The forum home whose list the shown table holds.
+    TamvoForumHome* home() {
+        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
+            return host::HeadlessHost::isVisible(view) &&
+                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
+        });
+        if (!table) return nullptr;
+        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
+        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
+    }
+    // The navigation controller the threads go onto: the tab's on the phone, the pane's on the tablet.
+    kit::NavigationController* threadStack() { return home() ? stackOf(*home()) : nullptr; }
+    static kit::NavigationController* stackOf(kit::ViewController& screen) {
+        auto* navigation = screen.navigationController();
+        while (navigation && navigation->parentViewController() &&
+               navigation->parentViewController()->navigationController())
+            navigation = navigation->parentViewController()->navigationController();
+        return navigation;
+    }
+    // The board menu: beside the pane on the tablet, slid out on the phone.
+    void showBoardMenu() {
+        if (idiom() == kit::Idiom::Tablet) return;
+        auto* button = host().find<kit::Button>([](kit::Button& b) {
+            return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
+        });
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(host().tap(*button));
+        host().advance(1);
+    }
+};
+
+TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThread) {
+    openCommunity();
+    auto& focus = *home()->forumArray()[0];
+    EXPECT_EQ(focus.picArray().size(), 5u);
+    EXPECT_EQ(focus.dataArray().size(), 20u);
+    EXPECT_TRUE(home()->forumTableView().tableHeaderView());
+
+    ASSERT_TRUE(tapText("图片"));
+    settleRoad();
+    auto& pictures = *home()->forumArray()[3];
+    ASSERT_FALSE(pictures.dataArray().empty());
+    const std::string title = pictures.dataArray().front()->postTitle();
+    auto* stack = threadStack();
+    ASSERT_TRUE(stack);
+    const auto depth = stack->viewControllers().size();
+    ASSERT_TRUE(tapText(title));
+    settleRoad();
+    ASSERT_EQ(stack->viewControllers().size(), depth + 1);
+    EXPECT_EQ(stack->topViewController()->title(), title);
+    EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed()) << "the thread covers the tab bar";
+
+    // Back at once, as a screen that closes itself does: the tabs take taps again.
+    stack->popViewControllerAnimated(false);
+    settleRoad();
+    ASSERT_TRUE(tapText("聚焦"));
+    settleRoad();
+    EXPECT_EQ(home()->selectIndex(), 0);
+    ASSERT_TRUE(tapText("首页"));
+    settleRoad();
+    EXPECT_FALSE(home()) << "the home tab shows";
+}
+
+TEST_P(ForumRoadTest, TipsFilterByTypeAndTwoMoreTapsShowTheWholeBoard) {
+    openCommunity();
+    showBoardMenu();
+    ASSERT_TRUE(tapText("使用技巧"));
+    settleRoad();
+    auto* shown = home();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->selectIndex(), 7);
+    ASSERT_TRUE(tapText("拍照技巧"));
+    settleRoad();
+    ASSERT_TRUE(shown->popView());
+    ASSERT_TRUE(tapText("人像"));
+    ASSERT_TRUE(tapText("夜景人像"));
+    settleRoad();
+    EXPECT_FALSE(shown->popView());
+    auto& tips = *shown->forumArray()[7];
+    EXPECT_EQ(tips.dataArray().size(), 3u) << "only 夜景人像 threads";
+    ASSERT_TRUE(tapText("拍照技巧"));
+    settleRoad();
+    ASSERT_TRUE(tapText("拍照技巧"));
+    settleRoad();
+    EXPECT_FALSE(shown->popView());
+    EXPECT_GT(tips.dataArray().size(), 3u) << "the whole board again";
+}
+
+TEST_P(ForumRoadTest, PullUpsOnNewThreadsAppendPagesUntilTheEnd) {
+    openCommunity();
+    ASSERT_TRUE(tapText("新帖"));
+    settleRoad();
+    auto& list = *home()->forumArray()[2];
+    EXPECT_EQ(list.dataArray().size(), 20u);
+    for (size_t expected : {40u, 45u}) {
+        home()->tableViewNeedLoadNextPageData();
+        host().advance(TamvoForumHome::kRefreshDelay);
+        settleRoad();
+        EXPECT_EQ(list.dataArray().size(), expected);
+    }
+    EXPECT_FALSE(list.isContinue());
+    home()->tableViewNeedLoadNextPageData();
+    host().advance(TamvoForumHome::kRefreshDelay);
+    settleRoad();
+    EXPECT_EQ(list.dataArray().size(), 45u);
+    EXPECT_FALSE(home()->forumTableView().reloading());
+}
+
+TEST_P(ForumRoadTest, TheDemoMembersVotesOpenTheOverlayWhichGivesTheKeyBack) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    // What the login showed (its toast, the progress display) has faded.
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapText("投票"));
+    settleRoad();
+    ASSERT_EQ(home()->selectIndex(), 5);
+    ASSERT_TRUE(host().findByText("我要投票"));
+    EXPECT_FALSE(host().findByText("查看结果"));
+    // The demo member voted on the board's oldest thread, on the second page.
+    auto& votes = *home()->forumArray()[5];
+    home()->tableViewNeedLoadNextPageData();
+    host().advance(TamvoForumHome::kRefreshDelay);
+    settleRoad();
+    const auto voted = std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
+                                    [](const auto& post) { return post->voteStatus(); });
+    ASSERT_NE(voted, votes.dataArray().end());
+    EXPECT_EQ(std::count_if(voted + 1, votes.dataArray().end(),
+                            [](const auto& post) { return post->voteStatus(); }),
+              0);
+    // Its row (a row holds two votes on the tablet) shows the result button.
+    const int perRow = idiom() == kit::Idiom::Tablet ? 2 : 1;
+    auto& table = home()->forumTableView();
+    table.scrollToRowAtIndexPath({0, int(voted - votes.dataArray().begin()) / perRow},
+                                 kit::TableViewScrollPosition::Middle, false);
+    table.layoutIfNeeded();
+    host().settle();
+    EXPECT_TRUE(host().findByText("查看结果")) << "the thread the demo member voted on";
+    table.scrollToRowAtIndexPath({0, 0}, kit::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    host().settle();
+    auto keyBefore = kit::Window::keyWindow();
+    ASSERT_TRUE(tapText("我要投票"));
+    settleRoad();
+    auto* shown = home();
+    ASSERT_TRUE(shown && shown->maskWindow());
+    EXPECT_TRUE(shown->maskWindow()->isKeyWindow());
+    shown->removeWindow();
+    settleRoad();
+    EXPECT_FALSE(shown->maskWindow());
+    EXPECT_EQ(kit::Window::keyWindow(), keyBefore);
+}
+
+TEST_P(ForumRoadTest, TheHotlineAsksBeforeCallingAndFeedbackAsksForALogin) {
+    openCommunity();
+    showBoardMenu();
+    ASSERT_TRUE(tapText("客服"));
+    auto alert = visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "致电4001 2345 67?");
+    ASSERT_TRUE(pressAlertButton(1));
+    ASSERT_FALSE(sys::Application::shared().recordedURLs().empty());
+    EXPECT_EQ(sys::Application::shared().recordedURLs().back(), "tel:4001234567");
+    ASSERT_TRUE(tapText("反馈"));
+    alert = visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "请登录");
+}
+
+TAMVO_BOTH_IDIOMS(ForumRoadTest);
+
+}  // namespace

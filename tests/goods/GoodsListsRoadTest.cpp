@@ -1,0 +1,152 @@
+// Roads through the screens the goods detail opens, against the seeded
+// sample server: the comments of goods 1 page by page and goods 11's none,
+// the information pages, the 23 package goods and the demo member's
+// favourites.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "goods/GoodsVariantModel.h"
+#include "goods/TamvoAttentionViewControllers.h"
+#include "goods/TamvoDiscountPack.h"
+#include "goods/TamvoGoodsComment.h"
+#include "goods/TamvoGoodsInfoVC.h"
+#include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
+#include "kit/SegmentedControl.h"
+#include "kit/TableView.h"
+#include "support/ScreenRoadTest.h"
+#include "ui/TamvoCustomOrderButton.h"
+
+namespace {
+
+class GoodsListsRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    std::string twin(const std::string& base) const {
+        return base + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
+    }
+    // Opens `className` handed what it needs by `hand` first.
+    template <class Screen>
+    std::shared_ptr<Screen> openWith(const std::string& className, std::function<void(Screen&)> hand) {
+        kit::ClassRegistry::shared().registerClass("GoodsListsRoadScreen", [className, hand] {
+            auto screen = kit::ClassRegistry::shared().create(className);
+            if (auto* target = dynamic_cast<Screen*>(screen.get())) hand(*target);
+            return screen;
+        });
+        auto screen = std::dynamic_pointer_cast<Screen>(open("GoodsListsRoadScreen"));
+        idle();
+        return screen;
+    }
+    std::shared_ptr<TamvoGoodsComment> openComments(const std::string& goodsId) {
+        return openWith<TamvoGoodsComment>(
+            twin("TamvoGoodsComment"), [goodsId](TamvoGoodsComment& list) { list.setProduct_id(goodsId); });
+    }
+    void pullUp(GoodsPagedListVC& list) {
+        list.tableViewNeedLoadNextPageData();
+        idle();
+    }
+    kit::Button* buttonTitled(const std::string& title) {
+        return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
+    }
+};
+
+TEST_P(GoodsListsRoadTest, GoodsOneHasTwentyFiveCommentsInPagesOfTenAndGoodsElevenNone) {
+    auto comments = openComments("1");
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->rows().size(), 10u);
+    pullUp(*comments);
+    EXPECT_EQ(comments->rows().size(), 20u);
+    pullUp(*comments);
+    EXPECT_EQ(comments->rows().size(), 25u);
+    EXPECT_FALSE(comments->paging().hasNextPage());
+    pullUp(*comments);
+    EXPECT_EQ(comments->rows().size(), 25u);
+
+    auto* bad =
+        host().find<KQCommentSegBtn>([](KQCommentSegBtn& b) { return b.tag() == kGoodsCommentFirstTag + 3; });
+    ASSERT_NE(bad, nullptr);
+    const auto badCount = std::stoul(bad->detailTitleLabel().text());
+    ASSERT_TRUE(host().tap(*bad));
+    idle();
+    EXPECT_EQ(comments->rows().size(), std::min<std::size_t>(badCount, 10));
+
+    auto none = openComments("11");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->rows().empty());
+    EXPECT_NE(host().findByText("暂无评价"), nullptr);
+}
+
+TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingList) {
+    auto pages = openWith<TamvoGoodsInfoVC>(twin("TamvoGoodsInfoVC"),
+                                            [](TamvoGoodsInfoVC& screen) { screen.setProduct_id("1"); });
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return pages->shownPage().find("</html>") != std::string::npos;
+    }));
+    EXPECT_EQ(pages->shownPage().rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(pages->shownPage().find("<h3>"), std::string::npos);
+    auto& tabs = pages->segmentedControl();
+    const auto size = tabs.bounds().size;
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(tabs, {2.5 * size.width / 4, size.height / 2})));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return pages->shownPage().find("包装清单") != std::string::npos;
+    }));
+    EXPECT_NE(pages->shownPage().find("<li>"), std::string::npos);
+}
+
+TEST_P(GoodsListsRoadTest, TwentyThreePackageGoodsFillTheirRows) {
+    auto packages = openWith<TamvoDiscountPack>(twin("TamvoDiscountPack"), [](TamvoDiscountPack&) {});
+    ASSERT_TRUE(packages);
+    pullUp(*packages);
+    pullUp(*packages);
+    EXPECT_EQ(packages->productArray().size(), 23u);
+    auto* table = host().find<kit::TableView>(
+        [&](kit::TableView& t) { return t.isDescendantOf(packages->view().get()); });
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->numberOfSections(), idiom() == kit::Idiom::Tablet ? 12 : 23);
+}
+
+TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
+    logIn(kDemoUser, kDemoPassword);
+    const bool tablet = idiom() == kit::Idiom::Tablet;
+    auto favourites = std::dynamic_pointer_cast<GoodsFavouritesVC>(
+        open(tablet ? "TamvoAttentionViewController_ipad" : "TamvoMyAttentionViewController"));
+    ASSERT_TRUE(favourites);
+    idle();
+    ASSERT_EQ(favourites->dataArray().size(), 5u);
+    EXPECT_EQ(favourites->mainTable().numberOfRowsInSection(0), tablet ? 3 : 5);
+    const auto first = favourites->dataArray()[0];
+
+    if (tablet) {
+        ASSERT_TRUE(host().tap(*buttonTitled("编辑")));
+        idle();
+        const auto firstId = goodsJsonText(first, "goodsId");
+        auto* remove = host().find<TamvoCustomOrderButton>(
+            [&](TamvoCustomOrderButton& b) { return !b.isHidden() && b.orderId() == firstId; });
+        ASSERT_NE(remove, nullptr);
+        ASSERT_TRUE(host().tap(*remove));
+    } else {
+        auto cell = favourites->mainTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().swipe(*cell, kit::SwipeLeft));
+        ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+        ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
+    }
+    idle();
+    EXPECT_EQ(favourites->dataArray().size(), 4u);
+    // The server forgot it too: the next load has four.
+    favourites->loadData();
+    idle();
+    EXPECT_EQ(favourites->dataArray().size(), 4u);
+    for (const auto& entry : favourites->dataArray())
+        EXPECT_NE(entry.value("goodsId", base::json::Json()), first.value("goodsId", base::json::Json()));
+}
+
+TAMVO_BOTH_IDIOMS(GoodsListsRoadTest);
+
+}  // namespace
