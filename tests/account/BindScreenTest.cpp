@@ -14,6 +14,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UnderLineLabel.h"
 
+namespace bind_screen_test {
+
 namespace {
 
 const char* kBindLoginReply =
@@ -110,3 +112,5 @@ TEST_P(BindScreenTest, PhoneChoiceScreenOffersBindingAndRegistering) {
 TAMVO_BOTH_IDIOMS(BindScreenTest);
 
 }  // namespace
+
+}  // namespace bind_screen_test

@@ -10,6 +10,8 @@
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 
+namespace find_word_screen_test {
+
 namespace {
 
 class FindWordScreenTest : public testing_support::ScreenTest {
@@ -161,3 +163,5 @@ TEST_P(FindWordScreenTest, RefusedOrUnansweredResetStopsTheSpinner) {
 TAMVO_BOTH_IDIOMS(FindWordScreenTest);
 
 }  // namespace
+
+}  // namespace find_word_screen_test

@@ -12,6 +12,8 @@
 #include "sys/SocialClient.h"
 #include "ui/UnderLineLabel.h"
 
+namespace outside_login_road_test {
+
 namespace {
 
 class OutsideLoginRoadTest : public testing_support::ScreenRoadTest {
@@ -106,3 +108,5 @@ TEST_P(OutsideLoginRoadTest, ACancelledPlatformLoginDoesNothing) {
 TAMVO_BOTH_IDIOMS(OutsideLoginRoadTest);
 
 }  // namespace
+
+}  // namespace outside_login_road_test

@@ -4,6 +4,8 @@
 
 #include "account/TamvoPersonForm.h"
 
+namespace person_form_test {
+
 namespace {
 
 TEST(PersonFormTest, ProfileReplyFillsTheFieldsAndAMissingSexLeavesItEmpty) {
@@ -69,3 +71,5 @@ TEST(PersonFormTest, SaveNeedsAnAddressAndSendsSexOnlyWhenItIsKnown) {
 }
 
 }  // namespace
+
+}  // namespace person_form_test

@@ -13,6 +13,8 @@
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace person_road_test {
+
 namespace {
 
 class PersonRoadTest : public testing_support::ScreenRoadTest {
@@ -101,3 +103,5 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
 TAMVO_BOTH_IDIOMS(PersonRoadTest);
 
 }  // namespace
+
+}  // namespace person_road_test

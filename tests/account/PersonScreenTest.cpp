@@ -20,6 +20,8 @@
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoScreens.h"
 
+namespace person_screen_test {
+
 namespace {
 
 const char* kPersonProfileReply =
@@ -250,3 +252,5 @@ TEST_P(PersonScreenTest, UnreachedAddressFillAndWidePictureHalving) {
 TAMVO_BOTH_IDIOMS(PersonScreenTest);
 
 }  // namespace
+
+}  // namespace person_screen_test

@@ -9,6 +9,8 @@
 #include "account/TamvoRegistForm.h"
 #include "support/TestFixture.h"
 
+namespace regist_form_test {
+
 namespace {
 
 class RegistRowEditTest : public ::testing::TestWithParam<account_test::FieldEditCase> {};
@@ -318,3 +320,5 @@ TEST_F(RegionPickerModelTest, AFailedTreeShowsEmptyRowsAndAPickSetsNothing) {
 }
 
 }  // namespace
+
+}  // namespace regist_form_test

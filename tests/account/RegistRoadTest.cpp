@@ -17,6 +17,8 @@
 #include "support/ScreenRoadTest.h"
 #include "ui/UnderLineLabel.h"
 
+namespace regist_road_test {
+
 namespace {
 
 // Registration and password retrieval, reached from the login screen as a
@@ -156,3 +158,5 @@ TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInWithTheNewOne) {
 TAMVO_BOTH_IDIOMS(AccountFormsRoadTest);
 
 }  // namespace
+
+}  // namespace regist_road_test

@@ -13,6 +13,8 @@
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 
+namespace regist_screen_test {
+
 namespace {
 
 const char* kRegistTreeReply = R"({"ResultStatus":200,"list":[
@@ -247,3 +249,5 @@ TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePasswor
 TAMVO_BOTH_IDIOMS(RegistScreenTest);
 
 }  // namespace
+
+}  // namespace regist_screen_test

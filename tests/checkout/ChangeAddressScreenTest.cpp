@@ -18,6 +18,8 @@
 #include "support/ScreenTest.h"
 #include "ui/TamvoAddressCell.h"
 
+namespace change_address_screen_test {
+
 namespace {
 
 class ChangeAddressRecorder : public ChangeAddressDelegate {
@@ -84,3 +86,5 @@ TEST_P(ChangeAddressScreenTest, BackChangesNothing) {
 // The address change is the phone's own screen.
 INSTANTIATE_TEST_SUITE_P(Idioms, ChangeAddressScreenTest, ::testing::Values(kit::Idiom::Phone),
                          ::testing_support::IdiomTestName());
+
+}  // namespace change_address_screen_test

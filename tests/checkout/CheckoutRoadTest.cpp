@@ -27,6 +27,8 @@
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
 
+namespace checkout_road_test {
+
 namespace {
 
 class CheckoutRoadTest : public testing_support::ScreenRoadTest {
@@ -163,3 +165,5 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALogin) {
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(CheckoutRoadTest);
+
+}  // namespace checkout_road_test

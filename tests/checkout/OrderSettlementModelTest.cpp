@@ -13,6 +13,8 @@
 #include "services/TamvoShopCartItem.h"
 #include "ui/TamvoOrderSettlement.h"
 
+namespace order_settlement_model_test {
+
 namespace {
 
 std::shared_ptr<TamvoShopCartItem> settleLine(const std::string& id, const std::string& cartId, double total,
@@ -151,3 +153,5 @@ TEST(OrderSettlementModelTest, EachKindSavesItsOwnFields) {
 }
 
 }  // namespace
+
+}  // namespace order_settlement_model_test

@@ -29,6 +29,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace order_settlement_screen_test {
+
 namespace {
 
 constexpr const char* kSettleAddressAction = "receiver!list.action";
@@ -304,3 +306,5 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(OrderSettlementScreenTest);
+
+}  // namespace order_settlement_screen_test

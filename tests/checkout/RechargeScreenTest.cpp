@@ -22,6 +22,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace recharge_screen_test {
+
 namespace {
 
 constexpr const char* kRechargePaymentAction = "payment_config!list.action";
@@ -170,3 +172,5 @@ TEST_P(RechargeScreenTest, LoggedOutOnlyAsksForALoginAndAnInvalidNumberIsRefused
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(RechargeScreenTest);
+
+}  // namespace recharge_screen_test

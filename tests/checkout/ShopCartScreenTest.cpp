@@ -23,6 +23,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace shop_cart_screen_test {
+
 namespace {
 
 constexpr const char* kCartListAction = "cart_item!list.action";
@@ -287,3 +289,5 @@ TEST_P(ShopCartScreenTest, SettlingHandsTheChosenLinesOverOrAsksForALogin) {
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(ShopCartScreenTest);
+
+}  // namespace shop_cart_screen_test

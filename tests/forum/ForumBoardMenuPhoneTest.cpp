@@ -21,6 +21,8 @@
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoScreens.h"
 
+namespace forum_board_menu_phone_test {
+
 namespace {
 
 class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
@@ -119,3 +121,5 @@ INSTANTIATE_TEST_SUITE_P(Phone, ForumBoardMenuPhoneTest, ::testing::Values(kit::
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace forum_board_menu_phone_test

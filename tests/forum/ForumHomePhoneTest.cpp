@@ -30,6 +30,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
 
+namespace forum_home_phone_test {
+
 namespace {
 
 using testing_support::FakeReply;
@@ -318,3 +320,5 @@ INSTANTIATE_TEST_SUITE_P(Phone, ForumHomePhoneTest, ::testing::Values(kit::Idiom
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace forum_home_phone_test

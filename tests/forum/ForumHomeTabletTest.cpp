@@ -27,6 +27,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
 
+namespace forum_home_tablet_test {
+
 namespace {
 
 using testing_support::FakeReply;
@@ -240,3 +242,5 @@ INSTANTIATE_TEST_SUITE_P(Tablet, ForumHomeTabletTest, ::testing::Values(kit::Idi
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace forum_home_tablet_test

@@ -14,6 +14,8 @@
 #include "services/TamvoForumItem.h"
 #include "support/ServicesTest.h"
 
+namespace forum_list_source_test {
+
 namespace {
 
 class EventLog : public TamvoForumDelegate {
@@ -229,3 +231,5 @@ TEST_F(ForumListSourceTest, PictureAddresses) {
 }
 
 }  // namespace
+
+}  // namespace forum_list_source_test

@@ -20,6 +20,8 @@
 #include "sys/Application.h"
 #include "ui/UITableViewPull.h"
 
+namespace forum_road_test {
+
 namespace {
 
 class ForumRoadTest : public testing_support::ScreenRoadTest {
@@ -207,3 +209,5 @@ TEST_P(ForumRoadTest, TheHotlineAsksBeforeCallingAndFeedbackAsksForALogin) {
 TAMVO_BOTH_IDIOMS(ForumRoadTest);
 
 }  // namespace
+
+}  // namespace forum_road_test

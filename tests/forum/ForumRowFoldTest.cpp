@@ -9,6 +9,8 @@
 #include "forum/TamvoPictureItem.h"
 #include "services/TamvoForumItem.h"
 
+namespace forum_row_fold_test {
+
 namespace {
 
 std::vector<std::shared_ptr<TamvoForumItem>> posts(std::vector<std::int64_t> ids) {
@@ -68,3 +70,5 @@ TEST(ForumRowFold, ButtonsFindTheirSlotAndHandOnItsPost) {
 }
 
 }  // namespace
+
+}  // namespace forum_row_fold_test

@@ -5,6 +5,8 @@
 
 #include "goods/GoodsCommentModel.h"
 
+namespace goods_comment_model_test {
+
 namespace {
 
 using base::json::Json;
@@ -75,3 +77,5 @@ TEST(GoodsCommentModelTest, ARowCarriesItsTextsAndItsMeasuredHeights) {
 }
 
 }  // namespace
+
+}  // namespace goods_comment_model_test

@@ -18,6 +18,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace goods_comment_screen_test {
+
 namespace {
 
 constexpr const char* kCommentListAction = "comment!list.action";
@@ -247,3 +249,5 @@ TAMVO_BOTH_IDIOMS(GoodsCommentScreenTest);
 TAMVO_BOTH_IDIOMS(GoodsCommentLostPageTest);
 
 }  // namespace
+
+}  // namespace goods_comment_screen_test

@@ -20,6 +20,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace goods_favourites_screen_test {
+
 namespace {
 
 constexpr const char* kFavouriteListAction = "favourite!list.action";
@@ -202,3 +204,5 @@ INSTANTIATE_TEST_SUITE_P(Idioms, GoodsFavouritesTabletTest, ::testing::Values(ki
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace goods_favourites_screen_test

@@ -5,6 +5,8 @@
 
 #include "goods/GoodsInfoPages.h"
 
+namespace goods_info_pages_test {
+
 namespace {
 
 using base::json::Json;
@@ -53,3 +55,5 @@ TEST(GoodsInfoPagesTest, OnlyA2xxUtf8PageCanBeShown) {
 }
 
 }  // namespace
+
+}  // namespace goods_info_pages_test

@@ -20,6 +20,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace goods_info_screen_test {
+
 namespace {
 
 constexpr const char* kInfoParamsAction = "goods!goodsParams.action";
@@ -164,3 +166,5 @@ TEST_P(GoodsInfoScreenTest, ComingBackAsksThePathsAgainAndReloadsTheSelectedTab)
 TAMVO_BOTH_IDIOMS(GoodsInfoScreenTest);
 
 }  // namespace
+
+}  // namespace goods_info_screen_test

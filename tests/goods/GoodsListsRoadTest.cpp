@@ -21,6 +21,8 @@
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
 
+namespace goods_lists_road_test {
+
 namespace {
 
 class GoodsListsRoadTest : public testing_support::ScreenRoadTest {
@@ -150,3 +152,5 @@ TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
 TAMVO_BOTH_IDIOMS(GoodsListsRoadTest);
 
 }  // namespace
+
+}  // namespace goods_lists_road_test

@@ -18,6 +18,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
+namespace goods_packages_screen_test {
+
 namespace {
 
 constexpr const char* kPackListAction = "goods!comboGoodsList.action";
@@ -196,3 +198,5 @@ TEST_P(GoodsPackagesScreenTest, BackInTheHomePagePaneFirstTellsTheHomePage) {
 TAMVO_BOTH_IDIOMS(GoodsPackagesScreenTest);
 
 }  // namespace
+
+}  // namespace goods_packages_screen_test
