@@ -65,6 +65,12 @@ void TamvoProductFliterVC::loadView() {
     filterBtn_->titleLabel().setFont(gfx::Font::boldSystem(14));
     filterBtn_->setHidden(true);
     headView_->addSubview(filterBtn_);
+    searchField_ = std::make_shared<kit::TextField>(gfx::Rect{5, 8, width - 75, 30});
+    searchField_->setAutoresizingMask(kit::FlexibleWidth);
+    searchField_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+    searchField_->setPlaceholder(kSearchPlaceholder);
+    searchField_->setReturnKeyType(kit::ReturnKeyType::Search);
+    headView_->addSubview(searchField_);
     segment_ =
         std::make_shared<KQSegment>(gfx::Rect{kFliterListSortFrame.origin.x, kFliterListSortFrame.origin.y,
                                               width - 10, kFliterListSortFrame.size.height});
@@ -79,8 +85,7 @@ void TamvoProductFliterVC::loadView() {
 
     const double top = headTop + kHeadHeight;
     const gfx::Rect listFrame{0, top, width, bounds.size.height - top};
-    badNetworkView_ = makeStateView(TamvoNoNetwork::kPicture, nullptr);
-    badNetworkView_->setFrame(listFrame);
+    badNetworkView_ = makeStateView(listFrame, TamvoNoNetwork::kPicture, nullptr);
     auto reload = std::make_shared<kit::Button>(
         gfx::Rect{(width - 100) / 2, 40 + kFliterListStatePicture + 10, 100, 32});
     reload->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
@@ -90,8 +95,7 @@ void TamvoProductFliterVC::loadView() {
     reload->setTitleColor(gfx::Color::white());
     reload->setTag(1);
     badNetworkView_->addSubview(reload);
-    emptyProductView_ = makeStateView(kFliterListNoGoodsPicture, kNoGoodsText);
-    emptyProductView_->setFrame(listFrame);
+    emptyProductView_ = makeStateView(listFrame, kFliterListNoGoodsPicture, kNoGoodsText);
     emptyProductView_->setHidden(true);
 
     productTableView_ = std::make_shared<UITableViewPull>(listFrame);
@@ -107,10 +111,12 @@ void TamvoProductFliterVC::loadView() {
     root.addSubview(navigationBar_);
 }
 
-std::shared_ptr<kit::View> TamvoProductFliterVC::makeStateView(const char* picture, const char* text) {
-    auto state = std::make_shared<kit::View>();
+std::shared_ptr<kit::View> TamvoProductFliterVC::makeStateView(const gfx::Rect& frame, const char* picture,
+                                                               const char* text) {
+    auto state = std::make_shared<kit::View>(frame);
+    state->setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(kFliterListBackground)));
     state->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    const double width = view()->bounds().size.width;
+    const double width = frame.size.width;
     auto image = std::make_shared<kit::ImageView>(gfx::Rect{
         (width - kFliterListStatePicture) / 2, 40, kFliterListStatePicture, kFliterListStatePicture});
     image->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
@@ -140,6 +146,7 @@ void TamvoProductFliterVC::viewDidLoad() {
     productTableView_->registerCellFactory(TamvoProductFliterCell_iPhone::kReuseIdentifier,
                                            [] { return std::make_shared<TamvoProductFliterCell_iPhone>(); });
     navigationBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     segment_->addTarget(self, &TamvoProductFliterVC::segmentedControlChanged, kit::ControlEventValueChanged);
     filterBtn_->addTarget(self, &TamvoProductFliterVC::paraFliterBtnTapped, kit::ControlEventTouchUpInside);
     if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(1)))
@@ -165,6 +172,9 @@ void TamvoProductFliterVC::initNotifi() {
 
 void TamvoProductFliterVC::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
+    // A keyword list is titled by its keyword, a category list by its category.
+    const bool byKeyword = list_.filterType() == GoodsList::kKeywordMode && !list_.keyWords().empty();
+    navigationBar_->titleLable().setText(byKeyword ? list_.keyWords() : title());
     if (list_.isEmpty()) startLoadDataWithType();
 }
 
@@ -318,6 +328,19 @@ void TamvoProductFliterVC::productTableViewSelectAt(kit::TableView&, const kit::
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(*goods);
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+bool TamvoProductFliterVC::textFieldShouldReturn(kit::TextField& field) {
+    field.resignFirstResponder();
+    const auto first = field.text().find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    const std::string keyword = field.text().substr(first, field.text().find_last_not_of(' ') - first + 1);
+    TamvoProductManager::shareManager()->addItemToSearchHisArray(keyword);
+    list_.setKeyWords(keyword);
+    filterBtn_->setHidden(true);
+    navigationBar_->titleLable().setText(keyword);
+    startLoadDataWithType();
+    return false;
 }
 
 void TamvoProductFliterVC::navBackClick(kit::Button&) {

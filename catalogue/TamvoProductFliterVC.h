@@ -14,6 +14,7 @@
 #include "base/Json.h"
 #include "catalogue/GoodsList.h"
 #include "catalogue/KQPRDTBDelegate.h"
+#include "kit/TextField.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -35,13 +36,15 @@ class UITableViewPull;
 
 class TamvoProductFliterVC : public kit::ViewController,
                              public ::productTableViewDelegate,
-                             public NavgationDelegate {
+                             public NavgationDelegate,
+                             public kit::TextFieldDelegate {
   public:
     static constexpr const char* kPageName = "iPhone商品列表";
     static constexpr const char* kAllLoadedText = "已下载全部数据";
     static constexpr const char* kNoGoodsText = "没有找到相关商品";
     static constexpr const char* kReloadTitle = "重新加载";
     static constexpr const char* kFilterTitle = "筛选";
+    static constexpr const char* kSearchPlaceholder = "搜索商品";
     static constexpr const char* kGoodsDetailTitle = "商品详情";
     static constexpr const char* kSearchNotification = "SearchProductWithKey";
     static constexpr double kHeadHeight = 76;
@@ -92,6 +95,9 @@ class TamvoProductFliterVC : public kit::ViewController,
 
     void productTableViewSelectAt(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void navBackClick(kit::Button& sender) override;
+    // The search field: a keyword turns this list into that keyword's list.
+    bool textFieldShouldReturn(kit::TextField& field) override;
+    kit::TextField& searchField() const { return *searchField_; }
 
   protected:
     virtual void initNotifi();
@@ -108,13 +114,14 @@ class TamvoProductFliterVC : public kit::ViewController,
     void searchNotified(const base::Notification& notification);
     void loadNewNotified(const base::Notification& notification);
     void loadNextNotified(const base::Notification& notification);
-    std::shared_ptr<kit::View> makeStateView(const char* picture, const char* text);
+    std::shared_ptr<kit::View> makeStateView(const gfx::Rect& frame, const char* picture, const char* text);
 
     std::shared_ptr<TamvoNavgationView> navigationBar_;
     std::shared_ptr<UITableViewPull> productTableView_;
     std::shared_ptr<KQPRDTBDelegate_iPhone> productTableViewDelegate_;
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Button> filterBtn_;
+    std::shared_ptr<kit::TextField> searchField_;
     std::shared_ptr<kit::View> badNetworkView_;
     std::shared_ptr<kit::View> emptyProductView_;
     std::shared_ptr<KQSegment> segment_;

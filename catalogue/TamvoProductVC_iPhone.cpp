@@ -6,6 +6,7 @@
 
 #include "catalogue/HomeFeed.h"
 #include "catalogue/TamvoProductCell_iPhone.h"
+#include "catalogue/TamvoProductFliterVC.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -114,6 +115,12 @@ void TamvoProductVC_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
                       ? createScreen("TamvoRechargeVC_iPhone", kRechargeTitle)
                       : createScreen("TamvoProductFliterVC_iPhone",
                                      base::json::stringValue(categories_[size_t(indexPath.row)], "name"));
+    if (auto* list = dynamic_cast<TamvoProductFliterVC*>(screen.get())) {
+        const auto& category = categories_[size_t(indexPath.row)];
+        list->setTitle(base::json::stringValue(category, "name"));
+        list->setCategory_id(base::json::stringValue(category, "id"));
+        list->setPath_id(base::json::stringValue(category, "path"));
+    }
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }
