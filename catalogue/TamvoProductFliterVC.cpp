@@ -48,13 +48,17 @@ void TamvoProductFliterVC::loadView() {
     const gfx::Rect bounds = root.bounds();
     const double width = bounds.size.width;
 
-    navigationBar_ = TamvoNavgationView::make({0, 0, width, 0});
-    navigationBar_->initWithTitle(title(), std::string("返回"), std::nullopt);
-    navigationBar_->rightButton().setHidden(true);
-    navigationBar_->setAutoresizingMask(kit::FlexibleWidth);
-
-    const double headTop = navigationBar_->frame().maxY();
-    headView_ = std::make_shared<kit::View>(gfx::Rect{0, headTop, width, kHeadHeight});
+    double headTop = 0;
+    double headHeight = kTabletHeadHeight;
+    if (hasTopBar()) {
+        navigationBar_ = TamvoNavgationView::make({0, 0, width, 0});
+        navigationBar_->initWithTitle(title(), std::string("返回"), std::nullopt);
+        navigationBar_->rightButton().setHidden(true);
+        navigationBar_->setAutoresizingMask(kit::FlexibleWidth);
+        headTop = navigationBar_->frame().maxY();
+        headHeight = kHeadHeight;
+    }
+    headView_ = std::make_shared<kit::View>(gfx::Rect{0, headTop, width, headHeight});
     headView_->setAutoresizingMask(kit::FlexibleWidth);
     filterBtn_ = std::make_shared<kit::Button>(gfx::Rect{width - 65, 8, 60, 30});
     filterBtn_->setAutoresizingMask(kit::FlexibleLeftMargin);
@@ -65,16 +69,15 @@ void TamvoProductFliterVC::loadView() {
     filterBtn_->titleLabel().setFont(gfx::Font::boldSystem(14));
     filterBtn_->setHidden(true);
     headView_->addSubview(filterBtn_);
-    searchField_ = std::make_shared<kit::TextField>(gfx::Rect{5, 8, width - 75, 30});
-    searchField_->setAutoresizingMask(kit::FlexibleWidth);
-    searchField_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
-    searchField_->setPlaceholder(kSearchPlaceholder);
-    searchField_->setReturnKeyType(kit::ReturnKeyType::Search);
-    headView_->addSubview(searchField_);
-    segment_ =
-        std::make_shared<KQSegment>(gfx::Rect{kFliterListSortFrame.origin.x, kFliterListSortFrame.origin.y,
-                                              width - 10, kFliterListSortFrame.size.height});
-    segment_->setAutoresizingMask(kit::FlexibleWidth);
+    if (hasTopBar()) {
+        searchField_ = std::make_shared<kit::TextField>(gfx::Rect{5, 8, width - 75, 30});
+        searchField_->setAutoresizingMask(kit::FlexibleWidth);
+        searchField_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+        searchField_->setPlaceholder(kSearchPlaceholder);
+        searchField_->setReturnKeyType(kit::ReturnKeyType::Search);
+        headView_->addSubview(searchField_);
+    }
+    segment_ = std::make_shared<KQSegment>(sortBarFrame(width));
     segment_->setTitleArr({GoodsList::kSortTitles.begin(), GoodsList::kSortTitles.end()});
     segment_->setBackgroundColor(gfx::Color::clear());
     segment_->setSelectedImage(kFliterListSortSelected);
@@ -83,7 +86,7 @@ void TamvoProductFliterVC::loadView() {
     segment_->setClipsToBounds(true);
     headView_->addSubview(segment_);
 
-    const double top = headTop + kHeadHeight;
+    const double top = headTop + headHeight;
     const gfx::Rect listFrame{0, top, width, bounds.size.height - top};
     badNetworkView_ = makeStateView(listFrame, TamvoNoNetwork::kPicture, nullptr);
     auto reload = std::make_shared<kit::Button>(
@@ -108,7 +111,7 @@ void TamvoProductFliterVC::loadView() {
     root.addSubview(emptyProductView_);
     root.addSubview(productTableView_);
     root.addSubview(headView_);
-    root.addSubview(navigationBar_);
+    if (navigationBar_) root.addSubview(navigationBar_);
 }
 
 std::shared_ptr<kit::View> TamvoProductFliterVC::makeStateView(const gfx::Rect& frame, const char* picture,
@@ -137,7 +140,7 @@ std::shared_ptr<kit::View> TamvoProductFliterVC::makeStateView(const gfx::Rect& 
 void TamvoProductFliterVC::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
-    productTableViewDelegate_ = std::make_shared<KQPRDTBDelegate_iPhone>();
+    productTableViewDelegate_ = makeTableSource();
     productTableViewDelegate_->setProductTableView(productTableView_);
     productTableViewDelegate_->setDelegate(std::static_pointer_cast<::productTableViewDelegate>(self));
     productTableView_->setPullDelegate(productTableViewDelegate_);
@@ -145,8 +148,8 @@ void TamvoProductFliterVC::viewDidLoad() {
     productTableView_->setDelegate(productTableViewDelegate_);
     productTableView_->registerCellFactory(TamvoProductFliterCell_iPhone::kReuseIdentifier,
                                            [] { return std::make_shared<TamvoProductFliterCell_iPhone>(); });
-    navigationBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
-    searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
+    if (navigationBar_) navigationBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    if (searchField_) searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     segment_->addTarget(self, &TamvoProductFliterVC::segmentedControlChanged, kit::ControlEventValueChanged);
     filterBtn_->addTarget(self, &TamvoProductFliterVC::paraFliterBtnTapped, kit::ControlEventTouchUpInside);
     if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(1)))
@@ -174,7 +177,7 @@ void TamvoProductFliterVC::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     // A keyword list is titled by its keyword, a category list by its category.
     const bool byKeyword = list_.filterType() == GoodsList::kKeywordMode && !list_.keyWords().empty();
-    navigationBar_->titleLable().setText(byKeyword ? list_.keyWords() : title());
+    if (navigationBar_) navigationBar_->titleLable().setText(byKeyword ? list_.keyWords() : title());
     if (list_.isEmpty()) startLoadDataWithType();
 }
 
@@ -216,15 +219,12 @@ void TamvoProductFliterVC::sendQuery(const GoodsList::Query& query) {
 void TamvoProductFliterVC::dealWithRecvData(const GoodsList::Query& query, const base::json::Json& reply) {
     const auto outcome = list_.take(query, reply);
     if (outcome == GoodsList::Outcome::stale) return;
-    auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
-    base::performAfter(this, kHudStopDelay,
-                       weak_calls::call(self, [](TamvoProductFliterVC&) { ProgressHUD::stop(); }));
+    stopHudAfterReply();
     switch (outcome) {
         case GoodsList::Outcome::goods:
             showProductView();
             productTableViewDelegate_->setProductArray(list_.productArray());
-            productTableView_->doneLoadingTableViewData();
-            productTableView_->reloadData();
+            reloadTable();
             break;
         case GoodsList::Outcome::noGoods:
             productTableViewDelegate_->setProductArray(list_.productArray());
@@ -262,8 +262,30 @@ void TamvoProductFliterVC::loadNewPageForProductArr() {
 void TamvoProductFliterVC::loadNextPageForProductArr() {
     if (list_.loadNextPage()) return startLoadDataWithType();
     ProgressHUD::startWithoutActivityIndicatorViewWithStatus(kAllLoadedText, kAllLoadedDuration);
+    endLoadingAfterAllLoaded();
+}
+
+void TamvoProductFliterVC::endLoadingAfterAllLoaded() {
     auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
     base::performAfter(this, kAllLoadedDoneDelay, weak_calls::call(self, &TamvoProductFliterVC::endLoading));
+}
+
+void TamvoProductFliterVC::stopHudAfterReply() {
+    base::performAfter(this, kHudStopDelay, [] { ProgressHUD::stop(); });
+}
+
+void TamvoProductFliterVC::reloadTable() {
+    productTableView_->doneLoadingTableViewData();
+    productTableView_->reloadData();
+}
+
+std::shared_ptr<KQPRDTBDelegate> TamvoProductFliterVC::makeTableSource() const {
+    return std::make_shared<KQPRDTBDelegate_iPhone>();
+}
+
+gfx::Rect TamvoProductFliterVC::sortBarFrame(double width) const {
+    return {kFliterListSortFrame.origin.x, kFliterListSortFrame.origin.y, width - 10,
+            kFliterListSortFrame.size.height};
 }
 
 void TamvoProductFliterVC::loadNewNotified(const base::Notification&) {
@@ -322,7 +344,7 @@ void TamvoProductFliterVC::showBadNetworkView() {
 }
 
 void TamvoProductFliterVC::productTableViewSelectAt(kit::TableView&, const kit::IndexPath& indexPath) {
-    const auto* goods = list_.goodsAt(indexPath.row);
+    const auto* goods = list_.goodsAt(goodsIndexOf(indexPath));
     if (!goods) return;
     auto screen = createScreen(goodsDetailClass(), kGoodsDetailTitle);
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(*goods);
@@ -338,7 +360,7 @@ bool TamvoProductFliterVC::textFieldShouldReturn(kit::TextField& field) {
     TamvoProductManager::shareManager()->addItemToSearchHisArray(keyword);
     list_.setKeyWords(keyword);
     filterBtn_->setHidden(true);
-    navigationBar_->titleLable().setText(keyword);
+    if (navigationBar_) navigationBar_->titleLable().setText(keyword);
     startLoadDataWithType();
     return false;
 }

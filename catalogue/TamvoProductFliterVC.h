@@ -48,6 +48,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     static constexpr const char* kGoodsDetailTitle = "商品详情";
     static constexpr const char* kSearchNotification = "SearchProductWithKey";
     static constexpr double kHeadHeight = 76;
+    static constexpr double kTabletHeadHeight = 47;
     static constexpr double kHudStopDelay = 1.0;
     static constexpr double kAllLoadedDuration = 0.9;
     static constexpr double kAllLoadedDoneDelay = 0.15;
@@ -65,7 +66,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     void setCurrentPage(unsigned page) { list_.setCurrentPage(page); }
 
     const std::shared_ptr<UITableViewPull>& productTableView() const { return productTableView_; }
-    const std::shared_ptr<KQPRDTBDelegate_iPhone>& productTableViewDelegate() const {
+    const std::shared_ptr<KQPRDTBDelegate>& productTableViewDelegate() const {
         return productTableViewDelegate_;
     }
     kit::View& headView() const { return *headView_; }
@@ -103,6 +104,16 @@ class TamvoProductFliterVC : public kit::ViewController,
     virtual void initNotifi();
     // The goods detail class this idiom opens.
     virtual const char* goodsDetailClass() const { return "TamvoGoodsVC_iPhone"; }
+    // The goods a tapped index path means: the row on the phone.
+    virtual int goodsIndexOf(const kit::IndexPath& indexPath) const { return indexPath.row; }
+    virtual std::shared_ptr<KQPRDTBDelegate> makeTableSource() const;
+    // The phone list has its own top bar and search field; the tablet's search is the root's.
+    virtual bool hasTopBar() const { return true; }
+    virtual gfx::Rect sortBarFrame(double width) const;
+    virtual void stopHudAfterReply();
+    virtual void endLoadingAfterAllLoaded();
+    void endLoading();
+    void reloadTable();
 
     GoodsList list_;
 
@@ -110,7 +121,6 @@ class TamvoProductFliterVC : public kit::ViewController,
     void sendQuery(const GoodsList::Query& query);
     void dealWithRecvData(const GoodsList::Query& query, const base::json::Json& reply);
     void requestFailed(const GoodsList::Query& query);
-    void endLoading();
     void searchNotified(const base::Notification& notification);
     void loadNewNotified(const base::Notification& notification);
     void loadNextNotified(const base::Notification& notification);
@@ -118,7 +128,7 @@ class TamvoProductFliterVC : public kit::ViewController,
 
     std::shared_ptr<TamvoNavgationView> navigationBar_;
     std::shared_ptr<UITableViewPull> productTableView_;
-    std::shared_ptr<KQPRDTBDelegate_iPhone> productTableViewDelegate_;
+    std::shared_ptr<KQPRDTBDelegate> productTableViewDelegate_;
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Button> filterBtn_;
     std::shared_ptr<kit::TextField> searchField_;
