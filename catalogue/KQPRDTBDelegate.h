@@ -10,15 +10,16 @@
 #include "kit/IndexPath.h"
 #include "kit/TableView.h"
 #include "ui/PullRefreshDelegate.h"
+#include "ui/TamvoProductFliterView_iPad.h"
 
 class UITableViewPull;
 
-// The list behind a goods table: a goods was tapped. On the tablet the
-// index path's item is the tile (0 left, 1 right).
+// The list behind a goods table: a goods was tapped, at (section, row,
+// tile); the phone's rows are all tile 0.
 class productTableViewDelegate {
   public:
     virtual ~productTableViewDelegate() = default;
-    virtual void productTableViewSelectAt(kit::TableView& tableView, const kit::IndexPath& indexPath) = 0;
+    virtual void productTableViewSelectAt(kit::TableView& tableView, const TamvoTilePath& path) = 0;
 };
 
 class KQPRDTBDelegate : public kit::TableViewDataSource,

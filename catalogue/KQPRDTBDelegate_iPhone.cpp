@@ -22,5 +22,6 @@ double KQPRDTBDelegate_iPhone::heightForRowAtIndexPath(kit::TableView&, const ki
 
 void KQPRDTBDelegate_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
                                                      const kit::IndexPath& indexPath) {
-    if (auto list = delegate()) list->productTableViewSelectAt(tableView, indexPath);
+    if (auto list = delegate())
+        list->productTableViewSelectAt(tableView, TamvoTilePath{indexPath.section, indexPath.row, 0});
 }

@@ -99,6 +99,7 @@ void TamvoProductFliterVC::loadView() {
     reload->setTag(1);
     badNetworkView_->addSubview(reload);
     emptyProductView_ = makeStateView(listFrame, kFliterListNoGoodsPicture, kNoGoodsText);
+    badNetworkView_->setHidden(true);
     emptyProductView_->setHidden(true);
 
     productTableView_ = std::make_shared<UITableViewPull>(listFrame);
@@ -326,25 +327,29 @@ void TamvoProductFliterVC::ReloadData(kit::Control&) {
 void TamvoProductFliterVC::paraFliterBtnTapped(kit::Control&) {}
 
 void TamvoProductFliterVC::showProductView() {
+    badNetworkView_->setHidden(true);
     productTableView_->setHidden(false);
     emptyProductView_->setHidden(true);
     filterBtn_->setEnabled(true);
 }
 
 void TamvoProductFliterVC::showEmptyProductView() {
+    badNetworkView_->setHidden(true);
     emptyProductView_->setHidden(false);
     productTableView_->setHidden(true);
     filterBtn_->setEnabled(true);
 }
 
 void TamvoProductFliterVC::showBadNetworkView() {
+    // The table is see-through; the picture only shows once a load failed.
+    badNetworkView_->setHidden(false);
     productTableView_->setHidden(true);
     emptyProductView_->setHidden(true);
     filterBtn_->setEnabled(false);
 }
 
-void TamvoProductFliterVC::productTableViewSelectAt(kit::TableView&, const kit::IndexPath& indexPath) {
-    const auto* goods = list_.goodsAt(goodsIndexOf(indexPath));
+void TamvoProductFliterVC::productTableViewSelectAt(kit::TableView&, const TamvoTilePath& path) {
+    const auto* goods = list_.goodsAt(goodsIndexOf(path));
     if (!goods) return;
     auto screen = createScreen(goodsDetailClass(), kGoodsDetailTitle);
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(*goods);

@@ -94,7 +94,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     void showEmptyProductView();
     void showBadNetworkView();
 
-    void productTableViewSelectAt(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void productTableViewSelectAt(kit::TableView& tableView, const TamvoTilePath& path) override;
     void navBackClick(kit::Button& sender) override;
     // The search field: a keyword turns this list into that keyword's list.
     bool textFieldShouldReturn(kit::TextField& field) override;
@@ -105,7 +105,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     // The goods detail class this idiom opens.
     virtual const char* goodsDetailClass() const { return "TamvoGoodsVC_iPhone"; }
     // The goods a tapped index path means: the row on the phone.
-    virtual int goodsIndexOf(const kit::IndexPath& indexPath) const { return indexPath.row; }
+    virtual int goodsIndexOf(const TamvoTilePath& path) const { return path.row; }
     virtual std::shared_ptr<KQPRDTBDelegate> makeTableSource() const;
     // The phone list has its own top bar and search field; the tablet's search is the root's.
     virtual bool hasTopBar() const { return true; }

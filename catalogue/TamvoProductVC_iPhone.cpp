@@ -1,7 +1,5 @@
 #include "catalogue/TamvoProductVC_iPhone.h"
 
-#include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "catalogue/HomeFeed.h"
@@ -16,15 +14,6 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
-
-namespace {
-
-// Yellow, magenta, purple, orange, green: the first five rows when tapped.
-const std::array<gfx::Color, 5> kCategorySelectionColours{
-    gfx::Color::rgb(1, 0.85, 0), gfx::Color::rgb(0.9, 0.2, 0.6), gfx::Color::rgb(0.55, 0.3, 0.75),
-    gfx::Color::rgb(1, 0.5, 0), gfx::Color::rgb(0.29, 0.69, 0)};
-
-}  // namespace
 
 void TamvoProductVC_iPhone::loadView() {
     kit::ViewController::loadView();
@@ -91,14 +80,7 @@ std::shared_ptr<kit::TableViewCell> TamvoProductVC_iPhone::cellForRowAtIndexPath
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<TamvoProductCell_iPhone>(
         tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPhone::kReuseIdentifier));
-    const auto& category = categories_.at(size_t(indexPath.row));
-    cell->productTitleLabel().setText(base::json::stringValue(category, "name"));
-    cell->productDescribeLabel().setText(base::json::stringValue(category, "metaDescription"));
-    cell->productImageView().setImageURL(HomeFeed::imageURL(base::json::stringValue(category, "iconPath")),
-                                         kit::ImageDownloader::Priority::Low);
-    cell->setSelectedColor(size_t(indexPath.row) < kCategorySelectionColours.size()
-                               ? std::optional(kCategorySelectionColours[size_t(indexPath.row)])
-                               : std::nullopt);
+    cell->showCategory(categories_.at(size_t(indexPath.row)), indexPath.row);
     return cell;
 }
 
