@@ -1,5 +1,7 @@
 #include "catalogue/GoodsList.h"
 
+#include <any>
+
 #include <nlohmann/json.hpp>
 
 #include "catalogue/HomeFeed.h"
@@ -36,6 +38,13 @@ bool GoodsList::setFilter(const base::json::Json& params, bool needsMoreThanCate
     mode_ = kFilterMode;
     currentPage_ = 1;
     return true;
+}
+
+base::json::Json GoodsList::filterParams(const base::UserInfo& userInfo) {
+    auto params = base::json::Json::object();
+    for (const auto& [key, value] : userInfo)
+        if (const auto* text = std::any_cast<std::string>(&value)) params[key] = *text;
+    return params;
 }
 
 void GoodsList::selectSort(int index) {

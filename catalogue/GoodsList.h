@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Json.h"
+#include "base/NotificationCenter.h"
 #include "net/Params.h"
 
 class GoodsList {
@@ -60,6 +61,8 @@ class GoodsList {
     // ignores a filter of the category alone (fewer than two entries):
     // answers false and keeps the earlier filter, mode and page.
     bool setFilter(const base::json::Json& params, bool needsMoreThanCategory);
+    // The filter panel's notification parameters (text values) as a filter.
+    static base::json::Json filterParams(const base::UserInfo& userInfo);
 
     // The sort bar reported a tap on `index`: a second tap on the price
     // flips the direction. Either way the new sort starts at page 1.

@@ -58,9 +58,7 @@ void TamvoProductFliterVC_iPad::filterNotified(const base::Notification& notific
 
 void TamvoProductFliterVC_iPad::getProductItemDataWithParam(const base::Notification* notification) {
     if (notification) {
-        auto params = base::json::Json::object();
-        for (const auto& [key, value] : notification->userInfo)
-            if (const auto* text = std::any_cast<std::string>(&value)) params[key] = *text;
+        const auto params = GoodsList::filterParams(notification->userInfo);
         if (!list_.setFilter(params, false)) return;
     } else {
         list_.setFilterType(GoodsList::kFilterMode);

@@ -20,9 +20,7 @@ void TamvoProductFliterVC_iPhone::filterNotified(const base::Notification& notif
 
 void TamvoProductFliterVC_iPhone::getProductItemDataWithParam(const base::Notification* notification) {
     if (notification) {
-        auto params = base::json::Json::object();
-        for (const auto& [key, value] : notification->userInfo)
-            if (const auto* text = std::any_cast<std::string>(&value)) params[key] = *text;
+        const auto params = GoodsList::filterParams(notification->userInfo);
         if (!list_.setFilter(params, true)) {
             // The panel cleared: back to the category itself, from page 1.
             list_.setCategory(list_.categoryId(), list_.pathId());

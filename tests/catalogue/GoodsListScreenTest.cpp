@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RecordingGoodsDetail.h"
+#include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
 #include "catalogue/KQPRDTBDelegate_iPhone.h"
 #include "catalogue/KQSegment.h"
@@ -248,6 +249,34 @@ TEST_P(GoodsListPhoneTest, AKeywordListSearchesAndAnEmptyReplyShowsTheNoGoodsPic
     EXPECT_EQ(request.back().formValue("page.pageNumber"), "1");
     EXPECT_FALSE(screen_->productTableView()->isHidden());
     EXPECT_EQ(TamvoProductManager::shareManager()->searchHisArray().back(), "手机");
+}
+
+TEST_P(GoodsListPhoneTest, AFilterAsksItsGoodsFromPageOneAndAClearedFilterReturnsToTheCategory) {
+    serveCategory(25);
+    replyShop("POST", "goods!searchOfParams.action",
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"90","name":"滤后商品"}]})");
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+    pullUp();
+    ASSERT_TRUE(waitForRows(20));
+
+    base::NotificationCenter::defaultCenter().post(
+        TamvoProductFliterVC_iPhone::kFilterNotification, {},
+        {{"goodsCategory.id", std::string("7")}, {"goods.brand.id", std::string("3")}});
+    ASSERT_TRUE(waitForRows(1));
+    auto filtered = shopRequests("POST", "goods!searchOfParams.action");
+    ASSERT_EQ(filtered.size(), 1u);
+    EXPECT_EQ(filtered.front().formValue("goods.brand.id"), "3");
+    EXPECT_EQ(filtered.front().formValue("goodsCategory.path"), "1,7");
+    EXPECT_EQ(filtered.front().formValue("page.pageNumber"), "1");
+
+    // The panel cleared to the category alone: the category again, page 1.
+    base::NotificationCenter::defaultCenter().post(TamvoProductFliterVC_iPhone::kFilterNotification, {},
+                                                   {{"goodsCategory.id", std::string("7")}});
+    ASSERT_TRUE(waitForRows(10));
+    EXPECT_EQ(screen_->list().filterType(), GoodsList::kCategoryMode);
+    EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.pageNumber"), "1");
+    EXPECT_EQ(shopRequests("POST", "goods!searchOfParams.action").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, GoodsListPhoneTest, ::testing::Values(kit::Idiom::Phone),
