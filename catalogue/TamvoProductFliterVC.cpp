@@ -190,7 +190,7 @@ void TamvoProductFliterVC::viewWillDisappear(bool animated) {
 void TamvoProductFliterVC::startLoadDataWithType() {
     auto query = list_.makeQuery();
     if (!query) return endLoading();
-    ProgressHUD::startIsEnabled(true);
+    startHud(query->mode);
     sendQuery(*query);
 }
 
@@ -269,6 +269,10 @@ void TamvoProductFliterVC::loadNextPageForProductArr() {
 void TamvoProductFliterVC::endLoadingAfterAllLoaded() {
     auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
     base::performAfter(this, kAllLoadedDoneDelay, weak_calls::call(self, &TamvoProductFliterVC::endLoading));
+}
+
+void TamvoProductFliterVC::startHud(GoodsList::Mode) {
+    ProgressHUD::startIsEnabled(true);
 }
 
 void TamvoProductFliterVC::stopHudAfterReply() {

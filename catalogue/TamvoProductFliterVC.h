@@ -110,6 +110,8 @@ class TamvoProductFliterVC : public kit::ViewController,
     // The phone list has its own top bar and search field; the tablet's search is the root's.
     virtual bool hasTopBar() const { return true; }
     virtual gfx::Rect sortBarFrame(double width) const;
+    // The busy HUD of a request: the phone lets touches through.
+    virtual void startHud(GoodsList::Mode mode);
     virtual void stopHudAfterReply();
     virtual void endLoadingAfterAllLoaded();
     void endLoading();

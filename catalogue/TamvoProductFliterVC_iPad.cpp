@@ -82,6 +82,11 @@ gfx::Rect TamvoProductFliterVC_iPad::sortBarFrame(double) const {
     return {kSortBarX, kSortBarY, 310, 23};
 }
 
+void TamvoProductFliterVC_iPad::startHud(GoodsList::Mode mode) {
+    // A filter reloads behind the open filter panel without blocking it.
+    if (mode != GoodsList::kFilterMode) ProgressHUD::startIsEnabled(false);
+}
+
 void TamvoProductFliterVC_iPad::stopHudAfterReply() {
     ProgressHUD::stop();
 }

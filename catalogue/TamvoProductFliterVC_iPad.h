@@ -43,6 +43,7 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     std::shared_ptr<KQPRDTBDelegate> makeTableSource() const override;
     bool hasTopBar() const override { return false; }
     gfx::Rect sortBarFrame(double width) const override;
+    void startHud(GoodsList::Mode mode) override;
     void stopHudAfterReply() override;
     void endLoadingAfterAllLoaded() override;
 
