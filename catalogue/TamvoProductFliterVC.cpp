@@ -6,6 +6,7 @@
 #include "base/RunLoop.h"
 #include "catalogue/KQPRDTBDelegate_iPhone.h"
 #include "catalogue/KQSegment.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -34,7 +35,8 @@ constexpr double kFliterListStatePicture = 150;
 
 }  // namespace
 
-TamvoProductFliterVC::TamvoProductFliterVC() = default;
+TamvoProductFliterVC::TamvoProductFliterVC()
+    : searchDisplayDelegate_(std::make_shared<TamvoSearchDisplayDelegate_iPhone>()) {}
 
 TamvoProductFliterVC::~TamvoProductFliterVC() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -150,6 +152,7 @@ void TamvoProductFliterVC::viewDidLoad() {
     productTableView_->registerCellFactory(TamvoProductFliterCell_iPhone::kReuseIdentifier,
                                            [] { return std::make_shared<TamvoProductFliterCell_iPhone>(); });
     if (navigationBar_) navigationBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    searchDisplayDelegate_->setCurrentVC(self);
     if (searchField_) searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     segment_->addTarget(self, &TamvoProductFliterVC::segmentedControlChanged, kit::ControlEventValueChanged);
     filterBtn_->addTarget(self, &TamvoProductFliterVC::paraFliterBtnTapped, kit::ControlEventTouchUpInside);
@@ -367,10 +370,9 @@ bool TamvoProductFliterVC::textFieldShouldReturn(kit::TextField& field) {
     if (first == std::string::npos) return false;
     const std::string keyword = field.text().substr(first, field.text().find_last_not_of(' ') - first + 1);
     TamvoProductManager::shareManager()->addItemToSearchHisArray(keyword);
-    list_.setKeyWords(keyword);
     filterBtn_->setHidden(true);
     if (navigationBar_) navigationBar_->titleLable().setText(keyword);
-    startLoadDataWithType();
+    searchDisplayDelegate_->startSearchProductWithName(keyword);
     return false;
 }
 

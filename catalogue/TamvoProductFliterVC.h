@@ -32,6 +32,7 @@ struct Request;
 }  // namespace net
 class KQPRDTBDelegate_iPhone;
 class KQSegment;
+class TamvoSearchDisplayDelegate_iPhone;
 class UITableViewPull;
 
 class TamvoProductFliterVC : public kit::ViewController,
@@ -134,6 +135,8 @@ class TamvoProductFliterVC : public kit::ViewController,
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Button> filterBtn_;
     std::shared_ptr<kit::TextField> searchField_;
+    // Starts the search typed in the field: this list takes the keyword.
+    std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;
     std::shared_ptr<kit::View> badNetworkView_;
     std::shared_ptr<kit::View> emptyProductView_;
     std::shared_ptr<KQSegment> segment_;
