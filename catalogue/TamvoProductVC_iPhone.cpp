@@ -5,6 +5,7 @@
 #include "catalogue/HomeFeed.h"
 #include "catalogue/TamvoProductCell_iPhone.h"
 #include "catalogue/TamvoProductFliterVC.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -32,7 +33,12 @@ void TamvoProductVC_iPhone::loadView() {
     title->setAutoresizingMask(kit::FlexibleWidth);
     bar->addSubview(title);
 
-    const double top = kTop + kBarHeight;
+    productSearchBar_ = std::make_shared<kit::SearchBar>(
+        gfx::Rect{0, kTop + kBarHeight, bounds.size.width, kit::SearchBar::defaultHeight});
+    productSearchBar_->setAutoresizingMask(kit::FlexibleWidth);
+    productSearchBar_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
+    productSearchBar_->setPlaceholder("搜索商品");
+    const double top = kTop + kBarHeight + kit::SearchBar::defaultHeight;
     productTableView_ = std::make_shared<kit::TableView>(
         gfx::Rect{0, top, bounds.size.width, bounds.size.height - top}, kit::TableViewStyle::Plain);
     productTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
@@ -41,6 +47,8 @@ void TamvoProductVC_iPhone::loadView() {
     productTableView_->setTableFooterView(std::make_shared<kit::View>());
     root.addSubview(productTableView_);
     root.addSubview(bar);
+    root.addSubview(productSearchBar_);
+    productSearchDisplayController_ = kit::SearchDisplayController::make(productSearchBar_, view());
 }
 
 void TamvoProductVC_iPhone::viewDidLoad() {
@@ -50,6 +58,13 @@ void TamvoProductVC_iPhone::viewDidLoad() {
                                            [] { return std::make_shared<TamvoProductCell_iPhone>(); });
     productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    searchDisplayDelegate_ = std::make_shared<TamvoSearchDisplayDelegate_iPhone>();
+    searchDisplayDelegate_->setCurrentVC(self);
+    searchDisplayDelegate_->setSearchDisplayController(productSearchDisplayController_);
+    productSearchBar_->setDelegate(searchDisplayDelegate_);
+    productSearchDisplayController_->setDelegate(searchDisplayDelegate_);
+    productSearchDisplayController_->setSearchResultsDataSource(searchDisplayDelegate_);
+    productSearchDisplayController_->setSearchResultsDelegate(searchDisplayDelegate_);
 }
 
 void TamvoProductVC_iPhone::viewWillAppear(bool animated) {
