@@ -19,6 +19,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenTest.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoProductFliterCell_iPad.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -159,6 +160,24 @@ TEST_P(ProductsTabletTest, TheRootsKeywordSearchShowsTheKeywordsGoodsWithoutTheF
     ASSERT_TRUE(host().runUntil([&] { return firstName() == "k手机商品0"; }));
     EXPECT_TRUE(list().filterBtn().isHidden());
     EXPECT_EQ(list().list().filterType(), GoodsList::kKeywordMode);
+}
+
+TEST_P(ProductsTabletTest, AnEmptyListAfterAFailedFirstRequestIsAskedAgainOnTheNextAppearance) {
+    server().dropConnection("GET", shopPath(kTabletCategoryAction));
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    show(screen_, false);
+    auto categories = screen_->leftViewController();
+    ASSERT_TRUE(host().runUntil([&] {
+        return shopRequests("GET", kTabletCategoryAction).size() == 1 &&
+               hud().kind == ProgressHUD::Kind::hidden;
+    }));
+    EXPECT_TRUE(categories->categories().empty());
+    EXPECT_EQ(postCount(TamvoCategoryVC_iPad::kCategorySelectNotification), 0) << "no row 0 to point at";
+
+    replyShop("GET", kTabletCategoryAction, tabletCategories(3));
+    categories->viewWillAppear(false);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    EXPECT_EQ(categories->categories().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablet, ProductsTabletTest, ::testing::Values(kit::Idiom::Tablet),
