@@ -2,6 +2,8 @@
 
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
+#include "catalogue/TamvoProductFliterVC_iPhone.h"
+#include "catalogue/TamvoProductVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "kit/ClassRegistry.h"
 
@@ -20,4 +22,7 @@ void registerCatalogueScreens() {
     registerCatalogueScreen<TamvoHomeVC_iPhone>("TamvoHomeVC_iPhone");
     registerCatalogueScreen<TamvoHomeVC_iPad>("TamvoHomeVC_iPad");
     registerCatalogueScreen<TamvoProductVC_iPhone>("TamvoProductVC_iPhone");
+    registerCatalogueScreen<TamvoProductVC_iPad>("TamvoProductVC_iPad");
+    registerCatalogueScreen<TamvoProductFliterVC>("TamvoProductFliterVC");
+    registerCatalogueScreen<TamvoProductFliterVC_iPhone>("TamvoProductFliterVC_iPhone");
 }

@@ -1,9 +1,17 @@
 #include "catalogue/TamvoProductCell_iPhone.h"
 
+#include <array>
+
+#include "catalogue/HomeFeed.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
 namespace {
+
+// Yellow, magenta, purple, orange, green: the first five rows when tapped.
+const std::array<gfx::Color, 5> kCategorySelectionColours{
+    gfx::Color::rgb(1, 0.85, 0), gfx::Color::rgb(0.9, 0.2, 0.6), gfx::Color::rgb(0.55, 0.3, 0.75),
+    gfx::Color::rgb(1, 0.5, 0), gfx::Color::rgb(0.29, 0.69, 0)};
 
 const double kProductCellIconSide = 64;
 const double kProductCellGap = 12;
@@ -49,4 +57,14 @@ void TamvoProductCell_iPhone::layoutSubviews() {
     const double textWidth = bounds.size.width - textX - kProductCellGap;
     productTitleLabel_->setFrame({textX, iconY + 6, textWidth, 24});
     productDescribeLabel_->setFrame({textX, iconY + 34, textWidth, 20});
+}
+
+void TamvoProductCell_iPhone::showCategory(const base::json::Json& category, int row) {
+    productTitleLabel_->setText(base::json::stringValue(category, "name"));
+    productDescribeLabel_->setText(base::json::stringValue(category, "metaDescription"));
+    productImageView_->setImageURL(HomeFeed::imageURL(base::json::stringValue(category, "iconPath")),
+                                   kit::ImageDownloader::Priority::Low);
+    setSelectedColor(row >= 0 && size_t(row) < kCategorySelectionColours.size()
+                         ? std::optional(kCategorySelectionColours[size_t(row)])
+                         : std::nullopt);
 }

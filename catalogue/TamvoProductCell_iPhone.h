@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/Json.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "kit/TableViewCell.h"
@@ -21,6 +22,8 @@ class TamvoProductCell_iPhone : public kit::TableViewCell {
     kit::RemoteImageView& productImageView() const { return *productImageView_; }
     kit::Label& productTitleLabel() const { return *productTitleLabel_; }
     kit::Label& productDescribeLabel() const { return *productDescribeLabel_; }
+    // The category's name, description and icon; the first five rows get their colours.
+    void showCategory(const base::json::Json& category, int row);
     // None for rows past the fifth.
     void setSelectedColor(std::optional<gfx::Color> color) { selectedColor_ = color; }
 

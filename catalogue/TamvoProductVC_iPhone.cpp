@@ -1,11 +1,11 @@
 #include "catalogue/TamvoProductVC_iPhone.h"
 
-#include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "catalogue/HomeFeed.h"
 #include "catalogue/TamvoProductCell_iPhone.h"
+#include "catalogue/TamvoProductFliterVC.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -15,15 +15,6 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
-
-namespace {
-
-// Yellow, magenta, purple, orange, green: the first five rows when tapped.
-const std::array<gfx::Color, 5> kCategorySelectionColours{
-    gfx::Color::rgb(1, 0.85, 0), gfx::Color::rgb(0.9, 0.2, 0.6), gfx::Color::rgb(0.55, 0.3, 0.75),
-    gfx::Color::rgb(1, 0.5, 0), gfx::Color::rgb(0.29, 0.69, 0)};
-
-}  // namespace
 
 void TamvoProductVC_iPhone::loadView() {
     kit::ViewController::loadView();
@@ -42,7 +33,12 @@ void TamvoProductVC_iPhone::loadView() {
     title->setAutoresizingMask(kit::FlexibleWidth);
     bar->addSubview(title);
 
-    const double top = kTop + kBarHeight;
+    productSearchBar_ = std::make_shared<kit::SearchBar>(
+        gfx::Rect{0, kTop + kBarHeight, bounds.size.width, kit::SearchBar::defaultHeight});
+    productSearchBar_->setAutoresizingMask(kit::FlexibleWidth);
+    productSearchBar_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
+    productSearchBar_->setPlaceholder("搜索商品");
+    const double top = kTop + kBarHeight + kit::SearchBar::defaultHeight;
     productTableView_ = std::make_shared<kit::TableView>(
         gfx::Rect{0, top, bounds.size.width, bounds.size.height - top}, kit::TableViewStyle::Plain);
     productTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
@@ -51,6 +47,8 @@ void TamvoProductVC_iPhone::loadView() {
     productTableView_->setTableFooterView(std::make_shared<kit::View>());
     root.addSubview(productTableView_);
     root.addSubview(bar);
+    root.addSubview(productSearchBar_);
+    productSearchDisplayController_ = kit::SearchDisplayController::make(productSearchBar_, view());
 }
 
 void TamvoProductVC_iPhone::viewDidLoad() {
@@ -60,6 +58,13 @@ void TamvoProductVC_iPhone::viewDidLoad() {
                                            [] { return std::make_shared<TamvoProductCell_iPhone>(); });
     productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    searchDisplayDelegate_ = std::make_shared<TamvoSearchDisplayDelegate_iPhone>();
+    searchDisplayDelegate_->setCurrentVC(self);
+    searchDisplayDelegate_->setSearchDisplayController(productSearchDisplayController_);
+    productSearchBar_->setDelegate(searchDisplayDelegate_);
+    productSearchDisplayController_->setDelegate(searchDisplayDelegate_);
+    productSearchDisplayController_->setSearchResultsDataSource(searchDisplayDelegate_);
+    productSearchDisplayController_->setSearchResultsDelegate(searchDisplayDelegate_);
 }
 
 void TamvoProductVC_iPhone::viewWillAppear(bool animated) {
@@ -90,14 +95,7 @@ std::shared_ptr<kit::TableViewCell> TamvoProductVC_iPhone::cellForRowAtIndexPath
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<TamvoProductCell_iPhone>(
         tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPhone::kReuseIdentifier));
-    const auto& category = categories_.at(size_t(indexPath.row));
-    cell->productTitleLabel().setText(base::json::stringValue(category, "name"));
-    cell->productDescribeLabel().setText(base::json::stringValue(category, "metaDescription"));
-    cell->productImageView().setImageURL(HomeFeed::imageURL(base::json::stringValue(category, "iconPath")),
-                                         kit::ImageDownloader::Priority::Low);
-    cell->setSelectedColor(size_t(indexPath.row) < kCategorySelectionColours.size()
-                               ? std::optional(kCategorySelectionColours[size_t(indexPath.row)])
-                               : std::nullopt);
+    cell->showCategory(categories_.at(size_t(indexPath.row)), indexPath.row);
     return cell;
 }
 
@@ -114,6 +112,12 @@ void TamvoProductVC_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
                       ? createScreen("TamvoRechargeVC_iPhone", kRechargeTitle)
                       : createScreen("TamvoProductFliterVC_iPhone",
                                      base::json::stringValue(categories_[size_t(indexPath.row)], "name"));
+    if (auto* list = dynamic_cast<TamvoProductFliterVC*>(screen.get())) {
+        const auto& category = categories_[size_t(indexPath.row)];
+        list->setTitle(base::json::stringValue(category, "name"));
+        list->setCategory_id(base::json::stringValue(category, "id"));
+        list->setPath_id(base::json::stringValue(category, "path"));
+    }
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }

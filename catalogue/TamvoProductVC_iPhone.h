@@ -1,5 +1,5 @@
 #pragma once
-// The phone products tab: the shop's categories, one a row, each with its
+// The phone products tab: a keyword search bar over the shop's categories, one a row, each with its
 // own colour when tapped. A row pushes that category's goods list; the
 // third row always pushes the credit recharge screen instead. The list is
 // asked when the screen appears without one, and again after an empty one
@@ -8,8 +8,12 @@
 #include <memory>
 
 #include "base/Json.h"
+#include "kit/SearchBar.h"
+#include "kit/SearchDisplayController.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+
+class TamvoSearchDisplayDelegate_iPhone;
 
 class TamvoProductVC_iPhone : public kit::ViewController,
                               public kit::TableViewDataSource,
@@ -25,6 +29,10 @@ class TamvoProductVC_iPhone : public kit::ViewController,
 
     const std::shared_ptr<kit::TableView>& productTableView() const { return productTableView_; }
     const base::json::Json& categories() const { return categories_; }
+    const std::shared_ptr<kit::SearchBar>& productSearchBar() const { return productSearchBar_; }
+    const std::shared_ptr<kit::SearchDisplayController>& productSearchDisplayController() const {
+        return productSearchDisplayController_;
+    }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -42,6 +50,9 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     void categoriesArrived(const nlohmann::json& list);
 
     std::shared_ptr<kit::TableView> productTableView_;
+    std::shared_ptr<kit::SearchBar> productSearchBar_;
+    std::shared_ptr<kit::SearchDisplayController> productSearchDisplayController_;
+    std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;
     base::json::Json categories_ = base::json::Json::array();
     bool loading_ = false;
 };

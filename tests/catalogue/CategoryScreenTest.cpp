@@ -9,9 +9,11 @@
 
 #include "catalogue/CatalogueScreens.h"
 #include "catalogue/TamvoProductCell_iPhone.h"
+#include "catalogue/TamvoProductFliterVC.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoProductManager.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
@@ -113,6 +115,31 @@ TEST_P(CategoryPhoneTest, AFailedFirstRequestLeavesNoRowsAndTheNextAppearanceAsk
     auto opened = tapRow("分类1");
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->title(), "分类1");
+}
+
+TEST_P(CategoryPhoneTest, TheSearchBarListsTheHistoryAndPushesAKeywordList) {
+    replyShop("GET", kCategoryAction, categoriesBody(3));
+    replyShop("POST", "goods!search.action",
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"1","name":"壳"}]})");
+    TamvoProductManager::shareManager()->addItemToSearchHisArray("Café case");
+    TamvoProductManager::shareManager()->addItemToSearchHisArray("cable");
+    showCategories();
+    ASSERT_TRUE(host().runUntil([&] { return rows() == 3; }));
+    ASSERT_TRUE(host().tap(*screen_->productSearchBar()));
+    ASSERT_TRUE(host().typeText("cafe"));
+    host().settle();
+    ASSERT_TRUE(screen_->productSearchDisplayController()->isShowingResults());
+    auto& results = screen_->productSearchDisplayController()->searchResultsTableView();
+    ASSERT_EQ(results.dataSource()->numberOfRowsInSection(results, 0), 1);
+    EXPECT_TRUE(host().findByText("Café case"));
+
+    ASSERT_TRUE(host().pressReturn());
+    host().advance(1);
+    auto list = std::dynamic_pointer_cast<TamvoProductFliterVC>(navigation()->viewControllers().back());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->list().keyWords(), "cafe");
+    EXPECT_FALSE(screen_->productSearchDisplayController()->isActive());
+    ASSERT_TRUE(host().runUntil([&] { return !list->list().isEmpty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, CategoryPhoneTest, ::testing::Values(kit::Idiom::Phone),

@@ -1,0 +1,129 @@
+#include "catalogue/TamvoCategoryVC_iPad.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/NotificationCenter.h"
+#include "catalogue/TamvoProductCell_iPad.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "gfx/Image.h"
+#include "kit/AlertView.h"
+#include "services/TamvoProductManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+void TamvoCategoryVC_iPad::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    root.setShadowColor(gfx::Color::darkGrey());
+    root.setShadowOffset({kShadowOffset, 0});
+    root.setShadowOpacity(kShadowOpacity);
+    root.setClipsToBounds(false);
+    productTableView_ = std::make_shared<kit::TableView>(root.bounds(), kit::TableViewStyle::Plain);
+    productTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    productTableView_->setBackgroundColor(gfx::Color::clear());
+    productTableView_->setTableFooterView(std::make_shared<kit::View>());
+    root.addSubview(productTableView_);
+}
+
+void TamvoCategoryVC_iPad::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<TamvoCategoryVC_iPad>(shared_from_this());
+    productTableView_->registerCellFactory(TamvoProductCell_iPad::kReuseIdentifier,
+                                           [] { return std::make_shared<TamvoProductCell_iPad>(); });
+    productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+}
+
+void TamvoCategoryVC_iPad::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    // An empty list (a failed first request, nothing stored) is asked again.
+    if (categories_.empty() && !loading_) getProductCategoryData();
+}
+
+void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {
+    lastSelectedRow_ = row;
+    if (lastSelectedRowObserver_) lastSelectedRowObserver_();
+}
+
+void TamvoCategoryVC_iPad::getProductCategoryData() {
+    loading_ = true;
+    ProgressHUD::startIsEnabled(false);
+    auto self = std::static_pointer_cast<TamvoCategoryVC_iPad>(shared_from_this());
+    TamvoProductManager::shareManager()->getProductCategoryInfo(
+        weak_calls::call(self, &TamvoCategoryVC_iPad::categoriesArrived));
+}
+
+void TamvoCategoryVC_iPad::categoriesArrived(const nlohmann::json& list) {
+    loading_ = false;
+    ProgressHUD::stop();
+    categories_ = list.is_array() ? list : base::json::Json::array();
+    productTableView_->reloadData();
+    refreshRightViewContentWithSelectedIndex(0);
+}
+
+void TamvoCategoryVC_iPad::refreshRightViewContentWithSelectedIndex(int row) {
+    auto list = rightVC_.lock();
+    if (!list || row < 0 || size_t(row) >= categories_.size()) return;
+    const auto& category = categories_[size_t(row)];
+    const std::string id = base::json::stringValue(category, "id");
+    list->setCategory_id(id);
+    list->setPath_id(base::json::stringValue(category, "path"));
+    list->setFilterType(GoodsList::kCategoryMode);
+    list->setCurrentPage(1);
+    if (!list->isViewLoaded()) list->view();
+    list->filterBtn().setHidden(true);
+    list->startLoadDataWithType();
+    base::NotificationCenter::defaultCenter().post(kCategorySelectNotification, id);
+}
+
+int TamvoCategoryVC_iPad::numberOfRowsInSection(kit::TableView&, int) {
+    return int(categories_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoCategoryVC_iPad::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<TamvoProductCell_iPad>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPad::kReuseIdentifier));
+    cell->showCategory(categories_.at(size_t(indexPath.row)), indexPath.row);
+    return cell;
+}
+
+double TamvoCategoryVC_iPad::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return TamvoProductCell_iPad::kRowHeight;
+}
+
+void TamvoCategoryVC_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                   const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (!isCanClick_) {
+        auto alert = std::make_shared<kit::AlertView>(
+            std::string(kBlockedTitle), std::string(kBlockedMessage), std::weak_ptr<kit::AlertViewDelegate>(),
+            std::string(kBlockedButton), std::vector<std::string>{});
+        alert->show();
+        return;
+    }
+    if (size_t(indexPath.row) >= categories_.size()) return;
+    if (indexPath.row == kRechargeRow) return showRecharge();
+    hideRecharge();
+    setLastSelectedRow(indexPath.row);
+    refreshRightViewContentWithSelectedIndex(indexPath.row);
+}
+
+void TamvoCategoryVC_iPad::showRecharge() {
+    auto list = rightVC_.lock();
+    if (!list) return;
+    if (!chargeVC_) chargeVC_ = createScreen("TamvoRechargeVC_iPad", kRechargeTitle);
+    auto& pane = *chargeVC_->view();
+    if (pane.superview() == list->view().get()) return;
+    pane.setFrame(list->view()->bounds());
+    pane.setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    list->view()->addSubview(chargeVC_->view());
+}
+
+void TamvoCategoryVC_iPad::hideRecharge() {
+    if (chargeVC_ && chargeVC_->isViewLoaded() && chargeVC_->view()->superview())
+        chargeVC_->view()->removeFromSuperview();
+}

@@ -1,0 +1,285 @@
+// The phone goods lists against the scripted server, driven as a person
+// would: sort, pull, tap a goods; and what a refused, unreadable or failed
+// reply leaves on screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RecordingGoodsDetail.h"
+#include "base/NotificationCenter.h"
+#include "catalogue/CatalogueScreens.h"
+#include "catalogue/KQPRDTBDelegate_iPhone.h"
+#include "catalogue/KQSegment.h"
+#include "catalogue/TamvoProductFliterVC_iPhone.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "services/TamvoProductManager.h"
+#include "support/ScreenTest.h"
+#include "ui/TamvoProductFliterCell_iPhone.h"
+#include "ui/TamvoScreens.h"
+#include "ui/UITableViewPull.h"
+
+namespace {
+
+constexpr const char* kGoodsListAction = "goods!goodsList.action";
+constexpr const char* kGoodsSearchAction = "goods!search.action";
+
+// A category of `total` goods; goods i costs 100 + i. Pages and price
+// order as the request asks.
+testing_support::FakeReply goodsListReply(const testing_support::RecordedRequest& request, int total) {
+    auto value = [&](const char* name) {
+        auto text = request.queryValue(name);
+        return text.empty() ? request.formValue(name) : text;
+    };
+    std::vector<int> ids(static_cast<size_t>(total), 0);
+    for (int i = 0; i < total; ++i) ids[size_t(i)] = i;
+    if (value("page.orderBy") == "price" && value("page.order") == "desc")
+        std::reverse(ids.begin(), ids.end());
+    const int page = std::max(1, std::atoi(value("page.pageNumber").c_str()));
+    nlohmann::json goods = nlohmann::json::array();
+    for (int i = (page - 1) * 10; i < std::min(total, page * 10); ++i) {
+        const int id = ids[size_t(i)];
+        nlohmann::json entry{{"goodsId", std::to_string(id)},
+                             {"name", "商品" + std::to_string(id)},
+                             {"description", "说明" + std::to_string(id)},
+                             {"price", std::to_string(100 + id) + ".00"},
+                             {"commentcount", id},
+                             {"level", id % 6}};
+        if (id % 2 == 0) entry["imgurl"] = "/goods" + std::to_string(id) + ".png";
+        goods.push_back(entry);
+    }
+    return testing_support::FakeReply::json(
+        nlohmann::json{{"ResultStatus", 200}, {"goodsList", goods}}.dump());
+}
+
+class GoodsListPhoneTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        catalogue_test::RecordingGoodsDetail::install();
+        registerCatalogueScreens();
+    }
+    void TearDown() override {
+        screen_.reset();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    void serveCategory(int total) {
+        server().handle(
+            "GET", shopPath(kGoodsListAction),
+            [total](const testing_support::RecordedRequest& r) { return goodsListReply(r, total); });
+    }
+    void showCategory() {
+        screen_ = std::dynamic_pointer_cast<TamvoProductFliterVC>(
+            createScreen("TamvoProductFliterVC_iPhone", "手机"));
+        ASSERT_TRUE(screen_);
+        screen_->setCategory_id("7");
+        screen_->setPath_id("1,7");
+        screen_->setTitle("手机");
+        show(screen_, true);
+        navigation()->setNavigationBarHidden(true);
+    }
+    size_t listRequests() const { return shopRequests("GET", kGoodsListAction).size(); }
+    int rows() const {
+        auto& table = *screen_->productTableView();
+        return table.dataSource()->numberOfRowsInSection(table, 0);
+    }
+    bool waitForRows(int count) {
+        return host().runUntil([&] { return rows() == count && !screen_->productTableView()->reloading(); });
+    }
+    std::string firstGoodsName() const {
+        return base::json::stringValue(*screen_->list().goodsAt(0), "name");
+    }
+    void tapSort(int index) {
+        ASSERT_TRUE(host().tap(*screen_->segment().buttonAt(index)));
+        host().settle();
+    }
+    void pullUp() {
+        // As a pull past the last row does: the table loads until the list ends it.
+        auto& table = *screen_->productTableView();
+        ASSERT_TRUE(table.footerView());
+        table.reloadTableViewDataSource(*table.footerView());
+        host().settle();
+    }
+
+    std::shared_ptr<TamvoProductFliterVC> screen_;
+};
+
+TEST_P(GoodsListPhoneTest, ACategorySortsByPricePagesToItsEndAndOpensAGoods) {
+    serveCategory(25);
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+    EXPECT_EQ(firstGoodsName(), "商品0");
+    EXPECT_TRUE(host().findByText("￥100.00"));
+    auto first = shopRequests("GET", kGoodsListAction).front();
+    EXPECT_EQ(first.queryValue("page.orderBy"), "salesVolume");
+    EXPECT_EQ(first.queryValue("page.order"), "desc");
+
+    // Price twice: ascending, then descending, and the order follows.
+    tapSort(1);
+    ASSERT_TRUE(host().runUntil([&] { return listRequests() == 2; }));
+    ASSERT_TRUE(waitForRows(10));
+    EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.order"), "asc");
+    EXPECT_FALSE(screen_->segment().arrow()->isHidden());
+    EXPECT_FALSE(screen_->segment().arrow()->isHighlighted());
+    tapSort(1);
+    ASSERT_TRUE(host().runUntil([&] { return listRequests() == 3 && firstGoodsName() == "商品24"; }));
+    EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.order"), "desc");
+    EXPECT_TRUE(screen_->segment().arrow()->isHighlighted());
+    host().advance(1.5);
+    EXPECT_TRUE(keepScreenshot("catalogue-list-" + idiomName() + ".png"));
+
+    // Pull-up to 20 and 25, then the list says it has everything.
+    pullUp();
+    ASSERT_TRUE(waitForRows(20));
+    pullUp();
+    ASSERT_TRUE(waitForRows(25));
+    EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.pageNumber"), "3");
+    pullUp();
+    EXPECT_EQ(hud().text, TamvoProductFliterVC::kAllLoadedText);
+    host().advance(1);
+    EXPECT_FALSE(screen_->productTableView()->reloading());
+    EXPECT_EQ(listRequests(), 5u);
+
+    // A goods opens its detail with its own summary; coming back asks nothing.
+    auto* cell = host().find<TamvoProductFliterCell_iPhone>(
+        [](TamvoProductFliterCell_iPhone& c) { return c.goodsViews().brandLabel->text() == "商品24"; });
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(host().tap(*cell));
+    host().advance(1);
+    auto detail = std::dynamic_pointer_cast<catalogue_test::RecordingGoodsDetail>(
+        navigation()->viewControllers().back());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->summary);
+    EXPECT_EQ(base::json::stringValue(*detail->summary, "goodsId"), "24");
+    EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+    navigation()->popViewControllerAnimated(false);
+    host().advance(1);
+    EXPECT_EQ(listRequests(), 5u);
+    EXPECT_EQ(rows(), 25);
+}
+
+TEST_P(GoodsListPhoneTest, FailuresKeepTheGoodsAndTheRightPictureShows) {
+    serveCategory(15);
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        bool noNetworkPicture;
+    };
+    const Case cases[] = {
+        {"status 999", [&] { replyShopStatus("GET", kGoodsListAction, 999); }, false},
+        {"unreadable",
+         [&] {
+             server().reply("GET", shopPath(kGoodsListAction), testing_support::FakeReply::text("<html>"));
+         },
+         true},
+        {"transport", [&] { server().dropConnection("GET", shopPath(kGoodsListAction)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const size_t before = listRequests();
+        pullUp();
+        ASSERT_TRUE(host().runUntil(
+            [&] { return listRequests() == before + 1 && !screen_->productTableView()->reloading(); }));
+        host().advance(1.5);
+        EXPECT_EQ(rows(), 10);
+        EXPECT_EQ(screen_->list().currentPage(), 1u);
+        EXPECT_TRUE(screen_->list().hasNextPage());
+        EXPECT_EQ(hud().kind == ProgressHUD::Kind::spinner, false);
+        EXPECT_EQ(screen_->productTableView()->isHidden(), c.noNetworkPicture);
+        EXPECT_EQ(screen_->filterBtn().isEnabled(), !c.noNetworkPicture);
+        if (c.noNetworkPicture && std::string(c.name) == "transport")
+            EXPECT_TRUE(keepScreenshot("catalogue-nonetwork-" + idiomName() + ".png"));
+        serveCategory(15);
+        if (c.noNetworkPicture) {
+            // The reload asks the failed page again and the goods come back.
+            auto* reload = host().findByText(TamvoProductFliterVC::kReloadTitle);
+            ASSERT_TRUE(reload);
+            ASSERT_TRUE(host().tap(*reload));
+            ASSERT_TRUE(waitForRows(15));
+            EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.pageNumber"), "2");
+            EXPECT_FALSE(screen_->productTableView()->isHidden());
+            auto& table = *screen_->productTableView();
+            table.reloadTableViewDataSource(*table.headerView());
+            ASSERT_TRUE(waitForRows(10));
+        }
+    }
+}
+
+TEST_P(GoodsListPhoneTest, AKeywordListSearchesAndAnEmptyReplyShowsTheNoGoodsPicture) {
+    replyShop("POST", kGoodsSearchAction, R"({"ResultStatus":200})");
+    screen_ = std::dynamic_pointer_cast<TamvoProductFliterVC>(createScreen("TamvoProductFliterVC", "搜索"));
+    ASSERT_TRUE(screen_);
+    screen_->setKeyWords("没有的东西");
+    screen_->setFilterType(GoodsList::kKeywordMode);
+    show(screen_, true);
+    navigation()->setNavigationBarHidden(true);
+    ASSERT_TRUE(host().runUntil([&] { return !screen_->emptyProductView().isHidden(); }));
+    auto request = shopRequests("POST", kGoodsSearchAction);
+    ASSERT_EQ(request.size(), 1u);
+    EXPECT_EQ(request.front().formValue("goods.name"), "没有的东西");
+    EXPECT_TRUE(screen_->filterBtn().isHidden());
+    EXPECT_TRUE(screen_->productTableView()->isHidden());
+    host().advance(1.5);
+    EXPECT_TRUE(keepScreenshot("catalogue-empty-" + idiomName() + ".png"));
+
+    // The list's own search field asks the new keyword from page 1 and keeps it in the history.
+    replyShop("POST", kGoodsSearchAction,
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"5","name":"手机壳"}]})");
+    ASSERT_TRUE(host().tap(screen_->searchField()));
+    ASSERT_TRUE(host().typeText(" 手机 "));
+    ASSERT_TRUE(host().pressReturn());
+    ASSERT_TRUE(host().runUntil([&] { return rows() == 1; }));
+    request = shopRequests("POST", kGoodsSearchAction);
+    ASSERT_EQ(request.size(), 2u);
+    EXPECT_EQ(request.back().formValue("goods.name"), "手机");
+    EXPECT_EQ(request.back().formValue("page.pageNumber"), "1");
+    EXPECT_FALSE(screen_->productTableView()->isHidden());
+    EXPECT_EQ(TamvoProductManager::shareManager()->searchHisArray().back(), "手机");
+}
+
+TEST_P(GoodsListPhoneTest, AFilterAsksItsGoodsFromPageOneAndAClearedFilterReturnsToTheCategory) {
+    serveCategory(25);
+    replyShop("POST", "goods!searchOfParams.action",
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"90","name":"滤后商品"}]})");
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+    pullUp();
+    ASSERT_TRUE(waitForRows(20));
+
+    base::NotificationCenter::defaultCenter().post(
+        TamvoProductFliterVC_iPhone::kFilterNotification, {},
+        {{"goodsCategory.id", std::string("7")}, {"goods.brand.id", std::string("3")}});
+    ASSERT_TRUE(waitForRows(1));
+    auto filtered = shopRequests("POST", "goods!searchOfParams.action");
+    ASSERT_EQ(filtered.size(), 1u);
+    EXPECT_EQ(filtered.front().formValue("goods.brand.id"), "3");
+    EXPECT_EQ(filtered.front().formValue("goodsCategory.path"), "1,7");
+    EXPECT_EQ(filtered.front().formValue("page.pageNumber"), "1");
+
+    // The panel cleared to the category alone: the category again, page 1.
+    base::NotificationCenter::defaultCenter().post(TamvoProductFliterVC_iPhone::kFilterNotification, {},
+                                                   {{"goodsCategory.id", std::string("7")}});
+    ASSERT_TRUE(waitForRows(10));
+    EXPECT_EQ(screen_->list().filterType(), GoodsList::kCategoryMode);
+    EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.pageNumber"), "1");
+    EXPECT_EQ(shopRequests("POST", "goods!searchOfParams.action").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, GoodsListPhoneTest, ::testing::Values(kit::Idiom::Phone),
+                         ::testing_support::IdiomTestName());
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The tablet products tab against the scripted server: the category list
+// points the goods list beside it, the third row lays the recharge screen
+// over it once, tiles open their own goods, and the root's keyword search.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "RecordingGoodsDetail.h"
+#include "base/NotificationCenter.h"
+#include "catalogue/CatalogueScreens.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "support/ScreenTest.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoProductFliterCell_iPad.h"
+#include "ui/TamvoScreens.h"
+#include "ui/UITableViewPull.h"
+
+namespace {
+
+constexpr const char* kTabletCategoryAction = "goods!goodsCategoryList.action";
+constexpr const char* kTabletGoodsListAction = "goods!goodsList.action";
+constexpr const char* kTabletSearchAction = "goods!search.action";
+
+std::string tabletCategories(int count) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"id", std::to_string(10 + i)},
+                        {"name", "分类" + std::to_string(i)},
+                        {"metaDescription", "说明" + std::to_string(i)},
+                        {"iconPath", "/icon.png"},
+                        {"path", "1," + std::to_string(10 + i)}});
+    return nlohmann::json{{"ResultStatus", 200}, {"goodsCategoryList", list}}.dump();
+}
+
+// Seven goods of the asked category, named after it.
+testing_support::FakeReply tabletGoods(const std::string& prefix) {
+    nlohmann::json goods = nlohmann::json::array();
+    for (int i = 0; i < 7; ++i)
+        goods.push_back({{"goodsId", prefix + "-" + std::to_string(i)},
+                         {"name", prefix + "商品" + std::to_string(i)},
+                         {"description", "说明"},
+                         {"price", std::to_string(10 * (i + 1)) + ".00"},
+                         {"commentcount", i},
+                         {"level", i % 6}});
+    return testing_support::FakeReply::json(
+        nlohmann::json{{"ResultStatus", 200}, {"goodsList", goods}}.dump());
+}
+
+class ProductsTabletTest : public testing_support::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        kit::ClassRegistry::shared().clear();
+        catalogue_test::RecordingGoodsDetail::install();
+        registerCatalogueScreens();
+        replyShop("GET", kTabletCategoryAction, tabletCategories(5));
+        server().handle("GET", shopPath(kTabletGoodsListAction),
+                        [](const testing_support::RecordedRequest& r) {
+                            return tabletGoods("c" + r.queryValue("goodsCategory.id"));
+                        });
+        server().handle("POST", shopPath(kTabletSearchAction), [](const testing_support::RecordedRequest& r) {
+            return tabletGoods("k" + r.formValue("goods.name"));
+        });
+    }
+    void TearDown() override {
+        screen_.reset();
+        kit::ClassRegistry::shared().clear();
+        ScreenTest::TearDown();
+    }
+    TamvoProductFliterVC_iPad& list() { return *screen_->productList(); }
+    int listRows() {
+        auto& table = *list().productTableView();
+        return table.dataSource()->numberOfRowsInSection(table, 0);
+    }
+    std::string firstName() {
+        const auto* goods = list().list().goodsAt(0);
+        return goods ? base::json::stringValue(*goods, "name") : std::string();
+    }
+    bool tapCategory(int row) {
+        auto& table = *screen_->leftViewController()->productTableView();
+        table.delegate()->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(row, 0));
+        host().settle();
+        return true;
+    }
+
+    std::shared_ptr<TamvoProductVC_iPad> screen_;
+};
+
+TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverOnceAndATileOpensItsGoods) {
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    ASSERT_TRUE(screen_);
+    show(screen_, false);
+    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; }));
+    EXPECT_EQ(postCount(TamvoCategoryVC_iPad::kCategorySelectNotification), 1);
+    // Seven goods: four rows, the last right tile hidden.
+    host().advance(1);
+    auto tiles = host().findAll<TamvoProductFliterCell_iPad>();
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_TRUE(host().findByText("c10商品6"));
+    EXPECT_TRUE(keepScreenshot("catalogue-list-" + idiomName() + ".png"));
+
+    // Row 2 twice: one recharge overlay; row 3 takes it away and loads its goods.
+    tapCategory(2);
+    tapCategory(2);
+    auto charge = screen_->leftViewController()->chargeVC();
+    ASSERT_TRUE(charge);
+    int overlays = 0;
+    for (const auto& sub : list().view()->subviews()) overlays += sub == charge->view();
+    EXPECT_EQ(overlays, 1);
+    EXPECT_TRUE(keepScreenshot("catalogue-categories-" + idiomName() + ".png"));
+    tapCategory(3);
+    EXPECT_EQ(charge->view()->superview(), nullptr);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c13商品0"; }));
+    EXPECT_EQ(screen_->leftViewController()->lastSelectedRow(), 3);
+    EXPECT_EQ(shopRequests("GET", kTabletGoodsListAction).back().queryValue("page.pageNumber"), "1");
+    tapCategory(2);
+    EXPECT_EQ(screen_->leftViewController()->chargeVC(), charge) << "made once and kept";
+    tapCategory(1);
+
+    // The right tile of the second row is goods 3.
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c11商品0"; }));
+    host().advance(1);
+    auto* tile = host().find<TamvoProductFliterView_iPad>([](TamvoProductFliterView_iPad& t) {
+        return t.goodsViews().brandLabel->text() == "c11商品3" && !t.isHidden();
+    });
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->indexPath(), (TamvoTilePath{0, 1, 1}));
+    ASSERT_TRUE(host().tap(*tile));
+    host().advance(1);
+    auto pane = screen_->rightViewController();
+    auto detail =
+        std::dynamic_pointer_cast<catalogue_test::RecordingGoodsDetail>(pane->viewControllers().back());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(base::json::stringValue(*detail->summary, "goodsId"), "c11-3");
+    EXPECT_FALSE(screen_->leftViewController()->isCanClick());
+    tapCategory(4);
+    EXPECT_TRUE(visibleAlert());
+    // A goods put in the cart returns the pane to the list.
+    base::NotificationCenter::defaultCenter().post(TamvoProductFliterVC_iPad::kAddedToCartNotification);
+    host().advance(1);
+    EXPECT_EQ(pane->viewControllers().size(), 1u);
+    EXPECT_TRUE(screen_->leftViewController()->isCanClick());
+}
+
+TEST_P(ProductsTabletTest, TheRootsKeywordSearchShowsTheKeywordsGoodsWithoutTheFilterButton) {
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    show(screen_, false);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    base::NotificationCenter::defaultCenter().post(TamvoProductFliterVC_iPad::kSearchActionNotification, {},
+                                                   {{"name", std::string("手机")}});
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "k手机商品0"; }));
+    EXPECT_TRUE(list().filterBtn().isHidden());
+    EXPECT_EQ(list().list().filterType(), GoodsList::kKeywordMode);
+}
+
+TEST_P(ProductsTabletTest, AnEmptyListAfterAFailedFirstRequestIsAskedAgainOnTheNextAppearance) {
+    server().dropConnection("GET", shopPath(kTabletCategoryAction));
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    show(screen_, false);
+    auto categories = screen_->leftViewController();
+    ASSERT_TRUE(host().runUntil([&] {
+        return shopRequests("GET", kTabletCategoryAction).size() == 1 &&
+               hud().kind == ProgressHUD::Kind::hidden;
+    }));
+    EXPECT_TRUE(categories->categories().empty());
+    EXPECT_EQ(postCount(TamvoCategoryVC_iPad::kCategorySelectNotification), 0) << "no row 0 to point at";
+
+    replyShop("GET", kTabletCategoryAction, tabletCategories(3));
+    categories->viewWillAppear(false);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    EXPECT_EQ(categories->categories().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablet, ProductsTabletTest, ::testing::Values(kit::Idiom::Tablet),
+                         ::testing_support::IdiomTestName());
+
+}  // namespace
