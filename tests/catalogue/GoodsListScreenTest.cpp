@@ -27,6 +27,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
 
+namespace goods_list_screen_test {
+
 namespace {
 
 constexpr const char* kGoodsListAction = "goods!goodsList.action";
@@ -283,3 +285,5 @@ INSTANTIATE_TEST_SUITE_P(Phone, GoodsListPhoneTest, ::testing::Values(kit::Idiom
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace goods_list_screen_test

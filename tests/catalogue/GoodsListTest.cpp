@@ -10,6 +10,8 @@
 #include "catalogue/GoodsList.h"
 #include "ui/TamvoGoodsFacts.h"
 
+namespace goods_list_test {
+
 namespace {
 
 nlohmann::json goodsListPage(int first, int count) {
@@ -188,3 +190,5 @@ TEST(GoodsListTest, GoodsFactsShowThePriceAsSentAndNoPictureWithoutImgurl) {
 }
 
 }  // namespace
+
+}  // namespace goods_list_test

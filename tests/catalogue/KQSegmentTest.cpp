@@ -11,6 +11,8 @@
 #include "kit/ImageView.h"
 #include "support/TestFixture.h"
 
+namespace kq_segment_test {
+
 namespace {
 
 class KQSegmentTest : public testing_support::TamvoTest {
@@ -59,3 +61,5 @@ TEST_F(KQSegmentTest, ALaterLayoutPlacesTheButtonsItBuiltOnce) {
 }
 
 }  // namespace
+
+}  // namespace kq_segment_test

@@ -24,6 +24,8 @@
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
 
+namespace products_tablet_test {
+
 namespace {
 
 constexpr const char* kTabletCategoryAction = "goods!goodsCategoryList.action";
@@ -184,3 +186,5 @@ INSTANTIATE_TEST_SUITE_P(Tablet, ProductsTabletTest, ::testing::Values(kit::Idio
                          ::testing_support::IdiomTestName());
 
 }  // namespace
+
+}  // namespace products_tablet_test

@@ -15,6 +15,8 @@
 #include "services/TamvoProductManager.h"
 #include "support/ScreenTest.h"
 
+namespace search_display_test {
+
 namespace {
 
 TEST(SearchHistoryFilterTest, ListsTheEntriesContainingTheTextIgnoringCaseAndAccents) {
@@ -82,3 +84,5 @@ TEST_P(SearchDisplayScreenTest, TheSearchButtonKeepsTheKeywordAndStartsItsSearch
 TAMVO_BOTH_IDIOMS(SearchDisplayScreenTest);
 
 }  // namespace
+
+}  // namespace search_display_test
