@@ -132,6 +132,8 @@ TEST_P(GoodsPackagesScreenTest, AGoodsOpensInTheListsPlace) {
     ASSERT_EQ(stack.size(), 2u);
     auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(stack.back());
     ASSERT_TRUE(detail);
+    // The detail's request may still be on its way to the server.
+    ASSERT_TRUE(runUntil([&] { return !shopRequests("GET", "goods!goodsDetial.action").empty(); }));
     EXPECT_EQ(shopRequests("GET", "goods!goodsDetial.action").back().queryValue("id"), "103");
 }
 
