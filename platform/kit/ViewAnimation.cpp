@@ -10,10 +10,9 @@
 
 namespace kit {
 
-namespace {
-
-// One completion shared by every property animation of a block.
-struct BlockGroup {
+// One completion shared by every property animation of a block (outside
+// the anonymous namespace: AnimationTransaction, a named class, holds it).
+struct AnimationBlockGroup {
     View::Completion completion;
     int pending = 0;
     bool finished = true;
@@ -31,6 +30,8 @@ struct BlockGroup {
         call(finished);
     }
 };
+
+namespace {
 
 TimingFunction curveOf(unsigned options) {
     switch (options & (3u << 16)) {
@@ -63,7 +64,7 @@ class AnimationTransaction {
         double duration = 0;
         double delay = 0;
         unsigned options = 0;
-        std::shared_ptr<BlockGroup> group;
+        std::shared_ptr<AnimationBlockGroup> group;
         std::vector<Recorded> recorded;
     };
 
@@ -129,7 +130,7 @@ void View::animate(double duration, const std::function<void()>& animations, Com
 
 void View::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
                    Completion completion) {
-    auto group = std::make_shared<BlockGroup>();
+    auto group = std::make_shared<AnimationBlockGroup>();
     group->completion = std::move(completion);
     auto& frames = AnimationTransaction::stack();
     frames.push_back({duration, std::max(0.0, delay), options, group, {}});
