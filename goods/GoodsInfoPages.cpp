@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/Text.h"
 #include "goods/GoodsVariantModel.h"
 
 namespace {
@@ -62,33 +63,6 @@ std::optional<std::string> goodsInfoPagePath(const Json& goodsParams, GoodsInfoT
     return path;
 }
 
-std::string escapeGoodsHtml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string goodsParamsPage(const Json& allParams) {
     std::string rows;
     if (allParams.is_array()) {
@@ -102,8 +76,8 @@ std::string goodsParamsPage(const Json& allParams) {
                     values += goodsJsonText(value, "name");
                 }
             }
-            rows += "<tr><th>" + escapeGoodsHtml(goodsJsonText(parameter, "name")) + "</th><td>" +
-                    escapeGoodsHtml(values) + "</td></tr>";
+            rows += "<tr><th>" + base::text::htmlEscaped(goodsJsonText(parameter, "name")) + "</th><td>" +
+                    base::text::htmlEscaped(values) + "</td></tr>";
         }
     }
     if (rows.empty()) return "<h3>规格参数</h3><p>本商品暂无规格参数。</p>";

@@ -28,5 +28,3 @@ std::string wrapGoodsPage(std::string_view head, std::string_view fragment, std:
 
 // A downloaded page can be shown: a 2xx answer whose body is UTF-8.
 bool goodsPageReadable(long statusCode, std::string_view body);
-
-std::string escapeGoodsHtml(std::string_view text);

@@ -39,6 +39,9 @@ FormFields formDecode(std::string_view body);
 // Without leading and trailing white space and line ends (Unicode spaces included).
 std::string trim(std::string_view text);
 
+// Keeps text safe inside an HTML page: & < > " ' become entities.
+std::string htmlEscaped(std::string_view text);
+
 // Whether `text` contains `part` when case and diacritics are ignored
 // ("Café" contains "cafe"). An empty `part` is never contained, as the
 // platform's substring search answers.

@@ -25,8 +25,5 @@ std::string memberDisplayName(Database& db, std::int64_t memberId);
 // Number of characters (code points) of UTF-8 text, for length limits.
 std::size_t characterCount(std::string_view text);
 
-// Keeps text safe inside an HTML page.
-std::string htmlEscaped(std::string_view text);
-
 }  // namespace catalogue
 }  // namespace server

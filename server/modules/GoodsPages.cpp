@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Text.h"
 #include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "server/modules/CatalogueFormat.h"
@@ -25,7 +26,7 @@ const char* suffixOf(GoodsPages::Page page) {
 }
 
 std::string introduction(Database& db, const DbRow& goods, const std::string& imageBase) {
-    using catalogue::htmlEscaped;
+    using base::text::htmlEscaped;
     const auto id = goods.integer("id");
     std::string html = fmt::format("<h3>{}</h3>\n<p>{}</p>\n", htmlEscaped(goods.text("name")),
                                    htmlEscaped(goods.text("introduction")));
@@ -53,7 +54,7 @@ std::string packList(Database& db, const DbRow& goods) {
     std::string html = "<h3>包装清单</h3>\n<ul>\n";
     for (const auto& line : db.query("SELECT text FROM goods_pack_item WHERE goods_id = ? ORDER BY position",
                                      {goods.integer("id")})) {
-        html += fmt::format("<li>{}</li>\n", catalogue::htmlEscaped(line.text("text")));
+        html += fmt::format("<li>{}</li>\n", base::text::htmlEscaped(line.text("text")));
     }
     return html + "</ul>\n";
 }
@@ -63,7 +64,7 @@ std::string afterSale(const DbRow& goods) {
         "<h3>售后服务</h3>\n<p>{}享受全国联保，凭发票享受一年免费保修。</p>\n"
         "<p>签收之日起七天内可无理由退货，十五天内出现性能故障可换货。</p>\n"
         "<p>客服热线：400-800-1234（每天 9:00-21:00）。</p>\n",
-        catalogue::htmlEscaped(goods.text("name")));
+        base::text::htmlEscaped(goods.text("name")));
 }
 
 }  // namespace
