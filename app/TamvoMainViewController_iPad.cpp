@@ -4,6 +4,7 @@
 #include "app/TamvoRootShared.h"
 #include "app/TamvoTabTable.h"
 #include "base/Json.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -43,6 +44,13 @@ void TamvoMainViewController_iPad::loadView() {
     containerView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     containerView_->setAutoresizesSubviews(true);
     root.addSubview(containerView_);
+
+    // Above the container, so every tab's screen has it at its top right.
+    searchBar_ = std::make_shared<kit::SearchBar>(gfx::Rect{bounds.size.width - kSearchBarWidth - 8, 2,
+                                                            kSearchBarWidth, kit::SearchBar::defaultHeight});
+    searchBar_->setAutoresizingMask(kit::FlexibleLeftMargin);
+    searchBar_->setPlaceholder(kSearchPlaceholder);
+    root.addSubview(searchBar_);
 
     mainTabBar_ = std::make_shared<kit::TabBar>(
         gfx::Rect{0, barTop, bounds.size.width - kSignButtonWidth, kTabBarHeight});
@@ -95,7 +103,14 @@ void TamvoMainViewController_iPad::initMainView() {
     shown->view()->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     containerView_->addSubview(shown->view());
     setTitle(shown->title());
-    // The tablet search bar's delegate is not built yet; it will be handed this root here.
+    searchDisplayController_ = kit::SearchDisplayController::make(searchBar_, view());
+    searchDisplayDelegate_ = std::make_shared<TamvoSearchDisplayDelegate_iPad>();
+    searchDisplayDelegate_->setCurrentVC(shared_from_this());
+    searchDisplayDelegate_->setSearchDisplayController(searchDisplayController_);
+    searchBar_->setDelegate(searchDisplayDelegate_);
+    searchDisplayController_->setDelegate(searchDisplayDelegate_);
+    searchDisplayController_->setSearchResultsDataSource(searchDisplayDelegate_);
+    searchDisplayController_->setSearchResultsDelegate(searchDisplayDelegate_);
 }
 
 void TamvoMainViewController_iPad::initNotifi() {

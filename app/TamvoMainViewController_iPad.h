@@ -9,6 +9,8 @@
 
 #include "app/TamvoRootModals.h"
 #include "kit/AlertView.h"
+#include "kit/SearchBar.h"
+#include "kit/SearchDisplayController.h"
 #include "kit/TabBar.h"
 #include "kit/ViewController.h"
 
@@ -20,6 +22,8 @@ class Button;
 class Control;
 }  // namespace kit
 
+class TamvoSearchDisplayDelegate_iPad;
+
 class TamvoMainViewController_iPad : public kit::ViewController,
                                      public kit::TabBarDelegate,
                                      public kit::AlertViewDelegate {
@@ -29,6 +33,8 @@ class TamvoMainViewController_iPad : public kit::ViewController,
     static constexpr double kSignButtonWidth = 120;
     static constexpr double kCartFlipDuration = 0.5;
     static constexpr int kSignAlertTag = 21;
+    static constexpr double kSearchBarWidth = 260;
+    static constexpr const char* kSearchPlaceholder = "搜索商品";
     static constexpr const char* kSignButtonTitle = "每日签到";
     static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
     static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
@@ -40,6 +46,11 @@ class TamvoMainViewController_iPad : public kit::ViewController,
     const std::shared_ptr<kit::View>& containerView() const { return containerView_; }
     kit::Button* signButton() const { return signButton_.get(); }
     int selectedIndex() const { return selectedIndex_; }
+    // The one goods search of every tab, top right over the tabs' screens.
+    const std::shared_ptr<kit::SearchBar>& searchBar() const { return searchBar_; }
+    const std::shared_ptr<TamvoSearchDisplayDelegate_iPad>& searchDisplayDelegate() const {
+        return searchDisplayDelegate_;
+    }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -68,6 +79,9 @@ class TamvoMainViewController_iPad : public kit::ViewController,
     std::shared_ptr<kit::TabBar> mainTabBar_;
     std::shared_ptr<kit::View> containerView_;
     std::shared_ptr<kit::Button> signButton_;
+    std::shared_ptr<kit::SearchBar> searchBar_;
+    std::shared_ptr<kit::SearchDisplayController> searchDisplayController_;
+    std::shared_ptr<TamvoSearchDisplayDelegate_iPad> searchDisplayDelegate_;
     int selectedIndex_ = 0;
     TamvoRootModals modals_;
 };

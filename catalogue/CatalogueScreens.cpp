@@ -1,11 +1,14 @@
 #include "catalogue/CatalogueScreens.h"
 
+#include <memory>
+
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "kit/ClassRegistry.h"
+#include "ui/TamvoTourStops.h"
 
 namespace {
 
@@ -14,6 +17,35 @@ template <class Screen>
 void registerCatalogueScreen(const char* name) {
     auto& registry = kit::ClassRegistry::shared();
     if (!registry.isRegistered(name)) registry.registerClass<Screen>(name);
+}
+
+// The tour's goods list: the sample shop's phones.
+constexpr const char* kCatalogueTourCategoryId = "1";
+constexpr const char* kCatalogueTourCategoryName = "手机";
+constexpr const char* kCatalogueTourListPhone = "TamvoTourGoodsList_iPhone";
+constexpr const char* kCatalogueTourFilterPhone = "TamvoTourGoodsFilter_iPhone";
+
+class CatalogueTourList : public TamvoProductFliterVC_iPhone {
+  public:
+    CatalogueTourList() {
+        setTitle(kCatalogueTourCategoryName);
+        setCategory_id(kCatalogueTourCategoryId);
+    }
+};
+
+// The tour's filter stop shows the list with its panel open.
+class CatalogueTourFilter : public CatalogueTourList {
+  public:
+    void viewDidAppear(bool animated) override {
+        CatalogueTourList::viewDidAppear(animated);
+        if (!isParaFliterOpen()) paraFliterBtnTapped(filterBtn());
+    }
+};
+
+template <class Stop>
+void registerCatalogueTourStop(const char* className) {
+    kit::ClassRegistry::shared().registerClass(className, [] { return std::make_shared<Stop>(); });
+    TamvoTourStops::add({className, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
 }
 
 }  // namespace
@@ -25,4 +57,6 @@ void registerCatalogueScreens() {
     registerCatalogueScreen<TamvoProductVC_iPad>("TamvoProductVC_iPad");
     registerCatalogueScreen<TamvoProductFliterVC>("TamvoProductFliterVC");
     registerCatalogueScreen<TamvoProductFliterVC_iPhone>("TamvoProductFliterVC_iPhone");
+    registerCatalogueTourStop<CatalogueTourList>(kCatalogueTourListPhone);
+    registerCatalogueTourStop<CatalogueTourFilter>(kCatalogueTourFilterPhone);
 }

@@ -74,7 +74,7 @@ void TamvoCategoryVC_iPad::refreshRightViewContentWithSelectedIndex(int row) {
     list->setFilterType(GoodsList::kCategoryMode);
     list->setCurrentPage(1);
     if (!list->isViewLoaded()) list->view();
-    list->filterBtn().setHidden(true);
+    list->filterBtn().setHidden(false);
     list->startLoadDataWithType();
     base::NotificationCenter::defaultCenter().post(kCategorySelectNotification, id);
 }

@@ -9,6 +9,7 @@
 #include "base/RunLoop.h"
 #include "catalogue/KQPRDTBDelegate_iPad.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductParaFliter.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -31,6 +32,47 @@ void TamvoProductFliterVC_iPad::initNotifi() {
                         &TamvoProductFliterVC_iPad::receiveSearchNotification);
     weak_calls::observe(self, kFilterNotification, &TamvoProductFliterVC_iPad::filterNotified);
     weak_calls::observe(self, kAddedToCartNotification, &TamvoProductFliterVC_iPad::addNewItemToShopCart);
+}
+
+void TamvoProductFliterVC_iPad::viewDidLoad() {
+    TamvoProductFliterVC::viewDidLoad();
+    // Made once: its choices stay across openings and categories until cleared.
+    paraFliter_ = std::make_shared<TamvoProductParaFliter_iPad>();
+    paraFliter_->setTopViewController(std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this()));
+    paraFliterNav_ = std::make_shared<kit::NavigationController>(paraFliter_);
+    paraFliterNav_->setNavigationBarHidden(true);
+    addChildViewController(paraFliterNav_);
+    // Loaded now, so it hears the category list's first choice.
+    paraFliterNav_->view();
+}
+
+bool TamvoProductFliterVC_iPad::isParaFliterOpen() const {
+    return paraFliterNav_ && paraFliterNav_->isViewLoaded() && paraFliterNav_->view()->superview();
+}
+
+void TamvoProductFliterVC_iPad::paraFliterBtnTapped(kit::Control&) {
+    auto* navigation = navigationController();
+    kit::View* container = navigation ? navigation->view()->superview() : nullptr;
+    kit::View* outer = container ? container->superview() : nullptr;
+    if (!paraFliterNav_ || !outer) return;
+    const gfx::Point centre = container->center();
+    if (isParaFliterOpen()) {
+        paraFliterNav_->view()->removeFromSuperview();
+        productTableView()->setUserInteractionEnabled(true);
+        kit::View::animate(kPanelSlideDuration, [container, centre] {
+            container->setCenter({centre.x + kPanelWidth, centre.y});
+        });
+        return;
+    }
+    const gfx::Rect frame = container->frame();
+    paraFliterNav_->view()->setFrame(gfx::Rect{frame.origin.x + frame.size.width - kPanelWidth,
+                                               frame.origin.y, kPanelWidth, frame.size.height});
+    outer->insertSubviewBelow(paraFliterNav_->view(), container);
+    paraFliter_->setCategory_id(list_.categoryId());
+    productTableView()->setUserInteractionEnabled(false);
+    kit::View::animate(kPanelSlideDuration, [container, centre] {
+        container->setCenter({centre.x - kPanelWidth, centre.y});
+    });
 }
 
 void TamvoProductFliterVC_iPad::viewWillAppear(bool animated) {

@@ -9,6 +9,10 @@
 #include "catalogue/TamvoProductFliterVC.h"
 
 class TamvoCategoryVC_iPad;
+class TamvoProductParaFliter_iPad;
+namespace kit {
+class NavigationController;
+}
 
 class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
   public:
@@ -20,11 +24,19 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     static constexpr double kAllLoadedReloadDelay = 1.0;
     static constexpr double kSortBarX = 228;
     static constexpr double kSortBarY = 12;
+    static constexpr double kPanelWidth = 260;
+    static constexpr double kPanelSlideDuration = 0.5;
 
     std::shared_ptr<TamvoCategoryVC_iPad> leftViewController() const { return leftViewController_.lock(); }
     void setLeftViewController(const std::shared_ptr<TamvoCategoryVC_iPad>& categories);
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The filter button and the panel's done button: the pane moves left to
+    // uncover the panel, or back over it.
+    void paraFliterBtnTapped(kit::Control& sender) override;
+    bool isParaFliterOpen() const;
+    const std::shared_ptr<TamvoProductParaFliter_iPad>& paraFliter() const { return paraFliter_; }
     void viewWillDisappear(bool animated) override;
 
     // A keyword from the root's search bar: keyword mode from page 1, no filter button.
@@ -51,4 +63,6 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     void filterNotified(const base::Notification& notification);
 
     std::weak_ptr<TamvoCategoryVC_iPad> leftViewController_;
+    std::shared_ptr<TamvoProductParaFliter_iPad> paraFliter_;
+    std::shared_ptr<kit::NavigationController> paraFliterNav_;
 };

@@ -127,6 +127,25 @@ TEST_F(MainTabletTest, KeywordSearchShowsTheGoodsListOfTheProductsTab) {
     EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kProducts).view().get());
 }
 
+TEST_F(MainTabletTest, TheRootSearchBarSearchesFromEveryTab) {
+    kit::ClassRegistry::shared().registerClass<PanedProducts>("TamvoProductVC_iPad");
+    startPastGuide(kit::Idiom::Tablet);
+    auto& searchBar = *tabletRoot().searchBar();
+    // One bar, top right, over whatever tab shows.
+    EXPECT_EQ(searchBar.superview(), root_->view().get());
+    EXPECT_GT(searchBar.frame().origin.x, root_->view()->bounds().size.width / 2);
+    ASSERT_TRUE(tapTab(2));
+    host_->settle();
+    EXPECT_FALSE(searchBar.isHidden());
+
+    ASSERT_TRUE(host_->tap(searchBar));
+    ASSERT_TRUE(host_->typeText("手机"));
+    ASSERT_TRUE(host_->pressReturn());
+    host_->settle();
+    EXPECT_EQ(tabletRoot().selectedIndex(), TamvoTabTable::kProducts);
+    EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kProducts).view().get());
+}
+
 TEST_F(MainTabletTest, SignInWhileLoggedOutOffersTheLogin) {
     startPastGuide(kit::Idiom::Tablet);
     for (const bool confirm : {false, true}) {

@@ -11,8 +11,11 @@
 #include "RecordingGoodsDetail.h"
 #include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
+#include "catalogue/FilterChoices.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoParaDetailFliter.h"
 #include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductParaFliter.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -151,6 +154,52 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     host().advance(1);
     EXPECT_EQ(pane->viewControllers().size(), 1u);
     EXPECT_TRUE(screen_->leftViewController()->isCanClick());
+}
+
+TEST_P(ProductsTabletTest, TheFilterPanelOpensBesideThePaneAndItsChoiceAsksTheMatchingGoods) {
+    replyShop("GET", "goods!allParams.action",
+              R"({"ResultStatus":200,"brandlist":[{"brand_name":"甲","brand_id":"b1"}],
+                  "attributeList":[{"name":"网络","propertyIndex":3,"list":["3G","4G"]}]})");
+    replyShop("POST", "goods!searchOfParams.action",
+              R"({"ResultStatus":200,"goodsList":[{"goodsId":"9","name":"滤后商品"}]})");
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    show(screen_, false);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    auto& panel = *list().paraFliter();
+    // The category list's choice reached the panel, which asked its parameters.
+    ASSERT_TRUE(host().runUntil([&] { return panel.choices()->rowCount() == 2; }));
+    EXPECT_EQ(panel.category_id(), "10");
+    host().advance(1);
+    ASSERT_FALSE(list().filterBtn().isHidden());
+    const double centreX = screen_->view()->center().x;
+    ASSERT_TRUE(host().tap(list().filterBtn()));
+    host().advance(1);
+    EXPECT_TRUE(list().isParaFliterOpen());
+    EXPECT_EQ(screen_->view()->center().x, centreX - TamvoProductFliterVC_iPad::kPanelWidth);
+    EXPECT_FALSE(list().productTableView()->isUserInteractionEnabled());
+
+    auto& rows = *panel.paraFliterTableView();
+    rows.delegate()->didSelectRowAtIndexPath(rows, kit::IndexPath{1, 0});
+    host().advance(1);
+    auto values = std::dynamic_pointer_cast<TamvoParaDetailFliter_iPad>(
+        panel.navigationController()->viewControllers().back());
+    ASSERT_TRUE(values);
+    values->paraTableView()->delegate()->didSelectRowAtIndexPath(*values->paraTableView(),
+                                                                 kit::IndexPath{1, 0});
+    host().advance(1);
+    EXPECT_TRUE(host().findByText("4G"));
+    EXPECT_TRUE(keepScreenshot("catalogue-filter-" + idiomName() + ".png"));
+
+    ASSERT_TRUE(host().tap(panel.doneButton()));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "滤后商品"; }));
+    host().advance(1);
+    EXPECT_FALSE(list().isParaFliterOpen());
+    EXPECT_EQ(screen_->view()->center().x, centreX);
+    EXPECT_TRUE(list().productTableView()->isUserInteractionEnabled());
+    auto asked = shopRequests("POST", "goods!searchOfParams.action");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().formValue("goods.goodsAttributeValue3"), "4G");
+    EXPECT_EQ(asked.front().formValue("goodsCategory.id"), "10");
 }
 
 TEST_P(ProductsTabletTest, TheRootsKeywordSearchShowsTheKeywordsGoodsWithoutTheFilterButton) {
