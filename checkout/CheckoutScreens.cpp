@@ -1,6 +1,7 @@
 #include "checkout/CheckoutScreens.h"
 
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
+#include "checkout/TamvoFillUserInfoVC_Twins.h"
 #include "checkout/TamvoOrderPayViewController_iPad.h"
 #include "checkout/TamvoOrderPayViewController_iPhone.h"
 #include "checkout/TamvoRechargeVC_Twins.h"
@@ -45,6 +46,8 @@ void registerCheckoutScreens() {
         "TamvoChangeAddressViewController_iPhone");
     registry.registerClass<TamvoRechargeVC_iPhone>("TamvoRechargeVC_iPhone");
     registry.registerClass<TamvoRechargeVC_iPad>("TamvoRechargeVC_iPad");
+    registry.registerClass<TamvoFillUserInfoVC_iPhone>("TamvoFillUserInfoVC_iPhone");
+    registry.registerClass<TamvoFillUserInfoVC_iPad>("TamvoFillUserInfoVC_iPad");
 
     registry.registerClass<CheckoutTourSettlement<TamvoOrderPayViewController_iPhone>>(
         kCheckoutTourSettlementPhone);
@@ -56,4 +59,6 @@ void registerCheckoutScreens() {
         {kCheckoutTourSettlementTablet, kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
     TamvoTourStops::add({"TamvoRechargeVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
     TamvoTourStops::add({"TamvoRechargeVC_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
+    TamvoTourStops::add({"TamvoFillUserInfoVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
+    TamvoTourStops::add({"TamvoFillUserInfoVC_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::push});
 }

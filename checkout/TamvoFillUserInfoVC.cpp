@@ -1,0 +1,355 @@
+#include "checkout/TamvoFillUserInfoVC.h"
+
+#include "base/Text.h"
+#include "checkout/TamvoChoseNumView_iPhone.h"
+#include "gfx/Font.h"
+#include "kit/AlertView.h"
+#include "kit/Button.h"
+#include "kit/DatePicker.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/ScrollView.h"
+#include "kit/Window.h"
+#include "services/TamvoProductManager.h"
+#include "ui/KQEmailValidator.h"
+#include "ui/KQIDCardValidator.h"
+#include "ui/KQMobilePhoneValidator.h"
+#include "ui/TamvoActionMaskWindow.h"
+#include "ui/TamvoImagePicker.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+constexpr double kFillUserInfoWidth = 320;
+constexpr double kFillUserInfoRow = 40;
+constexpr double kFillUserInfoContentHeight = 600;
+constexpr double kFillUserInfoScrollLead = 200;
+constexpr double kFillUserInfoDatePickerHeight = 180;
+
+// One row: a label on the left and whatever the row holds beside it.
+std::shared_ptr<kit::View> fillUserInfoRow(kit::View& parent, double y, const std::string& title) {
+    auto row = std::make_shared<kit::View>(gfx::Rect{0, y, kFillUserInfoWidth, kFillUserInfoRow});
+    row->setBackgroundColor(gfx::Color::clear());
+    auto label = std::make_shared<kit::Label>(gfx::Rect{12, 8, 86, 24});
+    label->setText(title);
+    label->setFont(gfx::Font::system(15));
+    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    label->setBackgroundColor(gfx::Color::clear());
+    row->addSubview(label);
+    parent.addSubview(row);
+    return row;
+}
+
+template <class Field>
+std::shared_ptr<Field> fillUserInfoField(kit::View& row, const std::string& placeholder,
+                                         const std::shared_ptr<kit::TextFieldDelegate>& delegate) {
+    auto field = std::make_shared<Field>(gfx::Rect{100, 5, kFillUserInfoWidth - 112, kFillUserInfoRow - 10});
+    field->setPlaceholder(placeholder);
+    field->setFont(gfx::Font::system(15));
+    field->setBackgroundColor(gfx::Color::white());
+    field->setBorderWidth(1);
+    field->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    field->setDelegate(delegate);
+    row.addSubview(field);
+    return field;
+}
+
+std::shared_ptr<kit::Button> fillUserInfoPhotoButton(kit::View& parent, const gfx::Rect& frame,
+                                                     const std::string& title) {
+    auto button = std::make_shared<kit::Button>(frame);
+    button->setBackgroundImage(gfx::Image::named("VYRK_iPhone_idcard_add.png"));
+    button->setTitle(title);
+    button->setTitleColor(gfx::Color::rgb255(0x7F, 0x7F, 0x7F));
+    button->setTitle(std::string(), kit::ControlStateSelected);
+    button->titleLabel().setFont(gfx::Font::system(12));
+    button->setTitleEdgeInsets({60, 0, 0, 40});
+    parent.addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+void TamvoFillUserInfoVC::viewDidLoad() {
+    initView();
+}
+
+void TamvoFillUserInfoVC::initView() {
+    auto& root = *view();
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    std::shared_ptr<kit::TextFieldDelegate> delegate = self;
+    auto bar = makeTopBar();
+    root.addSubview(bar);
+    const double top = bar->frame().origin.y + bar->frame().size.height;
+    const double width = root.bounds().size.width;
+    const double left = std::max(0.0, (width - kFillUserInfoWidth) / 2);
+    auto texture = gfx::Color::patternImage(gfx::Image::named(textureName()));
+    mainScrollView_ = std::make_shared<kit::ScrollView>(
+        gfx::Rect{left, top, std::min(width, kFillUserInfoWidth), root.bounds().size.height - top});
+    mainScrollView_->setContentSize({kFillUserInfoWidth, kFillUserInfoContentHeight});
+    if (textureOnScrollView())
+        mainScrollView_->setBackgroundColor(texture);
+    else
+        root.setBackgroundColor(texture);
+    root.addSubview(mainScrollView_);
+    auto& content = *mainScrollView_;
+
+    double y = 8;
+    auto next = [&](const std::string& title) {
+        auto row = fillUserInfoRow(content, y, title);
+        y += kFillUserInfoRow;
+        return row;
+    };
+    nameTF_ = fillUserInfoField<kit::TextField>(*next("姓名"), "请输入姓名", delegate);
+    sexTF_ = fillUserInfoField<kit::TextField>(*next("性别"), "请选择性别", delegate);
+    {
+        auto row = next("证件类型");
+        identypeBtn_ = std::make_shared<kit::Button>(gfx::Rect{100, 5, 120, kFillUserInfoRow - 10});
+        identypeBtn_->setImage(gfx::Image::named("VYRK_iPhone_shoplist_selbtn_n.png"));
+        identypeBtn_->setImage(gfx::Image::named("VYRK_iPhone_shoplist_selbtn_p.png"),
+                               kit::ControlStateSelected);
+        identypeBtn_->setTitle(" 身份证");
+        identypeBtn_->setTitleColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+        identypeBtn_->titleLabel().setFont(gfx::Font::system(15));
+        identypeBtn_->setSelected(true);
+        identypeBtn_->addTarget(self, &TamvoFillUserInfoVC::identBtnTapped, kit::ControlEventTouchUpInside);
+        row->addSubview(identypeBtn_);
+    }
+    idennumTF_ = fillUserInfoField<KQValidateTextField>(*next("证件号码"), "请输入身份证号", delegate);
+    birthdayTF_ = fillUserInfoField<kit::TextField>(*next("出生日期"), "请选择出生日期", delegate);
+    idenaddressTF_ = fillUserInfoField<kit::TextField>(*next("证件地址"), "请输入证件地址", delegate);
+    validitydateTF_ = fillUserInfoField<kit::TextField>(*next("证件有效期"), "请选择证件有效期", delegate);
+    phonenameTF_ = fillUserInfoField<KQValidateTextField>(*next("联系电话"), "请输入联系电话", delegate);
+    phonenameTF_->setKeyboardType(kit::KeyboardType::NumberPad);
+    mailaddressTF_ = fillUserInfoField<KQValidateTextField>(*next("电子邮箱"), "请输入电子邮箱", delegate);
+    choosePhoneTF_ = fillUserInfoField<kit::TextField>(*next("套餐号码"), "请选择号码", delegate);
+
+    auto photos = next("证件照片");
+    photos->setFrame({0, photos->frame().origin.y, kFillUserInfoWidth, 130});
+    y = photos->frame().origin.y + 130;
+    aIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {20, 36, 130, 82}, "正面");
+    bIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {170, 36, 130, 82}, "反面");
+    for (auto* slot : {&aDelBtn_, &bDelBtn_}) {
+        auto& picture = slot == &aDelBtn_ ? aIdenImageBtn_ : bIdenImageBtn_;
+        auto del = std::make_shared<kit::Button>(
+            gfx::Rect{picture->frame().origin.x + 130 - 16, picture->frame().origin.y - 6, 22, 22});
+        del->setImage(gfx::Image::named("btn_delpic_01.png"));
+        del->setHidden(true);
+        del->addTarget(self, &TamvoFillUserInfoVC::idenImageDelBtnTapped, kit::ControlEventTouchUpInside);
+        picture->addTarget(self, &TamvoFillUserInfoVC::idenImagePickBtnTapped,
+                           kit::ControlEventTouchUpInside);
+        photos->addSubview(del);
+        *slot = del;
+    }
+
+    finishBtn_ = std::make_shared<kit::Button>(gfx::Rect{20, y + 8, kFillUserInfoWidth - 40, 44});
+    finishBtn_->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_n.png")->stretchable({6, 6, 6, 6}));
+    finishBtn_->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_p.png")->stretchable({6, 6, 6, 6}),
+        kit::ControlStateHighlighted);
+    finishBtn_->setTitle("完成");
+    finishBtn_->setTitleColor(gfx::Color::white());
+    finishBtn_->addTarget(self, &TamvoFillUserInfoVC::finishBtnTapped, kit::ControlEventTouchUpInside);
+    content.addSubview(finishBtn_);
+
+    actionView_ = TamvoActionMaskWindow::sharedView();
+    idennumTF_->setInputValidator(KQIDCardValidator::inputValidator());
+    phonenameTF_->setInputValidator(KQMobilePhoneValidator::inputValidator());
+    mailaddressTF_->setInputValidator(KQEmailValidator::inputValidator());
+}
+
+bool TamvoFillUserInfoVC::textFieldShouldBeginEditing(kit::TextField& field) {
+    // Bring the row up, with room above it for what was filled before.
+    if (auto* row = field.superview()) {
+        mainScrollView_->scrollRectToVisible({0, row->frame().origin.y - kFillUserInfoScrollLead,
+                                              kFillUserInfoWidth, mainScrollView_->bounds().size.height},
+                                             true);
+    }
+    if (&field == sexTF_.get()) {
+        view()->endEditing(true);
+        auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+        auto sheet = std::make_shared<kit::ActionSheet>(
+            std::nullopt, std::weak_ptr<kit::ActionSheetDelegate>(self), std::string("取消"), std::nullopt,
+            std::vector<std::string>{TamvoFillUserInfoForm::kMale, TamvoFillUserInfoForm::kFemale});
+        sheet->setTag(kSexSheetTag);
+        sheet->showInView(*view());
+        return false;
+    }
+    if (&field == birthdayTF_.get() || &field == validitydateTF_.get()) {
+        view()->endEditing(true);
+        openDatePicker(field);
+        return false;
+    }
+    if (&field == choosePhoneTF_.get()) {
+        view()->endEditing(true);
+        openNumberPicker();
+        return false;
+    }
+    return true;
+}
+
+bool TamvoFillUserInfoVC::textFieldShouldReturn(kit::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void TamvoFillUserInfoVC::openDatePicker(kit::TextField& field) {
+    const double width = kit::Screen::main().bounds().size.width;
+    datePicker_ = std::make_shared<kit::DatePicker>(
+        gfx::Rect{0, 0, std::min(width, kFillUserInfoWidth), kFillUserInfoDatePickerHeight});
+    datePicker_->setBackgroundColor(gfx::Color::white());
+    // Closing the mask is the only way out: it always takes the day shown.
+    std::weak_ptr<kit::DatePicker> picker = datePicker_;
+    std::weak_ptr<kit::TextField> target = std::static_pointer_cast<kit::TextField>(field.shared_from_this());
+    actionView_->setDismissHandler([picker, target] {
+        auto shown = picker.lock();
+        auto into = target.lock();
+        if (shown && into) into->setText(base::text::formatDate(shown->date(), "yyyy-MM-dd"));
+    });
+    auto& window = actionView_->maskWindow();
+    placePanel(*datePicker_, window);
+    window.addSubview(datePicker_);
+    TamvoActionMaskWindow::showMaskWindow();
+}
+
+void TamvoFillUserInfoVC::initChooseNumView() {
+    choseNumView_ = TamvoChoseNumView_iPhone::make(kFillUserInfoWidth);
+    std::weak_ptr<TamvoFillUserInfoVC> weak =
+        std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    choseNumView_->setCancelHandler([] { TamvoActionMaskWindow::endMaskWindow(); });
+    choseNumView_->setConfirmHandler([weak](const nlohmann::json& entry) {
+        if (auto screen = weak.lock()) {
+            screen->form_.setChoseNumItem(entry);
+            screen->choosePhoneTF_->setText(TamvoFillUserInfoForm::entryPhone(entry));
+        }
+        TamvoActionMaskWindow::endMaskWindow();
+    });
+    choseNumView_->setRefreshHandler([weak] {
+        if (auto screen = weak.lock()) screen->getPackPhoneNum();
+    });
+}
+
+void TamvoFillUserInfoVC::openNumberPicker() {
+    if (!choseNumView_) initChooseNumView();
+    // The mask's closing writes nothing here; the number comes only from confirm.
+    actionView_->setDismissHandler({});
+    auto& window = actionView_->maskWindow();
+    placePanel(*choseNumView_, window);
+    window.addSubview(choseNumView_);
+    TamvoActionMaskWindow::showMaskWindow();
+    getPackPhoneNum();
+}
+
+void TamvoFillUserInfoVC::getPackPhoneNum() {
+    net::Params params;
+    params.add("phoneNoPool.id", form_.poolId());
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    // A transport failure keeps the grid; the manager has said why.
+    TamvoProductManager::shareManager()->getRandomPhoneNumWith(
+        params, weak_calls::call(self, &TamvoFillUserInfoVC::phoneNumbersArrived), {});
+}
+
+void TamvoFillUserInfoVC::phoneNumbersArrived(const nlohmann::json& reply) {
+    if (!choseNumView_) return;
+    choseNumView_->setPhoneNunArr(reply.is_object() ? reply.value("phoneNos", nlohmann::json::array())
+                                                    : nlohmann::json::array());
+}
+
+void TamvoFillUserInfoVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    if (buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
+    const std::string title = actionSheet.buttonTitleAtIndex(buttonIndex);
+    if (actionSheet.tag() == kSexSheetTag) {
+        sexTF_->setText(title);
+    } else if (actionSheet.tag() == kPhotoSheetTag) {
+        showPhotoPicker(title == "拍照" ? 0 : 1);
+    }
+}
+
+void TamvoFillUserInfoVC::idenImagePickBtnTapped(kit::Control& sender) {
+    currentImageSelectedBtn_ = static_cast<kit::Button*>(&sender);
+    std::vector<std::string> sources;
+    // Without a camera there is nothing to take a photo with.
+    if (TamvoImagePicker::isSourceAvailable(TamvoImagePicker::Source::camera)) sources.push_back("拍照");
+    sources.push_back("我的相册");
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    auto sheet =
+        std::make_shared<kit::ActionSheet>(std::nullopt, std::weak_ptr<kit::ActionSheetDelegate>(self),
+                                           std::string("取消"), std::nullopt, sources);
+    sheet->setTag(kPhotoSheetTag);
+    sheet->showInView(*view());
+}
+
+void TamvoFillUserInfoVC::showPhotoPicker(int source) {
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    std::weak_ptr<TamvoFillUserInfoVC> weak = self;
+    TamvoImagePicker::show(
+        self, source == 0 ? TamvoImagePicker::Source::camera : TamvoImagePicker::Source::photoLibrary,
+        [weak](TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked) {
+            picker.close(true);
+            auto screen = weak.lock();
+            if (screen && picked && picked->image) screen->didFinishPickingImage(picked->image);
+        });
+}
+
+void TamvoFillUserInfoVC::didFinishPickingImage(std::shared_ptr<const gfx::Image> image) {
+    if (!currentImageSelectedBtn_) return;
+    const bool front = currentImageSelectedBtn_ == aIdenImageBtn_.get();
+    currentImageSelectedBtn_->setBackgroundImage(image, kit::ControlStateSelected);
+    currentImageSelectedBtn_->setSelected(true);
+    (front ? aDelBtn_ : bDelBtn_)->setHidden(false);
+    form_.setPhoto(front, std::move(image));
+}
+
+void TamvoFillUserInfoVC::idenImageDelBtnTapped(kit::Control& sender) {
+    const bool front = &sender == aDelBtn_.get();
+    auto& picture = front ? *aIdenImageBtn_ : *bIdenImageBtn_;
+    picture.setBackgroundImage(nullptr, kit::ControlStateSelected);
+    picture.setSelected(false);
+    sender.setHidden(true);
+    form_.setPhoto(front, nullptr);
+}
+
+void TamvoFillUserInfoVC::identBtnTapped(kit::Control&) {
+    identypeBtn_->setSelected(!identypeBtn_->isSelected());
+}
+
+void TamvoFillUserInfoVC::backBtnTapped(kit::Control&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoFillUserInfoVC::finishBtnTapped(kit::Control&) {
+    saveComboOrder();
+}
+
+TamvoFillUserInfoForm::Texts TamvoFillUserInfoVC::texts() const {
+    return {nameTF_->text(),        sexTF_->text(),          idennumTF_->text(),
+            birthdayTF_->text(),    phonenameTF_->text(),    choosePhoneTF_->text(),
+            idenaddressTF_->text(), validitydateTF_->text(), mailaddressTF_->text()};
+}
+
+bool TamvoFillUserInfoVC::validateTextField() {
+    auto refusal = [](const KQValidateTextField& field) -> std::optional<std::string> {
+        std::optional<ValidationError> error;
+        if (field.validateWithError(&error)) return std::nullopt;
+        return error ? error->domain : std::string();
+    };
+    const TamvoFillUserInfoForm::Refusals refusals{refusal(*idennumTF_), refusal(*mailaddressTF_),
+                                                   refusal(*phonenameTF_)};
+    if (auto failure = form_.firstFailure(texts(), refusals, phoneMissingMessage())) {
+        showAlertViewWith(*failure);
+        return false;
+    }
+    return true;
+}
+
+void TamvoFillUserInfoVC::saveComboOrder() {
+    view()->endEditing(true);
+    if (!validateTextField()) return;
+    base::NotificationCenter::defaultCenter().post("saveOrderView", this, form_.orderInfo(texts()));
+}
+
+void TamvoFillUserInfoVC::showAlertViewWith(const std::string& text) {
+    auto alert = std::make_shared<kit::AlertView>(std::nullopt, text, std::weak_ptr<kit::AlertViewDelegate>(),
+                                                  std::string("确定"), std::vector<std::string>{});
+    alert->show();
+}
