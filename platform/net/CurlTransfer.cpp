@@ -32,6 +32,10 @@ CurlTransfer::CurlTransfer(const Request& request, double timeoutSeconds,
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // A connection idle for more than two seconds is not reused: servers drop
+    // idle keep-alive connections after a few seconds, and a request written
+    // to one just as it closes fails with an empty reply.
+    curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, 2L);
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
