@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
 #include "kit/Label.h"
 #include "services/TamvoShopCartManager.h"
 
@@ -48,6 +50,20 @@ std::shared_ptr<kit::View> makeCard(const gfx::Rect& frame) {
     card->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     card->setCornerRadius(5);
     return card;
+}
+
+std::shared_ptr<kit::Button> makeSecpageButton(const gfx::Rect& frame, const std::string& title,
+                                               bool orange) {
+    auto button = std::make_shared<kit::Button>(frame);
+    const std::string kind = orange ? "obtn" : "wbtn";
+    button->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_n.png")->stretchable({6, 6, 6, 6}));
+    button->setBackgroundImage(
+        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_p.png")->stretchable({6, 6, 6, 6}),
+        kit::ControlStateHighlighted);
+    button->setTitle(title);
+    button->setTitleColor(orange ? gfx::Color::white() : gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    return button;
 }
 
 }  // namespace checkout_parts

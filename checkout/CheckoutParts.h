@@ -11,6 +11,7 @@
 #include "kit/AlertView.h"
 
 namespace kit {
+class Button;
 class Label;
 class View;
 }  // namespace kit
@@ -29,5 +30,8 @@ void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::Aler
 std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, const std::string& text = "");
 // A white card with the list line around it and round corners.
 std::shared_ptr<kit::View> makeCard(const gfx::Rect& frame);
+
+// A second-page button: orange with a white title, or white with a grey one.
+std::shared_ptr<kit::Button> makeSecpageButton(const gfx::Rect& frame, const std::string& title, bool orange);
 
 }  // namespace checkout_parts

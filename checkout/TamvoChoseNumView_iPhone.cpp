@@ -1,5 +1,7 @@
 #include "checkout/TamvoChoseNumView_iPhone.h"
 
+#include "checkout/CheckoutParts.h"
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -11,15 +13,7 @@ constexpr double kChoseNumBarHeight = 44;
 
 std::shared_ptr<kit::Button> choseNumBarButton(const gfx::Rect& frame, const std::string& title,
                                                bool orange) {
-    auto button = std::make_shared<kit::Button>(frame);
-    const std::string kind = orange ? "obtn" : "wbtn";
-    button->setBackgroundImage(
-        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_n.png")->stretchable({6, 6, 6, 6}));
-    button->setBackgroundImage(
-        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_p.png")->stretchable({6, 6, 6, 6}),
-        kit::ControlStateHighlighted);
-    button->setTitle(title);
-    button->setTitleColor(orange ? gfx::Color::white() : gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    auto button = checkout_parts::makeSecpageButton(frame, title, orange);
     button->setTitleColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8), kit::ControlStateDisabled);
     button->titleLabel().setFont(gfx::Font::system(15));
     return button;

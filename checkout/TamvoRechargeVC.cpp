@@ -30,20 +30,6 @@ std::shared_ptr<kit::Label> rechargeLabel(kit::View& parent, const gfx::Rect& fr
     return label;
 }
 
-std::shared_ptr<kit::Button> rechargeMakeButton(const gfx::Rect& frame, const std::string& title,
-                                                bool orange) {
-    auto button = std::make_shared<kit::Button>(frame);
-    const std::string kind = orange ? "obtn" : "wbtn";
-    button->setBackgroundImage(
-        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_n.png")->stretchable({6, 6, 6, 6}));
-    button->setBackgroundImage(
-        gfx::Image::named("VYRK_iPhone_Secpage_L_" + kind + "_p.png")->stretchable({6, 6, 6, 6}),
-        kit::ControlStateHighlighted);
-    button->setTitle(title);
-    button->setTitleColor(orange ? gfx::Color::white() : gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
-    return button;
-}
-
 }  // namespace
 
 const std::vector<std::string>& TamvoRechargeVC::priceArray() {
@@ -99,7 +85,8 @@ void TamvoRechargeVC::viewDidLoad() {
     numberTF_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     numberTF_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     root.addSubview(numberTF_);
-    auto contacts = rechargeMakeButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
+    auto contacts =
+        checkout_parts::makeSecpageButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
     contacts->addTarget(self, &TamvoRechargeVC::avatarBtnTapped, kit::ControlEventTouchUpInside);
     root.addSubview(contacts);
     y += kRechargeRow + 6;
@@ -112,8 +99,8 @@ void TamvoRechargeVC::viewDidLoad() {
     y += 26;
     const double priceWidth = (inner - 3 * 10) / 4;
     for (std::size_t i = 0; i < priceArray().size(); ++i) {
-        auto price = rechargeMakeButton({left + double(i) * (priceWidth + 10), y, priceWidth, kRechargeRow},
-                                        priceArray()[i], false);
+        auto price = checkout_parts::makeSecpageButton(
+            {left + double(i) * (priceWidth + 10), y, priceWidth, kRechargeRow}, priceArray()[i], false);
         price->setBackgroundImage(
             gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_n.png")->stretchable({6, 6, 6, 6}),
             kit::ControlStateSelected);
@@ -125,7 +112,7 @@ void TamvoRechargeVC::viewDidLoad() {
     }
     // Above the keyboard, so the number can be sent while it is being typed.
     y += kRechargeRow + 20;
-    rechargeButton_ = rechargeMakeButton({left, y, inner, 44}, "立即充值", true);
+    rechargeButton_ = checkout_parts::makeSecpageButton({left, y, inner, 44}, "立即充值", true);
     rechargeButton_->addTarget(self, &TamvoRechargeVC::rechargeBtnTapped, kit::ControlEventTouchUpInside);
     root.addSubview(rechargeButton_);
 
