@@ -1,107 +1,31 @@
 // Roads through the cart and the settlement against the seeded sample
-// server, as the demo member: goods in the cart, 结算, the settlement with
-// the default address, paid from the balance with a coupon on the accessory,
-// and the order paid and gone from the cart; and settling while logged out.
+// server: goods in the cart, 结算, the settlement with the default address,
+// paid from the balance (a coupon on the accessory) or through the payment
+// client; settling while logged out and logging in on the screen the root
+// shows; a balance too short for the order.
 
 #include <gtest/gtest.h>
 
-#include "CheckoutScreenSupport.h"
+#include "CheckoutRoadSupport.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
-#include "base/Json.h"
-#include "base/NotificationCenter.h"
-#include "checkout/TamvoOrderPayViewController.h"
+#include "account/TamvoLoginViewController_iPad.h"
+#include "account/TamvoLoginViewController_iPhone.h"
 #include "checkout/TamvoPayView.h"
-#include "checkout/TamvoShopCartViewController.h"
-#include "kit/ActionSheet.h"
 #include "kit/Button.h"
-#include "kit/NavigationController.h"
-#include "kit/TabBarController.h"
 #include "kit/TableViewCell.h"
-#include "services/TamvoProductManager.h"
-#include "services/TamvoShopCartItem.h"
-#include "support/ScreenRoadTest.h"
+#include "server/core/Database.h"
+#include "services/TamvoLoginManager.h"
 #include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoNavgationView.h"
 
 namespace checkout_road_test {
 
 namespace {
 
-class CheckoutRoadTest : public testing_support::ScreenRoadTest {
-  protected:
-    void TearDown() override {
-        kit::ActionSheet::resetAll();
-        ScreenRoadTest::TearDown();
-    }
-    // The first goods of 手机配件, as the goods detail puts one unit into the cart.
-    TamvoShopCartItem accessoryLine() {
-        namespace json = base::json;
-        auto product = TamvoProductManager::shareManager();
-        auto categories = testing_support::Pending<nlohmann::json>::make();
-        product->getProductCategoryInfo(categories->complete());
-        EXPECT_TRUE(await(categories));
-        TamvoShopCartItem line;
-        if (!categories->value) return line;
-        for (const auto& category : *categories->value) {
-            if (json::stringValue(category, "name") != "手机配件") continue;
-            auto goods = testing_support::Pending<nlohmann::json>::make();
-            product->getProductInfoListWithId({{"goodsCategory.id", json::stringValue(category, "id")},
-                                               {"goodsCategory.path", json::stringValue(category, "path")},
-                                               {"page.pageSize", "10"},
-                                               {"page.pageNumber", "1"}},
-                                              goods->complete(), goods->failure());
-            EXPECT_TRUE(await(goods));
-            for (const auto& summary : json::arrayValue(*goods->value, "goodsList")) {
-                auto detail = testing_support::Pending<nlohmann::json>::make();
-                product->getProductDetailInfoWithID(json::stringValue(summary, "goodsId"), detail->complete(),
-                                                    detail->failure());
-                EXPECT_TRUE(await(detail));
-                const auto& products = json::arrayValue(*detail->value, "prodlist");
-                if (products.empty()) continue;
-                line.setGoodsId(json::stringValue(products.front(), "productId"));
-                line.setGoodsName(json::stringValue(products.front(), "productName"));
-                line.setGoodsPrice(std::stod(json::stringValue(products.front(), "price")));
-                line.setGoodsNum(1);
-                line.setTotalPrice(line.goodsPrice());
-                return line;
-            }
-        }
-        return line;
-    }
-    // The cart tab, as the root shows it once goods went into the cart.
-    std::shared_ptr<TamvoShopCartViewController> cartTab() {
-        base::NotificationCenter::defaultCenter().post("AddNewItemToShopCartSuc");
-        idle();
-        return shownCart(root());
-    }
-    static std::shared_ptr<TamvoShopCartViewController> shownCart(
-        const std::shared_ptr<kit::ViewController>& at) {
-        if (!at) return nullptr;
-        if (auto cart = std::dynamic_pointer_cast<TamvoShopCartViewController>(at)) {
-            if (cart->isViewLoaded() && host::HeadlessHost::isVisible(*cart->view())) return cart;
-        }
-        std::vector<std::shared_ptr<kit::ViewController>> inner = at->childViewControllers();
-        if (auto* tabs = dynamic_cast<kit::TabBarController*>(at.get())) inner = tabs->viewControllers();
-        if (auto* navigation = dynamic_cast<kit::NavigationController*>(at.get()))
-            inner = navigation->viewControllers();
-        for (const auto& child : inner) {
-            if (auto cart = shownCart(child)) return cart;
-        }
-        return nullptr;
-    }
-    std::shared_ptr<TamvoOrderPayViewController> settlement() {
-        auto presented = root()->presentedViewController();
-        return std::dynamic_pointer_cast<TamvoOrderPayViewController>(presented);
-    }
-    bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
-    bool confirm() {
-        return checkout_test::tapButton(host(), idiom() == kit::Idiom::Tablet ? "去支付" : "确定");
-    }
-};
+class CheckoutRoadTest : public checkout_test::CheckoutRoad {};
 
 // Paid from the balance with a coupon on the accessory line: the balance falls by
 // max(0, goods − coupon) + postage, the order is paid and its lines leave the cart.
@@ -138,9 +62,7 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
         idle();
     }
     const double billed = screen->model().total();
-    ASSERT_TRUE(confirm());
-    ASSERT_TRUE(tapSheetButton("账户余额支付"));
-    idle();
+    ASSERT_TRUE(confirmAndPay("账户余额支付"));
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "支付成功");
     EXPECT_NEAR(balanceOf(kDemoUser), before - billed, 0.005);
@@ -151,15 +73,119 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
     EXPECT_TRUE(cartList().lines.empty());
 }
 
-TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALogin) {
+// Paid through the payment client: the order is handed over, the stand-in
+// takes the program to the background, tells the server the trade is paid
+// and answers by URL; the settlement closes on the return.
+TEST_P(CheckoutRoadTest, TheCartPaidThroughThePaymentClient) {
+    logIn(kDemoUser, kDemoPassword);
     for (const auto& line : pickCartGoods(1)) addToCart(line);
+    const double before = balanceOf(kDemoUser);
+
+    auto cart = cartTab();
+    ASSERT_TRUE(cart);
+    ASSERT_TRUE(host().tap(cart->settleButton()));
+    idle();
+    auto screen = settlement();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->model().address());
+    EXPECT_TRUE(screen->model().address()->isdefual());
+    const double billed = screen->model().total();
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("手机客户端支付"));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return postCount("alipaysuccess") > 0;
+    }));
+    idle();
+    const std::string orderId = screen->model().orderId();
+    ASSERT_FALSE(orderId.empty());
+    EXPECT_EQ(postCount("alipaysuccess"), 1);
+    // Once after the pay answer, once more on the verified result.
+    EXPECT_EQ(postCount("addOrderNum"), 2);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "订购成功");
+    EXPECT_FALSE(root()->presentedViewController()) << "the settlement closes on becoming active";
+
+    // The payment service was told the amount billed, and the order is paid by it, not from the balance.
+    const auto trade = sampleServer().database().queryOne(
+        "SELECT amount, method, state FROM trades WHERE order_id = ?", {std::stoll(orderId)});
+    ASSERT_TRUE(trade);
+    EXPECT_EQ(trade->text("method"), "mobile");
+    EXPECT_EQ(trade->text("state"), "paid");
+    EXPECT_NEAR(trade->real("amount"), billed, 0.005);
+    EXPECT_TRUE(isPaid(orderId));
+    EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), before);
+    EXPECT_TRUE(cartList().lines.empty());
+}
+
+// Logged out, 结算 asks for a login; logging in on the screen the root shows
+// merges the device cart into the member's, and the cart shows both lines.
+TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesShow) {
+    const auto goods = pickCartGoods(2);
+    ASSERT_EQ(goods.size(), 2u);
+    logIn(kDemoUser, kDemoPassword);
+    addToCart(goods[0]);
+    logOut();
+    addToCart(goods[1]);
+
     auto cart = cartTab();
     ASSERT_TRUE(cart);
     ASSERT_EQ(cart->model().lines().size(), 1u);
     ASSERT_TRUE(host().tap(cart->settleButton()));
-    idle();
+    host().advance(1);
     EXPECT_EQ(postCount("pushToLogin"), 1);
     EXPECT_EQ(postCount("saveOrderView"), 0);
+    auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(root()->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
+    ASSERT_TRUE(login);
+
+    for (auto [field, text] : {std::pair{&login->accountField(), kDemoUser}, {&login->passwordField(), kDemoPassword}}) {
+        field->setText("");
+        ASSERT_TRUE(host().tap(*field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    if (auto* phone = dynamic_cast<TamvoLoginViewController_iPhone*>(login.get()))
+        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoLoginViewController_iPad&>(*login).loginButton()));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.25);
+        return !TamvoLoginManager::shareManager()->isCartMergeUnderWay() && postCount("userLogin") == 1;
+    }));
+    idle();
+    host().advance(1);
+    EXPECT_FALSE(root()->presentedViewController());
+    auto shown = shownCart(root());
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->model().lines().size(), 2u);
+    for (const auto& line : goods) EXPECT_TRUE(shown->model().line(line.goodsId())) << line.goodsId();
+}
+
+// The second member's balance is short of the order: "余额不足", the
+// settlement closes and the saved order stays unpaid.
+TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
+    logIn(kSecondUser, kSecondPassword);
+    for (const auto& line : pickCartGoods(1)) addToCart(line);
+    const double before = balanceOf(kSecondUser);
+    const auto unpaidBefore = ordersOfType(0).size();
+
+    auto cart = cartTab();
+    ASSERT_TRUE(cart);
+    ASSERT_TRUE(host().tap(cart->settleButton()));
+    idle();
+    auto screen = settlement();
+    ASSERT_TRUE(screen);
+    ASSERT_GT(screen->model().total(), before) << "goods dearer than the balance";
+    ASSERT_TRUE(confirmAndPay("账户余额支付"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "余额不足");
+    host().advance(1);
+    EXPECT_FALSE(root()->presentedViewController());
+    EXPECT_DOUBLE_EQ(balanceOf(kSecondUser), before);
+    const auto unpaid = ordersOfType(0);
+    ASSERT_EQ(unpaid.size(), unpaidBefore + 1);
+    EXPECT_FALSE(isPaid(screen->model().orderId()));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CheckoutScreenSupport.h"
+#include "BuyerFormSteps.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +37,7 @@ namespace fill_user_info_screen_test {
 namespace {
 
 constexpr const char* kFillUserInfoPoolAction = "phone_no!list.action";
-constexpr const char* kFillUserInfoValidId = "11010519491231002X";
+constexpr const char* kFillUserInfoValidId = checkout_test::BuyerFormSteps::kValidId;
 
 std::string fillUserInfoPool(int first, int count) {
     std::string numbers;
@@ -85,80 +85,28 @@ class FillUserInfoScreenTest : public testing_support::ScreenTest {
         host().settle();
         return screen;
     }
-    // Taps the sheet's button and lets the sheet slide away.
+    checkout_test::BuyerFormSteps steps(TamvoFillUserInfoVC& screen) {
+        return checkout_test::BuyerFormSteps(host(), screen);
+    }
+    // The pool's answer number `requests` is in.
+    checkout_test::BuyerFormSteps::PoolAnswered poolAsked(std::size_t requests) {
+        return [this, requests] { return shopRequests("GET", kFillUserInfoPoolAction).size() >= requests; };
+    }
     bool tapSheetButton(const std::string& title) {
-        const bool tapped = checkout_test::tapSheetButton(host(), title);
-        host().advance(1);
-        return tapped;
+        return checkout_test::BuyerFormSteps::tapSheetButton(host(), title);
     }
-    void closeMask() {
-        TamvoActionMaskWindow::endMaskWindow();
-        host().advance(1);
-    }
-    // Opens the number field's picker and waits for the pool's answer number `requests`.
     TamvoChoseNumView_iPhone* openNumbers(TamvoFillUserInfoVC& screen, std::size_t requests) {
-        host().tap(screen.choosePhoneTF());
-        host().advance(0.6);
-        auto* panel = screen.choseNumView();
-        EXPECT_TRUE(panel);
-        EXPECT_TRUE(runUntil([&] {
-            host().advance(0.1);
-            return shopRequests("GET", kFillUserInfoPoolAction).size() >= requests && panel &&
-                   panel->numberButton(0) != nullptr;
-        }));
-        return panel;
+        return steps(screen).openNumbers(poolAsked(requests));
     }
     void chooseNumber(TamvoFillUserInfoVC& screen, std::size_t index, std::size_t requests) {
-        auto* panel = openNumbers(screen, requests);
-        ASSERT_TRUE(panel && panel->numberButton(index));
-        ASSERT_TRUE(host().tap(*panel->numberButton(index)));
-        ASSERT_TRUE(host().tap(panel->confirmBtn()));
-        host().advance(1);
+        steps(screen).chooseNumber(index, poolAsked(requests));
     }
-    // The first library picture, as the buyer picks it for `button`.
-    void pickPhoto(kit::Button& button) {
-        ASSERT_TRUE(host().tap(button));
-        ASSERT_TRUE(tapSheetButton("我的相册"));
-        host().advance(1);
-        auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
-        ASSERT_TRUE(thumbnail);
-        ASSERT_TRUE(host().tap(*thumbnail));
-        ASSERT_TRUE(runUntil([&] {
-            host().advance(0.1);
-            return button.isSelected();
-        }));
-        host().advance(1);
-    }
-    void fillEverything(TamvoFillUserInfoVC& screen) {
-        screen.nameTF().setText("张三");
-        host().tap(screen.sexTF());
-        ASSERT_TRUE(tapSheetButton("女"));
-        screen.idennumTF().setText(kFillUserInfoValidId);
-        host().tap(screen.birthdayTF());
-        host().advance(0.6);
-        closeMask();
-        screen.idenaddressTF().setText("北京市朝阳区一号");
-        host().tap(screen.validitydateTF());
-        host().advance(0.6);
-        closeMask();
-        screen.phonenameTF().setText("13800138000");
-        screen.mailaddressTF().setText("buyer@shop.cn");
-        chooseNumber(screen, 1, 1);
-        pickPhoto(screen.aIdenImageBtn());
-        pickPhoto(screen.bIdenImageBtn());
-        screen.view()->endEditing(true);
-        host().settle();
-    }
+    void fillEverything(TamvoFillUserInfoVC& screen) { steps(screen).fillEverything(1, poolAsked(1)); }
     void scrollToTop(TamvoFillUserInfoVC& screen) {
         screen.mainScrollView().setContentOffset({0, 0}, false);
         host().settle();
     }
-    void finish(TamvoFillUserInfoVC& screen) {
-        screen.mainScrollView().scrollRectToVisible(screen.finishBtn().frame(), false);
-        host().settle();
-        host().tap(screen.finishBtn());
-        host().advance(0.5);
-    }
+    void finish(TamvoFillUserInfoVC& screen) { steps(screen).finish(); }
     const base::UserInfo* lastUserform() {
         for (auto it = posted().rbegin(); it != posted().rend(); ++it)
             if (it->name == "saveOrderView") return it->info<base::UserInfo>("userform");

@@ -17,6 +17,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "services/TamvoShopCartItem.h"
+#include "support/GoodsDetailSteps.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoOrderSettlement.h"
 
@@ -27,50 +28,18 @@ namespace {
 class GoodsDetailRoadTest : public testing_support::ScreenRoadTest {
   protected:
     std::shared_ptr<TamvoGoodsVC> openGoods(const std::string& goodsId) {
-        const std::string twin = idiom() == kit::Idiom::Tablet ? "TamvoGoodsVC_iPad" : "TamvoGoodsVC_iPhone";
-        kit::ClassRegistry::shared().registerClass("GoodsRoadDetail", [twin, goodsId] {
-            auto screen = kit::ClassRegistry::shared().create(twin);
-            if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get()))
-                detail->setProductInfoDict({{"goodsId", goodsId}});
-            return screen;
-        });
-        auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(open("GoodsRoadDetail"));
+        auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(
+            open(testing_support::GoodsDetailSteps::registerGoods(idiom(), goodsId)));
         idle();
         return screen;
     }
-    kit::Button* handOffButton() {
-        return host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "加入购物车"; });
-    }
-    // Opens the panel and taps the first value still open of every parameter, as a customer would,
-    // until a variant can be handed on.
+    kit::Button* handOffButton() { return button("加入购物车"); }
     void chooseVariant(const TamvoGoodsVC& screen, const std::string& handOffTitle) {
-        auto* closed =
-            host().find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; });
-        ASSERT_NE(closed, nullptr);
-        ASSERT_TRUE(tapView(*closed, screen));
-        const auto parameterCount = screen.tableDelegate()->model().parameters().size();
-        for (std::size_t i = 0; i < parameterCount && !button(handOffTitle)->isEnabled(); ++i) {
-            auto* value = host().find<TamvoParaBtn>([&](TamvoParaBtn& b) {
-                return b.isEnabled() && b.superview() &&
-                       b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase + int(i);
-            });
-            ASSERT_NE(value, nullptr) << i;
-            ASSERT_TRUE(tapView(*value, screen));
-        }
-        host().advance(2);  // a message the panel showed goes by
-        ASSERT_TRUE(button(handOffTitle)->isEnabled());
+        steps().chooseVariant(screen, handOffTitle);
     }
-    kit::Button* button(const std::string& title) {
-        return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
-    }
-    bool tapView(kit::View& view, const TamvoGoodsVC& screen) {
-        screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
-                                                        kit::TableViewScrollPosition::Top, false);
-        host().settle();
-        const bool tapped = host().tapAt(host::HeadlessHost::screenCenter(view));
-        host().advance(0.5);
-        return tapped;
-    }
+    kit::Button* button(const std::string& title) { return steps().button(title); }
+    bool tapView(kit::View& view, const TamvoGoodsVC& screen) { return steps().tapView(view, screen); }
+    testing_support::GoodsDetailSteps steps() { return testing_support::GoodsDetailSteps(host()); }
 };
 
 TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndStoresThatProduct) {
