@@ -10,6 +10,7 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "base/Settings.h"
 #include "checkout/TamvoOrderPayViewController.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "kit/ActionSheet.h"
@@ -23,6 +24,11 @@ namespace checkout_test {
 
 class CheckoutRoad : public testing_support::ScreenRoadTest {
   protected:
+    void SetUp() override {
+        ScreenRoadTest::SetUp();
+        // The payment service's key, with which the program checks the payment client's answers.
+        addSetting(base::setting::kRsaPublicKey, testing_support::testKey("payment-service-public.pem"));
+    }
     void TearDown() override {
         kit::ActionSheet::resetAll();
         ScreenRoadTest::TearDown();
@@ -85,7 +91,8 @@ class CheckoutRoad : public testing_support::ScreenRoadTest {
     }
     // The settlement the root presented over whatever showed.
     std::shared_ptr<TamvoOrderPayViewController> settlement() {
-        for (auto shown = root()->presentedViewController(); shown; shown = shown->presentedViewController()) {
+        for (auto shown = root()->presentedViewController(); shown;
+             shown = shown->presentedViewController()) {
             if (auto screen = std::dynamic_pointer_cast<TamvoOrderPayViewController>(shown)) return screen;
         }
         return nullptr;

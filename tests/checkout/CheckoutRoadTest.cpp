@@ -140,7 +140,8 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
     ASSERT_TRUE(login);
 
-    for (auto [field, text] : {std::pair{&login->accountField(), kDemoUser}, {&login->passwordField(), kDemoPassword}}) {
+    for (auto [field, text] :
+         {std::pair{&login->accountField(), kDemoUser}, {&login->passwordField(), kDemoPassword}}) {
         field->setText("");
         ASSERT_TRUE(host().tap(*field));
         ASSERT_TRUE(host().typeText(text));

@@ -49,7 +49,8 @@ class PackageRoadTest : public checkout_test::CheckoutRoad {
     }
     static std::vector<std::string> offered(const TamvoChoseNumView_iPhone& panel) {
         std::vector<std::string> numbers;
-        for (std::size_t i = 0; panel.numberButton(i); ++i) numbers.push_back(panel.numberButton(i)->currentTitle());
+        for (std::size_t i = 0; panel.numberButton(i); ++i)
+            numbers.push_back(panel.numberButton(i)->currentTitle());
         return numbers;
     }
 };

@@ -52,7 +52,8 @@ class RechargeRoadTest : public checkout_test::CheckoutRoad {
     }
     double paidPhoneTrades(const std::string& method) {
         const auto row = sampleServer().database().queryOne(
-            "SELECT COALESCE(SUM(amount), 0) AS total FROM trades WHERE phone = ? AND method = ? AND state = 'paid'",
+            "SELECT COALESCE(SUM(amount), 0) AS total FROM trades WHERE phone = ? AND method = ? AND state = "
+            "'paid'",
             {std::string(kRechargeRoadUnicom), method});
         return row ? row->real("total") : -1;
     }

@@ -5,9 +5,8 @@
 // can be handed on, a control of the detail's table tapped where it shows.
 //
 //   GoodsDetailSteps steps(host());
-//   auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(open(GoodsDetailSteps::registerGoods(idiom(), "23")));
-//   steps.chooseVariant(*screen, "购买套餐");
-//   steps.tapView(*steps.button("购买套餐"), *screen);
+//   auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(open(GoodsDetailSteps::registerGoods(idiom(),
+//   "23"))); steps.chooseVariant(*screen, "购买套餐"); steps.tapView(*steps.button("购买套餐"), *screen);
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,8 @@ class GoodsDetailSteps {
   public:
     explicit GoodsDetailSteps(host::HeadlessHost& host) : host_(host) {}
 
-    // Registers a class that makes the idiom's detail of `goodsId`; returns its name.
+    // Registers a class that makes the idiom's detail of `goodsId`, hiding the
+    // phone's tab bar as the goods lists push it; returns its name.
     static std::string registerGoods(kit::Idiom idiom, const std::string& goodsId) {
         const std::string twin = idiom == kit::Idiom::Tablet ? "TamvoGoodsVC_iPad" : "TamvoGoodsVC_iPhone";
         const std::string name = "GoodsRoadDetail" + goodsId;
@@ -36,6 +36,7 @@ class GoodsDetailSteps {
             auto screen = kit::ClassRegistry::shared().create(twin);
             if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get()))
                 detail->setProductInfoDict({{"goodsId", goodsId}});
+            if (screen) screen->setHidesBottomBarWhenPushed(true);
             return screen;
         });
         return name;
@@ -48,7 +49,8 @@ class GoodsDetailSteps {
     // Opens the panel and taps the first value still open of every parameter,
     // until the button titled `handOffTitle` is enabled.
     void chooseVariant(const TamvoGoodsVC& screen, const std::string& handOffTitle) {
-        auto* closed = host_.find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; });
+        auto* closed =
+            host_.find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; });
         ASSERT_NE(closed, nullptr);
         ASSERT_TRUE(tapView(*closed, screen));
         const auto parameterCount = screen.tableDelegate()->model().parameters().size();
