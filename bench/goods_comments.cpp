@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScroll.h"
 #include "base/Json.h"
 #include "gfx/Bitmap.h"
 #include "goods/GoodsCommentModel.h"
@@ -90,15 +91,7 @@ void BM_CommentsScrollFrame(benchmark::State& state) {
     BenchCommentScene scene;
     scene.source->addPage(99);
     scene.table->reloadData();
-    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
-    const double bottom = scene.table->maximumContentOffset().y;
-    double y = 0;
-    for (auto _ : state) {
-        y = y + 7 > bottom ? 0 : y + 7;
-        scene.table->setContentOffset({0, y});
-        kit::Renderer::drawScreen(frame.context());
-        benchmark::DoNotOptimize(frame.pixels());
-    }
+    benchScrollFrames(state, *scene.table);
 }
 
 BENCHMARK(BM_CommentsLastPageReload)->Unit(benchmark::kMillisecond);
