@@ -8,7 +8,6 @@
 
 #include "CheckoutScreenSupport.h"
 
-#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "checkout/TamvoOrderPayViewController.h"
@@ -16,7 +15,6 @@
 #include "kit/ActionSheet.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
-#include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
 
@@ -35,38 +33,8 @@ class CheckoutRoad : public testing_support::ScreenRoadTest {
     }
     // The first goods of 手机配件, as the goods detail puts one unit into the cart.
     TamvoShopCartItem accessoryLine() {
-        namespace json = base::json;
-        auto product = TamvoProductManager::shareManager();
-        auto categories = testing_support::Pending<nlohmann::json>::make();
-        product->getProductCategoryInfo(categories->complete());
-        EXPECT_TRUE(await(categories));
-        TamvoShopCartItem line;
-        if (!categories->value) return line;
-        for (const auto& category : *categories->value) {
-            if (json::stringValue(category, "name") != "手机配件") continue;
-            auto goods = testing_support::Pending<nlohmann::json>::make();
-            product->getProductInfoListWithId({{"goodsCategory.id", json::stringValue(category, "id")},
-                                               {"goodsCategory.path", json::stringValue(category, "path")},
-                                               {"page.pageSize", "10"},
-                                               {"page.pageNumber", "1"}},
-                                              goods->complete(), goods->failure());
-            EXPECT_TRUE(await(goods));
-            for (const auto& summary : json::arrayValue(*goods->value, "goodsList")) {
-                auto detail = testing_support::Pending<nlohmann::json>::make();
-                product->getProductDetailInfoWithID(json::stringValue(summary, "goodsId"), detail->complete(),
-                                                    detail->failure());
-                EXPECT_TRUE(await(detail));
-                const auto& products = json::arrayValue(*detail->value, "prodlist");
-                if (products.empty()) continue;
-                line.setGoodsId(json::stringValue(products.front(), "productId"));
-                line.setGoodsName(json::stringValue(products.front(), "productName"));
-                line.setGoodsPrice(std::stod(json::stringValue(products.front(), "price")));
-                line.setGoodsNum(1);
-                line.setTotalPrice(line.goodsPrice());
-                return line;
-            }
-        }
-        return line;
+        const auto lines = pickCartGoods(1, "手机配件");
+        return lines.empty() ? TamvoShopCartItem() : lines.front();
     }
     // The cart tab, as the root shows it once goods went into the cart.
     std::shared_ptr<TamvoShopCartViewController> cartTab() {
@@ -96,6 +64,13 @@ class CheckoutRoad : public testing_support::ScreenRoadTest {
             if (auto screen = std::dynamic_pointer_cast<TamvoOrderPayViewController>(shown)) return screen;
         }
         return nullptr;
+    }
+    // 结算 on the cart tab, and the settlement the root presents for it.
+    std::shared_ptr<TamvoOrderPayViewController> settleCart() {
+        auto cart = cartTab();
+        if (!cart || !host().tap(cart->settleButton())) return nullptr;
+        idle();
+        return settlement();
     }
     bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
     // The settlement's confirm: 确定 on the phone's bar, 去支付 on the tablet.

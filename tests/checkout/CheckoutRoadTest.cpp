@@ -81,11 +81,7 @@ TEST_P(CheckoutRoadTest, TheCartPaidThroughThePaymentClient) {
     for (const auto& line : pickCartGoods(1)) addToCart(line);
     const double before = balanceOf(kDemoUser);
 
-    auto cart = cartTab();
-    ASSERT_TRUE(cart);
-    ASSERT_TRUE(host().tap(cart->settleButton()));
-    idle();
-    auto screen = settlement();
+    auto screen = settleCart();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->model().address());
     EXPECT_TRUE(screen->model().address()->isdefual());
@@ -140,6 +136,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
     ASSERT_TRUE(login);
 
+    const int loginsBefore = postCount("userLogin");
     for (auto [field, text] :
          {std::pair{&login->accountField(), kDemoUser}, {&login->passwordField(), kDemoPassword}}) {
         field->setText("");
@@ -152,7 +149,8 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
         ASSERT_TRUE(host().tap(dynamic_cast<TamvoLoginViewController_iPad&>(*login).loginButton()));
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.25);
-        return !TamvoLoginManager::shareManager()->isCartMergeUnderWay() && postCount("userLogin") == 1;
+        return postCount("userLogin") == loginsBefore + 1 &&
+               !TamvoLoginManager::shareManager()->isCartMergeUnderWay();
     }));
     idle();
     host().advance(1);
@@ -171,11 +169,7 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
     const double before = balanceOf(kSecondUser);
     const auto unpaidBefore = ordersOfType(0).size();
 
-    auto cart = cartTab();
-    ASSERT_TRUE(cart);
-    ASSERT_TRUE(host().tap(cart->settleButton()));
-    idle();
-    auto screen = settlement();
+    auto screen = settleCart();
     ASSERT_TRUE(screen);
     ASSERT_GT(screen->model().total(), before) << "goods dearer than the balance";
     ASSERT_TRUE(confirmAndPay("账户余额支付"));

@@ -73,7 +73,7 @@ void SampleServerTest::logOut() {
     ASSERT_TRUE(pending->value) << "logout refused";
 }
 
-std::vector<TamvoShopCartItem> SampleServerTest::pickCartGoods(std::size_t count) {
+std::vector<TamvoShopCartItem> SampleServerTest::pickCartGoods(std::size_t count, std::string_view category) {
     namespace json = base::json;
     auto product = TamvoProductManager::shareManager();
     auto categories = Pending<nlohmann::json>::make();
@@ -82,10 +82,11 @@ std::vector<TamvoShopCartItem> SampleServerTest::pickCartGoods(std::size_t count
     std::vector<TamvoShopCartItem> lines;
     if (!categories->value || !categories->value->is_array()) return lines;
 
-    for (const auto& category : *categories->value) {
+    for (const auto& shelf : *categories->value) {
+        if (!category.empty() && json::stringValue(shelf, "name") != category) continue;
         auto goods = Pending<nlohmann::json>::make();
-        product->getProductInfoListWithId({{"goodsCategory.id", json::stringValue(category, "id")},
-                                           {"goodsCategory.path", json::stringValue(category, "path")},
+        product->getProductInfoListWithId({{"goodsCategory.id", json::stringValue(shelf, "id")},
+                                           {"goodsCategory.path", json::stringValue(shelf, "path")},
                                            {"page.pageSize", "10"},
                                            {"page.pageNumber", "1"}},
                                           goods->complete(), goods->failure());

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Settings.h"
@@ -51,10 +52,10 @@ class SampleServerTest : public ServicesTest {
 
     // ---- Shop steps as the screens take them; each expects success ----
 
-    // `count` goods on sale in the first category that has them, each as the
-    // goods detail puts one unit into the cart: its first product's id,
-    // name, picture and price.
-    std::vector<TamvoShopCartItem> pickCartGoods(std::size_t count);
+    // `count` goods on sale in the first category that has them (or in the
+    // category named `category`), each as the goods detail puts one unit
+    // into the cart: its first product's id, name, picture and price.
+    std::vector<TamvoShopCartItem> pickCartGoods(std::size_t count, std::string_view category = {});
     void addToCart(const TamvoShopCartItem& line);
     ShopCartList cartList();
     // The reply of order!getOrderNumber.action.
