@@ -18,6 +18,7 @@
 #include "checkout/CheckoutScreens.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "host/HeadlessHost.h"
+#include "kit/TableView.h"
 #include "kit/Window.h"
 #include "services/ShopCartStore.h"
 #include "services/TamvoShopCartItem.h"

@@ -6,6 +6,8 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
+#include "services/TamvoNetManager.h"
+#include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 
 namespace checkout_parts {
@@ -31,6 +33,11 @@ void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::Aler
         case TamvoShopCartManager::PayAnswer::unknown:
             return;
     }
+}
+
+std::string linePictureURL(const TamvoShopCartItem& line) {
+    return line.goodsImage().empty() ? std::string()
+                                     : TamvoNetManager::shopImageBaseUrl() + line.goodsImage();
 }
 
 std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, const std::string& text) {

@@ -16,6 +16,8 @@ class Label;
 class View;
 }  // namespace kit
 
+class TamvoShopCartItem;
+
 namespace checkout_parts {
 
 inline constexpr const char* kPaidMessage = "支付成功";
@@ -25,6 +27,10 @@ inline constexpr int kPaidAlertTag = 126;
 // its button); one for the payment client hands its "paymentParams" over
 // (the not-installed alert also goes to `screen`); anything else does nothing.
 void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::AlertViewDelegate>& screen);
+
+// The address of a line's picture on the shop; empty (the placeholder stays,
+// nothing is asked) for a line without a picture path.
+std::string linePictureURL(const TamvoShopCartItem& line);
 
 // A grey text label of size 15 with a clear background, added to `parent`.
 std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, const std::string& text = "");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/ShopCartLineDelegate.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -11,7 +12,6 @@
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "services/TamvoCommon.h"
-#include "services/TamvoNetManager.h"
 #include "services/TamvoShopCartItem.h"
 
 namespace {
@@ -113,8 +113,7 @@ void ShoppingCell::fill(const TamvoShopCartItem& line, bool editing) {
     commitButton_->setTag(selected ? kSelectedTag : kNotSelectedTag);
     commitButton_->setImage(gfx::Image::named(selected ? "VYRK_iPhone_shoplist_selbtn_p.png"
                                                        : "VYRK_iPhone_shoplist_selbtn_n.png"));
-    goodsImageView_->setImageURL(TamvoNetManager::shopImageBaseUrl() + line.goodsImage(),
-                                 kit::ImageDownloader::Priority::Low);
+    goodsImageView_->setImageURL(checkout_parts::linePictureURL(line), kit::ImageDownloader::Priority::Low);
     desLabel_->setText(line.goodsName());
     originPrice_->setText(shoppingPrice(line.goodsPrice()));
     goodsNum_->setText("x1");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/OrderSettlementModel.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -9,7 +10,6 @@
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "services/TamvoCommon.h"
-#include "services/TamvoNetManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "ui/TamvoCustomOrderButton.h"
 
@@ -68,8 +68,7 @@ TamvoCartCustomView::TamvoCartCustomView(const gfx::Rect& frame, std::string uni
 }
 
 void TamvoCartCustomView::fill(const TamvoShopCartItem& line, const double* deduction) {
-    picture_->setImageURL(TamvoNetManager::shopImageBaseUrl() + line.goodsImage(),
-                          kit::ImageDownloader::Priority::Low);
+    picture_->setImageURL(checkout_parts::linePictureURL(line), kit::ImageDownloader::Priority::Low);
     name_->setText(line.goodsName());
     unitPrice_->setText(lineViewFormat(unitFormat_, line.goodsPrice()));
     quantity_->setText("x" + std::to_string(line.goodsNum()));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "checkout/CheckoutParts.h"
 #include "checkout/CustomiPadCartButton.h"
 #include "checkout/ShopCartLineDelegate.h"
 #include "checkout/ShopCartModel.h"
@@ -14,7 +15,6 @@
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "services/TamvoCommon.h"
-#include "services/TamvoNetManager.h"
 #include "services/TamvoShopCartItem.h"
 
 namespace {
@@ -139,7 +139,7 @@ void TamvoShotCartiPadCell::showLine(Half& half, const TamvoShopCartItem& line, 
     half.commitButton->setImage(gfx::Image::named(line.isSelect() ? "VYRK_iPadHD_shoplist_selbtn_p.png"
                                                                   : "VYRK_iPadHD_shoplist_selbtn_n.png"));
     half.goodsImageView->setPlaceholder(gfx::Image::named("VYRK_iPhone_rollshow_empty.png"));
-    half.goodsImageView->setImageURL(TamvoNetManager::shopImageBaseUrl() + line.goodsImage(),
+    half.goodsImageView->setImageURL(checkout_parts::linePictureURL(line),
                                      kit::ImageDownloader::Priority::Low);
     half.desLabel->setText(line.goodsName());
     half.originPrice->setText(padCartAmount(line.goodsPrice()));

@@ -171,6 +171,29 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     EXPECT_TRUE(screen->settleButton().isEnabled());
 }
 
+// A line's picture comes from its path on the shop; a line without one keeps
+// the placeholder and asks for nothing.
+TEST_P(ShopCartScreenTest, OnlyLinesWithAPicturePathAskForTheirPicture) {
+    logIn();
+    std::string pictureless = cartLineJson("102", "12", "星河 白 128G", "20.00", 1, "20.00", "common");
+    pictureless.replace(pictureless.find("/img/102.png"), std::string("/img/102.png").size(), "");
+    replyShop("GET", kCartListAction,
+              R"({"ResultStatus":200,"cartitem":[)" +
+                  cartLineJson("101", "11", "星河 黑 64G", "12.50", 1, "12.50", "common") + "," +
+                  pictureless + "]}");
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->model().lines().size(), 2u);
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.25);
+        return !server().requests("GET", "/qelmart/img/101.png").empty();
+    }));
+    host().advance(1);
+    for (const auto& request : server().requests())
+        EXPECT_TRUE(request.path.find("/qelmart/img/") == 0 || request.path.find("/qelmart/api/") == 0)
+            << request.path;
+}
+
 TEST_P(ShopCartScreenTest, AnEmptyCartShowsOnlyItsPicture) {
     logIn();
     replyShop("GET", kCartListAction, R"({"ResultStatus":200,"cartitem":[]})");
