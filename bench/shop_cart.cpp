@@ -23,6 +23,7 @@
 #include "services/ShopCartStore.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "services/TamvoSingletonRegistry.h"
 #include "ui/TamvoScreens.h"
 
 namespace {
@@ -54,8 +55,12 @@ struct ShopCartBenchScene {
         host.settle();
     }
     ~ShopCartBenchScene() {
+        // The window's root goes with the scene, not at exit after the singletons it uses.
+        kit::ViewController::setRootViewController(*window, nullptr);
         window.reset();
         cart.reset();
+        // The managers the scene started end with it, while what they use still stands.
+        TamvoSingletonRegistry::resetAll();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
