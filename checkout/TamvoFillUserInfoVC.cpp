@@ -62,7 +62,8 @@ std::shared_ptr<kit::Button> fillUserInfoPhotoButton(kit::View& parent, const gf
     button->setTitleColor(gfx::Color::rgb255(0x7F, 0x7F, 0x7F));
     button->setTitle(std::string(), kit::ControlStateSelected);
     button->titleLabel().setFont(gfx::Font::system(12));
-    button->setTitleEdgeInsets({60, 0, 0, 40});
+    // The caption sits just under the card, clear of the 完成 button below the row.
+    button->setTitleEdgeInsets({50, 0, 0, 40});
     parent.addSubview(button);
     return button;
 }
