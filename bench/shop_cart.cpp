@@ -51,7 +51,8 @@ struct ShopCartBenchScene {
         window = std::make_shared<kit::Window>();
         kit::ViewController::setRootViewController(*window, cart);
         window->makeKeyAndVisible();
-        base::RunLoop::main().runUntil([&] { return int(cart->model().lines().size()) == kBenchCartLines; }, 30);
+        base::RunLoop::main().runUntil([&] { return int(cart->model().lines().size()) == kBenchCartLines; },
+                                       30);
         host.settle();
     }
     ~ShopCartBenchScene() {
