@@ -49,12 +49,17 @@ class GoodsDetailSteps {
     // Opens the panel and taps the first value still open of every parameter,
     // until the button titled `handOffTitle` is enabled.
     void chooseVariant(const TamvoGoodsVC& screen, const std::string& handOffTitle) {
+        ASSERT_NE(button(handOffTitle), nullptr) << "the detail shows no " << handOffTitle;
+        auto enabled = [&] {
+            auto* handOff = button(handOffTitle);
+            return handOff && handOff->isEnabled();
+        };
         auto* closed =
             host_.find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; });
         ASSERT_NE(closed, nullptr);
         ASSERT_TRUE(tapView(*closed, screen));
         const auto parameterCount = screen.tableDelegate()->model().parameters().size();
-        for (std::size_t i = 0; i < parameterCount && !button(handOffTitle)->isEnabled(); ++i) {
+        for (std::size_t i = 0; i < parameterCount && !enabled(); ++i) {
             auto* value = host_.find<TamvoParaBtn>([&](TamvoParaBtn& b) {
                 return b.isEnabled() && b.superview() &&
                        b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase + int(i);
@@ -63,7 +68,7 @@ class GoodsDetailSteps {
             ASSERT_TRUE(tapView(*value, screen));
         }
         host_.advance(2);  // a message the panel showed goes by
-        ASSERT_TRUE(button(handOffTitle)->isEnabled());
+        ASSERT_TRUE(enabled());
     }
 
     // Taps `view` of the detail's table, the table scrolled to its parameter rows.
