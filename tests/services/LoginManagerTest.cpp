@@ -527,10 +527,10 @@ TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
          }},
         {"login time-out",
          [&] {
-             answer("GET", "favourite!list.action", status(401));
+             answer("GET", "receiver!list.action", status(401));
              run([](BlockProbe& p) {
-                 TamvoShopCartManager::shopCartManager()->getAttentionLis(p.success<nlohmann::json>(),
-                                                                          p.failure());
+                 TamvoShopCartManager::shopCartManager()->getAddressList(
+                     p.success<TamvoShopCartManager::Addresses>(), p.failure());
              });
              pressAlertButton(0);
          }},
