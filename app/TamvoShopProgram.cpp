@@ -14,6 +14,7 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
@@ -90,10 +91,14 @@ class TourStopSignals {
 TamvoShopProgram::TamvoShopProgram(TamvoCommandLine commandLine, std::filesystem::path channelPath)
     : commandLine_(std::move(commandLine)), channelPath_(std::move(channelPath)) {}
 
+TamvoShopProgram::~TamvoShopProgram() {
+    endApplication();
+}
+
 // The application, its windows and its managers go before the program's
 // static objects (the notification centre, the window list) do: first what
 // shows over the screens (alerts, sheets, the HUD, popovers), then the rest.
-TamvoShopProgram::~TamvoShopProgram() {
+void TamvoShopProgram::endApplication() {
     if (!delegate_) return;
     kit::PlatformState::shared().tearDown();
     closeLaunchGuides();
@@ -105,6 +110,16 @@ TamvoShopProgram::~TamvoShopProgram() {
     delegate_.reset();
     paymentClient_.reset();
     TamvoSingletonRegistry::resetAll();
+}
+
+int TamvoShopProgram::finished(int code) {
+    endApplication();
+    // Work still queued or timed (a HUD about to show, an animation's end)
+    // holds views and screens; dropped now, they end while everything they
+    // touch is there. Dropping can queue more (a view that ends stops its
+    // animations, whose handlers are queued), so a few rounds leave none.
+    for (int round = 0; round < 4; ++round) base::RunLoop::main().reset();
+    return code;
 }
 
 void TamvoShopProgram::closeLaunchGuides() {
@@ -130,13 +145,13 @@ int TamvoShopProgram::run() {
         return 2;
     }
     if (!prepare()) return 2;
-    if (!commandLine_.tourDir.empty()) return runTour();
-    if (commandLine_.exitAfterFirstFrame) return runFirstFrame(idiom());
+    if (!commandLine_.tourDir.empty()) return finished(runTour());
+    if (commandLine_.exitAfterFirstFrame) return finished(runFirstFrame(idiom()));
     if (handToRunningInstance()) {
         std::puts("Handed to the running program.");
         return 0;
     }
-    return runWindow(idiom());
+    return finished(runWindow(idiom()));
 }
 
 bool TamvoShopProgram::prepare() {
