@@ -152,11 +152,13 @@ bool TamvoAppDelegate::handleCallbackURL(const std::string& url, sys::Applicatio
 
 void TamvoAppDelegate::parseURL(const std::string& url, sys::Application&) {
     auto& settings = base::Settings::shared();
-    const auto outcome =
-        TamvoPaymentResultCheck::check(url, settings.string(base::setting::kPaymentClientScheme),
-                                       settings.string(base::setting::kRsaPublicKey),
-                                       paymentLink_ ? paymentLink_->lastTradeNumber() : std::string());
-    if (outcome.verdict == TamvoPaymentResultCheck::Verdict::notAPaymentResult) return;
+    TamvoPaymentResultCheck::HandedOver order;
+    if (paymentLink_) order = {paymentLink_->lastTradeNumber(), paymentLink_->lastTotalFee()};
+    const auto outcome = paymentCheck_.check(url, settings.string(base::setting::kPaymentClientScheme),
+                                             settings.string(base::setting::kRsaPublicKey), order);
+    if (outcome.verdict == TamvoPaymentResultCheck::Verdict::notAPaymentResult ||
+        outcome.verdict == TamvoPaymentResultCheck::Verdict::repeated)
+        return;
 
     base::NotificationCenter::defaultCenter().post(kReceiverAlipayNotifi, {}, {{"result", *outcome.result}});
     showPrompt(outcome.message);

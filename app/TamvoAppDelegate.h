@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TamvoPaymentResultCheck.h"
 #include "sys/Application.h"
 
 namespace base {
@@ -76,4 +77,5 @@ class TamvoAppDelegate : public sys::ApplicationDelegate,
     std::shared_ptr<kit::Window> window_;
     std::string deviceTk_;
     std::shared_ptr<TamvoPaymentClientLink> paymentLink_;
+    TamvoPaymentResultCheck paymentCheck_;
 };

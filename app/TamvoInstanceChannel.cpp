@@ -1,6 +1,5 @@
 #include "app/TamvoInstanceChannel.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -154,12 +153,9 @@ TamvoInstanceChannel::TamvoInstanceChannel(std::filesystem::path socketPath) : p
 
 TamvoInstanceChannel::~TamvoInstanceChannel() {
     if (listener_ < 0) return;
-    const char wake = 1;
-    [[maybe_unused]] auto ignored = ::write(wake_[1], &wake, 1);
-    thread_.join();
+    base::RunLoop::main().removeTurnObserver(turnObserver_);
+    for (const auto& connection : connections_) ::close(connection.fd);
     ::close(listener_);
-    ::close(wake_[0]);
-    ::close(wake_[1]);
     if (isOwnSocket(path_)) ::unlink(path_.c_str());
 }
 
@@ -181,49 +177,100 @@ bool TamvoInstanceChannel::listen(Receiver receiver) {
         return false;
     }
     ::unlink(path_.c_str());  // a socket left by a program that ended
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        ::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, 8) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+        ::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         base::log("instance channel: cannot listen ({})", std::strerror(errno));
         ::close(fd);
         return false;
     }
     listener_ = fd;
     receiver_ = std::move(receiver);
-    thread_ = std::thread([this] { serve(); });
+    turnObserver_ = base::RunLoop::main().addTurnObserver([this] { serve(); });
     return true;
 }
 
 void TamvoInstanceChannel::serve() {
-    while (true) {
-        pollfd polls[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (::poll(polls, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+    acceptWaiting();
+    if (!connections_.empty()) {
+        std::vector<pollfd> polls;
+        polls.reserve(connections_.size());
+        for (const auto& connection : connections_) polls.push_back({connection.fd, POLLIN, 0});
+        if (::poll(polls.data(), polls.size(), 0) > 0) {
+            std::vector<Connection> open;
+            for (std::size_t i = 0; i < connections_.size(); ++i) {
+                if (polls[i].revents != 0 && readFrom(connections_[i])) {
+                    ::close(connections_[i].fd);
+                } else {
+                    open.push_back(std::move(connections_[i]));
+                }
+            }
+            connections_ = std::move(open);
         }
-        if (polls[1].revents != 0) return;
-        if ((polls[0].revents & POLLIN) == 0) continue;
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) continue;
-        answer(connection);
-        ::close(connection);
+    }
+    closeOverdue();
+}
+
+void TamvoInstanceChannel::acceptWaiting() {
+    const double now = base::RunLoop::main().now();
+    std::size_t displaced = 0;
+    while (true) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            break;  // none waiting (or none to be had now)
+        }
+        if (!peerIsThisUser(fd)) {
+            base::log("instance channel: refused a message from another user");
+            ::close(fd);
+            continue;
+        }
+        // The newest connection is the likeliest to carry a message: the one
+        // open longest has had its time.
+        if (connections_.size() >= kMaxConnections) {
+            ::close(connections_.front().fd);
+            connections_.erase(connections_.begin());
+            ++displaced;
+        }
+        connections_.push_back({fd, now, {}});
+    }
+    if (displaced > 0) base::log("instance channel: closed {} connections to make room", displaced);
+}
+
+bool TamvoInstanceChannel::readFrom(Connection& connection) {
+    char buffer[4096];
+    while (true) {
+        const auto got = ::recv(connection.fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (got <= 0) return true;  // the peer stopped before its line ended
+        connection.received.append(buffer, std::size_t(got));
+        const auto end = connection.received.find('\n');
+        if (end == std::string::npos) {
+            if (connection.received.size() <= kMaxMessageBytes) continue;
+            base::log("instance channel: dropped a message that could not be read");
+            return true;
+        }
+        const std::string_view line = std::string_view(connection.received).substr(0, end);
+        const auto message = end <= kMaxMessageBytes ? Message::decode(line) : std::nullopt;
+        if (!message) {
+            base::log("instance channel: dropped a message that could not be read");
+            return true;
+        }
+        base::mainQueue().async([receiver = receiver_, message = *message] { receiver(message); });
+        writeAll(connection.fd, kReceipt);
+        return true;
     }
 }
 
-void TamvoInstanceChannel::answer(int connection) {
-    if (!peerIsThisUser(connection)) {
-        base::log("instance channel: refused a message from another user");
-        return;
-    }
-    const auto line = readLine(connection, 2, kMaxMessageBytes);
-    const auto message = line ? Message::decode(*line) : std::nullopt;
-    if (!message) {
-        base::log("instance channel: dropped a message that could not be read");
-        return;
-    }
-    base::mainQueue().async([receiver = receiver_, message = *message] { receiver(message); });
-    writeAll(connection, kReceipt);
+void TamvoInstanceChannel::closeOverdue() {
+    const double now = base::RunLoop::main().now();
+    std::erase_if(connections_, [now](const Connection& connection) {
+        if (now - connection.openedAt < kReadSeconds) return false;
+        ::close(connection.fd);
+        return true;
+    });
 }
 
 bool TamvoInstanceChannel::send(const std::filesystem::path& socketPath, const Message& message,

@@ -5,14 +5,21 @@
 // processes of the same user; the sending side hands a message only to a
 // socket that belongs to that user. A message reaches the receiver on the
 // main queue, as the platform delivers URLs and pushes.
+//
+// The listening side serves its connections together on the main run loop,
+// reading only what has arrived, so a peer that connects and sends nothing
+// holds up no other: at most kMaxConnections are open (a new one closes the
+// one open longest), and one that has not sent its line within kReadSeconds
+// of the run loop's clock is closed.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
+#include "base/RunLoop.h"
 #include "sys/Application.h"
 
 class TamvoInstanceChannel {
@@ -31,6 +38,10 @@ class TamvoInstanceChannel {
 
     // A message is one line of at most this many bytes.
     static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+    // Connections served at once.
+    static constexpr std::size_t kMaxConnections = 16;
+    // Seconds a connection has to send its whole line.
+    static constexpr double kReadSeconds = 2;
 
     // $XDG_RUNTIME_DIR/tamvo-shop/instance.sock, or the same name in the
     // caches folder when there is no runtime folder.
@@ -46,6 +57,8 @@ class TamvoInstanceChannel {
     // listens already or the folder is not this user's alone.
     bool listen(Receiver receiver);
     bool isListening() const { return listener_ >= 0; }
+    // Connections accepted and not yet answered or closed.
+    std::size_t openConnections() const { return connections_.size(); }
 
     // Hands `message` to the program listening at `socketPath` and waits for
     // its receipt; false when none takes it.
@@ -56,12 +69,23 @@ class TamvoInstanceChannel {
     static std::optional<sys::NotificationPayload> payloadFromJson(std::string_view text);
 
   private:
+    struct Connection {
+        int fd = -1;
+        double openedAt = 0;
+        std::string received;
+    };
+
+    // One turn of the run loop: new connections, what arrived, the overdue.
     void serve();
-    void answer(int connection);
+    void acceptWaiting();
+    // Reads what has arrived; true once the connection is done with
+    // (answered, refused, or gone).
+    bool readFrom(Connection& connection);
+    void closeOverdue();
 
     std::filesystem::path path_;
     Receiver receiver_;
     int listener_ = -1;
-    int wake_[2] = {-1, -1};
-    std::thread thread_;
+    std::vector<Connection> connections_;
+    base::RunLoop::ObserverId turnObserver_ = 0;
 };

@@ -5,21 +5,23 @@
 #include "sys/PaymentClientStandIn.h"
 
 void TamvoPaymentClientLink::openURL(const std::string& url) {
-    lastTradeNumber_ = tradeNumberOfHandOff(url);
+    const std::string order = orderStringOfHandOff(url);
+    lastTradeNumber_ = fieldOf(order, "out_trade_no");
+    lastTotalFee_ = fieldOf(order, "total_fee");
     sys::ApplicationURLLink<PaymentClientLink>::openURL(url);
 }
 
-std::string TamvoPaymentClientLink::tradeNumberOf(std::string_view orderString) {
-    for (const auto& [name, value] : sys::parseOrderString(orderString)) {
-        if (name == "out_trade_no") return value;
+std::string TamvoPaymentClientLink::fieldOf(std::string_view orderString, std::string_view name) {
+    for (const auto& [field, value] : sys::parseOrderString(orderString)) {
+        if (field == name) return value;
     }
     return {};
 }
 
-std::string TamvoPaymentClientLink::tradeNumberOfHandOff(std::string_view url) {
+std::string TamvoPaymentClientLink::orderStringOfHandOff(std::string_view url) {
     const auto queryAt = url.find('?');
     if (queryAt == std::string_view::npos) return {};
     const auto query = base::text::percentDecode(url.substr(queryAt + 1));
     const auto handOff = query ? base::json::parse(*query) : std::nullopt;
-    return handOff ? tradeNumberOf(base::json::stringValue(*handOff, "dataString")) : std::string();
+    return handOff ? base::json::stringValue(*handOff, "dataString") : std::string();
 }

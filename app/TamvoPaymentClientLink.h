@@ -1,8 +1,8 @@
 #pragma once
 // The program's road to the separate payment client: through the application
 // object, which opens the client's URL. It keeps the trade number of the last
-// order handed over, so a result that comes back for another order is not
-// taken for this one's payment.
+// order handed over and its amount, so a result that comes back for another
+// order, or for another amount, is not taken for this one's payment.
 
 #include <string>
 
@@ -17,14 +17,17 @@ class TamvoPaymentClientLink : public sys::ApplicationURLLink<PaymentClientLink>
 
     // "out_trade_no" of the last hand-off; empty before the first one.
     const std::string& lastTradeNumber() const { return lastTradeNumber_; }
+    // "total_fee" of the last hand-off; empty before the first one.
+    const std::string& lastTotalFee() const { return lastTotalFee_; }
 
-    // "out_trade_no" of an order string (name="value" fields joined by "&");
-    // empty when it has none.
-    static std::string tradeNumberOf(std::string_view orderString);
-    // The same of a hand-off URL: <scheme>://pay/?<escaped JSON whose
-    // "dataString" is the signed order string>.
-    static std::string tradeNumberOfHandOff(std::string_view url);
+    // The field `name` of an order string (name="value" fields joined by
+    // "&"); empty when it has none.
+    static std::string fieldOf(std::string_view orderString, std::string_view name);
+    // The order string of a hand-off URL: <scheme>://pay/?<escaped JSON whose
+    // "dataString" is the signed order string>; empty when it has none.
+    static std::string orderStringOfHandOff(std::string_view url);
 
   private:
     std::string lastTradeNumber_;
+    std::string lastTotalFee_;
 };

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,10 +14,12 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
 #include "host/WindowHost.h"
+#include "kit/PlatformState.h"
 #include "kit/Renderer.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
@@ -57,15 +61,46 @@ class ScratchFolders {
     std::filesystem::path root_;
 };
 
+void askTourToStop(int) {
+    TamvoTour::requestStop();
+}
+
+// While a tour runs, SIGTERM and SIGINT end it between two steps, so it
+// leaves the way a finished one does (the window host has SDL's own).
+class TourStopSignals {
+  public:
+    TourStopSignals() {
+        struct sigaction action {};
+        action.sa_handler = askTourToStop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGTERM, &action, &previousTerm_);
+        ::sigaction(SIGINT, &action, &previousInt_);
+    }
+    ~TourStopSignals() {
+        ::sigaction(SIGTERM, &previousTerm_, nullptr);
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+    }
+
+  private:
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
+};
+
 }  // namespace
 
 TamvoShopProgram::TamvoShopProgram(TamvoCommandLine commandLine, std::filesystem::path channelPath)
     : commandLine_(std::move(commandLine)), channelPath_(std::move(channelPath)) {}
 
-// The application, its windows and its managers go before the program's
-// static objects (the notification centre, the window list) do.
 TamvoShopProgram::~TamvoShopProgram() {
+    endApplication();
+}
+
+// The application, its windows and its managers go before the program's
+// static objects (the notification centre, the window list) do: first what
+// shows over the screens (alerts, sheets, the HUD, popovers), then the rest.
+void TamvoShopProgram::endApplication() {
     if (!delegate_) return;
+    kit::PlatformState::shared().tearDown();
     closeLaunchGuides();
     auto& application = sys::Application::shared();
     if (application.delegate() == delegate_) {
@@ -75,6 +110,16 @@ TamvoShopProgram::~TamvoShopProgram() {
     delegate_.reset();
     paymentClient_.reset();
     TamvoSingletonRegistry::resetAll();
+}
+
+int TamvoShopProgram::finished(int code) {
+    endApplication();
+    // Work still queued or timed (a HUD about to show, an animation's end)
+    // holds views and screens; dropped now, they end while everything they
+    // touch is there. Dropping can queue more (a view that ends stops its
+    // animations, whose handlers are queued), so a few rounds leave none.
+    for (int round = 0; round < 4; ++round) base::RunLoop::main().reset();
+    return code;
 }
 
 void TamvoShopProgram::closeLaunchGuides() {
@@ -100,13 +145,13 @@ int TamvoShopProgram::run() {
         return 2;
     }
     if (!prepare()) return 2;
-    if (!commandLine_.tourDir.empty()) return runTour();
-    if (commandLine_.exitAfterFirstFrame) return runFirstFrame(idiom());
+    if (!commandLine_.tourDir.empty()) return finished(runTour());
+    if (commandLine_.exitAfterFirstFrame) return finished(runFirstFrame(idiom()));
     if (handToRunningInstance()) {
         std::puts("Handed to the running program.");
         return 0;
     }
-    return runWindow(idiom());
+    return finished(runWindow(idiom()));
 }
 
 bool TamvoShopProgram::prepare() {
@@ -181,10 +226,12 @@ void TamvoShopProgram::deliver(const TamvoInstanceChannel::Message& message) {
 }
 
 int TamvoShopProgram::runTour() {
+    TourStopSignals stopSignals;
     if (commandLine_.idiom) return runTourIn(*commandLine_.idiom);
     // One process per idiom: each tour starts from a fresh platform.
     int failures = 0;
     for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        if (TamvoTour::stopRequested()) break;
         std::fflush(stdout);
         std::fflush(stderr);
         const pid_t child = ::fork();
@@ -194,9 +241,13 @@ int TamvoShopProgram::runTour() {
             ::_exit(code);
         }
         int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
-            ++failures;
+        pid_t ended = child < 0 ? child : ::waitpid(child, &status, 0);
+        // A stop asked of this process is passed on to the tour under way.
+        while (ended < 0 && child > 0 && errno == EINTR) {
+            if (TamvoTour::stopRequested()) ::kill(child, SIGTERM);
+            ended = ::waitpid(child, &status, 0);
+        }
+        if (ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
@@ -211,6 +262,10 @@ int TamvoShopProgram::runTourIn(kit::Idiom idiom) {
     launch(idiom);
     TamvoTour tour(host, commandLine_.tourDir);
     for (const auto& path : tour.run()) std::printf("%s\n", std::filesystem::absolute(path).c_str());
+    if (TamvoTour::stopRequested()) {
+        std::fputs("tamvo-shop: the tour ended on request\n", stderr);
+        return 0;
+    }
     if (!tour.completed()) {
         std::fprintf(stderr, "tamvo-shop: the %s tour stopped early\n",
                      idiom == kit::Idiom::Tablet ? "tablet" : "phone");

@@ -25,7 +25,9 @@ class TamvoShopProgram {
     explicit TamvoShopProgram(TamvoCommandLine commandLine, std::filesystem::path channelPath = {});
     ~TamvoShopProgram();
 
-    // The exit code: 0 done, 1 failed, 2 unusable arguments.
+    // The exit code: 0 done, 1 failed, 2 unusable arguments. A run that
+    // launched the application ends it, and drops the run loop's remaining
+    // work, before it returns.
     int run();
 
     // Settings from the flags; the messages of --open-url and --push (false
@@ -50,6 +52,10 @@ class TamvoShopProgram {
     const std::filesystem::path& channelPath() const { return channelPath_; }
 
   private:
+    // Takes the launched application down (the destructor does too); nothing
+    // when none was launched.
+    void endApplication();
+    int finished(int code);
     int runTour();
     int runTourIn(kit::Idiom idiom);
     int runFirstFrame(kit::Idiom idiom);

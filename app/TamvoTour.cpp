@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -27,8 +28,10 @@ TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
     return *TamvoLaunchGuideVC::sharedView();
 }
 
+volatile std::sig_atomic_t tourStopRequested = 0;
+
 bool networkIsQuiet() {
-    return net::HttpClient::requestsUnderWay() == 0;
+    return net::HttpClient::requestsUnderWay() == 0 || TamvoTour::stopRequested();
 }
 
 bool hasTourMember() {
@@ -62,7 +65,19 @@ bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
     }
 }
 
+void TamvoTour::requestStop() {
+    tourStopRequested = 1;
+}
+
+bool TamvoTour::stopRequested() {
+    return tourStopRequested != 0;
+}
+
 bool TamvoTour::snap(const std::string& what) {
+    if (stopRequested()) {
+        base::log("tour: ended on request");
+        return false;
+    }
     const auto path = outDir_ / fileName(host_.idiom(), int(written_.size()) + 1, what);
     if (!host_.renderScreen(path)) {
         base::log("tour: cannot write {}", path.string());

@@ -39,6 +39,10 @@ class TamvoTour {
     // Whether the last run went through every step.
     bool completed() const { return completed_; }
 
+    // Asks a running tour to end before its next step; safe in a signal handler.
+    static void requestStop();
+    static bool stopRequested();
+
     // "tour-phone-2-tab1.png" and the like.
     static std::string fileName(kit::Idiom idiom, int step, const std::string& what);
 

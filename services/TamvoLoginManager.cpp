@@ -1,5 +1,6 @@
 #include "services/TamvoLoginManager.h"
 
+#include "net/CookieJar.h"
 #include "services/TamvoSingletonRegistry.h"
 
 namespace {
@@ -36,4 +37,7 @@ void TamvoLoginManager::clearMember() {
     emailString_.clear();
     credits_.clear();
     credits1_.clear();
+    // A server that keeps the session alive would still know the next
+    // request as this member's.
+    net::CookieJar::shared().removeCookies(kSessionCookie);
 }

@@ -58,10 +58,14 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     const std::string& credits1() const { return credits1_; }
     void setCredits1(std::string value) { credits1_ = std::move(value); }
 
-    // Ends the member's session on this device: logged out, and every member
-    // field (ids, administrator flag, points, profile texts) cleared, so the
-    // next member never sees the previous one's data. Logout and the shop's
-    // login time-out both end here.
+    // The shop host's session cookie.
+    static constexpr const char* kSessionCookie = "JSESSIONID";
+
+    // Ends the member's session on this device: logged out, every member
+    // field (ids, administrator flag, points, profile texts) cleared and the
+    // session cookie dropped, so the next member never sees the previous
+    // one's data nor goes out under its session. Logout and the shop's login
+    // time-out both end here.
     void clearMember();
 
     // ---- Operations (login, outside-account login, registration, SMS codes,

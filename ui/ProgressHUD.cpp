@@ -13,6 +13,7 @@
 #include "kit/ImageView.h"
 #include "kit/Keyboard.h"
 #include "kit/Label.h"
+#include "kit/PlatformState.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
@@ -42,7 +43,12 @@ gfx::Font labelFont() {
 
 std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
     auto& hud = hudInstance();
-    if (!hud) hud = std::make_shared<ProgressHUD>(Passkey{});
+    if (!hud) {
+        // The HUD's window goes with the other overlays when the program ends.
+        static const bool takenDownWithThePlatform [[maybe_unused]] =
+            (kit::PlatformState::shared().addLayer([] { resetForTesting(); }), true);
+        hud = std::make_shared<ProgressHUD>(Passkey{});
+    }
     return hud;
 }
 

@@ -35,7 +35,8 @@ class ProgressHUD : public kit::View {
     static constexpr const char* kErrorImage = "hud_error.png";
 
     static std::shared_ptr<ProgressHUD> sharedView();
-    // Drops the instance, its overlay and its timer at once (tests only).
+    // Drops the instance, its overlay and its timer at once (a new test, and
+    // the platform state's teardown when the program ends).
     static void resetForTesting();
 
     // The spinner without text; `enabled` lets touches through and does not dim.

@@ -6,6 +6,7 @@
 
 #include "kit/Button.h"
 #include "kit/Label.h"
+#include "kit/PlatformState.h"
 #include "kit/Screen.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
@@ -25,8 +26,7 @@ const gfx::Color destructiveRed = gfx::Color::rgb(0.86, 0.12, 0.1);
 const gfx::Color cancelGrey = gfx::Color::grey(0.3);
 
 std::vector<std::shared_ptr<ActionSheet>>& showing() {
-    static std::vector<std::shared_ptr<ActionSheet>> sheets;
-    return sheets;
+    return PlatformState::shared().actionSheets();
 }
 
 }  // namespace

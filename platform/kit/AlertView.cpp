@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <utility>
 
 #include "gfx/Context.h"
+#include "kit/AlertQueue.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
+#include "kit/PlatformState.h"
 #include "kit/Window.h"
 
 namespace kit {
@@ -35,73 +36,58 @@ class AlertButton : public Button {
 
 }  // namespace
 
-// Keeps the alerts: one on screen in its own window, the rest waiting.
-class AlertQueue {
-  public:
-    static AlertQueue& shared() {
-        static AlertQueue queue;
-        return queue;
+AlertQueue& AlertQueue::shared() {
+    return PlatformState::shared().alerts();
+}
+
+void AlertQueue::enqueue(const std::shared_ptr<AlertView>& alert) {
+    if (alert == current_ || std::find(waiting_.begin(), waiting_.end(), alert) != waiting_.end()) return;
+    if (current_)
+        waiting_.push_back(alert);
+    else
+        showNow(alert);
+}
+
+bool AlertQueue::isWaiting(const AlertView* alert) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; });
+}
+
+void AlertQueue::removeWaiting(const AlertView* alert) {
+    waiting_.erase(
+        std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; }),
+        waiting_.end());
+}
+
+void AlertQueue::closed(const AlertView* alert) {
+    if (alert != current_.get()) return;
+    auto window = std::exchange(window_, nullptr);
+    auto done = std::exchange(current_, nullptr);
+    if (window) window->setHidden(true);
+    if (auto previous = previousKey_.lock(); previous && !previous->isHidden()) previous->makeKeyWindow();
+    if (!waiting_.empty()) {
+        auto next = waiting_.front();
+        waiting_.pop_front();
+        showNow(next);
     }
+}
 
-    void enqueue(const std::shared_ptr<AlertView>& alert) {
-        if (alert == current_ || std::find(waiting_.begin(), waiting_.end(), alert) != waiting_.end()) return;
-        if (current_)
-            waiting_.push_back(alert);
-        else
-            showNow(alert);
-    }
+void AlertQueue::reset() {
+    waiting_.clear();
+    if (window_) window_->setHidden(true);
+    window_.reset();
+    current_.reset();
+}
 
-    bool isWaiting(const AlertView* alert) const {
-        return std::any_of(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; });
-    }
-
-    void removeWaiting(const AlertView* alert) {
-        waiting_.erase(
-            std::remove_if(waiting_.begin(), waiting_.end(), [&](auto& a) { return a.get() == alert; }),
-            waiting_.end());
-    }
-
-    // The current alert has closed: take its window down, bring the next one.
-    void closed(const AlertView* alert) {
-        if (alert != current_.get()) return;
-        auto window = std::exchange(window_, nullptr);
-        auto done = std::exchange(current_, nullptr);
-        if (window) window->setHidden(true);
-        if (auto previous = previousKey_.lock(); previous && !previous->isHidden()) previous->makeKeyWindow();
-        if (!waiting_.empty()) {
-            auto next = waiting_.front();
-            waiting_.pop_front();
-            showNow(next);
-        }
-    }
-
-    std::shared_ptr<AlertView> current() const { return current_; }
-    size_t waitingCount() const { return waiting_.size(); }
-
-    void reset() {
-        waiting_.clear();
-        if (window_) window_->setHidden(true);
-        window_.reset();
-        current_.reset();
-    }
-
-  private:
-    void showNow(const std::shared_ptr<AlertView>& alert) {
-        current_ = alert;
-        previousKey_ = Window::keyWindow();
-        window_ = std::make_shared<Window>();
-        window_->setWindowLevel(windowLevelAlert);
-        window_->setBackgroundColor(gfx::Color::black().withAlpha(0.4));
-        window_->addSubview(alert);
-        alert->present();
-        window_->makeKeyAndVisible();
-    }
-
-    std::shared_ptr<AlertView> current_;
-    std::shared_ptr<Window> window_;
-    std::deque<std::shared_ptr<AlertView>> waiting_;
-    std::weak_ptr<Window> previousKey_;
-};
+void AlertQueue::showNow(const std::shared_ptr<AlertView>& alert) {
+    current_ = alert;
+    previousKey_ = Window::keyWindow();
+    window_ = std::make_shared<Window>();
+    window_->setWindowLevel(windowLevelAlert);
+    window_->setBackgroundColor(gfx::Color::black().withAlpha(0.4));
+    window_->addSubview(alert);
+    alert->present();
+    window_->makeKeyAndVisible();
+}
 
 AlertView::AlertView(std::optional<std::string> title, std::optional<std::string> message,
                      std::weak_ptr<AlertViewDelegate> delegate, std::optional<std::string> cancelButtonTitle,

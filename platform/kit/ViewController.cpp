@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "kit/NavigationController.h"
+#include "kit/PlatformState.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 
@@ -15,8 +16,8 @@ namespace {
 constexpr unsigned transitionBits = 7u << 20;
 constexpr gfx::Size formSheetSize{540, 620};
 
-std::vector<std::pair<std::weak_ptr<View>, std::shared_ptr<ViewController>>>& windowRoots() {
-    static std::vector<std::pair<std::weak_ptr<View>, std::shared_ptr<ViewController>>> roots;
+PlatformState::WindowRoots& windowRoots() {
+    auto& roots = PlatformState::shared().windowRoots();
     std::erase_if(roots, [](auto& entry) { return entry.first.expired(); });
     return roots;
 }

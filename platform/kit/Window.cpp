@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/NotificationCenter.h"
+#include "kit/PlatformState.h"
 #include "kit/Screen.h"
 
 namespace kit {
@@ -10,13 +11,11 @@ namespace kit {
 namespace {
 
 std::vector<std::weak_ptr<Window>>& registry() {
-    static std::vector<std::weak_ptr<Window>> windows;
-    return windows;
+    return PlatformState::shared().windows();
 }
 
 std::weak_ptr<Window>& keyWindowRef() {
-    static std::weak_ptr<Window> key;
-    return key;
+    return PlatformState::shared().keyWindow();
 }
 
 std::uint64_t nextOrder = 1;
@@ -28,6 +27,8 @@ Window::Window(const gfx::Rect& frame) : View(frame.isEmpty() ? Screen::main().b
 }
 
 Window::~Window() {
+    // A window that outlives the platform state (a static object's) has no list to leave.
+    if (PlatformState::hasEnded()) return;
     auto& all = registry();
     all.erase(std::remove_if(all.begin(), all.end(), [](auto& w) { return w.expired(); }), all.end());
 }
@@ -39,6 +40,7 @@ void Window::setWindowLevel(double level) {
 
 void Window::orderFront() {
     order_ = nextOrder++;
+    if (PlatformState::hasEnded()) return;
     auto& all = registry();
     all.erase(std::remove_if(all.begin(), all.end(), [](auto& w) { return w.expired(); }), all.end());
     auto self = std::static_pointer_cast<Window>(sharedSelf());
@@ -47,6 +49,7 @@ void Window::orderFront() {
 }
 
 void Window::hiddenDidChange() {
+    if (PlatformState::hasEnded()) return;
     if (!isHidden()) {
         orderFront();
     } else if (isKeyWindow()) {
@@ -67,6 +70,7 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::makeKeyWindow() {
+    if (PlatformState::hasEnded()) return;
     auto self = std::static_pointer_cast<Window>(sharedSelf());
     if (!self) return;
     if (std::none_of(registry().begin(), registry().end(), [&](auto& w) { return w.lock() == self; })) {
@@ -85,6 +89,7 @@ void Window::makeKeyWindow() {
 }
 
 bool Window::isKeyWindow() const {
+    if (PlatformState::hasEnded()) return false;
     return keyWindowRef().lock().get() == this;
 }
 
@@ -96,6 +101,7 @@ View* Window::hitTest(gfx::Point point) {
 
 std::vector<std::shared_ptr<Window>> Window::windows() {
     std::vector<std::shared_ptr<Window>> list;
+    if (PlatformState::hasEnded()) return list;
     for (auto& weak : registry()) {
         if (auto w = weak.lock()) list.push_back(w);
     }
@@ -107,6 +113,7 @@ std::vector<std::shared_ptr<Window>> Window::windows() {
 }
 
 std::shared_ptr<Window> Window::keyWindow() {
+    if (PlatformState::hasEnded()) return nullptr;
     return keyWindowRef().lock();
 }
 

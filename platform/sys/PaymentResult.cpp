@@ -1,5 +1,7 @@
 #include "sys/PaymentResult.h"
 
+#include <cstdint>
+
 #include "base/Json.h"
 #include "base/Text.h"
 
@@ -45,8 +47,15 @@ std::optional<PaymentResult> PaymentResult::fromURL(std::string_view url, std::s
     const auto object = base::json::Json::parse(*query, nullptr, false);
     if (!object.is_object() || !object.contains("memo") || !object["memo"].is_object()) return result;
     const auto& memo = object["memo"];
-    if (memo.contains("ResultStatus") && memo["ResultStatus"].is_number_integer()) {
-        result.statusCode = memo["ResultStatus"].get<int>();
+    if (memo.contains("ResultStatus")) {
+        const auto& status = memo["ResultStatus"];
+        if (status.is_number_unsigned()) {
+            // Above the signed range it is no status this client knows.
+            const auto value = status.get<std::uint64_t>();
+            result.statusCode = value <= std::uint64_t(INT64_MAX) ? std::int64_t(value) : kFailure;
+        } else if (status.is_number_integer()) {
+            result.statusCode = status.get<std::int64_t>();
+        }
     }
     result.statusMessage =
         memo.contains("memo") && memo["memo"].is_string() ? memo["memo"].get<std::string>() : "";

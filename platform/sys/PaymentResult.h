@@ -3,6 +3,7 @@
 //   <appScheme>://<callbackHost>?<percent-escaped JSON object>
 // with {"memo": {"ResultStatus": 9000, "memo": "...", "result": "...&sign_type=\"RSA\"&sign=\"...\""}}.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,13 @@
 namespace sys {
 
 struct PaymentResult {
-    static constexpr int kSuccess = 9000;
-    static constexpr int kFailure = 4006;
-    static constexpr int kCancelled = 6001;
-    static constexpr int kNetworkError = 6002;
+    static constexpr std::int64_t kSuccess = 9000;
+    static constexpr std::int64_t kFailure = 4006;
+    static constexpr std::int64_t kCancelled = 6001;
+    static constexpr std::int64_t kNetworkError = 6002;
 
-    int statusCode = kFailure;
+    // Read whole: a status that only matches 9000 in its low bits is no success.
+    std::int64_t statusCode = kFailure;
     std::string statusMessage = "订单支付失败";
     std::string resultText;     // the signed part of "result" (status 9000 only)
     std::string signatureType;  // "RSA"

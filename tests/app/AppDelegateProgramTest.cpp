@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -159,6 +161,30 @@ class AppInstanceChannelTest : public ServicesTest {
         channel_ = std::make_unique<TamvoInstanceChannel>(socket_);
         ASSERT_TRUE(channel_->listen(&TamvoShopProgram::deliver));
     }
+    // The sending side runs on a thread of its own while this one turns the
+    // run loop the channel serves on.
+    template <class Sending>
+    auto whileServing(Sending sending) {
+        auto result = std::async(std::launch::async, std::move(sending));
+        EXPECT_TRUE(runUntil(
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return result.get();
+    }
+    bool sendWhileServing(const Message& message) {
+        return whileServing([&] { return TamvoInstanceChannel::send(socket_, message); });
+    }
+    // A connection to the channel, not yet accepted; -1 when refused.
+    int connectRaw() const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket_.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
     std::filesystem::path writeFile(const std::string& name, const std::string& text) {
         const auto path = tempDir() / name;
         std::ofstream(path) << text;
@@ -179,7 +205,8 @@ TEST_F(AppInstanceChannelTest, ASecondInvocationHandsItsURLAndPushToTheRunningPr
     const auto push = writeFile("push.json", R"({"alert":"您的订单已发货","badge":5})");
 
     TamvoShopProgram second(parsed({"--open-url", url, "--push", push.string()}), socket_);
-    EXPECT_EQ(second.run(), 0);
+    ASSERT_TRUE(second.prepare());
+    EXPECT_TRUE(whileServing([&] { return second.handToRunningInstance(); }));
     EXPECT_TRUE(second.messages().empty());
 
     ASSERT_TRUE(runUntil([] { return !sys::SocialClient::shared().handledURLs().empty(); }));
@@ -219,7 +246,7 @@ TEST_F(AppInstanceChannelTest, OneListenerPerSocketAndALeftOverSocketIsReplaced)
         ASSERT_TRUE(first.listen(receiver));
         TamvoInstanceChannel second(socket_);
         EXPECT_FALSE(second.listen(receiver));
-        EXPECT_TRUE(TamvoInstanceChannel::send(socket_, message));
+        EXPECT_TRUE(sendWhileServing(message));
         ASSERT_TRUE(runUntil([&] { return received.size() == 1; }));
     }
     EXPECT_FALSE(std::filesystem::exists(socket_));
@@ -235,7 +262,7 @@ TEST_F(AppInstanceChannelTest, OneListenerPerSocketAndALeftOverSocketIsReplaced)
     EXPECT_FALSE(TamvoInstanceChannel::send(socket_, message));
     TamvoInstanceChannel next(socket_);
     ASSERT_TRUE(next.listen(receiver));
-    EXPECT_TRUE(TamvoInstanceChannel::send(socket_, message));
+    EXPECT_TRUE(sendWhileServing(message));
     ASSERT_TRUE(runUntil([&] { return received.size() == 2; }));
 }
 
@@ -253,21 +280,67 @@ TEST_F(AppInstanceChannelTest, ARunningProgramDropsLinesItCannotRead) {
     ASSERT_TRUE(channel.listen([&](const Message& message) { received.push_back(message); }));
     for (const std::string& line :
          {std::string("garbage\n"), std::string(TamvoInstanceChannel::kMaxMessageBytes + 10, 'x')}) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socket_.c_str());
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
-        char reply[8] = {};
-        EXPECT_LE(::recv(fd, reply, sizeof reply, 0), 0);  // closed without a receipt
-        ::close(fd);
+        const auto reply = whileServing([&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, socket_.c_str());
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return ssize_t(-2);
+            ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+            char reply[8] = {};
+            const auto got = ::recv(fd, reply, sizeof reply, 0);
+            ::close(fd);
+            return got;
+        });
+        EXPECT_NE(reply, -2);
+        EXPECT_LE(reply, 0);  // closed without a receipt
     }
     Message message;
     message.url = "a://after";
-    EXPECT_TRUE(TamvoInstanceChannel::send(socket_, message));
+    EXPECT_TRUE(sendWhileServing(message));
     ASSERT_TRUE(runUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received, std::vector<Message>{message});
+}
+
+TEST_F(AppInstanceChannelTest, ConnectionsThatSendNothingHoldUpNoMessage) {
+    std::vector<Message> received;
+    TamvoInstanceChannel channel(socket_);
+    ASSERT_TRUE(channel.listen([&](const Message& message) { received.push_back(message); }));
+    constexpr std::size_t kIdle = 3 * TamvoInstanceChannel::kMaxConnections;
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < kIdle; ++i) {
+        idle.push_back(connectRaw());
+        ASSERT_GE(idle.back(), 0);
+        base::RunLoop::main().runOnce();
+    }
+    EXPECT_EQ(channel.openConnections(), TamvoInstanceChannel::kMaxConnections);
+
+    // Served at once: the sender's own limit (two seconds) would pass many
+    // times over if the connections before it were waited out one by one.
+    Message message;
+    message.url = "a://through";
+    EXPECT_TRUE(sendWhileServing(message));
+    ASSERT_TRUE(runUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received, std::vector<Message>{message});
+
+    const auto closedByChannel = [&] {
+        std::size_t closed = 0;
+        for (const int fd : idle) {
+            char byte = 0;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) ++closed;
+        }
+        return closed;
+    };
+    // The oldest made room for the newer; the rest close once their time is up.
+    EXPECT_EQ(closedByChannel(), kIdle - (TamvoInstanceChannel::kMaxConnections - 1));
+    advance(TamvoInstanceChannel::kReadSeconds / 2);
+    base::RunLoop::main().runOnce();
+    EXPECT_EQ(channel.openConnections(), TamvoInstanceChannel::kMaxConnections - 1);
+    advance(TamvoInstanceChannel::kReadSeconds / 2);
+    base::RunLoop::main().runOnce();
+    EXPECT_EQ(channel.openConnections(), 0u);
+    EXPECT_EQ(closedByChannel(), kIdle);
+    for (const int fd : idle) ::close(fd);
 }
 
 TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabAndStopOnBothIdioms) {

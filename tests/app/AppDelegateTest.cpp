@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -43,15 +44,16 @@ constexpr const char* kTokenAction = "remote_notification!save.action";
 constexpr const char* kPaymentSource = "com.tamvo.paymentclient";
 
 // What the payment client answers with, through the application's scheme.
-std::string resultURL(int status, const std::string& memo, const std::string& result) {
+std::string resultURL(std::int64_t status, const std::string& memo, const std::string& result) {
     const nlohmann::json body = {{"memo", {{"ResultStatus", status}, {"memo", memo}, {"result", result}}},
                                  {"requestType", "SafePay"}};
     return "vyrkApp://tamvopay/?" + base::text::percentEncode(body.dump());
 }
 
-std::string paidText(const std::string& tradeNumber) {
-    return "partner=\"P\"&seller=\"S\"&out_trade_no=\"" + tradeNumber +
-           "\"&total_fee=\"0.01\"&success=\"true\"";
+std::string paidText(const std::string& tradeNumber, const std::string& fee = "0.01",
+                     const std::string& success = "&success=\"true\"") {
+    return "partner=\"P\"&seller=\"S\"&out_trade_no=\"" + tradeNumber + "\"&total_fee=\"" + fee + "\"" +
+           success;
 }
 
 // A result signed with the payment service's test key.
@@ -112,11 +114,12 @@ class AppDelegateTest : public ServicesTest {
         return *delegate_;
     }
     // The shop hands an order to the payment client, which here only records it.
-    void handOver(const std::string& tradeNumber) {
+    void handOver(const std::string& tradeNumber, const std::string& fee = "0.01") {
         sys::Application::shared().setURLHandler("tamvopay", [this](const std::string& url) { handOffs_++; });
+        const int before = handOffs_;
         TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(
-            {{"out_trade_no", tradeNumber}, {"total_fee", "0.01"}, {"notify_url", "N"}}, {});
-        ASSERT_EQ(handOffs_, 1);
+            {{"out_trade_no", tradeNumber}, {"total_fee", fee}, {"notify_url", "N"}}, {});
+        ASSERT_EQ(handOffs_, before + 1);
     }
     bool waitForTokenUploads(std::size_t count) {
         return runUntil([&] { return shopRequests("GET", kTokenAction).size() >= count; });
@@ -234,12 +237,15 @@ TEST_F(AppDelegateTest, NotificationsAtLaunchAndWhileRunningLeaveTheBadgeAtZero)
 TEST_F(AppDelegateTest, SignedResultAnnouncesThePaymentOnceFromEitherEntry) {
     usePaymentSettings();
     launch();
-    handOver("T100");
-    const std::string url = resultURL(9000, "", signedResult(paidText("T100")));
+    std::vector<std::string> paid;
     int expected = 0;
     for (const char* source : {"", kPaymentSource}) {
         SCOPED_TRACE(*source ? "openURL entry" : "handleOpenURL entry");
-        sys::Application::shared().deliverURL(url, source);
+        const std::string order = "T10" + std::to_string(expected);
+        // The amount as the client writes it back may differ in its zeros.
+        handOver(order, "0.010");
+        paid.push_back(resultURL(9000, "", signedResult(paidText(order))));
+        sys::Application::shared().deliverURL(paid.back(), source);
         ++expected;
         EXPECT_EQ(postCount("ReceiverAlipayNotifi"), expected);
         EXPECT_EQ(postCount("alipaysuccess"), expected);
@@ -253,6 +259,15 @@ TEST_F(AppDelegateTest, SignedResultAnnouncesThePaymentOnceFromEitherEntry) {
     const auto* object = success->objectAs<std::shared_ptr<TamvoAppDelegate>>();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->get(), delegate_.get());
+
+    // The same results again, through either entry, are told no more.
+    for (const auto& url : paid) {
+        for (const char* source : {"", kPaymentSource}) sys::Application::shared().deliverURL(url, source);
+    }
+    host_->settle();
+    EXPECT_EQ(postCount("ReceiverAlipayNotifi"), expected);
+    EXPECT_EQ(postCount("alipaysuccess"), expected);
+    EXPECT_FALSE(visibleAlert());
 }
 
 TEST_F(AppDelegateTest, PaymentClientStandInPaysThroughTheApplication) {
@@ -289,6 +304,18 @@ TEST_F(AppDelegateTest, ResultsThatAreNotAGoodPaymentOfThisOrderAnnounceNothing)
          "签名错误"},
         {"empty result", resultURL(9000, "", ""), "签名错误"},
         {"another order", resultURL(9000, "", signedOther), TamvoPaymentResultCheck::kOtherOrderMessage},
+        {"9000 in the low 32 bits",
+         resultURL(9000 + (std::int64_t(1) << 32), "", signedResult(paidText("T100"))), "订单支付失败"},
+        {"9000 in the low 32 bits, negative",
+         resultURL(9000 - (std::int64_t(1) << 32), "", signedResult(paidText("T100"))), "订单支付失败"},
+        {"signed without success", resultURL(9000, "", signedResult(paidText("T100", "0.01", ""))),
+         "订单支付失败"},
+        {"signed success false",
+         resultURL(9000, "", signedResult(paidText("T100", "0.01", "&success=\"false\""))), "订单支付失败"},
+        {"signed for another amount", resultURL(9000, "", signedResult(paidText("T100", "0.02"))),
+         "订单支付失败"},
+        {"signed with an amount that is no number",
+         resultURL(9000, "", signedResult(paidText("T100", "0.01x"))), "订单支付失败"},
         {"cancelled", resultURL(6001, "用户中途取消", ""), "用户中途取消"},
         {"unreadable", "vyrkApp://tamvopay/?%7Bnot-json", "订单支付失败"},
     };
@@ -300,6 +327,21 @@ TEST_F(AppDelegateTest, ResultsThatAreNotAGoodPaymentOfThisOrderAnnounceNothing)
         expectAlert(c.message);
     }
     EXPECT_EQ(postCount("alipaysuccess"), 0);
+}
+
+TEST(PaymentAmountTest, AmountsMatchAsDecimalsAndNothingElseMatches) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"0.01", "0.01", true},  {"0.01", "0.010", true}, {"1", "1.00", true},   {"007.5", "7.50", true},
+        {"0.01", "0.02", false}, {"0.01", "0.1", false},  {"10", "1", false},    {"", "", false},
+        {"1e2", "100", false},   {"-1", "-1", false},     {".5", "0.5", false},  {"1.2.3", "1.2.3", false},
+        {" 1", "1", false},      {"0x1", "1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TamvoPaymentResultCheck::sameAmount(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 TEST_F(AppDelegateTest, SignedResultWithNoOrderHandedOverIsNotAnnounced) {

@@ -516,6 +516,46 @@ TEST_F(LoginManagerTest, LogoutEndsTheLoginOnlyWhenAccepted) {
     }
 }
 
+// A server that does not end the session itself (its logout answer sets no
+// cookie, its 401 neither) must not see the member's session cookie again.
+TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
+    const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+        {"logout",
+         [&] {
+             answer("GET", "logout.action", status(200));
+             run([](BlockProbe& p) { login()->logout(p.done(), p.failure()); });
+         }},
+        {"login time-out",
+         [&] {
+             answer("GET", "receiver!list.action", status(401));
+             run([](BlockProbe& p) {
+                 TamvoShopCartManager::shopCartManager()->getAddressList(
+                     p.success<TamvoShopCartManager::Addresses>(), p.failure());
+             });
+             pressAlertButton(0);
+         }},
+    };
+    for (const auto& [name, endSession] : endings) {
+        SCOPED_TRACE(name);
+        server().reply("GET", shopPath("member!getPoint.action"),
+                       FakeReply{200, status(200), "application/json; charset=utf-8",
+                                 {{"Set-Cookie", "JSESSIONID=s1; Path=/; HttpOnly"}}});
+        run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
+        logIn();
+        endSession();
+        EXPECT_FALSE(login()->isLogin());
+
+        server().clearLog();
+        answer("GET", "favourite!list.action", status(200));
+        run([](BlockProbe& p) {
+            TamvoShopCartManager::shopCartManager()->getAttentionLis(p.success<nlohmann::json>(), p.failure());
+        });
+        const auto requests = shopRequests("GET", "favourite!list.action");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].cookie("JSESSIONID"), "");
+    }
+}
+
 // The registration form as each screen fills it, and the request it becomes.
 TEST_F(LoginManagerTest, RegistrationSendsOnlyFilledFieldsUnderTheServerKeys) {
     struct Case {

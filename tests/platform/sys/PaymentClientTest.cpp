@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 
 #include "SysTest.h"
@@ -178,7 +179,7 @@ TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
 
     struct Case {
         std::string url;
-        int status;
+        std::int64_t status;
         std::string message;
         std::string text;
         std::string signature;
@@ -195,6 +196,14 @@ TEST(PaymentResultTest, ReadsOnlyItsOwnHostAndFallsBackToFailure) {
          9000, "", "a=\"1\"", "c2ln"},
         {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":9000,"memo":"","result":"a=\"1\""}})"),
          9000, "", "", ""},
+        // Statuses that equal 9000 only in their low 32 bits, or lie beyond 64.
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":4294976296,"memo":""}})"), 4294976296,
+         "", "", ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":-4294958296,"memo":""}})"), -4294958296,
+         "", "", ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":18446744073709551615,"memo":""}})"),
+         4006, "", "", ""},
+        {"vyrkApp://tamvopay/?" + escaped(R"({"memo":{"ResultStatus":9000.0,"memo":""}})"), 4006, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
