@@ -19,6 +19,12 @@ namespace {
     " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                 \
     " FROM goods g "
 
+// Places of the summary's columns, in the order of the SELECT above.
+enum SummaryColumn : std::size_t {
+    kId, kName, kDescription, kPrice, kMarketPrice, kImagePath, kSalesVolume, kIsNew, kListedOn,
+    kBrandId, kCategoryId, kSaleType, kCommentCount, kLevel, kShowCount,
+};
+
 constexpr const char* kAttributePrefix = "goods.goodsAttributeValue";
 
 // "%" and "_" typed by a customer are plain characters, not patterns.
@@ -29,6 +35,26 @@ std::string likePattern(const std::string& keyword) {
         pattern += c;
     }
     return pattern + "%";
+}
+
+// The ORDER BY of a list over the goods table named `table`; equal keys keep
+// the id order, so pages never overlap.
+std::string orderBy(const GoodsOrder& order, std::string_view table) {
+    const std::string t(table);
+    const char* direction = order.descending ? " DESC" : " ASC";
+    std::string clause;
+    switch (order.key) {
+        case GoodsOrder::Key::SalesVolume:
+            clause = t + ".sales_volume" + direction;
+            break;
+        case GoodsOrder::Key::Price:
+            clause = t + ".price" + direction;
+            break;
+        case GoodsOrder::Key::IsNew:
+            clause = t + ".is_new" + direction + ", " + t + ".listed_on" + direction;
+            break;
+    }
+    return clause + ", " + t + ".id";
 }
 
 }  // namespace
@@ -71,8 +97,24 @@ std::vector<DbRow> GoodsCatalogue::ofCategory(std::int64_t categoryId) {
     return db_.query(GOODS_SUMMARY_SELECT "WHERE g.category_id = ?", {categoryId});
 }
 
-std::vector<DbRow> GoodsCatalogue::named(const std::string& keyword) {
-    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.name LIKE ? ESCAPE '\\'", {likePattern(keyword)});
+std::vector<DbRow> GoodsCatalogue::pageOfCategory(std::int64_t categoryId, const GoodsOrder& order,
+                                                  const Paging& paging) {
+    return pageWhere("i.category_id = ?", categoryId, order, paging);
+}
+
+std::vector<DbRow> GoodsCatalogue::pageNamed(const std::string& keyword, const GoodsOrder& order,
+                                             const Paging& paging) {
+    return pageWhere("i.name LIKE ? ESCAPE '\\'", likePattern(keyword), order, paging);
+}
+
+// The page's ids are chosen first, so the counting subqueries of the summary
+// run for the page's goods only. `condition` is fixed text of this file.
+std::vector<DbRow> GoodsCatalogue::pageWhere(const char* condition, const DbValue& value, const GoodsOrder& order,
+                                             const Paging& paging) {
+    const std::string sql = std::string(GOODS_SUMMARY_SELECT) + "JOIN (SELECT i.id FROM goods i WHERE " +
+                            condition + " ORDER BY " + orderBy(order, "i") +
+                            " LIMIT ? OFFSET ?) p ON p.id = g.id ORDER BY " + orderBy(order, "g");
+    return db_.query(sql, {value, paging.pageSize, paging.offset()});
 }
 
 std::vector<DbRow> GoodsCatalogue::packages() {
@@ -155,19 +197,25 @@ nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Pagin
     return list;
 }
 
+nlohmann::json GoodsCatalogue::list(const std::vector<DbRow>& goods) {
+    auto list = nlohmann::json::array();
+    for (const auto& row : goods) list.push_back(summary(row));
+    return list;
+}
+
 nlohmann::json GoodsCatalogue::summary(const DbRow& goods) {
-    const std::string id = goods.text("id");
+    const std::string id = goods.at(kId).toText();
     return {{"goodsId", id},
             {"id", id},
-            {"name", goods.text("name")},
-            {"description", goods.text("description")},
-            {"price", catalogue::money(goods.real("price"))},
-            {"marketPrice", catalogue::money(goods.real("market_price"))},
-            {"commentcount", goods.integer("comment_count")},
-            {"level", goods.integer("level")},
-            {"imgurl", goods.text("image_path")},
-            {"shaidan", goods.integer("show_count")},
-            {"saleType", goods.text("sale_type")}};
+            {"name", goods.at(kName).toText()},
+            {"description", goods.at(kDescription).toText()},
+            {"price", catalogue::money(goods.at(kPrice).toReal())},
+            {"marketPrice", catalogue::money(goods.at(kMarketPrice).toReal())},
+            {"commentcount", goods.at(kCommentCount).toInteger()},
+            {"level", goods.at(kLevel).toInteger()},
+            {"imgurl", goods.at(kImagePath).toText()},
+            {"shaidan", goods.at(kShowCount).toInteger()},
+            {"saleType", goods.at(kSaleType).toText()}};
 }
 
 }  // namespace server

@@ -42,7 +42,10 @@ class GoodsCatalogue {
     explicit GoodsCatalogue(Database& db) : db_(db) {}
 
     std::vector<DbRow> ofCategory(std::int64_t categoryId);
-    std::vector<DbRow> named(const std::string& keyword);
+    // One page of a category or of a keyword search, sorted and cut in the
+    // database: only the page's goods are counted and read.
+    std::vector<DbRow> pageOfCategory(std::int64_t categoryId, const GoodsOrder& order, const Paging& paging);
+    std::vector<DbRow> pageNamed(const std::string& keyword, const GoodsOrder& order, const Paging& paging);
     std::vector<DbRow> packages();
     std::vector<DbRow> ofActivity(std::int64_t activityId);  // in the activity's order
     std::vector<DbRow> favouritesOf(std::int64_t memberId);  // newest mark first
@@ -53,9 +56,15 @@ class GoodsCatalogue {
     std::vector<DbRow> filtered(std::vector<DbRow> goods, const GoodsFilter& filter);
     static void sort(std::vector<DbRow>& goods, const GoodsOrder& order);
     static nlohmann::json page(const std::vector<DbRow>& goods, const Paging& paging);
+    // The summaries of every row (a page read already).
+    static nlohmann::json list(const std::vector<DbRow>& goods);
+    // Of a row read by this class.
     static nlohmann::json summary(const DbRow& goods);
 
   private:
+    std::vector<DbRow> pageWhere(const char* condition, const DbValue& value, const GoodsOrder& order,
+                                 const Paging& paging);
+
     Database& db_;
 };
 

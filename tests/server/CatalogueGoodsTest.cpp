@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "server/core/Database.h"
+#include "server/modules/GoodsCatalogue.h"
 
 namespace server_test {
 namespace catalogue_goods_test {
@@ -35,6 +36,38 @@ class CatalogueGoodsTest : public ServerFixture {
         return server().database().queryOne(sql, params)->integer("n");
     }
 };
+
+TEST_F(CatalogueGoodsTest, PagesCutInTheDatabaseMatchTheWholeListSortedAndCut) {
+    using Key = server::GoodsOrder::Key;
+    server::GoodsCatalogue catalogue(server().database());
+    const auto ids = [](const nlohmann::json& list) {
+        std::vector<std::string> ids;
+        for (const auto& goods : list) ids.push_back(goods.value("id", std::string()));
+        return ids;
+    };
+    // Pages of 7 walk past the end; the keyword "s5" matches a few goods.
+    for (Key key : {Key::SalesVolume, Key::Price, Key::IsNew}) {
+        for (bool descending : {true, false}) {
+            const server::GoodsOrder order{key, descending};
+            for (std::int64_t categoryId : {1, 2, 5}) {
+                auto whole = catalogue.ofCategory(categoryId);
+                server::GoodsCatalogue::sort(whole, order);
+                for (std::int64_t page = 1; page <= 3; ++page) {
+                    const server::Paging paging{7, page};
+                    auto cut = server::GoodsCatalogue::list(catalogue.pageOfCategory(categoryId, order, paging));
+                    EXPECT_EQ(cut, server::GoodsCatalogue::page(whole, paging))
+                        << "category " << categoryId << " page " << page << " key " << int(key) << " " << descending;
+                }
+            }
+            auto found = catalogue.pageNamed("s5", order, {100, 1});
+            EXPECT_FALSE(found.empty());
+            for (const auto& row : found) EXPECT_NE(row.text("name").find("S5"), std::string::npos) << row.text("name");
+            auto reordered = found;
+            server::GoodsCatalogue::sort(reordered, order);
+            EXPECT_EQ(ids(server::GoodsCatalogue::list(found)), ids(server::GoodsCatalogue::list(reordered)));
+        }
+    }
+}
 
 TEST_F(CatalogueGoodsTest, CategoryListNamesEveryCategoryWithAServedIcon) {
     auto guest = visitor();
