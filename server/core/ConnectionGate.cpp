@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -53,6 +54,13 @@ bool peerOf(int fd, std::string& address, int& port) {
     return true;
 }
 
+// A request a worker can answer without waiting: whole, and not one whose
+// client waits for "100 Continue" (the gate answers those).
+bool wholeRequest(const Connection& connection, const ConnectionLimits& limits) {
+    auto framing = RequestFraming::scan(connection.in, limits.maxHeaderBytes, limits.bufferedBodyLimit);
+    return framing.state == RequestFraming::State::Ready && (!framing.expectsContinue || framing.streamed);
+}
+
 }  // namespace
 
 ConnectionGate::ConnectionGate(ConnectionLimits limits, Serve serve)
@@ -75,21 +83,58 @@ ConnectionGate::~ConnectionGate() {
 }
 
 void ConnectionGate::admit(int fd) {
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    if (!peerOf(fd, connection->address, connection->port)) {
+        ::close(fd);
+        return;
+    }
+    {
+        std::lock_guard lock(countsMutex_);
+        auto& fromAddress = perAddress_[connection->address];
+        if (open_ >= limits_.maxConnections || fromAddress >= limits_.maxConnectionsPerAddress) {
+            if (fromAddress == 0) perAddress_.erase(connection->address);
+            replyAndForget(fd, 503, "Service Unavailable", "连接过多，请稍后再试");
+            ::close(fd);
+            return;
+        }
+        ++fromAddress;
+        ++open_;
+    }
+    // A client usually sends its request with the connection: then it goes
+    // to a worker straight away.
+    if (readAvailable(*connection) && wholeRequest(*connection, limits_)) {
+        handToWorker(std::move(connection));
+        return;
+    }
+    bool stopping = false;
     {
         std::lock_guard lock(inboxMutex_);
-        if (!stopping_) {
-            admitted_.push_back(fd);
-            fd = -1;
-        }
+        stopping = stopping_;
+        if (!stopping) admitted_.push_back(std::move(connection));
     }
-    if (fd >= 0) {
-        ::close(fd);
+    if (stopping) {
+        release(*connection);
         return;
     }
     wake();
 }
 
+bool ConnectionGate::nextRequestArrived(Connection& connection) {
+    if (!connection.in.empty()) return wholeRequest(connection, limits_);
+    if (queued_.load() == 0) {
+        pollfd watch{connection.fd, POLLIN, 0};
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limits_.nextRequestWait).count();
+        if (::poll(&watch, 1, static_cast<int>(wait)) <= 0) return false;
+    }
+    return readAvailable(connection) && wholeRequest(connection, limits_);
+}
+
 void ConnectionGate::giveBack(std::unique_ptr<Connection> connection) {
+    if (connection->close) {
+        release(*connection);
+        return;
+    }
     {
         std::lock_guard lock(inboxMutex_);
         returned_.push_back(std::move(connection));
@@ -157,7 +202,7 @@ void ConnectionGate::run() {
 
 // Returns false once the gate has ended.
 bool ConnectionGate::takeInbox() {
-    std::vector<int> admitted;
+    std::vector<std::unique_ptr<Connection>> admitted;
     std::vector<std::unique_ptr<Connection>> returned;
     bool stopping = false;
     bool stopped = false;
@@ -172,11 +217,11 @@ bool ConnectionGate::takeInbox() {
             closingSeen_.notify_all();
         }
     }
-    for (int fd : admitted) {
+    for (auto& connection : admitted) {
         if (stopping) {
-            ::close(fd);
+            release(*connection);
         } else {
-            open(fd);
+            hold(std::move(connection));
         }
     }
     for (auto& connection : returned) {
@@ -189,33 +234,13 @@ bool ConnectionGate::takeInbox() {
     return !stopped;
 }
 
-void ConnectionGate::open(int fd) {
-    auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
-    if (!peerOf(fd, connection->address, connection->port)) {
-        ::close(fd);
-        return;
-    }
-    auto& fromAddress = perAddress_[connection->address];
-    if (open_ >= limits_.maxConnections || fromAddress >= limits_.maxConnectionsPerAddress) {
-        if (fromAddress == 0) perAddress_.erase(connection->address);
-        replyAndForget(fd, 503, "Service Unavailable", "连接过多，请稍后再试");
-        ::close(fd);
-        return;
-    }
-    ++fromAddress;
-    ++open_;
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
-    event.data.fd = fd;
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-        release(*connection);
-        return;
-    }
+void ConnectionGate::hold(std::unique_ptr<Connection> connection) {
+    auto& held = *connection;
+    waiting_.emplace(held.fd, std::move(connection));
     // A new connection is expected to bring its request at once.
-    connection->requestStarted = true;
-    setDeadline(*connection, GateClock::now() + limits_.requestTimeout);
-    waiting_.emplace(fd, std::move(connection));
+    held.requestStarted = true;
+    setDeadline(held, GateClock::now() + limits_.requestTimeout);
+    advance(held);
 }
 
 void ConnectionGate::rest(std::unique_ptr<Connection> connection) {
@@ -237,6 +262,15 @@ void ConnectionGate::rest(std::unique_ptr<Connection> connection) {
 }
 
 void ConnectionGate::onReadable(Connection& connection) {
+    if (!readAvailable(connection)) {
+        closeConnection(connection.fd);
+        return;
+    }
+    advance(connection);
+}
+
+// Reads what the socket holds without waiting; false on a broken connection.
+bool ConnectionGate::readAvailable(Connection& connection) const {
     char chunk[kGateReadChunk];
     const std::size_t keep = limits_.maxHeaderBytes + limits_.bufferedBodyLimit;
     while (connection.in.size() < keep) {
@@ -250,12 +284,11 @@ void ConnectionGate::onReadable(Connection& connection) {
         } else if (errno == EINTR) {
             continue;
         } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            closeConnection(connection.fd);
-            return;
+            return false;
         }
         break;
     }
-    advance(connection);
+    return true;
 }
 
 void ConnectionGate::advance(Connection& connection) {
@@ -302,15 +335,27 @@ void ConnectionGate::dispatch(Connection& connection) {
     auto found = waiting_.find(connection.fd);
     auto owned = std::move(found->second);
     waiting_.erase(found);
-    auto* raw = owned.release();
-    workers_->enqueue([this, raw] { serve_(std::unique_ptr<Connection>(raw)); });
+    handToWorker(std::move(owned));
 }
 
+void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection) {
+    ++queued_;
+    workers_->enqueue([this, raw = connection.release()] {
+        --queued_;
+        serve_(std::unique_ptr<Connection>(raw));
+    });
+}
+
+// Watches the connection for its next bytes (once: a worker may own it next).
 void ConnectionGate::rearm(Connection& connection) {
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     event.data.fd = connection.fd;
-    if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event) != 0) closeConnection(connection.fd);
+    if (::epoll_ctl(epoll_, connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event) != 0) {
+        closeConnection(connection.fd);
+        return;
+    }
+    connection.watched = true;
 }
 
 void ConnectionGate::setDeadline(Connection& connection, GateClock::time_point deadline) {
@@ -347,6 +392,7 @@ void ConnectionGate::closeConnection(int fd) {
 void ConnectionGate::release(Connection& connection) {
     ::close(connection.fd);
     connection.fd = -1;
+    std::lock_guard lock(countsMutex_);
     --open_;
     auto count = perAddress_.find(connection.address);
     if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);

@@ -5,6 +5,7 @@
 // worker; time-outs end unfinished and idle connections, and each client
 // address may keep only so many open.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -39,6 +40,11 @@ struct ConnectionLimits {
     std::size_t maxConnectionsPerAddress = 64;
     std::size_t maxRequestsPerConnection = 1000;
     std::size_t maxHeaderBytes = 64 * 1024;
+    // A worker that has answered, with no other request waiting for a
+    // worker, waits this long for the same client's next request before it
+    // hands the connection back (a client on a kept-open connection asks
+    // again at once).
+    std::chrono::microseconds nextRequestWait{2000};
     // Bodies up to this size are gathered before a worker is called; longer
     // ones (uploads) are read by the worker as they arrive.
     std::size_t bufferedBodyLimit = 4 * 1024 * 1024;
@@ -61,6 +67,7 @@ struct Connection {
     bool close = false;
 
     // Gate bookkeeping.
+    bool watched = false;  // in the gate's epoll set
     bool requestStarted = false;
     bool continueSent = false;
     GateClock::time_point deadline;
@@ -77,9 +84,16 @@ class ConnectionGate {
     ConnectionGate(const ConnectionGate&) = delete;
     ConnectionGate& operator=(const ConnectionGate&) = delete;
 
-    // Takes a freshly accepted socket (any thread).
+    // Takes a freshly accepted socket (the accepting thread): turned away
+    // over a cap, handed to a worker when its request is in already, held
+    // otherwise.
     void admit(int fd);
-    // Takes a connection back from a worker (any thread).
+    // After a worker answered: true when the connection's next whole
+    // request is in (read now, or within the short wait when no other
+    // request waits for a worker), to be answered by the same worker.
+    bool nextRequestArrived(Connection& connection);
+    // Takes a connection back from a worker (any thread); closes it when its
+    // `close` is set.
     void giveBack(std::unique_ptr<Connection> connection);
     // Closes every connection once the workers have answered what they
     // hold; later admissions are closed at once. Safe to call twice.
@@ -91,11 +105,13 @@ class ConnectionGate {
     void run();
     void wake();
     bool takeInbox();
-    void open(int fd);
+    void hold(std::unique_ptr<Connection> connection);
     void rest(std::unique_ptr<Connection> connection);
     void onReadable(Connection& connection);
+    bool readAvailable(Connection& connection) const;
     void advance(Connection& connection);
     void dispatch(Connection& connection);
+    void handToWorker(std::unique_ptr<Connection> connection);
     void rearm(Connection& connection);
     void setDeadline(Connection& connection, GateClock::time_point deadline);
     void expire();
@@ -111,7 +127,7 @@ class ConnectionGate {
 
     // Handed over from other threads.
     std::mutex inboxMutex_;
-    std::vector<int> admitted_;
+    std::vector<std::unique_ptr<Connection>> admitted_;
     std::vector<std::unique_ptr<Connection>> returned_;
     std::condition_variable closingSeen_;
     bool stopping_ = false;
@@ -120,8 +136,14 @@ class ConnectionGate {
 
     // The gate thread's own.
     std::unordered_map<int, std::unique_ptr<Connection>> waiting_;
+
+    // Open connections, counted where they are accepted and closed.
+    std::mutex countsMutex_;
     std::map<std::string, std::size_t> perAddress_;
     std::size_t open_ = 0;
+
+    // Requests handed to workers and not yet taken up.
+    std::atomic<int> queued_{0};
     GateClock::time_point nextCheck_ = GateClock::time_point::max();
 };
 

@@ -194,19 +194,22 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock) {
 
 void GatedHttpServer::serve(std::unique_ptr<Connection> connection) {
     const auto& limits = gate_.limits();
-    GateStream stream(*connection, limits);
-    const bool lastRequest = connection->peerClosed || connection->served + 1 >= limits.maxRequestsPerConnection;
-    bool clientClosed = false;
-    bool answered = false;
-    try {
-        answered = process_request(stream, lastRequest, clientClosed, nullptr);
-    } catch (const std::exception& error) {
-        base::log("server: a request failed outside its handler: {}", error.what());
-    }
-    answered = stream.flush() && answered;
-    stream.dropAnswered();
-    ++connection->served;
-    connection->close = !answered || clientClosed || lastRequest;
+    do {
+        GateStream stream(*connection, limits);
+        const bool lastRequest =
+            connection->peerClosed || connection->served + 1 >= limits.maxRequestsPerConnection;
+        bool clientClosed = false;
+        bool answered = false;
+        try {
+            answered = process_request(stream, lastRequest, clientClosed, nullptr);
+        } catch (const std::exception& error) {
+            base::log("server: a request failed outside its handler: {}", error.what());
+        }
+        answered = stream.flush() && answered;
+        stream.dropAnswered();
+        ++connection->served;
+        connection->close = !answered || clientClosed || lastRequest;
+    } while (!connection->close && gate_.nextRequestArrived(*connection));
     gate_.giveBack(std::move(connection));
 }
 

@@ -116,10 +116,11 @@ std::string goodsIdOf(const Reply& reply) {
 
 class ConnectionTest : public ServerFixture {};
 
-TEST_F(ConnectionTest, AKeptOpenConnectionAnswersTenRequestsInOrder) {
-    RawConnection connection(server().port());
+// Ten requests on one connection, one after another, then ten sent at once
+// before any reply is read: each reply answers its own request, in order.
+void expectTenRequestsAnsweredInOrder(int port) {
+    RawConnection connection(port);
     ASSERT_TRUE(connection.connected());
-    // One after another, then ten sent at once before any reply is read.
     for (int goodsId = 1; goodsId <= 10; ++goodsId) {
         ASSERT_TRUE(connection.send(goodsDetailRequest(goodsId)));
         auto reply = connection.reply();
@@ -136,6 +137,10 @@ TEST_F(ConnectionTest, AKeptOpenConnectionAnswersTenRequestsInOrder) {
         ASSERT_TRUE(reply) << "no reply to request " << goodsId;
         EXPECT_EQ(goodsIdOf(*reply), std::to_string(goodsId));
     }
+}
+
+TEST_F(ConnectionTest, AKeptOpenConnectionAnswersTenRequestsInOrder) {
+    expectTenRequestsAnsweredInOrder(server().port());
 }
 
 TEST_F(ConnectionTest, SlowIdleAndKeptOpenConnectionsDoNotHoldOffAnotherClient) {
@@ -253,14 +258,16 @@ TEST_F(ShortTimeoutConnectionTest, UnfinishedAndIdleConnectionsAreClosed) {
     EXPECT_TRUE(answered.closedByServer()) << "idle after its answer";
 }
 
-// A small share per client address, and bodies longer than a few bytes read
-// by the worker as they arrive.
+// A small share per client address, bodies longer than a few bytes read by
+// the worker as they arrive, and workers that hand every connection back to
+// the gate once answered.
 class CappedConnectionTest : public ServerFixture {
   protected:
     void configure(server::SampleServer& sampleServer) override {
         server::ConnectionLimits limits;
         limits.maxConnectionsPerAddress = 4;
         limits.bufferedBodyLimit = 16;
+        limits.nextRequestWait = 0ms;
         sampleServer.setConnectionLimits(limits);
     }
 };
@@ -284,6 +291,10 @@ TEST_F(CappedConnectionTest, AnAddressOverItsShareIsTurnedAwayAndOthersAreServed
     auto reply = other.reply();
     ASSERT_TRUE(reply);
     EXPECT_EQ(goodsIdOf(*reply), "5");
+}
+
+TEST_F(CappedConnectionTest, AConnectionHandedBackAfterEachAnswerAnswersInOrder) {
+    expectTenRequestsAnsweredInOrder(server().port());
 }
 
 TEST_F(CappedConnectionTest, ALongBodyIsReadByTheWorkerWhole) {
