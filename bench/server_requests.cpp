@@ -81,8 +81,7 @@ void askRepeatedly(benchmark::State& state, int port, const char* path, Link lin
     for (auto _ : state) {
         auto result = kept ? kept->Get(path) : httplib::Client("127.0.0.1", port).Get(path);
         if (!answered(result)) {
-            std::fprintf(stderr, "request failed: %s
-",
+            std::fprintf(stderr, "request failed: %s\n",
                          result ? std::to_string(result->status).c_str() : httplib::to_string(result.error()).c_str());
             state.SkipWithError("request failed");
             break;
