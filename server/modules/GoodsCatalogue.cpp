@@ -1,7 +1,6 @@
 #include "server/modules/GoodsCatalogue.h"
 
 #include <algorithm>
-#include <set>
 
 #include "server/modules/CatalogueFormat.h"
 
@@ -93,28 +92,44 @@ GoodsFilter GoodsFilter::from(const httplib::Request& request, const Params& par
     return filter;
 }
 
-std::vector<DbRow> GoodsCatalogue::ofCategory(std::int64_t categoryId) {
-    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.category_id = ?", {categoryId});
-}
-
 std::vector<DbRow> GoodsCatalogue::pageOfCategory(std::int64_t categoryId, const GoodsOrder& order,
                                                   const Paging& paging) {
-    return pageWhere("i.category_id = ?", categoryId, order, paging);
+    return pageWhere("i.category_id = ?", {categoryId}, order, paging);
+}
+
+std::vector<DbRow> GoodsCatalogue::pageFiltered(std::int64_t categoryId, const GoodsFilter& filter,
+                                                const GoodsOrder& order, const Paging& paging) {
+    std::string condition = "i.category_id = ?";
+    Database::Params values{categoryId};
+    if (filter.brandId) {
+        condition += " AND i.brand_id = ?";
+        values.emplace_back(*filter.brandId);
+    }
+    for (const auto& [index, value] : filter.attributes) {
+        condition += " AND EXISTS (SELECT 1 FROM goods_attribute a WHERE a.goods_id = i.id"
+                     " AND a.property_index = ? AND a.value = ?)";
+        values.emplace_back(index);
+        values.emplace_back(value);
+    }
+    return pageWhere(condition, values, order, paging);
 }
 
 std::vector<DbRow> GoodsCatalogue::pageNamed(const std::string& keyword, const GoodsOrder& order,
                                              const Paging& paging) {
-    return pageWhere("i.name LIKE ? ESCAPE '\\'", likePattern(keyword), order, paging);
+    return pageWhere("i.name LIKE ? ESCAPE '\\'", {likePattern(keyword)}, order, paging);
 }
 
 // The page's ids are chosen first, so the counting subqueries of the summary
-// run for the page's goods only. `condition` is fixed text of this file.
-std::vector<DbRow> GoodsCatalogue::pageWhere(const char* condition, const DbValue& value, const GoodsOrder& order,
-                                             const Paging& paging) {
+// run for the page's goods only. `condition` is made of fixed text of this
+// file; every value is bound.
+std::vector<DbRow> GoodsCatalogue::pageWhere(const std::string& condition, Database::Params values,
+                                             const GoodsOrder& order, const Paging& paging) {
     const std::string sql = std::string(GOODS_SUMMARY_SELECT) + "JOIN (SELECT i.id FROM goods i WHERE " +
                             condition + " ORDER BY " + orderBy(order, "i") +
                             " LIMIT ? OFFSET ?) p ON p.id = g.id ORDER BY " + orderBy(order, "g");
-    return db_.query(sql, {value, paging.pageSize, paging.offset()});
+    values.emplace_back(paging.pageSize);
+    values.emplace_back(paging.offset());
+    return db_.query(sql, values);
 }
 
 std::vector<DbRow> GoodsCatalogue::packages() {
@@ -143,50 +158,6 @@ std::vector<DbRow> GoodsCatalogue::sameCategoryFirst(std::int64_t goodsId, std::
 
 std::optional<DbRow> GoodsCatalogue::one(std::int64_t goodsId) {
     return db_.queryOne(GOODS_SUMMARY_SELECT "WHERE g.id = ?", {goodsId});
-}
-
-std::vector<DbRow> GoodsCatalogue::filtered(std::vector<DbRow> goods, const GoodsFilter& filter) {
-    if (filter.empty()) return goods;
-    std::set<std::int64_t> matching;
-    bool first = true;
-    for (const auto& [index, value] : filter.attributes) {
-        std::set<std::int64_t> withValue;
-        for (const auto& row :
-             db_.query("SELECT goods_id FROM goods_attribute WHERE property_index = ? AND value = ?",
-                       {index, value})) {
-            if (first || matching.count(row.integer("goods_id"))) withValue.insert(row.integer("goods_id"));
-        }
-        matching = std::move(withValue);
-        first = false;
-    }
-    std::erase_if(goods, [&](const DbRow& row) {
-        if (filter.brandId && (row.isNull("brand_id") || row.integer("brand_id") != *filter.brandId))
-            return true;
-        return !filter.attributes.empty() && !matching.count(row.integer("id"));
-    });
-    return goods;
-}
-
-void GoodsCatalogue::sort(std::vector<DbRow>& goods, const GoodsOrder& order) {
-    auto less = [&](const DbRow& a, const DbRow& b) {
-        switch (order.key) {
-            case GoodsOrder::Key::SalesVolume:
-                return a.integer("sales_volume") < b.integer("sales_volume");
-            case GoodsOrder::Key::Price:
-                return a.real("price") < b.real("price");
-            case GoodsOrder::Key::IsNew:
-                if (a.integer("is_new") != b.integer("is_new"))
-                    return a.integer("is_new") < b.integer("is_new");
-                return a.text("listed_on") < b.text("listed_on");
-        }
-        return false;
-    };
-    // Equal keys keep the id order, so pages never overlap.
-    std::stable_sort(goods.begin(), goods.end(), [&](const DbRow& a, const DbRow& b) {
-        if (less(a, b)) return !order.descending;
-        if (less(b, a)) return order.descending;
-        return a.integer("id") < b.integer("id");
-    });
 }
 
 nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Paging& paging) {

@@ -109,11 +109,9 @@ void GoodsRoutes::registerOn(Routes& shop, ReplyCache& lists) {
         auto& db = call.context().db;
         const auto& params = call.params();
         const auto categoryId = requestedCategory(db, params);
-        GoodsCatalogue catalogue(db);
-        auto goods =
-            catalogue.filtered(catalogue.ofCategory(categoryId), GoodsFilter::from(call.request(), params));
-        GoodsCatalogue::sort(goods, GoodsOrder::from(params));
-        call.ok({{"goodsList", GoodsCatalogue::page(goods, pagingOf(params, "page"))}});
+        auto goods = GoodsCatalogue(db).pageFiltered(categoryId, GoodsFilter::from(call.request(), params),
+                                                     GoodsOrder::from(params), pagingOf(params, "page"));
+        call.ok({{"goodsList", GoodsCatalogue::list(goods)}});
     });
 
     shop.post("goods!search.action", [](Call& call) {
