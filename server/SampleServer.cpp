@@ -12,6 +12,7 @@
 #include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "server/core/FormBody.h"
+#include "server/core/GatedHttpServer.h"
 #include "server/core/Pictures.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
@@ -35,6 +36,9 @@ namespace server {
 namespace {
 
 constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
+// Connections the kernel queues before they are accepted: many clients
+// connecting at once are not dropped (and retried a second later).
+constexpr int kAcceptBacklog = 1024;
 
 // Raised whenever the sample data changes, so that a data folder seeded by an
 // older server is seeded afresh instead of lacking the new samples.
@@ -144,8 +148,7 @@ int SampleServer::start(int port, const std::filesystem::path& dataDir, bool res
     if (http_) throw std::logic_error("server already started");
     prepareDatabase(dataDir, reseed);
     context_ = std::make_unique<ServerContext>(ServerContext{*db_, *sessions_, *pictures_, *settings_, {}});
-    http_ = std::make_unique<httplib::Server>();
-    http_->set_keep_alive_timeout(keepAliveSeconds_);
+    http_ = std::make_unique<GatedHttpServer>(limits_);
     installCommonHandlers(dataDir);
     for (auto& module : modules_) module->registerRoutes(*http_, *context_);
 
@@ -159,6 +162,7 @@ int SampleServer::start(int port, const std::filesystem::path& dataDir, bool res
         http_.reset();
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }
+    http_->raiseBacklog(kAcceptBacklog);
     context_->baseUrl = baseUrl();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([http = http_.get(), ended] {
@@ -174,6 +178,7 @@ void SampleServer::stop() {
     if (!http_) return;
     http_->stop();
     if (thread_.joinable()) thread_.join();
+    http_->closeConnections();
     http_.reset();
 }
 

@@ -8,13 +8,12 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "server/core/ConnectionGate.h"
 
 namespace server {
 
 class Database;
+class GatedHttpServer;
 class Module;
 class Pictures;
 class Sessions;
@@ -31,10 +30,11 @@ class SampleServer {
     // A setting that modules read (see server/README.md); before start().
     void setSetting(const std::string& key, const std::string& value);
 
-    // How long an idle kept-open connection is held, in seconds; before
-    // start(). stop() waits for held connections, so in-process tests whose
-    // clients keep connections open set it to 0.
-    void setKeepAliveTimeout(int seconds) { keepAliveSeconds_ = seconds; }
+    // How long an idle kept-open connection is held, in seconds (0: closed
+    // once answered); before start().
+    void setKeepAliveTimeout(int seconds) { limits_.keepAliveTimeout = std::chrono::seconds(seconds); }
+    // Time-outs, connection caps and workers; before start().
+    void setConnectionLimits(const ConnectionLimits& limits) { limits_ = limits; }
 
     // Opens DIR/shop.sqlite (seeding it when new, or afresh when `reseed`),
     // binds host:port (0 picks a free port) and serves on a thread of its own.
@@ -58,12 +58,12 @@ class SampleServer {
     std::unique_ptr<Database> db_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<ServerContext> context_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<GatedHttpServer> http_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::thread thread_;
     std::string host_;
     int port_ = 0;
-    int keepAliveSeconds_ = 5;
+    ConnectionLimits limits_;
 };
 
 }  // namespace server

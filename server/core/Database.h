@@ -1,19 +1,26 @@
 #pragma once
-// One SQLite connection shared by every handler. Statements take bound
-// parameters only: values never become part of the SQL text.
+// The database of every handler: one writing SQLite connection, and
+// reading connections (one per thread reading at the same moment, over WAL)
+// so that reads neither wait for each other nor for a writer. Statements
+// take bound parameters only: values never become part of the SQL text.
+// Prepared statements are kept per connection, by SQL text.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -45,10 +52,12 @@ class DbValue {
     Storage value_;
 };
 
-// One result row; columns are read by name. An unknown name throws
-// (a programming error, reported as a server error).
+// One result row; columns are read by name (an unknown name throws: a
+// programming error, reported as a server error) or, in hot paths, by their
+// place in the SELECT list.
 class DbRow {
   public:
+    const DbValue& at(std::size_t index) const { return values_.at(index); }
     std::int64_t integer(std::string_view column) const { return value(column).toInteger(); }
     double real(std::string_view column) const { return value(column).toReal(); }
     std::string text(std::string_view column) const { return value(column).toText(); }
@@ -71,8 +80,16 @@ class Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Runs fixed statements without parameters (table definitions).
+    // Runs fixed statements without parameters (table definitions); counts
+    // as a change of every table.
     void execScript(const char* sql);
+
+    // Called with the names of the tables a statement or transaction changed,
+    // once the change is committed (a name "*": any table may have changed).
+    // Listeners run on the writing thread and must not write.
+    using ChangeListener = std::function<void(const std::vector<std::string>& tables)>;
+    int addChangeListener(ChangeListener listener);
+    void removeChangeListener(int id);
 
     std::vector<DbRow> query(std::string_view sql, const Params& params = {});
     std::optional<DbRow> queryOne(std::string_view sql, const Params& params = {});
@@ -85,7 +102,7 @@ class Database {
     // when it throws. Statements inside may call query/run freely.
     template <class Work>
     auto transaction(Work&& work) -> decltype(work()) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(writerMutex_);
         begin();
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
@@ -103,15 +120,39 @@ class Database {
     }
 
   private:
+    class SqlConnection;
+
     void begin();
     void commit();
     void rollback();
+    void noteChanges(const std::vector<std::string>& tables);
+    void announce(std::vector<std::string> tables);
+    bool inTransactionHere() const;
+    std::unique_ptr<SqlConnection> takeReader();
+    void returnReader(std::unique_ptr<SqlConnection> reader);
     std::vector<DbRow> execute(std::string_view sql, const Params& params, std::int64_t* changes,
                                std::int64_t* rowId);
+    static std::vector<DbRow> readRows(sqlite3* db, sqlite3_stmt* statement,
+                                       const std::shared_ptr<const std::vector<std::string>>& names);
+    std::vector<DbRow> executeOnWriter(std::string_view sql, const Params& params, std::int64_t* changes,
+                                       std::int64_t* rowId);
 
-    std::recursive_mutex mutex_;
-    sqlite3* db_ = nullptr;
+    const std::filesystem::path file_;
+    // ":memory:" is private to one connection: everything runs on the writer.
+    const bool readersShareFile_;
+
+    std::recursive_mutex writerMutex_;
+    std::unique_ptr<SqlConnection> writer_;
     int depth_ = 0;
+    std::atomic<std::thread::id> transactionThread_{};
+    std::vector<std::string> pendingChanges_;
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
+
+    std::mutex listenersMutex_;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace server

@@ -201,13 +201,17 @@ void CatalogueModule::seed(Database& db, const SeedContext& seed) {
 
 void CatalogueModule::registerRoutes(httplib::Server& http, ServerContext& context) {
     Routes shop(http, context, kShopApi);
-    CategoryRoutes::registerOn(shop);
-    GoodsRoutes::registerOn(shop);
+    // Every table the cached lists read from.
+    lists_ = std::make_unique<ReplyCache>(
+        context.db, std::vector<std::string>{"activity", "brand", "category", "category_attribute", "goods",
+                                             "goods_comment", "home_focus", "show_order"});
+    CategoryRoutes::registerOn(shop, *lists_);
+    GoodsRoutes::registerOn(shop, *lists_);
     CommentRoutes::registerOn(shop);
     ShowOrderRoutes::registerOn(shop);
     GoodsFavouriteRoutes::registerOn(shop);
     ActivityRoutes::registerOn(shop);
-    HomeRoutes::registerOn(shop);
+    HomeRoutes::registerOn(shop, *lists_);
     GoodsPages::registerOn(http, context);
 }
 

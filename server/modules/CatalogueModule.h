@@ -19,6 +19,9 @@
 //   goods_favourite(member_id, goods_id, created_at).
 // Image paths are stored with a leading "/", ready to follow the image base.
 
+#include <memory>
+
+#include "server/core/ReplyCache.h"
 #include "server/core/ServerContext.h"
 
 namespace server {
@@ -28,6 +31,11 @@ class CatalogueModule : public Module {
     void createTables(Database& db) override;
     void seed(Database& db, const SeedContext& seed) override;
     void registerRoutes(httplib::Server& http, ServerContext& context) override;
+
+  private:
+    // The kept replies of the read-only lists (categories, goods of a
+    // category, packages, filters, the home feed).
+    std::unique_ptr<ReplyCache> lists_;
 };
 
 }  // namespace server

@@ -2,11 +2,12 @@
 
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "server/core/ReplyCache.h"
 
 namespace server {
 
-void CategoryRoutes::registerOn(Routes& shop) {
-    shop.get("goods!goodsCategoryList.action", [](Call& call) {
+void CategoryRoutes::registerOn(Routes& shop, ReplyCache& lists) {
+    shop.get("goods!goodsCategoryList.action", lists.cached([](Call& call) {
         auto list = Json::array();
         for (const auto& row : call.context().db.query(
                  "SELECT id, name, meta_description, icon_path, path FROM category ORDER BY position, id")) {
@@ -17,9 +18,9 @@ void CategoryRoutes::registerOn(Routes& shop) {
                             {"path", row.text("path")}});
         }
         call.ok({{"goodsCategoryList", list}});
-    });
+    }));
 
-    shop.get("goods!allParams.action", [](Call& call) {
+    shop.get("goods!allParams.action", lists.cached([](Call& call) {
         auto& db = call.context().db;
         const auto categoryId = call.params().integer("id");
         if (!db.queryOne("SELECT id FROM category WHERE id = ?", {categoryId})) {
@@ -41,7 +42,7 @@ void CategoryRoutes::registerOn(Routes& shop) {
             brands.push_back({{"brand_name", row.text("name")}, {"brand_id", row.text("id")}});
         }
         call.ok({{"attributeList", attributes}, {"brandlist", brands}});
-    });
+    }));
 }
 
 }  // namespace server

@@ -3,11 +3,13 @@
 
 namespace server {
 
+class ReplyCache;
 class Routes;
 
 class CategoryRoutes {
   public:
-    static void registerOn(Routes& shop);
+    // Read-only lists answer through `lists`.
+    static void registerOn(Routes& shop, ReplyCache& lists);
 };
 
 }  // namespace server

@@ -1,7 +1,6 @@
 #include "server/modules/GoodsCatalogue.h"
 
 #include <algorithm>
-#include <set>
 
 #include "server/modules/CatalogueFormat.h"
 
@@ -19,6 +18,12 @@ namespace {
     " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                 \
     " FROM goods g "
 
+// Places of the summary's columns, in the order of the SELECT above.
+enum SummaryColumn : std::size_t {
+    kId, kName, kDescription, kPrice, kMarketPrice, kImagePath, kSalesVolume, kIsNew, kListedOn,
+    kBrandId, kCategoryId, kSaleType, kCommentCount, kLevel, kShowCount,
+};
+
 constexpr const char* kAttributePrefix = "goods.goodsAttributeValue";
 
 // "%" and "_" typed by a customer are plain characters, not patterns.
@@ -29,6 +34,26 @@ std::string likePattern(const std::string& keyword) {
         pattern += c;
     }
     return pattern + "%";
+}
+
+// The ORDER BY of a list over the goods table named `table`; equal keys keep
+// the id order, so pages never overlap.
+std::string orderBy(const GoodsOrder& order, std::string_view table) {
+    const std::string t(table);
+    const char* direction = order.descending ? " DESC" : " ASC";
+    std::string clause;
+    switch (order.key) {
+        case GoodsOrder::Key::SalesVolume:
+            clause = t + ".sales_volume" + direction;
+            break;
+        case GoodsOrder::Key::Price:
+            clause = t + ".price" + direction;
+            break;
+        case GoodsOrder::Key::IsNew:
+            clause = t + ".is_new" + direction + ", " + t + ".listed_on" + direction;
+            break;
+    }
+    return clause + ", " + t + ".id";
 }
 
 }  // namespace
@@ -67,12 +92,44 @@ GoodsFilter GoodsFilter::from(const httplib::Request& request, const Params& par
     return filter;
 }
 
-std::vector<DbRow> GoodsCatalogue::ofCategory(std::int64_t categoryId) {
-    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.category_id = ?", {categoryId});
+std::vector<DbRow> GoodsCatalogue::pageOfCategory(std::int64_t categoryId, const GoodsOrder& order,
+                                                  const Paging& paging) {
+    return pageWhere("i.category_id = ?", {categoryId}, order, paging);
 }
 
-std::vector<DbRow> GoodsCatalogue::named(const std::string& keyword) {
-    return db_.query(GOODS_SUMMARY_SELECT "WHERE g.name LIKE ? ESCAPE '\\'", {likePattern(keyword)});
+std::vector<DbRow> GoodsCatalogue::pageFiltered(std::int64_t categoryId, const GoodsFilter& filter,
+                                                const GoodsOrder& order, const Paging& paging) {
+    std::string condition = "i.category_id = ?";
+    Database::Params values{categoryId};
+    if (filter.brandId) {
+        condition += " AND i.brand_id = ?";
+        values.emplace_back(*filter.brandId);
+    }
+    for (const auto& [index, value] : filter.attributes) {
+        condition += " AND EXISTS (SELECT 1 FROM goods_attribute a WHERE a.goods_id = i.id"
+                     " AND a.property_index = ? AND a.value = ?)";
+        values.emplace_back(index);
+        values.emplace_back(value);
+    }
+    return pageWhere(condition, values, order, paging);
+}
+
+std::vector<DbRow> GoodsCatalogue::pageNamed(const std::string& keyword, const GoodsOrder& order,
+                                             const Paging& paging) {
+    return pageWhere("i.name LIKE ? ESCAPE '\\'", {likePattern(keyword)}, order, paging);
+}
+
+// The page's ids are chosen first, so the counting subqueries of the summary
+// run for the page's goods only. `condition` is made of fixed text of this
+// file; every value is bound.
+std::vector<DbRow> GoodsCatalogue::pageWhere(const std::string& condition, Database::Params values,
+                                             const GoodsOrder& order, const Paging& paging) {
+    const std::string sql = std::string(GOODS_SUMMARY_SELECT) + "JOIN (SELECT i.id FROM goods i WHERE " +
+                            condition + " ORDER BY " + orderBy(order, "i") +
+                            " LIMIT ? OFFSET ?) p ON p.id = g.id ORDER BY " + orderBy(order, "g");
+    values.emplace_back(paging.pageSize);
+    values.emplace_back(paging.offset());
+    return db_.query(sql, values);
 }
 
 std::vector<DbRow> GoodsCatalogue::packages() {
@@ -103,50 +160,6 @@ std::optional<DbRow> GoodsCatalogue::one(std::int64_t goodsId) {
     return db_.queryOne(GOODS_SUMMARY_SELECT "WHERE g.id = ?", {goodsId});
 }
 
-std::vector<DbRow> GoodsCatalogue::filtered(std::vector<DbRow> goods, const GoodsFilter& filter) {
-    if (filter.empty()) return goods;
-    std::set<std::int64_t> matching;
-    bool first = true;
-    for (const auto& [index, value] : filter.attributes) {
-        std::set<std::int64_t> withValue;
-        for (const auto& row :
-             db_.query("SELECT goods_id FROM goods_attribute WHERE property_index = ? AND value = ?",
-                       {index, value})) {
-            if (first || matching.count(row.integer("goods_id"))) withValue.insert(row.integer("goods_id"));
-        }
-        matching = std::move(withValue);
-        first = false;
-    }
-    std::erase_if(goods, [&](const DbRow& row) {
-        if (filter.brandId && (row.isNull("brand_id") || row.integer("brand_id") != *filter.brandId))
-            return true;
-        return !filter.attributes.empty() && !matching.count(row.integer("id"));
-    });
-    return goods;
-}
-
-void GoodsCatalogue::sort(std::vector<DbRow>& goods, const GoodsOrder& order) {
-    auto less = [&](const DbRow& a, const DbRow& b) {
-        switch (order.key) {
-            case GoodsOrder::Key::SalesVolume:
-                return a.integer("sales_volume") < b.integer("sales_volume");
-            case GoodsOrder::Key::Price:
-                return a.real("price") < b.real("price");
-            case GoodsOrder::Key::IsNew:
-                if (a.integer("is_new") != b.integer("is_new"))
-                    return a.integer("is_new") < b.integer("is_new");
-                return a.text("listed_on") < b.text("listed_on");
-        }
-        return false;
-    };
-    // Equal keys keep the id order, so pages never overlap.
-    std::stable_sort(goods.begin(), goods.end(), [&](const DbRow& a, const DbRow& b) {
-        if (less(a, b)) return !order.descending;
-        if (less(b, a)) return order.descending;
-        return a.integer("id") < b.integer("id");
-    });
-}
-
 nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Paging& paging) {
     auto list = nlohmann::json::array();
     const auto begin = static_cast<std::size_t>(std::min<std::int64_t>(paging.offset(), goods.size()));
@@ -155,19 +168,25 @@ nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Pagin
     return list;
 }
 
+nlohmann::json GoodsCatalogue::list(const std::vector<DbRow>& goods) {
+    auto list = nlohmann::json::array();
+    for (const auto& row : goods) list.push_back(summary(row));
+    return list;
+}
+
 nlohmann::json GoodsCatalogue::summary(const DbRow& goods) {
-    const std::string id = goods.text("id");
+    const std::string id = goods.at(kId).toText();
     return {{"goodsId", id},
             {"id", id},
-            {"name", goods.text("name")},
-            {"description", goods.text("description")},
-            {"price", catalogue::money(goods.real("price"))},
-            {"marketPrice", catalogue::money(goods.real("market_price"))},
-            {"commentcount", goods.integer("comment_count")},
-            {"level", goods.integer("level")},
-            {"imgurl", goods.text("image_path")},
-            {"shaidan", goods.integer("show_count")},
-            {"saleType", goods.text("sale_type")}};
+            {"name", goods.at(kName).toText()},
+            {"description", goods.at(kDescription).toText()},
+            {"price", catalogue::money(goods.at(kPrice).toReal())},
+            {"marketPrice", catalogue::money(goods.at(kMarketPrice).toReal())},
+            {"commentcount", goods.at(kCommentCount).toInteger()},
+            {"level", goods.at(kLevel).toInteger()},
+            {"imgurl", goods.at(kImagePath).toText()},
+            {"shaidan", goods.at(kShowCount).toInteger()},
+            {"saleType", goods.at(kSaleType).toText()}};
 }
 
 }  // namespace server

@@ -41,21 +41,29 @@ class GoodsCatalogue {
   public:
     explicit GoodsCatalogue(Database& db) : db_(db) {}
 
-    std::vector<DbRow> ofCategory(std::int64_t categoryId);
-    std::vector<DbRow> named(const std::string& keyword);
+    // One page of a category or of a keyword search, sorted and cut in the
+    // database: only the page's goods are counted and read.
+    std::vector<DbRow> pageOfCategory(std::int64_t categoryId, const GoodsOrder& order, const Paging& paging);
+    std::vector<DbRow> pageNamed(const std::string& keyword, const GoodsOrder& order, const Paging& paging);
+    // Of a category, only the goods of the filter's brand with every one of its attribute values.
+    std::vector<DbRow> pageFiltered(std::int64_t categoryId, const GoodsFilter& filter, const GoodsOrder& order,
+                                    const Paging& paging);
     std::vector<DbRow> packages();
     std::vector<DbRow> ofActivity(std::int64_t activityId);  // in the activity's order
     std::vector<DbRow> favouritesOf(std::int64_t memberId);  // newest mark first
     std::vector<DbRow> sameCategoryFirst(std::int64_t goodsId, std::int64_t categoryId);
     std::optional<DbRow> one(std::int64_t goodsId);
 
-    // Keeps the goods that carry the brand and every attribute value.
-    std::vector<DbRow> filtered(std::vector<DbRow> goods, const GoodsFilter& filter);
-    static void sort(std::vector<DbRow>& goods, const GoodsOrder& order);
     static nlohmann::json page(const std::vector<DbRow>& goods, const Paging& paging);
+    // The summaries of every row (a page read already).
+    static nlohmann::json list(const std::vector<DbRow>& goods);
+    // Of a row read by this class.
     static nlohmann::json summary(const DbRow& goods);
 
   private:
+    std::vector<DbRow> pageWhere(const std::string& condition, Database::Params values, const GoodsOrder& order,
+                                 const Paging& paging);
+
     Database& db_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "server/core/ReplyCache.h"
 #include "server/core/Settings.h"
 #include "server/modules/CatalogueFormat.h"
 #include "server/modules/GoodsCatalogue.h"
@@ -95,26 +96,22 @@ std::int64_t GoodsRoutes::existingGoodsId(Database& db, const Params& params, co
     return goodsId;
 }
 
-void GoodsRoutes::registerOn(Routes& shop) {
-    shop.get("goods!goodsList.action", [](Call& call) {
+void GoodsRoutes::registerOn(Routes& shop, ReplyCache& lists) {
+    shop.get("goods!goodsList.action", lists.cached([](Call& call) {
         auto& db = call.context().db;
         const auto& params = call.params();
         const auto categoryId = requestedCategory(db, params);
-        GoodsCatalogue catalogue(db);
-        auto goods = catalogue.ofCategory(categoryId);
-        GoodsCatalogue::sort(goods, GoodsOrder::from(params));
-        call.ok({{"goodsList", GoodsCatalogue::page(goods, pagingOf(params, "page"))}});
-    });
+        auto goods = GoodsCatalogue(db).pageOfCategory(categoryId, GoodsOrder::from(params), pagingOf(params, "page"));
+        call.ok({{"goodsList", GoodsCatalogue::list(goods)}});
+    }));
 
     shop.post("goods!searchOfParams.action", [](Call& call) {
         auto& db = call.context().db;
         const auto& params = call.params();
         const auto categoryId = requestedCategory(db, params);
-        GoodsCatalogue catalogue(db);
-        auto goods =
-            catalogue.filtered(catalogue.ofCategory(categoryId), GoodsFilter::from(call.request(), params));
-        GoodsCatalogue::sort(goods, GoodsOrder::from(params));
-        call.ok({{"goodsList", GoodsCatalogue::page(goods, pagingOf(params, "page"))}});
+        auto goods = GoodsCatalogue(db).pageFiltered(categoryId, GoodsFilter::from(call.request(), params),
+                                                     GoodsOrder::from(params), pagingOf(params, "page"));
+        call.ok({{"goodsList", GoodsCatalogue::list(goods)}});
     });
 
     shop.post("goods!search.action", [](Call& call) {
@@ -122,16 +119,15 @@ void GoodsRoutes::registerOn(Routes& shop) {
         const auto keyword = params.requiredText("goods.name");
         if (catalogue::characterCount(keyword) > kMaxKeywordCharacters)
             throw ApiError(kBadRequest, "关键字过长");
-        GoodsCatalogue catalogue(call.context().db);
-        auto goods = catalogue.named(keyword);
-        GoodsCatalogue::sort(goods, GoodsOrder::from(params));
-        call.ok({{"goodsList", GoodsCatalogue::page(goods, pagingOf(params, "page"))}});
+        auto goods = GoodsCatalogue(call.context().db)
+                         .pageNamed(keyword, GoodsOrder::from(params), pagingOf(params, "page"));
+        call.ok({{"goodsList", GoodsCatalogue::list(goods)}});
     });
 
-    shop.get("goods!comboGoodsList.action", [](Call& call) {
+    shop.get("goods!comboGoodsList.action", lists.cached([](Call& call) {
         GoodsCatalogue catalogue(call.context().db);
         call.ok({{"goodsList", GoodsCatalogue::page(catalogue.packages(), pagingOf(call.params(), "page"))}});
-    });
+    }));
 
     shop.get("goods!goodsDetial.action", [](Call& call) {
         auto& db = call.context().db;

@@ -10,11 +10,13 @@ namespace server {
 
 class Database;
 class Params;
+class ReplyCache;
 class Routes;
 
 class GoodsRoutes {
   public:
-    static void registerOn(Routes& shop);
+    // Read-only lists answer through `lists`.
+    static void registerOn(Routes& shop, ReplyCache& lists);
 
     // The goods id under `key`; refuses a malformed id and one that names no goods.
     static std::int64_t existingGoodsId(Database& db, const Params& params, const char* key);

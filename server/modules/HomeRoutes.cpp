@@ -4,6 +4,7 @@
 
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "server/core/ReplyCache.h"
 
 namespace server {
 
@@ -25,8 +26,8 @@ bool isWord(const std::string& text) {
 
 }  // namespace
 
-void HomeRoutes::registerOn(Routes& shop) {
-    shop.get("mobie_manager!list.action", [](Call& call) {
+void HomeRoutes::registerOn(Routes& shop, ReplyCache& lists) {
+    shop.get("mobie_manager!list.action", lists.cached([](Call& call) {
         auto& db = call.context().db;
         auto banners = Json::array();
         for (const auto& row :
@@ -42,7 +43,7 @@ void HomeRoutes::registerOn(Routes& shop) {
             focus.push_back({{"imgPath", row.text("image_path")}, {"goodsId", row.text("goods_id")}});
         }
         call.ok({{"activityList", banners}, {"focusList", focus}});
-    });
+    }));
 
     shop.get("registr.action", [](Call& call) {
         auto& db = call.context().db;

@@ -4,11 +4,13 @@
 
 namespace server {
 
+class ReplyCache;
 class Routes;
 
 class HomeRoutes {
   public:
-    static void registerOn(Routes& shop);
+    // Read-only lists answer through `lists`.
+    static void registerOn(Routes& shop, ReplyCache& lists);
 
     static constexpr int kSignInPoints = 6;
     // The reply status of a second sign-in on the same day.

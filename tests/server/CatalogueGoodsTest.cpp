@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "CoreFixture.h"
 #include "server/core/Database.h"
+#include "server/modules/GoodsCatalogue.h"
 
 namespace server_test {
 namespace catalogue_goods_test {
@@ -35,6 +37,110 @@ class CatalogueGoodsTest : public ServerFixture {
         return server().database().queryOne(sql, params)->integer("n");
     }
 };
+
+// A goods with the keys the lists sort by.
+struct SortedGoods {
+    std::int64_t id, salesVolume, isNew;
+    double price;
+    std::string listedOn;
+
+    static SortedGoods of(const server::DbRow& row) {
+        return {row.integer("id"), row.integer("sales_volume"), row.integer("is_new"), row.real("price"),
+                row.text("listed_on")};
+    }
+};
+
+// The ids in the order the lists promise: the key in the asked direction,
+// equal keys by id.
+std::vector<std::int64_t> inListOrder(std::vector<SortedGoods> goods, const server::GoodsOrder& order) {
+    using Key = server::GoodsOrder::Key;
+    auto keyOf = [&](const SortedGoods& g) {
+        switch (order.key) {
+            case Key::SalesVolume:
+                return std::tuple<double, std::string>(double(g.salesVolume), "");
+            case Key::Price:
+                return std::tuple<double, std::string>(g.price, "");
+            case Key::IsNew:
+                return std::tuple<double, std::string>(double(g.isNew), g.listedOn);
+        }
+        return std::tuple<double, std::string>();
+    };
+    std::sort(goods.begin(), goods.end(), [&](const SortedGoods& a, const SortedGoods& b) {
+        if (keyOf(a) != keyOf(b)) return order.descending ? keyOf(b) < keyOf(a) : keyOf(a) < keyOf(b);
+        return a.id < b.id;
+    });
+    std::vector<std::int64_t> ids;
+    for (const auto& g : goods) ids.push_back(g.id);
+    return ids;
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<server::DbRow>& rows) {
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows) ids.push_back(row.integer("id"));
+    return ids;
+}
+
+std::vector<std::int64_t> cut(const std::vector<std::int64_t>& ids, const server::Paging& paging) {
+    const auto begin = std::min<std::size_t>(paging.offset(), ids.size());
+    const auto end = std::min<std::size_t>(begin + paging.pageSize, ids.size());
+    return {ids.begin() + begin, ids.begin() + end};
+}
+
+TEST_F(CatalogueGoodsTest, PagesCutInTheDatabaseMatchTheWholeListSortedAndCut) {
+    using Key = server::GoodsOrder::Key;
+    auto& db = server().database();
+    server::GoodsCatalogue catalogue(db);
+    const char* kKeys = "SELECT id, sales_volume, is_new, price, listed_on FROM goods";
+    auto goodsWhere = [&](const std::string& condition, const server::Database::Params& params) {
+        std::vector<SortedGoods> goods;
+        for (const auto& row : db.query(std::string(kKeys) + " WHERE " + condition, params))
+            goods.push_back(SortedGoods::of(row));
+        return goods;
+    };
+    // A brand and an attribute value that some goods of category 1 carry.
+    auto chosen = db.queryOne(
+        "SELECT g.brand_id, a.property_index, a.value FROM goods g JOIN goods_attribute a ON a.goods_id = g.id"
+        " WHERE g.category_id = 1 AND g.brand_id IS NOT NULL LIMIT 1");
+    ASSERT_TRUE(chosen);
+    server::GoodsFilter filter;
+    filter.brandId = chosen->integer("brand_id");
+    filter.attributes[chosen->integer("property_index")] = chosen->text("value");
+    const auto filteredGoods =
+        goodsWhere("category_id = 1 AND brand_id = ? AND id IN (SELECT goods_id FROM goods_attribute"
+                   " WHERE property_index = ? AND value = ?)",
+                   {*filter.brandId, chosen->integer("property_index"), chosen->text("value")});
+    ASSERT_FALSE(filteredGoods.empty());
+
+    // Pages of 7 (of 2 when filtered) walk past the end.
+    for (Key key : {Key::SalesVolume, Key::Price, Key::IsNew}) {
+        for (bool descending : {true, false}) {
+            const server::GoodsOrder order{key, descending};
+            const auto name = "key " + std::to_string(int(key)) + (descending ? " desc" : " asc");
+            for (std::int64_t categoryId : {1, 2, 5}) {
+                const auto whole = inListOrder(goodsWhere("category_id = ?", {categoryId}), order);
+                for (std::int64_t page = 1; page <= 3; ++page) {
+                    const server::Paging paging{7, page};
+                    EXPECT_EQ(idsOf(catalogue.pageOfCategory(categoryId, order, paging)), cut(whole, paging))
+                        << "category " << categoryId << " page " << page << " " << name;
+                }
+            }
+            const auto filteredWhole = inListOrder(filteredGoods, order);
+            for (std::int64_t page = 1; page <= 2; ++page) {
+                const server::Paging paging{2, page};
+                EXPECT_EQ(idsOf(catalogue.pageFiltered(1, filter, order, paging)), cut(filteredWhole, paging))
+                    << "filtered page " << page << " " << name;
+            }
+            auto found = catalogue.pageNamed("s5", order, {100, 1});
+            std::vector<SortedGoods> named;
+            for (const auto& row : found) {
+                EXPECT_NE(row.text("name").find("S5"), std::string::npos) << row.text("name");
+                named.push_back(SortedGoods::of(row));
+            }
+            EXPECT_EQ(found.size(), 3u);
+            EXPECT_EQ(idsOf(found), inListOrder(named, order)) << name;
+        }
+    }
+}
 
 TEST_F(CatalogueGoodsTest, CategoryListNamesEveryCategoryWithAServedIcon) {
     auto guest = visitor();

@@ -159,6 +159,44 @@ TEST_F(CatalogueMemberTest, MemberCommentsOnceOnAnOrderedGoods) {
     }
 }
 
+TEST_F(CatalogueMemberTest, ListsReadAfterACatalogueChangeShowTheChange) {
+    const auto line = orderLineOf(1);
+    auto& db = server().database();
+    const auto categoryId = db.queryOne("SELECT category_id FROM goods WHERE id = ?", {line.goodsId})->text("category_id");
+    auto guest = visitor();
+    auto entryInList = [&] {
+        auto reply = guest.shopGet("goods!goodsList.action", {{"goodsCategory.id", categoryId},
+                                                              {"page.pageSize", "100"},
+                                                              {"page.pageNumber", "1"}});
+        for (const auto& goods : reply.value("goodsList", Json::array())) {
+            if (goods.value("id", std::string()) == line.goodsId) return goods;
+        }
+        ADD_FAILURE() << "goods " << line.goodsId << " not in its category's list";
+        return Json::object();
+    };
+    // Read twice, so the second reply may come from what the server kept.
+    const auto before = entryInList();
+    EXPECT_EQ(entryInList(), before);
+
+    auto member = demoMember();
+    ASSERT_EQ(member.shopPost("comment!save.action", {{"goodsid", line.goodsId},
+                                                      {"content", "好用"},
+                                                      {"type", "3"},
+                                                      {"level", "5"},
+                                                      {"order.id", line.orderId}})["ResultStatus"],
+              200);
+    EXPECT_EQ(entryInList()["commentcount"], before["commentcount"].get<int>() + 1);
+
+    // A change made straight in the database shows too, in every kept list.
+    const auto categories = guest.shopGet("goods!goodsCategoryList.action");
+    db.run("UPDATE goods SET name = ? WHERE id = ?", {"改过的名字", line.goodsId});
+    db.run("UPDATE category SET name = ? WHERE id = ?", {"改过的分类", categoryId});
+    EXPECT_EQ(entryInList()["name"], "改过的名字");
+    auto renamed = guest.shopGet("goods!goodsCategoryList.action");
+    EXPECT_NE(renamed, categories);
+    EXPECT_NE(renamed.dump().find("改过的分类"), std::string::npos);
+}
+
 TEST_F(CatalogueMemberTest, ShowOrderListDetailAndReply) {
     auto guest = visitor();
     auto list =

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "CoreFixture.h"
@@ -10,6 +11,7 @@
 #include "server/core/Database.h"
 #include "server/core/Pictures.h"
 #include "server/core/ServerContext.h"
+#include "support/Patience.h"
 
 namespace server_test {
 namespace core_test {
@@ -60,6 +62,52 @@ TEST(CoreDatabase, ParametersStayDataAndFailedTransactionsRollBack) {
     EXPECT_EQ(db.query("SELECT id FROM notes").size(), 1u);
     EXPECT_THROW(db.query("SELECT id FROM notes WHERE id = ?", {}), std::runtime_error);
     EXPECT_THROW(db.queryOne("SELECT id FROM notes")->text("missing"), std::out_of_range);
+}
+
+TEST(CoreDatabase, ReadsDoNotWaitForAnOpenTransactionAndChangesAreAnnouncedOnceCommitted) {
+    auto dir = std::filesystem::temp_directory_path() / ("tamvo-database-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        server::Database db(dir / "notes.sqlite");
+        db.execScript("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT UNIQUE);"
+                      "CREATE TABLE tags (note_id INTEGER, tag TEXT)");
+        std::vector<std::vector<std::string>> announced;
+        db.addChangeListener([&](const std::vector<std::string>& tables) { announced.push_back(tables); });
+
+        db.insert("INSERT INTO notes (text) VALUES (?)", {"first"});
+        EXPECT_EQ(announced, (std::vector<std::vector<std::string>>{{"notes"}}));
+        // A kept statement whose run failed is ready for the next one.
+        EXPECT_THROW(db.insert("INSERT INTO notes (text) VALUES (?)", {"first"}), std::runtime_error);
+        EXPECT_GT(db.insert("INSERT INTO notes (text) VALUES (?)", {"second"}), 0);
+        announced.clear();
+
+        db.transaction([&] {
+            auto id = db.insert("INSERT INTO notes (text) VALUES (?)", {"third"});
+            db.insert("INSERT INTO tags (note_id, tag) VALUES (?, ?)", {id, "x"});
+            // The writer sees its own change; another thread reads at once,
+            // the state before the transaction.
+            EXPECT_EQ(db.query("SELECT id FROM notes").size(), 3u);
+            auto elsewhere = std::async(std::launch::async, [&] { return db.query("SELECT id FROM notes").size(); });
+            ASSERT_EQ(elsewhere.wait_for(std::chrono::duration<double>(testing_support::kPatience)),
+                      std::future_status::ready);
+            EXPECT_EQ(elsewhere.get(), 2u);
+            EXPECT_TRUE(announced.empty()) << "announced before the commit";
+        });
+        EXPECT_EQ(announced, (std::vector<std::vector<std::string>>{{"notes", "tags"}}));
+        announced.clear();
+
+        EXPECT_THROW(db.transaction([&] {
+            db.run("DELETE FROM tags");
+            throw std::runtime_error("abandoned");
+        }),
+                     std::runtime_error);
+        EXPECT_TRUE(announced.empty()) << "a rolled-back change is no change";
+        EXPECT_EQ(db.query("SELECT tag FROM tags").size(), 1u);
+        // Reading threads see what was committed.
+        auto later = std::async(std::launch::async, [&] { return db.query("SELECT id FROM notes").size(); });
+        EXPECT_EQ(later.get(), 3u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CorePictures, UploadsAreKeptOnlyAsPicturesUnderGeneratedNames) {

@@ -1,0 +1,150 @@
+#pragma once
+// Holds every open connection of the server on one thread until a whole
+// request has arrived, and only then hands it to a worker. A client that
+// sends slowly, or keeps its connection open between requests, holds no
+// worker; time-outs end unfinished and idle connections, and each client
+// address may keep only so many open.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace httplib {
+class ThreadPool;
+}
+
+namespace server {
+
+struct ConnectionLimits {
+    // A request must arrive whole within this time of its first byte (or of
+    // the connection's opening).
+    std::chrono::milliseconds requestTimeout{10000};
+    // An idle connection between requests is closed after this time.
+    std::chrono::milliseconds keepAliveTimeout{5000};
+    // A worker reading a streamed body waits this long for each piece, and
+    // for the whole body no longer than `streamTimeout`.
+    std::chrono::milliseconds readTimeout{5000};
+    std::chrono::milliseconds streamTimeout{60000};
+    // A reply that the client does not read in this time ends the connection.
+    std::chrono::milliseconds writeTimeout{5000};
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 64;
+    std::size_t maxRequestsPerConnection = 1000;
+    std::size_t maxHeaderBytes = 64 * 1024;
+    // A worker that has answered, with no other request waiting for a
+    // worker, waits this long for the same client's next request before it
+    // hands the connection back (a client on a kept-open connection asks
+    // again at once).
+    std::chrono::microseconds nextRequestWait{2000};
+    // Bodies up to this size are gathered before a worker is called; longer
+    // ones (uploads) are read by the worker as they arrive.
+    std::size_t bufferedBodyLimit = 4 * 1024 * 1024;
+    std::size_t workers = 16;
+};
+
+using GateClock = std::chrono::steady_clock;
+
+// One open connection; owned by the gate while it waits, by a worker while
+// it is being answered.
+struct Connection {
+    int fd = -1;
+    std::string address;
+    int port = 0;
+    // Bytes read and not yet answered (a request, and what followed it).
+    std::string in;
+    std::size_t served = 0;
+    bool peerClosed = false;
+    // Set by the worker: the connection ends instead of waiting for more.
+    bool close = false;
+
+    // Gate bookkeeping.
+    bool watched = false;  // in the gate's epoll set
+    bool requestStarted = false;
+    bool continueSent = false;
+    GateClock::time_point deadline;
+};
+
+class ConnectionGate {
+  public:
+    // Answers one whole request on a worker thread, then hands the
+    // connection back with giveBack().
+    using Serve = std::function<void(std::unique_ptr<Connection>)>;
+
+    ConnectionGate(ConnectionLimits limits, Serve serve);
+    ~ConnectionGate();
+    ConnectionGate(const ConnectionGate&) = delete;
+    ConnectionGate& operator=(const ConnectionGate&) = delete;
+
+    // Takes a freshly accepted socket (the accepting thread): turned away
+    // over a cap, handed to a worker when its request is in already, held
+    // otherwise.
+    void admit(int fd);
+    // After a worker answered: true when the connection's next whole
+    // request is in (read now, or within the short wait when no other
+    // request waits for a worker), to be answered by the same worker.
+    bool nextRequestArrived(Connection& connection);
+    // Takes a connection back from a worker (any thread); closes it when its
+    // `close` is set.
+    void giveBack(std::unique_ptr<Connection> connection);
+    // Closes every connection once the workers have answered what they
+    // hold; later admissions are closed at once. Safe to call twice.
+    void stop();
+
+    const ConnectionLimits& limits() const { return limits_; }
+
+  private:
+    void run();
+    void wake();
+    bool takeInbox();
+    void hold(std::unique_ptr<Connection> connection);
+    void rest(std::unique_ptr<Connection> connection);
+    void onReadable(Connection& connection);
+    bool readAvailable(Connection& connection) const;
+    void advance(Connection& connection);
+    void dispatch(Connection& connection);
+    void handToWorker(std::unique_ptr<Connection> connection);
+    void rearm(Connection& connection);
+    void setDeadline(Connection& connection, GateClock::time_point deadline);
+    void expire();
+    void closeConnection(int fd);
+    void release(Connection& connection);
+
+    const ConnectionLimits limits_;
+    Serve serve_;
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::unique_ptr<httplib::ThreadPool> workers_;
+    std::thread thread_;
+
+    // Handed over from other threads.
+    std::mutex inboxMutex_;
+    std::vector<std::unique_ptr<Connection>> admitted_;
+    std::vector<std::unique_ptr<Connection>> returned_;
+    std::condition_variable closingSeen_;
+    bool stopping_ = false;
+    bool closing_ = false;  // the gate thread saw stopping_: it dispatches no more
+    bool stopped_ = false;
+
+    // The gate thread's own.
+    std::unordered_map<int, std::unique_ptr<Connection>> waiting_;
+
+    // Open connections, counted where they are accepted and closed.
+    std::mutex countsMutex_;
+    std::map<std::string, std::size_t> perAddress_;
+    std::size_t open_ = 0;
+
+    // Requests handed to workers and not yet taken up.
+    std::atomic<int> queued_{0};
+    GateClock::time_point nextCheck_ = GateClock::time_point::max();
+};
+
+}  // namespace server
