@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScrollFrames.h"
 #include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
 #include "kit/Renderer.h"
@@ -65,16 +66,7 @@ double residentMegabytes() {
 
 void BM_ScrollFrame(benchmark::State& state) {
     Scene scene(int(state.range(0)));
-    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
-    const double bottom = scene.table->maximumContentOffset().y;
-    double y = 0;
-    for (auto _ : state) {
-        // Seven points a frame, back to the top at the end.
-        y = y + 7 > bottom ? 0 : y + 7;
-        scene.table->setContentOffset({0, y});
-        kit::Renderer::drawScreen(frame.context());
-        benchmark::DoNotOptimize(frame.pixels());
-    }
+    scrollFramesSevenPointsApart(state, *scene.table);
     state.counters["cells"] = scene.source->made;
 }
 

@@ -11,11 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScrollFrames.h"
 #include "catalogue/KQPRDTBDelegate_iPad.h"
 #include "catalogue/KQPRDTBDelegate_iPhone.h"
-#include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
-#include "kit/Renderer.h"
 #include "kit/Window.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 #include "ui/UITableViewPull.h"
@@ -59,26 +58,14 @@ struct CatalogueBenchScene {
     std::shared_ptr<UITableViewPull> table;
 };
 
-void scrollCatalogueFrames(benchmark::State& state, CatalogueBenchScene& scene) {
-    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
-    const double bottom = scene.table->maximumContentOffset().y;
-    double y = 0;
-    for (auto _ : state) {
-        y = y + 7 > bottom ? 0 : y + 7;
-        scene.table->setContentOffset({0, y});
-        kit::Renderer::drawScreen(frame.context());
-        benchmark::DoNotOptimize(frame.pixels());
-    }
-}
-
 void BM_PhoneGoodsListFrame(benchmark::State& state) {
     CatalogueBenchScene scene(kit::Idiom::Phone, std::make_shared<KQPRDTBDelegate_iPhone>());
-    scrollCatalogueFrames(state, scene);
+    scrollFramesSevenPointsApart(state, *scene.table);
 }
 
 void BM_TabletGoodsTilesFrame(benchmark::State& state) {
     CatalogueBenchScene scene(kit::Idiom::Tablet, std::make_shared<KQPRDTBDelegate_iPad>());
-    scrollCatalogueFrames(state, scene);
+    scrollFramesSevenPointsApart(state, *scene.table);
 }
 
 BENCHMARK(BM_PhoneGoodsListFrame)->Unit(benchmark::kMillisecond);

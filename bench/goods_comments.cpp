@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ScrollFrames.h"
 #include "base/Json.h"
-#include "gfx/Bitmap.h"
 #include "goods/GoodsCommentModel.h"
 #include "goods/TamvoCommentCell.h"
 #include "host/HeadlessHost.h"
-#include "kit/Renderer.h"
 #include "kit/Window.h"
 #include "ui/UITableViewPull.h"
 
@@ -90,15 +89,7 @@ void BM_CommentsScrollFrame(benchmark::State& state) {
     BenchCommentScene scene;
     scene.source->addPage(99);
     scene.table->reloadData();
-    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
-    const double bottom = scene.table->maximumContentOffset().y;
-    double y = 0;
-    for (auto _ : state) {
-        y = y + 7 > bottom ? 0 : y + 7;
-        scene.table->setContentOffset({0, y});
-        kit::Renderer::drawScreen(frame.context());
-        benchmark::DoNotOptimize(frame.pixels());
-    }
+    scrollFramesSevenPointsApart(state, *scene.table);
 }
 
 BENCHMARK(BM_CommentsLastPageReload)->Unit(benchmark::kMillisecond);
