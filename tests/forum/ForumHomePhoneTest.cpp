@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "sys/Application.h"
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace forum_home_phone_test {
@@ -275,6 +277,22 @@ TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
     EXPECT_FALSE(home->popView());
     EXPECT_TRUE(host().findByText("聚焦"));
     EXPECT_EQ(home->selectIndex(), 0);
+}
+
+TEST_P(ForumHomePhoneTest, TheTourStopsStepsOpenTheChooserOfABoardWithSubTypes) {
+    openTab();
+    const auto stops = TamvoTourStops::of(kit::Idiom::Phone);
+    const auto stop = std::find_if(stops.begin(), stops.end(), [](const TamvoTourStop& known) {
+        return known.className == "TamvoForumViewController_iPhone";
+    });
+    ASSERT_NE(stop, stops.end());
+    for (const auto& step : stop->steps) {
+        step(*tab);
+        waitIdle();
+    }
+    EXPECT_EQ(home->selectIndex(), 7);
+    ASSERT_TRUE(home->popView());
+    EXPECT_FALSE(home->popView()->isOnlyView()) << "types on the left, sub-types on the right";
 }
 
 TEST_P(ForumHomePhoneTest, NewThreadsRefreshTheirBoardAndOddBoardsAreIgnored) {
