@@ -12,16 +12,18 @@
 
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
+#include "forum/TamvoForumHome.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPad.h"
-#include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/Window.h"
 #include "services/TamvoForumItem.h"
 #include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
 #include "sys/Application.h"
 #include "ui/SideMenuController.h"
 #include "ui/UITableViewPull.h"
@@ -79,7 +81,21 @@ TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThrea
     auto& focus = *home()->forumArray()[0];
     EXPECT_EQ(focus.picArray().size(), 5u);
     EXPECT_EQ(focus.dataArray().size(), 20u);
-    EXPECT_TRUE(home()->forumTableView().tableHeaderView());
+    if (idiom() == kit::Idiom::Tablet) {
+        const auto& table = home()->forumTableView();
+        EXPECT_EQ(table.frame(), (gfx::Rect{0, 88, 762, 610}));
+        EXPECT_GT(table.contentSize().height, table.bounds().size.height) << "the first page fills the pane";
+    }
+    const auto banner = home()->forumTableView().tableHeaderView();
+    ASSERT_TRUE(banner);
+    // The first banner's picture is the server's drawing, not the placeholder.
+    auto* picture = host().find<kit::RemoteImageView>([&](kit::RemoteImageView& view) {
+        return view.isDescendantOf(banner.get()) && host::HeadlessHost::isVisible(view);
+    });
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->image() && picture->image() != picture->placeholder());
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-focus-" + testing_support::idiomName(idiom()) + ".png")));
 
     ASSERT_TRUE(tapText("图片"));
     settleRoad();
@@ -241,9 +257,9 @@ TEST_P(ForumRoadTest, TheMenuButtonShowsTheBoardMenuWhoseHotReviewRowSwitchesThe
     EXPECT_EQ(shown->middleLable().text(), TamvoForumHome::kHotLabel);
     auto& reviews = *shown->forumArray()[6];
     ASSERT_FALSE(reviews.dataArray().empty());
-    EXPECT_TRUE(std::all_of(reviews.dataArray().begin(), reviews.dataArray().end(),
-                            [](const auto& post) { return post->forumId() == 7; }))
-        << "only the hot-review section's threads";
+    EXPECT_TRUE(std::all_of(reviews.dataArray().begin(), reviews.dataArray().end(), [](const auto& post) {
+        return post->forumId() == 7;
+    })) << "only the hot-review section's threads";
     EXPECT_TRUE(tapText(reviews.dataArray().front()->postTitle())) << "its rows show in the home's table";
 }
 
