@@ -93,7 +93,8 @@ TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThrea
         return view.isDescendantOf(banner.get()) && host::HeadlessHost::isVisible(view);
     });
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(picture->image() && picture->image() != picture->placeholder());
+    ASSERT_TRUE(picture->image() && picture->image() != picture->placeholder());
+    EXPECT_EQ(picture->image()->size(), picture->bounds().size) << "scaled once to the size it shows";
     EXPECT_TRUE(testing_support::renderScreenshot(
         host(), tempDir() / ("forum-focus-" + testing_support::idiomName(idiom()) + ".png")));
 
