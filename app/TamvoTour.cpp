@@ -143,6 +143,10 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
     auto screen = openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
     if (!screen) return false;
     waitUntilIdle();
+    for (const auto& step : stop.steps) {
+        step(*screen);
+        waitUntilIdle();
+    }
     const bool snapped = snap(stop.className);
     closeScreen(*screen);
     host_.advance(kTourClockStep);

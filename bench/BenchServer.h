@@ -19,6 +19,8 @@ class BenchServer {
     }
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // For a benchmark that adds rows to the seeded data before its first request.
+    server::SampleServer& server() { return server_; }
 
   private:
     BenchServer() {

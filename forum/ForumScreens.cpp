@@ -1,12 +1,52 @@
 #include "forum/ForumScreens.h"
 
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
+#include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumOptionVC_iPad.h"
+#include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoLeftViewController_iPhone.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoTourStops.h"
+
+namespace {
+
+// The tab's home: the phone's centre screen or the tablet's forum pane.
+TamvoForumHome* forumTourHome(kit::ViewController& screen) {
+    if (auto* phone = dynamic_cast<TamvoForumViewController_iPhone*>(&screen)) return phone->home().get();
+    if (auto* tablet = dynamic_cast<TamvoForumViewController_iPad*>(&screen)) return tablet->forumPane();
+    return nullptr;
+}
+
+// The first board whose types have sub-types (a chooser of two lists), else the first.
+std::size_t forumTourBoard(const nlohmann::json& boards) {
+    for (std::size_t i = 0; boards.is_array() && i < boards.size(); ++i) {
+        for (const auto& type : boards[i].value("oneType", nlohmann::json::array()))
+            if (type.is_object() && !type.value("twoType", nlohmann::json::array()).empty()) return i;
+    }
+    return 0;
+}
+
+// The tips section from the board menu, then a tap on a board of its bar:
+// the board's type chooser opens.
+TamvoTourStop forumTipsChooserStop(const char* className, kit::Idiom idiom) {
+    TamvoTourStop stop{className, idiom, false, TamvoTourStop::Show::push};
+    stop.steps.push_back([](kit::ViewController& screen) {
+        if (auto* home = forumTourHome(screen)) home->reloadMainView(2);  // the menu's tips row
+    });
+    stop.steps.push_back([](kit::ViewController& screen) {
+        auto* home = forumTourHome(screen);
+        auto* bar = home ? home->segmentedControl() : nullptr;
+        if (!bar) return;
+        const auto board = forumTourBoard(home->menuArray());
+        if (board < bar->buttonArray().size()) bar->buttonClick(*bar->buttonArray()[board]);
+    });
+    return stop;
+}
+
+}  // namespace
 
 void registerForumScreens() {
     auto& registry = kit::ClassRegistry::shared();
@@ -18,4 +58,6 @@ void registerForumScreens() {
         {TamvoForumViewController_iPhone::kLeftMenu, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
     TamvoTourStops::add(
         {TamvoForumLeftVC_iPad::kMenuScreen, kit::Idiom::Tablet, false, TamvoTourStop::Show::push});
+    TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPhone", kit::Idiom::Phone));
+    TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPad", kit::Idiom::Tablet));
 }

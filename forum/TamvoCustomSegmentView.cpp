@@ -1,5 +1,7 @@
 #include "forum/TamvoCustomSegmentView.h"
 
+#include <algorithm>
+
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr double kArrowGap = 5;
 constexpr double kArrowSize = 8;
 constexpr double kArrowRoom = 13;
+// Room the highlight leaves either side of a title too long for its picture.
+constexpr double kHighlightMargin = 4;
 
 }  // namespace
 
@@ -20,6 +24,7 @@ void TamvoCustomTopButton::refreshViewFrame(const std::string& title, bool isMor
     const double width =
         TamvoCommon::widthForString(title, font, {1000, kHeight}, gfx::LineBreakMode::tailTruncation);
     const double boxWidth = isMore ? width + kArrowRoom : width;
+    contentWidth_ = boxWidth;
     auto box = std::make_shared<kit::View>(gfx::Rect{
         (bounds().size.width - boxWidth) / 2, (bounds().size.height - kHeight) / 2, boxWidth, kHeight});
     box->setUserInteractionEnabled(false);
@@ -52,7 +57,16 @@ void TamvoCustomSegmentView::initBackImage(const std::string& imageName, const g
     selectIndex_ = 0;
     backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(imageName));
     backImageView_->setFrame(rect);
+    highlightSize_ = rect.size;
     addSubview(backImageView_);
+}
+
+gfx::Rect TamvoCustomSegmentView::highlightFrameFor(const TamvoCustomTopButton& button) const {
+    // A board's title with its arrow can be wider than the highlight picture:
+    // the highlight grows so that the white title never leaves it.
+    const double width = std::max(highlightSize_.width, button.contentWidth() + 2 * kHighlightMargin);
+    const gfx::Point centre = button.center();
+    return {centre.x - width / 2, centre.y - highlightSize_.height / 2, width, highlightSize_.height};
 }
 
 void TamvoCustomSegmentView::initWithSectionTitles(const std::vector<std::string>& titles,
@@ -77,7 +91,7 @@ void TamvoCustomSegmentView::initWithSectionTitles(const std::vector<std::string
         if (backImageView_) backImageView_->setHidden(true);
         return;
     }
-    if (backImageView_) backImageView_->setCenter(buttonArray_[selectIndex_]->center());
+    if (backImageView_) backImageView_->setFrame(highlightFrameFor(*buttonArray_[selectIndex_]));
     buttonArray_[selectIndex_]->showSelected(false);
 }
 
@@ -89,9 +103,9 @@ void TamvoCustomSegmentView::buttonClick(kit::Control& sender) {
         auto previous =
             selectIndex_ < static_cast<int>(buttonArray_.size()) ? buttonArray_[selectIndex_] : nullptr;
         std::weak_ptr<kit::ImageView> highlight = backImageView_;
-        const auto centre = button->center();
-        kit::View::animate(kSlideDuration, [highlight, centre] {
-            if (auto view = highlight.lock()) view->setCenter(centre);
+        const auto frame = highlightFrameFor(*button);
+        kit::View::animate(kSlideDuration, [highlight, frame] {
+            if (auto view = highlight.lock()) view->setFrame(frame);
         });
         if (previous) previous->showIdle();
         button->showSelected(true);

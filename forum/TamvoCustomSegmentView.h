@@ -37,12 +37,15 @@ class TamvoCustomTopButton : public kit::Button {
     void showSelected(bool open);
 
     kit::Label* topLable() const { return topLable_.get(); }
+    // The width of the title with its arrow, centred in the button.
+    double contentWidth() const { return contentWidth_; }
     kit::ImageView* iconImageView() const { return iconImageView_.get(); }
     bool isImageUp() const { return isImageUp_; }
 
   private:
     std::shared_ptr<kit::Label> topLable_;
     std::shared_ptr<kit::ImageView> iconImageView_;
+    double contentWidth_ = 0;
     bool isImageUp_ = false;
 };
 
@@ -76,10 +79,14 @@ class TamvoCustomSegmentView : public kit::View {
     int selectIndex() const { return selectIndex_; }
     kit::ImageView* backImageView() const { return backImageView_.get(); }
 
+    // Centred on the button: the picture's size, wider where the title is.
+    gfx::Rect highlightFrameFor(const TamvoCustomTopButton& button) const;
+
   private:
     std::vector<std::shared_ptr<TamvoCustomTopButton>> buttonArray_;
     std::weak_ptr<customSegmentDelegate> delegate_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    gfx::Size highlightSize_;
     int selectIndex_ = 0;
     bool isMore_ = false;
 };

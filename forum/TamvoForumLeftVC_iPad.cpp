@@ -41,7 +41,14 @@ void TamvoForumLeftVC_iPad::initView() {
     root.setShadowColor(gfx::Color::grey(0.25));
     root.setShadowOffset({5, 0});
     root.setShadowOpacity(0.6);
+    root.setShadowPath(root.bounds());
     root.setClipsToBounds(false);
+}
+
+void TamvoForumLeftVC_iPad::viewDidLayoutSubviews() {
+    // The patterned pane covers its whole bounds, so the bounds cast its
+    // shadow: a shape's shadow is blurred once, a layer's on every frame.
+    if (view()->shadowPath() != view()->bounds()) view()->setShadowPath(view()->bounds());
 }
 
 void TamvoForumLeftVC_iPad::switchLeftMainView(const base::Notification& notification) {

@@ -21,6 +21,7 @@ class TamvoForumLeftVC_iPad : public kit::ViewController {
     ~TamvoForumLeftVC_iPad() override;
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void switchLeftMainView(const base::Notification& notification);
 
     // Child 0 the board menu's navigation controller, child 1 the user centre's.

@@ -311,9 +311,11 @@ void ProgressHUD::finishDismiss() {
     removeFromSuperview();
     if (overlayWindow_) overlayWindow_->setHidden(true);
     overlayWindow_.reset();
+    // The key goes back to the frontmost normal window that still shows: a
+    // hidden one (a closed overlay a screen keeps) would take keys unseen.
     auto windows = kit::Window::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if ((*it)->windowLevel() == kit::windowLevelNormal) {
+        if ((*it)->windowLevel() == kit::windowLevelNormal && !(*it)->isHidden()) {
             (*it)->makeKeyWindow();
             break;
         }

@@ -1,12 +1,18 @@
 #pragma once
 // The screens the headless tour (tamvo-shop --tour DIR) shows after the tabs.
 // A screen library adds its stops from its register function; the tour makes
-// each screen by class name, shows it as the stop says, snaps it and closes it.
+// each screen by class name, shows it as the stop says, takes the stop's steps
+// on it, snaps it and closes it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/Screen.h"
+
+namespace kit {
+class ViewController;
+}
 
 struct TamvoTourStop {
     enum class Show { push, present };
@@ -16,6 +22,10 @@ struct TamvoTourStop {
     // Shown to the sample server's demo member, logged in first.
     bool loggedIn = false;
     Show show = Show::push;
+    // What a person does on the opened screen to reach what the picture
+    // shows (a section, a chooser); the tour lets each step's requests and
+    // animations end before the next.
+    std::vector<std::function<void(kit::ViewController& screen)>> steps{};
 };
 
 class TamvoTourStops {

@@ -112,6 +112,25 @@ TEST_P(AppRoadTest, TourWithoutAMemberSettingSkipsTheStopsThatNeedALogin) {
     EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 }
 
+TEST_P(AppRoadTest, TourTakesAStopsStepsOnItsOpenScreenInOrderBeforeTheSnap) {
+    std::vector<std::string> taken;
+    TamvoTourStop stop{kUnbuilt, idiom(), false, TamvoTourStop::Show::push};
+    for (std::string name : {"first", "second"}) {
+        stop.steps.push_back([&taken, name](kit::ViewController& screen) {
+            const bool open = dynamic_cast<TamvoComingSoonViewController*>(&screen) &&
+                              screen.isViewLoaded() && host::HeadlessHost::isVisible(*screen.view());
+            taken.push_back(name + (open ? " on the open screen" : " elsewhere"));
+        });
+    }
+    TamvoTourStops::add(stop);
+    TamvoTour tour(host(), tempDir() / "tour");
+    const auto written = tour.run();
+    EXPECT_TRUE(tour.completed());
+    EXPECT_EQ(taken, (std::vector<std::string>{"first on the open screen", "second on the open screen"}));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().filename(), TamvoTour::fileName(idiom(), int(written.size()), kUnbuilt));
+}
+
 TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {
     EXPECT_NONFATAL_FAILURE(gfx::Image::named("tamvo_no_such_picture.png"), "tamvo_no_such_picture.png");
 }

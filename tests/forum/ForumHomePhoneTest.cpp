@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "base/Settings.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLists.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
@@ -28,6 +30,7 @@
 #include "sys/Application.h"
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace forum_home_phone_test {
@@ -88,6 +91,11 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         settle();
         host().settle();
     }
+    // Lets the bar's slide and the progress display's fade end, then keeps the screen.
+    ::testing::AssertionResult keepSettledScreenshot(const std::string& name) {
+        host().advance(1);
+        return keepScreenshot(name + "-" + idiomName() + ".png");
+    }
     std::vector<RecordedRequest> pages() const { return forumRequests("GET", "categoryTopic.action"); }
     bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
     kit::ViewController* topScreen() const { return navigation()->topViewController().get(); }
@@ -106,7 +114,7 @@ TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
     EXPECT_TRUE(host().findByText("甲|05-01"));
     EXPECT_TRUE(home->forumTableView().tableHeaderView());
     EXPECT_TRUE(home->backImageView().isHidden());
-    EXPECT_TRUE(keepScreenshot("forum-home-" + idiomName() + ".png"));
+    EXPECT_TRUE(keepSettledScreenshot("forum-home"));
 
     ASSERT_TRUE(tapText("1-2"));
     waitIdle();
@@ -124,7 +132,7 @@ TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
     EXPECT_EQ(pages()[1].queryValue("mid"), "4");
     EXPECT_FALSE(home->forumTableView().tableHeaderView());
     EXPECT_EQ(home->forumTableView().numberOfRowsInSection(0), 10);
-    EXPECT_TRUE(keepScreenshot("forum-pictures-" + idiomName() + ".png"));
+    EXPECT_TRUE(keepSettledScreenshot("forum-pictures"));
     // Right post of the first row.
     ASSERT_TRUE(tapText("4-2"));
     waitIdle();
@@ -197,7 +205,7 @@ TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
     EXPECT_EQ(pages().back().queryValue("mid"), "6");
     ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_TRUE(host().findByText("查看结果")) << "the voted thread keeps its result button";
-    EXPECT_TRUE(keepScreenshot("forum-votes-" + idiomName() + ".png"));
+    EXPECT_TRUE(keepSettledScreenshot("forum-votes"));
     ASSERT_TRUE(tapText("我要投票"));
     waitIdle();
     ASSERT_TRUE(home->maskWindow());
@@ -229,13 +237,21 @@ TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
     EXPECT_TRUE(home->middleLable().isHidden());
     ASSERT_TRUE(host().findByText("拍照技巧"));
     EXPECT_EQ(pages().back().queryValue("mid"), "31");
+    // The highlight takes the selected board's whole title and arrow, which
+    // are wider than its picture: the white title never shows on white.
+    auto* bar = home->segmentedControl();
+    ASSERT_TRUE(bar && bar->backImageView());
+    const auto& board = *bar->buttonArray().front();
+    EXPECT_GT(board.contentWidth(), 64);
+    EXPECT_GE(bar->backImageView()->frame().size.width, board.contentWidth());
+    EXPECT_EQ(bar->backImageView()->center(), board.center());
 
     // The selected board: its chooser opens with two lists, a sub-type filters.
     ASSERT_TRUE(tapText("拍照技巧"));
     waitIdle();
     ASSERT_TRUE(home->popView());
     EXPECT_FALSE(home->popView()->isOnlyView());
-    EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
+    EXPECT_TRUE(keepSettledScreenshot("forum-tips-chooser"));
     ASSERT_TRUE(tapText("夜景人像"));
     waitIdle();
     EXPECT_FALSE(home->popView());
@@ -253,11 +269,30 @@ TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
     waitIdle();
     ASSERT_TRUE(home->popView());
     EXPECT_TRUE(home->popView()->isOnlyView());
+    host().advance(TamvoCustomSegmentView::kSlideDuration);
+    EXPECT_EQ(bar->backImageView()->frame().size.width, 64) << "a short title keeps the picture's width";
+    EXPECT_EQ(bar->backImageView()->center(), bar->buttonArray()[1]->center());
     home->reloadMainView(0);
     waitIdle();
     EXPECT_FALSE(home->popView());
     EXPECT_TRUE(host().findByText("聚焦"));
     EXPECT_EQ(home->selectIndex(), 0);
+}
+
+TEST_P(ForumHomePhoneTest, TheTourStopsStepsOpenTheChooserOfABoardWithSubTypes) {
+    openTab();
+    const auto stops = TamvoTourStops::of(kit::Idiom::Phone);
+    const auto stop = std::find_if(stops.begin(), stops.end(), [](const TamvoTourStop& known) {
+        return known.className == "TamvoForumViewController_iPhone";
+    });
+    ASSERT_NE(stop, stops.end());
+    for (const auto& step : stop->steps) {
+        step(*tab);
+        waitIdle();
+    }
+    EXPECT_EQ(home->selectIndex(), 7);
+    ASSERT_TRUE(home->popView());
+    EXPECT_FALSE(home->popView()->isOnlyView()) << "types on the left, sub-types on the right";
 }
 
 TEST_P(ForumHomePhoneTest, NewThreadsRefreshTheirBoardAndOddBoardsAreIgnored) {

@@ -188,8 +188,7 @@ TEST_F(ForumListSourceTest, AnOvertakenPageChangesNothing) {
     list->loadDataArray();
     waitForReplies(1);
 
-    server().hold("GET", forumPath("categoryTopic.action"),
-                  testing_support::FakeReply{.status = 200, .body = pageOf(20, 21)});
+    server().hold("GET", forumPath("categoryTopic.action"), testing_support::FakeReply::json(pageOf(20, 21)));
     list->refreshFootArray();
     ASSERT_TRUE(server().waitForRequests(2));
     answer(pageOf(3, 500));

@@ -1,7 +1,8 @@
 // The community tab of the running program against the seeded sample
 // server, on both devices: banners and rows, a picture's thread, the tips
 // section filtered by type, pages of new threads, the demo member's votes,
-// the hotline and the feedback row.
+// the hotline and the feedback row; on the tablet the menu button, the board
+// menu's rows and the threads other panes open in the forum pane.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,21 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "base/NotificationCenter.h"
 #include "forum/TamvoForumHome.h"
+#include "forum/TamvoForumLeftVC_iPad.h"
+#include "forum/TamvoForumRightVC_iPad.h"
+#include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/Window.h"
 #include "services/TamvoForumItem.h"
 #include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
 #include "sys/Application.h"
+#include "ui/SideMenuController.h"
 #include "ui/UITableViewPull.h"
 
 namespace forum_road_test {
@@ -73,7 +81,22 @@ TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThrea
     auto& focus = *home()->forumArray()[0];
     EXPECT_EQ(focus.picArray().size(), 5u);
     EXPECT_EQ(focus.dataArray().size(), 20u);
-    EXPECT_TRUE(home()->forumTableView().tableHeaderView());
+    if (idiom() == kit::Idiom::Tablet) {
+        const auto& table = home()->forumTableView();
+        EXPECT_EQ(table.frame(), (gfx::Rect{0, 88, 762, 610}));
+        EXPECT_GT(table.contentSize().height, table.bounds().size.height) << "the first page fills the pane";
+    }
+    const auto banner = home()->forumTableView().tableHeaderView();
+    ASSERT_TRUE(banner);
+    // The first banner's picture is the server's drawing, not the placeholder.
+    auto* picture = host().find<kit::RemoteImageView>([&](kit::RemoteImageView& view) {
+        return view.isDescendantOf(banner.get()) && host::HeadlessHost::isVisible(view);
+    });
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->image() && picture->image() != picture->placeholder());
+    EXPECT_EQ(picture->image()->size(), picture->bounds().size) << "scaled once to the size it shows";
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-focus-" + testing_support::idiomName(idiom()) + ".png")));
 
     ASSERT_TRUE(tapText("图片"));
     settleRoad();
@@ -204,6 +227,69 @@ TEST_P(ForumRoadTest, TheHotlineAsksBeforeCallingAndFeedbackAsksForALogin) {
     alert = visibleAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, "请登录");
+}
+
+TEST_P(ForumRoadTest, TheMenuButtonShowsTheBoardMenuWhoseHotReviewRowSwitchesTheList) {
+    openCommunity();
+    if (idiom() == kit::Idiom::Tablet) {
+        auto* pane = dynamic_cast<TamvoForumRightVC_iPad*>(home());
+        ASSERT_TRUE(pane);
+        auto* tab = dynamic_cast<TamvoForumViewController_iPad*>(threadStack()->parentViewController());
+        ASSERT_TRUE(tab);
+        // The first tap shows the user centre in the left pane, the second the board menu.
+        ASSERT_TRUE(host().tap(pane->menuButton()));
+        settleRoad();
+        EXPECT_TRUE(tab->leftVC()->showsUserCentre());
+        EXPECT_FALSE(tapText("热门评测")) << "the user centre stands in the menu's place";
+        ASSERT_TRUE(host().tap(pane->menuButton()));
+        settleRoad();
+        EXPECT_FALSE(tab->leftVC()->showsUserCentre());
+    } else {
+        auto* menu = dynamic_cast<SideMenuController*>(home()->parentViewController());
+        ASSERT_TRUE(menu);
+        showBoardMenu();
+        EXPECT_TRUE(menu->showingLeftView());
+    }
+    ASSERT_TRUE(tapText("热门评测"));
+    settleRoad();
+    auto* shown = home();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->selectIndex(), 6);
+    EXPECT_EQ(shown->middleLable().text(), TamvoForumHome::kHotLabel);
+    auto& reviews = *shown->forumArray()[6];
+    ASSERT_FALSE(reviews.dataArray().empty());
+    EXPECT_TRUE(std::all_of(reviews.dataArray().begin(), reviews.dataArray().end(), [](const auto& post) {
+        return post->forumId() == 7;
+    })) << "only the hot-review section's threads";
+    EXPECT_TRUE(tapText(reviews.dataArray().front()->postTitle())) << "its rows show in the home's table";
+}
+
+TEST_P(ForumRoadTest, ThreadsOtherPanesOpenComeOneAtATimeIntoTheForumPane) {
+    if (idiom() == kit::Idiom::Phone) GTEST_SKIP() << "on the phone every screen opens its threads itself";
+    openCommunity();
+    const auto& focus = home()->forumArray()[0]->dataArray();
+    ASSERT_GE(focus.size(), 2u);
+    auto rowOf = [](const TamvoForumItem& post) {
+        return base::UserInfo{{"sectionid", nlohmann::json(std::to_string(post.postId()))},
+                              {"title", nlohmann::json(post.postTitle())},
+                              {"forumid", nlohmann::json(post.forumId())}};
+    };
+    auto* stack = threadStack();
+    ASSERT_TRUE(stack);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post("OpenPostContent", {}, rowOf(*focus[0]));
+    center.post("OpenPostContent", {}, rowOf(*focus[1]));
+    settleRoad();
+    ASSERT_EQ(stack->viewControllers().size(), 2u) << "the second waits for the first to close";
+    EXPECT_EQ(stack->topViewController()->title(), focus[0]->postTitle());
+
+    center.post("closePostContent");
+    stack->popViewControllerAnimated(false);
+    settleRoad();
+    center.post("OpenPostContent", {}, rowOf(*focus[1]));
+    settleRoad();
+    ASSERT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(stack->topViewController()->title(), focus[1]->postTitle());
 }
 
 TAMVO_BOTH_IDIOMS(ForumRoadTest);

@@ -192,6 +192,23 @@ TEST_F(ProgressHUDTest, StopWithNothingShowingChangesNothing) {
     EXPECT_TRUE(screenWindow_->isKeyWindow());
 }
 
+TEST_F(ProgressHUDTest, TheKeyGoesBackToAShowingWindowNeverToAHiddenOne) {
+    // An overlay a screen closed by hiding it, shown after the screen's window.
+    auto closedOverlay = std::make_shared<kit::Window>();
+    closedOverlay->makeKeyAndVisible();
+    closedOverlay->setHidden(true);
+    screenWindow_->makeKeyWindow();
+
+    ProgressHUD::stopWithError("网络连接失败");
+    EXPECT_EQ(hud().kind, Kind::error);
+    ASSERT_TRUE(view().overlayWindow());
+    EXPECT_TRUE(view().overlayWindow()->isKeyWindow());
+    advance(1.0 + kFade);
+    EXPECT_FALSE(view().overlayWindow());
+    EXPECT_FALSE(closedOverlay->isKeyWindow());
+    EXPECT_TRUE(screenWindow_->isKeyWindow());
+}
+
 TEST_F(ProgressHUDTest, TheBoxFitsItsText) {
     const gfx::Font font = gfx::Font::boldSystem(16);
     struct Case {
