@@ -15,7 +15,7 @@
 #include <fmt/format.h>
 
 #include "BenchServer.h"
-#include "ScrollFrames.h"
+#include "BenchScroll.h"
 #include "base/Settings.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoForumHome.h"
@@ -163,7 +163,7 @@ void scrollForumList(benchmark::State& state, kit::Idiom idiom, int index) {
         state.SkipWithError("the list's pages or pictures did not arrive");
         return;
     }
-    scrollFramesSevenPointsApart(state, tab.table());
+    benchScrollFrames(state, tab.table());
     state.counters["posts"] = double(tab.list().dataArray().size());
     state.counters["rows"] = double(tab.table().numberOfRowsInSection(0));
 }
