@@ -19,7 +19,6 @@ void SampleServerTest::SetUp() {
     const auto data = tempDir() / "server-data";
     std::filesystem::copy(seededServerData(), data, std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
-    server_->setKeepAliveTimeout(0);
     server_->start(0, data);
 
     // The test keys of the merchant and of the payment service; the forum
