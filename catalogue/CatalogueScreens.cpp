@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
@@ -57,6 +59,12 @@ void registerCatalogueScreens() {
     registerCatalogueScreen<TamvoProductVC_iPad>("TamvoProductVC_iPad");
     registerCatalogueScreen<TamvoProductFliterVC>("TamvoProductFliterVC");
     registerCatalogueScreen<TamvoProductFliterVC_iPhone>("TamvoProductFliterVC_iPhone");
+    registerCatalogueScreen<TamvoHDVC_iPhone>("TamvoHDVC_iPhone");
+    registerCatalogueScreen<TamvoHDVC_iPad>("TamvoHDVC_iPad");
+    registerCatalogueScreen<TamvoHDDetailVC_iPhone>("TamvoHDDetailVC_iPhone");
+    registerCatalogueScreen<TamvoHDDetailVC_iPad>("TamvoHDDetailVC_iPad");
+    registerCatalogueScreen<TamvoCXVC_iPhone>("TamvoCXVC_iPhone");
+    registerCatalogueScreen<TamvoCXVC_iPad>("TamvoCXVC_iPad");
     registerCatalogueTourStop<CatalogueTourList>(kCatalogueTourListPhone);
     registerCatalogueTourStop<CatalogueTourFilter>(kCatalogueTourFilterPhone);
 }

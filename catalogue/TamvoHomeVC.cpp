@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "kit/RemoteImageView.h"
 #include "net/Error.h"
 #include "services/TamvoHomeManager.h"
@@ -72,8 +74,18 @@ std::shared_ptr<kit::View> TamvoHomeVC::pageAtIndex(int index) {
 void TamvoHomeVC::didClickPage(TamvoCycleScrollView&, int index) {
     const auto* banner = feed_.banner(index);
     if (!banner) return;
-    auto screen = banner->isActivity() ? createScreen(activityClass(), kActivityTitle)
-                                       : createScreen(promotionClass(), kPromotionTitle);
+    if (banner->isActivity()) {
+        auto screen = createScreen(activityClass(), kActivityTitle);
+        if (auto* activity = dynamic_cast<TamvoHDVC*>(screen.get())) {
+            activity->setActionId(banner->activityId);
+            // No poster: no address, and the page keeps its background.
+            if (!banner->poster.empty()) activity->setImgPath(HomeFeed::imageURL(banner->poster));
+        }
+        return openScreen(screen);
+    }
+    auto screen = createScreen(promotionClass(), kPromotionTitle);
+    if (auto* promotion = dynamic_cast<TamvoActivityGoodsVC*>(screen.get()))
+        promotion->setActionId(banner->activityId);
     openScreen(screen);
 }
 

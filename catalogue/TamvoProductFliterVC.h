@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Json.h"
+#include "catalogue/CataloguePageParts.h"
 #include "catalogue/GoodsList.h"
 #include "catalogue/KQPRDTBDelegate.h"
 #include "kit/TextField.h"
@@ -42,8 +43,8 @@ class TamvoProductFliterVC : public kit::ViewController,
   public:
     static constexpr const char* kPageName = "iPhone商品列表";
     static constexpr const char* kAllLoadedText = "已下载全部数据";
-    static constexpr const char* kNoGoodsText = "没有找到相关商品";
-    static constexpr const char* kReloadTitle = "重新加载";
+    static constexpr const char* kNoGoodsText = catalogue_parts::kNoGoodsText;
+    static constexpr const char* kReloadTitle = catalogue_parts::kReloadTitle;
     static constexpr const char* kFilterTitle = "筛选";
     static constexpr const char* kSearchPlaceholder = "搜索商品";
     static constexpr const char* kGoodsDetailTitle = "商品详情";
@@ -127,7 +128,6 @@ class TamvoProductFliterVC : public kit::ViewController,
     void searchNotified(const base::Notification& notification);
     void loadNewNotified(const base::Notification& notification);
     void loadNextNotified(const base::Notification& notification);
-    std::shared_ptr<kit::View> makeStateView(const gfx::Rect& frame, const char* picture, const char* text);
 
     std::shared_ptr<TamvoNavgationView> navigationBar_;
     std::shared_ptr<UITableViewPull> productTableView_;
