@@ -161,7 +161,6 @@ TEST_P(ActivityScreenTest, ATappedGoodsOpensItsDetailAndTheTabletTilesCountTwoAR
     showList();
     ASSERT_TRUE(waitFor(1));
     host().advance(1);
-    EXPECT_TRUE(keepScreenshot("catalogue-promotion-" + idiomName() + ".png"));
 
     struct Tap {
         int row;
@@ -272,7 +271,6 @@ TEST_P(ActivityScreenTest, AFirstPageThatFailsOrIsEmptyIsAskedAgainWhenTheListCo
     EXPECT_TRUE(list_->badNetworkView().isHidden());
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     host().advance(1);
-    EXPECT_TRUE(keepScreenshot("catalogue-activityempty-" + idiomName() + ".png"));
 
     serveActivity(3);
     navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
@@ -322,7 +320,6 @@ TEST_P(ActivityScreenTest, ThePosterFitsItsPictureAndTakingPartOpensTheActivitys
     EXPECT_EQ(page->postImageView().frame(), (gfx::Rect{0, TamvoHDVC::kPosterTop, width, width * 900 / 640}));
     EXPECT_EQ(page->imgContainer().contentSize(), (gfx::Size{width, width * 900 / 640}));
     EXPECT_DOUBLE_EQ(page->postImageView().alpha(), 1);
-    EXPECT_TRUE(keepScreenshot("catalogue-activity-" + idiomName() + ".png"));
 
     ASSERT_TRUE(host().tap(page->participateBtn()));
     host().advance(1);
@@ -332,7 +329,6 @@ TEST_P(ActivityScreenTest, ThePosterFitsItsPictureAndTakingPartOpensTheActivitys
     EXPECT_EQ(asked().front().formValue("activityId"), "8");
     EXPECT_EQ(goods(), 10);
     host().advance(1);
-    EXPECT_TRUE(keepScreenshot("catalogue-activitygoods-" + idiomName() + ".png"));
 
     // The goods list's back button returns to the poster; the poster's own
     // back pops on the phone and leaves the tablet home page's pane.

@@ -7,13 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "RecordingGoodsDetail.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
+#include "kit/ScrollView.h"
 #include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
 #include "sys/Application.h"
+#include "ui/UITableViewPull.h"
 
 namespace home_road_test {
 
@@ -36,6 +42,23 @@ class HomeRoadTest : public testing_support::ScreenRoadTest {
   protected:
     bool phone() const { return idiom() == kit::Idiom::Phone; }
     std::shared_ptr<TamvoHomeVC> home() const { return findController<TamvoHomeVC>(root()); }
+    // The screen on top of what the home page opened: its tab's stack, or the tablet's right pane.
+    std::shared_ptr<kit::ViewController> opened() const {
+        auto page = home();
+        if (phone()) return page->navigationController()->topViewController();
+        return std::static_pointer_cast<TamvoHomeVC_iPad>(page)->rightViewController()->topViewController();
+    }
+    ::testing::AssertionResult keepScreenshot(const std::string& screen) {
+        return testing_support::renderScreenshot(
+            host(), tempDir() / ("catalogue-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
+    }
+    // Pulls the goods list up once and waits for what it asks.
+    bool pullUp(TamvoActivityGoodsVC& list) {
+        auto& table = list.goodsTable();
+        if (!table.footerView()) return false;
+        table.reloadTableViewDataSource(*table.footerView());
+        return idle();
+    }
     // Taps the first recommendation, whose picture is `path`, where it shows.
     bool tapFirstRecommendation(const std::string& path) {
         if (phone()) {
@@ -101,6 +124,69 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPerso
     const int before = postCount("pushToLogin");
     ASSERT_TRUE(pressAlertButton(1));
     EXPECT_EQ(postCount("pushToLogin"), before + 1);
+}
+
+TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBannerToItsList) {
+    ASSERT_TRUE(idle());
+    auto page = home();
+    ASSERT_TRUE(page);
+    const auto& banners = page->feed().banners();
+    ASSERT_GE(banners.size(), 2u);
+    ASSERT_TRUE(banners[0].isActivity());
+    ASSERT_FALSE(banners[1].isActivity());
+
+    // The first page of the carousel is the activity: its poster comes.
+    ASSERT_TRUE(host().tap(*page->homePageView()));
+    ASSERT_TRUE(idle());
+    auto poster = std::dynamic_pointer_cast<TamvoHDVC>(opened());
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(host().runUntil([&] { return !poster->postImageView().isHidden(); }));
+    host().advance(1);
+    EXPECT_GT(poster->imgContainer().contentSize().height, poster->imgContainer().bounds().size.width);
+    EXPECT_TRUE(keepScreenshot("activity"));
+    if (!phone()) EXPECT_TRUE(keepScreenshot("home-pane"));
+
+    // Take part: the activity's 25 goods come in pages 1 to 3, then nothing more is asked.
+    ASSERT_TRUE(host().tap(poster->participateBtn()));
+    ASSERT_TRUE(idle());
+    auto goods = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->list().count(), 10);
+    EXPECT_TRUE(keepScreenshot("activitygoods"));
+    ASSERT_TRUE(pullUp(*goods));
+    ASSERT_TRUE(pullUp(*goods));
+    EXPECT_EQ(goods->list().count(), 25);
+    EXPECT_FALSE(goods->list().hasNextPage());
+    EXPECT_EQ(goods->list().currentPage(), 3u);
+    ASSERT_TRUE(pullUp(*goods));
+    EXPECT_EQ(goods->list().currentPage(), 3u);
+    EXPECT_EQ(goods->list().count(), 25);
+    EXPECT_FALSE(goods->goodsTable().reloading());
+
+    // Back to the poster, and back to the home page.
+    goods->backBtnTapped();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(opened(), poster);
+    poster->backBtnTapped();
+    ASSERT_TRUE(idle());
+    if (phone())
+        EXPECT_EQ(opened(), page);
+    else
+        EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+
+    // The second banner is a promotion: its list opens at once.
+    page->didClickPage(*page->homePageView(), 1);
+    ASSERT_TRUE(idle());
+    auto promotion = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
+    ASSERT_TRUE(promotion);
+    EXPECT_EQ(promotion->list().actionId(), banners[1].activityId);
+    EXPECT_EQ(promotion->list().count(), 10);
+    EXPECT_TRUE(keepScreenshot("promotion"));
+    if (!phone()) {
+        promotion->backBtnTapped();
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+    }
 }
 
 TAMVO_BOTH_IDIOMS(HomeRoadTest);
