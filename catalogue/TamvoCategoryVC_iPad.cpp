@@ -61,6 +61,10 @@ void TamvoCategoryVC_iPad::categoriesArrived(const nlohmann::json& list) {
     ProgressHUD::stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
+    // A search from the root that came before the categories keeps its goods.
+    if (auto list = rightVC_.lock()) {
+        if (list->list().filterType() == GoodsList::kKeywordMode && !list->list().keyWords().empty()) return;
+    }
     refreshRightViewContentWithSelectedIndex(0);
 }
 

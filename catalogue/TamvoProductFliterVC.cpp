@@ -55,7 +55,7 @@ void TamvoProductFliterVC::loadView() {
     }
     headView_ = std::make_shared<kit::View>(gfx::Rect{0, headTop, width, headHeight});
     headView_->setAutoresizingMask(kit::FlexibleWidth);
-    filterBtn_ = std::make_shared<kit::Button>(gfx::Rect{width - 65, 8, 60, 30});
+    filterBtn_ = std::make_shared<kit::Button>(filterButtonFrame(width));
     filterBtn_->setAutoresizingMask(kit::FlexibleLeftMargin);
     filterBtn_->setBackgroundImage(gfx::Image::named(catalogue_parts::kOrangeButton));
     filterBtn_->setBackgroundImage(gfx::Image::named(catalogue_parts::kOrangeButtonPressed),

@@ -112,6 +112,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     // The phone list has its own top bar and search field; the tablet's search is the root's.
     virtual bool hasTopBar() const { return true; }
     virtual gfx::Rect sortBarFrame(double width) const;
+    virtual gfx::Rect filterButtonFrame(double width) const { return {width - 65, 8, 60, 30}; }
     // The busy HUD of a request: the phone lets touches through.
     virtual void startHud(GoodsList::Mode mode);
     virtual void stopHudAfterReply();

@@ -13,6 +13,7 @@ TamvoProductVC_iPad::TamvoProductVC_iPad()
       rightViewController_(std::make_shared<kit::NavigationController>(productList_)) {
     setTitle(kTitle);
     rightViewController_->setNavigationBarHidden(true);
+    productList_->listenForSearches();
 }
 
 void TamvoProductVC_iPad::loadView() {
