@@ -22,6 +22,9 @@ constexpr const char* kNoGoodsPicture = "VYRK_iPhone_emptybg_nogoods.png";
 constexpr const char* kNoGoodsText = "没有找到相关商品";
 constexpr const char* kReloadTitle = "重新加载";
 constexpr int kReloadTag = 1;
+// The tablet goods list's head strip, as high as the root's search bar over
+// the top right of every tab: what sits at the right keeps below it.
+constexpr double kTabletHeadHeight = 47;
 // Posted by the first page of the tablet home page's right pane to leave it.
 constexpr const char* kHomeBackNotification = "HomeBackBtnTapped";
 

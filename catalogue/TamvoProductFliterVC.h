@@ -50,7 +50,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     static constexpr const char* kGoodsDetailTitle = "商品详情";
     static constexpr const char* kSearchNotification = "SearchProductWithKey";
     static constexpr double kHeadHeight = 76;
-    static constexpr double kTabletHeadHeight = 47;
+    static constexpr double kTabletHeadHeight = catalogue_parts::kTabletHeadHeight;
     static constexpr double kHudStopDelay = 1.0;
     static constexpr double kAllLoadedDuration = 0.9;
     static constexpr double kAllLoadedDoneDelay = 0.15;

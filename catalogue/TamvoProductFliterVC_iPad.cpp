@@ -65,7 +65,7 @@ void TamvoProductFliterVC_iPad::paraFliterBtnTapped(kit::Control&) {
         });
         return;
     }
-    // Below the head's height: the root's search bar lies over the top right.
+    // Below the head strip: the root's search bar lies over the top right.
     const gfx::Rect frame = container->frame();
     paraFliterNav_->view()->setFrame(gfx::Rect{frame.origin.x + frame.size.width - kPanelWidth,
                                                frame.origin.y + kTabletHeadHeight, kPanelWidth,
