@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "kit/AlertView.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -41,6 +42,16 @@ void TamvoCategoryVC_iPad::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     // An empty list (a failed first request, nothing stored) is asked again.
     if (categories_.empty() && !loading_) getProductCategoryData();
+}
+
+void TamvoCategoryVC_iPad::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(kPageName);
+}
+
+void TamvoCategoryVC_iPad::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(kPageName);
 }
 
 void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {

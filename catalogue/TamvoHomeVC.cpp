@@ -9,6 +9,7 @@
 #include "net/Error.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -16,6 +17,16 @@
 void TamvoHomeVC::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     if (!feed_.isComplete() && !feedRequestUnderWay_) reloadHomePageData();
+}
+
+void TamvoHomeVC::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(pageName());
+}
+
+void TamvoHomeVC::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
 }
 
 void TamvoHomeVC::reloadHomePageData() {

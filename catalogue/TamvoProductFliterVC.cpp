@@ -15,6 +15,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
@@ -147,8 +148,14 @@ void TamvoProductFliterVC::viewWillAppear(bool animated) {
     if (list_.isEmpty()) startLoadDataWithType();
 }
 
+void TamvoProductFliterVC::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(pageName());
+}
+
 void TamvoProductFliterVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
     ProgressHUD::stop();
 }
 

@@ -80,6 +80,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // Loads page `currentPage` of the current mode; a mode missing what it
@@ -104,6 +105,8 @@ class TamvoProductFliterVC : public kit::ViewController,
 
   protected:
     virtual void initNotifi();
+    // The page the usage analytics count the screen under.
+    virtual const char* pageName() const { return kPageName; }
     // The goods detail class this idiom opens.
     virtual const char* goodsDetailClass() const { return "TamvoGoodsVC_iPhone"; }
     // The goods a tapped index path means: the row on the phone.

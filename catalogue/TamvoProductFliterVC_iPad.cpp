@@ -12,6 +12,7 @@
 #include "catalogue/TamvoProductParaFliter.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -85,6 +86,7 @@ void TamvoProductFliterVC_iPad::viewWillAppear(bool animated) {
 
 void TamvoProductFliterVC_iPad::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
     // Rows stay still while a goods detail covers the list.
     if (auto categories = leftViewController()) categories->setIsCanClick(false);
 }

@@ -56,6 +56,7 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
 
   protected:
     void initNotifi() override;
+    const char* pageName() const override { return kPageName; }
     const char* goodsDetailClass() const override { return "TamvoGoodsVC_iPad"; }
     int goodsIndexOf(const TamvoTilePath& path) const override { return path.goodsIndex(); }
     std::shared_ptr<KQPRDTBDelegate> makeTableSource() const override;

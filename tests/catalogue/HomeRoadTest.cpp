@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "RecordingGoodsDetail.h"
+#include "base/Folders.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
@@ -18,6 +23,7 @@
 #include "kit/ScrollView.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
+#include "sys/Analytics.h"
 #include "sys/Application.h"
 #include "ui/UITableViewPull.h"
 
@@ -26,6 +32,21 @@ namespace home_road_test {
 namespace {
 
 using catalogue_test::RecordingGoodsDetail;
+
+// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
+std::vector<std::string> pageViews() {
+    std::vector<std::string> events;
+    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
+    for (std::string line; std::getline(file, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
+    }
+    return events;
+}
+
+bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
 
 // The first controller of `type` under `controller`, depth first.
 template <class T>
@@ -127,6 +148,7 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPerso
 }
 
 TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBannerToItsList) {
+    sys::Analytics::shared().start("catalogue-road");
     ASSERT_TRUE(idle());
     auto page = home();
     ASSERT_TRUE(page);
@@ -182,6 +204,16 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     EXPECT_EQ(promotion->list().actionId(), banners[1].activityId);
     EXPECT_EQ(promotion->list().count(), 10);
     EXPECT_TRUE(keepScreenshot("promotion"));
+    // Each page counted from its appearing to its leaving; the activity's goods list counts none.
+    const auto events = pageViews();
+    const std::string idiomPrefix = phone() ? "iPhone" : "iPad";
+    EXPECT_TRUE(hasEvent(events, "begin " + idiomPrefix + "活动"));
+    EXPECT_TRUE(hasEvent(events, "end " + idiomPrefix + "活动"));
+    EXPECT_TRUE(hasEvent(events, "begin " + idiomPrefix + "促销"));
+    if (phone()) EXPECT_TRUE(hasEvent(events, "end iPhone首页"));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("活动商品") != std::string::npos; }),
+              0);
     if (!phone()) {
         promotion->backBtnTapped();
         ASSERT_TRUE(idle());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/TamvoMainViewController_iPad.h"
+#include "base/Folders.h"
 #include "catalogue/KQSegment.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoParaDetailFliter.h"
@@ -30,6 +32,7 @@
 #include "kit/SearchBar.h"
 #include "kit/TextField.h"
 #include "support/ScreenRoadTest.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
 
@@ -50,6 +53,21 @@ std::shared_ptr<T> findScreen(const std::shared_ptr<kit::ViewController>& contro
 
 double priceOf(const base::json::Json& goods) {
     return std::stod(base::json::stringValue(goods, "price"));
+}
+
+// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
+std::vector<std::string> pageViews() {
+    std::vector<std::string> events;
+    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
+    for (std::string line; std::getline(file, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
+    }
+    return events;
+}
+
+bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
 }
 
 std::vector<std::string> namesOf(const GoodsList& list) {
@@ -153,6 +171,7 @@ class ProductsRoadTest : public testing_support::ScreenRoadTest {
 };
 
 TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPagesToItsEnd) {
+    sys::Analytics::shared().start("catalogue-road");
     ASSERT_TRUE(openProductsTab());
     if (phone()) {
         auto categories = phoneCategories();
@@ -186,6 +205,12 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
     ASSERT_TRUE(list);
     EXPECT_EQ(list->list().categoryId(), "1");
     EXPECT_EQ(list->list().productArray().size(), 10u);
+
+    const auto events = pageViews();
+    for (const char* page : {"iPhone商品分类", "iPhone商品列表"})
+        EXPECT_EQ(hasEvent(events, std::string("begin ") + page), phone()) << page;
+    for (const char* page : {"iPad商品", "iPad分类", "iPad商品列表"})
+        EXPECT_EQ(hasEvent(events, std::string("begin ") + page), !phone()) << page;
 
     // Price: ascending, then descending, and the goods follow.
     for (bool descending : {false, true}) {
