@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RecordingGoodsDetail.h"
+#include "account/TamvoSignView.h"
 #include "base/Folders.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
@@ -25,6 +26,7 @@
 #include "support/ScreenWindow.h"
 #include "sys/Analytics.h"
 #include "sys/Application.h"
+#include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
 
 namespace home_road_test {
@@ -122,7 +124,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     EXPECT_EQ(detail->isHomePage(), !phone());
 }
 
-TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPersonToLogIn) {
+TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopAndSignInAsksToLogInThenShowsThePopUpThenTheToast) {
     if (!phone()) GTEST_SKIP() << "the tablet's sign-in and hotline belong to its root";
     ASSERT_TRUE(idle());
     auto* hotline = host().findByText(TamvoHomeVC_iPhone::kHotlineButtonTitle);
@@ -145,6 +147,23 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPerso
     const int before = postCount("pushToLogin");
     ASSERT_TRUE(pressAlertButton(1));
     EXPECT_EQ(postCount("pushToLogin"), before + 1);
+    host().advance(1);
+    if (auto presented = root()->presentedViewController()) presented->dismissViewControllerAnimated(false);
+    host().advance(1);
+
+    // Logged in: the first sign-in of the day shows the pop-up, the second the toast.
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(host().tap(*host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle)));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(TamvoSignView::sharedView()->maskWindow());
+    ASSERT_TRUE(host().tapAt({5, 300}));
+    host().advance(1);
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
+    ASSERT_TRUE(host().tap(*host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle)));
+    ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::success; }));
+    EXPECT_EQ(hud().text, TamvoHomeVC_iPhone::kAlreadySignedText);
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
+    TamvoSignView::resetForTesting();
 }
 
 TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBannerToItsList) {
