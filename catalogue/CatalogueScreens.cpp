@@ -1,14 +1,26 @@
 #include "catalogue/CatalogueScreens.h"
 
+#include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "base/RunLoop.h"
+#include "catalogue/CataloguePageParts.h"
+#include "catalogue/HomeFeed.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
+#include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
+#include "services/TamvoHomeManager.h"
 #include "ui/TamvoTourStops.h"
+#include "ui/WeakCalls.h"
 
 namespace {
 
@@ -22,8 +34,9 @@ void registerCatalogueScreen(const char* name) {
 // The tour's goods list: the sample shop's phones.
 constexpr const char* kCatalogueTourCategoryId = "1";
 constexpr const char* kCatalogueTourCategoryName = "手机";
-constexpr const char* kCatalogueTourListPhone = "TamvoTourGoodsList_iPhone";
-constexpr const char* kCatalogueTourFilterPhone = "TamvoTourGoodsFilter_iPhone";
+// The sample shop's first activity and first promotion.
+constexpr const char* kCatalogueTourActivityId = "1";
+constexpr const char* kCatalogueTourPromotionId = "2";
 
 class CatalogueTourList : public TamvoProductFliterVC_iPhone {
   public:
@@ -42,10 +55,90 @@ class CatalogueTourFilter : public CatalogueTourList {
     }
 };
 
+// The tablet products screen with the filter panel open beside its list:
+// opened a moment after it appeared, once the presentation has laid it out.
+class CatalogueTourFilterTablet : public TamvoProductVC_iPad {
+  public:
+    static constexpr double kOpenDelay = 0.3;
+
+    ~CatalogueTourFilterTablet() override { base::cancelPerforms(this); }
+    void viewDidAppear(bool animated) override {
+        TamvoProductVC_iPad::viewDidAppear(animated);
+        // In the app the root's search bar covers the strip above the panel.
+        if (auto* outer = view()->superview())
+            outer->setBackgroundColor(
+                gfx::Color::patternImage(gfx::Image::named(catalogue_parts::kListBackground)));
+        std::weak_ptr<TamvoProductFliterVC_iPad> weak = productList();
+        base::performAfter(this, kOpenDelay, [weak] {
+            auto list = weak.lock();
+            if (list && !list->isParaFliterOpen()) list->paraFliterBtnTapped(list->filterBtn());
+        });
+    }
+};
+
+// The poster of the home feed's first activity, as its banner opens it.
+template <class Page>
+class CatalogueTourActivity : public Page {
+  public:
+    void viewDidLoad() override {
+        Page::viewDidLoad();
+        auto self = std::static_pointer_cast<CatalogueTourActivity>(this->shared_from_this());
+        TamvoHomeManager::shareManager()->getHomeFocusInfoFinish(
+            weak_calls::call(self, &CatalogueTourActivity::feedArrived),
+            [](const net::Request*, const net::Error*) {});
+    }
+
+  private:
+    void feedArrived(const nlohmann::json& reply) {
+        HomeFeed feed;
+        feed.take(reply);
+        for (const auto& banner : feed.banners()) {
+            if (!banner.isActivity()) continue;
+            this->setActionId(banner.activityId);
+            this->setImgPath(HomeFeed::imageURL(banner.poster));
+            return this->loadPostImageView();
+        }
+    }
+};
+
+template <class List>
+class CatalogueTourGoodsOf : public List {
+  public:
+    explicit CatalogueTourGoodsOf(const char* actionId) { this->setActionId(actionId); }
+};
+
 template <class Stop>
-void registerCatalogueTourStop(const char* className) {
-    kit::ClassRegistry::shared().registerClass(className, [] { return std::make_shared<Stop>(); });
-    TamvoTourStops::add({className, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
+void registerCatalogueTourStop(
+    const char* className, kit::Idiom idiom,
+    std::function<std::shared_ptr<Stop>()> make = [] { return std::make_shared<Stop>(); }) {
+    kit::ClassRegistry::shared().registerClass(className, std::move(make));
+    TamvoTourStops::add({className, idiom, false, TamvoTourStop::Show::push});
+}
+
+void registerCatalogueTourStops() {
+    using Idiom = kit::Idiom;
+    registerCatalogueTourStop<CatalogueTourList>("TamvoTourGoodsList_iPhone", Idiom::Phone);
+    registerCatalogueTourStop<CatalogueTourFilter>("TamvoTourGoodsFilter_iPhone", Idiom::Phone);
+    registerCatalogueTourStop<CatalogueTourFilterTablet>("TamvoTourGoodsFilter_iPad", Idiom::Tablet);
+    registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPhone>>("TamvoTourActivity_iPhone",
+                                                                       Idiom::Phone);
+    registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPad>>("TamvoTourActivity_iPad", Idiom::Tablet);
+    using PhoneActivityGoods = CatalogueTourGoodsOf<TamvoHDDetailVC_iPhone>;
+    using TabletActivityGoods = CatalogueTourGoodsOf<TamvoHDDetailVC_iPad>;
+    using PhonePromotion = CatalogueTourGoodsOf<TamvoCXVC_iPhone>;
+    using TabletPromotion = CatalogueTourGoodsOf<TamvoCXVC_iPad>;
+    registerCatalogueTourStop<PhoneActivityGoods>("TamvoTourActivityGoods_iPhone", Idiom::Phone, [] {
+        return std::make_shared<PhoneActivityGoods>(kCatalogueTourActivityId);
+    });
+    registerCatalogueTourStop<TabletActivityGoods>("TamvoTourActivityGoods_iPad", Idiom::Tablet, [] {
+        return std::make_shared<TabletActivityGoods>(kCatalogueTourActivityId);
+    });
+    registerCatalogueTourStop<PhonePromotion>("TamvoTourPromotion_iPhone", Idiom::Phone, [] {
+        return std::make_shared<PhonePromotion>(kCatalogueTourPromotionId);
+    });
+    registerCatalogueTourStop<TabletPromotion>("TamvoTourPromotion_iPad", Idiom::Tablet, [] {
+        return std::make_shared<TabletPromotion>(kCatalogueTourPromotionId);
+    });
 }
 
 }  // namespace
@@ -57,6 +150,11 @@ void registerCatalogueScreens() {
     registerCatalogueScreen<TamvoProductVC_iPad>("TamvoProductVC_iPad");
     registerCatalogueScreen<TamvoProductFliterVC>("TamvoProductFliterVC");
     registerCatalogueScreen<TamvoProductFliterVC_iPhone>("TamvoProductFliterVC_iPhone");
-    registerCatalogueTourStop<CatalogueTourList>(kCatalogueTourListPhone);
-    registerCatalogueTourStop<CatalogueTourFilter>(kCatalogueTourFilterPhone);
+    registerCatalogueScreen<TamvoHDVC_iPhone>("TamvoHDVC_iPhone");
+    registerCatalogueScreen<TamvoHDVC_iPad>("TamvoHDVC_iPad");
+    registerCatalogueScreen<TamvoHDDetailVC_iPhone>("TamvoHDDetailVC_iPhone");
+    registerCatalogueScreen<TamvoHDDetailVC_iPad>("TamvoHDDetailVC_iPad");
+    registerCatalogueScreen<TamvoCXVC_iPhone>("TamvoCXVC_iPhone");
+    registerCatalogueScreen<TamvoCXVC_iPad>("TamvoCXVC_iPad");
+    registerCatalogueTourStops();
 }

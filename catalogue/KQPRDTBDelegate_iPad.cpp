@@ -29,7 +29,7 @@ std::shared_ptr<kit::TableViewCell> KQPRDTBDelegate_iPad::cellForRowAtIndexPath(
 }
 
 double KQPRDTBDelegate_iPad::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
-    return TamvoProductFliterCell_iPad::kRowHeight;
+    return rowHeight_;
 }
 
 void KQPRDTBDelegate_iPad::productSelectedWith(const TamvoTilePath& path) {

@@ -1,9 +1,11 @@
 #pragma once
-// The tablet goods table's source: two goods a row (125 points high), a
-// tap on a tile reports (section, row, tile) to the list, which opens goods
-// 2 × row + tile.
+// The tablet goods table's source: two goods a row (125 points high unless
+// the list sets its own height), a tap on a tile reports (section, row,
+// tile) to the list, which opens goods 2 × row + tile; a tap between the
+// tiles does nothing.
 
 #include "catalogue/KQPRDTBDelegate.h"
+#include "ui/TamvoProductFliterCell_iPad.h"
 
 struct TamvoTilePath;
 
@@ -15,6 +17,11 @@ class KQPRDTBDelegate_iPad : public KQPRDTBDelegate,
                                                               const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
+    void setRowHeight(double height) { rowHeight_ = height; }
+
     // A tile was tapped: its path goes to the list as (section, row, tile).
     void productSelectedWith(const TamvoTilePath& path);
+
+  private:
+    double rowHeight_ = TamvoProductFliterCell_iPad::kRowHeight;
 };

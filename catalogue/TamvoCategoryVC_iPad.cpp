@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "kit/AlertView.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -43,6 +44,16 @@ void TamvoCategoryVC_iPad::viewWillAppear(bool animated) {
     if (categories_.empty() && !loading_) getProductCategoryData();
 }
 
+void TamvoCategoryVC_iPad::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(kPageName);
+}
+
+void TamvoCategoryVC_iPad::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(kPageName);
+}
+
 void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {
     lastSelectedRow_ = row;
     if (lastSelectedRowObserver_) lastSelectedRowObserver_();
@@ -61,6 +72,10 @@ void TamvoCategoryVC_iPad::categoriesArrived(const nlohmann::json& list) {
     ProgressHUD::stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
+    // A search from the root that came before the categories keeps its goods.
+    if (auto list = rightVC_.lock()) {
+        if (list->list().filterType() == GoodsList::kKeywordMode && !list->list().keyWords().empty()) return;
+    }
     refreshRightViewContentWithSelectedIndex(0);
 }
 

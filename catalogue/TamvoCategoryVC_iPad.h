@@ -18,6 +18,7 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate {
   public:
+    static constexpr const char* kPageName = "iPad分类";
     static constexpr int kRechargeRow = 2;
     static constexpr const char* kRechargeTitle = "话费充值";
     static constexpr const char* kCategorySelectNotification = "categorySelect";
@@ -44,6 +45,8 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getProductCategoryData();
     // Points the goods list at the category of `row`, when there is one.

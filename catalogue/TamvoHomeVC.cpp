@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "kit/RemoteImageView.h"
 #include "net/Error.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -14,6 +17,16 @@
 void TamvoHomeVC::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     if (!feed_.isComplete() && !feedRequestUnderWay_) reloadHomePageData();
+}
+
+void TamvoHomeVC::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(pageName());
+}
+
+void TamvoHomeVC::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
 }
 
 void TamvoHomeVC::reloadHomePageData() {
@@ -72,8 +85,18 @@ std::shared_ptr<kit::View> TamvoHomeVC::pageAtIndex(int index) {
 void TamvoHomeVC::didClickPage(TamvoCycleScrollView&, int index) {
     const auto* banner = feed_.banner(index);
     if (!banner) return;
-    auto screen = banner->isActivity() ? createScreen(activityClass(), kActivityTitle)
-                                       : createScreen(promotionClass(), kPromotionTitle);
+    if (banner->isActivity()) {
+        auto screen = createScreen(activityClass(), kActivityTitle);
+        if (auto* activity = dynamic_cast<TamvoHDVC*>(screen.get())) {
+            activity->setActionId(banner->activityId);
+            // No poster: no address, and the page keeps its background.
+            if (!banner->poster.empty()) activity->setImgPath(HomeFeed::imageURL(banner->poster));
+        }
+        return openScreen(screen);
+    }
+    auto screen = createScreen(promotionClass(), kPromotionTitle);
+    if (auto* promotion = dynamic_cast<TamvoActivityGoodsVC*>(screen.get()))
+        promotion->setActionId(banner->activityId);
     openScreen(screen);
 }
 

@@ -35,6 +35,8 @@ class TamvoHomeVC : public kit::ViewController,
     const std::shared_ptr<kit::View>& badNetWork() const { return badNetWork_; }
 
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Asks the feed again, whatever the page already shows.
     void reloadHomePageData();
@@ -48,6 +50,8 @@ class TamvoHomeVC : public kit::ViewController,
     void didClickPage(TamvoCycleScrollView& carousel, int index) override;
 
   protected:
+    // The page the usage analytics count the screen under.
+    virtual const char* pageName() const = 0;
     // The idiom's screen class names.
     virtual std::string goodsDetailClass() const = 0;
     virtual std::string activityClass() const = 0;

@@ -86,6 +86,12 @@ void TamvoHomeVC_iPad::RecommendTableViewTappedAt(const TamvoTilePath& path) {
 
 void TamvoHomeVC_iPad::openScreen(const std::shared_ptr<kit::ViewController>& screen) {
     if (auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get())) pane->setIsHomePage(true);
+    // The page does not resize its subviews (the table slides by frame), so
+    // the pane takes the page's present height here: nothing of it lies
+    // under the tab bar.
+    auto paneFrame = rightViewController_->view()->frame();
+    paneFrame.size.height = view()->bounds().size.height;
+    rightViewController_->view()->setFrame(paneFrame);
     // Over a pane already shown, the next page slides in; into a hidden one, at once.
     rightViewController_->pushViewController(screen, paneShown_);
     if (paneShown_) return;

@@ -22,6 +22,7 @@ class NavigationController;
 class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTapped {
   public:
     static constexpr const char* kTitle = "首页";
+    static constexpr const char* kPageName = "iPad首页";
     static constexpr double kCarouselHeight = 300;
     static constexpr double kCarouselInset = 50;
     // The part of the table that stays in view while the right pane shows.
@@ -54,6 +55,7 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
     void homeBackBtnTapped(const base::Notification& notification);
 
   protected:
+    const char* pageName() const override { return kPageName; }
     std::string goodsDetailClass() const override { return "TamvoGoodsVC_iPad"; }
     std::string activityClass() const override { return "TamvoHDVC_iPad"; }
     std::string promotionClass() const override { return "TamvoCXVC_iPad"; }

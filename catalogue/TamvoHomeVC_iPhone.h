@@ -24,6 +24,7 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     static constexpr int kHotlineAlertTag = 20;
     static constexpr int kSignAlertTag = 21;
     static constexpr const char* kTitle = "首页";
+    static constexpr const char* kPageName = "iPhone首页";
     static constexpr const char* kSignButtonTitle = "签到";
     static constexpr const char* kHotlineButtonTitle = "热线";
     static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
@@ -57,6 +58,7 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
+    const char* pageName() const override { return kPageName; }
     std::string goodsDetailClass() const override { return "TamvoGoodsVC_iPhone"; }
     std::string activityClass() const override { return "TamvoHDVC_iPhone"; }
     std::string promotionClass() const override { return "TamvoCXVC_iPhone"; }

@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "catalogue/CataloguePageParts.h"
 #include "catalogue/KQPRDTBDelegate_iPhone.h"
 #include "catalogue/KQSegment.h"
 #include "catalogue/TamvoSearchDisplayDelegate.h"
@@ -14,9 +15,9 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsDetail.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -24,14 +25,9 @@
 
 namespace {
 
-constexpr const char* kFliterListBackground = "VYRK_iPhone4_4S_Greytexture_bg.png";
-constexpr const char* kFliterListNoGoodsPicture = "VYRK_iPhone_emptybg_nogoods.png";
 constexpr const char* kFliterListSortSelected = "VYRK_iPhone_Topbar_middlebtn_p.png";
 constexpr const char* kFliterListSortNormal = "VYRK_iPhone_Topbar_3btn_n.png";
-constexpr const char* kFliterListButton = "VYRK_iPhone_Secpage_s_obtn_n.png";
-constexpr const char* kFliterListButtonPressed = "VYRK_iPhone_Secpage_s_obtn_p.png";
 const gfx::Rect kFliterListSortFrame{5, 48, 310, 23};
-constexpr double kFliterListStatePicture = 150;
 
 }  // namespace
 
@@ -46,26 +42,25 @@ TamvoProductFliterVC::~TamvoProductFliterVC() {
 void TamvoProductFliterVC::loadView() {
     kit::ViewController::loadView();
     auto& root = *view();
-    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(kFliterListBackground)));
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(catalogue_parts::kListBackground)));
     const gfx::Rect bounds = root.bounds();
     const double width = bounds.size.width;
 
     double headTop = 0;
     double headHeight = kTabletHeadHeight;
     if (hasTopBar()) {
-        navigationBar_ = TamvoNavgationView::make({0, 0, width, 0});
-        navigationBar_->initWithTitle(title(), std::string("返回"), std::nullopt);
-        navigationBar_->rightButton().setHidden(true);
-        navigationBar_->setAutoresizingMask(kit::FlexibleWidth);
+        navigationBar_ =
+            std::static_pointer_cast<TamvoNavgationView>(catalogue_parts::makeTopBar(*this, false, title()));
         headTop = navigationBar_->frame().maxY();
         headHeight = kHeadHeight;
     }
     headView_ = std::make_shared<kit::View>(gfx::Rect{0, headTop, width, headHeight});
     headView_->setAutoresizingMask(kit::FlexibleWidth);
-    filterBtn_ = std::make_shared<kit::Button>(gfx::Rect{width - 65, 8, 60, 30});
+    filterBtn_ = std::make_shared<kit::Button>(filterButtonFrame(width));
     filterBtn_->setAutoresizingMask(kit::FlexibleLeftMargin);
-    filterBtn_->setBackgroundImage(gfx::Image::named(kFliterListButton));
-    filterBtn_->setBackgroundImage(gfx::Image::named(kFliterListButtonPressed), kit::ControlStateHighlighted);
+    filterBtn_->setBackgroundImage(gfx::Image::named(catalogue_parts::kOrangeButton));
+    filterBtn_->setBackgroundImage(gfx::Image::named(catalogue_parts::kOrangeButtonPressed),
+                                   kit::ControlStateHighlighted);
     filterBtn_->setTitle(std::string(kFilterTitle));
     filterBtn_->setTitleColor(gfx::Color::white());
     filterBtn_->titleLabel().setFont(gfx::Font::boldSystem(14));
@@ -90,17 +85,9 @@ void TamvoProductFliterVC::loadView() {
 
     const double top = headTop + headHeight;
     const gfx::Rect listFrame{0, top, width, bounds.size.height - top};
-    badNetworkView_ = makeStateView(listFrame, TamvoNoNetwork::kPicture, nullptr);
-    auto reload = std::make_shared<kit::Button>(
-        gfx::Rect{(width - 100) / 2, 40 + kFliterListStatePicture + 10, 100, 32});
-    reload->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
-    reload->setBackgroundImage(gfx::Image::named(kFliterListButton));
-    reload->setBackgroundImage(gfx::Image::named(kFliterListButtonPressed), kit::ControlStateHighlighted);
-    reload->setTitle(std::string(kReloadTitle));
-    reload->setTitleColor(gfx::Color::white());
-    reload->setTag(1);
-    badNetworkView_->addSubview(reload);
-    emptyProductView_ = makeStateView(listFrame, kFliterListNoGoodsPicture, kNoGoodsText);
+    badNetworkView_ = catalogue_parts::makeNoNetworkView(listFrame);
+    emptyProductView_ =
+        catalogue_parts::makeStateView(listFrame, catalogue_parts::kNoGoodsPicture, kNoGoodsText);
     badNetworkView_->setHidden(true);
     emptyProductView_->setHidden(true);
 
@@ -117,29 +104,6 @@ void TamvoProductFliterVC::loadView() {
     if (navigationBar_) root.addSubview(navigationBar_);
 }
 
-std::shared_ptr<kit::View> TamvoProductFliterVC::makeStateView(const gfx::Rect& frame, const char* picture,
-                                                               const char* text) {
-    auto state = std::make_shared<kit::View>(frame);
-    state->setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(kFliterListBackground)));
-    state->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    const double width = frame.size.width;
-    auto image = std::make_shared<kit::ImageView>(gfx::Rect{
-        (width - kFliterListStatePicture) / 2, 40, kFliterListStatePicture, kFliterListStatePicture});
-    image->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
-    image->setImage(gfx::Image::named(picture));
-    state->addSubview(image);
-    if (text) {
-        auto label = std::make_shared<kit::Label>(gfx::Rect{0, 40 + kFliterListStatePicture + 10, width, 24});
-        label->setAutoresizingMask(kit::FlexibleWidth);
-        label->setText(text);
-        label->setTextAlignment(gfx::TextAlignment::center);
-        label->setTextColor(gfx::Color::grey(0.5));
-        label->setFont(gfx::Font::system(15));
-        state->addSubview(label);
-    }
-    return state;
-}
-
 void TamvoProductFliterVC::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
@@ -151,12 +115,11 @@ void TamvoProductFliterVC::viewDidLoad() {
     productTableView_->setDelegate(productTableViewDelegate_);
     productTableView_->registerCellFactory(TamvoProductFliterCell_iPhone::kReuseIdentifier,
                                            [] { return std::make_shared<TamvoProductFliterCell_iPhone>(); });
-    if (navigationBar_) navigationBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
     searchDisplayDelegate_->setCurrentVC(self);
     if (searchField_) searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     segment_->addTarget(self, &TamvoProductFliterVC::segmentedControlChanged, kit::ControlEventValueChanged);
     filterBtn_->addTarget(self, &TamvoProductFliterVC::paraFliterBtnTapped, kit::ControlEventTouchUpInside);
-    if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(1)))
+    if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(catalogue_parts::kReloadTag)))
         reload->addTarget(self, &TamvoProductFliterVC::ReloadData, kit::ControlEventTouchUpInside);
     if (!observing_) {
         observing_ = true;
@@ -185,8 +148,14 @@ void TamvoProductFliterVC::viewWillAppear(bool animated) {
     if (list_.isEmpty()) startLoadDataWithType();
 }
 
+void TamvoProductFliterVC::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(pageName());
+}
+
 void TamvoProductFliterVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
     ProgressHUD::stop();
 }
 

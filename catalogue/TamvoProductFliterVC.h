@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Json.h"
+#include "catalogue/CataloguePageParts.h"
 #include "catalogue/GoodsList.h"
 #include "catalogue/KQPRDTBDelegate.h"
 #include "kit/TextField.h"
@@ -42,14 +43,14 @@ class TamvoProductFliterVC : public kit::ViewController,
   public:
     static constexpr const char* kPageName = "iPhone商品列表";
     static constexpr const char* kAllLoadedText = "已下载全部数据";
-    static constexpr const char* kNoGoodsText = "没有找到相关商品";
-    static constexpr const char* kReloadTitle = "重新加载";
+    static constexpr const char* kNoGoodsText = catalogue_parts::kNoGoodsText;
+    static constexpr const char* kReloadTitle = catalogue_parts::kReloadTitle;
     static constexpr const char* kFilterTitle = "筛选";
     static constexpr const char* kSearchPlaceholder = "搜索商品";
     static constexpr const char* kGoodsDetailTitle = "商品详情";
     static constexpr const char* kSearchNotification = "SearchProductWithKey";
     static constexpr double kHeadHeight = 76;
-    static constexpr double kTabletHeadHeight = 47;
+    static constexpr double kTabletHeadHeight = catalogue_parts::kTabletHeadHeight;
     static constexpr double kHudStopDelay = 1.0;
     static constexpr double kAllLoadedDuration = 0.9;
     static constexpr double kAllLoadedDoneDelay = 0.15;
@@ -79,6 +80,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // Loads page `currentPage` of the current mode; a mode missing what it
@@ -103,6 +105,8 @@ class TamvoProductFliterVC : public kit::ViewController,
 
   protected:
     virtual void initNotifi();
+    // The page the usage analytics count the screen under.
+    virtual const char* pageName() const { return kPageName; }
     // The goods detail class this idiom opens.
     virtual const char* goodsDetailClass() const { return "TamvoGoodsVC_iPhone"; }
     // The goods a tapped index path means: the row on the phone.
@@ -111,6 +115,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     // The phone list has its own top bar and search field; the tablet's search is the root's.
     virtual bool hasTopBar() const { return true; }
     virtual gfx::Rect sortBarFrame(double width) const;
+    virtual gfx::Rect filterButtonFrame(double width) const { return {width - 65, 8, 60, 30}; }
     // The busy HUD of a request: the phone lets touches through.
     virtual void startHud(GoodsList::Mode mode);
     virtual void stopHudAfterReply();
@@ -127,7 +132,6 @@ class TamvoProductFliterVC : public kit::ViewController,
     void searchNotified(const base::Notification& notification);
     void loadNewNotified(const base::Notification& notification);
     void loadNextNotified(const base::Notification& notification);
-    std::shared_ptr<kit::View> makeStateView(const gfx::Rect& frame, const char* picture, const char* text);
 
     std::shared_ptr<TamvoNavgationView> navigationBar_;
     std::shared_ptr<UITableViewPull> productTableView_;

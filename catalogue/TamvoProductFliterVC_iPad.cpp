@@ -12,6 +12,7 @@
 #include "catalogue/TamvoProductParaFliter.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -28,14 +29,15 @@ void TamvoProductFliterVC_iPad::setLeftViewController(
 void TamvoProductFliterVC_iPad::initNotifi() {
     TamvoProductFliterVC::initNotifi();
     auto self = std::static_pointer_cast<TamvoProductFliterVC_iPad>(shared_from_this());
-    weak_calls::observe(self, kSearchActionNotification,
-                        &TamvoProductFliterVC_iPad::receiveSearchNotification);
+    listenForSearches();
     weak_calls::observe(self, kFilterNotification, &TamvoProductFliterVC_iPad::filterNotified);
     weak_calls::observe(self, kAddedToCartNotification, &TamvoProductFliterVC_iPad::addNewItemToShopCart);
 }
 
 void TamvoProductFliterVC_iPad::viewDidLoad() {
     TamvoProductFliterVC::viewDidLoad();
+    // Beside the sort bar, whatever width the pane takes.
+    filterBtn().setAutoresizingMask(kit::AutoresizingNone);
     // Made once: its choices stay across openings and categories until cleared.
     paraFliter_ = std::make_shared<TamvoProductParaFliter_iPad>();
     paraFliter_->setTopViewController(std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this()));
@@ -64,9 +66,11 @@ void TamvoProductFliterVC_iPad::paraFliterBtnTapped(kit::Control&) {
         });
         return;
     }
+    // Below the head strip: the root's search bar lies over the top right.
     const gfx::Rect frame = container->frame();
     paraFliterNav_->view()->setFrame(gfx::Rect{frame.origin.x + frame.size.width - kPanelWidth,
-                                               frame.origin.y, kPanelWidth, frame.size.height});
+                                               frame.origin.y + kTabletHeadHeight, kPanelWidth,
+                                               frame.size.height - kTabletHeadHeight});
     outer->insertSubviewBelow(paraFliterNav_->view(), container);
     paraFliter_->setCategory_id(list_.categoryId());
     productTableView()->setUserInteractionEnabled(false);
@@ -82,8 +86,17 @@ void TamvoProductFliterVC_iPad::viewWillAppear(bool animated) {
 
 void TamvoProductFliterVC_iPad::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(pageName());
     // Rows stay still while a goods detail covers the list.
     if (auto categories = leftViewController()) categories->setIsCanClick(false);
+}
+
+void TamvoProductFliterVC_iPad::listenForSearches() {
+    if (listeningForSearches_) return;
+    listeningForSearches_ = true;
+    auto self = std::static_pointer_cast<TamvoProductFliterVC_iPad>(shared_from_this());
+    weak_calls::observe(self, kSearchActionNotification,
+                        &TamvoProductFliterVC_iPad::receiveSearchNotification);
 }
 
 void TamvoProductFliterVC_iPad::receiveSearchNotification(const base::Notification& notification) {
@@ -121,7 +134,11 @@ std::shared_ptr<KQPRDTBDelegate> TamvoProductFliterVC_iPad::makeTableSource() co
 }
 
 gfx::Rect TamvoProductFliterVC_iPad::sortBarFrame(double) const {
-    return {kSortBarX, kSortBarY, 310, 23};
+    return {kSortBarX, kSortBarY, kSortBarWidth, 23};
+}
+
+gfx::Rect TamvoProductFliterVC_iPad::filterButtonFrame(double) const {
+    return {kSortBarX + kSortBarWidth + 10, 8, 60, 30};
 }
 
 void TamvoProductFliterVC_iPad::startHud(GoodsList::Mode mode) {

@@ -22,8 +22,11 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     static constexpr const char* kAddedToCartNotification = "AddNewItemToShopCartSuc";
     static constexpr double kAllLoadedEndDelay = 0.5;
     static constexpr double kAllLoadedReloadDelay = 1.0;
-    static constexpr double kSortBarX = 228;
+    // The head keeps its controls at the left: the root's search bar lies
+    // over the right of every tab's screen.
+    static constexpr double kSortBarX = 10;
     static constexpr double kSortBarY = 12;
+    static constexpr double kSortBarWidth = 310;
     static constexpr double kPanelWidth = 260;
     static constexpr double kPanelSlideDuration = 0.5;
 
@@ -41,6 +44,9 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
 
     // A keyword from the root's search bar: keyword mode from page 1, no filter button.
     void receiveSearchNotification(const base::Notification& notification);
+    // Hears the root's searches from now on, before its view is loaded too:
+    // the first search may come before the products tab was ever shown.
+    void listenForSearches();
     // The filter panel's parameters as posted (the category alone included).
     void getProductItemDataWithParam(const base::Notification* notification);
     // The goods detail put a goods in the cart: the pane returns to the list.
@@ -50,11 +56,13 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
 
   protected:
     void initNotifi() override;
+    const char* pageName() const override { return kPageName; }
     const char* goodsDetailClass() const override { return "TamvoGoodsVC_iPad"; }
     int goodsIndexOf(const TamvoTilePath& path) const override { return path.goodsIndex(); }
     std::shared_ptr<KQPRDTBDelegate> makeTableSource() const override;
     bool hasTopBar() const override { return false; }
     gfx::Rect sortBarFrame(double width) const override;
+    gfx::Rect filterButtonFrame(double width) const override;
     void startHud(GoodsList::Mode mode) override;
     void stopHudAfterReply() override;
     void endLoadingAfterAllLoaded() override;
@@ -65,4 +73,5 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     std::weak_ptr<TamvoCategoryVC_iPad> leftViewController_;
     std::shared_ptr<TamvoProductParaFliter_iPad> paraFliter_;
     std::shared_ptr<kit::NavigationController> paraFliterNav_;
+    bool listeningForSearches_ = false;
 };

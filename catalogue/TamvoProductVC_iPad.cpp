@@ -6,6 +6,7 @@
 #include "catalogue/TamvoProductFliterVC_iPad.h"
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
+#include "sys/Analytics.h"
 
 TamvoProductVC_iPad::TamvoProductVC_iPad()
     : leftViewController_(std::make_shared<TamvoCategoryVC_iPad>()),
@@ -13,6 +14,17 @@ TamvoProductVC_iPad::TamvoProductVC_iPad()
       rightViewController_(std::make_shared<kit::NavigationController>(productList_)) {
     setTitle(kTitle);
     rightViewController_->setNavigationBarHidden(true);
+    productList_->listenForSearches();
+}
+
+void TamvoProductVC_iPad::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(kPageName);
+}
+
+void TamvoProductVC_iPad::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(kPageName);
 }
 
 void TamvoProductVC_iPad::loadView() {

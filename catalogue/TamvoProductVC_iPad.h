@@ -28,6 +28,8 @@ class TamvoProductVC_iPad : public kit::ViewController, public TamvoProductPanes
     const std::shared_ptr<TamvoProductFliterVC_iPad>& productList() const { return productList_; }
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
   private:
     std::shared_ptr<TamvoCategoryVC_iPad> leftViewController_;

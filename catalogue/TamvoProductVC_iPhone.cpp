@@ -12,6 +12,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoProductManager.h"
+#include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -70,6 +71,16 @@ void TamvoProductVC_iPhone::viewDidLoad() {
 void TamvoProductVC_iPhone::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     if (categories_.empty() && !loading_) getProductCategoryData();
+}
+
+void TamvoProductVC_iPhone::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    sys::Analytics::shared().beginPage(kPageName);
+}
+
+void TamvoProductVC_iPhone::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    sys::Analytics::shared().endPage(kPageName);
 }
 
 void TamvoProductVC_iPhone::getProductCategoryData() {

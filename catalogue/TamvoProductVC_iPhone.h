@@ -23,6 +23,7 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     static constexpr double kBarHeight = 44;
     static constexpr int kRechargeRow = 2;
     static constexpr const char* kTitle = "产品";
+    static constexpr const char* kPageName = "iPhone商品分类";
     static constexpr const char* kRechargeTitle = "话费充值";
 
     TamvoProductVC_iPhone() { setTitle(kTitle); }
@@ -37,6 +38,8 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getProductCategoryData();
 

@@ -132,6 +132,8 @@ TEST_P(CategoryPhoneTest, TheSearchBarListsTheHistoryAndPushesAKeywordList) {
     auto& results = screen_->productSearchDisplayController()->searchResultsTableView();
     ASSERT_EQ(results.dataSource()->numberOfRowsInSection(results, 0), 1);
     EXPECT_TRUE(host().findByText("Café case"));
+    host().advance(1.5);
+    EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
 
     ASSERT_TRUE(host().pressReturn());
     host().advance(1);

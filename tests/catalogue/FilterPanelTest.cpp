@@ -136,6 +136,7 @@ TEST_P(FilterPanelPhoneTest, AValueAndABrandAskTheMatchingGoodsAndClearReturnsTo
     EXPECT_EQ(shopRequests("GET", kFilterPanelParamsAction).front().queryValue("id"), "7");
 
     tapPanelRow(2);
+    EXPECT_TRUE(keepScreenshot("catalogue-values-" + idiomName() + ".png"));
     chooseValue(1);
     tapPanelRow(0);
     chooseValue(3);

@@ -21,6 +21,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "net/HttpClient.h"
 #include "services/TamvoProductManager.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
@@ -219,6 +220,31 @@ TEST_P(GoodsListPhoneTest, FailuresKeepTheGoodsAndTheRightPictureShows) {
             ASSERT_TRUE(waitForRows(10));
         }
     }
+}
+
+TEST_P(GoodsListPhoneTest, APullUpOvertakenByASortIsDroppedWhenItsReplyComesLate) {
+    serveCategory(25);
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+    testing_support::RecordedRequest pageTwo;
+    pageTwo.query = {{"page.pageNumber", "2"}};
+    server().hold("GET", shopPath(kGoodsListAction), goodsListReply(pageTwo, 25));
+    pullUp();
+    ASSERT_TRUE(host().runUntil([&] { return listRequests() == 2; }));
+    serveCategory(25);
+    tapSort(1);
+    // Only the held request is still under way: the price order's page 1 is shown.
+    ASSERT_TRUE(host().runUntil(
+        [&] { return listRequests() == 3 && net::HttpClient::requestsUnderWay() == 1 && rows() == 10; }));
+    EXPECT_EQ(screen_->list().order(), "asc");
+    // The held page 2 of the sales order arrives after the price order's page 1.
+    server().release();
+    ASSERT_TRUE(host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    host().advance(1.5);
+    EXPECT_EQ(rows(), 10);
+    EXPECT_EQ(screen_->list().currentPage(), 1u);
+    EXPECT_EQ(firstGoodsName(), "商品0");
+    EXPECT_EQ(screen_->list().order(), "asc");
 }
 
 TEST_P(GoodsListPhoneTest, AKeywordListSearchesAndAnEmptyReplyShowsTheNoGoodsPicture) {

@@ -2,24 +2,53 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "RecordingGoodsDetail.h"
+#include "account/TamvoSignView.h"
+#include "base/Folders.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
+#include "kit/ScrollView.h"
 #include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "sys/Analytics.h"
 #include "sys/Application.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UITableViewPull.h"
 
 namespace home_road_test {
 
 namespace {
 
 using catalogue_test::RecordingGoodsDetail;
+
+// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
+std::vector<std::string> pageViews() {
+    std::vector<std::string> events;
+    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
+    for (std::string line; std::getline(file, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
+    }
+    return events;
+}
+
+bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
 
 // The first controller of `type` under `controller`, depth first.
 template <class T>
@@ -36,6 +65,23 @@ class HomeRoadTest : public testing_support::ScreenRoadTest {
   protected:
     bool phone() const { return idiom() == kit::Idiom::Phone; }
     std::shared_ptr<TamvoHomeVC> home() const { return findController<TamvoHomeVC>(root()); }
+    // The screen on top of what the home page opened: its tab's stack, or the tablet's right pane.
+    std::shared_ptr<kit::ViewController> opened() const {
+        auto page = home();
+        if (phone()) return page->navigationController()->topViewController();
+        return std::static_pointer_cast<TamvoHomeVC_iPad>(page)->rightViewController()->topViewController();
+    }
+    ::testing::AssertionResult keepScreenshot(const std::string& screen) {
+        return testing_support::renderScreenshot(
+            host(), tempDir() / ("catalogue-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
+    }
+    // Pulls the goods list up once and waits for what it asks.
+    bool pullUp(TamvoActivityGoodsVC& list) {
+        auto& table = list.goodsTable();
+        if (!table.footerView()) return false;
+        table.reloadTableViewDataSource(*table.footerView());
+        return idle();
+    }
     // Taps the first recommendation, whose picture is `path`, where it shows.
     bool tapFirstRecommendation(const std::string& path) {
         if (phone()) {
@@ -78,7 +124,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     EXPECT_EQ(detail->isHomePage(), !phone());
 }
 
-TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPersonToLogIn) {
+TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopAndSignInAsksToLogInThenShowsThePopUpThenTheToast) {
     if (!phone()) GTEST_SKIP() << "the tablet's sign-in and hotline belong to its root";
     ASSERT_TRUE(idle());
     auto* hotline = host().findByText(TamvoHomeVC_iPhone::kHotlineButtonTitle);
@@ -101,6 +147,97 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopsNumberAndSignInAsksALoggedOutPerso
     const int before = postCount("pushToLogin");
     ASSERT_TRUE(pressAlertButton(1));
     EXPECT_EQ(postCount("pushToLogin"), before + 1);
+    host().advance(1);
+    if (auto presented = root()->presentedViewController()) presented->dismissViewControllerAnimated(false);
+    host().advance(1);
+
+    // Logged in: the first sign-in of the day shows the pop-up, the second the toast.
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(host().tap(*host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle)));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(TamvoSignView::sharedView()->maskWindow());
+    ASSERT_TRUE(host().tapAt({5, 300}));
+    host().advance(1);
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
+    ASSERT_TRUE(host().tap(*host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle)));
+    ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::success; }));
+    EXPECT_EQ(hud().text, TamvoHomeVC_iPhone::kAlreadySignedText);
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
+    TamvoSignView::resetForTesting();
+}
+
+TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBannerToItsList) {
+    sys::Analytics::shared().start("catalogue-road");
+    ASSERT_TRUE(idle());
+    auto page = home();
+    ASSERT_TRUE(page);
+    const auto& banners = page->feed().banners();
+    ASSERT_GE(banners.size(), 2u);
+    ASSERT_TRUE(banners[0].isActivity());
+    ASSERT_FALSE(banners[1].isActivity());
+
+    // The first page of the carousel is the activity: its poster comes.
+    ASSERT_TRUE(host().tap(*page->homePageView()));
+    ASSERT_TRUE(idle());
+    auto poster = std::dynamic_pointer_cast<TamvoHDVC>(opened());
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(host().runUntil([&] { return !poster->postImageView().isHidden(); }));
+    host().advance(1);
+    EXPECT_GT(poster->imgContainer().contentSize().height, poster->imgContainer().bounds().size.width);
+    EXPECT_TRUE(keepScreenshot("activity"));
+    if (!phone()) EXPECT_TRUE(keepScreenshot("home-pane"));
+
+    // Take part: the activity's 25 goods come in pages 1 to 3, then nothing more is asked.
+    ASSERT_TRUE(host().tap(poster->participateBtn()));
+    ASSERT_TRUE(idle());
+    auto goods = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->list().count(), 10);
+    EXPECT_TRUE(keepScreenshot("activitygoods"));
+    ASSERT_TRUE(pullUp(*goods));
+    ASSERT_TRUE(pullUp(*goods));
+    EXPECT_EQ(goods->list().count(), 25);
+    EXPECT_FALSE(goods->list().hasNextPage());
+    EXPECT_EQ(goods->list().currentPage(), 3u);
+    ASSERT_TRUE(pullUp(*goods));
+    EXPECT_EQ(goods->list().currentPage(), 3u);
+    EXPECT_EQ(goods->list().count(), 25);
+    EXPECT_FALSE(goods->goodsTable().reloading());
+
+    // Back to the poster, and back to the home page.
+    goods->backBtnTapped();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(opened(), poster);
+    poster->backBtnTapped();
+    ASSERT_TRUE(idle());
+    if (phone())
+        EXPECT_EQ(opened(), page);
+    else
+        EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+
+    // The second banner is a promotion: its list opens at once.
+    page->didClickPage(*page->homePageView(), 1);
+    ASSERT_TRUE(idle());
+    auto promotion = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
+    ASSERT_TRUE(promotion);
+    EXPECT_EQ(promotion->list().actionId(), banners[1].activityId);
+    EXPECT_EQ(promotion->list().count(), 10);
+    EXPECT_TRUE(keepScreenshot("promotion"));
+    // Each page counted from its appearing to its leaving; the activity's goods list counts none.
+    const auto events = pageViews();
+    const std::string idiomPrefix = phone() ? "iPhone" : "iPad";
+    EXPECT_TRUE(hasEvent(events, "begin " + idiomPrefix + "活动"));
+    EXPECT_TRUE(hasEvent(events, "end " + idiomPrefix + "活动"));
+    EXPECT_TRUE(hasEvent(events, "begin " + idiomPrefix + "促销"));
+    if (phone()) EXPECT_TRUE(hasEvent(events, "end iPhone首页"));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("活动商品") != std::string::npos; }),
+              0);
+    if (!phone()) {
+        promotion->backBtnTapped();
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+    }
 }
 
 TAMVO_BOTH_IDIOMS(HomeRoadTest);

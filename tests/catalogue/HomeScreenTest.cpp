@@ -11,6 +11,8 @@
 #include "RecordingGoodsDetail.h"
 #include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
+#include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoRecommendCell_iPad.h"
@@ -18,7 +20,6 @@
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenTest.h"
-#include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
 
 namespace home_screen_test {
@@ -214,16 +215,19 @@ TEST_P(HomeScreenTest, AnActivityBannerOpensTheActivityPageAndAnyOtherAPromotion
     showHome(feedBody(3, 2, {"activity", "promotion", ""}));
     ASSERT_TRUE(host().tap(*home_->homePageView()));
     host().advance(1);
-    auto first = std::dynamic_pointer_cast<TamvoComingSoonViewController>(opened());
+    auto first = std::dynamic_pointer_cast<TamvoHDVC>(opened());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title(), TamvoHomeVC::kActivityTitle);
+    EXPECT_EQ(first->actionId(), "100");
+    EXPECT_TRUE(first->imgPath().ends_with("/poster.png"));
 
     // The page without a type opens a promotion list, on top of what shows.
     home_->didClickPage(*home_->homePageView(), 2);
     host().advance(1);
-    ASSERT_TRUE(opened());
-    EXPECT_NE(opened(), first);
-    EXPECT_EQ(opened()->title(), TamvoHomeVC::kPromotionTitle);
+    auto promotion = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
+    ASSERT_TRUE(promotion);
+    EXPECT_EQ(promotion->title(), TamvoHomeVC::kPromotionTitle);
+    EXPECT_EQ(promotion->list().actionId(), "102");
 }
 
 TEST_P(HomeScreenTest, WithoutAFeedTheNoNetworkPictureShows) {

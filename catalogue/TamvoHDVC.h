@@ -1,0 +1,94 @@
+#pragma once
+// The activity page a home banner opens: the activity's poster, as wide as
+// the page and as high as the picture's proportions make it, fading in when
+// it arrives (without one, the page keeps its background), and a take-part
+// button that pushes the activity's goods list. The phone's back button
+// pops; the tablet page is the first of the home page's right pane, so its
+// back button posts "HomeBackBtnTapped".
+
+#include <memory>
+#include <string>
+
+#include "catalogue/CataloguePageParts.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoNavgationView.h"
+#include "ui/TamvoiPadNavView.h"
+
+namespace gfx {
+class Image;
+}
+namespace kit {
+class Button;
+class Control;
+class RemoteImageView;
+class ScrollView;
+}  // namespace kit
+
+class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public iPadNavDelegate {
+  public:
+    static constexpr const char* kTitle = "活动";
+    static constexpr const char* kParticipateTitle = "立即参与";
+    static constexpr const char* kHomeBackNotification = catalogue_parts::kHomeBackNotification;
+    static constexpr double kPosterTop = 5;
+    static constexpr double kFadeDuration = 0.5;
+    static constexpr double kButtonHeight = 44;
+    static constexpr double kButtonMargin = 10;
+
+    TamvoHDVC() { setTitle(kTitle); }
+
+    void setActionId(const std::string& actionId) { actionId_ = actionId; }
+    const std::string& actionId() const { return actionId_; }
+    void setImgPath(const std::string& imgPath) { imgPath_ = imgPath; }
+    const std::string& imgPath() const { return imgPath_; }
+
+    kit::ScrollView& imgContainer() const { return *imgContainer_; }
+    kit::RemoteImageView& postImageView() const { return *postImageView_; }
+    kit::Button& participateBtn() const { return *participateBtn_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Loads the poster (at every appearance) and fits the page to it.
+    void loadPostImageView();
+    void participateBtnTapped(kit::Control& sender);
+    void backBtnTapped();
+    void navBackClick(kit::Button& sender) override { backBtnTapped(); }
+    void backClick(kit::Button& sender) override { backBtnTapped(); }
+
+  protected:
+    virtual bool isTablet() const = 0;
+    virtual const char* pageName() const = 0;
+    virtual const char* goodsListClass() const = 0;
+
+  private:
+    void initView();
+    void posterArrived(const std::shared_ptr<const gfx::Image>& picture);
+
+    std::string actionId_;
+    std::string imgPath_;
+    std::shared_ptr<kit::ScrollView> imgContainer_;
+    std::shared_ptr<kit::RemoteImageView> postImageView_;
+    std::shared_ptr<kit::Button> participateBtn_;
+};
+
+class TamvoHDVC_iPhone : public TamvoHDVC {
+  public:
+    static constexpr const char* kPageName = "iPhone活动";
+
+  protected:
+    bool isTablet() const override { return false; }
+    const char* pageName() const override { return kPageName; }
+    const char* goodsListClass() const override { return "TamvoHDDetailVC_iPhone"; }
+};
+
+class TamvoHDVC_iPad : public TamvoHDVC {
+  public:
+    static constexpr const char* kPageName = "iPad活动";
+
+  protected:
+    bool isTablet() const override { return true; }
+    const char* pageName() const override { return kPageName; }
+    const char* goodsListClass() const override { return "TamvoHDDetailVC_iPad"; }
+};

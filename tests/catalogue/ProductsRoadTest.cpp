@@ -1,0 +1,347 @@
+// The products tab as the program shows it over the sample server, on both
+// idioms: the categories and what their rows open, a goods list sorted by
+// price and paged to its end, the attribute and brand filter, and the
+// keyword search.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/TamvoMainViewController_iPad.h"
+#include "base/Folders.h"
+#include "catalogue/KQSegment.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoParaDetailFliter.h"
+#include "catalogue/TamvoProductCell_iPhone.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductFliterVC_iPhone.h"
+#include "catalogue/TamvoProductParaFliter.h"
+#include "catalogue/TamvoProductVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPhone.h"
+#include "checkout/TamvoRechargeVC_Twins.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/SearchBar.h"
+#include "kit/TextField.h"
+#include "support/ScreenRoadTest.h"
+#include "sys/Analytics.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UITableViewPull.h"
+
+namespace products_road_test {
+
+namespace {
+
+// The first controller of `type` under `controller`, depth first.
+template <class T>
+std::shared_ptr<T> findScreen(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers()) {
+        if (auto found = findScreen<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+double priceOf(const base::json::Json& goods) {
+    return std::stod(base::json::stringValue(goods, "price"));
+}
+
+// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
+std::vector<std::string> pageViews() {
+    std::vector<std::string> events;
+    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
+    for (std::string line; std::getline(file, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
+    }
+    return events;
+}
+
+bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+std::vector<std::string> namesOf(const GoodsList& list) {
+    std::vector<std::string> names;
+    for (const auto& goods : list.productArray()) names.push_back(base::json::stringValue(goods, "name"));
+    return names;
+}
+
+class ProductsRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    bool phone() const { return idiom() == kit::Idiom::Phone; }
+
+    // The products tab, as a tap on its tab shows it.
+    bool openProductsTab() {
+        auto* tab = host().findByText("产品");
+        return tab && host().tap(*tab) && idle();
+    }
+    std::shared_ptr<TamvoProductVC_iPhone> phoneCategories() const {
+        return findScreen<TamvoProductVC_iPhone>(root());
+    }
+    std::shared_ptr<TamvoProductVC_iPad> tabletProducts() const {
+        return findScreen<TamvoProductVC_iPad>(root());
+    }
+    kit::NavigationController& phoneStack() const { return *phoneCategories()->navigationController(); }
+
+    // Taps the category row named `name`: the phone pushes what it opens,
+    // the tablet points its goods list at it.
+    bool tapCategory(const std::string& name) {
+        if (phone()) {
+            auto& table = *phoneCategories()->productTableView();
+            const auto& rows = phoneCategories()->categories();
+            for (size_t row = 0; row < rows.size(); ++row) {
+                if (base::json::stringValue(rows[row], "name") == name)
+                    table.scrollToRowAtIndexPath({0, int(row)}, kit::TableViewScrollPosition::Middle, false);
+            }
+            host().settle();
+            auto* cell = host().find<TamvoProductCell_iPhone>(
+                [&](TamvoProductCell_iPhone& c) { return c.productTitleLabel().text() == name; });
+            return cell && host().tap(*cell) && idle();
+        }
+        auto categories = tabletProducts()->leftViewController();
+        const auto& rows = categories->categories();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (base::json::stringValue(rows[row], "name") != name) continue;
+            auto& table = *categories->productTableView();
+            table.delegate()->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(int(row), 0));
+            return idle();
+        }
+        return false;
+    }
+    // The goods list on screen: the phone's top screen, the tablet's pane.
+    std::shared_ptr<TamvoProductFliterVC> goodsList() const {
+        if (phone()) return std::dynamic_pointer_cast<TamvoProductFliterVC>(phoneStack().topViewController());
+        return tabletProducts()->productList();
+    }
+    void backToCategories() {
+        if (!phone()) return;
+        phoneStack().popToRootViewControllerAnimated(false);
+        idle();
+    }
+    bool tapSort(TamvoProductFliterVC& list, int index) {
+        return host().tap(*list.segment().buttonAt(index)) && idle();
+    }
+    bool pullUp(TamvoProductFliterVC& list) {
+        auto& table = *list.productTableView();
+        if (!table.footerView()) return false;
+        table.reloadTableViewDataSource(*table.footerView());
+        host().settle();
+        return true;
+    }
+
+    TamvoProductParaFliter& panelOf(TamvoProductFliterVC& list) const {
+        if (auto* phoneList = dynamic_cast<TamvoProductFliterVC_iPhone*>(&list))
+            return *phoneList->paraFliter();
+        return *dynamic_cast<TamvoProductFliterVC_iPad&>(list).paraFliter();
+    }
+    // Opens the panel's row titled `title` and taps its value `value`.
+    bool choose(TamvoProductParaFliter& panel, const std::string& title, const std::string& value) {
+        auto& choices = *panel.choices();
+        for (int row = 0; row < choices.rowCount(); ++row) {
+            if (choices.rowTitle(row) != title) continue;
+            const auto values = choices.valuesOf(row);
+            for (size_t i = 0; i < values.size(); ++i) {
+                const auto text = values[i].is_string() ? values[i].get<std::string>()
+                                                        : base::json::stringValue(values[i], "brand_name");
+                if (text != value) continue;
+                auto& rows = *panel.paraFliterTableView();
+                rows.delegate()->didSelectRowAtIndexPath(rows, kit::IndexPath{row, 0});
+                host().advance(1);
+                auto valueList = std::dynamic_pointer_cast<TamvoParaDetailFliter>(
+                    panel.navigationController()->viewControllers().back());
+                if (!valueList) return false;
+                auto& table = *valueList->paraTableView();
+                table.delegate()->didSelectRowAtIndexPath(table, kit::IndexPath{int(i), 0});
+                host().advance(1);
+                return choices.chosenText(row) == value;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPagesToItsEnd) {
+    sys::Analytics::shared().start("catalogue-road");
+    ASSERT_TRUE(openProductsTab());
+    if (phone()) {
+        auto categories = phoneCategories();
+        ASSERT_TRUE(categories);
+        auto& table = *categories->productTableView();
+        EXPECT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 9);
+        // Row 2 is the recharge, pushed over the tab.
+        ASSERT_TRUE(tapCategory("话费充值"));
+        EXPECT_TRUE(std::dynamic_pointer_cast<TamvoRechargeVC_iPhone>(phoneStack().topViewController()));
+        backToCategories();
+        ASSERT_TRUE(tapCategory("手机"));
+    } else {
+        auto products = tabletProducts();
+        ASSERT_TRUE(products);
+        EXPECT_EQ(products->leftViewController()->categories().size(), 9u);
+        // Row 2 lays the recharge over the list, once however often it is chosen, and keeps it.
+        ASSERT_TRUE(tapCategory("话费充值"));
+        ASSERT_TRUE(tapCategory("话费充值"));
+        auto charge = products->leftViewController()->chargeVC();
+        ASSERT_TRUE(charge);
+        const auto& overlays = goodsList()->view()->subviews();
+        EXPECT_EQ(std::count(overlays.begin(), overlays.end(), charge->view()), 1);
+        ASSERT_TRUE(tapCategory("手机"));
+        EXPECT_FALSE(charge->view()->superview());
+        ASSERT_TRUE(tapCategory("话费充值"));
+        EXPECT_EQ(products->leftViewController()->chargeVC(), charge);
+        ASSERT_TRUE(tapCategory("手机"));
+    }
+
+    auto list = goodsList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->list().categoryId(), "1");
+    EXPECT_EQ(list->list().productArray().size(), 10u);
+
+    const auto events = pageViews();
+    for (const char* page : {"iPhone商品分类", "iPhone商品列表"})
+        EXPECT_EQ(hasEvent(events, std::string("begin ") + page), phone()) << page;
+    for (const char* page : {"iPad商品", "iPad分类", "iPad商品列表"})
+        EXPECT_EQ(hasEvent(events, std::string("begin ") + page), !phone()) << page;
+
+    // Price: ascending, then descending, and the goods follow.
+    for (bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        ASSERT_TRUE(tapSort(*list, GoodsList::kPriceSort));
+        EXPECT_EQ(list->list().order(), descending ? "desc" : "asc");
+        EXPECT_EQ(list->segment().arrow()->isHighlighted(), descending);
+        const auto& goods = list->list().productArray();
+        ASSERT_EQ(goods.size(), 10u);
+        for (size_t i = 1; i < goods.size(); ++i) {
+            if (descending)
+                EXPECT_GE(priceOf(goods[i - 1]), priceOf(goods[i]));
+            else
+                EXPECT_LE(priceOf(goods[i - 1]), priceOf(goods[i]));
+        }
+    }
+    // The phones' dearest comes first, and every price shows as the server wrote it.
+    EXPECT_EQ(priceOf(list->list().productArray()[0]), 4599);
+    EXPECT_TRUE(host().findByText("￥4599.00"));
+
+    // Fourteen phones: page 2 brings four, then the list has them all.
+    ASSERT_TRUE(pullUp(*list));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(list->list().productArray().size(), 14u);
+    EXPECT_EQ(list->list().currentPage(), 2u);
+    ASSERT_TRUE(pullUp(*list));
+    EXPECT_EQ(hud().text, TamvoProductFliterVC::kAllLoadedText);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(list->productTableView()->reloading());
+    EXPECT_EQ(list->list().productArray().size(), 14u);
+
+    // An accessory without parameters is listed like any other goods.
+    backToCategories();
+    ASSERT_TRUE(tapCategory("手机配件"));
+    auto accessories = goodsList();
+    ASSERT_TRUE(accessories);
+    const auto names = namesOf(accessories->list());
+    EXPECT_EQ(names.size(), 8u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "星河 钢化玻璃膜"), names.end());
+}
+
+TEST_P(ProductsRoadTest, AnAttributeValueAndABrandListOnlyTheMatchingGoodsAndClearingReturnsToTheCategory) {
+    ASSERT_TRUE(openProductsTab());
+    if (phone()) ASSERT_TRUE(tapCategory("手机"));
+    auto list = goodsList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(host().runUntil([&] { return !list->filterBtn().isHidden(); }));
+    ASSERT_TRUE(host().tap(list->filterBtn()));
+    ASSERT_TRUE(idle());
+    auto& panel = panelOf(*list);
+    ASSERT_TRUE(host().runUntil([&] { return panel.choices()->rowCount() == 4; }));
+
+    ASSERT_TRUE(choose(panel, "价格区间", "1000-2999元"));
+    ASSERT_TRUE(choose(panel, FilterChoices::kBrandTitle, "星河"));
+    ASSERT_TRUE(host().tap(panel.doneButton()));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(list->list().filterType(), GoodsList::kFilterMode);
+    // The sample shop's 星河 phones from 1000 to 2999 yuan.
+    auto names = namesOf(list->list());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"星河 Ace 3", "星河 S4 mini"}));
+    for (const auto& goods : list->list().productArray()) {
+        EXPECT_GE(priceOf(goods), 1000);
+        EXPECT_LE(priceOf(goods), 2999);
+    }
+
+    // Clear, then done: the category's fourteen phones again, from page 1.
+    ASSERT_TRUE(host().tap(list->filterBtn()));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(host().tap(panel.clearButton()));
+    ASSERT_TRUE(host().tap(panel.doneButton()));
+    ASSERT_TRUE(idle());
+    // (The phone asks the category itself; the tablet asks the filter of the category alone.)
+    if (phone())
+        EXPECT_EQ(list->list().filterType(), GoodsList::kCategoryMode);
+    else
+        EXPECT_EQ(list->list().paraFilterDict(), (nlohmann::json{{"goodsCategory.id", "1"}}));
+    EXPECT_EQ(list->list().currentPage(), 1u);
+    EXPECT_EQ(list->list().productArray().size(), 10u);
+}
+
+TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchReusesIt) {
+    const auto allNamed = [](const GoodsList& list, const std::string& keyword) {
+        const auto names = namesOf(list);
+        return !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+            return name.find(keyword) != std::string::npos;
+        });
+    };
+    if (phone()) {
+        ASSERT_TRUE(openProductsTab());
+        auto categories = phoneCategories();
+        ASSERT_TRUE(host().tap(*categories->productSearchBar()));
+        ASSERT_TRUE(host().typeText("蓝鲸"));
+        ASSERT_TRUE(host().pressReturn());
+        ASSERT_TRUE(idle());
+        auto list = goodsList();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
+        EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
+        EXPECT_TRUE(list->filterBtn().isHidden());
+        const auto screens = phoneStack().viewControllers().size();
+
+        // The list's own search: the same list takes the new keyword.
+        ASSERT_TRUE(host().tap(list->searchField()));
+        ASSERT_TRUE(host().typeText("星河"));
+        ASSERT_TRUE(host().pressReturn());
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(phoneStack().viewControllers().size(), screens);
+        EXPECT_EQ(goodsList(), list);
+        EXPECT_EQ(list->list().keyWords(), "星河");
+        EXPECT_TRUE(allNamed(list->list(), "星河"));
+    } else {
+        // The root's search bar, from the home tab: the products tab in keyword mode.
+        auto main = findScreen<TamvoMainViewController_iPad>(root());
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(host().tap(*main->searchBar()));
+        ASSERT_TRUE(host().typeText("蓝鲸"));
+        ASSERT_TRUE(host().pressReturn());
+        ASSERT_TRUE(idle());
+        auto products = tabletProducts();
+        ASSERT_TRUE(products);
+        EXPECT_TRUE(host().isVisible(*products->view()));
+        auto list = goodsList();
+        EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
+        EXPECT_TRUE(list->filterBtn().isHidden());
+        EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
+    }
+}
+
+TAMVO_BOTH_IDIOMS(ProductsRoadTest);
+
+}  // namespace
+
+}  // namespace products_road_test
