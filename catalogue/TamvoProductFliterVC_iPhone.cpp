@@ -1,6 +1,7 @@
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
 
 #include <any>
+#include <utility>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -118,6 +119,7 @@ void TamvoProductFliterVC_iPhone::paraFliterBtnTapped(kit::Control&) {
     if (!sliding) return;
     searchField().resignFirstResponder();
     panelOpen_ = true;
+    slidView_ = sliding->shared_from_this();
     kit::View::animate(kPanelSlideDuration, [sliding] {
         sliding->setTransform(gfx::AffineTransform::translation(-kPanelWidth, 0));
     });
@@ -128,7 +130,9 @@ void TamvoProductFliterVC_iPhone::paraFliterBtnTapped(kit::Control&) {
 void TamvoProductFliterVC_iPhone::closeParaFliter(bool animated) {
     if (!panelOpen_) return;
     panelOpen_ = false;
-    if (auto* sliding = slidingView()) {
+    // The view that slid, not the one that would slide now: a list taken off
+    // its navigation stack no longer finds the tab interface it moved.
+    if (auto sliding = std::exchange(slidView_, {}).lock()) {
         if (animated)
             kit::View::animate(kPanelSlideDuration,
                                [sliding] { sliding->setTransform(gfx::AffineTransform::identity()); });

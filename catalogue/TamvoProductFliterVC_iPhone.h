@@ -56,5 +56,6 @@ class TamvoProductFliterVC_iPhone : public TamvoProductFliterVC {
     std::shared_ptr<TamvoProductParaFliter_iPhone> paraFliter_;
     std::shared_ptr<kit::NavigationController> paraFliterNav_;
     std::shared_ptr<kit::Window> coverWindow_;
+    std::weak_ptr<kit::View> slidView_;
     bool panelOpen_ = false;
 };

@@ -200,6 +200,18 @@ TEST_P(FilterPanelPhoneTest, ATapOnTheCoverClosesAndLeavingWithThePanelOpenPutsT
     EXPECT_FALSE(list_->paraFliter()->navigationController()->view()->superview());
 }
 
+TEST_P(FilterPanelPhoneTest, AStackSetAnewWithThePanelOpenPutsTheTabsBack) {
+    showCategory();
+    openPanel();
+    // The list is off the stack before it hears it is leaving, so it must
+    // remember what it slid rather than look for it again.
+    navigation()->setViewControllers({std::make_shared<kit::ViewController>()}, false);
+    host().advance(1);
+    EXPECT_FALSE(list_->isParaFliterOpen());
+    EXPECT_EQ(navigation()->view()->transform().tx, 0);
+    EXPECT_FALSE(list_->coverWindow());
+}
+
 INSTANTIATE_TEST_SUITE_P(Phone, FilterPanelPhoneTest, ::testing::Values(kit::Idiom::Phone),
                          ::testing_support::IdiomTestName());
 
