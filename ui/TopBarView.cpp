@@ -6,6 +6,8 @@
 
 void TopBarView::addBackground(const char* imageName) {
     background_ = std::make_shared<kit::ImageView>(bounds());
+    // A bar set wider than it was made (a full-screen form) stays covered.
+    background_->setAutoresizingMask(kit::FlexibleWidth);
     background_->setImage(gfx::Image::named(imageName));
     addSubview(background_);
 }
