@@ -78,14 +78,14 @@ class MainQueue final : public Queue {
         return true;
     }
 
-    // After the wait, whatever woke it.
-    void awake() {
+    // After the wait; `woken` when the wake-up descriptor was readable.
+    void awake(bool woken) {
         {
             std::lock_guard lock(mutex_);
             sleeping_ = false;
         }
         std::uint64_t count = 0;
-        if (wakeFd_ >= 0) [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+        if (woken) [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
     }
 
     int wakeFd() const { return wakeFd_; }
@@ -204,21 +204,27 @@ struct RunLoop::Impl {
 
     // Polls the watched descriptors, and the wake-up descriptor when
     // `wakeFd` is not negative, for up to `seconds`; keeps what was ready
-    // for dispatch().
-    void poll(double seconds, int wakeFd) {
+    // for dispatch(). Returns whether the wake-up descriptor was readable.
+    bool poll(double seconds, int wakeFd) {
         pollFds.clear();
         for (const auto& [fd, watch] : watches) pollFds.push_back({fd, watch.events, 0});
         if (wakeFd >= 0) pollFds.push_back({wakeFd, POLLIN, 0});
-        if (pollFds.empty() && seconds <= 0) return;
+        if (pollFds.empty() && seconds <= 0) return false;
         const double wait = std::max(0.0, seconds);
         timespec limit{};
         limit.tv_sec = static_cast<time_t>(wait);
         limit.tv_nsec = static_cast<long>(std::ceil((wait - static_cast<double>(limit.tv_sec)) * 1e9));
         if (limit.tv_nsec >= 1000000000L) limit = {limit.tv_sec + 1, 0};
-        if (::ppoll(pollFds.data(), pollFds.size(), &limit, nullptr) <= 0) return;
+        if (::ppoll(pollFds.data(), pollFds.size(), &limit, nullptr) <= 0) return false;
+        bool woken = false;
         for (const auto& entry : pollFds) {
-            if (entry.revents && entry.fd != wakeFd) readyFds.emplace_back(entry.fd, entry.revents);
+            if (!entry.revents) continue;
+            if (entry.fd == wakeFd)
+                woken = true;
+            else
+                readyFds.emplace_back(entry.fd, entry.revents);
         }
+        return woken;
     }
 
     // Runs the handlers of ready descriptors and the alarms that fell due.
@@ -314,10 +320,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         if (next >= 0 && !impl.clock->isManual()) wait = std::min(wait, std::max(0.0, next - now));
         if (double alarm = impl.nextAlarmDate(); alarm >= 0) wait = std::min(wait, std::max(0.0, alarm - realNow()));
         auto& queue = theMainQueue();
-        if (queue.prepareToSleep()) {
-            impl.poll(wait, queue.wakeFd() >= 0 ? queue.wakeFd() : -1);
-            queue.awake();
-        }
+        if (queue.prepareToSleep()) queue.awake(impl.poll(wait, queue.wakeFd()));
         worked = impl.dispatch();
     }
     return worked;
