@@ -165,9 +165,15 @@ TransferLoop::TransferId TransferLoop::start(const Request& request, double time
     }
     impl.idOfHandle[easy] = id;
     impl.active.emplace(id, Impl::Active{std::move(transfer), std::move(finished)});
-    // Sent now rather than on the next turn: the request goes out while the
-    // caller goes on.
-    if (!impl.acting) impl.act(CURL_SOCKET_TIMEOUT, 0);
+    if (!impl.acting) {
+        impl.act(CURL_SOCKET_TIMEOUT, 0);
+        // A connection to a near server is up at once: moving the transfers
+        // on until they wait for the network puts the request on the wire
+        // now, not a turn later (a server may drop a connection that stays
+        // silent for a few milliseconds).
+        for (int round = 0; round < 4 && base::RunLoop::main().pollSources(0); ++round) {
+        }
+    }
     return id;
 }
 

@@ -116,7 +116,7 @@ TEST_F(GuideTest, PagesAreDrawnOnlyNearTheShownOne) {
     EXPECT_EQ(guide().pageControl()->currentPage(), 3);
     EXPECT_EQ(drawn(), "..xxx");
     swipe(kit::SwipeRight);
-    EXPECT_EQ(drawn(), ".xxxx");
+    EXPECT_EQ(drawn(), ".xxx.");
 }
 
 TEST_F(GuideTest, ShowingAgainWhileOpenKeepsOneGuide) {
