@@ -397,6 +397,8 @@ double RunLoop::nextTimerDate() const {
 
 void RunLoop::advanceManual(ManualClock& clock, double seconds) {
     double target = clock.now_ + std::max(0.0, seconds);
+    // What the network brought meanwhile is taken in first, as a turn would.
+    pollSources(0);
     drainMainQueue();
     for (;;) {
         auto timer = impl_->popDue(target);

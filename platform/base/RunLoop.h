@@ -35,7 +35,8 @@ class ManualClock : public Clock {
     bool isManual() const override { return true; }
     // Moves time forward and fires, in time order, every timer that falls
     // due on the way (also timers scheduled by fired timers), running the
-    // main queue after each one.
+    // main queue after each one. Descriptors that are ready already (a
+    // reply in) are handled first, without waiting.
     void advance(double seconds);
 
   private:
