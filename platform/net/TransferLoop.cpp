@@ -181,8 +181,4 @@ void TransferLoop::cancel(TransferId id) {
     impl_->cancel(id);
 }
 
-std::size_t TransferLoop::activeCount() const {
-    return impl_->active.size();
-}
-
 }  // namespace net

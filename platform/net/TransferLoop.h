@@ -29,8 +29,6 @@ class TransferLoop {
     TransferId start(const Request& request, double timeoutSeconds, Finished finished);
     // Stops a transfer that has not finished; its callback never runs.
     void cancel(TransferId id);
-    // Transfers started and not yet finished or cancelled.
-    std::size_t activeCount() const;
 
     ~TransferLoop();
     TransferLoop(const TransferLoop&) = delete;
