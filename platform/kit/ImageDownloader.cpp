@@ -16,8 +16,10 @@
 namespace kit {
 
 ImageDownloader& ImageDownloader::shared() {
-    static ImageDownloader downloader;
-    return downloader;
+    // Never destroyed: picture views that outlive the statics at exit still
+    // cancel their downloads through it.
+    static auto* downloader = new ImageDownloader;
+    return *downloader;
 }
 
 namespace {

@@ -126,8 +126,10 @@ struct TransferLoop::Impl {
 };
 
 TransferLoop& TransferLoop::shared() {
-    static TransferLoop loop;
-    return loop;
+    // Never destroyed: clients that outlive the statics at exit (a picture
+    // view's downloader, say) still cancel through it.
+    static auto* loop = new TransferLoop;
+    return *loop;
 }
 
 TransferLoop::TransferLoop() : impl_(std::make_unique<Impl>()) {
