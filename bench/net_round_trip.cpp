@@ -1,5 +1,5 @@
-// One GET round trip on loopback: through net::HttpClient (network thread,
-// completion on the main queue, one turn of the run loop) against the same
+// One GET round trip on loopback: through net::HttpClient (the transfer moved
+// on by the main run loop, completion on the main queue) against the same
 // request made with a bare libcurl easy handle on the calling thread. Both
 // reuse their connection; the server keeps it open.
 

@@ -1,5 +1,6 @@
 #include "ui/TamvoLaunchGuide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/UserDefaults.h"
@@ -48,15 +49,38 @@ void TamvoLaunchGuide::initView() {
     for (auto subview : std::vector(guideScrollView_->subviews())) {
         if (dynamic_cast<kit::ImageView*>(subview.get())) subview->removeFromSuperview();
     }
+    pages_.clear();
     const auto bounds = guideScrollView_->bounds();
     const double w = bounds.size.width;
     const double h = bounds.size.height;
     for (int i = 0; i < kPageCount; ++i) {
         auto page = std::make_shared<kit::ImageView>(gfx::Rect{w * i, bounds.origin.y, w, h});
-        page->setImage(gfx::Image::named(pictureName(i + 1)));
         guideScrollView_->addSubview(page);
+        pages_.push_back(std::move(page));
     }
     guideScrollView_->setContentSize({w * kPageCount, h});
+    drawPagesNearShown(0);
+}
+
+bool TamvoLaunchGuide::isPageDrawn(int page) const {
+    return page >= 1 && page <= int(pages_.size()) && pages_[page - 1]->image() != nullptr;
+}
+
+void TamvoLaunchGuide::drawPagesNearShown(double reach) {
+    const gfx::Rect shown = guideScrollView_->bounds();
+    const double pageWidth = shown.size.width;
+    for (int i = 0; i < int(pages_.size()); ++i) {
+        auto& page = *pages_[i];
+        const double left = page.frame().origin.x;
+        const double right = left + page.frame().size.width;
+        // The gap between the page and the shown area; negative while some of it shows.
+        const double gap = std::max(left - (shown.origin.x + shown.size.width), shown.origin.x - right);
+        if (gap < reach) {
+            if (!page.image()) page.setImage(gfx::Image::named(pictureName(i + 1)));
+        } else if (gap >= pageWidth) {
+            page.setImage(nullptr);
+        }
+    }
 }
 
 void TamvoLaunchGuide::show() {
@@ -70,6 +94,8 @@ void TamvoLaunchGuide::show() {
 void TamvoLaunchGuide::scrollViewDidScroll(kit::ScrollView& scrollView) {
     const double width = scrollView.bounds().size.width;
     if (width <= 0) return;
+    // The neighbours are drawn as soon as the pictures move, before they show.
+    drawPagesNearShown(width);
     pageControl_->setCurrentPage(int(std::trunc(std::trunc(scrollView.contentOffset().x) / width)));
 }
 

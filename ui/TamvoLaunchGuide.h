@@ -1,18 +1,23 @@
 #pragma once
 // The first-start guide: five full-screen pictures paged sideways in a
 // window of its own above the application; a drag beyond the last picture
-// closes it for good ("MainGuideStarted" in the user defaults). The phone
+// closes it for good ("MainGuideStarted" in the user defaults). A page's
+// picture is drawn only when the page shows or is one page away while the
+// pictures move, and let go again when it is further away: the first frame
+// costs one picture, not five. The phone
 // and tablet guides differ only in their pictures and when they lay out.
 // Each has one shared instance, so asking for the guide again while it is
 // up shows the same window, never a second guide.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ScrollView.h"
 #include "kit/ViewController.h"
 
 namespace kit {
+class ImageView;
 class PageControl;
 class Window;
 }  // namespace kit
@@ -32,8 +37,10 @@ class TamvoLaunchGuide : public kit::ViewController, public kit::ScrollViewDeleg
 
     // Shows the guide in its window, made with the screen's bounds on first show.
     void show();
-    // Lays out the pictures over the scroll view's bounds.
+    // Lays out the pages over the scroll view's bounds, the shown one drawn.
     void initView();
+    // Whether page 1 ... kPageCount holds its picture now.
+    bool isPageDrawn(int page) const;
     // Drops the guide's window, gives the key back to the top normal window
     // and remembers that the guide was finished.
     void clearGuideWindow();
@@ -50,7 +57,12 @@ class TamvoLaunchGuide : public kit::ViewController, public kit::ScrollViewDeleg
     void setShouldRemove(bool remove) { shouldRemove_ = remove; }
 
   private:
+    // Draws the pages that show or lie less than `reach` points from the
+    // shown area, and lets go of those a page or more away.
+    void drawPagesNearShown(double reach);
+
     std::shared_ptr<kit::ScrollView> guideScrollView_;
+    std::vector<std::shared_ptr<kit::ImageView>> pages_;
     std::shared_ptr<kit::PageControl> pageControl_;
     std::shared_ptr<kit::Window> guideWindow_;
     bool shouldRemove_ = false;

@@ -1,7 +1,12 @@
 #include "base/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -34,12 +39,24 @@ double realNow() {
 
 class MainQueue final : public Queue {
   public:
+    MainQueue() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~MainQueue() override {
+        if (wakeFd_ >= 0) ::close(wakeFd_);
+    }
+
     void async(Task task) override {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             tasks_.push_back(std::move(task));
+            wake = std::exchange(sleeping_, false);
         }
-        wake_.notify_all();
+        // Only a loop that said it sleeps is woken: posting from the main
+        // thread, or to a busy loop, costs no system call.
+        if (wake && wakeFd_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+        }
     }
 
     std::deque<Task> takeAll() {
@@ -52,12 +69,26 @@ class MainQueue final : public Queue {
         return tasks_.empty();
     }
 
-    // Waits until a task arrives or the deadline (real seconds) passes.
-    void waitFor(double seconds) {
-        std::unique_lock lock(mutex_);
-        if (!tasks_.empty() || seconds <= 0) return;
-        wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !tasks_.empty(); });
+    // Before the loop waits: false when a task is already there. Otherwise
+    // the next task posted writes the wake-up descriptor.
+    bool prepareToSleep() {
+        std::lock_guard lock(mutex_);
+        if (!tasks_.empty()) return false;
+        sleeping_ = true;
+        return true;
     }
+
+    // After the wait; `woken` when the wake-up descriptor was readable.
+    void awake(bool woken) {
+        {
+            std::lock_guard lock(mutex_);
+            sleeping_ = false;
+        }
+        std::uint64_t count = 0;
+        if (woken) [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+    }
+
+    int wakeFd() const { return wakeFd_; }
 
     // The tasks are destroyed outside the lock: a task that holds the last
     // reference to an object may queue work again from its destructor.
@@ -67,9 +98,10 @@ class MainQueue final : public Queue {
     }
 
   private:
+    const int wakeFd_;
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<Task> tasks_;
+    bool sleeping_ = false;
 };
 
 class GlobalQueue final : public Queue {
@@ -153,6 +185,75 @@ struct RunLoop::Impl {
     }
     void remove(Timer& timer) { timers.erase(std::make_pair(timer.fireDate_, timer.sequence_)); }
 
+    struct Watch {
+        short events = 0;
+        FdHandler ready;
+    };
+    std::map<int, Watch> watches;
+    std::map<const void*, std::pair<double, Task>> alarms;
+    std::vector<pollfd> pollFds;
+    std::vector<std::pair<int, short>> readyFds;
+
+    double nextAlarmDate() const {
+        double next = -1;
+        for (const auto& [owner, alarm] : alarms) {
+            if (next < 0 || alarm.first < next) next = alarm.first;
+        }
+        return next;
+    }
+
+    // Polls the watched descriptors, and the wake-up descriptor when
+    // `wakeFd` is not negative, for up to `seconds`; keeps what was ready
+    // for dispatch(). Returns whether the wake-up descriptor was readable.
+    bool poll(double seconds, int wakeFd) {
+        pollFds.clear();
+        for (const auto& [fd, watch] : watches) pollFds.push_back({fd, watch.events, 0});
+        if (wakeFd >= 0) pollFds.push_back({wakeFd, POLLIN, 0});
+        if (pollFds.empty() && seconds <= 0) return false;
+        const double wait = std::max(0.0, seconds);
+        timespec limit{};
+        limit.tv_sec = static_cast<time_t>(wait);
+        limit.tv_nsec = static_cast<long>(std::ceil((wait - static_cast<double>(limit.tv_sec)) * 1e9));
+        if (limit.tv_nsec >= 1000000000L) limit = {limit.tv_sec + 1, 0};
+        if (::ppoll(pollFds.data(), pollFds.size(), &limit, nullptr) <= 0) return false;
+        bool woken = false;
+        for (const auto& entry : pollFds) {
+            if (!entry.revents) continue;
+            if (entry.fd == wakeFd)
+                woken = true;
+            else
+                readyFds.emplace_back(entry.fd, entry.revents);
+        }
+        return woken;
+    }
+
+    // Runs the handlers of ready descriptors and the alarms that fell due.
+    // A handler may watch, unwatch or set alarms; one that was unwatched
+    // meanwhile is not called.
+    bool dispatch() {
+        bool worked = false;
+        for (auto [fd, revents] : std::exchange(readyFds, {})) {
+            auto it = watches.find(fd);
+            if (it == watches.end()) continue;
+            FdHandler ready = it->second.ready;
+            ready(revents);
+            worked = true;
+        }
+        if (alarms.empty()) return worked;
+        const double now = realNow();
+        std::vector<Task> due;
+        for (auto it = alarms.begin(); it != alarms.end();) {
+            if (it->second.first > now) {
+                ++it;
+                continue;
+            }
+            due.push_back(std::move(it->second.second));
+            it = alarms.erase(it);
+        }
+        for (auto& task : due) task();
+        return worked || !due.empty();
+    }
+
     // Pops the earliest timer due at or before `date`.
     std::shared_ptr<Timer> popDue(double date) {
         if (timers.empty() || timers.begin()->first.first > date) return nullptr;
@@ -197,25 +298,30 @@ static void fireTaken(const std::shared_ptr<Timer>& timer) {
 }
 
 bool RunLoop::runOnce(double maxWaitSeconds) {
-    bool worked = false;
+    auto& impl = *impl_;
+    if (!impl.watches.empty()) impl.poll(0, -1);
+    bool worked = impl.dispatch();
     auto tasks = theMainQueue().takeAll();
     for (auto& task : tasks) {
         task();
         worked = true;
     }
-    double now = impl_->clock->now();
-    while (auto timer = impl_->popDue(now)) {
+    double now = impl.clock->now();
+    while (auto timer = impl.popDue(now)) {
         fireTaken(timer);
         worked = true;
     }
-    for (auto& [id, observer] : std::map<ObserverId, Task>(impl_->observers)) {
-        if (impl_->observers.count(id)) observer();
+    for (auto& [id, observer] : std::map<ObserverId, Task>(impl.observers)) {
+        if (impl.observers.count(id)) observer();
     }
     if (!worked && maxWaitSeconds > 0) {
         double wait = maxWaitSeconds;
         double next = nextTimerDate();
-        if (next >= 0 && !impl_->clock->isManual()) wait = std::min(wait, std::max(0.0, next - now));
-        theMainQueue().waitFor(wait);
+        if (next >= 0 && !impl.clock->isManual()) wait = std::min(wait, std::max(0.0, next - now));
+        if (double alarm = impl.nextAlarmDate(); alarm >= 0) wait = std::min(wait, std::max(0.0, alarm - realNow()));
+        auto& queue = theMainQueue();
+        if (queue.prepareToSleep()) queue.awake(impl.poll(wait, queue.wakeFd()));
+        worked = impl.dispatch();
     }
     return worked;
 }
@@ -259,6 +365,31 @@ void RunLoop::reset() {
     impl_->stopped = false;
 }
 
+void RunLoop::watchFd(int fd, short events, FdHandler ready) {
+    impl_->watches[fd] = {events, std::move(ready)};
+}
+
+void RunLoop::unwatchFd(int fd) {
+    impl_->watches.erase(fd);
+    std::erase_if(impl_->readyFds, [fd](const auto& entry) { return entry.first == fd; });
+}
+
+void RunLoop::setRealTimeAlarm(const void* owner, double realDate, Task task) {
+    impl_->alarms[owner] = {realDate, std::move(task)};
+}
+
+void RunLoop::cancelRealTimeAlarm(const void* owner) {
+    impl_->alarms.erase(owner);
+}
+
+bool RunLoop::pollSources(double maxWaitSeconds) {
+    auto& impl = *impl_;
+    double wait = std::max(0.0, maxWaitSeconds);
+    if (double alarm = impl.nextAlarmDate(); alarm >= 0) wait = std::min(wait, std::max(0.0, alarm - realNow()));
+    impl.poll(wait, -1);
+    return impl.dispatch();
+}
+
 double RunLoop::nextTimerDate() const {
     if (impl_->timers.empty()) return -1;
     return impl_->timers.begin()->first.first;
@@ -266,6 +397,8 @@ double RunLoop::nextTimerDate() const {
 
 void RunLoop::advanceManual(ManualClock& clock, double seconds) {
     double target = clock.now_ + std::max(0.0, seconds);
+    // What the network brought meanwhile is taken in first, as a turn would.
+    pollSources(0);
     drainMainQueue();
     for (;;) {
         auto timer = impl_->popDue(target);

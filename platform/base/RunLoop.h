@@ -2,7 +2,10 @@
 // The main run loop, its clock, the main and global queues, timers and
 // delayed calls. Everything that touches a screen or a manager runs on the
 // thread that runs RunLoop::main(); other threads hand work to it through
-// mainQueue().async().
+// mainQueue().async(), which wakes a waiting loop through its wake-up file
+// descriptor. The loop also waits on the file descriptors and real-time
+// alarms that libraries register (the network's sockets and time-outs), so
+// their work runs on the main thread too.
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +35,8 @@ class ManualClock : public Clock {
     bool isManual() const override { return true; }
     // Moves time forward and fires, in time order, every timer that falls
     // due on the way (also timers scheduled by fired timers), running the
-    // main queue after each one.
+    // main queue after each one. Descriptors that are ready already (a
+    // reply in) are handled first, without waiting.
     void advance(double seconds);
 
   private:
@@ -90,6 +94,27 @@ class RunLoop {
 
     // Earliest fire date of a valid timer, or a negative value when none.
     double nextTimerDate() const;
+
+    // File descriptors the loop polls along with its wake-up descriptor
+    // (main thread only). `ready` runs in the turn after `fd` polled ready
+    // for any of `events` (or with an error); watching a watched fd again
+    // replaces its events and handler. Watches and alarms belong to the
+    // library that set them: reset() keeps them.
+    using FdHandler = std::function<void(short revents)>;
+    void watchFd(int fd, short events, FdHandler ready);
+    void unwatchFd(int fd);
+    // Runs `task` once, in a turn at or after `realDate` (seconds of
+    // RealClock, whatever clock the loop runs on): for libraries that keep
+    // their own real-time schedule. One alarm per owner; a later call
+    // replaces it; cancelRealTimeAlarm drops it.
+    void setRealTimeAlarm(const void* owner, double realDate, Task task);
+    void cancelRealTimeAlarm(const void* owner);
+    // Moves only the watched descriptors and the alarms on, waiting up to
+    // maxWaitSeconds for one of them; runs no task, timer or observer. For a
+    // caller that holds the main thread until the network did something (a
+    // test waiting for its request to reach the server). Returns whether a
+    // handler or alarm ran.
+    bool pollSources(double maxWaitSeconds);
 
   private:
     RunLoop();

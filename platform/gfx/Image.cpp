@@ -9,20 +9,22 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <list>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/MemoryWarning.h"
+#include "gfx/ImageCache.h"
 
 namespace gfx {
 
 namespace {
 
-constexpr size_t kCacheLimit = 64;
+// Named pictures are mostly small; a few full-screen ones (the launch
+// guide's, 12.6 MB each on a tablet) must not pile up.
+constexpr std::size_t kNamedCacheBytes = 40u << 20;
 constexpr Size kPlaceholderSize{32, 32};
 
 struct PixbufDeleter {
@@ -146,39 +148,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Named images by name and scale, the least recently used dropped first.
-class ImageCache {
-  public:
-    std::shared_ptr<const Image> find(const std::string& key) {
-        auto found = index_.find(key);
-        if (found == index_.end()) return nullptr;
-        order_.splice(order_.begin(), order_, found->second);
-        return found->second->second;
-    }
-    void insert(const std::string& key, std::shared_ptr<const Image> image) {
-        order_.emplace_front(key, std::move(image));
-        index_[key] = order_.begin();
-        while (order_.size() > kCacheLimit) {
-            index_.erase(order_.back().first);
-            order_.pop_back();
-        }
-    }
-    void clear() {
-        index_.clear();
-        order_.clear();
-    }
-
-  private:
-    using Entry = std::pair<std::string, std::shared_ptr<const Image>>;
-    std::list<Entry> order_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-};
-
-ImageCache& cache() {
-    static ImageCache shared;
-    return shared;
-}
-
 std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
     const std::filesystem::path folder = base::resourcesDir() / "images";
     // Names are plain file names: one with a folder part is no image of ours.
@@ -251,10 +220,19 @@ void Image::setMissingImageObserver(MissingImageObserver observer) {
     missingImageObserver() = std::move(observer);
 }
 
+ImageCache& Image::namedCache() {
+    static ImageCache& cache = []() -> ImageCache& {
+        static ImageCache shared(kNamedCacheBytes);
+        base::addMemoryWarningHandler(&shared, [] { shared.clear(); });
+        return shared;
+    }();
+    return cache;
+}
+
 std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
     scale = scale >= 2 ? 2 : 1;
     const std::string key = std::string(name) + (scale >= 2 ? "@2" : "@1");
-    if (auto cached = cache().find(key)) {
+    if (auto cached = namedCache().find(key)) {
         if (cached->isPlaceholder() && missingImageObserver()) missingImageObserver()(name);
         return cached;
     }
@@ -266,7 +244,7 @@ std::shared_ptr<const Image> Image::named(std::string_view name, double scale) {
         if (reported.insert(std::string(name)).second) base::log("Missing image \"{}\"", name);
         image = makePlaceholder(scale);
     }
-    cache().insert(key, image);
+    namedCache().insert(key, image);
     return image;
 }
 
@@ -297,7 +275,7 @@ std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path, 
 }
 
 void Image::purgeCache() {
-    cache().clear();
+    namedCache().clear();
 }
 
 std::shared_ptr<const Image> Image::scaledTo(Size size) const {

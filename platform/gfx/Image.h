@@ -23,6 +23,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
 
+class ImageCache;
+
 class Image {
   public:
     // Takes a reference to `surface` (an ARGB32 image surface).
@@ -36,8 +38,11 @@ class Image {
     static std::shared_ptr<const Image> fromBytes(std::string_view bytes, double scale = 1);
     // A picture file, or one of our SVG files; nullptr when it cannot be read.
     static std::shared_ptr<const Image> fromFile(const std::filesystem::path& path, double scale = 1);
-    // Forgets every cached named image (memory is short, or the resources moved).
+    // Forgets every cached named image (the resources moved). A memory
+    // warning empties the cache too.
     static void purgeCache();
+    // What named() keeps, the least recently used out past its byte cap.
+    static ImageCache& namedCache();
     // Hears every named() request for a missing name, each time it is asked
     // (the log line comes once): test fixtures fail a screen that names a
     // picture we never drew. Main thread only; an empty function stops it.

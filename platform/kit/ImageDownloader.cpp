@@ -6,6 +6,7 @@
 #include "base/AtomicFile.h"
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/MemoryWarning.h"
 #include "base/RunLoop.h"
 #include "crypto/Md5.h"
 #include "gfx/Image.h"
@@ -15,11 +16,22 @@
 namespace kit {
 
 ImageDownloader& ImageDownloader::shared() {
-    static ImageDownloader downloader;
-    return downloader;
+    // Never destroyed: picture views that outlive the statics at exit still
+    // cancel their downloads through it.
+    static auto* downloader = new ImageDownloader;
+    return *downloader;
 }
 
-ImageDownloader::ImageDownloader() : http_(std::make_unique<net::HttpClient>("")) {
+namespace {
+
+// Pictures of the lists and pages on screen and a few screens back.
+constexpr std::size_t kDownloadedPicturesBytes = 32u << 20;
+
+}  // namespace
+
+ImageDownloader::ImageDownloader()
+    : http_(std::make_unique<net::HttpClient>("")), memory_(kDownloadedPicturesBytes) {
+    base::addMemoryWarningHandler(this, [this] { clearMemory(); });
     std::weak_ptr<bool> alive = alive_;
     scrollObserver_ = ScrollActivity::addEndObserver([this, alive] {
         if (alive.lock()) startHeld();
@@ -27,6 +39,7 @@ ImageDownloader::ImageDownloader() : http_(std::make_unique<net::HttpClient>("")
 }
 
 ImageDownloader::~ImageDownloader() {
+    base::removeMemoryWarningHandler(this);
     ScrollActivity::removeEndObserver(scrollObserver_);
 }
 
@@ -35,12 +48,12 @@ std::filesystem::path ImageDownloader::diskCachePath(const std::string& url) con
 }
 
 std::shared_ptr<const gfx::Image> ImageDownloader::cachedImage(const std::string& url) {
-    if (const auto found = memory_.find(url); found != memory_.end()) return found->second;
+    if (auto kept = memory_.find(url)) return kept;
     std::ifstream file(diskCachePath(url), std::ios::binary);
     if (!file) return nullptr;
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     auto image = gfx::Image::fromBytes(bytes);
-    if (image) memory_[url] = image;
+    if (image) memory_.insert(url, image);
     return image;
 }
 
@@ -99,7 +112,7 @@ void ImageDownloader::finish(const std::string& url, const std::string* bytes) {
 
     std::shared_ptr<const gfx::Image> image = bytes ? gfx::Image::fromBytes(*bytes) : nullptr;
     if (image) {
-        memory_[url] = image;
+        memory_.insert(url, image);
         std::error_code error;
         std::filesystem::create_directories(diskCachePath(url).parent_path(), error);
         if (!base::writeFileAtomically(diskCachePath(url), *bytes))

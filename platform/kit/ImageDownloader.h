@@ -1,5 +1,6 @@
 #pragma once
-// Pictures by URL: a memory cache, a disk cache (caches folder, "images/"),
+// Pictures by URL: a memory cache (capped by bytes, least recently used out,
+// emptied on a memory warning), a disk cache (caches folder, "images/"),
 // and at most one download per URL however many views wait for it. Waiters
 // hear the picture (nullptr when it could not be fetched or read) later on
 // the main queue; a cancelled waiter hears nothing, and a download nobody
@@ -17,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include "gfx/ImageCache.h"
 
 namespace gfx {
 class Image;
@@ -48,6 +51,7 @@ class ImageDownloader {
     bool isHeld(const std::string& url) const;
     std::filesystem::path diskCachePath(const std::string& url) const;
     void clearMemory() { memory_.clear(); }
+    gfx::ImageCache& memoryCache() { return memory_; }
     // Stops every download and forgets the memory cache (tests).
     void reset();
 
@@ -63,7 +67,7 @@ class ImageDownloader {
 
     std::unique_ptr<net::HttpClient> http_;
     std::map<std::string, Pending> pending_;
-    std::map<std::string, std::shared_ptr<const gfx::Image>> memory_;
+    gfx::ImageCache memory_;
     std::deque<std::string> held_;  // URLs in the order they were asked for
     std::uint64_t scrollObserver_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 #include "base/Log.h"
 #include "net/CookieJar.h"
@@ -15,32 +17,120 @@ bool hasHeader(const Headers& headers, std::string_view name) {
     return !headerValue(headers, name).empty();
 }
 
-}  // namespace
-
-CurlTransfer::CurlTransfer(const Request& request, double timeoutSeconds,
-                           std::shared_ptr<const std::atomic<bool>> cancelled)
-    : requestBody_(request.body), cancelled_(std::move(cancelled)) {
-    ensureCurlInitialized();
-    easy_ = curl_easy_init();
-    if (!easy_) return;
-
-    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+// The options every transfer shares, set on a fresh or reset handle.
+void setSharedOptions(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A connection idle for more than two seconds is not reused: servers drop
     // idle keep-alive connections after a few seconds, and a request written
     // to one just as it closes fails with an empty reply.
-    curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, 2L);
-    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    CookieJar::shared().attach(easy);
+}
+
+void freeHeaderList(curl_slist* list) {
+    curl_slist_free_all(list);
+}
+
+// Appends "Name: value" ("Name;" for an empty value, libcurl's way to send
+// one); a line break in a name or value would split the request, so such a
+// header is dropped.
+curl_slist* appendHeader(curl_slist* list, const std::string& name, const std::string& value) {
+    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+        base::log("net: dropped malformed header {}", name);
+        return list;
+    }
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    return curl_slist_append(list, line.c_str());
+}
+
+// What every request carries unless it brings its own: the device's
+// "User-Agent", "Accept-Language", and no waiting for "100 Continue" before
+// a larger body.
+Headers defaultHeaders() {
+    return {{"Accept-Language", acceptLanguage()}, {"User-Agent", userAgent()}};
+}
+
+curl_slist* appendNoExpect(curl_slist* list) {
+    return curl_slist_append(list, "Expect:");
+}
+
+// The default list, built once and again only after the device changed.
+// Transfers hold the list they were given, so a rebuilt one never frees it
+// under them.
+std::shared_ptr<curl_slist> defaultHeaderList() {
+    static std::mutex mutex;
+    static std::shared_ptr<curl_slist> list;
+    static std::uint64_t builtFor = 0;
+    const std::uint64_t generation = deviceInfoGeneration();
+    std::lock_guard lock(mutex);
+    if (!list || builtFor != generation) {
+        curl_slist* built = nullptr;
+        for (const auto& [name, value] : defaultHeaders()) built = appendHeader(built, name, value);
+        list.reset(appendNoExpect(built), &freeHeaderList);
+        builtFor = generation;
+    }
+    return list;
+}
+
+std::shared_ptr<curl_slist> headerListFor(const Headers& own) {
+    if (own.empty()) return defaultHeaderList();
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : own) list = appendHeader(list, name, value);
+    for (const auto& [name, value] : defaultHeaders()) {
+        if (!hasHeader(own, name)) list = appendHeader(list, name, value);
+    }
+    return {appendNoExpect(list), &freeHeaderList};
+}
+
+}  // namespace
+
+EasyHandlePool::~EasyHandlePool() {
+    for (CURL* easy : spare_) curl_easy_cleanup(easy);
+}
+
+CURL* EasyHandlePool::take() {
+    if (!spare_.empty()) {
+        CURL* easy = spare_.back();
+        spare_.pop_back();
+        return easy;
+    }
+    ensureCurlInitialized();
+    CURL* easy = curl_easy_init();
+    if (easy) setSharedOptions(easy);
+    return easy;
+}
+
+void EasyHandlePool::give(CURL* easy) {
+    if (!easy) return;
+    if (spare_.size() >= capacity_) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    // A reset handle keeps its connection and DNS caches but none of the last
+    // request's options. The cookie file list a transfer never got to read
+    // would be lost by the reset rather than freed: dropped first.
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+    curl_easy_reset(easy);
+    setSharedOptions(easy);
+    spare_.push_back(easy);
+}
+
+CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSeconds,
+                           std::shared_ptr<const std::atomic<bool>> cancelled)
+    : easy_(easy), requestBody_(request.body), cancelled_(std::move(cancelled)) {
+    if (!easy_) return;
+
+    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    CookieJar::shared().attach(easy_);
 
     if (request.method == "GET") {
         curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
@@ -51,23 +141,8 @@ CurlTransfer::CurlTransfer(const Request& request, double timeoutSeconds,
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     }
 
-    Headers headers = request.headers;
-    if (!hasHeader(headers, "Accept-Language")) headers.emplace_back("Accept-Language", acceptLanguage());
-    if (!hasHeader(headers, "User-Agent")) headers.emplace_back("User-Agent", userAgent());
-    for (const auto& [name, value] : headers) {
-        // Header values cannot carry line breaks into the request.
-        if (name.find_first_of("\r\n:") != std::string::npos ||
-            value.find_first_of("\r\n") != std::string::npos) {
-            base::log("net: dropped malformed header {}", name);
-            continue;
-        }
-        // "Name;" is libcurl's way to send a header with no value.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headerList_ = curl_slist_append(headerList_, line.c_str());
-    }
-    // No waiting for "100 Continue" before a larger body.
-    headerList_ = curl_slist_append(headerList_, "Expect:");
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+    headerList_ = headerListFor(request.headers);
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_.get());
 
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -79,11 +154,6 @@ CurlTransfer::CurlTransfer(const Request& request, double timeoutSeconds,
         curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     }
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-}
-
-CurlTransfer::~CurlTransfer() {
-    if (easy_) curl_easy_cleanup(easy_);
-    curl_slist_free_all(headerList_);
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {

@@ -23,6 +23,11 @@ DeviceInfo& currentInfo() {
     return info;
 }
 
+// Guarded by infoMutex().
+std::uint64_t infoGeneration = 1;
+std::string cachedUserAgent;
+std::uint64_t userAgentGeneration = 0;
+
 // "zh_CN.UTF-8@euro" → "zh-Hans"; "en_US" → "en-US"; "C" → "".
 std::string languageTag(std::string_view locale) {
     auto cut = locale.find_first_of(".@");
@@ -59,6 +64,12 @@ DeviceInfo DeviceInfo::fromSystem() {
 void setDeviceInfo(DeviceInfo info) {
     std::lock_guard lock(infoMutex());
     currentInfo() = std::move(info);
+    ++infoGeneration;
+}
+
+std::uint64_t deviceInfoGeneration() {
+    std::lock_guard lock(infoMutex());
+    return infoGeneration;
 }
 
 DeviceInfo deviceInfo() {
@@ -72,7 +83,12 @@ std::string userAgent(const DeviceInfo& info) {
 }
 
 std::string userAgent() {
-    return userAgent(deviceInfo());
+    std::lock_guard lock(infoMutex());
+    if (userAgentGeneration != infoGeneration) {
+        cachedUserAgent = userAgent(currentInfo());
+        userAgentGeneration = infoGeneration;
+    }
+    return cachedUserAgent;
 }
 
 std::string acceptLanguage(std::string_view languageVariable, std::string_view messagesLocale) {

@@ -3,6 +3,7 @@
 // "User-Agent" and "Accept-Language" headers. The application sets the
 // device description once at start-up; until then it is read from this machine.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,13 @@ struct DeviceInfo {
 
 void setDeviceInfo(DeviceInfo info);
 DeviceInfo deviceInfo();
+// Grows with every setDeviceInfo(): what is built from the device
+// description is built again only when it changed.
+std::uint64_t deviceInfoGeneration();
 
 // "name/version (model; system version; Scale/2.00)".
 std::string userAgent(const DeviceInfo& info);
+// The current device's, formatted once per device description.
 std::string userAgent();
 
 // The preferred languages from the environment's LANGUAGE (a colon-separated

@@ -5,8 +5,7 @@
 #include <cctype>
 
 #include "base/RunLoop.h"
-#include "net/CurlTransfer.h"
-#include "net/NetworkThread.h"
+#include "net/TransferLoop.h"
 #include "net/SendSync.h"
 
 namespace net {
@@ -17,7 +16,7 @@ std::atomic<std::size_t> liveRequests{0};
 
 }  // namespace
 
-// A request is under way while its Pending lives: the network thread and
+// A request is under way while its Pending lives: the transfer loop and
 // then the main queue's task hold it until its completion has run.
 struct HttpClient::Pending {
     Pending() { ++liveRequests; }
@@ -28,8 +27,9 @@ struct HttpClient::Pending {
     // Main thread only: cleared there on delivery or cancel, so whatever the
     // completion holds is released on the main thread.
     Completion completion;
+    // Read by an upload on the global queue.
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
-    NetworkThread::TransferId transferId = 0;
+    TransferLoop::TransferId transferId = 0;
 };
 
 HttpClient::HttpClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
@@ -106,10 +106,9 @@ void HttpClient::deliver(Pending& pending, const Response& response) {
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
-    auto transfer = std::make_unique<CurlTransfer>(request, timeout_);
     // The callbacks move `pending` on, so only the main queue's task holds it in the end.
     pending->transferId =
-        NetworkThread::shared().start(std::move(transfer), [pending](Response response) mutable {
+        TransferLoop::shared().start(request, timeout_, [pending](Response response) mutable {
             base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
                 deliver(*pending, response);
             });
@@ -135,7 +134,7 @@ void HttpClient::cancel(RequestId id) {
     if (auto pending = it->second.lock()) {
         pending->cancelled->store(true);
         pending->completion = nullptr;
-        if (pending->transferId) NetworkThread::shared().cancel(pending->transferId);
+        if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
     }
     pending_.erase(it);
 }

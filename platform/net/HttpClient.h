@@ -4,9 +4,10 @@
 // form body "application/x-www-form-urlencoded; charset=utf-8"; every request
 // carries "User-Agent", "Accept-Language" and the process's shared cookies.
 //
-// Requests are made and cancelled on the main thread. Transfers run on the
-// network thread; the completion always runs later on the main queue, never
-// inside the call that made the request, and never after cancel().
+// Requests are made and cancelled on the main thread, and their transfers
+// run there too, moved on by the main run loop (no thread hand-off); the
+// completion always runs later on the main queue, never inside the call that
+// made the request, and never after cancel().
 //
 // A request that has not ended after the time-out (30 seconds unless set)
 // fails with "请求超时。", so a hung server cannot hold a screen for ever.
@@ -56,7 +57,7 @@ class HttpClient {
     // Sends the body synchronously on the global queue (time-out 10 seconds)
     // and completes on the main queue like the others.
     RequestId upload(std::string_view path, const MultipartBody& body, Completion completion);
-    // Any prepared request, on the network thread.
+    // Any prepared request.
     RequestId send(Request request, Completion completion);
 
     void cancel(RequestId id);

@@ -1,5 +1,7 @@
 #include "support/FakeHttpServer.h"
 
+#include "base/RunLoop.h"
+
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -339,9 +341,19 @@ std::size_t FakeHttpServer::requestCount() const {
 }
 
 bool FakeHttpServer::waitForRequests(std::size_t count, double realTimeLimit) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::duration<double>(realTimeLimit),
-                             [&] { return log_.size() >= count; });
+    if (!base::isMainThread()) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(realTimeLimit),
+                                 [&] { return log_.size() >= count; });
+    }
+    const double deadline = base::RealClock().now() + realTimeLimit;
+    for (;;) {
+        if (requestCount() >= count) return true;
+        const double left = deadline - base::RealClock().now();
+        if (left <= 0) return false;
+        // Short slices: the request is recorded on the server's thread, which no descriptor here tells of.
+        base::RunLoop::main().pollSources(std::min(left, 0.002));
+    }
 }
 
 void FakeHttpServer::clearLog() {

@@ -105,7 +105,9 @@ class FakeHttpServer {
     std::optional<RecordedRequest> lastRequest() const;
     std::size_t requestCount() const;
     // Blocks until `count` requests arrived or `realTimeLimit` seconds passed,
-    // without turning the run loop. Returns whether they arrived.
+    // without turning the run loop: on the main thread only the client's
+    // transfers move on (they run there), no task, timer or completion.
+    // Returns whether they arrived.
     bool waitForRequests(std::size_t count, double realTimeLimit = kPatience) const;
     void clearLog();
 

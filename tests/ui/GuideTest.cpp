@@ -97,6 +97,28 @@ TEST_F(GuideTest, PagingThroughNeverClosesOnlyADragBeyondTheLastPictureDoes) {
     EXPECT_EQ(taps_, 1);
 }
 
+// Only the shown page is drawn for the first frame; its neighbours are drawn
+// once the pictures move, and pages a page or more away are let go.
+TEST_F(GuideTest, PagesAreDrawnOnlyNearTheShownOne) {
+    TamvoLaunchGuideVC::showGuideView();
+    host_->settle();
+    const auto drawn = [this] {
+        std::string marks;
+        for (int page = 1; page <= TamvoLaunchGuide::kPageCount; ++page)
+            marks += guide().isPageDrawn(page) ? 'x' : '.';
+        return marks;
+    };
+    EXPECT_EQ(drawn(), "x....");
+    swipe(kit::SwipeLeft);
+    EXPECT_EQ(drawn(), "xxx..");
+    swipe(kit::SwipeLeft);
+    swipe(kit::SwipeLeft);
+    EXPECT_EQ(guide().pageControl()->currentPage(), 3);
+    EXPECT_EQ(drawn(), "..xxx");
+    swipe(kit::SwipeRight);
+    EXPECT_EQ(drawn(), ".xxx.");
+}
+
 TEST_F(GuideTest, ShowingAgainWhileOpenKeepsOneGuide) {
     TamvoLaunchGuideVC::showGuideView();
     host_->settle();

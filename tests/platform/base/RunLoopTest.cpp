@@ -1,3 +1,6 @@
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -62,6 +65,40 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadWaitsForTheRunLoopTurn) {
     while (!posted) std::this_thread::yield();
     EXPECT_FALSE(ran);  // posted, but the run loop has not turned yet
     EXPECT_TRUE(runUntil([&] { return ran; }));
+}
+
+// Descriptors and real-time alarms move the loop whatever its clock: a pipe
+// written from another thread runs its handler on the main thread, an alarm
+// due in real time runs though the manual clock stands still (a later one of
+// the same owner replaces it), and neither runs once dropped.
+TEST_F(RunLoopTest, WatchedDescriptorsAndRealTimeAlarmsRunOnTheMainThread) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    auto& loop = RunLoop::main();
+    std::vector<std::string> heard;
+    loop.watchFd(pipeFds[0], POLLIN, [&](short revents) {
+        char byte = 0;
+        heard.push_back((revents & POLLIN) && ::read(pipeFds[0], &byte, 1) == 1 && isMainThread()
+                            ? std::string("read ") + byte
+                            : "woken without a byte");
+    });
+    int owner = 0;
+    loop.setRealTimeAlarm(&owner, RealClock().now() + 3600, [&] { heard.push_back("replaced alarm"); });
+    loop.setRealTimeAlarm(&owner, RealClock().now() - 1, [&] { heard.push_back("alarm"); });
+    std::thread writer([&] { EXPECT_EQ(::write(pipeFds[1], "a", 1), 1); });
+    writer.join();
+    ASSERT_TRUE(runUntil([&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"read a", "alarm"}));
+    EXPECT_EQ(clock().now(), 1000.0);
+
+    loop.unwatchFd(pipeFds[0]);
+    loop.setRealTimeAlarm(&owner, RealClock().now() - 1, [&] { heard.push_back("cancelled alarm"); });
+    loop.cancelRealTimeAlarm(&owner);
+    ASSERT_EQ(::write(pipeFds[1], "b", 1), 1);
+    loop.runOnce();
+    EXPECT_EQ(heard.size(), 2u);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
 
 TEST_F(RunLoopTest, MainQueueIsFifo) {

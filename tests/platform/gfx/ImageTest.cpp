@@ -7,8 +7,10 @@
 
 #include "GfxTestSupport.h"
 #include "base/Folders.h"
+#include "base/MemoryWarning.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
+#include "gfx/ImageCache.h"
 #include "gfx/TextLayout.h"
 #include "support/TestFixture.h"
 
@@ -97,6 +99,47 @@ TEST_F(ImageTest, NamedImagesPreferDoubleScaleThenPlainThenSvg) {
     }
     // Kept: the same object comes back.
     EXPECT_EQ(Image::named("both.png"), Image::named("both.png"));
+}
+
+// The named cache holds pictures up to its byte cap and drops the one used
+// least recently; a picture it dropped still draws for whoever holds it, a
+// picture larger than the cap is not kept, and a memory warning empties it.
+TEST_F(ImageTest, NamedCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
+    const auto images = useOwnResources();
+    writeFile(images / "red.png", solidPng({10, 10}, 1, Color::red()));
+    writeFile(images / "green.png", solidPng({10, 10}, 1, Color::green()));
+    writeFile(images / "blue.png", solidPng({10, 10}, 1, Color::blue()));
+    writeFile(images / "large.png", solidPng({40, 40}, 1, Color::black()));
+    auto& cache = Image::namedCache();
+    const std::size_t usualLimit = cache.byteLimit();
+    cache.setByteLimit(2 * 10 * 10 * 4);  // two of the 10×10 pictures
+
+    const auto red = Image::named("red.png", 1);
+    const auto green = Image::named("green.png", 1);
+    EXPECT_EQ(Image::named("red.png", 1), red);  // red is now the more recent
+    Image::named("blue.png", 1);
+    EXPECT_TRUE(cache.contains("red.png@1"));
+    EXPECT_FALSE(cache.contains("green.png@1"));
+    EXPECT_TRUE(cache.contains("blue.png@1"));
+    EXPECT_EQ(cache.byteCount(), 2u * imageBytes(*red));
+
+    // Dropped, yet whoever shows it still has every pixel; asked again, it is read anew.
+    Bitmap canvas({10, 10}, 1);
+    canvas.context().drawImage(*green, {0, 0, 10, 10});
+    EXPECT_TRUE(near(probe(*canvas.image(), 5, 5), Color::green(), 0.01));
+    const auto greenAgain = Image::named("green.png", 1);
+    EXPECT_NE(greenAgain, green);
+    EXPECT_TRUE(near(probe(*greenAgain, 5, 5), Color::green(), 0.01));
+    EXPECT_FALSE(cache.contains("red.png@1"));
+
+    EXPECT_FALSE(Image::named("large.png", 1)->isPlaceholder());
+    EXPECT_FALSE(cache.contains("large.png@1"));
+    EXPECT_LE(cache.byteCount(), cache.byteLimit());
+
+    base::receiveMemoryWarning();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.byteCount(), 0u);
+    cache.setByteLimit(usualLimit);
 }
 
 TEST_F(ImageTest, OurIconsDrawFromTheirSvg) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "base/MemoryWarning.h"
 
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
@@ -26,6 +29,12 @@ using testing_support::FakeReply;
 
 FakeReply png() {
     gfx::Bitmap bitmap({8, 8}, 1);
+    return FakeReply{200, bitmap.pngData(), "image/png", {}};
+}
+
+FakeReply solidPng(const gfx::Color& colour) {
+    gfx::Bitmap bitmap({8, 8}, 1);
+    bitmap.context().fillRect({0, 0, 8, 8}, colour);
     return FakeReply{200, bitmap.pngData(), "image/png", {}};
 }
 
@@ -152,6 +161,57 @@ TEST_F(LowPriorityDownloadTest, ScrollViewDestroyedMidDragHoldsNothing) {
     EXPECT_FALSE(kit::ScrollActivity::isScrolling());
     EXPECT_TRUE(runUntil([&] { return arrived; }));
     liftFinger();
+}
+
+// The memory cache keeps to its byte cap by dropping the picture used least
+// recently; a view that shows a dropped picture still draws it, and a memory
+// warning empties the cache.
+TEST_F(LowPriorityDownloadTest, MemoryCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
+    const struct {
+        std::string path;
+        gfx::Color colour;
+    } pictures[] = {{"/red.png", gfx::Color::red()},
+                    {"/green.png", gfx::Color::green()},
+                    {"/blue.png", gfx::Color::blue()}};
+    auto& memory = downloader().memoryCache();
+    const std::size_t usualLimit = memory.byteLimit();
+    memory.setByteLimit(2 * 8 * 8 * 4);  // two of the 8×8 pictures
+
+    std::vector<std::shared_ptr<kit::RemoteImageView>> cells;
+    for (const auto& picture : pictures) {
+        server.reply("GET", picture.path, solidPng(picture.colour));
+        auto cell = std::make_shared<kit::RemoteImageView>(gfx::Rect{double(cells.size()) * 60, 100, 40, 40});
+        window->addSubview(cell);
+        cell->setImageURL(server.url(picture.path));
+        ASSERT_TRUE(runUntil([&] { return !cell->isLoading(); })) << picture.path;
+        cells.push_back(cell);
+        // Red is looked at again before blue arrives, so green is the oldest then.
+        if (picture.path == "/green.png") EXPECT_TRUE(downloader().cachedImage(server.url("/red.png")));
+    }
+    EXPECT_TRUE(memory.contains(server.url("/red.png")));
+    EXPECT_FALSE(memory.contains(server.url("/green.png")));
+    EXPECT_TRUE(memory.contains(server.url("/blue.png")));
+    EXPECT_LE(memory.byteCount(), memory.byteLimit());
+
+    host->settle();
+    const auto path = tempDir() / "cells.png";
+    ASSERT_TRUE(host->renderWindow(*window, path));
+    auto shot = gfx::Image::fromFile(path);
+    ASSERT_TRUE(shot);
+    const double scale = shot->pixelWidth() / window->bounds().size.width;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(pictures[i].path);
+        const gfx::Point centre = host::HeadlessHost::screenCenter(*cells[i]);
+        const gfx::Color drawn = shot->pixel(int(centre.x * scale), int(centre.y * scale));
+        EXPECT_NEAR(drawn.r, pictures[i].colour.r, 0.05);
+        EXPECT_NEAR(drawn.g, pictures[i].colour.g, 0.05);
+        EXPECT_NEAR(drawn.b, pictures[i].colour.b, 0.05);
+    }
+
+    base::receiveMemoryWarning();
+    EXPECT_EQ(memory.count(), 0u);
+    EXPECT_EQ(memory.byteCount(), 0u);
+    memory.setByteLimit(usualLimit);
 }
 
 }  // namespace

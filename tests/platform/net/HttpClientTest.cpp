@@ -115,22 +115,35 @@ TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
     EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 }
 
+// Transfers reuse their handles: a GET after a POST carries nothing of it,
+// and a changed device description reaches the very next request.
 TEST_F(HttpClientTest, EveryRequestCarriesTheDefaultHeaders) {
     server().reply("GET", "/api/a.action", FakeReply::json("{}"));
     server().reply("POST", "/api/b.action", FakeReply::json("{}"));
     HttpClient client(server().url("/api"));
-    getAndWait(client, "a.action");
     std::optional<Response> posted;
     client.post("b.action", {{"k", "v"}}, [&](const Response& r) { posted = r; });
     ASSERT_TRUE(waitFor(posted));
+    getAndWait(client, "a.action");
+    setDeviceInfo({"TamvoShop", "2.2", "aarch64", "Linux", "6.6", 3.0});
+    getAndWait(client, "a.action");
 
+    const std::string agents[] = {"TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
+                                  "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
+                                  "TamvoShop/2.2 (aarch64; Linux 6.6; Scale/3.00)"};
     auto requests = server().requests();
-    ASSERT_EQ(requests.size(), 2u);
-    for (const auto& request : requests) {
-        SCOPED_TRACE(request.method);
-        EXPECT_EQ(request.header("User-Agent"), "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)");
-        EXPECT_EQ(request.header("Accept-Language"), acceptLanguage());
+    ASSERT_EQ(requests.size(), 3u);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(requests[i].method + " " + std::to_string(i));
+        EXPECT_EQ(requests[i].header("User-Agent"), agents[i]);
+        EXPECT_EQ(requests[i].header("Accept-Language"), acceptLanguage());
         EXPECT_FALSE(acceptLanguage().empty());
+    }
+    EXPECT_EQ(requests[0].body, "k=v");
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].method, "GET");
+        EXPECT_EQ(requests[i].header("Content-Type"), "");
+        EXPECT_EQ(requests[i].body, "");
     }
 }
 

@@ -1,0 +1,57 @@
+#include "gfx/ImageCache.h"
+
+#include <cairo.h>
+
+#include "gfx/Image.h"
+
+namespace gfx {
+
+std::size_t imageBytes(const Image& image) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(image.surface())) *
+           static_cast<std::size_t>(image.pixelHeight());
+}
+
+std::shared_ptr<const Image> ImageCache::find(const std::string& key) {
+    auto found = index_.find(key);
+    if (found == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, found->second);
+    return found->second->image;
+}
+
+void ImageCache::insert(const std::string& key, std::shared_ptr<const Image> image) {
+    remove(key);
+    if (!image) return;
+    const std::size_t bytes = imageBytes(*image);
+    if (bytes > byteLimit_) return;
+    order_.push_front({key, std::move(image), bytes});
+    index_[key] = order_.begin();
+    bytes_ += bytes;
+    trim();
+}
+
+void ImageCache::remove(const std::string& key) {
+    if (auto found = index_.find(key); found != index_.end()) erase(found->second);
+}
+
+void ImageCache::clear() {
+    index_.clear();
+    order_.clear();
+    bytes_ = 0;
+}
+
+void ImageCache::setByteLimit(std::size_t bytes) {
+    byteLimit_ = bytes;
+    trim();
+}
+
+void ImageCache::erase(std::list<Entry>::iterator entry) {
+    bytes_ -= entry->bytes;
+    index_.erase(entry->key);
+    order_.erase(entry);
+}
+
+void ImageCache::trim() {
+    while (bytes_ > byteLimit_ && !order_.empty()) erase(std::prev(order_.end()));
+}
+
+}  // namespace gfx

@@ -1,0 +1,54 @@
+#pragma once
+// Decoded pictures by key, capped by the bytes of their pixels: the least
+// recently used go first. A view that shows a picture holds it, so a picture
+// dropped here still draws; only the next lookup decodes it again. A picture
+// larger than the whole cap is not kept. Main thread only.
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace gfx {
+
+class Image;
+
+// The bytes a decoded picture holds in memory.
+std::size_t imageBytes(const Image& image);
+
+class ImageCache {
+  public:
+    explicit ImageCache(std::size_t byteLimit) : byteLimit_(byteLimit) {}
+
+    // Marks the picture used most recently; nullptr when it is not kept.
+    std::shared_ptr<const Image> find(const std::string& key);
+    // Keeps (or replaces) the picture, then drops the least recently used
+    // until the cache is within its cap.
+    void insert(const std::string& key, std::shared_ptr<const Image> image);
+    void remove(const std::string& key);
+    void clear();
+
+    bool contains(const std::string& key) const { return index_.count(key) > 0; }
+    std::size_t count() const { return index_.size(); }
+    std::size_t byteCount() const { return bytes_; }
+    std::size_t byteLimit() const { return byteLimit_; }
+    void setByteLimit(std::size_t bytes);
+
+  private:
+    struct Entry {
+        std::string key;
+        std::shared_ptr<const Image> image;
+        std::size_t bytes = 0;
+    };
+    void erase(std::list<Entry>::iterator entry);
+    void trim();
+
+    std::size_t byteLimit_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> order_;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+}  // namespace gfx

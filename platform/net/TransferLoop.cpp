@@ -1,0 +1,186 @@
+#include "net/TransferLoop.h"
+
+#include <curl/curl.h>
+#include <poll.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "net/CookieJar.h"
+#include "net/CurlTransfer.h"
+
+namespace net {
+
+namespace {
+
+// Spare easy handles kept between requests: enough for the requests a
+// screen sends at once.
+constexpr std::size_t kSpareHandles = 8;
+
+int curlEventsOf(short revents) {
+    int events = 0;
+    if (revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
+    if (revents & POLLOUT) events |= CURL_CSELECT_OUT;
+    if (revents & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
+    return events;
+}
+
+}  // namespace
+
+struct TransferLoop::Impl {
+    struct Active {
+        std::unique_ptr<CurlTransfer> transfer;
+        Finished finished;
+    };
+
+    CURLM* multi = nullptr;
+    EasyHandlePool handles{kSpareHandles};
+    std::map<TransferId, Active> active;
+    std::map<CURL*, TransferId> idOfHandle;
+    TransferId nextId = 1;
+    // Inside curl_multi_socket_action a handle must not leave the multi
+    // handle; cancels asked for meanwhile wait until it returned.
+    bool acting = false;
+    std::vector<TransferId> cancelLater;
+
+    void remove(std::map<TransferId, Active>::iterator it) {
+        CURL* easy = it->second.transfer->handle();
+        curl_multi_remove_handle(multi, easy);
+        idOfHandle.erase(easy);
+        active.erase(it);
+        handles.give(easy);
+    }
+
+    void cancel(TransferId id) {
+        if (acting) {
+            cancelLater.push_back(id);
+            return;
+        }
+        if (auto it = active.find(id); it != active.end()) remove(it);
+    }
+
+    // Lets libcurl move its transfers on after `socket` became ready (or
+    // its timer fell due), then hands on every transfer that ended.
+    void act(curl_socket_t socket, int events) {
+        int running = 0;
+        acting = true;
+        curl_multi_socket_action(multi, socket, events, &running);
+        acting = false;
+        finishDone();
+        for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
+    }
+
+    void finishDone() {
+        std::vector<std::pair<Finished, Response>> done;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto idIt = idOfHandle.find(message->easy_handle);
+            if (idIt == idOfHandle.end()) continue;
+            auto it = active.find(idIt->second);
+            Response response = it->second.transfer->finish(message->data.result);
+            done.emplace_back(std::move(it->second.finished), std::move(response));
+            remove(it);
+        }
+        for (auto& [finished, response] : done) {
+            if (response.error) base::log("net: transfer failed: {}", response.error->detail);
+            finished(std::move(response));
+        }
+    }
+
+    // libcurl tells which of its sockets to wait on, and for what.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        auto& loop = base::RunLoop::main();
+        if (what == CURL_POLL_REMOVE) {
+            loop.unwatchFd(socket);
+            return 0;
+        }
+        short events = 0;
+        if (what & CURL_POLL_IN) events |= POLLIN;
+        if (what & CURL_POLL_OUT) events |= POLLOUT;
+        auto* impl = static_cast<Impl*>(self);
+        loop.watchFd(socket, events, [impl, socket](short revents) {
+            impl->act(socket, curlEventsOf(revents));
+            // A descriptor closed behind libcurl's back would poll invalid for ever.
+            if (revents & POLLNVAL) base::RunLoop::main().unwatchFd(socket);
+        });
+        return 0;
+    }
+
+    // libcurl's one timer: connection and transfer time-outs, retries, and
+    // new transfers, which it starts from the timer.
+    static int onTimer(CURLM*, long timeoutMs, void* self) {
+        auto* impl = static_cast<Impl*>(self);
+        auto& loop = base::RunLoop::main();
+        if (timeoutMs < 0) {
+            loop.cancelRealTimeAlarm(impl);
+            return 0;
+        }
+        const double date = base::RealClock().now() + static_cast<double>(timeoutMs) / 1000.0;
+        loop.setRealTimeAlarm(impl, date, [impl] { impl->act(CURL_SOCKET_TIMEOUT, 0); });
+        return 0;
+    }
+};
+
+TransferLoop& TransferLoop::shared() {
+    // Never destroyed: clients that outlive the statics at exit (a picture
+    // view's downloader, say) still cancel through it.
+    static auto* loop = new TransferLoop;
+    return *loop;
+}
+
+TransferLoop::TransferLoop() : impl_(std::make_unique<Impl>()) {
+    // Made first so they outlive this loop at exit.
+    base::RunLoop::main();
+    base::mainQueue();
+    CookieJar::shared();
+    ensureCurlInitialized();
+    impl_->multi = curl_multi_init();
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_.get());
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_.get());
+}
+
+TransferLoop::~TransferLoop() {
+    while (!impl_->active.empty()) impl_->remove(impl_->active.begin());
+    curl_multi_cleanup(impl_->multi);
+    base::RunLoop::main().cancelRealTimeAlarm(impl_.get());
+}
+
+TransferLoop::TransferId TransferLoop::start(const Request& request, double timeoutSeconds, Finished finished) {
+    auto& impl = *impl_;
+    const TransferId id = impl.nextId++;
+    CURL* easy = impl.handles.take();
+    auto transfer = std::make_unique<CurlTransfer>(easy, request, timeoutSeconds);
+    CURLMcode added = easy ? curl_multi_add_handle(impl.multi, easy) : CURLM_OUT_OF_MEMORY;
+    if (added != CURLM_OK) {
+        impl.handles.give(easy);
+        Response failed;
+        failed.error = Error::withCode(kErrorUnknown, curl_multi_strerror(added));
+        base::log("net: transfer failed: {}", failed.error->detail);
+        finished(std::move(failed));
+        return id;
+    }
+    impl.idOfHandle[easy] = id;
+    impl.active.emplace(id, Impl::Active{std::move(transfer), std::move(finished)});
+    if (!impl.acting) {
+        impl.act(CURL_SOCKET_TIMEOUT, 0);
+        // A connection to a near server is up at once: moving the transfers
+        // on until they wait for the network puts the request on the wire
+        // now, not a turn later (a server may drop a connection that stays
+        // silent for a few milliseconds).
+        for (int round = 0; round < 4 && base::RunLoop::main().pollSources(0); ++round) {
+        }
+    }
+    return id;
+}
+
+void TransferLoop::cancel(TransferId id) {
+    impl_->cancel(id);
+}
+
+}  // namespace net

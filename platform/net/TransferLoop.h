@@ -1,0 +1,43 @@
+#pragma once
+// Runs every client's transfers on the main thread, over one libcurl multi
+// handle (so connections are reused across clients): the main run loop
+// polls the transfers' sockets and wakes for libcurl's timer, and libcurl
+// moves them on from there, so a request starts and ends without a thread
+// hand-off. Time-outs are libcurl's own, in real time, whatever clock the
+// run loop runs on. Main thread only; only this library includes it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "net/Response.h"
+
+namespace net {
+
+struct Request;
+
+class TransferLoop {
+  public:
+    using TransferId = std::uint64_t;
+    // Runs on the main thread once the transfer ended, possibly inside a
+    // later start() or a turn of the run loop; callers post onwards to the
+    // main queue.
+    using Finished = std::function<void(Response)>;
+
+    static TransferLoop& shared();
+
+    TransferId start(const Request& request, double timeoutSeconds, Finished finished);
+    // Stops a transfer that has not finished; its callback never runs.
+    void cancel(TransferId id);
+
+    ~TransferLoop();
+    TransferLoop(const TransferLoop&) = delete;
+    TransferLoop& operator=(const TransferLoop&) = delete;
+
+  private:
+    TransferLoop();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace net
