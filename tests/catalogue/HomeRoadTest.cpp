@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CatalogueRoadParts.h"
 #include "RecordingGoodsDetail.h"
 #include "account/TamvoSignView.h"
 #include "base/Folders.h"
@@ -35,31 +36,9 @@ namespace {
 
 using catalogue_test::RecordingGoodsDetail;
 
-// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
-std::vector<std::string> pageViews() {
-    std::vector<std::string> events;
-    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
-    for (std::string line; std::getline(file, line);) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
-    }
-    return events;
-}
-
-bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
-    return std::find(events.begin(), events.end(), event) != events.end();
-}
-
-// The first controller of `type` under `controller`, depth first.
-template <class T>
-std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers()) {
-        if (auto found = findController<T>(child)) return found;
-    }
-    return nullptr;
-}
+using catalogue_test::findController;
+using catalogue_test::hasEvent;
+using catalogue_test::pageViews;
 
 class HomeRoadTest : public testing_support::ScreenRoadTest {
   protected:

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CatalogueRoadParts.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "base/Folders.h"
 #include "catalogue/KQSegment.h"
@@ -40,35 +41,13 @@ namespace products_road_test {
 
 namespace {
 
-// The first controller of `type` under `controller`, depth first.
-template <class T>
-std::shared_ptr<T> findScreen(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers()) {
-        if (auto found = findScreen<T>(child)) return found;
-    }
-    return nullptr;
-}
-
 double priceOf(const base::json::Json& goods) {
     return std::stod(base::json::stringValue(goods, "price"));
 }
 
-// The page views the usage analytics wrote, as "begin PAGE" and "end PAGE".
-std::vector<std::string> pageViews() {
-    std::vector<std::string> events;
-    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
-    for (std::string line; std::getline(file, line);) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
-    }
-    return events;
-}
-
-bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
-    return std::find(events.begin(), events.end(), event) != events.end();
-}
+using catalogue_test::findController;
+using catalogue_test::hasEvent;
+using catalogue_test::pageViews;
 
 std::vector<std::string> namesOf(const GoodsList& list) {
     std::vector<std::string> names;
@@ -86,10 +65,10 @@ class ProductsRoadTest : public testing_support::ScreenRoadTest {
         return tab && host().tap(*tab) && idle();
     }
     std::shared_ptr<TamvoProductVC_iPhone> phoneCategories() const {
-        return findScreen<TamvoProductVC_iPhone>(root());
+        return findController<TamvoProductVC_iPhone>(root());
     }
     std::shared_ptr<TamvoProductVC_iPad> tabletProducts() const {
-        return findScreen<TamvoProductVC_iPad>(root());
+        return findController<TamvoProductVC_iPad>(root());
     }
     kit::NavigationController& phoneStack() const { return *phoneCategories()->navigationController(); }
 
@@ -324,7 +303,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_TRUE(allNamed(list->list(), "星河"));
     } else {
         // The root's search bar, from the home tab: the products tab in keyword mode.
-        auto main = findScreen<TamvoMainViewController_iPad>(root());
+        auto main = findController<TamvoMainViewController_iPad>(root());
         ASSERT_TRUE(main);
         ASSERT_TRUE(host().tap(*main->searchBar()));
         ASSERT_TRUE(host().typeText("蓝鲸"));

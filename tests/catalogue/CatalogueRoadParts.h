@@ -1,0 +1,45 @@
+#pragma once
+// What the catalogue's roads look up: screens under a root, and the page
+// views the usage analytics wrote.
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Folders.h"
+#include "kit/ViewController.h"
+#include "sys/Analytics.h"
+
+namespace catalogue_test {
+
+// The first controller of `type` under `controller`, depth first.
+template <class T>
+std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers()) {
+        if (auto found = findController<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+// Every event written so far, as "begin PAGE" and "end PAGE".
+inline std::vector<std::string> pageViews() {
+    std::vector<std::string> events;
+    std::ifstream file(base::cachesDir() / sys::Analytics::fileName());
+    for (std::string line; std::getline(file, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) events.push_back(event.value("event", "") + " " + event.value("page", ""));
+    }
+    return events;
+}
+
+inline bool hasEvent(const std::vector<std::string>& events, const std::string& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+}  // namespace catalogue_test
