@@ -54,6 +54,7 @@ bool runOnce(const std::string& idiom, const std::filesystem::path& home) {
 }
 
 void startUp(benchmark::State& state, const std::string& idiom, bool firstStart) {
+    BenchServer::shared();  // seeded before the clock runs
     const auto home = std::filesystem::temp_directory_path() /
                       ("tamvo-bench-home-" + std::to_string(::getpid()) + "-" + idiom);
     std::error_code ignored;

@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "gfx/Image.h"
+#include "gfx/PixelMemory.h"
 
 namespace gfx {
 
@@ -35,7 +36,7 @@ Bitmap::Bitmap(Size size, double scale)
         base::log("Bitmap of {} x {} points is too large to draw", size_.width, size_.height);
         width = height = 1;
     }
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface_ = newPixelSurface(width, height);
     context_ = std::make_unique<Context>(surface_, scale_);
 }
 
@@ -53,7 +54,7 @@ int Bitmap::pixelHeight() const {
 }
 
 std::shared_ptr<const Image> Bitmap::image() const {
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
+    cairo_surface_t* copy = newPixelSurface(pixelWidth(), pixelHeight());
     cairo_t* cr = cairo_create(copy);
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "base/MemoryWarning.h"
 #include "gfx/ImageCache.h"
+#include "gfx/PixelMemory.h"
 
 namespace gfx {
 
@@ -33,7 +34,7 @@ struct PixbufDeleter {
 using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufDeleter>;
 
 cairo_surface_t* newSurface(int width, int height) {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+    return newPixelSurface(width, height);
 }
 
 bool usable(cairo_surface_t* surface) {
