@@ -129,6 +129,10 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
 
 void paintImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha) {
     const Rect dst = rect.standardized();
+    if (image.isDrawing() && !image.capInsets()) {
+        image.drawInto(cr, dst, alpha);
+        return;
+    }
     if (!image.capInsets()) {
         paintSlice(cr, image.surface(), {0, 0, double(image.pixelWidth()), double(image.pixelHeight())}, dst,
                    alpha);

@@ -104,6 +104,59 @@ std::shared_ptr<const Image> adopt(cairo_surface_t* surface, double scale) {
     return image;
 }
 
+// Pictures whose pixels would take this much are kept as their drawing.
+constexpr std::size_t kDrawingFrom = 1u << 20;
+
+int drawingPixels(double points, double scale) {
+    return std::max(1, static_cast<int>(std::ceil(points * scale)));
+}
+
+}  // namespace
+
+// A parsed SVG and the size it was drawn for, in points.
+struct SvgDrawing {
+    SvgDrawing(RsvgHandle* handle, double width, double height, std::size_t sourceBytes)
+        : handle(handle), width(width), height(height), sourceBytes(sourceBytes) {}
+    ~SvgDrawing() { g_object_unref(handle); }
+    SvgDrawing(const SvgDrawing&) = delete;
+    SvgDrawing& operator=(const SvgDrawing&) = delete;
+
+    // Draws the document over (0, 0, width, height) of `cr`'s user space.
+    bool draw(cairo_t* cr) const {
+        const RsvgRectangle viewport{0, 0, width, height};
+        GError* error = nullptr;
+        const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        if (!drawn) base::log("SVG could not be drawn: {}", error ? error->message : "?");
+        g_clear_error(&error);
+        return drawn;
+    }
+
+    // The pixels at `scale`; nullptr when they cannot be made.
+    cairo_surface_t* rasterise(double scale) const {
+        cairo_surface_t* surface = newSurface(drawingPixels(width, scale), drawingPixels(height, scale));
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        const bool drawn = draw(cr);
+        cairo_destroy(cr);
+        if (!drawn || !usable(surface)) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        return surface;
+    }
+
+    RsvgHandle* handle;
+    double width, height;
+    std::size_t sourceBytes;
+};
+
+std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale) {
+    const Size size{drawingPixels(drawing->width, scale) / scale, drawingPixels(drawing->height, scale) / scale};
+    return std::shared_ptr<const Image>(new Image(std::move(drawing), size, scale));
+}
+
+namespace {
+
 std::shared_ptr<const Image> renderSvg(std::string_view bytes, double scale) {
     GError* error = nullptr;
     RsvgHandle* handle =
@@ -126,21 +179,10 @@ std::shared_ptr<const Image> renderSvg(std::string_view bytes, double scale) {
         g_object_unref(handle);
         return nullptr;
     }
-    cairo_surface_t* surface =
-        newSurface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    const RsvgRectangle viewport{0, 0, width, height};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    g_object_unref(handle);
-    if (!drawn || !usable(surface)) {
-        base::log("SVG could not be drawn: {}", error ? error->message : "?");
-        g_clear_error(&error);
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return adopt(surface, scale);
+    auto drawing = std::make_shared<const SvgDrawing>(handle, width, height, bytes.size());
+    const std::size_t pixelBytes = 4u * std::size_t(drawingPixels(width, scale)) * std::size_t(drawingPixels(height, scale));
+    if (pixelBytes >= kDrawingFrom) return keepDrawing(std::move(drawing), scale);
+    return adopt(drawing->rasterise(scale), scale);
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -184,23 +226,64 @@ Image::Image(cairo_surface_t* surface, double scale)
              cairo_image_surface_get_height(surface_) / scale_};
 }
 
+Image::Image(std::shared_ptr<const SvgDrawing> drawing, Size size, double scale)
+    : drawing_(std::move(drawing)), scale_(scale), size_(size) {}
+
 Image::~Image() {
-    cairo_surface_destroy(surface_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+cairo_surface_t* Image::surface() const {
+    if (drawing_) {
+        std::call_once(rasterised_, [this] {
+            surface_ = drawing_->rasterise(scale_);
+            // Pixels that cannot be made read as clear rather than as nothing.
+            if (!surface_) surface_ = newSurface(pixelWidth(), pixelHeight());
+        });
+    }
+    return surface_;
+}
+
+void Image::drawInto(cairo_t* cr, const Rect& rect, double alpha) const {
+    if (rect.width() <= 0 || rect.height() <= 0 || alpha <= 0 || !drawing_) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cr);
+    if (alpha < 1) cairo_push_group(cr);
+    cairo_save(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    // Stretched as its pixels would be.
+    cairo_scale(cr, rect.width() / size_.width, rect.height() / size_.height);
+    drawing_->draw(cr);
+    cairo_restore(cr);
+    if (alpha < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+std::size_t Image::byteCost() const {
+    // A drawing weighs about its source until its pixels are asked for.
+    if (drawing_ && !surface_) return drawing_->sourceBytes;
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
+           static_cast<std::size_t>(pixelHeight());
 }
 
 int Image::pixelWidth() const {
-    return cairo_image_surface_get_width(surface_);
+    return drawing_ ? drawingPixels(drawing_->width, scale_) : cairo_image_surface_get_width(surface_);
 }
 
 int Image::pixelHeight() const {
-    return cairo_image_surface_get_height(surface_);
+    return drawing_ ? drawingPixels(drawing_->height, scale_) : cairo_image_surface_get_height(surface_);
 }
 
 Color Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
-    cairo_surface_flush(surface_);
-    const unsigned char* row = cairo_image_surface_get_data(surface_) +
-                               static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* pixels = surface();
+    cairo_surface_flush(pixels);
+    const unsigned char* row = cairo_image_surface_get_data(pixels) +
+                               static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(pixels);
     const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
     const double a = (word >> 24) / 255.0;
     if (a == 0) return Color::clear();
@@ -286,7 +369,7 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
     cairo_surface_t* surface = newSurface(width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
-    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_set_source_surface(cr, this->surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
@@ -295,14 +378,15 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
 }
 
 std::shared_ptr<const Image> Image::stretchable(const EdgeInsets& capInsets) const {
-    auto image = std::make_shared<Image>(surface_, scale_);
+    // Slices are cut from pixels, so a drawing makes its pixels here.
+    auto image = std::make_shared<Image>(surface(), scale_);
     image->capInsets_ = capInsets;
     image->placeholder_ = placeholder_;
     return image;
 }
 
 std::string Image::jpegData(double quality) const {
-    PixbufPtr pixbuf = pixbufFromSurface(surface_, false);
+    PixbufPtr pixbuf = pixbufFromSurface(surface(), false);
     if (!pixbuf) return {};
     const int percent =
         std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
@@ -323,7 +407,7 @@ std::string Image::jpegData(double quality) const {
 }
 
 std::string Image::pngData() const {
-    return pngBytes(surface_);
+    return pngBytes(surface());
 }
 
 std::shared_ptr<const Image> Image::makePlaceholder(double scale) {

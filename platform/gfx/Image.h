@@ -8,9 +8,17 @@
 // Named images come from base::resourcesDir()/images: for "X.png" the first
 // of X@2x.png, X.png and X.svg (drawn at the requested scale). A missing name
 // gives a grey placeholder with a cross and is logged once.
+//
+// An SVG whose pixels would take a megabyte or more (a full-screen page) is
+// kept as its drawing: it is drawn from its vectors wherever it shows, and
+// its pixels are made only when something asks for them (a probe, an
+// encoding, a scaled copy). Nine full-screen pages cost kilobytes, and the
+// first frame that shows one draws it straight into the frame.
 
 #include <filesystem>
+#include <cstddef>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,10 +28,12 @@
 #include "gfx/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace gfx {
 
 class ImageCache;
+struct SvgDrawing;
 
 class Image {
   public:
@@ -51,6 +61,8 @@ class Image {
 
     // Stands in for a named image that is missing.
     bool isPlaceholder() const { return placeholder_; }
+    // Kept as its vectors (see above).
+    bool isDrawing() const { return drawing_ != nullptr; }
     Size size() const { return size_; }
     double scale() const { return scale_; }
     int pixelWidth() const;
@@ -68,12 +80,22 @@ class Image {
     std::string jpegData(double quality) const;
     std::string pngData() const;
 
-    cairo_surface_t* surface() const { return surface_; }
+    // The pixels; a drawing makes them on the first call.
+    cairo_surface_t* surface() const;
+    // Draws the picture stretched over `rect` (in `cr`'s units), from its
+    // vectors when it is a drawing.
+    void drawInto(cairo_t* cr, const Rect& rect, double alpha) const;
+    // What the picture holds in memory, for caches to weigh it.
+    std::size_t byteCost() const;
 
   private:
+    friend std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale);
+    Image(std::shared_ptr<const SvgDrawing> drawing, Size size, double scale);
     static std::shared_ptr<const Image> makePlaceholder(double scale);
 
-    cairo_surface_t* surface_;
+    mutable cairo_surface_t* surface_ = nullptr;
+    mutable std::once_flag rasterised_;
+    std::shared_ptr<const SvgDrawing> drawing_;
     double scale_;
     Size size_;
     std::optional<EdgeInsets> capInsets_;

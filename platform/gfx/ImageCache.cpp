@@ -1,15 +1,8 @@
 #include "gfx/ImageCache.h"
 
-#include <cairo.h>
-
 #include "gfx/Image.h"
 
 namespace gfx {
-
-std::size_t imageBytes(const Image& image) {
-    return static_cast<std::size_t>(cairo_image_surface_get_stride(image.surface())) *
-           static_cast<std::size_t>(image.pixelHeight());
-}
 
 std::shared_ptr<const Image> ImageCache::find(const std::string& key) {
     auto found = index_.find(key);
@@ -21,7 +14,7 @@ std::shared_ptr<const Image> ImageCache::find(const std::string& key) {
 void ImageCache::insert(const std::string& key, std::shared_ptr<const Image> image) {
     remove(key);
     if (!image) return;
-    const std::size_t bytes = imageBytes(*image);
+    const std::size_t bytes = image->byteCost();
     if (bytes > byteLimit_) return;
     order_.push_front({key, std::move(image), bytes});
     index_[key] = order_.begin();

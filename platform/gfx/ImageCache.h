@@ -1,5 +1,5 @@
 #pragma once
-// Decoded pictures by key, capped by the bytes of their pixels: the least
+// Decoded pictures by key, capped by the bytes they hold (Image::byteCost): the least
 // recently used go first. A view that shows a picture holds it, so a picture
 // dropped here still draws; only the next lookup decodes it again. A picture
 // larger than the whole cap is not kept. Main thread only.
@@ -14,9 +14,6 @@
 namespace gfx {
 
 class Image;
-
-// The bytes a decoded picture holds in memory.
-std::size_t imageBytes(const Image& image);
 
 class ImageCache {
   public:

@@ -174,6 +174,39 @@ void placeAndDraw(View& view, gfx::Context& ctx, Extra extra) {
     ctx.restore();
 }
 
+// The frame `ps` gives a view whose superview's bounds origin sits at `origin` on screen.
+gfx::Rect screenFrame(const PresentationState& ps, gfx::Point origin) {
+    return {origin.x + ps.center.x - ps.bounds.size.width / 2, origin.y + ps.center.y - ps.bounds.size.height / 2,
+            ps.bounds.size.width, ps.bounds.size.height};
+}
+
+bool showsWhole(const View& view, const PresentationState& ps) {
+    return !view.isHidden() && ps.alpha >= 1 && ps.transform.isIdentity();
+}
+
+bool paintsOpaquely(const View& view, const PresentationState& ps) {
+    return !ps.backgroundColor.pattern && ps.backgroundColor.a >= 1 && view.cornerRadius() <= 0;
+}
+
+// A window hides what lies under it when it covers the screen with opaque
+// paint: its own background, or the background of a view of it (a root
+// screen's) that covers the screen.
+bool hidesWindowsUnder(Window& window, const gfx::Rect& screen) {
+    const PresentationState ps = window.presentationState();
+    if (!showsWhole(window, ps)) return false;
+    const gfx::Rect frame = screenFrame(ps, {0, 0});
+    if (!frame.contains(screen)) return false;
+    if (paintsOpaquely(window, ps)) return true;
+    const gfx::Point origin{frame.minX() - ps.bounds.origin.x, frame.minY() - ps.bounds.origin.y};
+    for (const auto& subview : window.subviews()) {
+        const PresentationState sub = subview->presentationState();
+        if (showsWhole(*subview, sub) && paintsOpaquely(*subview, sub) &&
+            screenFrame(sub, origin).contains(screen))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Renderer::drawView(View& view, gfx::Context& context) {
@@ -210,8 +243,16 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
 void Renderer::drawScreen(gfx::Context& ctx) {
     Window::layoutAllIfNeeded();
     ctx.fillRect(Screen::main().bounds(), gfx::Color::black());
+    // Windows wholly hidden under another (the launch guide over the tabs)
+    // are not drawn at all.
+    auto windows = Window::windows();
+    for (std::size_t i = windows.size(); i-- > 1;) {
+        if (!hidesWindowsUnder(*windows[i], Screen::main().bounds())) continue;
+        windows.erase(windows.begin(), windows.begin() + std::ptrdiff_t(i));
+        break;
+    }
     bool barDrawn = false;
-    for (auto& window : Window::windows()) {
+    for (auto& window : windows) {
         if (!barDrawn && window->windowLevel() >= windowLevelStatusBar) {
             drawStatusBar(ctx);
             barDrawn = true;

@@ -121,7 +121,7 @@ TEST_F(ImageTest, NamedCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
     EXPECT_TRUE(cache.contains("red.png@1"));
     EXPECT_FALSE(cache.contains("green.png@1"));
     EXPECT_TRUE(cache.contains("blue.png@1"));
-    EXPECT_EQ(cache.byteCount(), 2u * imageBytes(*red));
+    EXPECT_EQ(cache.byteCount(), 2u * red->byteCost());
 
     // Dropped, yet whoever shows it still has every pixel; asked again, it is read anew.
     Bitmap canvas({10, 10}, 1);
@@ -140,6 +140,58 @@ TEST_F(ImageTest, NamedCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
     EXPECT_EQ(cache.count(), 0u);
     EXPECT_EQ(cache.byteCount(), 0u);
     cache.setByteLimit(usualLimit);
+}
+
+// A page-sized SVG is kept as its drawing: it weighs its source, draws from
+// its vectors wherever it shows (stretched, faded), and gives the same pixels
+// as it would have had when they are asked for. Small ones are pixels at once.
+TEST_F(ImageTest, LargeSvgPagesAreKeptAsDrawings) {
+    const auto images = useOwnResources();
+    // 600 x 450 points: 4.3 MB of pixels at scale 2. Orange with a blue square at (100, 100).
+    writeFile(images / "page.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="450">)"
+              R"(<rect width="600" height="450" fill="#ff8000"/><rect x="100" y="100" width="50" height="50" fill="#0000ff"/></svg>)");
+    writeFile(images / "icon.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0000ff"/></svg>)");
+
+    const auto icon = Image::named("icon.png", 2);
+    EXPECT_FALSE(icon->isDrawing());
+    const auto page = Image::named("page.png", 2);
+    ASSERT_TRUE(page->isDrawing());
+    EXPECT_EQ(page->size(), (Size{600, 450}));
+    EXPECT_EQ(page->pixelWidth(), 1200);
+    EXPECT_LT(page->byteCost(), 4096u);
+    EXPECT_TRUE(Image::namedCache().contains("page.png@2"));
+
+    const Color orange = Color::rgb255(0xff, 0x80, 0x00), blue = Color::rgb(0, 0, 1);
+    struct Case {
+        const char* what;
+        Rect rect;
+        double alpha;
+        Point orangeAt, blueAt, clearAt;
+        Color blueSeen;
+    } cases[] = {
+        {"as it is", {0, 0, 600, 450}, 1, {10, 10}, {125, 125}, {-1, -1}, blue},
+        {"stretched", {50, 20, 300, 450}, 1, {55, 25}, {112, 145}, {400, 10}, blue},
+        {"faded", {0, 0, 600, 450}, 0.5, {10, 10}, {125, 125}, {-1, -1}, blue.withAlpha(0.5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap canvas({700, 500}, 2);
+        canvas.context().drawImage(*page, c.rect, c.alpha);
+        const auto drawn = canvas.image();
+        EXPECT_TRUE(near(probe(*drawn, c.orangeAt.x, c.orangeAt.y), orange.withAlpha(c.alpha), 0.02));
+        EXPECT_TRUE(near(probe(*drawn, c.blueAt.x, c.blueAt.y), c.blueSeen, 0.02));
+        if (c.clearAt.x >= 0) EXPECT_EQ(probe(*drawn, c.clearAt.x, c.clearAt.y).a, 0);
+        EXPECT_EQ(probe(*drawn, 650, 480).a, 0);  // beyond the rectangle
+    }
+    EXPECT_FALSE(page->pngData().empty());  // pixels made on request
+    EXPECT_TRUE(near(probe(*page, 125, 125), blue, 0.01));
+    EXPECT_TRUE(near(probe(*page, 599, 449), orange, 0.01));
+    const auto slices = page->stretchable({10, 10, 10, 10});
+    Bitmap sliced({100, 100}, 1);
+    sliced.context().drawImage(*slices, {0, 0, 100, 100});
+    EXPECT_TRUE(near(probe(*sliced.image(), 50, 50), orange, 0.02));
 }
 
 TEST_F(ImageTest, OurIconsDrawFromTheirSvg) {
