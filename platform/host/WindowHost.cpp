@@ -1,7 +1,5 @@
 #include "host/WindowHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "host/HostState.h"
+#include "host/SdlLibrary.h"
 #include "host/StatusBarTouch.h"
 #include "host/WindowScale.h"
 #include "kit/EventDispatcher.h"
@@ -35,40 +34,44 @@ WindowHost::WindowHost(kit::Idiom idiom, std::string title) : title_(std::move(t
 }
 
 WindowHost::~WindowHost() {
-    if (textInput_) SDL_StopTextInput();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl_) {
+        if (textInput_) sdl_->StopTextInput();
+        if (texture_) sdl_->DestroyTexture(texture_);
+        if (renderer_) sdl_->DestroyRenderer(renderer_);
+        if (window_) sdl_->DestroyWindow(window_);
+        if (window_ || renderer_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
+    }
     kit::EventDispatcher::shared().reset();
 }
 
 bool WindowHost::open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        base::log("window host: no display ({})", SDL_GetError());
+    sdl_ = SdlLibrary::load();
+    if (!sdl_) return false;
+    if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        base::log("window host: no display ({})", sdl_->GetError());
         return false;
     }
     const gfx::Size size = kit::Screen::main().bounds().size;
     scale_ = chooseScale();
     frame_ = std::make_unique<gfx::Bitmap>(size, scale_);
     const int w = frame_->pixelWidth(), h = frame_->pixelHeight();
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    window_ = sdl_->CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_) {
-        base::log("window host: cannot open a window ({})", SDL_GetError());
+        base::log("window host: cannot open a window ({})", sdl_->GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_->CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        base::log("window host: cannot draw into the window ({})", SDL_GetError());
+        base::log("window host: cannot draw into the window ({})", sdl_->GetError());
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) {
-        base::log("window host: cannot make a texture ({})", SDL_GetError());
+        base::log("window host: cannot make a texture ({})", sdl_->GetError());
         return false;
     }
-    SDL_StopTextInput();
+    sdl_->StopTextInput();
     return true;
 }
 
@@ -81,8 +84,8 @@ double WindowHost::chooseScale() const {
             setting, kMinimumWindowScale, kMaximumWindowScale);
     }
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        base::log("window host: the display's size is unknown ({}); scale 2", SDL_GetError());
+    if (sdl_->GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        base::log("window host: the display's size is unknown ({}); scale 2", sdl_->GetError());
         return 2;
     }
     return fittingWindowScale(kit::Screen::main().bounds().size, {double(usable.w), double(usable.h)});
@@ -91,7 +94,7 @@ double WindowHost::chooseScale() const {
 gfx::Point WindowHost::toPoints(int x, int y) const {
     // Mouse positions come in window coordinates; the window is the screen at scale_.
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    sdl_->GetWindowSize(window_, &ww, &wh);
     const gfx::Size size = kit::Screen::main().bounds().size;
     const double sx = ww > 0 ? size.width / ww : 1 / scale_, sy = wh > 0 ? size.height / wh : 1 / scale_;
     return {x * sx, y * sy};
@@ -107,9 +110,9 @@ void WindowHost::run() {
         const double next = loop.nextTimerDate();
         if (next >= 0) waitMs = std::clamp(int((next - loop.now()) * 1000), 0, waitMs);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, waitMs)) {
+        if (sdl_->WaitEventTimeout(&event, waitMs)) {
             handle(event);
-            while (!quit_ && SDL_PollEvent(&event)) handle(event);
+            while (!quit_ && sdl_->PollEvent(&event)) handle(event);
         }
         loop.runOnce(0);
         kit::Window::layoutAllIfNeeded();
@@ -186,16 +189,16 @@ void WindowHost::syncTextInput() {
     auto* view = dynamic_cast<kit::View*>(kit::Responder::firstResponder());
     const bool wants = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder()) != nullptr;
     if (wants && !textInput_) {
-        SDL_StartTextInput();
+        sdl_->StartTextInput();
         if (view) {
             // The input method places its candidates under the field.
             const gfx::Rect r = view->convertRect(view->bounds(), nullptr);
             SDL_Rect rect{int(r.origin.x * scale_), int(r.origin.y * scale_), int(r.size.width * scale_),
                           int(r.size.height * scale_)};
-            SDL_SetTextInputRect(&rect);
+            sdl_->SetTextInputRect(&rect);
         }
     } else if (!wants && textInput_) {
-        SDL_StopTextInput();
+        sdl_->StopTextInput();
     }
     textInput_ = wants;
 }
@@ -203,10 +206,10 @@ void WindowHost::syncTextInput() {
 void WindowHost::draw() {
     drawnGeneration_ = kit::View::displayGeneration();
     kit::Renderer::drawScreen(frame_->context());
-    SDL_UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl_->UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
+    sdl_->RenderClear(renderer_);
+    sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_->RenderPresent(renderer_);
     ++frames_;
 }
 

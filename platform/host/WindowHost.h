@@ -29,6 +29,8 @@ class View;
 
 namespace host {
 
+struct SdlLibrary;
+
 class WindowHost {
   public:
     explicit WindowHost(kit::Idiom idiom, std::string title = "Tamvo");
@@ -59,6 +61,7 @@ class WindowHost {
     gfx::Point toPoints(int x, int y) const;
 
     std::string title_;
+    const SdlLibrary* sdl_ = nullptr;  // loaded by open()
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
