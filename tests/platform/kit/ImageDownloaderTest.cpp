@@ -186,7 +186,9 @@ TEST_F(LowPriorityDownloadTest, MemoryCacheDropsTheLeastRecentlyUsedPastItsByteC
         ASSERT_TRUE(runUntil([&] { return !cell->isLoading(); })) << picture.path;
         cells.push_back(cell);
         // Red is looked at again before blue arrives, so green is the oldest then.
-        if (picture.path == "/green.png") EXPECT_TRUE(downloader().cachedImage(server.url("/red.png")));
+        if (picture.path == "/green.png") {
+            EXPECT_TRUE(downloader().imageInMemory(server.url("/red.png")));
+        }
     }
     EXPECT_TRUE(memory.contains(server.url("/red.png")));
     EXPECT_FALSE(memory.contains(server.url("/green.png")));
