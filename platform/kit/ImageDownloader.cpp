@@ -1,7 +1,9 @@
 #include "kit/ImageDownloader.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "base/AtomicFile.h"
 #include "base/Folders.h"
@@ -28,13 +30,22 @@ namespace {
 constexpr std::size_t kDownloadedPicturesBytes = 32u << 20;
 
 // On a worker: the picture kept at `path`; nullptr when there is none or it
-// cannot be read or decoded. Read to its end without asking its size first.
+// cannot be read or decoded (a folder in its place included). Read to its
+// end without asking its size first.
 std::shared_ptr<const gfx::Image> readCachedPicture(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad()) return nullptr;
-    return gfx::Image::fromBytes(bytes);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0 ? gfx::Image::fromBytes(bytes) : nullptr;
+        }
+        bytes.append(buffer, std::size_t(got));
+    }
 }
 
 // On a worker: keeps downloaded bytes for the next start. A caches folder
