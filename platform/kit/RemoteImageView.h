@@ -7,8 +7,8 @@
 //
 // A completion hears how the load ended: the picture (from the memory cache
 // at once, or when it arrives from the disk cache or the network) or null
-// when the URL gave none. A load dropped for
-// another URL, or for the view going away, calls nothing.
+// when the URL gave none. A load dropped for another URL, or for the view
+// going away, calls nothing.
 
 #include <functional>
 #include <memory>
