@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/AtomicFile.h"
@@ -108,6 +109,12 @@ ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion
 bool ImageDownloader::isHeld(const std::string& url) const {
     const auto found = pending_.find(url);
     return found != pending_.end() && found->second.stage == Stage::Held;
+}
+
+std::size_t ImageDownloader::decodesUnderWay() const {
+    return std::size_t(std::ranges::count_if(pending_, [](const auto& entry) {
+        return entry.second.stage == Stage::Reading || entry.second.stage == Stage::Decoding;
+    }));
 }
 
 ImageDownloader::Pending* ImageDownloader::waitingFor(const std::string& url, std::uint64_t job) {

@@ -55,6 +55,9 @@ class ImageDownloader {
     bool isDownloading(const std::string& url) const { return pending_.count(url) > 0; }
     // Waiting for scrolling to end before it starts.
     bool isHeld(const std::string& url) const;
+    // Disk reads and decodes on the global queue that views still wait for;
+    // whoever waits for the network to go quiet waits for these too.
+    std::size_t decodesUnderWay() const;
     std::filesystem::path diskCachePath(const std::string& url) const;
     void clearMemory() { memory_.clear(); }
     gfx::ImageCache& memoryCache() { return memory_; }

@@ -348,6 +348,7 @@ TEST_F(DiskCacheTest, APictureOnDiskIsReadOffTheMainThreadOnceForEveryWaiter) {
     downloader().load(url, hear);
     downloader().load(url, hear, Priority::Low);  // joins the read under way
     EXPECT_TRUE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 1u);
     file.release();
 
     ASSERT_TRUE(runUntil([&] { return heard.size() == 2; }));
@@ -357,6 +358,7 @@ TEST_F(DiskCacheTest, APictureOnDiskIsReadOffTheMainThreadOnceForEveryWaiter) {
     EXPECT_EQ(heard[1], heard[0]) << "decoded twice";
     EXPECT_EQ(downloader().imageInMemory(url), heard[0]);
     EXPECT_FALSE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 0u);
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -370,6 +372,7 @@ TEST_F(DiskCacheTest, ACancelDuringTheReadHearsNothingAndDownloadsNothing) {
     const auto ticket = downloader().load(url, [&heard](auto) { heard = true; });
     downloader().cancel(ticket);
     EXPECT_FALSE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 0u) << "nobody waits for it";
     file.release();
 
     // The read still comes back, and keeps its picture for the next view.
