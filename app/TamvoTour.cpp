@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "host/HeadlessHost.h"
+#include "kit/ImageDownloader.h"
 #include "kit/TabBar.h"
 #include "net/HttpClient.h"
 #include "services/TamvoCommon.h"
@@ -30,8 +31,10 @@ TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
 
 volatile std::sig_atomic_t tourStopRequested = 0;
 
+// No request under way, and no picture being read or decoded for a view.
 bool networkIsQuiet() {
-    return net::HttpClient::requestsUnderWay() == 0 || TamvoTour::stopRequested();
+    return (net::HttpClient::requestsUnderWay() == 0 && kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
+           TamvoTour::stopRequested();
 }
 
 bool hasTourMember() {
@@ -58,7 +61,8 @@ bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
         host.advance(kTourClockStep);
         if (quiet && networkIsQuiet()) return true;
         if (Clock::now() >= deadline) {
-            base::log("{} requests still under way after {} s", net::HttpClient::requestsUnderWay(),
+            base::log("{} requests and {} picture decodes still under way after {} s",
+                      net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
                       realTimeLimit);
             return false;
         }

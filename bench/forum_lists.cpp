@@ -26,6 +26,7 @@
 #include "forum/TamvoForum_iPhone.h"
 #include "host/HeadlessHost.h"
 #include "kit/ClassRegistry.h"
+#include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
@@ -68,7 +69,7 @@ void topUpForumBoard(int board) {
 }
 
 bool forumNetworkQuiet() {
-    return net::HttpClient::requestsUnderWay() == 0;
+    return net::HttpClient::requestsUnderWay() == 0 && kit::ImageDownloader::shared().decodesUnderWay() == 0;
 }
 
 // The community tab of one idiom on the bench server, showing list `index`

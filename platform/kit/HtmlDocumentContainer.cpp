@@ -335,7 +335,7 @@ void HtmlDocumentContainer::load_image(const litehtml::tchar_t* src, const liteh
     const std::string scheme = schemeOf(url);
     if (scheme == "http" || scheme == "https") {
         auto& downloader = ImageDownloader::shared();
-        if (auto cached = downloader.cachedImage(url)) {
+        if (auto cached = downloader.imageInMemory(url)) {
             pictures_[url] = std::move(cached);
             return;
         }

@@ -1,10 +1,15 @@
 #pragma once
 // Pictures by URL: a memory cache (capped by bytes, least recently used out,
 // emptied on a memory warning), a disk cache (caches folder, "images/"),
-// and at most one download per URL however many views wait for it. Waiters
-// hear the picture (nullptr when it could not be fetched or read) later on
-// the main queue; a cancelled waiter hears nothing, and a download nobody
-// waits for any more is stopped. Main thread only.
+// and at most one disk read, download and decode per URL however many views
+// wait for it. Waiters hear the picture (nullptr when it could not be fetched
+// or read) later on the main queue; a cancelled waiter hears nothing, and a
+// download nobody waits for any more is stopped. Main thread only.
+//
+// Reading the disk cache, decoding and writing the disk cache run on the
+// global queue, so a start or a scroll that brings pictures already on disk
+// does not wait for them: the view shows its placeholder for a turn or two.
+// A cache file that cannot be read or decoded is downloaded again.
 //
 // A low-priority download asked for while a scroll view is dragged or
 // decelerates is held, and starts (in the order asked) once scrolling has
@@ -40,15 +45,19 @@ class ImageDownloader {
     ImageDownloader();
     ~ImageDownloader();
 
-    // From memory, else from the disk cache (and then kept in memory); nullptr otherwise.
-    std::shared_ptr<const gfx::Image> cachedImage(const std::string& url);
+    // From memory only (nullptr otherwise), for views that show a kept
+    // picture without a placeholder in between; load() also reads the disk.
+    std::shared_ptr<const gfx::Image> imageInMemory(const std::string& url) { return memory_.find(url); }
     Ticket load(const std::string& url, Completion completion, Priority priority = Priority::Normal);
     void cancel(Ticket ticket);
 
-    // Asked for, held or under way.
+    // Asked for: being read from disk, held, downloaded or decoded.
     bool isDownloading(const std::string& url) const { return pending_.count(url) > 0; }
     // Waiting for scrolling to end before it starts.
     bool isHeld(const std::string& url) const;
+    // Disk reads and decodes on the global queue that views still wait for;
+    // whoever waits for the network to go quiet waits for these too.
+    std::size_t decodesUnderWay() const;
     std::filesystem::path diskCachePath(const std::string& url) const;
     void clearMemory() { memory_.clear(); }
     gfx::ImageCache& memoryCache() { return memory_; }
@@ -56,14 +65,26 @@ class ImageDownloader {
     void reset();
 
   private:
+    enum class Stage { Reading, Held, Downloading, Decoding };
     struct Pending {
-        std::uint64_t request = 0;
-        bool started = false;
+        Stage stage = Stage::Reading;
+        std::uint64_t job = 0;      // the disk read or decode under way
+        std::uint64_t request = 0;  // the download under way
+        bool normal = false;        // some waiter asked for normal priority
         std::map<Ticket, Completion> waiters;
     };
+    // Work handed to the global queue comes back with its job number; this
+    // is the URL's entry when it still waits for that job.
+    Pending* waitingFor(const std::string& url, std::uint64_t job);
+    void readDiskCache(const std::string& url, Pending& pending, std::filesystem::path path);
+    void diskCacheRead(const std::string& url, std::uint64_t job, std::shared_ptr<const gfx::Image> image);
+    // Held while the user scrolls when every waiter asked for low priority,
+    // else started.
+    void download(const std::string& url, Pending& pending);
     void start(const std::string& url, Pending& pending);
     void startHeld();
-    void finish(const std::string& url, const std::string* bytes);
+    void decode(const std::string& url, Pending& pending, const std::string& bytes);
+    void finish(const std::string& url, std::uint64_t job, std::shared_ptr<const gfx::Image> image);
 
     std::unique_ptr<net::HttpClient> http_;
     std::map<std::string, Pending> pending_;
@@ -72,6 +93,8 @@ class ImageDownloader {
     std::uint64_t scrollObserver_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Ticket nextTicket_ = 1;
+    std::uint64_t nextJob_ = 1;
+    std::uint64_t resetJob_ = 0;  // the last job asked for before reset(): its picture is not kept
 };
 
 }  // namespace kit

@@ -29,7 +29,7 @@ void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Prior
         return;
     }
     auto& downloader = ImageDownloader::shared();
-    if (auto cached = downloader.cachedImage(url)) {
+    if (auto cached = downloader.imageInMemory(url)) {
         setImage(cached);
         if (completion) completion(std::move(cached));
         return;

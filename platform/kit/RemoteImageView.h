@@ -5,9 +5,10 @@
 // gives no picture leaves the placeholder. List pictures ask for low
 // priority, so their transfers wait while the user scrolls.
 //
-// A completion hears how the load ended: the picture (from the cache at once,
-// or when it arrives) or null when the URL gave none. A load dropped for
-// another URL, or for the view going away, calls nothing.
+// A completion hears how the load ended: the picture (from the memory cache
+// at once, or when it arrives from the disk cache or the network) or null
+// when the URL gave none. A load dropped for another URL, or for the view
+// going away, calls nothing.
 
 #include <functional>
 #include <memory>

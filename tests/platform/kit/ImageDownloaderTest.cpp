@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/MemoryWarning.h"
@@ -16,6 +27,7 @@
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
 #include "support/FakeHttpServer.h"
+#include "support/Patience.h"
 #include "support/TestFixture.h"
 
 namespace image_downloader_test {
@@ -37,6 +49,80 @@ FakeReply solidPng(const gfx::Color& colour) {
     bitmap.context().fillRect({0, 0, 8, 8}, colour);
     return FakeReply{200, bitmap.pngData(), "image/png", {}};
 }
+
+bool looksLike(const gfx::Image& image, const gfx::Color& colour) {
+    const gfx::Color drawn = image.pixel(image.pixelWidth() / 2, image.pixelHeight() / 2);
+    return std::abs(drawn.r - colour.r) < 0.05 && std::abs(drawn.g - colour.g) < 0.05 &&
+           std::abs(drawn.b - colour.b) < 0.05;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A disk-cache file that gives its bytes only when the test releases them: a
+// FIFO whose writer, on a thread of its own, meets the reader and then waits
+// for release(). A read on the main thread would hold the test inside
+// load(); then, after kPatience, the file gives its bytes by itself and
+// remembers that it had to, so the fault fails the test instead of hanging it.
+class HeldCacheFile {
+  public:
+    HeldCacheFile(std::filesystem::path path, std::string bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)) {
+        std::filesystem::create_directories(path_.parent_path());
+        made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+        if (made_) writer_ = std::thread([this] { write(); });
+    }
+    ~HeldCacheFile() {
+        release();
+        if (!made_) return;
+        // A writer still waiting for a reader meets this one instead.
+        const int unblock = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_.join();
+        if (unblock >= 0) ::close(unblock);
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    HeldCacheFile(const HeldCacheFile&) = delete;
+    HeldCacheFile& operator=(const HeldCacheFile&) = delete;
+
+    bool isMade() const { return made_; }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        releasedChanged_.notify_all();
+    }
+    bool gaveByItself() const {
+        std::lock_guard lock(mutex_);
+        return gaveByItself_;
+    }
+
+  private:
+    void write() {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+        if (fd < 0) return;
+        {
+            std::unique_lock lock(mutex_);
+            const auto patience = std::chrono::duration<double>(testing_support::kPatience);
+            if (!releasedChanged_.wait_for(lock, patience, [this] { return released_; })) gaveByItself_ = true;
+        }
+        const ssize_t written = ::write(fd, bytes_.data(), bytes_.size());
+        ::close(fd);
+        EXPECT_EQ(written, ssize_t(bytes_.size()));
+    }
+
+    std::filesystem::path path_;
+    std::string bytes_;
+    bool made_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable releasedChanged_;
+    bool released_ = false;
+    bool gaveByItself_ = false;
+    std::thread writer_;
+};
 
 // A list on screen and a server of pictures; the finger is moved by hand so
 // that downloads can be asked for in the middle of a drag.
@@ -163,6 +249,26 @@ TEST_F(LowPriorityDownloadTest, ScrollViewDestroyedMidDragHoldsNothing) {
     liftFinger();
 }
 
+// A picture kept on disk arrives during a drag without the network; one whose
+// file gives no picture is downloaded, and a low-priority download of it
+// waits for the scroll to end like any other.
+TEST_F(LowPriorityDownloadTest, DiskCacheServesDuringADragAndAnUnreadableFileWaitsForTheScrollToEnd) {
+    writeFile(downloader().diskCachePath(server.url("/kept.png")), solidPng(gfx::Color::red()).body);
+    writeFile(downloader().diskCachePath(server.url("/broken.png")), "not a picture");
+    beginDrag();
+    bool keptArrived = false, brokenArrived = false;
+    load("/kept.png", Priority::Low, keptArrived);
+    load("/broken.png", Priority::Low, brokenArrived);
+    ASSERT_TRUE(runUntil([&] { return keptArrived && downloader().isHeld(server.url("/broken.png")); }));
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    liftFinger();
+    for (int i = 0; i < 100 && scroll->isDecelerating(); ++i) host->advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return brokenArrived; }));
+    EXPECT_EQ(requestsFor("/kept.png"), 0u);
+    EXPECT_EQ(requestsFor("/broken.png"), 1u);
+}
+
 // The memory cache keeps to its byte cap by dropping the picture used least
 // recently; a view that shows a dropped picture still draws it, and a memory
 // warning empties the cache.
@@ -186,7 +292,9 @@ TEST_F(LowPriorityDownloadTest, MemoryCacheDropsTheLeastRecentlyUsedPastItsByteC
         ASSERT_TRUE(runUntil([&] { return !cell->isLoading(); })) << picture.path;
         cells.push_back(cell);
         // Red is looked at again before blue arrives, so green is the oldest then.
-        if (picture.path == "/green.png") EXPECT_TRUE(downloader().cachedImage(server.url("/red.png")));
+        if (picture.path == "/green.png") {
+            EXPECT_TRUE(downloader().imageInMemory(server.url("/red.png")));
+        }
     }
     EXPECT_TRUE(memory.contains(server.url("/red.png")));
     EXPECT_FALSE(memory.contains(server.url("/green.png")));
@@ -212,6 +320,111 @@ TEST_F(LowPriorityDownloadTest, MemoryCacheDropsTheLeastRecentlyUsedPastItsByteC
     EXPECT_EQ(memory.count(), 0u);
     EXPECT_EQ(memory.byteCount(), 0u);
     memory.setByteLimit(usualLimit);
+}
+
+// Pictures kept on disk, read and decoded off the main thread.
+class DiskCacheTest : public testing_support::TamvoTest {
+  protected:
+    void SetUp() override {
+        TamvoTest::SetUp();
+        downloader().reset();
+    }
+    void TearDown() override {
+        downloader().reset();
+        TamvoTest::TearDown();
+    }
+    static ImageDownloader& downloader() { return ImageDownloader::shared(); }
+
+    FakeHttpServer server;
+};
+
+TEST_F(DiskCacheTest, APictureOnDiskIsReadOffTheMainThreadOnceForEveryWaiter) {
+    const std::string url = server.url("/kept.png");
+    HeldCacheFile file(downloader().diskCachePath(url), solidPng(gfx::Color::red()).body);
+    ASSERT_TRUE(file.isMade());
+
+    std::vector<std::shared_ptr<const gfx::Image>> heard;
+    auto hear = [&heard](std::shared_ptr<const gfx::Image> image) { heard.push_back(std::move(image)); };
+    downloader().load(url, hear);
+    downloader().load(url, hear, Priority::Low);  // joins the read under way
+    EXPECT_TRUE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 1u);
+    file.release();
+
+    ASSERT_TRUE(runUntil([&] { return heard.size() == 2; }));
+    EXPECT_FALSE(file.gaveByItself()) << "load() waited for the file";
+    ASSERT_TRUE(heard[0]);
+    EXPECT_TRUE(looksLike(*heard[0], gfx::Color::red()));
+    EXPECT_EQ(heard[1], heard[0]) << "decoded twice";
+    EXPECT_EQ(downloader().imageInMemory(url), heard[0]);
+    EXPECT_FALSE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 0u);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(DiskCacheTest, ACancelDuringTheReadHearsNothingAndDownloadsNothing) {
+    const std::string url = server.url("/kept.png");
+    server.reply("GET", "/kept.png", solidPng(gfx::Color::blue()));
+    HeldCacheFile file(downloader().diskCachePath(url), solidPng(gfx::Color::red()).body);
+    ASSERT_TRUE(file.isMade());
+
+    bool heard = false;
+    const auto ticket = downloader().load(url, [&heard](auto) { heard = true; });
+    downloader().cancel(ticket);
+    EXPECT_FALSE(downloader().isDownloading(url));
+    EXPECT_EQ(downloader().decodesUnderWay(), 0u) << "nobody waits for it";
+    file.release();
+
+    // The read still comes back, and keeps its picture for the next view.
+    ASSERT_TRUE(runUntil([&] { return downloader().memoryCache().contains(url); }));
+    base::RunLoop::main().drainMainQueue();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(looksLike(*downloader().imageInMemory(url), gfx::Color::red()));
+}
+
+TEST_F(DiskCacheTest, AFileThatGivesNoPictureIsDownloadedAgain) {
+    const std::string good = solidPng(gfx::Color::green()).body;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool folder = false;
+    } cases[] = {
+        {"not a picture", "not a picture"},
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"a folder in its place", "", true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/picture" + std::to_string(index++) + ".png";
+        const std::string url = server.url(path);
+        server.reply("GET", path, FakeReply{200, good, "image/png", {}});
+        const auto kept = downloader().diskCachePath(url);
+        if (c.folder)
+            std::filesystem::create_directories(kept);
+        else
+            writeFile(kept, c.bytes);
+
+        std::shared_ptr<const gfx::Image> picture;
+        bool heard = false;
+        downloader().load(url, [&](auto image) {
+            heard = true;
+            picture = std::move(image);
+        });
+        ASSERT_TRUE(runUntil([&] { return heard; }));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(looksLike(*picture, gfx::Color::green()));
+        EXPECT_EQ(server.requests("GET", path).size(), 1u);
+        if (!c.folder) {
+            // The downloaded bytes replace the bad file.
+            EXPECT_TRUE(runUntil([&] {
+                auto onDisk = gfx::Image::fromFile(kept);
+                return onDisk && looksLike(*onDisk, gfx::Color::green());
+            }));
+        }
+    }
 }
 
 }  // namespace
