@@ -86,7 +86,9 @@ TEST_F(ShopRoadTest, CartFilledLoggedOutIsMergedIntoTheMembersCartAtLogin) {
         EXPECT_EQ(line->goodsName(), pick.goodsName());
         EXPECT_DOUBLE_EQ(line->totalPrice(), pick.goodsPrice() * line->goodsNum());
     }
-    // The profile came from the forum side with the same session.
+    // The profile came from the forum side with the same session; its reply
+    // is not part of the login, so it is waited for on its own.
+    ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") >= 1; }));
     EXPECT_FALSE(login->userNickName().empty());
     EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
 }
