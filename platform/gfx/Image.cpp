@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -126,7 +127,9 @@ struct SvgDrawing {
         const RsvgRectangle viewport{0, 0, width, height};
         GError* error = nullptr;
         const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-        if (!drawn) base::log("SVG could not be drawn: {}", error ? error->message : "?");
+        // A drawing is drawn every frame it shows: its failure is told once.
+        if (!drawn && !failureTold.exchange(true))
+            base::log("SVG could not be drawn: {}", error ? error->message : "?");
         g_clear_error(&error);
         return drawn;
     }
@@ -148,10 +151,12 @@ struct SvgDrawing {
     RsvgHandle* handle;
     double width, height;
     std::size_t sourceBytes;
+    mutable std::atomic<bool> failureTold{false};
 };
 
 std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale) {
-    const Size size{drawingPixels(drawing->width, scale) / scale, drawingPixels(drawing->height, scale) / scale};
+    const Size size{drawingPixels(drawing->width, scale) / scale,
+                    drawingPixels(drawing->height, scale) / scale};
     return std::shared_ptr<const Image>(new Image(std::move(drawing), size, scale));
 }
 
@@ -180,7 +185,8 @@ std::shared_ptr<const Image> renderSvg(std::string_view bytes, double scale) {
         return nullptr;
     }
     auto drawing = std::make_shared<const SvgDrawing>(handle, width, height, bytes.size());
-    const std::size_t pixelBytes = 4u * std::size_t(drawingPixels(width, scale)) * std::size_t(drawingPixels(height, scale));
+    const std::size_t pixelBytes =
+        4u * std::size_t(drawingPixels(width, scale)) * std::size_t(drawingPixels(height, scale));
     if (pixelBytes >= kDrawingFrom) return keepDrawing(std::move(drawing), scale);
     return adopt(drawing->rasterise(scale), scale);
 }

@@ -15,11 +15,11 @@
 // encoding, a scaled copy). Nine full-screen pages cost kilobytes, and the
 // first frame that shows one draws it straight into the frame.
 
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,8 +82,8 @@ class Image {
 
     // The pixels; a drawing makes them on the first call.
     cairo_surface_t* surface() const;
-    // Draws the picture stretched over `rect` (in `cr`'s units), from its
-    // vectors when it is a drawing.
+    // A drawing's vectors stretched over `rect` (in `cr`'s units); pictures
+    // of pixels are painted by gfx::Context and draw nothing here.
     void drawInto(cairo_t* cr, const Rect& rect, double alpha) const;
     // What the picture holds in memory, for caches to weigh it.
     std::size_t byteCost() const;

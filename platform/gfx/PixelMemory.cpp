@@ -37,13 +37,14 @@ cairo_surface_t* newPixelSurface(int width, int height) {
     height = std::max(1, height);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     const std::size_t length = std::size_t(stride) * std::size_t(height);
-    if (stride <= 0 || length < kMappedFrom) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (stride <= 0 || length < kMappedFrom)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 
     void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     ::madvise(address, length, MADV_POPULATE_WRITE);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(address),
-                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(address), CAIRO_FORMAT_ARGB32, width, height, stride);
     auto* mapping = new Mapping{address, length};
     if (cairo_surface_set_user_data(surface, &mappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
         // A surface in error keeps no user data: nothing else frees the pixels.

@@ -176,8 +176,8 @@ void placeAndDraw(View& view, gfx::Context& ctx, Extra extra) {
 
 // The frame `ps` gives a view whose superview's bounds origin sits at `origin` on screen.
 gfx::Rect screenFrame(const PresentationState& ps, gfx::Point origin) {
-    return {origin.x + ps.center.x - ps.bounds.size.width / 2, origin.y + ps.center.y - ps.bounds.size.height / 2,
-            ps.bounds.size.width, ps.bounds.size.height};
+    return {origin.x + ps.center.x - ps.bounds.size.width / 2,
+            origin.y + ps.center.y - ps.bounds.size.height / 2, ps.bounds.size.width, ps.bounds.size.height};
 }
 
 bool showsWhole(const View& view, const PresentationState& ps) {

@@ -148,11 +148,13 @@ TEST_F(ImageTest, NamedCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
 TEST_F(ImageTest, LargeSvgPagesAreKeptAsDrawings) {
     const auto images = useOwnResources();
     // 600 x 450 points: 4.3 MB of pixels at scale 2. Orange with a blue square at (100, 100).
-    writeFile(images / "page.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="450">)"
-              R"(<rect width="600" height="450" fill="#ff8000"/><rect x="100" y="100" width="50" height="50" fill="#0000ff"/></svg>)");
-    writeFile(images / "icon.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0000ff"/></svg>)");
+    writeFile(
+        images / "page.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="450">)"
+        R"(<rect width="600" height="450" fill="#ff8000"/><rect x="100" y="100" width="50" height="50" fill="#0000ff"/></svg>)");
+    writeFile(
+        images / "icon.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0000ff"/></svg>)");
 
     const auto icon = Image::named("icon.png", 2);
     EXPECT_FALSE(icon->isDrawing());
@@ -182,7 +184,9 @@ TEST_F(ImageTest, LargeSvgPagesAreKeptAsDrawings) {
         const auto drawn = canvas.image();
         EXPECT_TRUE(near(probe(*drawn, c.orangeAt.x, c.orangeAt.y), orange.withAlpha(c.alpha), 0.02));
         EXPECT_TRUE(near(probe(*drawn, c.blueAt.x, c.blueAt.y), c.blueSeen, 0.02));
-        if (c.clearAt.x >= 0) EXPECT_EQ(probe(*drawn, c.clearAt.x, c.clearAt.y).a, 0);
+        if (c.clearAt.x >= 0) {
+            EXPECT_EQ(probe(*drawn, c.clearAt.x, c.clearAt.y).a, 0);
+        }
         EXPECT_EQ(probe(*drawn, 650, 480).a, 0);  // beyond the rectangle
     }
     EXPECT_FALSE(page->pngData().empty());  // pixels made on request

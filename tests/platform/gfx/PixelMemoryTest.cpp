@@ -24,8 +24,8 @@ TEST_F(PixelMemoryTest, SurfacesOfEverySizeStartClearAndTakeDrawing) {
         int width, height;
         int expectedWidth, expectedHeight;
     };
-    for (const Case c : {Case{0, 0, 1, 1}, Case{-5, 3, 1, 3}, Case{64, 64, 64, 64}, Case{2048, 1536, 2048, 1536},
-                         Case{1001, 700, 1001, 700}}) {
+    for (const Case c : {Case{0, 0, 1, 1}, Case{-5, 3, 1, 3}, Case{64, 64, 64, 64},
+                         Case{2048, 1536, 2048, 1536}, Case{1001, 700, 1001, 700}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         cairo_surface_t* surface = newPixelSurface(c.width, c.height);
         ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);

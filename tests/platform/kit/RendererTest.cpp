@@ -36,19 +36,20 @@ TEST_F(RendererTest, AWindowHiddenUnderAnOpaqueFullScreenWindowIsNotDrawn) {
         bool underDrawn;
     } cases[] = {
         {"an opaque page over the screen", [](kit::Window&, kit::View&) {}, false},
-        {"an opaque window", [](kit::Window& top, kit::View& page) {
+        {"an opaque window",
+         [](kit::Window& top, kit::View& page) {
              top.setBackgroundColor(Color::white());
              page.setBackgroundColor(Color::clear());
-         }, false},
-        {"a clear page", [](kit::Window&, kit::View& page) { page.setBackgroundColor(Color::clear()); }, true},
-        {"a translucent page", [](kit::Window&, kit::View& page) {
-             page.setBackgroundColor(Color::white().withAlpha(0.9));
-         }, true},
+         },
+         false},
+        {"a clear page", [](kit::Window&, kit::View& page) { page.setBackgroundColor(Color::clear()); },
+         true},
+        {"a translucent page",
+         [](kit::Window&, kit::View& page) { page.setBackgroundColor(Color::white().withAlpha(0.9)); }, true},
         {"a faded page", [](kit::Window&, kit::View& page) { page.setAlpha(0.5); }, true},
         {"a faded window", [](kit::Window& top, kit::View&) { top.setAlpha(0.99); }, true},
-        {"a page short of the screen", [](kit::Window&, kit::View& page) {
-             page.setFrame(page.frame().inset(0, 1));
-         }, true},
+        {"a page short of the screen",
+         [](kit::Window&, kit::View& page) { page.setFrame(page.frame().inset(0, 1)); }, true},
         {"rounded corners", [](kit::Window&, kit::View& page) { page.setCornerRadius(8); }, true},
         {"a hidden page", [](kit::Window&, kit::View& page) { page.setHidden(true); }, true},
         {"a hidden window", [](kit::Window& top, kit::View&) { top.setHidden(true); }, true},
