@@ -10,6 +10,9 @@
 #include "forum/ForumScreens.h"
 #include "goods/GoodsScreens.h"
 #include "kit/ClassRegistry.h"
+#include "member/MemberScreens.h"
+#include "orders/OrdersScreens.h"
+#include "social/SocialScreens.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
@@ -35,6 +38,9 @@ void registerAppScreens() {
     registerForumScreens();
     registerGoodsScreens();
     registerCatalogueScreens();
+    registerOrdersScreens();
+    registerSocialScreens();
+    registerMemberScreens();
 
     registerShellScreens();
 }

@@ -69,7 +69,7 @@ void GoodsPagedListVC::pageArrived(const Request& request, const base::json::Jso
     auto found = reply.find(listKey());
     const auto& entries = found != reply.end() && found->is_array() ? *found : noEntries;
     const auto outcome = paging_.accept(request, entries.size());
-    if (outcome == GoodsListPaging::Outcome::drop) return;
+    if (outcome == ListPaging::Outcome::drop) return;
     showPage(outcome, reply, entries);
     endLoadingSoon();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the paged goods lists (comments, packages) share: a pull table whose
-// two pulls ask page 1 or the next page through GoodsListPaging, the scroll
+// two pulls ask page 1 or the next page through ListPaging, the scroll
 // forwards its pull views need, and the end of every load a moment after its
 // answer. A refused or undecodable reply, or no answer, changes no rows: the
 // page steps back and the pull views stop loading. A late answer to an older
@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "base/Json.h"
-#include "goods/GoodsListPaging.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "services/TamvoProductManager.h"
+#include "ui/ListPaging.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/UITableViewPull.h"
 
@@ -24,7 +24,7 @@ class GoodsPagedListVC : public kit::ViewController,
     static constexpr double kDoneLoadingDelay = 0.25;
 
     ~GoodsPagedListVC() override;
-    const GoodsListPaging& paging() const { return paging_; }
+    const ListPaging& paging() const { return paging_; }
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
@@ -32,7 +32,7 @@ class GoodsPagedListVC : public kit::ViewController,
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
 
   protected:
-    using Request = GoodsListPaging::Request;
+    using Request = ListPaging::Request;
     using Send = std::function<void(TamvoProductManager::Finish, TamvoProductManager::Error)>;
 
     // A pull table wired to this screen.
@@ -46,7 +46,7 @@ class GoodsPagedListVC : public kit::ViewController,
     virtual void requestPage(const Request& request) = 0;
     // The array of entries in an accepted reply.
     virtual const char* listKey() const = 0;
-    virtual void showPage(GoodsListPaging::Outcome outcome, const base::json::Json& reply,
+    virtual void showPage(ListPaging::Outcome outcome, const base::json::Json& reply,
                           const base::json::Json& entries) = 0;
     // Nothing changed; `transport` when the server did not answer at all.
     virtual void pageFailed(bool transport) {}
@@ -56,6 +56,6 @@ class GoodsPagedListVC : public kit::ViewController,
     void pageLost(const Request& request, bool transport);
     void endLoadingSoon();
 
-    GoodsListPaging paging_;
+    ListPaging paging_;
     std::shared_ptr<UITableViewPull> pullTable_;
 };

@@ -63,7 +63,7 @@ void TamvoDiscountPack::viewWillAppear(bool) {
 void TamvoDiscountPack::requestPage(const Request& request) {
     // The one list of the shop: no goods id.
     net::Params params;
-    params.add("page.pageSize", GoodsListPaging::kPageSize);
+    params.add("page.pageSize", paging().pageSize());
     params.add("page.pageNumber", request.page);
     sendPage(request, [&](auto finish, auto error) {
         TamvoProductManager::shareManager()->getDisCountGoodsListWith(params, std::move(finish),
@@ -71,9 +71,9 @@ void TamvoDiscountPack::requestPage(const Request& request) {
     });
 }
 
-void TamvoDiscountPack::showPage(GoodsListPaging::Outcome outcome, const base::json::Json&,
+void TamvoDiscountPack::showPage(ListPaging::Outcome outcome, const base::json::Json&,
                                  const base::json::Json& entries) {
-    if (outcome == GoodsListPaging::Outcome::replace) productArray_.clear();
+    if (outcome == ListPaging::Outcome::replace) productArray_.clear();
     for (const auto& entry : entries) productArray_.push_back(entry);
     if (productArray_.empty()) {
         showEmptyProductView();

@@ -55,7 +55,7 @@ class TamvoDiscountPack : public GoodsPagedListVC {
 
     void requestPage(const Request& request) override;
     const char* listKey() const override { return "goodsList"; }
-    void showPage(GoodsListPaging::Outcome outcome, const base::json::Json& reply,
+    void showPage(ListPaging::Outcome outcome, const base::json::Json& reply,
                   const base::json::Json& entries) override;
     void pageFailed(bool transport) override;
 

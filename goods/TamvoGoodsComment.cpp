@@ -131,7 +131,7 @@ void TamvoGoodsComment::viewWillAppear(bool) {
 
 void TamvoGoodsComment::requestPage(const Request& request) {
     net::Params params{{"goods.id", product_id_}};
-    params.add("page.pageSize", GoodsListPaging::kPageSize);
+    params.add("page.pageSize", paging().pageSize());
     params.add("page.pageNumber", request.page);
     if (auto type = goodsCommentType(cmtType_)) params.add("comment.commType", *type);
     sendPage(request, [&](auto finish, auto error) {
@@ -140,11 +140,11 @@ void TamvoGoodsComment::requestPage(const Request& request) {
     });
 }
 
-void TamvoGoodsComment::showPage(GoodsListPaging::Outcome outcome, const Json& reply, const Json& entries) {
+void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply, const Json& entries) {
     allCmtInfo_ = reply;
     refreshCmtRateView();
     refreshCmtBtn();
-    if (outcome == GoodsListPaging::Outcome::replace) cmtArr_.clear();
+    if (outcome == ListPaging::Outcome::replace) cmtArr_.clear();
     const auto box = textBox();
     for (const auto& entry : entries) cmtArr_.push_back(goodsCommentRow(entry, box));
     // Rows of earlier pages stay when a later page comes back empty.

@@ -60,7 +60,7 @@ class TamvoGoodsComment : public GoodsPagedListVC {
 
     void requestPage(const Request& request) override;
     const char* listKey() const override { return "comments"; }
-    void showPage(GoodsListPaging::Outcome outcome, const base::json::Json& reply,
+    void showPage(ListPaging::Outcome outcome, const base::json::Json& reply,
                   const base::json::Json& entries) override;
 
   private:

@@ -1,5 +1,6 @@
-// Paging of the comment and package lists: which page is asked, what an
-// answer does to the rows, and what stale, refused or failed answers leave.
+// Paging of the server lists: which page is asked, what an answer does to the
+// rows, when a short page closes paging, and what stale, refused or failed
+// answers leave.
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "goods/GoodsListPaging.h"
+#include "ui/ListPaging.h"
 
-namespace goods_list_paging_test {
+namespace list_paging_test {
 
 namespace {
 
-using Outcome = GoodsListPaging::Outcome;
+using Outcome = ListPaging::Outcome;
 
-TEST(GoodsListPagingTest, PagesOfTenAreAskedUntilAShortOne) {
+TEST(ListPagingTest, PagesOfTenAreAskedUntilAShortOne) {
     // Goods with 25 comments: 10, 10, 5, then no further pull.
-    GoodsListPaging paging;
+    ListPaging paging;
     EXPECT_FALSE(paging.next());  // nothing to follow before the first page
     auto request = paging.first();
     EXPECT_EQ(paging.accept(request, 10), Outcome::replace);
@@ -35,29 +36,47 @@ TEST(GoodsListPagingTest, PagesOfTenAreAskedUntilAShortOne) {
     EXPECT_EQ(paging.first().page, 1);
 }
 
+TEST(ListPagingTest, AShortPageIsCountedAgainstTheListsOwnSizes) {
+    struct Case {
+        int pageSize, fullPageRows;
+        std::size_t rows;
+        bool hasNext;
+    };
+    // Pages of 4 closed by fewer; pages of 15 that the server fills with 10 or more.
+    for (auto c : std::vector<Case>{
+             {4, 0, 4, true}, {4, 0, 3, false}, {15, 10, 10, true}, {15, 10, 9, false}, {15, 10, 15, true}}) {
+        SCOPED_TRACE(testing::Message() << c.pageSize << "/" << c.fullPageRows << " rows " << c.rows);
+        ListPaging paging(c.pageSize, c.fullPageRows);
+        EXPECT_EQ(paging.pageSize(), c.pageSize);
+        paging.accept(paging.first(), c.rows);
+        EXPECT_EQ(paging.hasNextPage(), c.hasNext);
+        EXPECT_EQ(paging.next().has_value(), c.hasNext);
+    }
+}
+
 struct StaleCase {
     const char* name;
     // Makes a request that is then overtaken, and answers it.
-    std::function<Outcome(GoodsListPaging&)> run;
+    std::function<Outcome(ListPaging&)> run;
 };
 
-TEST(GoodsListPagingTest, AnswersToOverTakenRequestsChangeNothing) {
+TEST(ListPagingTest, AnswersToOverTakenRequestsChangeNothing) {
     const std::vector<StaleCase> cases{
         {"the first page of the previous filter",
-         [](GoodsListPaging& p) {
+         [](ListPaging& p) {
              auto old = p.first();
              p.first();
              return p.accept(old, 10);
          }},
         {"a next page overtaken by a pull-down",
-         [](GoodsListPaging& p) {
+         [](ListPaging& p) {
              p.accept(p.first(), 10);
              auto more = *p.next();
              p.first();
              return p.accept(more, 10);
          }},
         {"an answer that came twice",
-         [](GoodsListPaging& p) {
+         [](ListPaging& p) {
              auto request = p.first();
              p.accept(request, 10);
              return p.accept(request, 10);
@@ -65,11 +84,11 @@ TEST(GoodsListPagingTest, AnswersToOverTakenRequestsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GoodsListPaging paging;
+        ListPaging paging;
         EXPECT_EQ(c.run(paging), Outcome::drop);
     }
     // The overtaking request is still answered in full.
-    GoodsListPaging paging;
+    ListPaging paging;
     auto old = paging.first();
     auto current = paging.first();
     EXPECT_FALSE(paging.fail(old));
@@ -77,8 +96,8 @@ TEST(GoodsListPagingTest, AnswersToOverTakenRequestsChangeNothing) {
     EXPECT_EQ(paging.accept(current, 3), Outcome::replace);
 }
 
-TEST(GoodsListPagingTest, AFailedPageStepsBackAndCanBeAskedAgain) {
-    GoodsListPaging paging;
+TEST(ListPagingTest, AFailedPageStepsBackAndCanBeAskedAgain) {
+    ListPaging paging;
     paging.accept(paging.first(), 10);
     auto more = *paging.next();
     EXPECT_EQ(more.page, 2);
@@ -90,11 +109,11 @@ TEST(GoodsListPagingTest, AFailedPageStepsBackAndCanBeAskedAgain) {
     EXPECT_EQ(again->page, 2);
 
     // A failed first page leaves nothing to follow.
-    GoodsListPaging fresh;
+    ListPaging fresh;
     EXPECT_TRUE(fresh.fail(fresh.first()));
     EXPECT_FALSE(fresh.next());
 }
 
 }  // namespace
 
-}  // namespace goods_list_paging_test
+}  // namespace list_paging_test
