@@ -33,7 +33,8 @@ volatile std::sig_atomic_t tourStopRequested = 0;
 
 // No request under way, and no picture being read or decoded for a view.
 bool networkIsQuiet() {
-    return (net::HttpClient::requestsUnderWay() == 0 && kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
+    return (net::HttpClient::requestsUnderWay() == 0 &&
+            kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
            TamvoTour::stopRequested();
 }
 
@@ -150,6 +151,13 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
     for (const auto& step : stop.steps) {
         step(*screen);
         waitUntilIdle();
+    }
+    if (stop.shows && !stop.shows(*screen)) {
+        base::log("tour: {} shows nothing of what its stop is for (a list that never filled?)",
+                  stop.className);
+        snap(stop.className);  // kept to look at
+        closeScreen(*screen);
+        return false;
     }
     const bool snapped = snap(stop.className);
     closeScreen(*screen);

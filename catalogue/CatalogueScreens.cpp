@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Json.h"
 #include "base/RunLoop.h"
 #include "catalogue/CataloguePageParts.h"
 #include "catalogue/HomeFeed.h"
@@ -19,6 +20,7 @@
 #include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
 #include "services/TamvoHomeManager.h"
+#include "services/TamvoProductManager.h"
 #include "ui/TamvoTourStops.h"
 #include "ui/WeakCalls.h"
 
@@ -31,20 +33,41 @@ void registerCatalogueScreen(const char* name) {
     if (!registry.isRegistered(name)) registry.registerClass<Screen>(name);
 }
 
-// The tour's goods list: the sample shop's phones.
-constexpr const char* kCatalogueTourCategoryId = "1";
+// The tour's goods list: the products tab's phones row.
 constexpr const char* kCatalogueTourCategoryName = "手机";
 // The sample shop's first activity and first promotion.
 constexpr const char* kCatalogueTourActivityId = "1";
 constexpr const char* kCatalogueTourPromotionId = "2";
 
+// Opened as the products tab opens a row: its category id and path come from
+// the server's category list.
 class CatalogueTourList : public TamvoProductFliterVC_iPhone {
   public:
-    CatalogueTourList() {
-        setTitle(kCatalogueTourCategoryName);
-        setCategory_id(kCatalogueTourCategoryId);
+    CatalogueTourList() { setTitle(kCatalogueTourCategoryName); }
+    void viewDidLoad() override {
+        TamvoProductFliterVC_iPhone::viewDidLoad();
+        auto self = std::static_pointer_cast<CatalogueTourList>(shared_from_this());
+        TamvoProductManager::shareManager()->getProductCategoryInfo(
+            weak_calls::call(self, &CatalogueTourList::categoriesArrived));
+    }
+
+  private:
+    void categoriesArrived(const nlohmann::json& categories) {
+        if (!categories.is_array()) return;
+        for (const auto& category : categories) {
+            if (base::json::stringValue(category, "name") != kCatalogueTourCategoryName) continue;
+            setCategory_id(base::json::stringValue(category, "id"));
+            setPath_id(base::json::stringValue(category, "path"));
+            return startLoadDataWithType();
+        }
     }
 };
+
+// A goods list stop is worth a picture only with goods in it.
+bool catalogueTourListFilled(kit::ViewController& screen) {
+    auto* list = dynamic_cast<TamvoProductFliterVC*>(&screen);
+    return list && !list->list().productArray().empty();
+}
 
 // The tour's filter stop shows the list with its panel open.
 class CatalogueTourFilter : public CatalogueTourList {
@@ -110,15 +133,22 @@ class CatalogueTourGoodsOf : public List {
 template <class Stop>
 void registerCatalogueTourStop(
     const char* className, kit::Idiom idiom,
-    std::function<std::shared_ptr<Stop>()> make = [] { return std::make_shared<Stop>(); }) {
+    std::function<std::shared_ptr<Stop>()> make = [] { return std::make_shared<Stop>(); },
+    std::function<bool(kit::ViewController&)> shows = {}) {
     kit::ClassRegistry::shared().registerClass(className, std::move(make));
-    TamvoTourStops::add({className, idiom, false, TamvoTourStop::Show::push});
+    TamvoTourStop stop{className, idiom, false, TamvoTourStop::Show::push};
+    stop.shows = std::move(shows);
+    TamvoTourStops::add(std::move(stop));
 }
 
 void registerCatalogueTourStops() {
     using Idiom = kit::Idiom;
-    registerCatalogueTourStop<CatalogueTourList>("TamvoTourGoodsList_iPhone", Idiom::Phone);
-    registerCatalogueTourStop<CatalogueTourFilter>("TamvoTourGoodsFilter_iPhone", Idiom::Phone);
+    registerCatalogueTourStop<CatalogueTourList>(
+        "TamvoTourGoodsList_iPhone", Idiom::Phone, [] { return std::make_shared<CatalogueTourList>(); },
+        catalogueTourListFilled);
+    registerCatalogueTourStop<CatalogueTourFilter>(
+        "TamvoTourGoodsFilter_iPhone", Idiom::Phone, [] { return std::make_shared<CatalogueTourFilter>(); },
+        catalogueTourListFilled);
     registerCatalogueTourStop<CatalogueTourFilterTablet>("TamvoTourGoodsFilter_iPad", Idiom::Tablet);
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPhone>>("TamvoTourActivity_iPhone",
                                                                        Idiom::Phone);

@@ -2,7 +2,6 @@
 
 #include "kit/Button.h"
 #include "kit/Label.h"
-#include "services/TamvoCommon.h"
 
 void TamvoFillUserInfoVC_iPhone::navBackClick(kit::Button& sender) {
     backBtnTapped(sender);
@@ -33,7 +32,6 @@ std::shared_ptr<kit::View> TamvoFillUserInfoVC_iPad::makeTopBar() {
 }
 
 void TamvoFillUserInfoVC_iPad::placePanel(kit::View& panel, kit::View& window) {
-    panel.setTransform(gfx::AffineTransform::rotation(TamvoCommon::getWindowRotate()));
     const auto bounds = window.bounds();
     panel.setCenter({bounds.size.width / 2, bounds.size.height / 2});
 }

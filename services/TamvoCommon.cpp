@@ -193,16 +193,10 @@ std::shared_ptr<const gfx::Image> TamvoCommon::scaleToSize(const std::shared_ptr
 }
 
 double TamvoCommon::getWindowRotate() {
-    switch (kit::Screen::main().statusBarOrientation()) {
-        case kit::InterfaceOrientation::PortraitUpsideDown:
-            return std::numbers::pi;
-        case kit::InterfaceOrientation::LandscapeRight:
-            return std::numbers::pi / 2;
-        case kit::InterfaceOrientation::LandscapeLeft:
-            return -std::numbers::pi / 2;
-        default:
-            return 0;
-    }
+    // The window is laid out upright for the device kind in every orientation
+    // (the tablet's is landscape from the start), so nothing drawn over it
+    // needs a quarter turn to line up with the screen.
+    return 0;
 }
 
 std::optional<std::filesystem::path> TamvoCommon::getCachePathWithFolor(

@@ -74,7 +74,8 @@ void EnlargeImageDoubleTap::fadeIn() {
 }
 
 void EnlargeImageDoubleTap::changeMaskView() {
-    if (holder_) holder_->setTransform(holder_->transform().rotated(-M_PI / 2));
+    // The mask window already stands upright on both device kinds: turning the
+    // picture a quarter would show it on its side.
 }
 
 void EnlargeImageDoubleTap::scale(kit::PinchGestureRecognizer& recognizer) {

@@ -38,7 +38,8 @@ class EnlargeImageDoubleTap : public kit::ImageView, public kit::GestureRecogniz
 
     void showLagerImage();
     void handleDoubleTap(kit::TapGestureRecognizer& recognizer);
-    // Turns the open picture a quarter to the left, for a landscape presentation.
+    // Kept for callers that turned the picture for a landscape presentation:
+    // the window is upright on both device kinds, so it turns nothing.
     void changeMaskView();
     void scale(kit::PinchGestureRecognizer& recognizer);
     void closeImage(kit::TapGestureRecognizer& recognizer);

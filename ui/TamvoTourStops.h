@@ -26,6 +26,9 @@ struct TamvoTourStop {
     // shows (a section, a chooser); the tour lets each step's requests and
     // animations end before the next.
     std::vector<std::function<void(kit::ViewController& screen)>> steps{};
+    // What the picture must show once the steps are done (a list that
+    // filled); a stop that shows nothing of it fails the tour.
+    std::function<bool(kit::ViewController& screen)> shows{};
 };
 
 class TamvoTourStops {

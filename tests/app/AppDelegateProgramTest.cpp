@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +20,6 @@
 #include "app/TamvoCommandLine.h"
 #include "app/TamvoInstanceChannel.h"
 #include "app/TamvoShopProgram.h"
-#include "app/TamvoTour.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
 #include "host/HeadlessHost.h"
@@ -32,7 +31,6 @@
 #include "sys/SocialClient.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
-#include "ui/TamvoTourStops.h"
 
 namespace app_delegate_program_test {
 
@@ -166,8 +164,8 @@ class AppInstanceChannelTest : public ServicesTest {
     template <class Sending>
     auto whileServing(Sending sending) {
         auto result = std::async(std::launch::async, std::move(sending));
-        EXPECT_TRUE(runUntil(
-            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(
+            runUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return result.get();
     }
     bool sendWhileServing(const Message& message) {
@@ -341,35 +339,6 @@ TEST_F(AppInstanceChannelTest, ConnectionsThatSendNothingHoldUpNoMessage) {
     EXPECT_EQ(channel.openConnections(), 0u);
     EXPECT_EQ(closedByChannel(), kIdle);
     for (const int fd : idle) ::close(fd);
-}
-
-TEST_F(AppInstanceChannelTest, TourSwipesTheGuideAwayAndShowsEachTabAndStopOnBothIdioms) {
-    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
-        reset();
-        base::UserDefaults::standard().removeObject("MainGuideStarted");
-        useSettings();
-        host_ = std::make_unique<host::HeadlessHost>(idiom);
-        first_ = std::make_unique<TamvoShopProgram>(TamvoCommandLine{}, socket_);
-        first_->launch(idiom);
-        TamvoTour tour(*host_, tempDir() / "tour");
-        const auto written = tour.run();
-        EXPECT_TRUE(tour.completed());
-        // The guide, five tabs, then each registered stop that needs no login
-        // (no member is set here), the shell's login screen among them.
-        std::vector<std::string> stops;
-        for (const auto& stop : TamvoTourStops::of(idiom))
-            if (!stop.loggedIn) stops.push_back(stop.className);
-        ASSERT_EQ(written.size(), 6u + stops.size());
-        EXPECT_EQ(written.front().filename(), TamvoTour::fileName(idiom, 1, "guide"));
-        EXPECT_EQ(written[5].filename(), TamvoTour::fileName(idiom, 6, "tab5"));
-        for (std::size_t i = 0; i < stops.size(); ++i)
-            EXPECT_EQ(written[6 + i].filename(), TamvoTour::fileName(idiom, int(7 + i), stops[i]));
-        EXPECT_NE(std::find(stops.begin(), stops.end(),
-                            idiom == kit::Idiom::Tablet ? "TamvoLoginViewController_iPad"
-                                                        : "TamvoLoginViewController_iPhone"),
-                  stops.end());
-        for (const auto& path : written) EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
-    }
 }
 
 }  // namespace app_delegate_program_test

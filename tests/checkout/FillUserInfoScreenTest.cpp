@@ -252,6 +252,8 @@ TEST_P(FillUserInfoScreenTest, TheNumberPickerAsksThePoolOnEveryOpeningAndConfir
     }));
     ASSERT_TRUE(host().tap(*panel->numberButton(4)));
     EXPECT_TRUE(panel->confirmBtn().isEnabled());
+    // Upright on both device kinds, whatever the status bar's orientation.
+    EXPECT_TRUE(panel->transform().isIdentity());
     if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(keepScreenshot("checkout-number-picker-phone.png"));
     if (idiom() == kit::Idiom::Tablet) EXPECT_TRUE(keepScreenshot("checkout-number-picker-tablet.png"));
     ASSERT_TRUE(host().tap(panel->cancelBtn()));

@@ -206,20 +206,13 @@ TEST_F(CommonTest, ImagesFitTheirBox) {
     EXPECT_EQ(TamvoCommon::AspectSizeFromImage(wide.get(), {0, 50}), (gfx::Size{}));
 }
 
-TEST_F(CommonTest, WindowRotationFollowsTheStatusBar) {
-    struct Case {
-        kit::InterfaceOrientation orientation;
-        double angle;
-    };
-    const Case cases[] = {
-        {kit::InterfaceOrientation::Portrait, 0},
-        {kit::InterfaceOrientation::PortraitUpsideDown, std::numbers::pi},
-        {kit::InterfaceOrientation::LandscapeRight, std::numbers::pi / 2},
-        {kit::InterfaceOrientation::LandscapeLeft, -std::numbers::pi / 2},
-    };
-    for (const auto& c : cases) {
-        kit::Screen::main().setStatusBarOrientation(c.orientation);
-        EXPECT_DOUBLE_EQ(TamvoCommon::getWindowRotate(), c.angle);
+TEST_F(CommonTest, TheWindowIsNeverTurnedAQuarter) {
+    // Panels laid over the window stand upright in every orientation.
+    for (auto orientation :
+         {kit::InterfaceOrientation::Portrait, kit::InterfaceOrientation::PortraitUpsideDown,
+          kit::InterfaceOrientation::LandscapeRight, kit::InterfaceOrientation::LandscapeLeft}) {
+        kit::Screen::main().setStatusBarOrientation(orientation);
+        EXPECT_EQ(TamvoCommon::getWindowRotate(), 0);
     }
 }
 

@@ -78,6 +78,11 @@ TEST_F(EnlargeImageTest, TwoFingersZoomTheOpenPicture) {
     EXPECT_LT(holder->transform().a, zoomed * 0.7);
     EXPECT_EQ(holder->transform().b, 0);
     EXPECT_TRUE(picture->maskView());  // a pinch does not close it
+
+    // A landscape presentation asks for the mask to be turned: the picture stays upright.
+    const auto before = holder->transform();
+    picture->changeMaskView();
+    EXPECT_EQ(holder->transform(), before);
 }
 
 TEST_F(EnlargeImageTest, ABackViewKeepsThePictureShut) {
