@@ -14,8 +14,8 @@
 
 #include <fmt/format.h>
 
-#include "BenchServer.h"
 #include "BenchScroll.h"
+#include "BenchServer.h"
 #include "base/Settings.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoForumHome.h"

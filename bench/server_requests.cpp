@@ -81,8 +81,9 @@ void askRepeatedly(benchmark::State& state, int port, const char* path, Link lin
     for (auto _ : state) {
         auto result = kept ? kept->Get(path) : httplib::Client("127.0.0.1", port).Get(path);
         if (!answered(result)) {
-            std::fprintf(stderr, "request failed: %s\n",
-                         result ? std::to_string(result->status).c_str() : httplib::to_string(result.error()).c_str());
+            std::fprintf(
+                stderr, "request failed: %s\n",
+                result ? std::to_string(result->status).c_str() : httplib::to_string(result.error()).c_str());
             state.SkipWithError("request failed");
             break;
         }
@@ -113,7 +114,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!single && run.aggregate_name != "median") continue;
             auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end()) rates_[{run.run_name.function_name, run.threads}] = rate->second.value;
+            if (rate != run.counters.end())
+                rates_[{run.run_name.function_name, run.threads}] = rate->second.value;
         }
     }
 
@@ -142,7 +144,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 void registerAll() {
     for (auto [name, link] : {std::pair{"fresh", Link::Fresh}, std::pair{"kept_open", Link::KeptOpen}}) {
         for (int threads : {1, 4, 16}) {
-            benchmark::RegisterBenchmark((std::string("sample_goods_list/") + name).c_str(), sampleGoodsList, link)
+            benchmark::RegisterBenchmark((std::string("sample_goods_list/") + name).c_str(), sampleGoodsList,
+                                         link)
                 ->Threads(threads)
                 ->UseRealTime();
             benchmark::RegisterBenchmark((std::string("bare_canned/") + name).c_str(), bareCanned, link)
@@ -151,7 +154,9 @@ void registerAll() {
         }
     }
     for (int threads : {1, 4, 16}) {
-        benchmark::RegisterBenchmark("sample_thread_floors/fresh", sampleThreadFloors)->Threads(threads)->UseRealTime();
+        benchmark::RegisterBenchmark("sample_thread_floors/fresh", sampleThreadFloors)
+            ->Threads(threads)
+            ->UseRealTime();
     }
 }
 

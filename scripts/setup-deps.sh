@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache mold pkg-config git
+  build-essential cmake ninja-build ccache mold pkg-config git clang-format
   # base, net, store, crypto
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev libplist-dev
   libfmt-dev libglib2.0-dev libcpp-httplib-dev

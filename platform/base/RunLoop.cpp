@@ -85,7 +85,8 @@ class MainQueue final : public Queue {
             sleeping_ = false;
         }
         std::uint64_t count = 0;
-        if (woken) [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+        if (woken) [[maybe_unused]]
+            auto read = ::read(wakeFd_, &count, sizeof count);
     }
 
     int wakeFd() const { return wakeFd_; }
@@ -318,7 +319,8 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         double wait = maxWaitSeconds;
         double next = nextTimerDate();
         if (next >= 0 && !impl.clock->isManual()) wait = std::min(wait, std::max(0.0, next - now));
-        if (double alarm = impl.nextAlarmDate(); alarm >= 0) wait = std::min(wait, std::max(0.0, alarm - realNow()));
+        if (double alarm = impl.nextAlarmDate(); alarm >= 0)
+            wait = std::min(wait, std::max(0.0, alarm - realNow()));
         auto& queue = theMainQueue();
         if (queue.prepareToSleep()) queue.awake(impl.poll(wait, queue.wakeFd()));
         worked = impl.dispatch();
@@ -385,7 +387,8 @@ void RunLoop::cancelRealTimeAlarm(const void* owner) {
 bool RunLoop::pollSources(double maxWaitSeconds) {
     auto& impl = *impl_;
     double wait = std::max(0.0, maxWaitSeconds);
-    if (double alarm = impl.nextAlarmDate(); alarm >= 0) wait = std::min(wait, std::max(0.0, alarm - realNow()));
+    if (double alarm = impl.nextAlarmDate(); alarm >= 0)
+        wait = std::min(wait, std::max(0.0, alarm - realNow()));
     impl.poll(wait, -1);
     return impl.dispatch();
 }

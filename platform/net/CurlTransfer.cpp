@@ -42,7 +42,8 @@ void freeHeaderList(curl_slist* list) {
 // one); a line break in a name or value would split the request, so such a
 // header is dropped.
 curl_slist* appendHeader(curl_slist* list, const std::string& name, const std::string& value) {
-    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
         base::log("net: dropped malformed header {}", name);
         return list;
     }

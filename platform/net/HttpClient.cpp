@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "base/RunLoop.h"
-#include "net/TransferLoop.h"
 #include "net/SendSync.h"
+#include "net/TransferLoop.h"
 
 namespace net {
 

@@ -151,7 +151,8 @@ TransferLoop::~TransferLoop() {
     base::RunLoop::main().cancelRealTimeAlarm(impl_.get());
 }
 
-TransferLoop::TransferId TransferLoop::start(const Request& request, double timeoutSeconds, Finished finished) {
+TransferLoop::TransferId TransferLoop::start(const Request& request, double timeoutSeconds,
+                                             Finished finished) {
     auto& impl = *impl_;
     const TransferId id = impl.nextId++;
     CURL* easy = impl.handles.take();

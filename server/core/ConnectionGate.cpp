@@ -27,8 +27,8 @@ constexpr std::size_t kGateReadChunk = 16 * 1024;
 // A short reply the gate writes itself, without a worker, before it closes
 // the connection (busy, too slow, too large).
 void replyAndForget(int fd, int status, std::string_view reason, std::string_view message) {
-    const std::string body = "{\"ResultStatus\":" + std::to_string(status) + ",\"message\":\"" +
-                             std::string(message) + "\"}";
+    const std::string body =
+        "{\"ResultStatus\":" + std::to_string(status) + ",\"message\":\"" + std::string(message) + "\"}";
     const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
                               "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

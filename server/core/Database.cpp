@@ -138,7 +138,8 @@ class Database::SqlConnection {
         prepared.statement.reset(raw);
         prepared.readOnly = sqlite3_stmt_readonly(raw) != 0;
         std::sort(preparingWrites_.begin(), preparingWrites_.end());
-        preparingWrites_.erase(std::unique(preparingWrites_.begin(), preparingWrites_.end()), preparingWrites_.end());
+        preparingWrites_.erase(std::unique(preparingWrites_.begin(), preparingWrites_.end()),
+                               preparingWrites_.end());
         prepared.writes = std::move(preparingWrites_);
         auto names = std::make_shared<std::vector<std::string>>();
         for (int c = 0; c < sqlite3_column_count(raw); ++c) names->emplace_back(sqlite3_column_name(raw, c));
@@ -308,8 +309,8 @@ std::vector<DbRow> Database::execute(std::string_view sql, const Params& params,
     return rows;
 }
 
-std::vector<DbRow> Database::executeOnWriter(std::string_view sql, const Params& params, std::int64_t* changes,
-                                             std::int64_t* rowId) {
+std::vector<DbRow> Database::executeOnWriter(std::string_view sql, const Params& params,
+                                             std::int64_t* changes, std::int64_t* rowId) {
     std::lock_guard lock(writerMutex_);
     auto& prepared = writer_->prepare(sql);
     std::vector<DbRow> rows;

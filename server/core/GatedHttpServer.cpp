@@ -95,15 +95,16 @@ class GateStream : public httplib::Stream {
     bool flush() {
         std::size_t sent = 0;
         while (!writeFailed_ && sent < out_.size()) {
-            const auto count = ::send(connection_.fd, out_.data() + sent, out_.size() - sent,
-                                      MSG_NOSIGNAL | MSG_DONTWAIT);
+            const auto count =
+                ::send(connection_.fd, out_.data() + sent, out_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (count > 0) {
                 sent += static_cast<std::size_t>(count);
             } else if (count < 0 && errno == EINTR) {
                 continue;
             } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 pollfd watch{connection_.fd, POLLOUT, 0};
-                if (::poll(&watch, 1, static_cast<int>(limits_.writeTimeout.count())) <= 0) writeFailed_ = true;
+                if (::poll(&watch, 1, static_cast<int>(limits_.writeTimeout.count())) <= 0)
+                    writeFailed_ = true;
             } else {
                 writeFailed_ = true;
             }

@@ -11,13 +11,15 @@ namespace {
 
 bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -32,7 +34,8 @@ void forEachHeader(std::string_view header, Visit&& visit) {
         if (lineEnd == std::string_view::npos || lineEnd == lineStart) return;
         auto line = header.substr(lineStart, lineEnd - lineStart);
         auto colon = line.find(':');
-        if (colon != std::string_view::npos && !visit(line.substr(0, colon), trimmed(line.substr(colon + 1)), lineStart))
+        if (colon != std::string_view::npos &&
+            !visit(line.substr(0, colon), trimmed(line.substr(colon + 1)), lineStart))
             return;
         lineStart = lineEnd;
     }
@@ -54,8 +57,10 @@ RequestFraming RequestFraming::scan(const std::string& bytes, std::size_t maxHea
                   [&](std::string_view name, std::string_view value, std::size_t) {
                       if (sameWord(name, "Content-Length")) {
                           std::size_t length = 0;
-                          auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-                          if (error != std::errc() || end != value.data() + value.size()) lengthUnreadable = true;
+                          auto [end, error] =
+                              std::from_chars(value.data(), value.data() + value.size(), length);
+                          if (error != std::errc() || end != value.data() + value.size())
+                              lengthUnreadable = true;
                           framing.bodyLength = length;
                       } else if (sameWord(name, "Transfer-Encoding")) {
                           framing.streamed = true;
@@ -67,7 +72,8 @@ RequestFraming RequestFraming::scan(const std::string& bytes, std::size_t maxHea
     // A length the server cannot read is refused by the worker at once; a
     // body larger than the gate keeps is read by the worker.
     if (lengthUnreadable || framing.bodyLength > bufferedBodyLimit) framing.streamed = true;
-    if (framing.streamed || bytes.size() >= framing.headerEnd + framing.bodyLength) framing.state = State::Ready;
+    if (framing.streamed || bytes.size() >= framing.headerEnd + framing.bodyLength)
+        framing.state = State::Ready;
     return framing;
 }
 

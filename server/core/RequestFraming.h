@@ -10,9 +10,9 @@ namespace server {
 
 struct RequestFraming {
     enum class State {
-        NeedMore,   // the header or the buffered body is still arriving
-        Ready,      // a worker can take it now
-        TooLarge,   // the header passed the limit without ending
+        NeedMore,  // the header or the buffered body is still arriving
+        Ready,     // a worker can take it now
+        TooLarge,  // the header passed the limit without ending
     };
     State state = State::NeedMore;
     // The header's end (after its blank line), when seen.

@@ -20,8 +20,21 @@ namespace {
 
 // Places of the summary's columns, in the order of the SELECT above.
 enum SummaryColumn : std::size_t {
-    kId, kName, kDescription, kPrice, kMarketPrice, kImagePath, kSalesVolume, kIsNew, kListedOn,
-    kBrandId, kCategoryId, kSaleType, kCommentCount, kLevel, kShowCount,
+    kId,
+    kName,
+    kDescription,
+    kPrice,
+    kMarketPrice,
+    kImagePath,
+    kSalesVolume,
+    kIsNew,
+    kListedOn,
+    kBrandId,
+    kCategoryId,
+    kSaleType,
+    kCommentCount,
+    kLevel,
+    kShowCount,
 };
 
 constexpr const char* kAttributePrefix = "goods.goodsAttributeValue";
@@ -106,8 +119,9 @@ std::vector<DbRow> GoodsCatalogue::pageFiltered(std::int64_t categoryId, const G
         values.emplace_back(*filter.brandId);
     }
     for (const auto& [index, value] : filter.attributes) {
-        condition += " AND EXISTS (SELECT 1 FROM goods_attribute a WHERE a.goods_id = i.id"
-                     " AND a.property_index = ? AND a.value = ?)";
+        condition +=
+            " AND EXISTS (SELECT 1 FROM goods_attribute a WHERE a.goods_id = i.id"
+            " AND a.property_index = ? AND a.value = ?)";
         values.emplace_back(index);
         values.emplace_back(value);
     }

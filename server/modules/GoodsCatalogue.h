@@ -46,8 +46,8 @@ class GoodsCatalogue {
     std::vector<DbRow> pageOfCategory(std::int64_t categoryId, const GoodsOrder& order, const Paging& paging);
     std::vector<DbRow> pageNamed(const std::string& keyword, const GoodsOrder& order, const Paging& paging);
     // Of a category, only the goods of the filter's brand with every one of its attribute values.
-    std::vector<DbRow> pageFiltered(std::int64_t categoryId, const GoodsFilter& filter, const GoodsOrder& order,
-                                    const Paging& paging);
+    std::vector<DbRow> pageFiltered(std::int64_t categoryId, const GoodsFilter& filter,
+                                    const GoodsOrder& order, const Paging& paging);
     std::vector<DbRow> packages();
     std::vector<DbRow> ofActivity(std::int64_t activityId);  // in the activity's order
     std::vector<DbRow> favouritesOf(std::int64_t memberId);  // newest mark first
@@ -61,8 +61,8 @@ class GoodsCatalogue {
     static nlohmann::json summary(const DbRow& goods);
 
   private:
-    std::vector<DbRow> pageWhere(const std::string& condition, Database::Params values, const GoodsOrder& order,
-                                 const Paging& paging);
+    std::vector<DbRow> pageWhere(const std::string& condition, Database::Params values,
+                                 const GoodsOrder& order, const Paging& paging);
 
     Database& db_;
 };

@@ -101,7 +101,8 @@ void GoodsRoutes::registerOn(Routes& shop, ReplyCache& lists) {
         auto& db = call.context().db;
         const auto& params = call.params();
         const auto categoryId = requestedCategory(db, params);
-        auto goods = GoodsCatalogue(db).pageOfCategory(categoryId, GoodsOrder::from(params), pagingOf(params, "page"));
+        auto goods =
+            GoodsCatalogue(db).pageOfCategory(categoryId, GoodsOrder::from(params), pagingOf(params, "page"));
         call.ok({{"goodsList", GoodsCatalogue::list(goods)}});
     }));
 

@@ -99,16 +99,17 @@ TEST_F(CatalogueGoodsTest, PagesCutInTheDatabaseMatchTheWholeListSortedAndCut) {
     };
     // A brand and an attribute value that some goods of category 1 carry.
     auto chosen = db.queryOne(
-        "SELECT g.brand_id, a.property_index, a.value FROM goods g JOIN goods_attribute a ON a.goods_id = g.id"
+        "SELECT g.brand_id, a.property_index, a.value FROM goods g JOIN goods_attribute a ON a.goods_id = "
+        "g.id"
         " WHERE g.category_id = 1 AND g.brand_id IS NOT NULL LIMIT 1");
     ASSERT_TRUE(chosen);
     server::GoodsFilter filter;
     filter.brandId = chosen->integer("brand_id");
     filter.attributes[chosen->integer("property_index")] = chosen->text("value");
-    const auto filteredGoods =
-        goodsWhere("category_id = 1 AND brand_id = ? AND id IN (SELECT goods_id FROM goods_attribute"
-                   " WHERE property_index = ? AND value = ?)",
-                   {*filter.brandId, chosen->integer("property_index"), chosen->text("value")});
+    const auto filteredGoods = goodsWhere(
+        "category_id = 1 AND brand_id = ? AND id IN (SELECT goods_id FROM goods_attribute"
+        " WHERE property_index = ? AND value = ?)",
+        {*filter.brandId, chosen->integer("property_index"), chosen->text("value")});
     ASSERT_FALSE(filteredGoods.empty());
 
     // Pages of 7 (of 2 when filtered) walk past the end.

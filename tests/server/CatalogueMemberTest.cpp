@@ -162,12 +162,13 @@ TEST_F(CatalogueMemberTest, MemberCommentsOnceOnAnOrderedGoods) {
 TEST_F(CatalogueMemberTest, ListsReadAfterACatalogueChangeShowTheChange) {
     const auto line = orderLineOf(1);
     auto& db = server().database();
-    const auto categoryId = db.queryOne("SELECT category_id FROM goods WHERE id = ?", {line.goodsId})->text("category_id");
+    const auto categoryId =
+        db.queryOne("SELECT category_id FROM goods WHERE id = ?", {line.goodsId})->text("category_id");
     auto guest = visitor();
     auto entryInList = [&] {
-        auto reply = guest.shopGet("goods!goodsList.action", {{"goodsCategory.id", categoryId},
-                                                              {"page.pageSize", "100"},
-                                                              {"page.pageNumber", "1"}});
+        auto reply = guest.shopGet(
+            "goods!goodsList.action",
+            {{"goodsCategory.id", categoryId}, {"page.pageSize", "100"}, {"page.pageNumber", "1"}});
         for (const auto& goods : reply.value("goodsList", Json::array())) {
             if (goods.value("id", std::string()) == line.goodsId) return goods;
         }

@@ -166,7 +166,8 @@ TEST_F(ConnectionTest, SlowIdleAndKeptOpenConnectionsDoNotHoldOffAnotherClient) 
     httplib::Client client("127.0.0.1", server().port());
     client.set_read_timeout(kBound);
     auto result = client.Get("/qelmart/api/goods!goodsDetial.action?id=3");
-    ASSERT_TRUE(result) << "no answer while other connections are open: " << httplib::to_string(result.error());
+    ASSERT_TRUE(result) << "no answer while other connections are open: "
+                        << httplib::to_string(result.error());
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(Json::parse(result->body).value("id", std::string()), "3");
 }
@@ -187,7 +188,8 @@ TEST(RequestFraming, TellsWhenAWholeRequestHasArrived) {
         {"body short", post + "abc", State::NeedMore, false},
         {"body whole", post + "abcde", State::Ready, false},
         {"next request behind", post + "abcdeGET /y", State::Ready, false},
-        {"body over the gathered size", "POST /x HTTP/1.1\r\nContent-Length: 100\r\n\r\n", State::Ready, true},
+        {"body over the gathered size", "POST /x HTTP/1.1\r\nContent-Length: 100\r\n\r\n", State::Ready,
+         true},
         {"chunked", "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", State::Ready, true},
         {"unreadable length", "POST /x HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", State::Ready, true},
         {"header past the limit", "GET /" + std::string(300, 'a'), State::TooLarge, false},
@@ -209,10 +211,12 @@ TEST(RequestFraming, TellsWhenAWholeRequestHasArrived) {
 // Logs in with a form body sent after the header, as a client that asks for
 // "100 Continue" does; returns the reply's ResultStatus.
 int logInWithBodyAfterHeader(int port, bool expectContinue) {
-    const std::string form = "member.username=13800138000&member.password=" + ServerFixture::md5Hex("demo123");
-    const std::string head = "POST /qelmart/api/login.action HTTP/1.1\r\nHost: a\r\n"
-                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                             std::to_string(form.size()) + "\r\n";
+    const std::string form =
+        "member.username=13800138000&member.password=" + ServerFixture::md5Hex("demo123");
+    const std::string head =
+        "POST /qelmart/api/login.action HTTP/1.1\r\nHost: a\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(form.size()) + "\r\n";
     RawConnection connection(port);
     if (!connection.send(head + (expectContinue ? "Expect: 100-continue\r\n" : "") + "\r\n")) return -1;
     if (expectContinue) {

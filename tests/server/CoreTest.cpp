@@ -69,8 +69,9 @@ TEST(CoreDatabase, ReadsDoNotWaitForAnOpenTransactionAndChangesAreAnnouncedOnceC
     std::filesystem::create_directories(dir);
     {
         server::Database db(dir / "notes.sqlite");
-        db.execScript("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT UNIQUE);"
-                      "CREATE TABLE tags (note_id INTEGER, tag TEXT)");
+        db.execScript(
+            "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT UNIQUE);"
+            "CREATE TABLE tags (note_id INTEGER, tag TEXT)");
         std::vector<std::vector<std::string>> announced;
         db.addChangeListener([&](const std::vector<std::string>& tables) { announced.push_back(tables); });
 
@@ -87,7 +88,8 @@ TEST(CoreDatabase, ReadsDoNotWaitForAnOpenTransactionAndChangesAreAnnouncedOnceC
             // The writer sees its own change; another thread reads at once,
             // the state before the transaction.
             EXPECT_EQ(db.query("SELECT id FROM notes").size(), 3u);
-            auto elsewhere = std::async(std::launch::async, [&] { return db.query("SELECT id FROM notes").size(); });
+            auto elsewhere =
+                std::async(std::launch::async, [&] { return db.query("SELECT id FROM notes").size(); });
             ASSERT_EQ(elsewhere.wait_for(std::chrono::duration<double>(testing_support::kPatience)),
                       std::future_status::ready);
             EXPECT_EQ(elsewhere.get(), 2u);

@@ -107,7 +107,8 @@ class HeldCacheFile {
         {
             std::unique_lock lock(mutex_);
             const auto patience = std::chrono::duration<double>(testing_support::kPatience);
-            if (!releasedChanged_.wait_for(lock, patience, [this] { return released_; })) gaveByItself_ = true;
+            if (!releasedChanged_.wait_for(lock, patience, [this] { return released_; }))
+                gaveByItself_ = true;
         }
         const ssize_t written = ::write(fd, bytes_.data(), bytes_.size());
         ::close(fd);

@@ -45,8 +45,8 @@ TEST_F(PlatformStateTest, TearDownTakesDownEveryOverlayAndRootButLeavesOwnedWind
     screen->popover = std::make_shared<kit::PopoverController>(std::make_shared<kit::ViewController>());
     screen->popover->presentPopoverFromRect({100, 100, 40, 40}, *screen->view(), kit::PopoverArrowDirectionUp,
                                             false);
-    std::make_shared<kit::ActionSheet>("分享", std::weak_ptr<kit::ActionSheetDelegate>(), "取消", std::nullopt,
-                                       std::vector<std::string>{"微信"})
+    std::make_shared<kit::ActionSheet>("分享", std::weak_ptr<kit::ActionSheetDelegate>(), "取消",
+                                       std::nullopt, std::vector<std::string>{"微信"})
         ->showInView(*screen->view());
     const std::weak_ptr<kit::AlertViewDelegate> noDelegate;
     std::make_shared<kit::AlertView>("提示", "一", noDelegate, "确定")->show();

@@ -64,8 +64,9 @@ TEST_F(RemoteImageViewTest, PlaceholderThenPictureWithOneDownloadForWaitingViews
 
     // From the disk cache once memory is gone: no new download.
     kit::ImageDownloader::shared().clearMemory();
-    EXPECT_TRUE(runUntil(
-        [&] { return std::filesystem::exists(kit::ImageDownloader::shared().diskCachePath(server_.url("/a.png"))); }));
+    EXPECT_TRUE(runUntil([&] {
+        return std::filesystem::exists(kit::ImageDownloader::shared().diskCachePath(server_.url("/a.png")));
+    }));
     auto third = makeView();
     third->setImageURL(server_.url("/a.png"));
     ASSERT_TRUE(runUntil([&] { return !third->isLoading(); }));
