@@ -5,6 +5,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
@@ -40,6 +41,20 @@ void TamvoHomeVC_iPhone::loadView() {
                                std::string(kHotlineButtonTitle));
     navBarView_->setAutoresizingMask(kit::FlexibleWidth);
     const double top = navBarView_->frame().maxY();
+    // Left of the hotline button, centred on it.
+    const gfx::Rect hotline = navBarView_->rightButton().frame();
+    searchButton_ = std::make_shared<kit::Button>(gfx::Rect{hotline.minX() - kSearchButtonSide - 8,
+                                                            hotline.midY() - kSearchButtonSide / 2,
+                                                            kSearchButtonSide, kSearchButtonSide});
+    searchButton_->setImage(gfx::Image::named(kSearchButtonPicture), kit::ControlStateNormal);
+    searchButton_->setImage(gfx::Image::named(kSearchButtonPressedPicture), kit::ControlStateHighlighted);
+    searchButton_->setAutoresizingMask(kit::FlexibleLeftMargin);
+    navBarView_->addSubview(searchButton_);
+    // Under the top bar, uncovered when the bar fades out for a search.
+    searchBar_ = std::make_shared<kit::SearchBar>(navBarView_->frame());
+    searchBar_->setAutoresizingMask(kit::FlexibleWidth);
+    searchBar_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
+    searchBar_->setPlaceholder("搜索商品");
 
     recommendTableView_ = std::make_shared<kit::TableView>(
         gfx::Rect{0, top, bounds.size.width, bounds.size.height - top}, kit::TableViewStyle::Plain);
@@ -57,7 +72,9 @@ void TamvoHomeVC_iPhone::loadView() {
     noFeed->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
     root.addSubview(noFeed);
     setBadNetWork(noFeed);
+    root.addSubview(searchBar_);
     root.addSubview(navBarView_);
+    searchDisplayController_ = kit::SearchDisplayController::make(searchBar_, view());
 
     auto carousel =
         TamvoCycleScrollView::create<TamvoCycleScrollView_iPhone>({0, 0, bounds.size.width, kCarouselHeight});
@@ -71,6 +88,14 @@ void TamvoHomeVC_iPhone::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this());
     wireCarousel();
     navBarView_->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    searchButton_->addTarget(self, &TamvoHomeVC_iPhone::searchButtonTapped, kit::ControlEventTouchUpInside);
+    searchDisplayDelegate_ = std::make_shared<TamvoSearchDisplayDelegate_iPhone>();
+    searchDisplayDelegate_->setCurrentVC(self);
+    searchDisplayDelegate_->setSearchDisplayController(searchDisplayController_);
+    searchBar_->setDelegate(searchDisplayDelegate_);
+    searchDisplayController_->setDelegate(searchDisplayDelegate_);
+    searchDisplayController_->setSearchResultsDataSource(searchDisplayDelegate_);
+    searchDisplayController_->setSearchResultsDelegate(searchDisplayDelegate_);
     recommendTableView_->registerCellFactory(TamvoRecommendCell_iPhone::kReuseIdentifier,
                                              [] { return std::make_shared<TamvoRecommendCell_iPhone>(); });
     recommendTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
@@ -135,6 +160,14 @@ void TamvoHomeVC_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView, cons
 }
 
 // ---- Sign-in and hotline -------------------------------------------------------
+
+void TamvoHomeVC_iPhone::searchButtonTapped(kit::Control&) {
+    std::weak_ptr<kit::View> bar = navBarView_;
+    kit::View::animate(kSearchFadeDuration, [bar] {
+        if (auto view = bar.lock()) view->setAlpha(0);
+    });
+    searchBar_->becomeFirstResponder();
+}
 
 void TamvoHomeVC_iPhone::signInEveryday() {
     auto self = std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this());

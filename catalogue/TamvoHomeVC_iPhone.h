@@ -1,17 +1,22 @@
 #pragma once
-// The phone home page: a top bar with the daily sign-in (left) and the
-// hotline (right), the banner carousel as the header of a table of
-// recommendation pictures, one a section. A banner pushes its activity or
-// promotion screen, a recommendation the goods detail. Logged out, the
-// sign-in asks to log in and posts "pushToLogin"; the hotline asks before
-// it dials.
+// The phone home page: a top bar with the daily sign-in (left), the keyword
+// search and the hotline (right), the banner carousel as the header of a
+// table of recommendation pictures, one a section. A banner pushes its
+// activity or promotion screen, a recommendation the goods detail. Logged
+// out, the sign-in asks to log in and posts "pushToLogin"; the hotline asks
+// before it dials. The search button fades the top bar out over the search
+// bar beneath it; the bar comes back when the search ends.
 
 #include <memory>
 
 #include "catalogue/TamvoHomeVC.h"
 #include "kit/AlertView.h"
+#include "kit/SearchBar.h"
+#include "kit/SearchDisplayController.h"
 #include "kit/TableView.h"
 #include "ui/TamvoNavgationView.h"
+
+class TamvoSearchDisplayDelegate_iPhone;
 
 class TamvoHomeVC_iPhone : public TamvoHomeVC,
                            public kit::TableViewDataSource,
@@ -30,11 +35,19 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
     static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
     static constexpr const char* kBannerPlaceholder = "VYRK_iPhone_Focuspic_empty.png";
+    static constexpr const char* kSearchButtonPicture = "VYRK_iPhone_Topbar_search_n.png";
+    static constexpr const char* kSearchButtonPressedPicture = "VYRK_iPhone_Topbar_search_p.png";
+    static constexpr double kSearchButtonSide = 30;
+    static constexpr double kSearchFadeDuration = 0.25;
 
     TamvoHomeVC_iPhone();
 
     const std::shared_ptr<TamvoNavgationView>& navBarView() const { return navBarView_; }
     const std::shared_ptr<kit::TableView>& recommendTableView() const { return recommendTableView_; }
+    kit::Button& searchButton() const { return *searchButton_; }
+    const std::shared_ptr<kit::SearchDisplayController>& searchDisplayController() const {
+        return searchDisplayController_;
+    }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -42,6 +55,7 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     // The sign-in (left) and hotline (right) buttons of the top bar.
     void navBackClick(kit::Button& sender) override { signInEveryday(); }
     void navOkClick(kit::Button& sender) override { callToServerTel(); }
+    void searchButtonTapped(kit::Control& sender);
     void signInEveryday();
     void callToServerTel();
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
@@ -71,5 +85,9 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     void signInAnswered(const nlohmann::json& reply);
 
     std::shared_ptr<TamvoNavgationView> navBarView_;
+    std::shared_ptr<kit::Button> searchButton_;
+    std::shared_ptr<kit::SearchBar> searchBar_;
+    std::shared_ptr<kit::SearchDisplayController> searchDisplayController_;
+    std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;
     std::shared_ptr<kit::TableView> recommendTableView_;
 };

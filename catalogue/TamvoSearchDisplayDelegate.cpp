@@ -2,6 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
+#include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoProductFliterVC.h"
 #include "gfx/Font.h"
 #include "kit/Label.h"
@@ -76,6 +77,15 @@ void TamvoSearchDisplayDelegate_iPhone::startSearchProductWithName(const std::st
     if (auto* list = dynamic_cast<TamvoProductFliterVC*>(keywordList.get())) list->setKeyWords(keyword);
     keywordList->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(keywordList, true);
+}
+
+void TamvoSearchDisplayDelegate_iPhone::searchDisplayControllerDidEndSearch(kit::SearchDisplayController&) {
+    auto* home = dynamic_cast<TamvoHomeVC_iPhone*>(currentVC().get());
+    if (!home || !home->navBarView()) return;
+    std::weak_ptr<kit::View> bar = home->navBarView();
+    kit::View::animate(kTopBarReturnDuration, [bar] {
+        if (auto view = bar.lock()) view->setAlpha(1);
+    });
 }
 
 void TamvoSearchDisplayDelegate_iPad::searchDisplayControllerWillBeginSearch(

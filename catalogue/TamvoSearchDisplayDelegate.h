@@ -60,7 +60,10 @@ class TamvoSearchDisplayDelegate : public kit::SearchDisplayDelegate,
 class TamvoSearchDisplayDelegate_iPhone : public TamvoSearchDisplayDelegate {
   public:
     static constexpr const char* kKeywordListTitle = "搜索结果";
+    static constexpr double kTopBarReturnDuration = 0.25;
     void startSearchProductWithName(const std::string& keyword) override;
+    // Over the home page, its top bar comes back.
+    void searchDisplayControllerDidEndSearch(kit::SearchDisplayController& controller) override;
 };
 
 // Tablet: "ProductSearchAction" with the keyword under "name"; the root

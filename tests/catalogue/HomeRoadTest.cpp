@@ -14,12 +14,15 @@
 #include "RecordingGoodsDetail.h"
 #include "account/TamvoSignView.h"
 #include "base/Folders.h"
+#include "base/Json.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
+#include "catalogue/TamvoProductFliterVC.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
+#include "catalogue/TamvoSearchDisplayDelegate.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
@@ -217,6 +220,42 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
         ASSERT_TRUE(idle());
         EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
     }
+}
+
+TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsTheBarBack) {
+    if (!phone()) GTEST_SKIP() << "the tablet searches from the root's bar above every tab";
+    ASSERT_TRUE(idle());
+    auto page = std::static_pointer_cast<TamvoHomeVC_iPhone>(home());
+    auto& bar = *page->navBarView();
+    const auto showsBar = [&] { return bar.presentationState().alpha == 1 && bar.alpha() == 1; };
+    ASSERT_TRUE(showsBar());
+
+    // Cancelled: the bar fades out over the search bar, and back.
+    ASSERT_TRUE(host().tap(page->searchButton()));
+    host().advance(TamvoHomeVC_iPhone::kSearchFadeDuration);
+    EXPECT_EQ(bar.presentationState().alpha, 0);
+    ASSERT_TRUE(page->searchDisplayController()->isActive());
+    auto* cancel = page->searchDisplayController()->searchBar()->cancelButton();
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(host().tap(*cancel));
+    host().advance(TamvoSearchDisplayDelegate_iPhone::kTopBarReturnDuration);
+    EXPECT_FALSE(page->searchDisplayController()->isActive());
+    EXPECT_TRUE(showsBar());
+
+    // Searched: a keyword list of the goods naming it, pushed without the tab bar.
+    ASSERT_TRUE(host().tap(page->searchButton()));
+    ASSERT_TRUE(host().typeText("星河"));
+    ASSERT_TRUE(host().pressReturn());
+    ASSERT_TRUE(idle());
+    auto list = std::dynamic_pointer_cast<TamvoProductFliterVC>(opened());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+    const auto& goods = list->list().productArray();
+    ASSERT_FALSE(goods.empty());
+    for (const auto& entry : goods)
+        EXPECT_NE(base::json::stringValue(entry, "name").find("星河"), std::string::npos) << entry.dump();
+    EXPECT_TRUE(showsBar());
 }
 
 TAMVO_BOTH_IDIOMS(HomeRoadTest);
