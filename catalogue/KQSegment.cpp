@@ -4,6 +4,7 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
+#include "kit/SegmentedControl.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 namespace kit {
 class Button;
 class ImageView;
+class SegmentedControl;
 }  // namespace kit
 
 class KQSegment : public kit::Control {
@@ -47,8 +48,12 @@ class KQSegment : public kit::Control {
     void layoutSubviews() override;
     void btnSelected(kit::Button& button);
 
-    // Declared for the platform's segmented look and never used by a screen:
-    // there are no thumb views to replace or answer.
+    // Kept for a platform segmented look that no screen uses: the control is
+    // never shown, the thumb views stay empty, and the two thumb operations
+    // change and answer nothing.
+    const std::shared_ptr<kit::SegmentedControl>& segment() const { return segment_; }
+    void setSegment(std::shared_ptr<kit::SegmentedControl> segment) { segment_ = std::move(segment); }
+    const std::vector<std::shared_ptr<kit::View>>& thumbViews() const { return thumbViews_; }
     void replaceThumbViewsAtIndex(int) {}
     kit::View* thumbViewAtIndex(int) const { return nullptr; }
 
@@ -62,4 +67,6 @@ class KQSegment : public kit::Control {
     std::shared_ptr<kit::ImageView> background_;
     std::vector<std::shared_ptr<kit::Button>> buttons_;
     std::shared_ptr<kit::ImageView> arrow_;
+    std::shared_ptr<kit::SegmentedControl> segment_;
+    std::vector<std::shared_ptr<kit::View>> thumbViews_;
 };

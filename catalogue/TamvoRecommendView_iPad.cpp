@@ -1,15 +1,22 @@
 #include "catalogue/TamvoRecommendView_iPad.h"
 
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
 #include "kit/TapGestureRecognizer.h"
 
 TamvoRecommendView_iPad::TamvoRecommendView_iPad(const gfx::Rect& frame)
-    : kit::View(frame), productTypeImageView_(std::make_shared<kit::RemoteImageView>(bounds())) {
+    : kit::View(frame),
+      productTypeImageView_(std::make_shared<kit::RemoteImageView>(bounds())),
+      typeImageView_(
+          std::make_shared<kit::ImageView>(gfx::Rect{kBadgeInset, kBadgeInset, kBadgeSide, kBadgeSide})) {
     setCornerRadius(kCornerRadius);
     setClipsToBounds(true);
     setBackgroundColor(gfx::Color::white());
     productTypeImageView_->setContentMode(kit::ContentMode::AspectFill);
     productTypeImageView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     addSubview(productTypeImageView_);
+    typeImageView_->setImage(gfx::Image::named(kBadgePicture));
+    addSubview(typeImageView_);
 }
 
 void TamvoRecommendView_iPad::installTap() {

@@ -1,6 +1,7 @@
 #pragma once
-// One tablet recommendation tile: a picture with rounded corners that
-// reports a tap with its path (section, row, tile).
+// One tablet recommendation tile: a picture with rounded corners under a
+// fixed recommendation badge, that reports a tap with its path (section,
+// row, tile).
 
 #include <functional>
 #include <memory>
@@ -14,10 +15,14 @@ class TamvoRecommendView_iPad : public kit::View {
     static constexpr double kWidth = 426;
     static constexpr double kHeight = 140;
     static constexpr double kCornerRadius = 10;
+    static constexpr const char* kBadgePicture = "VYRK_iPadHD_homepage_recommend_badge.png";
+    static constexpr double kBadgeSide = 36;
+    static constexpr double kBadgeInset = 8;
 
     explicit TamvoRecommendView_iPad(const gfx::Rect& frame);
 
     kit::RemoteImageView& productTypeImageView() const { return *productTypeImageView_; }
+    kit::ImageView& typeImageView() const { return *typeImageView_; }
     const TamvoTilePath& indexPath() const { return indexPath_; }
     void setIndexPath(const TamvoTilePath& path) { indexPath_ = path; }
     void setTapAction(std::function<void(const TamvoTilePath&)> action) { tapAction_ = std::move(action); }
@@ -27,6 +32,7 @@ class TamvoRecommendView_iPad : public kit::View {
 
   private:
     std::shared_ptr<kit::RemoteImageView> productTypeImageView_;
+    std::shared_ptr<kit::ImageView> typeImageView_;
     TamvoTilePath indexPath_;
     std::function<void(const TamvoTilePath&)> tapAction_;
 };

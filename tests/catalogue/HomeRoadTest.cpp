@@ -86,6 +86,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     ASSERT_EQ(page->feed().recommendations().size(), 6u);
     EXPECT_EQ(page->homePageView()->totalPages(), 6);
     EXPECT_TRUE(page->badNetWork()->isHidden());
+    EXPECT_TRUE(keepScreenshot("home"));
 
     const auto goodsId = page->feed().recommendations()[0].goodsId;
     ASSERT_TRUE(tapFirstRecommendation(page->feed().recommendations()[0].imgPath));

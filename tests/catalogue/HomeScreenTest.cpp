@@ -113,7 +113,11 @@ TEST_P(HomeScreenTest, AFeedFillsTheCarouselAndTheRecommendationsAndIsNotAskedAg
     EXPECT_TRUE(host().isVisible(*home_->homePageView()));
     EXPECT_TRUE(home_->badNetWork()->isHidden());
     EXPECT_EQ(recommendationRows(), phone() ? 6 : 3);
-    EXPECT_TRUE(keepScreenshot("catalogue-home-" + idiomName() + ".png"));
+    // Every tablet tile carries the recommendation badge over its picture.
+    for (auto* tile : host().findAll<TamvoRecommendView_iPad>()) {
+        EXPECT_TRUE(tile->typeImageView().image());
+        EXPECT_TRUE(host().isVisible(tile->typeImageView()));
+    }
 
     // Coming back to the tab with a full feed asks nothing.
     home_->viewWillDisappear(false);
@@ -178,7 +182,6 @@ TEST_P(HomeScreenTest, ARecommendationOpensItsGoodsOnceHowEverQuicklyTappedTwice
     EXPECT_DOUBLE_EQ(tablet.recommendTableView()->frame().maxX(), TamvoHomeVC_iPad::kTableStrip);
     EXPECT_DOUBLE_EQ(tablet.rightViewController()->view()->alpha(), 1);
     EXPECT_FALSE(tablet.recommendTableView()->isUserInteractionEnabled());
-    EXPECT_TRUE(keepScreenshot("catalogue-home-pane-" + idiomName() + ".png"));
 
     base::NotificationCenter::defaultCenter().post("HomeBackBtnTapped");
     host().advance(1);
