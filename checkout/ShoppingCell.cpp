@@ -1,5 +1,6 @@
 #include "checkout/ShoppingCell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "checkout/CheckoutParts.h"
@@ -104,6 +105,18 @@ void ShoppingCell::initCell() {
     updateView_->addSubview(addButton_);
     content.addSubview(updateView_);
     resetCommitStatue(false);
+}
+
+void ShoppingCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    // Everything right of the picture keeps its distance from the card's right edge.
+    const double shift = std::max(0.0, kDesignWidth - contentView()->bounds().size.width);
+    desLabel_->setFrame({100, 20, 120 - shift, 60});
+    originPrice_->setFrame({230 - shift, 20, 70, 20});
+    goodsNum_->setFrame({230 - shift, 40, 70, 20});
+    modifyButton_->setFrame({275 - shift, 115, 28, 28});
+    updateView_->setFrame({140 - shift, 110, 130, 35});
+    totlePrice_->setFrame({50, 110, std::min(75.0, updateView_->frame().minX() - 50), 20});
 }
 
 void ShoppingCell::fill(const TamvoShopCartItem& line, bool editing) {

@@ -29,6 +29,9 @@ class ShoppingCell : public kit::TableViewCell, public kit::AlertViewDelegate {
     static constexpr int kNotSelectedTag = 2;
     static constexpr int kPanelOpenTag = 1;
     static constexpr int kPanelClosedTag = 2;
+    // The width the line's frames are given for; a narrower card (a grouped
+    // table insets it) moves the right-hand column in by the difference.
+    static constexpr double kDesignWidth = 320;
 
     ShoppingCell();
     void initCell();
@@ -53,6 +56,7 @@ class ShoppingCell : public kit::TableViewCell, public kit::AlertViewDelegate {
     void reduceGoodsNum(kit::Control& sender);
     void deleteGoods(kit::Control& sender);
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+    void layoutSubviews() override;
 
   private:
     std::shared_ptr<kit::Label> addLabel(const gfx::Rect& frame, double fontSize);

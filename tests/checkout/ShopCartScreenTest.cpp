@@ -149,6 +149,30 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     EXPECT_EQ(screen->selectAll().tag(), TamvoShopCartViewController::kAllSelectedTag);
     if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(showsText("x2"));
     keepScreenshot("checkout-cart-" + idiomName() + ".png");
+    // Every text and button of a phone line lies on its card, the quantity panel too.
+    for (const auto& cell : screen->shopTableView().visibleCells()) {
+        auto* line = dynamic_cast<ShoppingCell*>(cell.get());
+        if (!line) continue;
+        host().tap(line->modifyButton());
+        host().settle();
+        const auto card = line->backgroundView()->convertRect(line->backgroundView()->bounds(), nullptr);
+        std::vector<kit::View*> parts;
+        for (const auto& part : line->contentView()->subviews()) {
+            parts.push_back(part.get());
+            for (const auto& inner : part->subviews()) parts.push_back(inner.get());
+        }
+        for (auto* part : parts) {
+            const bool seen = dynamic_cast<kit::Label*>(part) || dynamic_cast<kit::Control*>(part);
+            if (!seen || part->isHidden() || part->bounds().isEmpty()) continue;
+            const auto placed = part->convertRect(part->bounds(), nullptr);
+            EXPECT_TRUE(card.contains(placed))
+                << "a part at x " << placed.minX() << " to " << placed.maxX() << " on a card from "
+                << card.minX() << " to " << card.maxX() << ", y " << placed.minY() << " in " << card.minY()
+                << " to " << card.maxY();
+        }
+        host().tap(line->modifyButton());
+        host().settle();
+    }
 
     ASSERT_TRUE(tapLine(*screen, "102", "mark"));
     EXPECT_EQ(screen->settleButton().currentTitle(), "结算(2)");
