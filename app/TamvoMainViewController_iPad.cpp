@@ -16,9 +16,13 @@
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoProductPanes.h"
 #include "ui/TamvoSignWindowHook.h"
+#include "ui/TamvoiPadNavView.h"
 #include "ui/WeakCalls.h"
 
 #include <nlohmann/json.hpp>
+
+// Screens in panes keep their top bars' buttons clear of the search bar (and its margin).
+static_assert(TamvoiPadNavView::kRootSearchWidth >= TamvoMainViewController_iPad::kSearchBarWidth + 8);
 
 namespace {
 

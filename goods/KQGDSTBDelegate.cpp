@@ -288,7 +288,10 @@ std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForCustomPackage() {
     favour->setTitle(favourTitle("取消关注", likeNum_), kit::ControlStateSelected);
     favour->setTitleColor(kGdsDarkText);
     favour->titleLabel().setFont(gfx::Font::system(14));
-    favour->setTitleEdgeInsets({2, 28, 0, 0});
+    // The title keeps right of the star and inside the button; a long count shrinks it.
+    favour->setContentEdgeInsets({2, 28, 0, 4});
+    favour->titleLabel().setAdjustsFontSizeToFitWidth(true);
+    favour->titleLabel().setMinimumFontSize(9);
     favour->setBackgroundImage(gfx::Image::named("VYRK_iPhone_productcollect_starempty_btn_n.png"));
     favour->setBackgroundImage(gfx::Image::named("VYRK_iPhone_productcollect_starempty_btn_p.png"),
                                kit::ControlStateHighlighted);

@@ -30,6 +30,12 @@ void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
+void TamvoGoodsVC_iPad::viewDidAppear(bool animated) {
+    TamvoGoodsVC::viewDidAppear(animated);
+    // The root's search bar lies over the top right of every tab: 分享 stays reachable.
+    if (topBar_) topBar_->keepRightButtonClearOfRootSearch();
+}
+
 void TamvoGoodsVC_iPad::viewWillDisappear(bool animated) {
     TamvoGoodsVC::viewWillDisappear(animated);
     ProgressHUD::stop();
@@ -44,7 +50,9 @@ std::shared_ptr<TamvoPicPageShowView> TamvoGoodsVC_iPad::makeStrip(const gfx::Re
 }
 
 std::shared_ptr<kit::View> TamvoGoodsVC_iPad::makeTopBar() {
-    return makeGoodsTabletBar(*this, kGoodsDetailTitle, kGoodsShareTitle);
+    topBar_ = std::static_pointer_cast<TamvoiPadNavView>(
+        makeGoodsTabletBar(*this, kGoodsDetailTitle, kGoodsShareTitle));
+    return topBar_;
 }
 
 void TamvoGoodsVC_iPad::willOpenDiscountList(kit::ViewController& list) {

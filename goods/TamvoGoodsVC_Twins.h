@@ -29,6 +29,7 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
     bool isHomePage() const override { return isHomePage_; }
     void backClick(kit::Button& sender) override;
     void commitClick(kit::Button& sender) override { shareBtnTapped(sender); }
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
   protected:
@@ -45,4 +46,5 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
 
   private:
     bool isHomePage_ = false;
+    std::shared_ptr<TamvoiPadNavView> topBar_;
 };

@@ -23,6 +23,8 @@
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
 #include "catalogue/TamvoSearchDisplayDelegate.h"
+#include "goods/TamvoGoodsVC.h"
+#include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
@@ -221,6 +223,22 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
         ASSERT_TRUE(idle());
         EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
     }
+}
+
+TEST_P(HomeRoadTest, TabletGoodsDetailInThePaneKeepsItsShareButtonClearOfTheRootsSearchBar) {
+    if (phone()) GTEST_SKIP() << "the phone's detail fills its tab";
+    ASSERT_TRUE(idle());
+    auto page = home();
+    ASSERT_FALSE(page->feed().recommendations().empty());
+    ASSERT_TRUE(tapFirstRecommendation(page->feed().recommendations()[0].imgPath));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoGoodsVC>(opened()));
+    auto* share = host().find<kit::Button>(
+        [](kit::Button& b) { return b.currentTitle() == "分享" && host::HeadlessHost::isVisible(b); });
+    ASSERT_NE(share, nullptr);
+    // The touch reaches the button, not the search bar lying over the top right.
+    EXPECT_TRUE(host().tap(*share));
 }
 
 TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsTheBarBack) {

@@ -113,6 +113,23 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
     }
 };
 
+TEST_P(GoodsDetailScreenTest, TheFavouriteTitleStaysOnItsButtonWhateverTheCount) {
+    for (int count : {9, 36, 12345}) {
+        SCOPED_TRACE(count);
+        replyShop("GET", kDetailAction, detailReply("common", count));
+        auto screen = showDetail();
+        ASSERT_TRUE(screen);
+        auto* favour = button("加入关注(" + std::to_string(count) + ")");
+        ASSERT_NE(favour, nullptr);
+        favour->layoutIfNeeded();
+        auto& title = favour->titleLabel();
+        const auto onButton = title.convertRect(title.textRectForBounds(title.bounds()), favour);
+        EXPECT_TRUE(favour->bounds().contains(onButton))
+            << "text from " << onButton.minX() << " to " << onButton.maxX() << " on a button "
+            << favour->bounds().size.width << " wide";
+    }
+}
+
 TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariantInTheCart) {
     replyShop("GET", kDetailAction, detailReply());
     auto screen = showDetail();
