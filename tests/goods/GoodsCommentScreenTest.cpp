@@ -105,7 +105,6 @@ TEST_P(GoodsCommentScreenTest, PagesOfTenUntilAShortOneThenPullsAskNothing) {
     // 3 good of 25 is 12%; 1 of 25 4%; 21 of 25 84%.
     EXPECT_NE(host().findByText("12%"), nullptr);
     EXPECT_NE(host().findByText("84%"), nullptr);
-    keepScreenshot("goods-comments-" + idiomName() + ".png");
 
     screen->tableViewNeedLoadNextPageData();
     ASSERT_TRUE(waitForPage(*screen));

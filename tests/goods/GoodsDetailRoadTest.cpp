@@ -49,6 +49,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     auto screen = openGoods("1");
     ASSERT_TRUE(screen);
     ASSERT_FALSE(screen->goodsDetailInfo().is_null());
+    EXPECT_TRUE(keepScreenshot("goods-detail-" + idiomName() + ".png"));
     ASSERT_NE(handOffButton(), nullptr);
     EXPECT_FALSE(handOffButton()->isEnabled());
 
@@ -58,6 +59,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     EXPECT_NE(closed->text().find("容量"), std::string::npos);
     chooseVariant(*screen, "加入购物车");
     ASSERT_TRUE(handOffButton()->isEnabled());
+    EXPECT_TRUE(keepScreenshot("goods-detail-open-" + idiomName() + ".png"));
     const auto* chosen = screen->tableDelegate()->model().handOffEntry();
     ASSERT_NE(chosen, nullptr);
     const auto productId = goodsJsonText(*chosen, "productId");
@@ -87,6 +89,7 @@ TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsT
     }
     auto preOrder = openGoods("7");
     ASSERT_TRUE(preOrder);
+    EXPECT_TRUE(keepScreenshot("goods-detail-preorder-" + idiomName() + ".png"));
     chooseVariant(*preOrder, "预定");
     const auto firstPayment =
         goodsJsonText(*preOrder->tableDelegate()->model().handOffEntry(), "firstPayment");

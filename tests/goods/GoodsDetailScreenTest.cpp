@@ -146,7 +146,6 @@ TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariant
     ASSERT_TRUE(tapInPanel(*screen, "128G"));
     ASSERT_NE(host().findByText("星河 黑 128G"), nullptr);
     EXPECT_NE(host().findByText("￥20.00"), nullptr);
-    keepScreenshot("goods-detail-open-" + idiomName() + ".png");
 
     handOff = button("加入购物车");
     ASSERT_TRUE(handOff->isEnabled());
@@ -213,7 +212,6 @@ TEST_P(GoodsDetailScreenTest, ARefusedOrFailedDetailIsNotKeptAndIsAskedAgainOnRe
     EXPECT_EQ(shopRequests("GET", kDetailAction).size(), 2u);
     EXPECT_FALSE(screen->goodsDetailInfo().is_null());
     EXPECT_NE(button("加入购物车"), nullptr);
-    keepScreenshot("goods-detail-" + idiomName() + ".png");
 
     // Coming back once the detail is here asks nothing more.
     navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
@@ -333,7 +331,6 @@ TEST_P(GoodsDetailScreenTest, APreOrderGoesToSettlementAtItsFirstPayment) {
     ASSERT_TRUE(screen);
     auto* handOff = button("预定");
     ASSERT_TRUE(handOff && handOff->isEnabled());
-    keepScreenshot("goods-detail-preorder-" + idiomName() + ".png");
     ASSERT_TRUE(host().tap(*handOff));
     host().advance(0.5);
     ASSERT_EQ(postCount("saveOrderView"), 1);

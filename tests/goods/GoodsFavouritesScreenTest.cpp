@@ -94,7 +94,6 @@ TEST_P(GoodsFavouritesPhoneTest, SwipeDeleteRemovesTheGoodsOnceTheServerAccepts)
     auto screen = showFavourites(3);
     ASSERT_TRUE(screen);
     EXPECT_FALSE(screen->isShowingEmptyPicture());
-    keepScreenshot("goods-favourites-phone.png");
     auto& table = screen->mainTable();
     auto cell = table.cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
     ASSERT_TRUE(cell);
@@ -143,7 +142,6 @@ TEST_P(GoodsFavouritesPhoneTest, ARowOpensItsGoods) {
 TEST_P(GoodsFavouritesTabletTest, FiveGoodsMakeThreeRowsAndTheRightTileOfRowOneIsEntryThree) {
     auto screen = showFavourites(5);
     ASSERT_TRUE(screen);
-    keepScreenshot("goods-favourites-tablet.png");
     auto& table = screen->mainTable();
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     table.scrollToRowAtIndexPath(kit::IndexPath::forRow(2, 0), kit::TableViewScrollPosition::Bottom, false);

@@ -97,7 +97,6 @@ TEST_P(GoodsInfoScreenTest, EachTabShowsItsOwnPageWrappedInHeadAndFoot) {
     EXPECT_NE(host().findByText("￥1999.00"), nullptr);
     EXPECT_NE(host().findByText("￥2599.00"), nullptr);
     settle();
-    keepScreenshot("goods-info-" + idiomName() + ".png");
 
     tapTab(*screen, 2);
     ASSERT_TRUE(waitForPage(*screen, "主机 ×1"));

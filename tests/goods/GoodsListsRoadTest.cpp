@@ -59,6 +59,7 @@ TEST_P(GoodsListsRoadTest, GoodsOneHasTwentyFiveCommentsInPagesOfTenAndGoodsElev
     auto comments = openComments("1");
     ASSERT_TRUE(comments);
     EXPECT_EQ(comments->rows().size(), 10u);
+    EXPECT_TRUE(keepScreenshot("goods-comments-" + idiomName() + ".png"));
     pullUp(*comments);
     EXPECT_EQ(comments->rows().size(), 20u);
     pullUp(*comments);
@@ -91,6 +92,8 @@ TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingLi
     }));
     EXPECT_EQ(pages->shownPage().rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(pages->shownPage().find("<h3>"), std::string::npos);
+    idle();
+    EXPECT_TRUE(keepScreenshot("goods-info-" + idiomName() + ".png"));
     auto& tabs = pages->segmentedControl();
     const auto size = tabs.bounds().size;
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(tabs, {2.5 * size.width / 4, size.height / 2})));
@@ -107,6 +110,7 @@ TEST_P(GoodsListsRoadTest, TwentyThreePackageGoodsFillTheirRows) {
     pullUp(*packages);
     pullUp(*packages);
     EXPECT_EQ(packages->productArray().size(), 23u);
+    EXPECT_TRUE(keepScreenshot("goods-packages-" + idiomName() + ".png"));
     auto* table = host().find<kit::TableView>(
         [&](kit::TableView& t) { return t.isDescendantOf(packages->view().get()); });
     ASSERT_NE(table, nullptr);
@@ -122,6 +126,7 @@ TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
     idle();
     ASSERT_EQ(favourites->dataArray().size(), 5u);
     EXPECT_EQ(favourites->mainTable().numberOfRowsInSection(0), tablet ? 3 : 5);
+    EXPECT_TRUE(keepScreenshot("goods-favourites-" + idiomName() + ".png"));
     const auto first = favourites->dataArray()[0];
 
     if (tablet) {

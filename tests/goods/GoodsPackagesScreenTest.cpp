@@ -88,7 +88,6 @@ TEST_P(GoodsPackagesScreenTest, TwentyThreeGoodsComeInThreePagesOnOneOrTwoColumn
     servePackages(23);
     auto screen = showPackages();
     ASSERT_TRUE(screen);
-    keepScreenshot("goods-packages-" + idiomName() + ".png");
     screen->tableViewNeedLoadNextPageData();
     ASSERT_TRUE(waitForPage(*screen));
     screen->tableViewNeedLoadNextPageData();

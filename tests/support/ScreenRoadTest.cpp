@@ -84,4 +84,11 @@ bool ScreenRoadTest::idle(double realTimeLimit) {
     return TamvoTour::waitUntilIdle(*host_, realTimeLimit);
 }
 
+::testing::AssertionResult ScreenRoadTest::keepScreenshot(const std::string& file) {
+    const std::string ending = "-" + idiomName() + ".png";
+    if (!file.ends_with(ending))
+        return ::testing::AssertionFailure() << file << " does not end in " << ending;
+    return renderScreenshot(*host_, tempDir() / file);
+}
+
 }  // namespace testing_support

@@ -47,6 +47,11 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // Turns the run loop until no request is under way and a second of the
     // clock starts none (TamvoTour::waitUntilIdle), within the real-time limit.
     bool idle(double realTimeLimit = kPatience);
+    // Renders what shows to `file`, "<lib>-<screen>-<idiom>.png", and keeps it
+    // when $TAMVO_SCREENSHOT_DIR is set: the fixtures people look at are
+    // taken here, on the sample server, as the program shows them.
+    ::testing::AssertionResult keepScreenshot(const std::string& file);
+    std::string idiomName() const { return testing_support::idiomName(GetParam()); }
 
   private:
     std::unique_ptr<MissingPictureWatch> pictures_;
