@@ -81,7 +81,6 @@ TEST_P(CategoryPhoneTest, ARowOpensItsGoodsListAndTheThirdAlwaysTheRecharge) {
     host().advance(1);
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     EXPECT_TRUE(host().findByText("说明3"));
-    EXPECT_TRUE(keepScreenshot("catalogue-categories-" + idiomName() + ".png"));
 
     struct Case {
         const char* row;
@@ -133,7 +132,6 @@ TEST_P(CategoryPhoneTest, TheSearchBarListsTheHistoryAndPushesAKeywordList) {
     ASSERT_EQ(results.dataSource()->numberOfRowsInSection(results, 0), 1);
     EXPECT_TRUE(host().findByText("Café case"));
     host().advance(1.5);
-    EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
 
     ASSERT_TRUE(host().pressReturn());
     host().advance(1);

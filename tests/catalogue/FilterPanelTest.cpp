@@ -136,7 +136,6 @@ TEST_P(FilterPanelPhoneTest, AValueAndABrandAskTheMatchingGoodsAndClearReturnsTo
     EXPECT_EQ(shopRequests("GET", kFilterPanelParamsAction).front().queryValue("id"), "7");
 
     tapPanelRow(2);
-    EXPECT_TRUE(keepScreenshot("catalogue-values-" + idiomName() + ".png"));
     chooseValue(1);
     tapPanelRow(0);
     chooseValue(3);
@@ -155,7 +154,6 @@ TEST_P(FilterPanelPhoneTest, AValueAndABrandAskTheMatchingGoodsAndClearReturnsTo
             i == 3 ? kit::TableViewCellAccessoryType::Checkmark : kit::TableViewCellAccessoryType::None);
     ASSERT_TRUE(host().tap(brands->backButton()));
     host().advance(1);
-    EXPECT_TRUE(keepScreenshot("catalogue-filter-" + idiomName() + ".png"));
 
     ASSERT_TRUE(host().tap(panel().doneButton()));
     ASSERT_TRUE(host().runUntil([&] { return host().findByText("滤后商品") != nullptr; }));

@@ -139,7 +139,6 @@ TEST_P(GoodsListPhoneTest, ACategorySortsByPricePagesToItsEndAndOpensAGoods) {
     EXPECT_EQ(shopRequests("GET", kGoodsListAction).back().queryValue("page.order"), "desc");
     EXPECT_TRUE(screen_->segment().arrow()->isHighlighted());
     host().advance(1.5);
-    EXPECT_TRUE(keepScreenshot("catalogue-list-" + idiomName() + ".png"));
 
     // Pull-up to 20 and 25, then the list says it has everything.
     pullUp();

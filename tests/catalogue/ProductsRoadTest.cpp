@@ -152,6 +152,8 @@ class ProductsRoadTest : public testing_support::ScreenRoadTest {
 TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPagesToItsEnd) {
     sys::Analytics::shared().start("catalogue-road");
     ASSERT_TRUE(openProductsTab());
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(keepScreenshot("catalogue-categories-" + idiomName() + ".png"));
     if (phone()) {
         auto categories = phoneCategories();
         ASSERT_TRUE(categories);
@@ -206,6 +208,7 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
                 EXPECT_LE(priceOf(goods[i - 1]), priceOf(goods[i]));
         }
     }
+    EXPECT_TRUE(keepScreenshot("catalogue-list-" + idiomName() + ".png"));  // the arrow points down
     // The phones' dearest comes first, and every price shows as the server wrote it.
     EXPECT_EQ(priceOf(list->list().productArray()[0]), 4599);
     EXPECT_TRUE(host().findByText("￥4599.00"));
@@ -241,9 +244,12 @@ TEST_P(ProductsRoadTest, AnAttributeValueAndABrandListOnlyTheMatchingGoodsAndCle
     ASSERT_TRUE(idle());
     auto& panel = panelOf(*list);
     ASSERT_TRUE(host().runUntil([&] { return panel.choices()->rowCount() == 4; }));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(keepScreenshot("catalogue-filter-" + idiomName() + ".png"));
 
     ASSERT_TRUE(choose(panel, "价格区间", "1000-2999元"));
     ASSERT_TRUE(choose(panel, FilterChoices::kBrandTitle, "星河"));
+    EXPECT_TRUE(keepScreenshot("catalogue-values-" + idiomName() + ".png"));
     ASSERT_TRUE(host().tap(panel.doneButton()));
     ASSERT_TRUE(idle());
     EXPECT_EQ(list->list().filterType(), GoodsList::kFilterMode);
@@ -290,6 +296,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
         EXPECT_TRUE(list->filterBtn().isHidden());
+        EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
         const auto screens = phoneStack().viewControllers().size();
 
         // The list's own search: the same list takes the new keyword.
@@ -316,6 +323,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
         EXPECT_TRUE(list->filterBtn().isHidden());
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
+        EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
     }
 }
 

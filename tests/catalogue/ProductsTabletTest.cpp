@@ -111,7 +111,6 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     auto tiles = host().findAll<TamvoProductFliterCell_iPad>();
     ASSERT_FALSE(tiles.empty());
     EXPECT_TRUE(host().findByText("c10商品6"));
-    EXPECT_TRUE(keepScreenshot("catalogue-list-" + idiomName() + ".png"));
 
     // Row 2 twice: one recharge overlay; row 3 takes it away and loads its goods.
     tapCategory(2);
@@ -121,7 +120,6 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     int overlays = 0;
     for (const auto& sub : list().view()->subviews()) overlays += sub == charge->view();
     EXPECT_EQ(overlays, 1);
-    EXPECT_TRUE(keepScreenshot("catalogue-categories-" + idiomName() + ".png"));
     tapCategory(3);
     EXPECT_EQ(charge->view()->superview(), nullptr);
     ASSERT_TRUE(host().runUntil([&] { return firstName() == "c13商品0"; }));
@@ -188,7 +186,6 @@ TEST_P(ProductsTabletTest, TheFilterPanelOpensBesideThePaneAndItsChoiceAsksTheMa
                                                                  kit::IndexPath{1, 0});
     host().advance(1);
     EXPECT_TRUE(host().findByText("4G"));
-    EXPECT_TRUE(keepScreenshot("catalogue-filter-" + idiomName() + ".png"));
 
     ASSERT_TRUE(host().tap(panel.doneButton()));
     ASSERT_TRUE(host().runUntil([&] { return firstName() == "滤后商品"; }));

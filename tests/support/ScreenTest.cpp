@@ -31,7 +31,18 @@ void ScreenTest::show(const std::shared_ptr<kit::ViewController>& controller, bo
     const std::string ending = "-" + idiomName() + ".png";
     if (file.size() <= ending.size() || file.compare(file.size() - ending.size(), ending.size(), ending) != 0)
         return ::testing::AssertionFailure() << file << " does not end in " << ending;
-    return renderScreenshot(*host_, tempDir() / file);
+    // The program's roots hide the navigation bar: every screen shows its own top bar.
+    const bool hideBar = navigation_ && !navigation_->isNavigationBarHidden();
+    if (hideBar) {
+        navigation_->setNavigationBarHidden(true);
+        host_->settle();
+    }
+    auto kept = renderScreenshot(*host_, tempDir() / file);
+    if (hideBar) {
+        navigation_->setNavigationBarHidden(false);
+        host_->settle();
+    }
+    return kept;
 }
 
 }  // namespace testing_support

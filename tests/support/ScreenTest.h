@@ -40,8 +40,11 @@ class ScreenTest : public ServicesTest, public ::testing::WithParamInterface<kit
     const std::shared_ptr<kit::NavigationController>& navigation() const { return navigation_; }
 
     // Renders the screen to `file`, "<lib>-<screen>-<idiom>.png", in the test's
-    // folder and keeps it when $TAMVO_SCREENSHOT_DIR is set; a name that does
-    // not end in the test's idiom fails.
+    // folder (without the navigation bar, which the program's roots hide) and
+    // keeps it when $TAMVO_SCREENSHOT_DIR is set; a name that does not end in
+    // the test's idiom fails. Fixtures of what a person sees come from the
+    // roads on the sample server (ScreenRoadTest); keep these for states a
+    // road cannot reach (no network).
     ::testing::AssertionResult keepScreenshot(const std::string& file);
 
   private:
