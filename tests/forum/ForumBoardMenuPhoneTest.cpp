@@ -67,7 +67,6 @@ class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
 
 TEST_P(ForumBoardMenuPhoneTest, SectionsSwitchTheHomeAndCloseTheMenu) {
     openMenu();
-    EXPECT_TRUE(keepScreenshot("forum-board-menu-" + idiomName() + ".png"));
     ASSERT_TRUE(tapRow("使用技巧"));
     host().advance(1);
     waitIdle();

@@ -91,11 +91,6 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         settle();
         host().settle();
     }
-    // Lets the bar's slide and the progress display's fade end, then keeps the screen.
-    ::testing::AssertionResult keepSettledScreenshot(const std::string& name) {
-        host().advance(1);
-        return keepScreenshot(name + "-" + idiomName() + ".png");
-    }
     std::vector<RecordedRequest> pages() const { return forumRequests("GET", "categoryTopic.action"); }
     bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
     kit::ViewController* topScreen() const { return navigation()->topViewController().get(); }
@@ -114,7 +109,6 @@ TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
     EXPECT_TRUE(host().findByText("甲|05-01"));
     EXPECT_TRUE(home->forumTableView().tableHeaderView());
     EXPECT_TRUE(home->backImageView().isHidden());
-    EXPECT_TRUE(keepSettledScreenshot("forum-home"));
 
     ASSERT_TRUE(tapText("1-2"));
     waitIdle();
@@ -132,7 +126,6 @@ TEST_P(ForumHomePhoneTest, TabsLoadOnceAndPicturesOpenTheirPost) {
     EXPECT_EQ(pages()[1].queryValue("mid"), "4");
     EXPECT_FALSE(home->forumTableView().tableHeaderView());
     EXPECT_EQ(home->forumTableView().numberOfRowsInSection(0), 10);
-    EXPECT_TRUE(keepSettledScreenshot("forum-pictures"));
     // Right post of the first row.
     ASSERT_TRUE(tapText("4-2"));
     waitIdle();
@@ -205,7 +198,6 @@ TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
     EXPECT_EQ(pages().back().queryValue("mid"), "6");
     ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_TRUE(host().findByText("查看结果")) << "the voted thread keeps its result button";
-    EXPECT_TRUE(keepSettledScreenshot("forum-votes"));
     ASSERT_TRUE(tapText("我要投票"));
     waitIdle();
     ASSERT_TRUE(home->maskWindow());
@@ -251,7 +243,6 @@ TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
     waitIdle();
     ASSERT_TRUE(home->popView());
     EXPECT_FALSE(home->popView()->isOnlyView());
-    EXPECT_TRUE(keepSettledScreenshot("forum-tips-chooser"));
     ASSERT_TRUE(tapText("夜景人像"));
     waitIdle();
     EXPECT_FALSE(home->popView());

@@ -97,7 +97,6 @@ TEST_P(ForumHomeTabletTest, ListsFoldIntoThePaneAndThreadsOpenInsideIt) {
     EXPECT_EQ(tab->rightVC()->view()->frame().origin.x, 262);
     EXPECT_TRUE(pane->forumTableView().tableHeaderView()) << "the banner heads the focus list";
     EXPECT_EQ(pane->forumTableView().numberOfRowsInSection(0), 4) << "seven posts, two a row";
-    EXPECT_TRUE(keepScreenshot("forum-home-" + idiomName() + ".png"));
 
     // The right post of the first row opens inside the pane; the left pane stays.
     ASSERT_TRUE(tapText("1-2"));
@@ -114,7 +113,6 @@ TEST_P(ForumHomeTabletTest, ListsFoldIntoThePaneAndThreadsOpenInsideIt) {
     EXPECT_EQ(pages().back().queryValue("mid"), "4");
     EXPECT_FALSE(pane->forumTableView().tableHeaderView());
     EXPECT_EQ(pane->forumTableView().numberOfRowsInSection(0), 3);
-    EXPECT_TRUE(keepScreenshot("forum-pictures-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("4-3"));
     waitIdle();
     ASSERT_EQ(paneStack().viewControllers().size(), 2u);
@@ -208,7 +206,6 @@ TEST_P(ForumHomeTabletTest, TheLastBoardsChooserEndsAtThePanesRightEdge) {
     ASSERT_TRUE(pane->popView());
     EXPECT_EQ(pane->popView()->frame(), (gfx::Rect{0, 88, 762, pane->view()->bounds().size.height - 88}));
     EXPECT_EQ(pane->popView()->mainView().frame().maxX(), 762);
-    EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("拍照技巧"));
     waitIdle();
     ASSERT_TRUE(pane->popView());
@@ -222,7 +219,6 @@ TEST_P(ForumHomeTabletTest, VoteButtonsOpenTheOverlayAtItsPanel) {
     waitIdle();
     ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_TRUE(host().findByText("查看结果"));
-    EXPECT_TRUE(keepScreenshot("forum-votes-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("我要投票"));
     waitIdle();
     ASSERT_TRUE(pane->maskWindow());

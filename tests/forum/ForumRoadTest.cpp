@@ -95,11 +95,11 @@ TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThrea
     ASSERT_TRUE(picture);
     ASSERT_TRUE(picture->image() && picture->image() != picture->placeholder());
     EXPECT_EQ(picture->image()->size(), picture->bounds().size) << "scaled once to the size it shows";
-    EXPECT_TRUE(testing_support::renderScreenshot(
-        host(), tempDir() / ("forum-focus-" + testing_support::idiomName(idiom()) + ".png")));
+    EXPECT_TRUE(keepScreenshot("forum-focus-" + idiomName() + ".png"));
 
     ASSERT_TRUE(tapText("图片"));
     settleRoad();
+    EXPECT_TRUE(keepScreenshot("forum-pictures-" + idiomName() + ".png"));
     auto& pictures = *home()->forumArray()[3];
     ASSERT_FALSE(pictures.dataArray().empty());
     const std::string title = pictures.dataArray().front()->postTitle();
@@ -134,6 +134,7 @@ TEST_P(ForumRoadTest, TipsFilterByTypeAndTwoMoreTapsShowTheWholeBoard) {
     ASSERT_TRUE(tapText("拍照技巧"));
     settleRoad();
     ASSERT_TRUE(shown->popView());
+    EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("人像"));
     ASSERT_TRUE(tapText("夜景人像"));
     settleRoad();
@@ -154,6 +155,7 @@ TEST_P(ForumRoadTest, PullUpsOnNewThreadsAppendPagesUntilTheEnd) {
     settleRoad();
     auto& list = *home()->forumArray()[2];
     EXPECT_EQ(list.dataArray().size(), 20u);
+    EXPECT_TRUE(keepScreenshot("forum-home-" + idiomName() + ".png"));
     for (size_t expected : {40u, 45u}) {
         home()->tableViewNeedLoadNextPageData();
         host().advance(TamvoForumHome::kRefreshDelay);
@@ -179,6 +181,7 @@ TEST_P(ForumRoadTest, TheDemoMembersVotesOpenTheOverlayWhichGivesTheKeyBack) {
     ASSERT_EQ(home()->selectIndex(), 5);
     ASSERT_TRUE(host().findByText("我要投票"));
     EXPECT_FALSE(host().findByText("查看结果"));
+    EXPECT_TRUE(keepScreenshot("forum-votes-" + idiomName() + ".png"));
     // The demo member voted on the board's oldest thread, on the second page.
     auto& votes = *home()->forumArray()[5];
     home()->tableViewNeedLoadNextPageData();
@@ -249,6 +252,7 @@ TEST_P(ForumRoadTest, TheMenuButtonShowsTheBoardMenuWhoseHotReviewRowSwitchesThe
         ASSERT_TRUE(menu);
         showBoardMenu();
         EXPECT_TRUE(menu->showingLeftView());
+        EXPECT_TRUE(keepScreenshot("forum-board-menu-phone.png"));
     }
     ASSERT_TRUE(tapText("热门评测"));
     settleRoad();
