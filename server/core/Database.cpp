@@ -97,6 +97,7 @@ class Database::SqlConnection {
     };
 
     SqlConnection(const std::filesystem::path& file, bool reader) {
+        turnOffMemoryStatistics();
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -113,6 +114,18 @@ class Database::SqlConnection {
     }
 
     sqlite3* handle() const { return db_; }
+
+    // SQLite counts every allocation under one global mutex, which the
+    // reading connections of the workers then queue on. Only possible before
+    // SQLite starts; where the process started it already (a test that runs
+    // the server beside the program), the counting stays on.
+    static void turnOffMemoryStatistics() {
+        static const bool once = [] {
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+            return true;
+        }();
+        (void)once;
+    }
 
     void exec(const char* sql) {
         char* error = nullptr;

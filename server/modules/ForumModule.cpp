@@ -326,6 +326,7 @@ CREATE TABLE IF NOT EXISTS forum_threads (
   views INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS forum_threads_by_board ON forum_threads (board_id, created_at);
+CREATE INDEX IF NOT EXISTS forum_threads_by_time ON forum_threads (created_at, id);
 CREATE INDEX IF NOT EXISTS forum_threads_by_member ON forum_threads (member_id);
 CREATE TABLE IF NOT EXISTS forum_floors (
   id INTEGER PRIMARY KEY,

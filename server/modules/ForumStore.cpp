@@ -123,15 +123,21 @@ void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std
 }
 
 ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& paging, std::int64_t viewer) {
+    // The page's thread ids first, from the threads table alone; the counts and
+    // the first floor's picture are then made for those rows only, so a page
+    // costs the same however many threads the section holds.
     auto rows = db_.query(R"(
+WITH page AS (
+  SELECT t.id, t.created_at FROM forum_threads t JOIN forum_boards b ON b.id = t.board_id
+  WHERE b.section_id = ?
+    AND (? = 0 OR t.board_id = ? OR t.sub_board_id = ?)
+    AND (? < 1 OR t.type_id = ? OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
+  ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)
 SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?) AS voted
-FROM forum_thread_rows r
-WHERE r.section_id = ?
-  AND (? = 0 OR r.board_id = ? OR r.sub_board_id = ?)
-  AND (? < 1 OR r.type_id = ? OR r.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
-ORDER BY r.created_at DESC, r.id DESC LIMIT ? OFFSET ?)",
-                          {viewer, filter.section, filter.board, filter.board, filter.board, filter.type,
-                           filter.type, filter.type, paging.pageSize, paging.offset()});
+FROM page JOIN forum_thread_rows r ON r.id = page.id
+ORDER BY page.created_at DESC, page.id DESC)",
+                          {filter.section, filter.board, filter.board, filter.board, filter.type, filter.type,
+                           filter.type, paging.pageSize, paging.offset(), viewer});
     auto list = Json::array();
     for (const auto& row : rows) list.push_back(threadRow(row, filter.summaryLength));
     return list;
