@@ -138,8 +138,10 @@ gfx::Rect TamvoorderViewController_iPad::buildTopBar() {
 void TamvoorderViewController_iPad::showSelectedTab() {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         const bool selected = int(i) == orderViewType();
-        auto picture = gfx::Image::named(selected ? "VYRK_iPadHD_morepage_order_btn_p.png"
+        // The selected tab is the orange button, the others white.
+        auto picture = gfx::Image::named(selected ? "VYRK_iPhone_Secpage_s_obtn_n.png"
                                                   : "VYRK_iPadHD_morepage_order_btn_n.png");
+        if (picture) picture = picture->stretchable({10, 10, 10, 10});
         tabs_[i]->setBackgroundImage(picture, kit::ControlStateNormal);
         tabs_[i]->setTitleColor(selected ? gfx::Color::white() : gfx::Color::darkGrey());
     }

@@ -219,7 +219,13 @@ TEST_P(OrderListScreenTest, PayTappedAgainWhileThePaymentIsPendingSendsNothing) 
     host().advance(0.5);
     server().release();
     ASSERT_TRUE(until([&] { return !list->isPayUnderWay(); }));
-    host().advance(0.5);
+    // A second request would follow the first on its connection: give it the time to come.
+    runUntil(
+        [&] {
+            host().advance(0.05);
+            return shopRequests("POST", "order!pay.action").size() > 1;
+        },
+        2.0);
     EXPECT_EQ(shopRequests("POST", "order!pay.action").size(), 1u);
     EXPECT_EQ(shopRequests("POST", "order!pay.action")[0].formValue("id"), "1");
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
@@ -296,7 +302,6 @@ TEST_P(OrderListScreenTest, TheTabletBadgesAndThePhoneMenuShowTheServersCounts) 
         auto list = std::static_pointer_cast<TamvoorderViewController_iPad>(showList(0));
         ASSERT_TRUE(until([&] { return list->badgeText(0) == "..."; }));
         EXPECT_EQ(list->badgeText(1), "99");
-        keepScreenshot("orders-counts-" + idiomName() + ".png");
         return;
     }
     auto menu = std::make_shared<TamvoOrderViewController_iPhone>();
