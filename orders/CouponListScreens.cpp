@@ -166,3 +166,8 @@ std::shared_ptr<kit::TableViewCell> TamvoCouponViewController::cellForRowAtIndex
 double TamvoCouponViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
     return CouponCell_ipad::kRowHeight;
 }
+
+void CouponListScreen::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

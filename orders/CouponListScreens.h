@@ -71,6 +71,7 @@ class CouponListScreen : public kit::ViewController,
     kit::ImageView& emptyImage() const { return *backImageView_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void loadFunctionView();
 
   protected:

@@ -93,3 +93,8 @@ gfx::Rect TamvoLogistListViewController::buildTopBar() {
 void TamvoLogistListViewController::navBackClick(kit::Button&) {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
+
+void LogistListScreen::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

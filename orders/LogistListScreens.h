@@ -29,6 +29,7 @@ class LogistListScreen : public kit::ViewController,
     kit::ImageView& emptyImage() const { return *emptyImage_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void loadOrderData();
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -109,3 +109,8 @@ double TamvoLogistViewController::heightForRowAtIndexPath(kit::TableView&, const
 void TamvoLogistViewController::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
+
+void TamvoLogistViewController::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

@@ -37,6 +37,7 @@ class TamvoLogistViewController : public kit::ViewController,
     TamvoLogistTopView* headView() const { return headView_.get(); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void loadData();
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

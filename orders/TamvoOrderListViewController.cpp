@@ -66,6 +66,8 @@ void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
 }
 
 void TamvoOrderListViewController::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
     loadOrderData();
 }
 

@@ -91,3 +91,8 @@ void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& ta
         orders->setOrderViewType(indexPath.row);
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
 }
+
+void TamvoOrderViewController_iPhone::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

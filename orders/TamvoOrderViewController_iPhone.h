@@ -31,6 +31,7 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     kit::TableView& moreTableView() const { return *moreTableView_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void loadOrderData();
     void updateLoginView(const base::Notification& notification);
 
