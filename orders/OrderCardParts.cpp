@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -50,6 +52,16 @@ std::shared_ptr<kit::Button> makePictureButton(const gfx::Rect& frame, const std
     button->setBackgroundImage(gfx::Image::named(normal), kit::ControlStateNormal);
     button->setBackgroundImage(gfx::Image::named(highlighted), kit::ControlStateHighlighted);
     return button;
+}
+
+std::shared_ptr<const gfx::Image> goodsPlaceholder(gfx::Size size) {
+    static std::map<std::pair<double, double>, std::shared_ptr<const gfx::Image>> scaled;
+    auto& kept = scaled[{size.width, size.height}];
+    if (!kept) {
+        auto picture = gfx::Image::named("VYRK_iPhone_rollshow_empty.png");
+        kept = picture ? picture->scaledTo(size) : nullptr;
+    }
+    return kept;
 }
 
 std::string pictureURL(const std::string& path) {
