@@ -231,6 +231,25 @@ TEST_P(OrderListScreenTest, PayTappedAgainWhileThePaymentIsPendingSendsNothing) 
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
+// A hand-off the program cannot sign (no merchant key here) is refused: the
+// member is told, and the order stays listed with its 付款.
+TEST_P(OrderListScreenTest, ARefusedHandOffKeepsTheCardAndItsPayButton) {
+    addOrders(0, 1);
+    replyShop("POST", "order!pay.action",
+              R"({"ResultStatus":200,"paymentType":"mobile","paymentStatus":"ready",
+        "paymentParams":{"out_trade_no":"T1","subject":"星河","total_fee":"10.00"}})");
+    auto list = showList(0);
+    const auto before = listRequests();
+    ASSERT_TRUE(host().tap(*button("付款")));
+    ASSERT_TRUE(until([&] { return hud().kind == ProgressHUD::Kind::error; }));
+    EXPECT_EQ(hud().text, "无法发起支付，请稍后再试");
+    host().advance(2);
+    EXPECT_EQ(rows(*list), 1);
+    EXPECT_NE(button("付款"), nullptr);
+    EXPECT_EQ(listRequests(), before);
+    EXPECT_FALSE(list->isPayUnderWay());
+}
+
 TEST_P(OrderListScreenTest, TheSheetsOfferTheLinesNotYetDoneAndTheComposersReportsRemoveThem) {
     addOrders(2, 1, 2);
     auto list = showList(2);
