@@ -13,8 +13,8 @@ using namespace order_parts;
 namespace {
 
 constexpr double kArrowSize = 10;
-constexpr double kFactTop = 6;
-constexpr double kFactStep = 18;
+constexpr double kFactTop = 4;
+constexpr double kFactStep = 17;
 
 }  // namespace
 
