@@ -1,0 +1,100 @@
+#include "orders/LogistListScreens.h"
+
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/NavigationController.h"
+#include "orders/LogistListCell.h"
+#include "orders/TamvoLogistViewController.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/TamvoScreens.h"
+
+void LogistListScreen::viewDidLoad() {
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const auto tableFrame = buildTopBar();
+    mainTable_ = std::make_shared<kit::TableView>(tableFrame);
+    mainTable_->setBackgroundColor(gfx::Color::clear());
+    mainTable_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
+    mainTable_->setDataSource(self);
+    mainTable_->setDelegate(self);
+    mainTable_->setHidden(true);
+    if (!isTablet()) mainTable_->setAutoresizingMask(kit::FlexibleHeight);
+    root.addSubview(mainTable_);
+    emptyImage_ = std::make_shared<kit::ImageView>(isTablet() ? gfx::Rect{270, 130, 200, 200}
+                                                              : gfx::Rect{60, 120, 200, 200});
+    emptyImage_->setImage(
+        gfx::Image::named(isTablet() ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
+    root.addSubview(emptyImage_);
+    loadOrderData();
+}
+
+void LogistListScreen::loadOrderData() {
+    // The tablet pane is built with the hub, perhaps before anyone logged in.
+    if (isTablet() && !TamvoLoginManager::shareManager()->isLogin()) return;
+    auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
+    // A failure leaves the empty picture; the manager told a refusal.
+    TamvoShopCartManager::shopCartManager()->getLogistList(
+        {},
+        [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
+            if (auto list = weak.lock()) list->listLoaded(reply);
+        },
+        {});
+}
+
+void LogistListScreen::listLoaded(const nlohmann::json& reply) {
+    dataArray_ = logist_rows::shipmentRows(reply);
+    emptyImage_->setHidden(!dataArray_.empty());
+    mainTable_->setHidden(dataArray_.empty());
+    mainTable_->reloadData();
+}
+
+int LogistListScreen::numberOfRowsInSection(kit::TableView&, int) {
+    return int(dataArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> LogistListScreen::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                            const kit::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<LogistListCell>(
+        tableView.dequeueReusableCellWithIdentifier(LogistListCell::kReuseIdentifier));
+    if (!cell) {
+        cell = isTablet() ? std::make_shared<LogistListCell_ipad>() : std::make_shared<LogistListCell>();
+    }
+    cell->fill(dataArray_.at(std::size_t(indexPath.row)));
+    return cell;
+}
+
+double LogistListScreen::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return LogistListCell::kRowHeight;
+}
+
+void LogistListScreen::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (std::size_t(indexPath.row) >= dataArray_.size()) return;
+    auto route = createScreen(
+        isTablet() ? "TamvoLogistViewController_iPad" : "TamvoLogistViewController_iPhone", kTitle);
+    if (auto* tracking = dynamic_cast<TamvoLogistViewController*>(route.get()))
+        tracking->setLogistId(dataArray_[std::size_t(indexPath.row)].orderId);
+    if (auto* navigation = navigationController()) navigation->pushViewController(route, true);
+}
+
+gfx::Rect TamvoLogistListViewController::buildTopBar() {
+    auto& root = *view();
+    auto bar = TamvoNavgationView::make({0, 0, root.bounds().size.width, 0});
+    bar->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
+    bar->rightButton().setHidden(true);
+    bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(shared_from_this()));
+    root.addSubview(bar);
+    const double top = bar->frame().origin.y + bar->frame().size.height;
+    return {0, top, root.bounds().size.width, root.bounds().size.height - top};
+}
+
+void TamvoLogistListViewController::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void LogistListScreen::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

@@ -1,0 +1,92 @@
+#include "orders/TamvoCustomOrderView.h"
+
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/RemoteImageView.h"
+#include "kit/TapGestureRecognizer.h"
+#include "orders/OrderCardParts.h"
+
+using namespace order_parts;
+
+namespace {
+
+constexpr double kArrowSize = 10;
+constexpr double kFactTop = 4;
+constexpr double kFactStep = 17;
+
+}  // namespace
+
+TamvoCustomOrderView::TamvoCustomOrderView(const gfx::Rect& frame) : kit::View(frame) {
+    addPicture(*this, {0, 0, kWidth, kHeight}, kBackground);
+    picImage_ = std::make_shared<kit::RemoteImageView>(gfx::Rect{8, 6.5, 60, 70});
+    picImage_->setContentMode(kit::ContentMode::AspectFit);
+    picImage_->setPlaceholder(goodsPlaceholder({60, 60}));
+    addSubview(picImage_);
+    goodInfo_ = addLabel(*this, {76, 8, 146, 48}, "", 14, true);
+    goodInfo_->setNumberOfLines(0);
+    price_ = addRightLabel(*this, {222, 10, 80, 20}, "", 14, true, kText);
+    numLable_ = addRightLabel(*this, {222, 32, 80, 20}, "", 14, true, kText);
+    postLable_ = addLabel(*this, {76, 58, 80, 18}, "快递邮费", 12, false, kGrey);
+    postPrice_ = addRightLabel(*this, {202, 58, 100, 18}, "", 12, false, kGrey);
+    postLable_->setHidden(true);
+    postPrice_->setHidden(true);
+
+    moreView_ = std::make_shared<kit::View>(gfx::Rect{0, kHeight, kWidth, kExpandedHeight});
+    addPicture(*moreView_, moreView_->bounds(), kExpandedBackground);
+    const char* captions[] = {"订单号：", "成交于：", "收货人：", "收货地址："};
+    std::shared_ptr<kit::Label>* values[] = {&orderLable_, &timeLable_, &useName_, &addressLable_};
+    for (int i = 0; i < 4; ++i) {
+        const double y = kFactTop + kFactStep * i;
+        addLabel(*moreView_, {15, y, 66, kFactStep}, captions[i], 12, false, kGrey);
+        *values[i] = addLabel(*moreView_, {81, y, 220, kFactStep}, "", 12);
+    }
+    closeButton_ = std::make_shared<kit::Button>(moreView_->bounds());
+    moreView_->addSubview(closeButton_);
+    moreView_->setHidden(true);
+    addSubview(moreView_);
+
+    moreImage_ = addPicture(
+        *this, {(kWidth - kArrowSize) / 2, kHeight - kArrowSize / 2, kArrowSize, kArrowSize}, kArrowDown);
+    moreImage_->setHidden(true);
+}
+
+std::weak_ptr<TamvoCustomOrderView> TamvoCustomOrderView::weakRow() {
+    return std::static_pointer_cast<TamvoCustomOrderView>(shared_from_this());
+}
+
+void TamvoCustomOrderView::addGestureToView() {
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    auto weak = weakRow();
+    tap->addAction([weak](kit::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->openFingerTwoTaps();
+    });
+    addGestureRecognizer(tap);
+}
+
+void TamvoCustomOrderView::openFingerTwoTaps() {
+    moreImage_->setImage(gfx::Image::named(kArrowUp));
+    if (auto delegate = delegate_.lock()) delegate->updataCellHeight(true, orderId_);
+}
+
+void TamvoCustomOrderView::closeFingerTwoTaps() {
+    moreImage_->setImage(gfx::Image::named(kArrowDown));
+    if (auto delegate = delegate_.lock()) delegate->updataCellHeight(false, orderId_);
+}
+
+void TamvoCustomOrderView::updataView() {
+    auto frame = this->frame();
+    frame.size.height = kHeight + kExpandedHeight;
+    setFrame(frame);
+    moreView_->setHidden(false);
+    auto weak = weakRow();
+    closeButton_->addAction(
+        [weak](kit::Control&) {
+            if (auto self = weak.lock()) self->closeFingerTwoTaps();
+        },
+        kit::ControlEventTouchDown);
+    moreImage_->setImage(gfx::Image::named(kArrowUp));
+    moreImage_->setFrame({150, 155, kArrowSize, kArrowSize});
+    moreImage_->setHidden(false);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One goods line of a phone order card, 310 × 83: picture, name, unit price
+// and quantity; on the card's last line the postage and an arrow that
+// unfolds the order's number, time, receiver and address under the line.
+// A tap on a folded last line asks the list to unfold the card; a touch on
+// the unfolded part asks it to fold. The list rebuilds the card either way.
+
+#include <memory>
+#include <string>
+
+#include "kit/View.h"
+
+namespace kit {
+class Button;
+class ImageView;
+class Label;
+class RemoteImageView;
+}  // namespace kit
+
+class CustomOrderDelegate {
+  public:
+    virtual ~CustomOrderDelegate() = default;
+    virtual void updataCellHeight(bool expand, const std::string& orderId) = 0;
+};
+
+class TamvoCustomOrderView : public kit::View {
+  public:
+    static constexpr double kWidth = 310;
+    static constexpr double kHeight = 83;
+    static constexpr double kExpandedHeight = 80;
+    static constexpr const char* kBackground = "VYRK_iPhone_shoporder_top_product_bg.png";
+    static constexpr const char* kExpandedBackground = "VYRK_iPhone_shoporder_mid_bg.png";
+    static constexpr const char* kArrowDown = "VYRK_iPhone_morepage_Arrow_down.png";
+    static constexpr const char* kArrowUp = "VYRK_iPhone_morepage_Arrow_up.png";
+
+    explicit TamvoCustomOrderView(const gfx::Rect& frame);
+
+    kit::RemoteImageView& picImage() const { return *picImage_; }
+    kit::Label& goodInfo() const { return *goodInfo_; }
+    kit::Label& price() const { return *price_; }
+    kit::Label& numLable() const { return *numLable_; }
+    kit::Label& postLable() const { return *postLable_; }
+    kit::Label& postPrice() const { return *postPrice_; }
+    kit::Label& orderLable() const { return *orderLable_; }
+    kit::Label& timeLable() const { return *timeLable_; }
+    kit::Label& useName() const { return *useName_; }
+    kit::Label& addressLable() const { return *addressLable_; }
+    kit::ImageView& moreImage() const { return *moreImage_; }
+    kit::View& moreView() const { return *moreView_; }
+    kit::Button& closeButton() const { return *closeButton_; }
+
+    const std::string& orderId() const { return orderId_; }
+    void setOrderId(std::string orderId) { orderId_ = std::move(orderId); }
+    void setDelegate(std::weak_ptr<CustomOrderDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // The whole line becomes a tap that unfolds the card.
+    void addGestureToView();
+    void openFingerTwoTaps();
+    void closeFingerTwoTaps();
+    // Shows the unfolded part, the arrow pointing up at its bottom edge.
+    void updataView();
+
+  private:
+    std::weak_ptr<TamvoCustomOrderView> weakRow();
+
+    std::shared_ptr<kit::RemoteImageView> picImage_;
+    std::shared_ptr<kit::Label> goodInfo_, price_, numLable_, postLable_, postPrice_;
+    std::shared_ptr<kit::Label> orderLable_, timeLable_, useName_, addressLable_;
+    std::shared_ptr<kit::ImageView> moreImage_;
+    std::shared_ptr<kit::View> moreView_;
+    std::shared_ptr<kit::Button> closeButton_;
+    std::string orderId_;
+    std::weak_ptr<CustomOrderDelegate> delegate_;
+};

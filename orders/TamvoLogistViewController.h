@@ -1,0 +1,76 @@
+#pragma once
+// The route of one shipment "物流查询", opened from the shipments list with
+// the order id: the carrier, the waybill number and the goods of the parcel
+// as the table's header, then the route rows, the latest step on top. Asked
+// once when the view loads, behind a spinner that lets touches through; the
+// empty picture stands alone while there is no route row (also after a
+// failure, whose message the manager showed). Phone
+// TamvoLogistViewController_iPhone, tablet TamvoLogistViewController_iPad.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "orders/LogistRows.h"
+#include "ui/TamvoNavgationView.h"
+#include "ui/TamvoiPadNavView.h"
+
+namespace kit {
+class ImageView;
+}
+class TamvoLogistTopView;
+
+class TamvoLogistViewController : public kit::ViewController,
+                                  public kit::TableViewDataSource,
+                                  public kit::TableViewDelegate {
+  public:
+    static constexpr const char* kTitle = "物流查询";
+
+    const std::string& logistId() const { return logistId_; }
+    void setLogistId(std::string logistId) { logistId_ = std::move(logistId); }
+
+    const std::vector<logist_rows::RouteRow>& rows() const { return dataArray_; }
+    kit::TableView& logistTable() const { return *logistTable_; }
+    kit::ImageView& emptyImage() const { return *backImageView_; }
+    TamvoLogistTopView* headView() const { return headView_.get(); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadData();
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    virtual bool isTablet() const = 0;
+    void goBack();
+
+  private:
+    void routeLoaded(const nlohmann::json& reply);
+
+    std::string logistId_;
+    std::shared_ptr<kit::TableView> logistTable_;
+    std::shared_ptr<TamvoLogistTopView> headView_;
+    std::shared_ptr<kit::ImageView> backImageView_;
+    std::vector<logist_rows::RouteRow> dataArray_;
+};
+
+class TamvoLogistViewController_iPhone : public TamvoLogistViewController, public NavgationDelegate {
+  public:
+    void navBackClick(kit::Button& sender) override { goBack(); }
+
+  protected:
+    bool isTablet() const override { return false; }
+};
+
+class TamvoLogistViewController_iPad : public TamvoLogistViewController, public iPadNavDelegate {
+  public:
+    void backClick(kit::Button& sender) override { goBack(); }
+
+  protected:
+    bool isTablet() const override { return true; }
+};

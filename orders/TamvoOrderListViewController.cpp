@@ -1,0 +1,327 @@
+#include "orders/TamvoOrderListViewController.h"
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/NavigationController.h"
+#include "kit/Screen.h"
+#include "services/TamvoShopCartItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+constexpr double kEmptyPictureSize = 200;
+
+}  // namespace
+
+TamvoOrderListViewController::~TamvoOrderListViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    base::cancelPerforms(this);
+}
+
+std::shared_ptr<TamvoOrderListViewController> TamvoOrderListViewController::listSelf() {
+    return std::static_pointer_cast<TamvoOrderListViewController>(shared_from_this());
+}
+
+void TamvoOrderListViewController::viewDidLoad() {
+    auto& root = *view();
+    root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(
+        isTablet() ? "VYRK_iPadHD_Greytexture_bg.png" : "VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const auto tableFrame = buildTopBar();
+
+    emptyImage_ = std::make_shared<kit::ImageView>(
+        gfx::Rect{tableFrame.origin.x + (tableFrame.size.width - kEmptyPictureSize) / 2,
+                  tableFrame.origin.y + (tableFrame.size.height - kEmptyPictureSize) / 2, kEmptyPictureSize,
+                  kEmptyPictureSize});
+    emptyImage_->setImage(gfx::Image::named(kNoOrdersPicture));
+    emptyImage_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
+                                     kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
+    // The phone shows it until the first answer, the tablet only once one came.
+    emptyImage_->setHidden(isTablet());
+    root.addSubview(emptyImage_);
+
+    orderTable_ = std::make_shared<kit::TableView>(tableFrame);
+    orderTable_->setAutoresizingMask(kit::FlexibleHeight);
+    orderTable_->setBackgroundColor(gfx::Color::clear());
+    orderTable_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    auto self = listSelf();
+    orderTable_->setDataSource(self);
+    orderTable_->setDelegate(self);
+    root.addSubview(orderTable_);
+    footer_ = TamvoLoadMoreFooter::attach(orderTable_, self);
+
+    // Heard for the list's whole life, so a payment finished in the payment
+    // client shows even after the list was left and came back.
+    weak_calls::observe(self, "alipaysuccess", &TamvoOrderListViewController::alipaySucceeded);
+}
+
+void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
+    loadPrepayCartList();
+}
+
+void TamvoOrderListViewController::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+    loadOrderData();
+}
+
+void TamvoOrderListViewController::loadOrderData() {
+    if (auto request = model_.nextRequest()) loadPage(*request);
+}
+
+void TamvoOrderListViewController::loadPrepayCartList() {
+    loadPage(model_.reload());
+}
+
+void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
+    ProgressHUD::startIsEnabled(true);
+    auto self = listSelf();
+    std::weak_ptr<TamvoOrderListViewController> weak = self;
+    TamvoShopCartManager::shopCartManager()->getOrderList(
+        model_.params(request),
+        [weak, request](const net::Request*, const OrderListModel::Orders& orders) {
+            if (auto list = weak.lock()) list->pageLoaded(request, orders);
+        },
+        [weak, request](const net::Request*, const net::Error* error) {
+            if (auto list = weak.lock()) list->pageFailed(request, error);
+        });
+}
+
+void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
+                                              const OrderListModel::Orders& orders) {
+    // An answer to an older request: the newer one is under way and ends the spinner.
+    if (!model_.accept(request, orders)) return;
+    footer_->setHidden(!model_.hasNextPage());
+    if (auto count = model_.countAfterPage(isTablet())) countAfterPage(*count);
+    emptyImage_->setHidden(!model_.orders().empty());
+    orderTable_->reloadData();
+    ProgressHUD::stop();
+}
+
+void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
+    if (!model_.fail(request)) return;
+    orderTable_->reloadData();
+    // The manager already told a refusal; a server out of reach shows its picture from now on.
+    if (TamvoNoNetwork::isNoNetwork(error))
+        emptyImage_->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
+    emptyImage_->setHidden(false);
+    ProgressHUD::stop();
+}
+
+void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) {
+    if (!model_.hasNextPage()) {
+        footerPulledAtLastPage();
+        return;
+    }
+    std::weak_ptr<TamvoOrderListViewController> weak = listSelf();
+    base::performAfter(this, kLoadMoreDelay, [weak] {
+        if (auto list = weak.lock()) {
+            list->loadOrderData();
+            // Nothing asked (a page under way): the footer folds back.
+            if (!list->model_.isLoading()) list->footer_->endRefreshing();
+        }
+    });
+}
+
+int TamvoOrderListViewController::numberOfRowsInSection(kit::TableView&, int) {
+    // Every reload of the rows ends a pull.
+    if (footer_) footer_->endRefreshing();
+    return int(model_.orders().size());
+}
+
+void TamvoOrderListViewController::scrollViewDidScroll(kit::ScrollView&) {
+    if (footer_) footer_->scrollViewDidScroll();
+}
+
+void TamvoOrderListViewController::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+    if (footer_) footer_->scrollViewDidEndDragging();
+}
+
+void TamvoOrderListViewController::goBack() {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- Paying again -----------------------------------------------------------
+
+void TamvoOrderListViewController::payButton(kit::Control& sender) {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    // A second tap while the first is being paid sends nothing.
+    if (!button || payUnderWay_) return;
+    payUnderWay_ = true;
+    ProgressHUD::startIsEnabled(true);
+    auto self = listSelf();
+    TamvoShopCartManager::shopCartManager()->payOrder(
+        net::Params{{"id", button->orderId()}},
+        [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
+            if (auto list = weak.lock()) list->paid(reply);
+        },
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
+            if (auto list = weak.lock()) list->payFailed();
+        });
+}
+
+void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
+    payUnderWay_ = false;
+    ProgressHUD::stop();
+    auto manager = TamvoShopCartManager::shopCartManager();
+    switch (TamvoShopCartManager::readPayAnswer(reply)) {
+        case TamvoShopCartManager::PayAnswer::paidFromBalance: {
+            loadPrepayCartList();
+            auto alert = std::make_shared<kit::AlertView>(std::nullopt, "支付成功", listSelf(), "确定");
+            alert->setTag(kPaidAlertTag);
+            alert->show();
+            break;
+        }
+        case TamvoShopCartManager::PayAnswer::payInClient:
+            // The payment client's answer comes back as "alipaysuccess"; a
+            // refused hand-off told the member itself and leaves the order as it was.
+            manager->payFromAlipayByDict(base::json::objectValue(reply, "paymentParams"), listSelf());
+            break;
+        case TamvoShopCartManager::PayAnswer::unknown:
+            break;
+    }
+}
+
+void TamvoOrderListViewController::payFailed() {
+    // The manager told the member why.
+    payUnderWay_ = false;
+    ProgressHUD::stop();
+}
+
+// ---- Deleting -----------------------------------------------------------------
+
+void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    // The history card's logistics picture lands here too: only unpaid orders go.
+    if (!button || model_.orderViewType() != OrderListModel::kUnpaid) return;
+    orderId_ = button->orderId();
+    auto alert = std::make_shared<kit::AlertView>("提示", kDeleteQuestion, listSelf(), "确定",
+                                                  std::vector<std::string>{"取消"});
+    alert->setTag(kDeleteAlertTag);
+    alert->show();
+}
+
+void TamvoOrderListViewController::confirmDelete() {
+    ProgressHUD::startIsEnabled(true);
+    model_.remove(orderId_);
+    orderTable_->reloadData();
+    auto self = listSelf();
+    auto ended = [weak = std::weak_ptr(self)](auto&&...) {
+        if (auto list = weak.lock()) list->deleteEnded();
+    };
+    TamvoShopCartManager::shopCartManager()->deleteOrder(orderId_, ended, ended);
+}
+
+void TamvoOrderListViewController::deleteEnded() {
+    // Accepted or not, page 1 shows what the server holds: a refused delete brings the card back.
+    loadPrepayCartList();
+    ProgressHUD::stop();
+}
+
+void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    switch (alertView.tag()) {
+        case kDeleteAlertTag:
+            if (buttonIndex == 0) confirmDelete();
+            break;
+        case kPaidAlertTag:
+            goBack();
+            break;
+        case TamvoShopCartManager::kPaymentClientMissingAlertTag:
+            TamvoShopCartManager::openPaymentClientStorePage(alertView);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Comment and show-order -----------------------------------------------
+
+std::vector<base::json::Json> TamvoOrderListViewController::linesToOffer(kit::Control& sender,
+                                                                         const char* key) const {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    if (!button) return {};
+    // The order's own lines carry the marks the composers' reports set since the card was built.
+    if (auto order = model_.order(button->orderId()); order && order->orderArray())
+        return OrderListModel::offeredLines(*order->orderArray(), key);
+    return OrderListModel::offeredLines(button->itemArray(), key);
+}
+
+void TamvoOrderListViewController::evaluateButton(kit::Control& sender) {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    if (!button) return;
+    orderTimeString_ = button->timeString();
+    orderId_ = button->orderId();
+    evaluateArray_ = linesToOffer(sender, OrderListModel::kCommentKey);
+    offerLines(evaluateArray_, "请选择你想评价的商品", kCommentSheetTag, "该商品已经评价了");
+}
+
+void TamvoOrderListViewController::showButton(kit::Control& sender) {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    if (!button) return;
+    orderId_ = button->orderId();
+    auto lines = linesToOffer(sender, OrderListModel::kShowOrderKey);
+    if (!lines.empty()) baskArray_ = lines;
+    offerLines(lines, "请选择你想晒单的商品", kShowSheetTag, "该商品晒过单了");
+}
+
+void TamvoOrderListViewController::offerLines(const std::vector<base::json::Json>& lines, const char* title,
+                                              int tag, const char* noneMessage) {
+    if (lines.empty()) {
+        std::make_shared<kit::AlertView>("提示", noneMessage, std::weak_ptr<kit::AlertViewDelegate>(), "确定")
+            ->show();
+        return;
+    }
+    auto sheet = std::make_shared<kit::ActionSheet>(title, listSelf(), std::nullopt, std::nullopt);
+    sheet->setTag(tag);
+    for (const auto& line : lines) sheet->addButtonWithTitle(base::json::stringValue(line, "goodsname"));
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+    sheet->showInView(*view());
+}
+
+void TamvoOrderListViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    if (buttonIndex < 0) return;
+    if (actionSheet.tag() == kCommentSheetTag) openComposer(std::size_t(buttonIndex), true);
+    if (actionSheet.tag() == kShowSheetTag) openComposer(std::size_t(buttonIndex), false);
+}
+
+void TamvoOrderListViewController::openComposer(std::size_t index, bool comment) {
+    const auto& offered = comment ? evaluateArray_ : baskArray_;
+    // The index past the offered lines is 取消.
+    if (index >= offered.size()) return;
+    const bool tablet = isTablet();
+    auto self = listSelf();
+    std::shared_ptr<kit::ViewController> composer;
+    if (comment) {
+        composer = createScreen(
+            tablet ? "TamvoCommentViewController_iPad" : "TamvoCommentViewController_iPhone", "评价");
+        if (auto* form = dynamic_cast<TamvoCommentComposer*>(composer.get())) {
+            form->setGoodsDic(offered[index]);
+            form->setTimeString(orderTimeString_);
+            form->setDelegate(std::static_pointer_cast<commentDelegate>(self));
+            form->setOrderId(orderId_);
+        }
+    } else {
+        composer = createScreen(
+            tablet ? "TamvoBaskViewController_iPad" : "TamvoBaskOrderViewController_iPhone", "晒单");
+        if (auto* form = dynamic_cast<TamvoBaskComposer*>(composer.get())) {
+            form->setGoodsDic(offered[index]);
+            form->setOrderId(orderId_);
+            form->setDelegate(std::static_pointer_cast<BaskOrderDelegate>(self));
+        }
+    }
+    showComposer(composer, comment);
+}
+
+void TamvoOrderListViewController::updata(const std::string& orderId, const std::string& goodsId) {
+    model_.markLine(orderId, goodsId, OrderListModel::kCommentKey);
+}
+
+void TamvoOrderListViewController::updataBaskInfo(const std::string& orderId, const std::string& goodsId) {
+    model_.markLine(orderId, goodsId, OrderListModel::kShowOrderKey);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The signed-in member's orders of one kind, four a page, one order card a
+// row (phone TamvoHistoryOrderViewController_iPhone, tablet
+// TamvoorderViewController_iPad). From a card the member pays an unpaid
+// order or a pre-order again (from the balance or through the payment
+// client), deletes an unpaid order, or picks a goods line of a finished
+// order to comment on or to show in a show-order post.
+//
+// Each time the list comes on screen it asks its next page (page 1 while it
+// lists nothing); a pull on the footer asks the next page a second later.
+// It reloads page 1 after a balance payment, a deletion (accepted or not)
+// and on "alipaysuccess", which it hears for its whole life. After each page
+// of the two counted kinds it posts "orderNumChange".
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "kit/ActionSheet.h"
+#include "kit/AlertView.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "orders/OrderCards.h"
+#include "orders/OrderListModel.h"
+#include "orders/TamvoOrderLineComposers.h"
+#include "ui/TamvoLoadMoreFooter.h"
+
+namespace kit {
+class ImageView;
+}
+namespace net {
+struct Error;
+struct Request;
+}  // namespace net
+
+class TamvoOrderListViewController : public kit::ViewController,
+                                     public kit::TableViewDataSource,
+                                     public kit::TableViewDelegate,
+                                     public TamvoLoadMoreFooterDelegate,
+                                     public OrderCardTarget,
+                                     public commentDelegate,
+                                     public BaskOrderDelegate,
+                                     public kit::AlertViewDelegate,
+                                     public kit::ActionSheetDelegate {
+  public:
+    static constexpr double kLoadMoreDelay = 1.0;
+    static constexpr const char* kNoOrdersPicture = "VYRK_iPhone_emptybg_nodata.png";
+    static constexpr int kPaidAlertTag = 126;
+    static constexpr int kDeleteAlertTag = 124;
+    static constexpr int kCommentSheetTag = 1024;
+    static constexpr int kShowSheetTag = 1025;
+    static constexpr const char* kDeleteQuestion = "确认要删除此订单吗？";
+
+    ~TamvoOrderListViewController() override;
+
+    const OrderListModel& model() const { return model_; }
+    int orderViewType() const { return model_.orderViewType(); }
+    kit::TableView& orderTable() const { return *orderTable_; }
+    TamvoLoadMoreFooter& loadMoreFooter() const { return *footer_; }
+    kit::ImageView& emptyImage() const { return *emptyImage_; }
+    bool isPayUnderWay() const { return payUnderWay_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void loadOrderData();
+    void loadPrepayCartList();
+
+    // Card actions.
+    void payButton(kit::Control& sender) override;
+    void deleteOrder(kit::Control& sender) override;
+    void evaluateButton(kit::Control& sender) override;
+    void showButton(kit::Control& sender) override;
+    // The composers' reports.
+    void updata(const std::string& orderId, const std::string& goodsId) override;
+    void updataBaskInfo(const std::string& orderId, const std::string& goodsId) override;
+
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+    void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
+    void loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
+
+  protected:
+    OrderListModel& mutableModel() { return model_; }
+    std::shared_ptr<TamvoOrderListViewController> listSelf();
+    // Asks `request`'s page.
+    void loadPage(const OrderListModel::Request& request);
+
+    // Idiom hooks.
+    virtual bool isTablet() const = 0;
+    // Adds the top bar and answers the table's frame.
+    virtual gfx::Rect buildTopBar() = 0;
+    virtual void countAfterPage(int count) = 0;
+    virtual void showComposer(const std::shared_ptr<kit::ViewController>& composer, bool comment) = 0;
+    virtual void footerPulledAtLastPage() {}
+    void goBack();
+
+  private:
+    void alipaySucceeded(const base::Notification& notification);
+    void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
+    void pageFailed(OrderListModel::Request request, const net::Error* error);
+    void paid(const nlohmann::json& reply);
+    void payFailed();
+    void confirmDelete();
+    void deleteEnded();
+    // The lines not yet marked with `key` of the order the button names.
+    std::vector<base::json::Json> linesToOffer(kit::Control& sender, const char* key) const;
+    void offerLines(const std::vector<base::json::Json>& lines, const char* title, int tag,
+                    const char* noneMessage);
+    void openComposer(std::size_t index, bool comment);
+
+    OrderListModel model_;
+    std::shared_ptr<kit::TableView> orderTable_;
+    std::shared_ptr<TamvoLoadMoreFooter> footer_;
+    std::shared_ptr<kit::ImageView> emptyImage_;
+    bool payUnderWay_ = false;
+    std::string orderId_;
+    std::string orderTimeString_;
+    std::vector<base::json::Json> evaluateArray_;
+    std::vector<base::json::Json> baskArray_;
+};

@@ -1,0 +1,98 @@
+#include "orders/TamvoOrderViewController_iPhone.h"
+
+#include "base/Json.h"
+#include "gfx/Image.h"
+#include "kit/NavigationController.h"
+#include "orders/TamvoHistoryOrderViewController_iPhone.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+TamvoOrderViewController_iPhone::~TamvoOrderViewController_iPhone() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoOrderViewController_iPhone::viewDidLoad() {
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    auto bar = TamvoNavgationView::make({0, 0, root.bounds().size.width, 0});
+    bar->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
+    bar->backButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"),
+                                         kit::ControlStateNormal);
+    bar->backButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
+                                         kit::ControlStateHighlighted);
+    bar->rightButton().setHidden(true);
+    auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
+    bar->setDelegate(std::static_pointer_cast<NavgationDelegate>(self));
+    root.addSubview(bar);
+
+    const double top = bar->frame().origin.y + bar->frame().size.height;
+    moreTableView_ = std::make_shared<kit::TableView>(
+        gfx::Rect{0, top, root.bounds().size.width, root.bounds().size.height - top});
+    moreTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    moreTableView_->setShowsVerticalScrollIndicator(false);
+    moreTableView_->setBackgroundColor(gfx::Color::clear());
+    moreTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    moreTableView_->setDataSource(self);
+    moreTableView_->setDelegate(self);
+    root.addSubview(moreTableView_);
+
+    weak_calls::observe(self, "orderNumChange", &TamvoOrderViewController_iPhone::updateLoginView);
+    loadOrderData();
+}
+
+void TamvoOrderViewController_iPhone::loadOrderData() {
+    auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
+    // A failed count keeps the badges as they are.
+    TamvoShopCartManager::shopCartManager()->getUnreadNum(
+        [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
+            if (auto menu = weak.lock()) menu->countsLoaded(reply);
+        },
+        {});
+}
+
+void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) {
+    readNum1_ = base::json::intValue(reply, "unPaidCount");
+    readNum2_ = base::json::intValue(reply, "preCount");
+    moreTableView_->reloadData();
+}
+
+void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
+    if (notification.name == "orderNumChange") loadOrderData();
+}
+
+void TamvoOrderViewController_iPhone::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoOrderViewController_iPhone::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<TamvoMyPhoneCell>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoMyPhoneCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<TamvoMyPhoneCell>();
+    const auto row = std::size_t(indexPath.row);
+    const int badge = row == 0 ? readNum1_ : row == 1 ? readNum2_ : TamvoMyPhoneCell::kNoBadge;
+    cell->fill(kRowIcons.at(row), kRowTitles.at(row), badge);
+    return cell;
+}
+
+double TamvoOrderViewController_iPhone::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return TamvoMyPhoneCell::kRowHeight;
+}
+
+void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row > 2) return;
+    auto list = createScreen("TamvoHistoryOrderViewController_iPhone", kTitle);
+    if (auto* orders = dynamic_cast<TamvoHistoryOrderViewController_iPhone*>(list.get()))
+        orders->setOrderViewType(indexPath.row);
+    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+}
+
+void TamvoOrderViewController_iPhone::viewWillAppear(bool) {
+    // These screens carry their own top bar.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The phone's order menu "商品订单": the three order kinds, each row opening
+// the phone order list of its kind, with the server's counts of unpaid
+// orders and of pre-orders in red badges. The counts are asked when the menu
+// is built and again on every "orderNumChange" (the notification's number
+// is not read); a failed count keeps the badges.
+
+#include <array>
+#include <memory>
+
+#include "base/NotificationCenter.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoNavgationView.h"
+
+class TamvoOrderViewController_iPhone : public kit::ViewController,
+                                        public kit::TableViewDataSource,
+                                        public kit::TableViewDelegate,
+                                        public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "商品订单";
+    static constexpr std::array<const char*, 3> kRowTitles{"未付款订单", "预售订单", "历史订单"};
+    static constexpr std::array<const char*, 3> kRowIcons{"VYRK_iPhone_morepage_icons_wfkd.png",
+                                                          "VYRK_morepage_icons_order.png",
+                                                          "VYRK_iPhone_morepage_icons_spdd.png"};
+
+    ~TamvoOrderViewController_iPhone() override;
+
+    int readNum1() const { return readNum1_; }
+    int readNum2() const { return readNum2_; }
+    kit::TableView& moreTableView() const { return *moreTableView_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadOrderData();
+    void updateLoginView(const base::Notification& notification);
+
+    void navBackClick(kit::Button& sender) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override { return 3; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  private:
+    void countsLoaded(const nlohmann::json& reply);
+
+    std::shared_ptr<kit::TableView> moreTableView_;
+    int readNum1_ = 0;
+    int readNum2_ = 0;
+};

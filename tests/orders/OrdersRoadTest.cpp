@@ -1,0 +1,372 @@
+// Roads through the order screens against the seeded sample server, as the
+// demo member takes them: paying unpaid orders from the balance and through
+// the payment client, deleting one, paging nine orders, the shipments and
+// the route of one, and the coupons. Screens are opened by name.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
+#include "orders/CouponListScreens.h"
+#include "orders/LogistListScreens.h"
+#include "orders/OrderCardFigures.h"
+#include "orders/TamvoCustomOrderView.h"
+#include "orders/TamvoHistoryOrderViewController_iPhone.h"
+#include "orders/TamvoLogistViewController.h"
+#include "orders/TamvoLogistViews.h"
+#include "orders/TamvoOrderViewController_iPhone.h"
+#include "orders/TamvoorderViewController_iPad.h"
+#include "server/core/Database.h"
+#include "services/TamvoAddressItem.h"
+#include "services/TamvoCouponItem.h"
+#include "services/TamvoShopCartItem.h"
+#include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "ui/TamvoCouponCell.h"
+#include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoScreens.h"
+
+namespace orders_road_test {
+
+namespace {
+
+class OrdersRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    void SetUp() override {
+        ScreenRoadTest::SetUp();
+        addSetting(base::setting::kRsaPublicKey, testing_support::testKey("payment-service-public.pem"));
+    }
+    bool phone() const { return idiom() == kit::Idiom::Phone; }
+    // The order list of `kind` as a member reaches it: the phone through the
+    // order menu's row, the tablet by its tab.
+    std::shared_ptr<TamvoOrderListViewController> openList(int kind) {
+        if (phone()) {
+            auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
+                open("TamvoOrderViewController_iPhone"));
+            if (!menu) return nullptr;
+            auto row = menu->moreTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(kind, 0));
+            if (!row || !host().tap(*row)) return nullptr;
+            idle();
+            return std::dynamic_pointer_cast<TamvoOrderListViewController>(
+                menu->navigationController()->topViewController());
+        }
+        auto list =
+            std::dynamic_pointer_cast<TamvoorderViewController_iPad>(open("TamvoorderViewController_iPad"));
+        if (list && kind != 0) {
+            host().tap(list->tab(kind));
+            idle();
+        }
+        return list;
+    }
+    static int rows(const TamvoOrderListViewController& list) {
+        return list.orderTable().numberOfRowsInSection(0);
+    }
+    // A button of the order's card, its card scrolled to the top first.
+    TamvoCustomOrderButton* cardButton(const std::string& orderId, const std::string& title,
+                                       TamvoOrderListViewController* list = nullptr) {
+        if (list) {
+            const auto& orders = list->model().orders();
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                if (orders[i]->orderId() == orderId)
+                    list->orderTable().scrollToRowAtIndexPath(kit::IndexPath::forRow(int(i), 0),
+                                                              kit::TableViewScrollPosition::Top, false);
+            }
+            host().advance(0.1);
+        }
+        return host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
+            return b.orderId() == orderId && b.currentTitle() == title && host::HeadlessHost::isVisible(b);
+        });
+    }
+    void snap(const std::string& screen) {
+        EXPECT_TRUE(testing_support::renderScreenshot(
+            host(), tempDir() / ("orders-" + screen + "-" + testing_support::idiomName(idiom()) + ".png")));
+    }
+    // An unpaid order of one goods saved as settlement saves it, with the
+    // payment method of `kind` ("deposit", "mobile"); its id.
+    std::string saveOrder(const std::string& kind = "deposit") {
+        auto goods = pickCartGoods(1);
+        if (goods.empty()) return {};
+        addToCart(goods.front());
+        const auto cart = cartList();
+        auto shop = TamvoShopCartManager::shopCartManager();
+        auto addresses = testing_support::Pending<TamvoShopCartManager::Addresses>::make();
+        shop->getAddressList(addresses->shopSuccess(), addresses->failure());
+        EXPECT_TRUE(await(addresses));
+        const auto all = addresses->value.value_or(TamvoShopCartManager::Addresses{});
+        if (all.empty()) return {};
+        std::string cartIds;
+        for (const auto& line : cart.lines) cartIds += (cartIds.empty() ? "" : ",") + line->cartid();
+        net::Params form{{"receiver.id", all.front()->opertionId()}, {"cartItems", cartIds}};
+        form.add("paymentConfig.id", paymentMethodId(kind)).add("isSaveReceiver", false);
+        auto saved = testing_support::Pending<std::string>::make();
+        shop->saveOrder(form, saved->shopSuccess(), saved->failure());
+        EXPECT_TRUE(await(saved));
+        return saved->value.value_or("");
+    }
+    std::string orderState(const std::string& orderId) {
+        auto row = sampleServer().database().queryOne("SELECT state FROM orders WHERE id = ?",
+                                                      {std::stoll(orderId)});
+        return row ? row->text("state") : std::string();
+    }
+};
+
+// Road 1: from the balance. The dear order is refused, the other paid; the
+// list and the counts reload and the history lists the paid order.
+TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
+    logIn(kDemoUser, kDemoPassword);
+    const auto counts = orderCounts();
+    EXPECT_EQ(base::json::intValue(counts, "unPaidCount"), 2);
+    EXPECT_EQ(base::json::intValue(counts, "preCount"), 1);
+    if (phone()) {
+        auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
+            open("TamvoOrderViewController_iPhone"));
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->readNum1(), 2);
+        EXPECT_EQ(menu->readNum2(), 1);
+        snap("menu");
+        closeScreen(*menu);
+        idle();
+    }
+    auto list = openList(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(*list), 2);
+    const double balance = balanceOf(kDemoUser);
+    std::string dear, cheap;
+    for (const auto& order : list->model().orders()) {
+        const auto total = OrderCardFigures::of(*order, 0).total;
+        double amount = 0;
+        for (const auto& line : *order->orderArray())
+            amount += base::json::doubleValue(line, "producttotalprice");
+        (amount + order->postPrice() > balance ? dear : cheap) = order->orderId();
+        EXPECT_FALSE(total.empty());
+    }
+    ASSERT_FALSE(dear.empty());
+    ASSERT_FALSE(cheap.empty());
+    if (phone()) {
+        // A card unfolded by a tap on its last goods line.
+        TamvoCustomOrderView* row = nullptr;
+        for (auto* v : host().findAll<TamvoCustomOrderView>([&](TamvoCustomOrderView& v) {
+                 return !v.moreImage().isHidden() && host::HeadlessHost::isVisible(v);
+             })) {
+            if (!row || host::HeadlessHost::screenCenter(*v).y < host::HeadlessHost::screenCenter(*row).y)
+                row = v;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(host().tap(*row));
+        idle();
+        int unfolded = 0;
+        for (const auto& order : list->model().orders()) unfolded += order->isHoldOn();
+        EXPECT_EQ(unfolded, 1);
+    } else {
+        auto& tablet = static_cast<TamvoorderViewController_iPad&>(*list);
+        EXPECT_EQ(tablet.badgeText(0), "2");
+        EXPECT_EQ(tablet.badgeText(1), "1");
+    }
+    snap("unpaid");
+    if (phone()) {
+        // Folded again by a touch on the unfolded part.
+        auto* open = host().find<TamvoCustomOrderView>(
+            [](TamvoCustomOrderView& v) { return host::HeadlessHost::isVisible(v.moreView()); });
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(host().tap(open->closeButton()));
+        idle();
+        for (const auto& order : list->model().orders()) EXPECT_FALSE(order->isHoldOn());
+    }
+
+    auto* pay = cardButton(dear, "付款", list.get());
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(host().tap(*pay));
+    idle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "余额不足");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(orderState(dear), "unpaid");
+
+    const auto requests = postCount("orderNumChange");
+    pay = cardButton(cheap, "付款", list.get());
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(host().tap(*pay));
+    idle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_EQ(orderState(cheap), "paid");
+    EXPECT_EQ(rows(*list), 1) << "page 1 again, without the paid order";
+    EXPECT_GT(postCount("orderNumChange"), requests);
+    EXPECT_EQ(base::json::intValue(orderCounts(), "unPaidCount"), 1);
+    ASSERT_TRUE(pressAlertButton(0));
+    idle();
+
+    auto history = openList(2);
+    ASSERT_TRUE(history);
+    bool listed = false;
+    for (const auto& order : history->model().orders()) listed |= order->orderId() == cheap;
+    EXPECT_TRUE(listed);
+    snap("history");
+    auto preorders = openList(1);
+    ASSERT_TRUE(preorders);
+    EXPECT_EQ(rows(*preorders), 1);
+    snap("preorders");
+}
+
+// Road 2: an order saved for the payment client goes to it; its answer
+// reloads the list, also after the list was left and came back.
+TEST_P(OrdersRoadTest, AnOrderPaidThroughThePaymentClient) {
+    logIn(kDemoUser, kDemoPassword);
+    const auto orderId = saveOrder("mobile");
+    ASSERT_FALSE(orderId.empty());
+    auto list = openList(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(*list), 3);
+    if (phone()) {
+        auto history = createScreen("TamvoHistoryOrderViewController_iPhone", "商品订单");
+        list->navigationController()->pushViewController(history, false);
+        idle();
+        list->navigationController()->popViewControllerAnimated(false);
+    } else {
+        auto& tablet = static_cast<TamvoorderViewController_iPad&>(*list);
+        host().tap(tablet.tab(2));
+        idle();
+        host().tap(tablet.tab(0));
+    }
+    idle();
+    ASSERT_EQ(rows(*list), 3);
+    auto* pay = cardButton(orderId, "付款", list.get());
+    ASSERT_NE(pay, nullptr);
+    const auto before = postCount("alipaysuccess");
+    ASSERT_TRUE(host().tap(*pay));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return postCount("alipaysuccess") > before;
+    }));
+    idle();
+    EXPECT_EQ(orderState(orderId), "paid");
+    EXPECT_EQ(rows(*list), 2) << "the paid order left the unpaid list";
+}
+
+// Road 3: a deleted order leaves the list and the server cancels it.
+TEST_P(OrdersRoadTest, AnUnpaidOrderDeleted) {
+    logIn(kDemoUser, kDemoPassword);
+    auto list = openList(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(*list), 2);
+    const auto orderId = list->model().orders().front()->orderId();
+    auto* remove = host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
+        return b.orderId() == orderId && b.currentTitle().empty() && host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(host().tap(*remove));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "确认要删除此订单吗？");
+    ASSERT_TRUE(pressAlertButton(0));
+    idle();
+    EXPECT_EQ(rows(*list), 1);
+    EXPECT_NE(list->model().orders().front()->orderId(), orderId);
+    EXPECT_EQ(orderState(orderId), "cancelled");
+}
+
+// Road 8: nine unpaid orders come 4 + 4 + 1; a deletion reloads page 1 and opens paging again.
+TEST_P(OrdersRoadTest, NineUnpaidOrdersPageInAndADeletionReopensPaging) {
+    logIn(kDemoUser, kDemoPassword);
+    for (int i = 0; i < 7; ++i) ASSERT_FALSE(saveOrder().empty());
+    auto list = openList(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(*list), 4);
+    for (int expected : {8, 9}) {
+        list->loadMoreFooterBeginRefreshing(list->loadMoreFooter());
+        host().advance(TamvoOrderListViewController::kLoadMoreDelay);
+        idle();
+        EXPECT_EQ(rows(*list), expected);
+    }
+    EXPECT_FALSE(list->model().hasNextPage());
+    EXPECT_TRUE(list->loadMoreFooter().isHidden());
+
+    const auto orderId = list->model().orders().front()->orderId();
+    auto* remove = host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
+        return b.orderId() == orderId && b.currentTitle().empty() && host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(host().tap(*remove));
+    ASSERT_TRUE(pressAlertButton(0));
+    idle();
+    EXPECT_EQ(rows(*list), 4);
+    EXPECT_TRUE(list->model().hasNextPage());
+    EXPECT_FALSE(list->loadMoreFooter().isHidden());
+    list->loadMoreFooterBeginRefreshing(list->loadMoreFooter());
+    host().advance(TamvoOrderListViewController::kLoadMoreDelay);
+    idle();
+    EXPECT_EQ(rows(*list), 8);
+}
+
+// Road 6: both paid orders are shipped by their carriers; the route of one
+// lists its steps latest first, without the order being placed.
+TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
+    logIn(kDemoUser, kDemoPassword);
+    auto list = std::dynamic_pointer_cast<LogistListScreen>(
+        open(phone() ? "TamvoLogistListViewController" : "TamvoExpressViewController_iPad"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->rows().size(), 2u);
+    std::vector<std::string> carriers;
+    for (const auto& row : list->rows()) carriers.push_back(row.carrier);
+    std::sort(carriers.begin(), carriers.end());
+    EXPECT_EQ(carriers, (std::vector<std::string>{"圆通快递", "顺风快递"}));
+    EXPECT_TRUE(list->emptyImage().isHidden());
+    snap("shipments");
+
+    const auto orderId = list->rows().front().orderId;
+    auto cell = list->mainTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell && host().tap(*cell));
+    idle();
+    auto route = std::dynamic_pointer_cast<TamvoLogistViewController>(
+        list->navigationController()->topViewController());
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->logistId(), orderId);
+    ASSERT_FALSE(route->rows().empty());
+    EXPECT_TRUE(route->rows().front().latest);
+    for (const auto& row : route->rows()) EXPECT_NE(row.remark, "您提交了订单，请等待付款");
+    EXPECT_EQ(route->rows().back().remark, "订单已付款，仓库正在备货");
+    ASSERT_TRUE(route->headView());
+    EXPECT_EQ(route->headView()->postName()->text(), list->rows().front().carrier);
+    EXPECT_TRUE(route->emptyImage().isHidden());
+    snap("tracking");
+}
+
+// Road 7: the member's five coupons with their states; the tablet shows them three rows.
+TEST_P(OrdersRoadTest, TheMembersCoupons) {
+    logIn(kDemoUser, kDemoPassword);
+    auto list = std::dynamic_pointer_cast<CouponListScreen>(
+        open(phone() ? "TamvoMyCouponViewController" : "TamvoCouponViewController"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->coupons().size(), 5u);
+    std::vector<int> states;
+    for (const auto& coupon : list->coupons()) states.push_back(coupon->couponStatue());
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 2, 4, 5}));
+    EXPECT_EQ(list->couponTable().numberOfRowsInSection(0), phone() ? 5 : 3);
+    std::vector<std::string> shown;
+    for (auto* label :
+         host().findAll<kit::Label>([](kit::Label& l) { return host::HeadlessHost::isVisible(l); }))
+        shown.push_back(label->text());
+    for (const char* state : {"未使用", "未激活"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), state), shown.end()) << state;
+    if (!phone()) {
+        auto last = std::dynamic_pointer_cast<CouponCell_ipad>(
+            list->couponTable().cellForRowAtIndexPath(kit::IndexPath::forRow(2, 0)));
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(last->secondView().view->isHidden());
+    }
+    snap("coupons");
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(OrdersRoadTest);
+
+}  // namespace orders_road_test
