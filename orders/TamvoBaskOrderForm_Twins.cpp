@@ -33,6 +33,8 @@ void TamvoBaskOrderViewController_iPhone::placeButtons(const std::shared_ptr<kit
     butomView_ = std::make_shared<kit::View>(
         gfx::Rect{0, bounds.size.height - kButtomHeight, bounds.size.width, kButtomHeight});
     butomView_->setBackgroundColor(gfx::Color::white());
+    // It stays on the bottom edge when the screen's view gets its final height.
+    butomView_->setAutoresizingMask(kit::FlexibleTopMargin | kit::FlexibleWidth);
     auto line = std::make_shared<kit::View>(gfx::Rect{0, 0, bounds.size.width, 1});
     line->setBackgroundColor(after_sale::kLine);
     butomView_->addSubview(line);
@@ -58,8 +60,11 @@ void TamvoBaskOrderViewController_iPhone::moveButtomView(double bottom) {
 
 void TamvoBaskOrderViewController_iPhone::KeyboardWillChangeFrame(const base::Notification& notification) {
     // The bar's bottom edge meets the keyboard's top edge, whatever the keyboard's height.
-    if (const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey))
-        moveButtomView(std::min(view()->bounds().size.height, end->origin.y));
+    if (const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey)) {
+        // The end frame is in screen coordinates.
+        const auto keyboard = view()->convertRectFrom(*end, nullptr);
+        moveButtomView(std::min(view()->bounds().size.height, keyboard.origin.y));
+    }
 }
 
 void TamvoBaskOrderViewController_iPhone::KeyboardWillHideFrame(const base::Notification&) {

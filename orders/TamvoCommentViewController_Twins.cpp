@@ -23,12 +23,13 @@ double TamvoCommentViewController_iPhone::addTopBar() {
 
 void TamvoCommentViewController_iPhone::placeCommentView(double top) {
     const auto bounds = view()->bounds();
-    scrollHeight_ = bounds.size.height - top;
-    mainScrollView_ = std::make_shared<kit::ScrollView>(gfx::Rect{0, top, bounds.size.width, scrollHeight_});
-    mainScrollView_->setContentSize({bounds.size.width, scrollHeight_ + kExtraScroll});
+    const double scrollHeight = bounds.size.height - top;
+    mainScrollView_ = std::make_shared<kit::ScrollView>(gfx::Rect{0, top, bounds.size.width, scrollHeight});
+    mainScrollView_->setContentSize({bounds.size.width, scrollHeight + kExtraScroll});
+    mainScrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     // A tap beside the inputs closes the keyboard.
     auto hide =
-        std::make_shared<kit::Button>(gfx::Rect{0, 0, bounds.size.width, scrollHeight_ + kExtraScroll});
+        std::make_shared<kit::Button>(gfx::Rect{0, 0, bounds.size.width, scrollHeight + kExtraScroll});
     auto self = std::static_pointer_cast<TamvoCommentViewController_iPhone>(shared_from_this());
     hide->addTarget(self, &TamvoCommentViewController_iPhone::hideWord, kit::ControlEventTouchUpInside);
     mainScrollView_->addSubview(hide);
@@ -57,16 +58,22 @@ void TamvoCommentViewController_iPhone::hideWord(kit::Control&) {
 void TamvoCommentViewController_iPhone::keyboardWillChangeFrame(const base::Notification& notification) {
     const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey);
     if (!end) return;
-    // The form ends where the keyboard begins, so the text view can be scrolled above it.
+    // The form ends where the keyboard begins (its end frame is in screen coordinates), so the
+    // text view can be scrolled above it.
+    const auto keyboard = view()->convertRectFrom(*end, nullptr);
     auto frame = mainScrollView_->frame();
-    frame.size.height = std::max(0.0, std::min(scrollHeight_, end->origin.y - frame.origin.y));
+    frame.size.height = std::max(0.0, std::min(restingHeight(), keyboard.origin.y - frame.origin.y));
     mainScrollView_->setFrame(frame);
 }
 
 void TamvoCommentViewController_iPhone::keyboardWillHide(const base::Notification&) {
     auto frame = mainScrollView_->frame();
-    frame.size.height = scrollHeight_;
+    frame.size.height = restingHeight();
     mainScrollView_->setFrame(frame);
+}
+
+double TamvoCommentViewController_iPhone::restingHeight() {
+    return view()->bounds().size.height - mainScrollView_->frame().origin.y;
 }
 
 // ---- Tablet ---------------------------------------------------------------

@@ -41,8 +41,10 @@ class TamvoCommentViewController_iPhone : public TamvoCommentViewController, pub
     bool sendsEmptyGoodsId() const override { return false; }
 
   private:
+    // The scroll view's height while no keyboard shows.
+    double restingHeight();
+
     std::shared_ptr<kit::ScrollView> mainScrollView_;
-    double scrollHeight_ = 0;
 };
 
 class TamvoCommentViewController_iPad : public TamvoCommentViewController, public iPadNavDelegate {

@@ -1,6 +1,5 @@
 #include "orders/TamvoShowOrderListVC.h"
 
-#include "base/Log.h"
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"

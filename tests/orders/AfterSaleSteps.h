@@ -10,7 +10,9 @@
 
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
+#include "kit/ImageDownloader.h"
 #include "kit/ViewController.h"
+#include "net/HttpClient.h"
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/TopBarView.h"
 
@@ -43,6 +45,16 @@ inline bool tapBarButton(host::HeadlessHost& host, bool right) {
     const bool tapped = host.tap(right ? bar->rightButton() : bar->leftButton());
     host.settle();
     return tapped;
+}
+
+// Turns the run loop until no request (pictures included) is under way, so a count of the
+// server's requests names the next one the test makes.
+inline bool quiet(host::HeadlessHost& host) {
+    return host.runUntil([&] {
+        host.advance(0.05);
+        return net::HttpClient::requestsUnderWay() == 0 &&
+               kit::ImageDownloader::shared().decodesUnderWay() == 0;
+    });
 }
 
 inline kit::Button* buttonTitled(host::HeadlessHost& host, const std::string& title) {

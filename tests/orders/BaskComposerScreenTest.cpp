@@ -15,12 +15,14 @@
 #include "base/Settings.h"
 #include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
 #include "kit/ScrollView.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
 #include "orders/OrdersScreens.h"
 #include "orders/TamvoBaskOrderForm.h"
+#include "orders/TamvoBaskOrderForm_Twins.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
@@ -227,12 +229,29 @@ TEST_P(BaskComposerScreenTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     ASSERT_TRUE(tapBarButton(host(), true));
     ASSERT_TRUE(tapBarButton(host(), true));
     host().advance(0.5);
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests(1));  // the composer asks for nothing else
     server().release();
     waitForAnswer();
     host().advance(1);
     EXPECT_EQ(posts(), 1u);
     EXPECT_EQ(probe_->showOrders.size(), 1u);
+}
+
+// The phone's picture buttons ride on the keyboard's top edge, wherever its end frame puts it.
+TEST_P(BaskComposerScreenTest, ThePhonesButtonBarFollowsTheKeyboard) {
+    if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "the tablet keeps its buttons under the strip";
+    auto screen = std::dynamic_pointer_cast<TamvoBaskOrderViewController_iPhone>(open());
+    ASSERT_TRUE(screen);
+    const auto resting = screen->butomView().frame();
+    EXPECT_DOUBLE_EQ(resting.origin.y + resting.size.height, screen->view()->bounds().size.height);
+    ASSERT_TRUE(host().tap(screen->titleText()));
+    host().advance(1);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    const auto bar = screen->butomView().convertRect(screen->butomView().bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.origin.y + bar.size.height, kit::Keyboard::shared().frame().origin.y);
+    screen->view()->endEditing(true);
+    host().advance(1);
+    EXPECT_EQ(screen->butomView().frame(), resting);
 }
 
 TAMVO_BOTH_IDIOMS(BaskComposerScreenTest);

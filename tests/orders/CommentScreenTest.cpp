@@ -10,10 +10,13 @@
 
 #include "AfterSaleSteps.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
+#include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "orders/OrdersScreens.h"
 #include "orders/TamvoCommentViewController.h"
+#include "orders/TamvoCommentViewController_Twins.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 
@@ -188,8 +191,10 @@ TEST_P(CommentScreenTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     auto screen = open();
     ASSERT_TRUE(screen);
     fill(*screen, "好", 1);
+    ASSERT_TRUE(after_sale_test::quiet(host()));  // the goods picture's request
+    const auto before = server().requestCount();
     ASSERT_TRUE(tapBarButton(host(), true));
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests(before + 1));
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     EXPECT_FALSE(hud().blocksTouches);
     // The spinner lets the touch through to 发表 again.
@@ -204,6 +209,35 @@ TEST_P(CommentScreenTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     host().advance(1);
     EXPECT_EQ(saves(), 1u);
     EXPECT_EQ(probe_->comments.size(), 1u);
+}
+
+// The phone's form ends where the keyboard begins, so the text stays reachable; the tablet
+// asks the member pages to lift their pane instead.
+TEST_P(CommentScreenTest, TheFormMakesRoomForTheKeyboard) {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto lastChangeFrame = [&]() -> std::optional<bool> {
+        for (auto it = posted().rbegin(); it != posted().rend(); ++it)
+            if (it->name == "changeFrame" && it->objectAs<bool>()) return *it->objectAs<bool>();
+        return std::nullopt;
+    };
+    ASSERT_TRUE(host().tap(screen->contentTextView()));
+    host().advance(1);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    if (idiom() == kit::Idiom::Tablet) {
+        EXPECT_EQ(postCount("changeFrame"), 1);
+        EXPECT_EQ(lastChangeFrame(), std::optional<bool>(true));
+    } else {
+        auto& scroll = std::static_pointer_cast<TamvoCommentViewController_iPhone>(screen)->mainScrollView();
+        const auto frame = scroll.convertRect(scroll.bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(frame.origin.y + frame.size.height, kit::Keyboard::shared().frame().origin.y);
+    }
+    screen->view()->endEditing(true);
+    host().advance(1);
+    if (idiom() == kit::Idiom::Tablet) {
+        EXPECT_EQ(postCount("changeFrame"), 2);
+        EXPECT_EQ(lastChangeFrame(), std::optional<bool>(false));
+    }
 }
 
 TAMVO_BOTH_IDIOMS(CommentScreenTest);

@@ -368,6 +368,7 @@ TEST_P(ShowOrderReplyTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     server().hold("POST", shopPath(kReplyAction),
                   testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     reply->replyTextView().setText("一次");
+    ASSERT_TRUE(after_sale_test::quiet(host()));
     const auto before = server().requestCount();
     ASSERT_TRUE(tapBarButton(host(), true));
     ASSERT_TRUE(server().waitForRequests(before + 1));
