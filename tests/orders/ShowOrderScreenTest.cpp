@@ -283,11 +283,17 @@ class ShowOrderReplyTest : public ShowOrderScreenTest {
   protected:
     // The reply screen of post 3, opened from its detail.
     std::shared_ptr<TamvoShowOrderReplyVC> openReply() {
-        replyShop("GET", kListAction, showOrderPage(3));
+        // The list's page, or the one post the detail asks for, as the server answers them.
+        server().handle("GET", shopPath(kListAction), [](const testing_support::RecordedRequest& r) {
+            const auto post = r.queryValue("showOrder.id");
+            return testing_support::FakeReply::json(post.empty() ? showOrderPage(3)
+                                                                 : showOrderPage(1, std::stoi(post)));
+        });
         auto list = openList();
         if (!list) return nullptr;
         list->didSelectRowAtIndexPath(list->showTableView(), kit::IndexPath::forRow(2, 0));
         host().advance(1);
+        EXPECT_TRUE(after_sale_test::quiet(host()));
         EXPECT_TRUE(tapBarButton(host(), true));  // 回复
         host().advance(1);
         return top<TamvoShowOrderReplyVC>();
