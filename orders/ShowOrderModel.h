@@ -1,0 +1,87 @@
+#pragma once
+// Display values of the show-order screens, without views: the list's rows
+// (title, date, reply count, and the row height measured once from the
+// post's text), the request of a page or of one post, the detail's header
+// layout (picture squares, text top and height) and its reply rows, and the
+// reply screen's checks.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "gfx/Font.h"
+#include "gfx/Geometry.h"
+#include "net/Params.h"
+
+namespace show_order {
+
+// Show-orders are asked 15 a page; a page of 9 or fewer is the last.
+constexpr int kPageSize = 15;
+constexpr int kFullPageRows = 10;
+
+// The text width a list row's height is measured in, per idiom.
+constexpr double kPhoneRowTextWidth = 280;
+constexpr double kTabletRowTextWidth = 709;
+constexpr double kRowFontSize = 10;
+constexpr double kRowPadding = 40;
+constexpr double kMeasureLimit = 1000;
+
+// One row of the show-order list.
+struct Row {
+    base::json::Json item;  // the post as the server listed it, handed on to the detail
+    std::string title, createtime, replyText;
+    double height = kRowPadding;
+};
+
+// The row of `item`, its height measured from "content" in `textWidth`.
+Row row(const base::json::Json& item, double textWidth);
+// "%@人回复" with "replycount", 0 when it is missing.
+std::string replyCountText(const base::json::Json& item);
+
+// Page `page` of the goods' show-orders.
+net::Params listParams(const std::string& goodsId, int page);
+// The one post `item` with its replies.
+net::Params postParams(const std::string& goodsId, const base::json::Json& item);
+// Whether a list reply was accepted (status 200).
+bool accepted(const base::json::Json& reply);
+
+// The detail's header.
+constexpr double kPictureSide = 136;
+constexpr double kPictureStep = 154;
+constexpr double kPictureLeft = 18;
+constexpr double kTextGap = 3;
+constexpr double kHeaderBottom = 5;
+
+struct HeaderLayout {
+    std::vector<std::string> pictureURLs;  // the shop's image base and each path of "imgs"
+    std::vector<gfx::Rect> pictureFrames;  // inside the strip
+    double stripContentWidth = 0;
+    bool stripHidden = true;
+    double contentTop = 0, contentHeight = 0, headerHeight = 0;
+};
+
+// Where the header's parts go: the text starts 3 below the strip when the
+// post has pictures, else 3 below the date label; the header ends 5 below it.
+HeaderLayout headerLayout(const base::json::Json& item, const std::string& imageBase, double dateBottom,
+                          const gfx::Rect& stripFrame, double contentWidth, const gfx::Font& contentFont);
+
+// One reply under the post; 60 high unless its text needs more.
+constexpr double kReplyFontSize = 14;
+constexpr double kReplyPadding = 20;
+constexpr double kReplyMinHeight = 60;
+
+struct ReplyRow {
+    std::string username, createtime, content;
+    double height = kReplyMinHeight;
+};
+
+std::vector<ReplyRow> replyRows(const base::json::Json& item, double tableWidth);
+
+// The reply screen's checks, in order: an empty text (blanks are a text),
+// then the login.
+enum class ReplyCheck { emptyText, loginNeeded, send };
+ReplyCheck checkReply(const std::string& text, bool loggedIn);
+net::Params replyParams(const base::json::Json& item, const std::string& text);
+
+}  // namespace show_order

@@ -1,0 +1,91 @@
+#pragma once
+// The goods comment ("商品评价") of one goods line of a finished order: the
+// line's picture, name, price and quantity with the order's time, then good,
+// middle or bad, one to five stars and a text. 发表 checks the text and the
+// rating and saves the comment behind a spinner that lets touches through;
+// a second 发表 while one is under way is ignored. Once the server took it
+// the order list hears updata(order id, goods id) and the screen closes; a
+// refusal (the manager shows its message) keeps the form as it was.
+// Opened by the order lists, which set the goods line, order id, time and
+// delegate before the view loads.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Json.h"
+#include "kit/ViewController.h"
+#include "orders/OrderLineForms.h"
+#include "orders/TamvoOrderLineComposers.h"
+#include "ui/TamvoCommentStarView.h"
+
+namespace kit {
+class Button;
+class Control;
+class Label;
+class RemoteImageView;
+class TextView;
+}  // namespace kit
+
+class TamvoCommentViewController : public kit::ViewController,
+                                   public TamvoCommentComposer,
+                                   public StartViewDelegate {
+  public:
+    static constexpr const char* kTitle = "商品评价";
+    static constexpr const char* kSendTitle = "发表";
+    static constexpr const char* kUnselectedImage = "VYRK_iPhone_commentNosel.png";
+    static constexpr const char* kSelectedImage = "VYRK_iPhone_vommentSel.png";
+    static constexpr const char* kPlaceholderImage = "VYRK_iPhone_rollshow_empty.png";
+    static constexpr double kCommentHeight = 257;
+
+    void setGoodsDic(const nlohmann::json& goodsDic) override;
+    void setOrderId(const std::string& orderId) override { orderId_ = orderId; }
+    void setTimeString(const std::string& timeString) override { timeString_ = timeString; }
+    void setDelegate(std::weak_ptr<commentDelegate> delegate) override { delegate_ = std::move(delegate); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // The three rating buttons.
+    void selectClick(kit::Control& sender);
+    // The star view's choice.
+    void updataNum(int stars) override { selectIndex_ = stars; }
+    // 发表: checks the form and saves it.
+    void send();
+    void back();
+
+    kit::View& commentView() const { return *commentView_; }
+    kit::TextView& contentTextView() const { return *contentTextView_; }
+    TamvoCommentStarView& starView() const { return *starView_; }
+    kit::Button& ratingButton(int tag) const;
+    kit::Label& timeLable() const { return *timeLable_; }
+    bool isSending() const { return sending_; }
+
+  protected:
+    // The twin's own: its bar (returns its bottom), where the comment area
+    // goes, whether an empty goods id is sent, and what it does on leaving.
+    virtual double addTopBar() = 0;
+    virtual void placeCommentView(double top) = 0;
+    virtual bool sendsEmptyGoodsId() const = 0;
+
+    std::shared_ptr<kit::View> commentView_;
+
+  private:
+    void buildCommentView(double width);
+    void saved(const std::string& goodsId);
+    void refused();
+
+    base::json::Json goodsDic_ = base::json::Json::object();
+    std::string orderId_, timeString_;
+    std::weak_ptr<commentDelegate> delegate_;
+
+    std::shared_ptr<kit::Label> timeLable_, goodsInfo_, goodsPrice_, goodsNum_;
+    std::shared_ptr<kit::RemoteImageView> goodImage_;
+    std::shared_ptr<TamvoCommentStarView> starView_;
+    std::shared_ptr<kit::TextView> contentTextView_;
+    std::array<std::shared_ptr<kit::Button>, 3> ratingButtons_;
+    kit::Button* selectBtn_ = nullptr;
+    int selectIndex_ = 0;
+    bool sending_ = false;
+};
