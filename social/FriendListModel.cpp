@@ -118,7 +118,8 @@ std::vector<Json> FriendListModel::search(const std::string& text) const {
     for (const auto& group : base::json::arrayValue(allFriendInfo_, "list")) {
         for (const auto& entry : base::json::arrayValue(group, "friendList")) {
             // The typed text is only compared, never read as a pattern.
-            if (base::text::containsIgnoringCaseAndDiacritics(base::json::stringValue(entry, "nickName"), text))
+            if (base::text::containsIgnoringCaseAndDiacritics(base::json::stringValue(entry, "nickName"),
+                                                              text))
                 found.push_back(entry);
         }
     }

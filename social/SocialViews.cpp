@@ -17,6 +17,8 @@ double addSocialTopBar(kit::ViewController& screen, const std::string& title,
     bar->initWithTitle(title, std::string("返回"), std::nullopt);
     bar->rightButton().setHidden(true);
     bar->titleLable().setCenter(bar->bounds().center());
+    // Made at the screen's width, then framed into a pane: the title stays in the middle.
+    bar->titleLable().setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
     bar->setAutoresizingMask(kit::FlexibleWidth);
     bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(screen.shared_from_this()));
     root.addSubview(bar);

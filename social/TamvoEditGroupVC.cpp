@@ -23,27 +23,34 @@ void TamvoEditGroupVC::initView() {
     caption->setText("分组名称");
     groupNameTF_ = std::make_shared<kit::TextField>(gfx::Rect{15, top + 42, width - 30, 36});
     groupNameTF_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
-    groupNameTF_->setBackgroundColor(gfx::Color::white());
     groupNameTF_->setFont(gfx::Font::system(15));
     groupNameTF_->setTextInsets(8, 8);
     groupNameTF_->setAutoresizingMask(kit::FlexibleWidth);
     groupNameTF_->setText(base::json::stringValue(groupItem_, "groupname"));
     root.addSubview(groupNameTF_);
 
-    const double buttonWidth = (width - 30 - 20) / 3;
-    const double y = top + 96;
-    auto save = addSocialButton(root, {15, y, buttonWidth, 36}, "保存", true);
-    save->addTarget(self, &TamvoEditGroupVC::saveBtnTapped, kit::ControlEventTouchUpInside);
-    auto remove = addSocialButton(root, {25 + buttonWidth, y, buttonWidth, 36}, "删除分组", false);
-    remove->addTarget(self, &TamvoEditGroupVC::deleteBtnTapped, kit::ControlEventTouchUpInside);
-    auto cancel = addSocialButton(root, {35 + 2 * buttonWidth, y, buttonWidth, 36}, "取消", false);
-    cancel->addTarget(self, &TamvoEditGroupVC::cancelBtnTapped, kit::ControlEventTouchUpInside);
+    buttonsTop_ = top + 96;
+    buttons_[0] = addSocialButton(root, {}, "保存", true);
+    buttons_[0]->addTarget(self, &TamvoEditGroupVC::saveBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_[1] = addSocialButton(root, {}, "删除分组", false);
+    buttons_[1]->addTarget(self, &TamvoEditGroupVC::deleteBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_[2] = addSocialButton(root, {}, "取消", false);
+    buttons_[2]->addTarget(self, &TamvoEditGroupVC::cancelBtnTapped, kit::ControlEventTouchUpInside);
 
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->setNumberOfTapsRequired(1);
     tap->setNumberOfTouchesRequired(1);
     tap->addTarget(self, &TamvoEditGroupVC::mainViewTapped);
     root.addGestureRecognizer(tap);
+}
+
+void TamvoEditGroupVC::viewDidLayoutSubviews() {
+    // Three buttons share the width of the pane the editor lies in.
+    const double width = view()->bounds().size.width;
+    const double buttonWidth = (width - 30 - 20) / 3;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i])
+            buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
 }
 
 void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {

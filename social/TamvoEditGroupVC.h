@@ -4,6 +4,7 @@
 // object), shows its success text and closes; a refusal keeps the editor
 // open with what was typed. One request at a time.
 
+#include <array>
 #include <memory>
 
 #include "base/Json.h"
@@ -24,6 +25,7 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
     kit::TextField& groupNameTF() const { return *groupNameTF_; }
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
     void saveBtnTapped(kit::Control& sender);
     void cancelBtnTapped(kit::Control& sender);
@@ -37,6 +39,8 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
 
     base::json::Json groupItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextField> groupNameTF_;
+    std::array<std::shared_ptr<kit::Button>, 3> buttons_;
+    double buttonsTop_ = 0;
     bool pending_ = false;
 };
 

@@ -47,7 +47,6 @@ void TamvoFriendListVC::initView() {
 
     friendSearchTF_ = std::make_shared<kit::TextField>(gfx::Rect{10, top + 7, width - 80, 30});
     friendSearchTF_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
-    friendSearchTF_->setBackgroundColor(gfx::Color::white());
     friendSearchTF_->setPlaceholder("输入好友昵称");
     friendSearchTF_->setFont(gfx::Font::system(14));
     friendSearchTF_->setTextInsets(6, 6);

@@ -178,6 +178,10 @@ void TamvoMessageViewController_iPhone::decorate(TamvoMessageCell& cell, int, in
 TamvoMessageViewController_iPad::TamvoMessageViewController_iPad()
     : TamvoMessageViewController(kShopMessagePageSizeTablet) {}
 
+void TamvoMessageViewController_iPad::addIdiomViews() {
+    view()->setBackgroundColor(gfx::Color::rgb(0.95, 0.95, 0.95));
+}
+
 std::shared_ptr<TamvoMessageCell> TamvoMessageViewController_iPad::makeCell() const {
     return std::make_shared<TamvoMessageiPadCell>();
 }

@@ -99,6 +99,7 @@ class TamvoMessageViewController_iPad final : public TamvoMessageViewController 
   protected:
     gfx::Rect tableFrame() override { return {20, 10, 724, 548}; }
     gfx::Rect emptyPictureFrame() const override { return {270, 130, 200, 200}; }
+    void addIdiomViews() override;
     std::shared_ptr<TamvoMessageCell> makeCell() const override;
     const char* pageSizeKey() const override { return "page.pageSize"; }
     const char* pageNumberKey() const override { return "page.pageNumber"; }

@@ -12,15 +12,8 @@
 void TamvoSendMsg::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
     auto& root = *view();
-    std::shared_ptr<TamvoNavgationView> bar;
-    const double top = addSocialTopBar(*this, kTitle, &bar);
+    const double top = addSocialTopBar(*this, kTitle);
     const double width = root.bounds().size.width;
-    auto& send = bar->rightButton();
-    send.setTitle(std::string("发送"));
-    send.setTitleColor(gfx::Color::white());
-    send.setFrame({width - 50, 10, 45, 30});
-    send.setAutoresizingMask(kit::FlexibleLeftMargin);
-    send.setHidden(false);
 
     auto to = addSocialLabel(root, {12, top + 12, 60, 22}, gfx::Font::system(15));
     to->setText("收件人:");
@@ -28,7 +21,7 @@ void TamvoSendMsg::viewDidLoad() {
     userLabel_->setAutoresizingMask(kit::FlexibleWidth);
     userLabel_->setText(base::json::stringValue(userItem_, kNickNameKey));
 
-    msgTextView_ = std::make_shared<kit::TextView>(gfx::Rect{10, top + 44, width - 20, 160});
+    msgTextView_ = std::make_shared<kit::TextView>(gfx::Rect{10, top + 44, width - 20, 130});
     msgTextView_->setBackgroundColor(gfx::Color::white());
     msgTextView_->setFont(gfx::Font::system(15));
     msgTextView_->setTextColor(kSocialText);
@@ -38,6 +31,10 @@ void TamvoSendMsg::viewDidLoad() {
     msgTextView_->setAutoresizingMask(kit::FlexibleWidth);
     msgTextView_->setDelegate(self);
     root.addSubview(msgTextView_);
+    // Under the text, where the tablet's pane keeps its corner for the shop's search.
+    auto send = addSocialButton(root, {width - 90, top + 184, 80, 34}, "发送", true);
+    send->setAutoresizingMask(kit::FlexibleLeftMargin);
+    send->addTarget(self, &TamvoSendMsg::sendBtnTapped, kit::ControlEventTouchUpInside);
 
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->addTarget(self, &TamvoSendMsg::backViewDidTapped);

@@ -138,7 +138,6 @@ TEST_P(FriendListScreenTest, SearchFindsFriendsByPartOfTheirNickNameAndOpensTheC
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchFriendArr().size(), 2u) << "a friend in two groups stands twice";
     EXPECT_TRUE(forumRequests("GET", "listFrind.action").empty()) << "the search sends nothing";
-    keepScreenshot("social-search-fake-" + idiomName() + ".png");
     auto second = results->searchFriendTB().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
     ASSERT_TRUE(second && host().tap(*second));
     host().advance(0.5);
