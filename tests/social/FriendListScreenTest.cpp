@@ -216,7 +216,10 @@ TEST_P(FriendListScreenTest, ALongPressMovesTheFriendPressedIntoTheChosenGroup) 
     ASSERT_TRUE(chooseInSheet("取消"));
     ASSERT_TRUE(host().longPress(*row(*screen, 0, 1))) << "a new press opens the menu again";
     ASSERT_TRUE(sheet());
-    // The list reloads (and closes) before the answer: the friend pressed is still the one moved.
+    // The list reloads (and closes) before the answer, with other friends in
+    // other places: the friend pressed is still the one moved.
+    replyForum("GET", "listFrind.action", R"({"ResultStatus":200,"list":[
+        {"groupid":9,"groupname":"网友","friendList":[{"frienduserid":2,"nickName":"第二会员"}]}]})");
     base::NotificationCenter::defaultCenter().post("DeleteNewGroupInPost");
     ASSERT_TRUE(quiet());
     ASSERT_TRUE(chooseInSheet("移动分组"));
@@ -253,11 +256,14 @@ TEST_P(FriendListScreenTest, ASwipeDeletesAFriendOnceAndRequestRowsCannotBeSwipe
     ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     ASSERT_TRUE(server().waitForRequests(1));
     host().advance(0.5);
-    if (auto* again = dynamic_cast<TamvoFriendListCell*>(row(*screen, 0, 0))) {
-        EXPECT_FALSE(again->signLabel().isHidden());
-        if (host().swipe(*again, kit::SwipeLeft) && again->deleteConfirmationButton())
-            host().tap(*again->deleteConfirmationButton());
-    }
+    // The row stays until the reload: a second swipe and press while the first is under way.
+    auto* again = dynamic_cast<TamvoFriendListCell*>(row(*screen, 0, 0));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->signLabel().isHidden());
+    ASSERT_TRUE(host().swipe(*again, kit::SwipeLeft));
+    host().advance(0.5);
+    ASSERT_TRUE(again->deleteConfirmationButton());
+    ASSERT_TRUE(host().tap(*again->deleteConfirmationButton()));
     host().advance(0.5);
     server().release();
     ASSERT_TRUE(quiet());
