@@ -24,6 +24,7 @@
 #include "server/modules/MessageModule.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoSingletonRegistry.h"
 #include "social/SocialScreens.h"
 #include "social/TamvoMsgCenter.h"
 #include "ui/TamvoScreens.h"
@@ -86,7 +87,12 @@ class SocialBenchCentre {
         ready_ = true;
     }
     ~SocialBenchCentre() {
+        // The window's root goes with the scene, not at exit after the singletons it uses.
         if (window_) kit::ViewController::setRootViewController(*window_, nullptr);
+        window_.reset();
+        centre_.reset();
+        // The managers the scene started end with it, while what they use still stands.
+        TamvoSingletonRegistry::resetAll();
     }
     SocialBenchCentre(const SocialBenchCentre&) = delete;
     SocialBenchCentre& operator=(const SocialBenchCentre&) = delete;

@@ -220,8 +220,11 @@ TEST_P(ShopMessagesScreenTest, ARestartCancelsTheWaitingPageAndDropsOldAnswers) 
     screen->loadMoreFooterBeginRefreshing(screen->footer());
     host().advance(0.5);
     reappear();  // shown again: page 1 anew
-    ASSERT_TRUE(quiet());
+    // Page 1 answered before the old pull-up's second is up; then the second passes.
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    host().settle();
     host().advance(2);
+    ASSERT_TRUE(quiet());
     ASSERT_EQ(pages().size(), 2u) << "page 1 again, and no page 2 from the old pull-up";
     EXPECT_EQ(pages()[1].formValue(numberKey()), "1");
     EXPECT_EQ(screen->messageArray().size(), std::size_t(pageSize()));
