@@ -162,8 +162,14 @@ TEST_P(SocialRoadTest, TheUserCentreShowsTheMemberAndTheUnreadBadgesThenTheLogge
     EXPECT_EQ(badge(*centre, 4, kFriendsBadgeTag), "1");
     EXPECT_TRUE(keep("usercentre"));
 
+    // A logout closes what the user centre opened.
+    ASSERT_TRUE(openRow<TamvoMsgCenter>(*centre, 1));
     logOut();
     settleRoad();
+    auto* stack = stackOf(*centre);
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->topViewController().get(),
+              phone() ? stack->viewControllers().front().get() : centre.get());
     EXPECT_EQ(account->textLabel().text(), "登录账户");
     EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
     EXPECT_FALSE(badge(*centre, 4, kFriendsBadgeTag));
