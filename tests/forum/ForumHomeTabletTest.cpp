@@ -126,7 +126,6 @@ TEST_P(ForumHomeTabletTest, TheMenuButtonSwitchesTheLeftPaneAndTheMenuSwitchesSe
     EXPECT_TRUE(left.showsUserCentre());
     EXPECT_TRUE(pane->menuButton().isSelected());
     EXPECT_FALSE(host().findByText("热门评测")) << "the user centre stands in the menu's place";
-    EXPECT_TRUE(keepScreenshot("forum-user-centre-" + idiomName() + ".png"));
     ASSERT_TRUE(host().tap(pane->menuButton()));
     host().advance(1);
     EXPECT_FALSE(left.showsUserCentre());

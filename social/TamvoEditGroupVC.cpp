@@ -1,0 +1,106 @@
+#include "social/TamvoEditGroupVC.h"
+
+#include "base/NotificationCenter.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/TapGestureRecognizer.h"
+#include "kit/TextField.h"
+#include "services/TamvoFriendManager.h"
+#include "social/FriendListModel.h"
+#include "social/SocialViews.h"
+#include "ui/ProgressHUD.h"
+
+void TamvoEditGroupVC::viewDidLoad() {
+    initView();
+}
+
+void TamvoEditGroupVC::initView() {
+    auto self = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
+    auto& root = *view();
+    const double top = addSocialTopBar(*this, kTitle);
+    const double width = root.bounds().size.width;
+    auto caption = addSocialLabel(root, {15, top + 16, width - 30, 20}, gfx::Font::system(14));
+    caption->setText("分组名称");
+    groupNameTF_ = std::make_shared<kit::TextField>(gfx::Rect{15, top + 42, width - 30, 36});
+    groupNameTF_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+    groupNameTF_->setFont(gfx::Font::system(15));
+    groupNameTF_->setTextInsets(8, 8);
+    groupNameTF_->setAutoresizingMask(kit::FlexibleWidth);
+    groupNameTF_->setText(base::json::stringValue(groupItem_, "groupname"));
+    root.addSubview(groupNameTF_);
+
+    buttonsTop_ = top + 96;
+    buttons_[0] = addSocialButton(root, {}, "保存", true);
+    buttons_[0]->addTarget(self, &TamvoEditGroupVC::saveBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_[1] = addSocialButton(root, {}, "删除分组", false);
+    buttons_[1]->addTarget(self, &TamvoEditGroupVC::deleteBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_[2] = addSocialButton(root, {}, "取消", false);
+    buttons_[2]->addTarget(self, &TamvoEditGroupVC::cancelBtnTapped, kit::ControlEventTouchUpInside);
+
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    tap->setNumberOfTapsRequired(1);
+    tap->setNumberOfTouchesRequired(1);
+    tap->addTarget(self, &TamvoEditGroupVC::mainViewTapped);
+    root.addGestureRecognizer(tap);
+}
+
+void TamvoEditGroupVC::viewDidLayoutSubviews() {
+    // Three buttons share the width of the pane the editor lies in.
+    const double width = view()->bounds().size.width;
+    const double buttonWidth = (width - 30 - 20) / 3;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i])
+            buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
+}
+
+void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
+    const std::string name = groupNameTF_->text();
+    if (name.empty()) {
+        ProgressHUD::stopWithError("请输入分组名");
+        return;
+    }
+    const auto groupId = socialEntryId(groupItem_, "groupid");
+    if (!groupId || pending_) return;
+    pending_ = true;
+    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->modifyGroupNameWithGroupId(
+        *groupId, name,
+        [weak](const nlohmann::json* reply) {
+            if (auto self = weak.lock()) self->answered(reply, "ModifyGroupInPost", "分组保存成功");
+        },
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->pending_ = false;
+        });
+}
+
+void TamvoEditGroupVC::deleteBtnTapped(kit::Control&) {
+    const auto groupId = socialEntryId(groupItem_, "groupid");
+    if (!groupId || pending_) return;
+    pending_ = true;
+    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->deleteGroupWithGroupId(
+        *groupId,
+        [weak](const nlohmann::json* reply) {
+            if (auto self = weak.lock()) self->answered(reply, "DeleteNewGroupInPost", "分组删除成功");
+        },
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->pending_ = false;
+        });
+}
+
+void TamvoEditGroupVC::answered(const nlohmann::json* reply, const char* notification, const char* success) {
+    pending_ = false;
+    // A refusal's message is the manager's; the editor stays with what was typed.
+    if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
+    base::NotificationCenter::defaultCenter().post(notification);
+    ProgressHUD::stopWithSuccess(success);
+    popSocialScreen(*this);
+}
+
+void TamvoEditGroupVC::cancelBtnTapped(kit::Control&) {
+    popSocialScreen(*this);
+}
+
+void TamvoEditGroupVC::mainViewTapped(kit::TapGestureRecognizer&) {
+    view()->endEditing(true);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Renames or deletes one friend group, handed over by the friend list. A
+// rename posts "ModifyGroupInPost", a deletion "DeleteNewGroupInPost" (no
+// object), shows its success text and closes; a refusal keeps the editor
+// open with what was typed. One request at a time.
+
+#include <array>
+#include <memory>
+
+#include "base/Json.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace kit {
+class TapGestureRecognizer;
+class TextField;
+}  // namespace kit
+
+class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "编辑分组";
+
+    void setGroupItem(base::json::Json groupItem) { groupItem_ = std::move(groupItem); }
+    const base::json::Json& groupItem() const { return groupItem_; }
+    kit::TextField& groupNameTF() const { return *groupNameTF_; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    void saveBtnTapped(kit::Control& sender);
+    void cancelBtnTapped(kit::Control& sender);
+    void deleteBtnTapped(kit::Control& sender);
+    void mainViewTapped(kit::TapGestureRecognizer& recognizer);
+    void navBackClick(kit::Button& sender) override { cancelBtnTapped(sender); }
+
+  private:
+    void initView();
+    void answered(const nlohmann::json* reply, const char* notification, const char* success);
+
+    base::json::Json groupItem_ = base::json::Json::object();
+    std::shared_ptr<kit::TextField> groupNameTF_;
+    std::array<std::shared_ptr<kit::Button>, 3> buttons_;
+    double buttonsTop_ = 0;
+    bool pending_ = false;
+};
+
+class TamvoEditGroupVC_iPhone final : public TamvoEditGroupVC {};
+class TamvoEditGroupVC_iPad final : public TamvoEditGroupVC {};

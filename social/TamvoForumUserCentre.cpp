@@ -1,0 +1,152 @@
+#include "social/TamvoForumUserCentre.h"
+
+#include "base/NotificationCenter.h"
+#include "gfx/Image.h"
+#include "kit/Label.h"
+#include "kit/RemoteImageView.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoLoginManager.h"
+#include "social/KQAccountCell.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+TamvoForumUserCentre::~TamvoForumUserCentre() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoForumUserCentre::viewDidLoad() {
+    initNotifi();
+    auto self = std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
+    optionTB_ = std::make_shared<kit::TableView>(tableFrame());
+    optionTB_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    optionTB_->setBackgroundColor(gfx::Color::clear());
+    optionTB_->setTableFooterView(std::make_shared<kit::View>());
+    optionTB_->setSeparatorColor(gfx::Color::white());
+    optionTB_->setSeparatorInset(7, 7);
+    optionTB_->setDataSource(self);
+    optionTB_->setDelegate(self);
+    view()->addSubview(optionTB_);
+    addPaneViews();
+}
+
+void TamvoForumUserCentre::initNotifi() {
+    auto self = std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
+    weak_calls::observe(self, "userLogin", &TamvoForumUserCentre::updateUserInfoCell);
+    weak_calls::observe(self, "updataPersonInfo", &TamvoForumUserCentre::updateUserInfoCell);
+    weak_calls::observe(self, "userlogout", &TamvoForumUserCentre::recvLogoutMsg);
+    // The shop's time-out logs out too.
+    weak_calls::observe(self, "userLogout", &TamvoForumUserCentre::recvLogoutMsg);
+    weak_calls::observe(self, "updataReadInfo", &TamvoForumUserCentre::updateUserInfoRead);
+}
+
+void TamvoForumUserCentre::viewWillAppear(bool) {
+    loadDataNum();
+}
+
+void TamvoForumUserCentre::loadDataNum() {
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        counts_.clear();
+        optionTB_->reloadData();
+        return;
+    }
+    const auto ticket = counts_.begin();
+    std::weak_ptr<TamvoForumUserCentre> weak =
+        std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
+    // A failure changes nothing; a refusal's alert is the manager's.
+    TamvoForumManager::shareManager()->getUnreadNum(
+        [weak, ticket](const nlohmann::json& reply) {
+            if (auto self = weak.lock()) self->countsArrived(ticket, reply);
+        },
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoForumUserCentre::countsArrived(std::uint64_t ticket, const nlohmann::json& reply) {
+    if (counts_.accept(ticket, reply, TamvoLoginManager::shareManager()->isLogin())) optionTB_->reloadData();
+}
+
+void TamvoForumUserCentre::updateUserInfoCell(const base::Notification&) {
+    optionTB_->reloadRowsAtIndexPaths({{0, 0}}, kit::TableViewRowAnimation::None);
+    loadDataNum();
+}
+
+void TamvoForumUserCentre::recvLogoutMsg(const base::Notification& notification) {
+    closeOpenedScreens();
+    updateUserInfoCell(notification);
+}
+
+void TamvoForumUserCentre::updateUserInfoRead(const base::Notification&) {
+    loadDataNum();
+}
+
+int TamvoForumUserCentre::numberOfRowsInSection(kit::TableView&, int) {
+    return int(kUserCentreRows.size());
+}
+
+double TamvoForumUserCentre::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    return indexPath.row == 0 ? kAccountRowHeight : kRowHeight;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoForumUserCentre::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    if (indexPath.row == 0) return accountCell(tableView);
+    auto cell = std::dynamic_pointer_cast<KQMineCell>(
+        tableView.dequeueReusableCellWithIdentifier(KQMineCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<KQMineCell>();
+    auto& content = *cell->contentView();
+    for (int tag : {kMessagesBadgeTag, kFriendsBadgeTag})
+        if (auto* badge = content.viewWithTag(tag)) badge->removeFromSuperview();
+    if (indexPath.row == 1) content.addSubview(makeCountBadge(counts_.messageNum(), kMessagesBadgeTag));
+    if (indexPath.row == 4) content.addSubview(makeCountBadge(counts_.friendNum(), kFriendsBadgeTag));
+    const auto& row = kUserCentreRows.at(std::size_t(indexPath.row));
+    cell->imageView().setImage(gfx::Image::named(row.picture));
+    cell->textLabel().setText(row.title);
+    cell->detailTextLabel()->setText(row.subtitle);
+    return cell;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoForumUserCentre::accountCell(kit::TableView& tableView) {
+    auto cell = std::dynamic_pointer_cast<KQAccountCell>(
+        tableView.dequeueReusableCellWithIdentifier(KQAccountCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<KQAccountCell>();
+    const auto& login = *TamvoLoginManager::shareManager();
+    const bool loggedIn = login.isLogin();
+    const auto texts =
+        accountRowTexts(loggedIn, login.userNickName(), login.addressString(), login.signString());
+    cell->setAccessoryType(loggedIn ? kit::TableViewCellAccessoryType::None
+                                    : kit::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->setIsLogin(loggedIn);
+    cell->textLabel().setText(texts.title);
+    cell->detailTextLabel()->setText(texts.detail);
+    cell->signLabel().setText(texts.sign);
+    if (!loggedIn)
+        cell->avatar().setImageURL({});
+    else if (!login.imagePath().empty())
+        cell->avatar().setImageURL(login.imagePath());
+    return cell;
+}
+
+void TamvoForumUserCentre::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                   const kit::IndexPath& indexPath) {
+    if (deselectsFirst()) tableView.deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        if (row == 0) {
+            base::NotificationCenter::defaultCenter().post("pushToLogin");
+            return;
+        }
+        auto alert = std::make_shared<kit::AlertView>(
+            std::nullopt, std::string(kLoginQuestion),
+            std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this()), std::string("取消"),
+            std::vector<std::string>{"确定"});
+        alert->setTag(kLoginAlertTag);
+        alert->show();
+        return;
+    }
+    if (row > 0) pushScreen(createScreen(screenOfRow(row), kUserCentreRows.at(std::size_t(row)).title));
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
+void TamvoForumUserCentre::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kLoginAlertTag && buttonIndex == 1)
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+}

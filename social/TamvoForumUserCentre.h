@@ -1,0 +1,70 @@
+#pragma once
+// The forum user centre: the account row and four rows (my messages, my
+// collections, my posts, my friends) with unread badges on messages and
+// friends. Logged out, row 0 posts "pushToLogin" and the others ask first
+// ("您尚未登录，是否现在登录？"). Observes "userLogin" and "updataPersonInfo"
+// (refresh the account row and the counts), "userlogout" and "userLogout"
+// (the logged-out form; the screens opened from it close), "updataReadInfo"
+// (the counts). The phone pane lies right of the forum in its side menu;
+// the tablet pane is the root of the left pane's second stack.
+
+#include <memory>
+
+#include "kit/AlertView.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "social/UserCentreModel.h"
+
+namespace base {
+struct Notification;
+}
+
+class TamvoForumUserCentre : public kit::ViewController,
+                             public kit::TableViewDataSource,
+                             public kit::TableViewDelegate,
+                             public kit::AlertViewDelegate {
+  public:
+    static constexpr double kAccountRowHeight = 106;
+    static constexpr double kRowHeight = 59;
+    static constexpr int kLoginAlertTag = 21;
+    static constexpr const char* kLoginQuestion = "您尚未登录，是否现在登录？";
+
+    ~TamvoForumUserCentre() override;
+    const UnreadCounts& counts() const { return counts_; }
+    kit::TableView& optionTB() const { return *optionTB_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void loadDataNum();
+    void updateUserInfoCell(const base::Notification& notification);
+    void recvLogoutMsg(const base::Notification& notification);
+    void updateUserInfoRead(const base::Notification& notification);
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+  protected:
+    // The table's frame in the pane, and what else the pane shows.
+    virtual gfx::Rect tableFrame() = 0;
+    virtual void addPaneViews() {}
+    virtual const char* screenOfRow(int row) const = 0;
+    // Shows a screen a row opened.
+    virtual void pushScreen(const std::shared_ptr<kit::ViewController>& screen) = 0;
+    // Closes what was opened from here after a logout.
+    virtual void closeOpenedScreens() = 0;
+    // The tablet deselects before anything else, the phone after opening.
+    virtual bool deselectsFirst() const = 0;
+
+  private:
+    void initNotifi();
+    std::shared_ptr<kit::TableViewCell> accountCell(kit::TableView& tableView);
+    void countsArrived(std::uint64_t ticket, const nlohmann::json& reply);
+
+    UnreadCounts counts_;
+    std::shared_ptr<kit::TableView> optionTB_;
+};

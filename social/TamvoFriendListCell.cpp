@@ -1,0 +1,56 @@
+#include "social/TamvoFriendListCell.h"
+
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/RemoteImageView.h"
+#include "social/SocialViews.h"
+
+namespace {
+
+const gfx::Rect kFriendAvatarFrame{10, 10, 55, 55};
+constexpr double kFriendTextLeft = 75;
+
+std::shared_ptr<kit::RemoteImageView> addFriendAvatar(kit::View& content) {
+    auto avatar = std::make_shared<kit::RemoteImageView>(kFriendAvatarFrame);
+    avatar->setContentMode(kit::ContentMode::AspectFill);
+    avatar->setClipsToBounds(true);
+    content.addSubview(avatar);
+    return avatar;
+}
+
+}  // namespace
+
+TamvoFriendListCell::TamvoFriendListCell()
+    : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
+    setBackgroundColor(gfx::Color::clear());
+    auto& content = *contentView();
+    headIconIV_ = addFriendAvatar(content);
+    nickNameLabel_ = addSocialLabel(content, {}, gfx::Font::system(16));
+    signLabel_ = addSocialLabel(content, {}, gfx::Font::system(13), gfx::Color::rgb255(0xA0, 0xA0, 0xA0));
+}
+
+void TamvoFriendListCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    const double width = contentView()->bounds().size.width - kFriendTextLeft - 10;
+    nickNameLabel_->setFrame({kFriendTextLeft, 14, width, 22});
+    signLabel_->setFrame({kFriendTextLeft, 42, width, 20});
+}
+
+TamvoUnVerifyCell::TamvoUnVerifyCell()
+    : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
+    setBackgroundColor(gfx::Color::clear());
+    setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    auto& content = *contentView();
+    headIconIV_ = addFriendAvatar(content);
+    nickNameLabel_ = addSocialLabel(content, {}, gfx::Font::system(16));
+    ignoreBtn_ = addSocialButton(content, {}, kRefuseTitle, false);
+    addBtn_ = addSocialButton(content, {}, kAcceptTitle, true);
+}
+
+void TamvoUnVerifyCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    const double width = contentView()->bounds().size.width;
+    nickNameLabel_->setFrame({kFriendTextLeft, 26, width - kFriendTextLeft - 120, 22});
+    ignoreBtn_->setFrame({width - 114, 22, 48, 30});
+    addBtn_->setFrame({width - 58, 22, 48, 30});
+}

@@ -1,0 +1,307 @@
+// The friend list's actions: answering requests, deleting and moving
+// friends, adding a group. Each sends one request at a time; a success
+// reloads the lists it changed.
+
+#include "base/Json.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/LongPressGestureRecognizer.h"
+#include "kit/TextField.h"
+#include "services/TamvoFriendManager.h"
+#include "social/SocialViews.h"
+#include "social/TamvoFriendListCell.h"
+#include "social/TamvoFriendListVC.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+bool friendReplyAccepted(const nlohmann::json* reply) {
+    return reply && base::json::intValue(*reply, "ResultStatus") == 200;
+}
+
+}  // namespace
+
+bool TamvoFriendListVC::beginAction(const std::string& key) {
+    return busy_.insert(key).second;
+}
+
+// ---- Requests ----------------------------------------------------------------
+
+void TamvoFriendListVC::ignoreAddFriendRequest(kit::Control& sender) {
+    const auto id = socialEntryId(model_.requestAt(sender.tag()), "frienduserid");
+    const std::string key = id ? "refuse:" + std::to_string(*id) : std::string();
+    if (!id || !beginAction(key)) return;
+    std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->rejectAddFriend(
+        {{"frindid", std::to_string(*id)}},
+        [weak, key](const nlohmann::json* reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->endAction(key);
+            if (friendReplyAccepted(reply)) self->getUnVerifyFriend();
+        },
+        [weak, key](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction(key);
+        });
+}
+
+void TamvoFriendListVC::agreeAddFriendRequest(kit::Control& sender) {
+    agreeFriendItem_ = model_.requestAt(sender.tag());
+    acceptChoices_ = model_.groupChoices();
+    showGroupSheet("请选择分组", 0, acceptChoices_);
+}
+
+void TamvoFriendListVC::acceptSheetAnswered(int buttonIndex) {
+    if (buttonIndex < 0 || std::size_t(buttonIndex) >= acceptChoices_.size()) return;
+    const auto id = socialEntryId(agreeFriendItem_, "frienduserid");
+    if (!id || !beginAction("accept")) return;
+    net::Params params{{"frindid", std::to_string(*id)}};
+    if (const auto& group = acceptChoices_[std::size_t(buttonIndex)].groupId) params.add("groupid", *group);
+    std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->acceptAddFriend(
+        params,
+        [weak](const nlohmann::json* reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->endAction("accept");
+            if (!friendReplyAccepted(reply)) return;
+            self->getFriendList();
+            self->getUnVerifyFriend();
+        },
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction("accept");
+        });
+}
+
+std::shared_ptr<kit::ActionSheet> TamvoFriendListVC::showGroupSheet(
+    const std::string& title, int tag, const std::vector<FriendGroupChoice>& choices) {
+    std::vector<std::string> names;
+    for (const auto& choice : choices) names.push_back(choice.name);
+    // "取消" last: the phone's sheet closes only by a button.
+    auto sheet = std::make_shared<kit::ActionSheet>(
+        title, std::static_pointer_cast<TamvoFriendListVC>(shared_from_this()), std::string("取消"),
+        std::nullopt, std::move(names));
+    sheet->setTag(tag);
+    sheet->showInView(*view());
+    return sheet;
+}
+
+void TamvoFriendListVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
+    switch (actionSheet.tag()) {
+        case kMoveMenuTag:
+            return moveMenuAnswered(buttonIndex);
+        case kMoveTargetTag:
+            return moveTargetAnswered(buttonIndex);
+        default:
+            return acceptSheetAnswered(buttonIndex);
+    }
+}
+
+// ---- Delete ---------------------------------------------------------------------
+
+bool TamvoFriendListVC::canEditRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    return !model_.isRequestSection(indexPath.section);
+}
+
+std::string TamvoFriendListVC::titleForDeleteConfirmationButtonForRowAtIndexPath(kit::TableView&,
+                                                                                 const kit::IndexPath&) {
+    return "删除";
+}
+
+void TamvoFriendListVC::refreshSignLabel(const kit::IndexPath& indexPath, bool hidden) {
+    if (auto cell =
+            std::dynamic_pointer_cast<TamvoFriendListCell>(friendListTB_->cellForRowAtIndexPath(indexPath)))
+        cell->signLabel().setHidden(hidden);
+}
+
+void TamvoFriendListVC::willBeginEditingRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    refreshSignLabel(indexPath, true);
+}
+
+void TamvoFriendListVC::didEndEditingRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    refreshSignLabel(indexPath, false);
+}
+
+void TamvoFriendListVC::commitEditingStyle(kit::TableView&, kit::TableViewCellEditingStyle,
+                                           const kit::IndexPath& indexPath) {
+    refreshSignLabel(indexPath, false);
+    if (model_.isRequestSection(indexPath.section)) return;
+    const auto id = socialEntryId(model_.friendAt(indexPath.section, indexPath.row), "frienduserid");
+    const std::string key = id ? "delete:" + std::to_string(*id) : std::string();
+    if (!id || !beginAction(key)) return;
+    std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->deleFriendWithFriendId(
+        *id,
+        [weak, key](const nlohmann::json* reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->endAction(key);
+            if (friendReplyAccepted(reply)) self->getFriendList();
+        },
+        [weak, key](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction(key);
+            // The manager puts the transport error's description over this right after.
+            ProgressHUD::stopWithError("删除好友失败");
+        });
+}
+
+// ---- Move ---------------------------------------------------------------------------
+
+void TamvoFriendListVC::longPresee(kit::LongPressGestureRecognizer& recognizer) {
+    // A held press reports again and again; one menu at a time.
+    if (buttomSheet_ || recognizer.state() != kit::GestureState::Began) return;
+    auto* cell = dynamic_cast<kit::TableViewCell*>(recognizer.view());
+    const auto indexPath = cell ? friendListTB_->indexPathForCell(*cell) : std::nullopt;
+    if (!indexPath || model_.isRequestSection(indexPath->section)) return;
+    // The friend is taken now: a reload before the answer cannot swap it.
+    moveFriend_ = model_.friendAt(indexPath->section, indexPath->row);
+    buttomSheet_ = std::make_shared<kit::ActionSheet>(
+        std::nullopt, std::static_pointer_cast<TamvoFriendListVC>(shared_from_this()), std::string("取消"),
+        std::nullopt, std::vector<std::string>{"移动分组"});
+    buttomSheet_->setTag(kMoveMenuTag);
+    buttomSheet_->showInView(*view());
+}
+
+void TamvoFriendListVC::moveMenuAnswered(int buttonIndex) {
+    if (buttonIndex == 0) {
+        friendId_ = socialEntryId(moveFriend_, "frienduserid");
+        moveChoices_ = model_.groupChoices();
+        showGroupSheet("选择移动到的分组", kMoveTargetTag, moveChoices_);
+    }
+    buttomSheet_.reset();
+}
+
+void TamvoFriendListVC::moveTargetAnswered(int buttonIndex) {
+    if (buttonIndex < 0 || std::size_t(buttonIndex) >= moveChoices_.size()) return;
+    const auto& groupId = moveChoices_[std::size_t(buttonIndex)].groupId;
+    if (!friendId_ || !groupId || !beginAction("move")) return;
+    ProgressHUD::startIsEnabled(true);
+    net::Params params;
+    params.add("friendId", *friendId_);
+    params.add("groupId", *groupId);
+    std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->moveFriendGroup(
+        params,
+        [weak](const nlohmann::json&) {
+            ProgressHUD::stop();
+            auto self = weak.lock();
+            if (!self) return;
+            self->endAction("move");
+            self->getFriendList();
+            self->getUnVerifyFriend();
+        },
+        [weak](const net::Request*, const net::Error*) {
+            ProgressHUD::stop();
+            if (auto self = weak.lock()) self->endAction("move");
+        });
+}
+
+// ---- Add a group ----------------------------------------------------------------------
+
+void TamvoFriendListVC::addGroupButtonTapped(kit::Control&) {
+    if (addBarOpen_)
+        startAddNewGroup();
+    else
+        addNewGroupBtnTapped();
+}
+
+std::shared_ptr<kit::View> TamvoFriendListVC::buildAddNewGroupView() {
+    const auto& measures = layout();
+    const auto table = friendListTB_->frame();
+    auto bar = std::make_shared<kit::View>(gfx::Rect{0, table.origin.y, table.size.width, kAddBarHeight});
+    auto background = std::make_shared<kit::ImageView>(gfx::Image::named(kHeaderBar));
+    background->setFrame(bar->bounds());
+    bar->addSubview(background);
+    auto field = std::make_shared<kit::TextField>(gfx::Rect{20, 0, measures.addFieldWidth, kAddBarHeight});
+    field->setTag(kAddBarFieldTag);
+    field->setPlaceholder("输入分组名");
+    field->setFont(gfx::Font::system(14));
+    bar->addSubview(field);
+    auto remove = std::make_shared<kit::Button>(gfx::Rect{measures.addDeleteX, 4, 40, 22});
+    remove->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_l_obtn_n.png"));
+    remove->setTitle(std::string("删除"));
+    remove->setTitleColor(kSocialText);
+    remove->titleLabel().setFont(gfx::Font::system(12));
+    remove->addTarget(std::static_pointer_cast<TamvoFriendListVC>(shared_from_this()),
+                      &TamvoFriendListVC::removeAddNewGroupView, kit::ControlEventTouchUpInside);
+    bar->addSubview(remove);
+    return bar;
+}
+
+void TamvoFriendListVC::addNewGroupBtnTapped() {
+    if (!addNewGroupView_) {
+        addNewGroupView_ = buildAddNewGroupView();
+        view()->addSubview(addNewGroupView_);
+    }
+    addBarOpen_ = true;
+    auto frame = friendListTB_->frame();
+    frame.origin.y += kAddBarHeight;
+    frame.size.height -= kAddBarHeight;
+    if (auto* field = addNewGroupView_->viewWithTag(kAddBarFieldTag)) field->becomeFirstResponder();
+    addNewGroupView_->setHidden(false);
+    addNewGroupView_->setAlpha(0);
+    kit::View::animate(kAddBarDuration, [&] {
+        addNewGroupView_->setAlpha(1);
+        friendListTB_->setFrame(frame);
+    });
+    switchAddNewBtnToSaveBtn();
+}
+
+void TamvoFriendListVC::startAddNewGroup() {
+    auto* field = addNewGroupView_
+                      ? dynamic_cast<kit::TextField*>(addNewGroupView_->viewWithTag(kAddBarFieldTag))
+                      : nullptr;
+    if (!field) return;
+    if (field->text().empty()) {
+        ProgressHUD::stopWithError("请输入组名");
+        return;
+    }
+    field->resignFirstResponder();
+    saveNewGroupNameToServer(field->text());
+    removeAddNewGroupView();
+}
+
+void TamvoFriendListVC::removeAddNewGroupView() {
+    if (!addBarOpen_ || !addNewGroupView_) return;
+    addBarOpen_ = false;
+    if (auto* field = dynamic_cast<kit::TextField*>(addNewGroupView_->viewWithTag(kAddBarFieldTag))) {
+        field->resignFirstResponder();
+        field->setText({});
+    }
+    switchSaveBtnToAddNewBtn();
+    auto frame = friendListTB_->frame();
+    frame.origin.y -= kAddBarHeight;
+    frame.size.height += kAddBarHeight;
+    kit::View::animate(kAddBarDuration, [&] {
+        addNewGroupView_->setAlpha(0);
+        friendListTB_->setFrame(frame);
+    });
+}
+
+void TamvoFriendListVC::switchAddNewBtnToSaveBtn() {
+    addNewGroupBtn_->setFrame(layout().saveButtonFrame);
+    addNewGroupBtn_->setTitle(std::string("保存"));
+}
+
+void TamvoFriendListVC::switchSaveBtnToAddNewBtn() {
+    addNewGroupBtn_->setFrame(layout().addButtonFrame);
+    addNewGroupBtn_->setTitle(std::string("添加分组"));
+}
+
+void TamvoFriendListVC::saveNewGroupNameToServer(const std::string& name) {
+    if (!beginAction("addGroup")) return;
+    std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->addGroupWithGroupName(
+        name,
+        [weak](const nlohmann::json* reply) {
+            auto self = weak.lock();
+            if (self) self->endAction("addGroup");
+            // The manager's own message for a refusal comes after this one.
+            if (!friendReplyAccepted(reply)) return ProgressHUD::stopWithError("添加失败");
+            ProgressHUD::stopWithSuccess("添加成功");
+            if (self) self->getFriendList();
+        },
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction("addGroup");
+        });
+}

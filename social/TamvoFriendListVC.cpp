@@ -1,0 +1,253 @@
+#include "social/TamvoFriendListVC.h"
+
+#include <cmath>
+
+#include "base/NotificationCenter.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "kit/LongPressGestureRecognizer.h"
+#include "kit/NavigationController.h"
+#include "services/TamvoFriendManager.h"
+#include "services/TamvoLoginManager.h"
+#include "social/SocialViews.h"
+#include "social/TamvoEditGroupVC.h"
+#include "social/TamvoFriendListCell.h"
+#include "social/TamvoFriendSearchListVC.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+TamvoFriendListVC::~TamvoFriendListVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoFriendListVC::viewDidLoad() {
+    initNotifi();
+    initView();
+}
+
+void TamvoFriendListVC::initNotifi() {
+    auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    weak_calls::observe(self, "ModifyGroupInPost", &TamvoFriendListVC::groupsChanged);
+    weak_calls::observe(self, "DeleteNewGroupInPost", &TamvoFriendListVC::groupsChanged);
+}
+
+void TamvoFriendListVC::initView() {
+    auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    auto& root = *view();
+    std::shared_ptr<TamvoNavgationView> bar;
+    const double top = addSocialTopBar(*this, kTitle, &bar);
+    const double width = root.bounds().size.width;
+
+    addNewGroupBtn_ = addSocialButton(*bar, layout().addButtonFrame, "添加分组", false);
+    addNewGroupBtn_->addTarget(self, &TamvoFriendListVC::addGroupButtonTapped,
+                               kit::ControlEventTouchUpInside);
+
+    friendSearchTF_ = std::make_shared<kit::TextField>(gfx::Rect{10, top + 7, width - 80, 30});
+    friendSearchTF_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+    friendSearchTF_->setPlaceholder("输入好友昵称");
+    friendSearchTF_->setFont(gfx::Font::system(14));
+    friendSearchTF_->setTextInsets(6, 6);
+    friendSearchTF_->setAutoresizingMask(kit::FlexibleWidth);
+    if (returnEndsSearchEditing()) friendSearchTF_->setDelegate(self);
+    root.addSubview(friendSearchTF_);
+    auto search = addSocialButton(root, {width - 62, top + 7, 52, 30}, "搜索", true);
+    search->setAutoresizingMask(kit::FlexibleLeftMargin);
+    search->addTarget(self, &TamvoFriendListVC::searchBtnTapped, kit::ControlEventTouchUpInside);
+
+    const gfx::Rect listFrame{0, top + kSearchRowHeight, width,
+                              root.bounds().size.height - top - kSearchRowHeight};
+    friendListTB_ = std::make_shared<kit::TableView>(listFrame);
+    friendListTB_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    friendListTB_->setBackgroundColor(gfx::Color::clear());
+    friendListTB_->setTableFooterView(std::make_shared<kit::View>());
+    friendListTB_->setSeparatorColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    friendListTB_->setSeparatorInset(7, 7);
+    friendListTB_->setDataSource(self);
+    friendListTB_->setDelegate(self);
+    std::weak_ptr<TamvoFriendListVC> weak = self;
+    friendListTB_->registerCellFactory(TamvoFriendListCell::kReuseIdentifier,
+                                       [weak]() -> std::shared_ptr<kit::TableViewCell> {
+                                           auto cell = std::make_shared<TamvoFriendListCell>();
+                                           auto press = std::make_shared<kit::LongPressGestureRecognizer>();
+                                           if (auto screen = weak.lock())
+                                               press->addTarget(screen, &TamvoFriendListVC::longPresee);
+                                           cell->addGestureRecognizer(press);
+                                           return cell;
+                                       });
+    friendListTB_->registerCellFactory(TamvoUnVerifyCell::kReuseIdentifier, [weak] {
+        auto cell = std::make_shared<TamvoUnVerifyCell>();
+        if (auto screen = weak.lock()) {
+            cell->ignoreBtn().addTarget(screen, &TamvoFriendListVC::ignoreAddFriendRequest,
+                                        kit::ControlEventTouchUpInside);
+            cell->addBtn().addTarget(screen, &TamvoFriendListVC::agreeAddFriendRequest,
+                                     kit::ControlEventTouchUpInside);
+        }
+        return cell;
+    });
+    root.addSubview(friendListTB_);
+
+    emptyView_ = std::make_shared<kit::View>(listFrame);
+    emptyView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    auto empty = addSocialLabel(*emptyView_, {0, 80, width, 24}, gfx::Font::system(15));
+    empty->setTextAlignment(gfx::TextAlignment::center);
+    empty->setAutoresizingMask(kit::FlexibleWidth);
+    empty->setText("暂无好友信息");
+    root.addSubview(emptyView_);
+    shouldShowCollectList(false);
+}
+
+void TamvoFriendListVC::viewWillAppear(bool) {
+    if (!model_.hasFriendList()) getFriendList();
+    if (!model_.hasRequestList()) getUnVerifyFriend();
+    addNewGroupBtn_->setEnabled(TamvoLoginManager::shareManager()->isLogin());
+}
+
+void TamvoFriendListVC::groupsChanged(const base::Notification&) {
+    getFriendList();
+}
+
+void TamvoFriendListVC::getFriendList() {
+    auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    // A failed load keeps the list; the manager shows why.
+    TamvoFriendManager::shareManager()->getFriendList(
+        {}, weak_calls::call(self, &TamvoFriendListVC::friendListArrived),
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoFriendListVC::getUnVerifyFriend() {
+    auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    TamvoFriendManager::shareManager()->getUnVerifyFriendList(
+        {}, weak_calls::call(self, &TamvoFriendListVC::requestListArrived),
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoFriendListVC::friendListArrived(const nlohmann::json* reply) {
+    if (model_.takeFriendReply(reply)) shouldShowCollectList(true);
+    friendListTB_->reloadData();
+}
+
+void TamvoFriendListVC::requestListArrived(const nlohmann::json* reply) {
+    if (model_.takeRequestReply(reply)) shouldShowCollectList(true);
+    friendListTB_->reloadData();
+}
+
+void TamvoFriendListVC::shouldShowCollectList(bool show) {
+    friendListTB_->setHidden(!show);
+    emptyView_->setHidden(show);
+}
+
+void TamvoFriendListVC::searchBtnTapped(kit::Control&) {
+    friendSearchTF_->resignFirstResponder();
+    const std::string text = friendSearchTF_->text();
+    if (text.empty()) return;
+    auto found = model_.search(text);
+    if (found.empty()) {
+        ProgressHUD::startWithoutActivityIndicatorViewWithStatus(kNoMatch, 1.0);
+        return;
+    }
+    auto screen = createScreen(searchClass(), "搜索结果");
+    if (auto* results = dynamic_cast<TamvoFriendSearchListVC*>(screen.get()))
+        results->setSearchFriendArr(std::move(found));
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void TamvoFriendListVC::backBtnTapped(kit::Control&) {
+    popSocialScreen(*this);
+}
+
+bool TamvoFriendListVC::textFieldShouldReturn(kit::TextField&) {
+    view()->endEditing(true);
+    return true;
+}
+
+// ---- Table ---------------------------------------------------------------
+
+int TamvoFriendListVC::numberOfSectionsInTableView(kit::TableView&) {
+    return model_.numberOfSections();
+}
+
+int TamvoFriendListVC::numberOfRowsInSection(kit::TableView&, int section) {
+    return model_.numberOfRows(section);
+}
+
+double TamvoFriendListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return kRowHeight;
+}
+
+double TamvoFriendListVC::heightForHeaderInSection(kit::TableView&, int) {
+    return kHeaderHeight;
+}
+
+std::shared_ptr<kit::View> TamvoFriendListVC::viewForHeaderInSection(kit::TableView& tableView, int section) {
+    auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    const auto& measures = layout();
+    auto header = std::make_shared<kit::View>(gfx::Rect{0, 0, tableView.bounds().size.width, kHeaderHeight});
+    auto background = std::make_shared<kit::ImageView>(gfx::Image::named(kHeaderBar));
+    background->setFrame(header->bounds());
+    background->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    header->addSubview(background);
+    auto title =
+        addSocialLabel(*header, {20, 0, measures.headerLabelWidth, kHeaderHeight}, gfx::Font::system(15));
+    title->setText(model_.sectionTitle(section));
+
+    auto toggle = std::make_shared<kit::Button>(gfx::Rect{0, 0, measures.headerToggleWidth, kHeaderHeight});
+    toggle->setTag(section);
+    toggle->addTarget(self, &TamvoFriendListVC::tableHeaderIndicatorBtnTapped,
+                      kit::ControlEventTouchUpInside);
+    header->addSubview(toggle);
+
+    auto arrow = std::make_shared<kit::Button>(gfx::Rect{measures.headerArrowX, 0, 35, 35});
+    arrow->setTag(section);
+    auto glyph = std::make_shared<kit::ImageView>(gfx::Image::named(kHeaderArrow));
+    glyph->setFrame({15, 10, 8, 13});
+    arrow->addSubview(glyph);
+    if (model_.isOpen(section)) arrow->setTransform(gfx::AffineTransform::rotation(M_PI / 2));
+    arrow->addTarget(self, &TamvoFriendListVC::tableHeaderEditBtnTapped, kit::ControlEventTouchUpInside);
+    header->addSubview(arrow);
+    return header;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoFriendListVC::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    if (model_.isRequestSection(indexPath.section)) {
+        auto cell = std::static_pointer_cast<TamvoUnVerifyCell>(
+            tableView.dequeueReusableCellWithIdentifier(TamvoUnVerifyCell::kReuseIdentifier));
+        const auto& entry = model_.requestAt(indexPath.row);
+        showSocialAvatar(cell->headIconIV(), base::json::stringValue(entry, "headimg"));
+        cell->nickNameLabel().setText(base::json::stringValue(entry, "nickName"));
+        cell->ignoreBtn().setTag(indexPath.row);
+        cell->addBtn().setTag(indexPath.row);
+        return cell;
+    }
+    auto cell = std::static_pointer_cast<TamvoFriendListCell>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoFriendListCell::kReuseIdentifier));
+    const auto& entry = model_.friendAt(indexPath.section, indexPath.row);
+    showSocialAvatar(cell->headIconIV(), base::json::stringValue(entry, "headimg"));
+    cell->nickNameLabel().setText(base::json::stringValue(entry, "nickName"));
+    cell->signLabel().setText(base::json::stringValue(entry, "signed"));
+    cell->signLabel().setHidden(false);
+    return cell;
+}
+
+void TamvoFriendListVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (model_.isRequestSection(indexPath.section)) return;
+    openFriend(model_.friendAt(indexPath.section, indexPath.row));
+}
+
+void TamvoFriendListVC::tableHeaderIndicatorBtnTapped(kit::Control& sender) {
+    const int section = sender.tag();
+    model_.toggle(section);
+    friendListTB_->reloadSections({section}, kit::TableViewRowAnimation::Automatic);
+}
+
+void TamvoFriendListVC::tableHeaderEditBtnTapped(kit::Control& sender) {
+    const auto* group = model_.groupAt(sender.tag());
+    if (!group || !base::json::has(*group, "groupid")) return;
+    auto screen = createScreen(editorClass(), "编辑分组");
+    if (auto* editor = dynamic_cast<TamvoEditGroupVC*>(screen.get())) editor->setGroupItem(*group);
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}

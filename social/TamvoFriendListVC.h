@@ -1,0 +1,150 @@
+#pragma once
+// The member's friends: one collapsible section per friend group, then the
+// pending requests ("待验证好友"). A friend opens a private message (the
+// phone pushes the composer, the tablet posts "addSubMessage" with the
+// friend entry); the search finds friends by nick name; a section's arrow
+// opens the group editor. Requests are accepted into a group (sheet) or
+// refused; a friend is deleted by swiping and moved by a long press; groups
+// are added through a bar that slides in above the table. Observes
+// "ModifyGroupInPost" and "DeleteNewGroupInPost" (the editor) to reload.
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/ActionSheet.h"
+#include "kit/TableView.h"
+#include "kit/TextField.h"
+#include "kit/ViewController.h"
+#include "social/FriendListModel.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace base {
+struct Notification;
+}
+namespace kit {
+class Button;
+class LongPressGestureRecognizer;
+}  // namespace kit
+
+class TamvoFriendListVC : public kit::ViewController,
+                          public kit::TableViewDataSource,
+                          public kit::TableViewDelegate,
+                          public kit::TextFieldDelegate,
+                          public kit::ActionSheetDelegate,
+                          public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "我的好友";
+    static constexpr double kRowHeight = 75;
+    static constexpr double kHeaderHeight = 35;
+    static constexpr double kSearchRowHeight = 44;
+    static constexpr double kAddBarHeight = 30;
+    static constexpr double kAddBarDuration = 0.25;
+    static constexpr int kMoveMenuTag = 1024;
+    static constexpr int kMoveTargetTag = 1025;
+    static constexpr int kAddBarFieldTag = 11;
+    static constexpr const char* kHeaderBar = "VYRK_iPhone_forumsecpage_friend_bar.png";
+    static constexpr const char* kHeaderArrow = "VYRK_iPhone_Arrowsty_2.png";
+    static constexpr const char* kNoMatch = "没有符合条件的好友";
+
+    ~TamvoFriendListVC() override;
+    const FriendListModel& model() const { return model_; }
+    kit::TableView& friendListTB() const { return *friendListTB_; }
+    kit::View& emptyView() const { return *emptyView_; }
+    kit::TextField& friendSearchTF() const { return *friendSearchTF_; }
+    kit::Button& addNewGroupBtn() const { return *addNewGroupBtn_; }
+    kit::View* addNewGroupView() const { return addNewGroupView_.get(); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void getFriendList();
+    void getUnVerifyFriend();
+    void shouldShowCollectList(bool show);
+    void searchBtnTapped(kit::Control& sender);
+    void backBtnTapped(kit::Control& sender);
+    void tableHeaderIndicatorBtnTapped(kit::Control& sender);
+    void tableHeaderEditBtnTapped(kit::Control& sender);
+
+    // Actions on requests, friends and groups.
+    void ignoreAddFriendRequest(kit::Control& sender);
+    void agreeAddFriendRequest(kit::Control& sender);
+    void longPresee(kit::LongPressGestureRecognizer& recognizer);
+    void addGroupButtonTapped(kit::Control& sender);
+    void addNewGroupBtnTapped();
+    void startAddNewGroup();
+    void removeAddNewGroupView();
+    void saveNewGroupNameToServer(const std::string& name);
+
+    void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
+    bool textFieldShouldReturn(kit::TextField& field) override;
+    void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
+
+    int numberOfSectionsInTableView(kit::TableView& tableView) override;
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    bool canEditRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void commitEditingStyle(kit::TableView& tableView, kit::TableViewCellEditingStyle style,
+                            const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double heightForHeaderInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(kit::TableView& tableView,
+                                                                  const kit::IndexPath& indexPath) override;
+    void willBeginEditingRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didEndEditingRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    // The measures that differ between the idioms.
+    struct Layout {
+        double headerLabelWidth, headerToggleWidth, headerArrowX;
+        double addFieldWidth, addDeleteX;
+        gfx::Rect addButtonFrame, saveButtonFrame;
+    };
+    virtual const Layout& layout() const = 0;
+    // A friend row tapped.
+    virtual void openFriend(const base::json::Json& friendEntry) = 0;
+    virtual const char* editorClass() const = 0;
+    virtual const char* searchClass() const = 0;
+    // The tablet closes the keyboard on Return.
+    virtual bool returnEndsSearchEditing() const { return false; }
+
+  private:
+    void initNotifi();
+    void initView();
+    void groupsChanged(const base::Notification& notification);
+    void friendListArrived(const nlohmann::json* reply);
+    void requestListArrived(const nlohmann::json* reply);
+    void refreshSignLabel(const kit::IndexPath& indexPath, bool hidden);
+    std::shared_ptr<kit::View> buildAddNewGroupView();
+    void switchAddNewBtnToSaveBtn();
+    void switchSaveBtnToAddNewBtn();
+    void moveMenuAnswered(int buttonIndex);
+    void moveTargetAnswered(int buttonIndex);
+    void acceptSheetAnswered(int buttonIndex);
+    std::shared_ptr<kit::ActionSheet> showGroupSheet(const std::string& title, int tag,
+                                                     const std::vector<FriendGroupChoice>& choices);
+    // One request per action at a time: false when `key` is already under way.
+    bool beginAction(const std::string& key);
+    void endAction(const std::string& key) { busy_.erase(key); }
+
+    FriendListModel model_;
+    std::shared_ptr<kit::TableView> friendListTB_;
+    std::shared_ptr<kit::View> emptyView_;
+    std::shared_ptr<kit::TextField> friendSearchTF_;
+    std::shared_ptr<kit::Button> addNewGroupBtn_;
+    std::shared_ptr<kit::View> addNewGroupView_;
+    bool addBarOpen_ = false;
+
+    base::json::Json agreeFriendItem_ = base::json::Json::object();
+    std::vector<FriendGroupChoice> acceptChoices_;
+    base::json::Json moveFriend_ = base::json::Json::object();
+    std::optional<std::int64_t> friendId_;
+    std::vector<FriendGroupChoice> moveChoices_;
+    std::shared_ptr<kit::ActionSheet> buttomSheet_;
+    std::set<std::string> busy_;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// The shop's messages to the member: system and logistics pushes, a page at
+// a time under a load-more footer (phone 10, tablet 20 a page; a short page
+// ends paging). Every appearance starts again at page 1, logged in; logged
+// out the list stays empty with its picture. A pull-up loads the next page a
+// second later; an answer to an older start is dropped, and a new start or
+// the screen's end cancels a page still waiting for its second.
+
+#include <memory>
+#include <vector>
+
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "ui/ListPaging.h"
+#include "ui/TamvoLoadMoreFooter.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace kit {
+class ImageView;
+}
+class TamvoMessageCell;
+class TamvoMessageItem;
+
+class TamvoMessageViewController : public kit::ViewController,
+                                   public kit::TableViewDataSource,
+                                   public kit::TableViewDelegate,
+                                   public TamvoLoadMoreFooterDelegate {
+  public:
+    static constexpr const char* kTitle = "消息中心";
+    static constexpr const char* kEmptyPicture = "VYRK_iPhone_emptybg_message.png";
+    static constexpr double kNextPageDelay = 1.0;
+
+    explicit TamvoMessageViewController(int pageSize) : paging_(pageSize, pageSize) {}
+    ~TamvoMessageViewController() override;
+    const ListPaging& paging() const { return paging_; }
+    const std::vector<std::shared_ptr<TamvoMessageItem>>& messageArray() const { return messageArray_; }
+    kit::TableView& messageTable() const { return *messageTable_; }
+    TamvoLoadMoreFooter& footer() const { return *footer_; }
+    kit::ImageView& backImageView() const { return *backImageView_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    // The frames and what only one idiom shows (bar, page texture).
+    virtual gfx::Rect tableFrame() = 0;
+    virtual gfx::Rect emptyPictureFrame() const = 0;
+    virtual void addIdiomViews() {}
+    virtual std::shared_ptr<TamvoMessageCell> makeCell() const = 0;
+    virtual const char* pageSizeKey() const = 0;
+    virtual const char* pageNumberKey() const = 0;
+    virtual void decorate(TamvoMessageCell& cell, int row, int count) const = 0;
+
+  private:
+    using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
+    void restart();
+    void loadData(const ListPaging::Request& request);
+    void pageArrived(const ListPaging::Request& request, const Messages& items);
+    void pageLost(const ListPaging::Request& request);
+    void showRows();
+    const void* pageTimer() const { return &paging_; }
+
+    ListPaging paging_;
+    Messages messageArray_;
+    std::shared_ptr<kit::TableView> messageTable_;
+    std::shared_ptr<TamvoLoadMoreFooter> footer_;
+    std::shared_ptr<kit::ImageView> backImageView_;
+};
+
+class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {
+  public:
+    TamvoMessageViewController_iPhone();
+    void viewWillDisappear(bool animated) override;
+    void navBackClick(kit::Button& sender) override;
+
+  protected:
+    gfx::Rect tableFrame() override;
+    gfx::Rect emptyPictureFrame() const override { return {60, 120, 200, 200}; }
+    void addIdiomViews() override;
+    std::shared_ptr<TamvoMessageCell> makeCell() const override;
+    const char* pageSizeKey() const override { return "pager.pageSize"; }
+    const char* pageNumberKey() const override { return "pager.pageNumber"; }
+    void decorate(TamvoMessageCell& cell, int row, int count) const override;
+};
+
+class TamvoMessageViewController_iPad final : public TamvoMessageViewController {
+  public:
+    TamvoMessageViewController_iPad();
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    gfx::Rect tableFrame() override { return {20, 10, 724, 548}; }
+    gfx::Rect emptyPictureFrame() const override { return {270, 130, 200, 200}; }
+    void addIdiomViews() override;
+    std::shared_ptr<TamvoMessageCell> makeCell() const override;
+    const char* pageSizeKey() const override { return "page.pageSize"; }
+    const char* pageNumberKey() const override { return "page.pageNumber"; }
+    void decorate(TamvoMessageCell& cell, int row, int count) const override;
+};

@@ -1,0 +1,155 @@
+#include "social/TamvoMsgCenter.h"
+
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoMessageItem.h"
+#include "social/SocialViews.h"
+#include "social/TamvoForumMsgCell.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UITableViewPull.h"
+
+TamvoMsgCenter::~TamvoMsgCenter() {
+    base::cancelPerforms(this);
+}
+
+void TamvoMsgCenter::viewDidLoad() {
+    auto self = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
+    auto& root = *view();
+    const double top = addSocialTopBar(*this, kTitle);
+    msgTB_ = std::make_shared<UITableViewPull>(
+        gfx::Rect{0, top, root.bounds().size.width, root.bounds().size.height - top});
+    msgTB_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    msgTB_->setPullDelegate(self);
+    msgTB_->setDataSource(self);
+    msgTB_->setDelegate(self);
+    msgTB_->setBackgroundColor(gfx::Color::clear());
+    msgTB_->setTableFooterView(std::make_shared<kit::View>());
+    msgTB_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    msgTB_->setSeparatorInset(7, 7);
+    const double width = textWidth();
+    msgTB_->registerCellFactory(TamvoForumMsgCell::kReuseIdentifier,
+                                [width] { return std::make_shared<TamvoForumMsgCell>(width); });
+    root.addSubview(msgTB_);
+}
+
+void TamvoMsgCenter::viewWillAppear(bool) {
+    if (msgArr_.empty() && !paging_.isLoading()) getMyForumMsgList(paging_.first());
+}
+
+void TamvoMsgCenter::backBtnTapped(kit::Control&) {
+    popSocialScreen(*this);
+}
+
+void TamvoMsgCenter_iPhone::backBtnTapped(kit::Control& sender) {
+    base::NotificationCenter::defaultCenter().post("updataReadInfo");
+    TamvoMsgCenter::backBtnTapped(sender);
+}
+
+void TamvoMsgCenter::tableViewNeedLoadNewData() {
+    getMyForumMsgList(paging_.first());
+}
+
+void TamvoMsgCenter::tableViewNeedLoadNextPageData() {
+    if (auto request = paging_.next())
+        getMyForumMsgList(*request);
+    else
+        endLoadingSoon();  // nothing more (or a page on its way): fold the pull view back
+}
+
+void TamvoMsgCenter::scrollViewDidScroll(kit::ScrollView&) {
+    msgTB_->tableViewDidScroll();
+}
+
+void TamvoMsgCenter::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+    msgTB_->tableViewDidEndDragging();
+}
+
+void TamvoMsgCenter::getMyForumMsgList(const ListPaging::Request& request) {
+    net::Params params;
+    params.add("pageSize", paging_.pageSize());
+    params.add("pageNo", request.page);
+    params.add("issys", false);
+    std::weak_ptr<TamvoMsgCenter> weak = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
+    TamvoForumManager::shareManager()->getMessage(
+        params,
+        [weak, request](const Messages& items) {
+            if (auto self = weak.lock()) self->pageArrived(request, items);
+        },
+        [weak, request](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->pageLost(request);
+        });
+}
+
+void TamvoMsgCenter::pageArrived(const ListPaging::Request& request, const Messages& items) {
+    const auto outcome = paging_.accept(request, items.size());
+    // An answer to an older pull (a pull-down since) adds nothing to the new list.
+    if (outcome == ListPaging::Outcome::drop) return;
+    if (outcome == ListPaging::Outcome::replace) {
+        msgArr_.clear();
+        if (items.empty()) ProgressHUD::stopWithError(kForumMessagesEmpty);
+    }
+    const double width = textWidth();
+    for (const auto& item : items)
+        if (item) msgArr_.push_back(forumMessageRow(item, width));
+    msgTB_->reloadData();
+    endLoadingSoon();
+}
+
+void TamvoMsgCenter::pageLost(const ListPaging::Request& request) {
+    // Rows stay; the pull view stops waiting.
+    if (paging_.fail(request)) endLoadingSoon();
+}
+
+void TamvoMsgCenter::endLoadingSoon() {
+    std::weak_ptr<TamvoMsgCenter> weak = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
+    base::performAfter(this, kDoneLoadingDelay, [weak] {
+        if (auto self = weak.lock()) self->msgTB_->doneLoadingTableViewData();
+    });
+}
+
+int TamvoMsgCenter::numberOfRowsInSection(kit::TableView&, int) {
+    return int(msgArr_.size());
+}
+
+double TamvoMsgCenter::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    return msgArr_.at(std::size_t(indexPath.row)).height;
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoMsgCenter::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                          const kit::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<TamvoForumMsgCell>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoForumMsgCell::kReuseIdentifier));
+    cell->showMessage(msgArr_.at(std::size_t(indexPath.row)));
+    return cell;
+}
+
+void TamvoMsgCenter::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto& item = msgArr_.at(std::size_t(indexPath.row)).item;
+    if (!item->megStatue()) markRead(item);
+}
+
+void TamvoMsgCenter::markRead(const std::shared_ptr<TamvoMessageItem>& item) {
+    // The HUD lets touches through: a second tap while the first is answered sends nothing.
+    if (!marking_.insert(item->megId()).second) return;
+    ProgressHUD::startIsEnabled(true);
+    net::Params params;
+    params.add("messageId", item->megId());
+    std::weak_ptr<TamvoMsgCenter> weak = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
+    const auto id = item->megId();
+    TamvoForumManager::shareManager()->updataReadStatue(
+        params,
+        [weak, item, id](const nlohmann::json&) {
+            ProgressHUD::stop();
+            item->setMegStatue(true);  // read, whatever it showed meanwhile
+            if (auto self = weak.lock()) {
+                self->marking_.erase(id);
+                self->msgTB_->reloadData();
+            }
+        },
+        [weak, id](const net::Request*, const net::Error*) {
+            ProgressHUD::stop();
+            if (auto self = weak.lock()) self->marking_.erase(id);
+        });
+}

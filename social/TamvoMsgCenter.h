@@ -1,0 +1,81 @@
+#pragma once
+// The member's forum messages, ten a page, newest first: pull down for page
+// 1 again, pull up for the next page while the last was full. Unread rows are
+// darker; tapping one marks it read on the server (once). The phone's back
+// button posts "updataReadInfo" so the user centre recounts its badges.
+// A late page (an older pull's) is dropped; a failed one ends the pull.
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "social/MessageListModels.h"
+#include "ui/ListPaging.h"
+#include "ui/PullRefreshDelegate.h"
+#include "ui/TamvoNavgationView.h"
+
+class TamvoMessageItem;
+class UITableViewPull;
+
+class TamvoMsgCenter : public kit::ViewController,
+                       public PullRefreshDelegate,
+                       public kit::TableViewDataSource,
+                       public kit::TableViewDelegate,
+                       public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "我的消息";
+    static constexpr double kDoneLoadingDelay = 0.25;
+
+    ~TamvoMsgCenter() override;
+    const ListPaging& paging() const { return paging_; }
+    const std::vector<ForumMessageRow>& msgArr() const { return msgArr_; }
+    UITableViewPull& msgTB() const { return *msgTB_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    virtual void backBtnTapped(kit::Control& sender);
+    void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
+
+    void tableViewNeedLoadNewData() override;
+    void tableViewNeedLoadNextPageData() override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    // The width a message's text wraps at.
+    virtual double textWidth() const = 0;
+
+  private:
+    using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
+    void getMyForumMsgList(const ListPaging::Request& request);
+    void pageArrived(const ListPaging::Request& request, const Messages& items);
+    void pageLost(const ListPaging::Request& request);
+    void endLoadingSoon();
+    void markRead(const std::shared_ptr<TamvoMessageItem>& item);
+
+    ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};
+    std::vector<ForumMessageRow> msgArr_;
+    std::shared_ptr<UITableViewPull> msgTB_;
+    std::set<std::int64_t> marking_;
+};
+
+class TamvoMsgCenter_iPhone final : public TamvoMsgCenter {
+  public:
+    void backBtnTapped(kit::Control& sender) override;
+
+  protected:
+    double textWidth() const override { return 282; }
+};
+
+class TamvoMsgCenter_iPad final : public TamvoMsgCenter {
+  protected:
+    double textWidth() const override { return 250; }
+};

@@ -1,0 +1,96 @@
+#include "social/TamvoSendMsg.h"
+
+#include "base/NotificationCenter.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/TapGestureRecognizer.h"
+#include "services/TamvoFriendManager.h"
+#include "social/FriendListModel.h"
+#include "social/SocialViews.h"
+#include "ui/ProgressHUD.h"
+
+void TamvoSendMsg::viewDidLoad() {
+    auto self = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
+    auto& root = *view();
+    const double top = addSocialTopBar(*this, kTitle);
+    const double width = root.bounds().size.width;
+
+    auto to = addSocialLabel(root, {12, top + 12, 60, 22}, gfx::Font::system(15));
+    to->setText("收件人:");
+    userLabel_ = addSocialLabel(root, {72, top + 12, width - 84, 22}, gfx::Font::system(15));
+    userLabel_->setAutoresizingMask(kit::FlexibleWidth);
+    userLabel_->setText(base::json::stringValue(userItem_, kNickNameKey));
+
+    msgTextView_ = std::make_shared<kit::TextView>(gfx::Rect{10, top + 44, width - 20, 130});
+    msgTextView_->setBackgroundColor(gfx::Color::white());
+    msgTextView_->setFont(gfx::Font::system(15));
+    msgTextView_->setTextColor(kSocialText);
+    msgTextView_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    msgTextView_->setBorderWidth(1);
+    msgTextView_->setCornerRadius(5);
+    msgTextView_->setAutoresizingMask(kit::FlexibleWidth);
+    msgTextView_->setDelegate(self);
+    root.addSubview(msgTextView_);
+    // Under the text, where the tablet's pane keeps its corner for the shop's search.
+    auto send = addSocialButton(root, {width - 90, top + 184, 80, 34}, "发送", true);
+    send->setAutoresizingMask(kit::FlexibleLeftMargin);
+    send->addTarget(self, &TamvoSendMsg::sendBtnTapped, kit::ControlEventTouchUpInside);
+
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    tap->addTarget(self, &TamvoSendMsg::backViewDidTapped);
+    root.addGestureRecognizer(tap);
+}
+
+void TamvoSendMsg::viewDidAppear(bool) {
+    msgTextView_->becomeFirstResponder();
+}
+
+void TamvoSendMsg::backViewDidTapped(kit::TapGestureRecognizer&) {
+    view()->endEditing(true);
+}
+
+void TamvoSendMsg::sendBtnTapped(kit::Control&) {
+    const std::string text = msgTextView_->text();
+    if (text.empty()) {
+        ProgressHUD::stopWithError(kEmpty);
+        return;
+    }
+    const auto addressee = socialEntryId(userItem_, kFriendUserIdKey);
+    // One message at a time: a second tap would send it twice.
+    if (!addressee || sending_) return;
+    sending_ = true;
+    net::Params params;
+    params.add("frinduserid", *addressee);
+    params.add("msg", text);  // as typed: blanks too
+    std::weak_ptr<TamvoSendMsg> weak = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
+    TamvoFriendManager::shareManager()->sendMsgToFriendWith(
+        params,
+        [weak](const nlohmann::json* reply) {
+            if (auto self = weak.lock()) self->sent(reply);
+        },
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->sending_ = false;
+        });
+}
+
+void TamvoSendMsg::sent(const nlohmann::json* reply) {
+    sending_ = false;
+    // A refusal's message is the manager's; the text stays.
+    if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
+    ProgressHUD::stopWithSuccess(kSent);
+    close();
+}
+
+void TamvoSendMsg::backBtnTapped(kit::Control&) {
+    close();
+}
+
+void TamvoSendMsg::close() {
+    view()->endEditing(true);
+    popSocialScreen(*this);
+}
+
+void TamvoSendMsg_iPad::close() {
+    TamvoSendMsg::close();
+    base::NotificationCenter::defaultCenter().post("removeSubMessage");
+}

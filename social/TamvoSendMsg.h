@@ -1,0 +1,61 @@
+#pragma once
+// Writes one private message to one forum friend (userItem: "frienduserid"
+// and, optionally, "nickName"). "发送成功" closes it; the tablet composer
+// posts "removeSubMessage" whenever it closes. A second tap on send while a
+// message is on its way sends nothing.
+
+#include <memory>
+
+#include "base/Json.h"
+#include "kit/TextView.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoMessageComposer.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace kit {
+class Label;
+class TapGestureRecognizer;
+}  // namespace kit
+
+class TamvoSendMsg : public kit::ViewController,
+                     public TamvoMessageComposer,
+                     public kit::TextViewDelegate,
+                     public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "发私信";
+    static constexpr const char* kSent = "发送成功";
+    static constexpr const char* kEmpty = "请输入信息";
+
+    void setUserItem(const base::json::Json& userItem) override { userItem_ = userItem; }
+    const base::json::Json& userItem() const { return userItem_; }
+    kit::TextView& msgTextView() const { return *msgTextView_; }
+    kit::Label& userLabel() const { return *userLabel_; }
+    bool isSending() const { return sending_; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    void sendBtnTapped(kit::Control& sender);
+    void backBtnTapped(kit::Control& sender);
+    void backViewDidTapped(kit::TapGestureRecognizer& recognizer);
+    void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
+
+  protected:
+    // Leaves the stack; the tablet tells its forum pane.
+    virtual void close();
+
+  private:
+    void sent(const nlohmann::json* reply);
+
+    base::json::Json userItem_ = base::json::Json::object();
+    std::shared_ptr<kit::TextView> msgTextView_;
+    std::shared_ptr<kit::Label> userLabel_;
+    bool sending_ = false;
+};
+
+class TamvoSendMsg_iPhone final : public TamvoSendMsg {};
+
+class TamvoSendMsg_iPad final : public TamvoSendMsg {
+  protected:
+    void close() override;
+};

@@ -1,0 +1,26 @@
+#include "social/UserCentreModel.h"
+
+std::optional<std::string> userCentreBadgeText(std::int64_t count) {
+    if (count == 0) return std::nullopt;
+    if (count > 99) return std::string("...");
+    return std::to_string(count);
+}
+
+AccountRowTexts accountRowTexts(bool loggedIn, const std::string& nickName, const std::string& address,
+                                const std::string& sign) {
+    if (!loggedIn) return {kUserCentreRows[0].title, kUserCentreRows[0].subtitle, {}};
+    return {nickName.empty() ? std::string("--") : nickName, "所在地区:" + address, "个性签名:" + sign};
+}
+
+bool UnreadCounts::accept(std::uint64_t ticket, const base::json::Json& reply, bool loggedIn) {
+    if (ticket != latest_ || !loggedIn) return false;
+    messageNum_ = base::json::int64Value(reply, "count_message");
+    friendNum_ = base::json::int64Value(reply, "count_frient");
+    return true;
+}
+
+void UnreadCounts::clear() {
+    ++latest_;
+    messageNum_ = 0;
+    friendNum_ = 0;
+}

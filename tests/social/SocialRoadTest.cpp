@@ -1,0 +1,379 @@
+// The community side of the running program against the seeded sample
+// server, on both devices, from the community tab: the user centre with its
+// badges, logged in and out; a friend request accepted into a group; a
+// private message sent and read by its addressee; groups added, renamed and
+// deleted, a friend moved, deleted and searched; the shop's messages.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/ActionSheet.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/TableView.h"
+#include "kit/TextField.h"
+#include "services/TamvoMessageItem.h"
+#include "social/KQAccountCell.h"
+#include "social/TamvoEditGroupVC.h"
+#include "social/TamvoForumMsgCell.h"
+#include "social/TamvoForumUserCentre.h"
+#include "social/TamvoFriendListCell.h"
+#include "social/TamvoFriendListVC.h"
+#include "social/TamvoFriendSearchListVC.h"
+#include "social/TamvoMessageViewController.h"
+#include "social/TamvoMsgCenter.h"
+#include "social/TamvoSendMsg.h"
+#include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "ui/SideMenuController.h"
+#include "ui/TamvoScreens.h"
+
+namespace social_road_test {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers())
+        if (auto found = findController<T>(child)) return found;
+    if (auto presented = controller->presentedViewController()) return findController<T>(presented);
+    return nullptr;
+}
+
+class SocialRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    bool phone() const { return idiom() == kit::Idiom::Phone; }
+    void settleRoad() {
+        ASSERT_TRUE(idle());
+        host().advance(1.5);
+        ASSERT_TRUE(idle());
+    }
+    ::testing::AssertionResult keep(const std::string& screen) {
+        return testing_support::renderScreenshot(
+            host(), tempDir() / ("social-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
+    }
+    bool tapButton(const std::string& title) {
+        auto shown = host().findAll<kit::Button>(
+            [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
+        if (shown.empty() || !host().tap(*shown.back())) return false;
+        host().advance(0.5);
+        return true;
+    }
+    bool tapText(const std::string& text) {
+        auto* shown = host().find<kit::View>([&](kit::View& view) {
+            return view.displayedText() == text && host::HeadlessHost::isVisible(view);
+        });
+        return shown && host().tapAt(host::HeadlessHost::screenCenter(*shown));
+    }
+    bool chooseInSheet(const std::string& title) {
+        host().advance(0.5);
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty()) return false;
+        for (auto* choice : sheets.back()->buttons())
+            if (choice->currentTitle() == title) {
+                host().tap(*choice);
+                host().advance(0.5);
+                return true;
+            }
+        return false;
+    }
+
+    // The community tab, then its user centre: the phone's right menu, the tablet's left pane.
+    std::shared_ptr<TamvoForumUserCentre> openUserCentre() {
+        EXPECT_TRUE(tapText("社区"));
+        settleRoad();
+        const gfx::Rect button = phone() ? gfx::Rect{275, 10, 35, 32} : gfx::Rect{12, 11, 35, 32};
+        auto* toggle = host().find<kit::Button>(
+            [&](kit::Button& b) { return b.frame() == button && host::HeadlessHost::isVisible(b); });
+        EXPECT_TRUE(toggle && host().tap(*toggle));
+        settleRoad();
+        return findController<TamvoForumUserCentre>(root());
+    }
+    // The stack the user centre's screens go onto.
+    kit::NavigationController* stackOf(TamvoForumUserCentre& centre) {
+        if (!phone()) return centre.navigationController();
+        auto* menu = dynamic_cast<SideMenuController*>(centre.parentViewController());
+        return menu && menu->mainVC() ? menu->mainVC()->navigationController() : nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> openRow(TamvoForumUserCentre& centre, int row) {
+        auto cell = centre.optionTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        EXPECT_TRUE(cell && host().tap(*cell));
+        settleRoad();
+        auto* stack = stackOf(centre);
+        return stack ? std::dynamic_pointer_cast<T>(stack->topViewController()) : nullptr;
+    }
+    void back(TamvoForumUserCentre& centre) {
+        ASSERT_TRUE(tapButton("返回"));
+        settleRoad();
+        ASSERT_EQ(stackOf(centre)->topViewController().get(),
+                  phone() ? stackOf(centre)->viewControllers().front().get() : &centre);
+    }
+    std::optional<std::string> badge(TamvoForumUserCentre& centre, int row, int tag) {
+        auto cell = centre.optionTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        auto* shown = cell ? cell->contentView()->viewWithTag(tag) : nullptr;
+        if (!shown || shown->isHidden()) return std::nullopt;
+        return dynamic_cast<kit::Label*>(shown->subviews().front().get())->text();
+    }
+    void openSection(TamvoFriendListVC& friends, int section) {
+        if (friends.model().isOpen(section)) return;
+        auto* header = host().find<kit::Button>([&](kit::Button& b) {
+            return b.tag() == section && b.frame().origin.x == 0 && b.frame().size.height == 35 &&
+                   host::HeadlessHost::isVisible(b) && b.isDescendantOf(&friends.friendListTB());
+        });
+        ASSERT_TRUE(header && host().tap(*header));
+        host().advance(0.5);
+    }
+    int sectionOf(TamvoFriendListVC& friends, const std::string& group) {
+        for (int section = 0; section < friends.model().groupCount(); ++section)
+            if (friends.model().sectionTitle(section) == group) return section;
+        return -1;
+    }
+    bool friendIn(TamvoFriendListVC& friends, const std::string& group, const std::string& nick) {
+        const int section = sectionOf(friends, group);
+        const auto* entry = friends.model().groupAt(section);
+        if (!entry) return false;
+        for (const auto& person : base::json::arrayValue(*entry, "friendList"))
+            if (base::json::stringValue(person, "nickName") == nick) return true;
+        return false;
+    }
+    kit::TableViewCell* row(TamvoFriendListVC& friends, int section, int row) {
+        return friends.friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, section)).get();
+    }
+    // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
+    std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
+};
+
+TEST_P(SocialRoadTest, TheUserCentreShowsTheMemberAndTheUnreadBadgesThenTheLoggedOutForm) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto account = std::dynamic_pointer_cast<KQAccountCell>(
+        centre->optionTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->textLabel().text(), "演示会员");
+    EXPECT_EQ(account->detailTextLabel()->text(), "所在地区:北京市朝阳区");
+    EXPECT_EQ(badge(*centre, 1, kMessagesBadgeTag), "2");
+    EXPECT_EQ(badge(*centre, 4, kFriendsBadgeTag), "1");
+    EXPECT_TRUE(keep("usercentre"));
+
+    // A logout closes what the user centre opened.
+    ASSERT_TRUE(openRow<TamvoMsgCenter>(*centre, 1));
+    logOut();
+    settleRoad();
+    auto* stack = stackOf(*centre);
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->topViewController().get(),
+              phone() ? stack->viewControllers().front().get() : centre.get());
+    EXPECT_EQ(account->textLabel().text(), "登录账户");
+    EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
+    EXPECT_FALSE(badge(*centre, 4, kFriendsBadgeTag));
+    EXPECT_TRUE(keep("usercentre-loggedout"));
+    auto rowCell = centre->optionTB().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+    ASSERT_TRUE(rowCell && host().tap(*rowCell));
+    host().advance(0.5);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "您尚未登录，是否现在登录？");
+    pressAlertButton(0);
+}
+
+TEST_P(SocialRoadTest, AFriendRequestIsAcceptedIntoAGroupByTheSheet) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+    const int requests = friends->model().groupCount();
+    ASSERT_EQ(requests, 3) << "我的好友, 同事, 网友";
+    openSection(*friends, 0);
+    openSection(*friends, requests);
+    EXPECT_NE(host().findByText("第二会员"), nullptr);
+    EXPECT_NE(host().findByText("机不离手"), nullptr);
+    ASSERT_TRUE(tapButton("添加分组"));
+    friends->view()->endEditing(true);
+    settleRoad();
+    EXPECT_TRUE(keep("friends"));
+    ASSERT_TRUE(tapButton("删除"));
+
+    auto* request = dynamic_cast<TamvoUnVerifyCell*>(row(*friends, requests, 0));
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->nickNameLabel().text(), "机不离手");
+    ASSERT_TRUE(host().tap(request->addBtn()));
+    ASSERT_TRUE(chooseInSheet("同事"));
+    settleRoad();
+    EXPECT_TRUE(friendIn(*friends, "同事", "机不离手")) << "the server has it";
+    EXPECT_EQ(friends->model().numberOfSections(), 4);
+    back(*centre);
+    EXPECT_FALSE(badge(*centre, 4, kFriendsBadgeTag)) << "no request waits any more";
+}
+
+TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto messages = openRow<TamvoMsgCenter>(*centre, 1);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->msgArr().size(), 3u);
+    EXPECT_TRUE(keep("messages"));
+    back(*centre);
+
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+    openSection(*friends, 0);
+    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
+    settleRoad();
+    auto first = composer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->userLabel().text(), "第二会员");
+    ASSERT_TRUE(host().typeText("周末一起去门店看看新机吗？"));
+    EXPECT_TRUE(keep("compose"));
+    friends->view()->endEditing(true);
+    ASSERT_TRUE(tapButton("发送"));
+    EXPECT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().text == "发送成功";
+    }));
+    settleRoad();
+    EXPECT_FALSE(composer()) << "sending closes it";
+    if (!phone()) {
+        // The forum pane opens a new composer for the next friend.
+        ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
+        settleRoad();
+        auto second = composer();
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first);
+        ASSERT_TRUE(tapButton("返回"));
+        settleRoad();
+    } else {
+        back(*centre);
+    }
+
+    logOut();
+    logIn(kSecondUser, kSecondPassword);
+    settleRoad();
+    EXPECT_EQ(badge(*centre, 1, kMessagesBadgeTag), "1");
+    auto inbox = openRow<TamvoMsgCenter>(*centre, 1);
+    ASSERT_TRUE(inbox && !inbox->msgArr().empty());
+    const auto& newest = *inbox->msgArr().front().item;
+    EXPECT_EQ(newest.megContent(), "周末一起去门店看看新机吗？");
+    EXPECT_FALSE(newest.megStatue());
+    auto cell = std::dynamic_pointer_cast<TamvoForumMsgCell>(
+        inbox->msgTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell && host().tap(*cell));
+    settleRoad();
+    EXPECT_TRUE(newest.megStatue());
+    EXPECT_EQ(cell->buttomImageView().backgroundColor(), gfx::Color::rgb255(0xEF, 0xEF, 0xEF));
+    back(*centre);
+    EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
+}
+
+TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAndDeleted) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+
+    ASSERT_TRUE(tapButton("添加分组"));
+    ASSERT_TRUE(host().typeText("家人"));
+    ASSERT_TRUE(tapButton("保存"));
+    settleRoad();
+    const int added = sectionOf(*friends, "家人");
+    ASSERT_GE(added, 0);
+    auto arrows = host().findAll<kit::Button>([&](kit::Button& b) {
+        return b.tag() == added && b.frame().size.width == 35 && host::HeadlessHost::isVisible(b) &&
+               b.isDescendantOf(&friends->friendListTB());
+    });
+    ASSERT_EQ(arrows.size(), 1u);
+    ASSERT_TRUE(host().tap(*arrows[0]));
+    settleRoad();
+    auto editor = std::dynamic_pointer_cast<TamvoEditGroupVC>(stackOf(*centre)->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(keep("editgroup"));
+    editor->groupNameTF().setText("亲人");
+    ASSERT_TRUE(tapButton("保存"));
+    settleRoad();
+    EXPECT_EQ(stackOf(*centre)->topViewController(), friends);
+    const int renamed = sectionOf(*friends, "亲人");
+    ASSERT_GE(renamed, 0);
+    auto again = host().findAll<kit::Button>([&](kit::Button& b) {
+        return b.tag() == renamed && b.frame().size.width == 35 && host::HeadlessHost::isVisible(b) &&
+               b.isDescendantOf(&friends->friendListTB());
+    });
+    ASSERT_EQ(again.size(), 1u);
+    ASSERT_TRUE(host().tap(*again[0]));
+    settleRoad();
+    ASSERT_TRUE(tapButton("删除分组"));
+    settleRoad();
+    EXPECT_LT(sectionOf(*friends, "亲人"), 0);
+
+    // Search 第二 → results → the composer.
+    friends->friendSearchTF().setText("第二");
+    ASSERT_TRUE(tapButton("搜索"));
+    settleRoad();
+    auto results = std::dynamic_pointer_cast<TamvoFriendSearchListVC>(stackOf(*centre)->topViewController());
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->searchFriendArr().size(), 1u);
+    EXPECT_TRUE(keep("search"));
+    ASSERT_TRUE(host().tap(*results->searchFriendTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
+    settleRoad();
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoSendMsg>(stackOf(*centre)->topViewController()));
+    stackOf(*centre)->popToViewController(friends.get(), false);
+    settleRoad();
+
+    // A long press moves 第二会员 into 同事; a swipe deletes them.
+    openSection(*friends, 0);
+    ASSERT_TRUE(host().longPress(*row(*friends, 0, 0)));
+    ASSERT_TRUE(chooseInSheet("移动分组"));
+    ASSERT_TRUE(chooseInSheet("同事"));
+    settleRoad();
+    EXPECT_TRUE(friendIn(*friends, "同事", "第二会员"));
+    EXPECT_FALSE(friendIn(*friends, "我的好友", "第二会员"));
+    const int colleagues = sectionOf(*friends, "同事");
+    openSection(*friends, colleagues);
+    ASSERT_TRUE(host().swipe(*row(*friends, colleagues, 0), kit::SwipeLeft));
+    host().advance(0.5);
+    auto* cell = row(*friends, colleagues, 0);
+    ASSERT_TRUE(cell && cell->deleteConfirmationButton());
+    ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
+    settleRoad();
+    EXPECT_FALSE(friendIn(*friends, "同事", "第二会员"));
+}
+
+TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrThePictureWhenLoggedOut) {
+    const std::string name =
+        phone() ? "TamvoMessageViewController_iPhone" : "TamvoMessageViewController_iPad";
+    logIn(kDemoUser, kDemoPassword);
+    settleRoad();
+    auto screen = std::dynamic_pointer_cast<TamvoMessageViewController>(open(name));
+    ASSERT_TRUE(screen);
+    settleRoad();
+    EXPECT_EQ(screen->messageArray().size(), 5u);
+    EXPECT_NE(host().findByText("系统推送消息"), nullptr);
+    EXPECT_NE(host().findByText("物流推送消息"), nullptr);
+    EXPECT_TRUE(screen->footer().isHidden());
+    EXPECT_TRUE(screen->backImageView().isHidden());
+    EXPECT_TRUE(keep("sysmessages"));
+    closeScreen(*screen);
+    settleRoad();
+
+    logOut();
+    settleRoad();
+    auto empty = std::dynamic_pointer_cast<TamvoMessageViewController>(open(name));
+    ASSERT_TRUE(empty);
+    settleRoad();
+    EXPECT_TRUE(empty->messageArray().empty());
+    EXPECT_FALSE(empty->backImageView().isHidden());
+    EXPECT_TRUE(keep("sysmessages-empty"));
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(SocialRoadTest);
+
+}  // namespace social_road_test
