@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/TamvoPersonForm.h"
-#include "account/TamvoRegionPickerModel.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "gfx/Font.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/TamvoRegionPickerModel.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "account/TamvoSmsCountdown.h"
 #include "base/Json.h"
 #include "base/Log.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "account/AccountScreens.h"
-#include "account/TamvoRegionPickerModel.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoSmsCountdown.h"
