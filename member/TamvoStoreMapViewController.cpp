@@ -1,5 +1,8 @@
 #include "member/TamvoStoreMapViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "kit/MapAnnotationView.h"
@@ -12,6 +15,9 @@
 #include "ui/WeakCalls.h"
 
 namespace {
+
+// Metres along a degree of latitude.
+constexpr double kMetresPerDegree = 111320;
 
 std::shared_ptr<kit::Label> storePanelLabel(const gfx::Rect& frame, double size, bool bold) {
     auto label = std::make_shared<kit::Label>(frame);
@@ -79,7 +85,11 @@ void TamvoStoreMapViewController::heardLocation(const std::optional<sys::Coordin
     if (!position) return;
     latitude_ = position->latitude;
     longitude_ = position->longitude;
-    mymapkit_->setRegion({{position->latitude, position->longitude}, {kSpan, kSpan}}, false);
+    // Wide enough for the whole circle the stores are searched in, so every
+    // store found has its pin in sight.
+    const double latitudeSpan = 2.0 * TamvoStoreMapModel::kDistance / kMetresPerDegree;
+    const double longitudeSpan = latitudeSpan / std::max(0.1, std::cos(position->latitude * M_PI / 180));
+    mymapkit_->setRegion({{position->latitude, position->longitude}, {latitudeSpan, longitudeSpan}}, false);
     if (auto params = model_.positionHeard(position->latitude, position->longitude)) {
         auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
         // A refusal leaves the map without pins; the manager said why.

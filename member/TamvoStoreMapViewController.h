@@ -1,6 +1,7 @@
 #pragma once
 // The retailer's stores around the member ("身边话机"): the map centres on
-// the first position the device reports, the stores within 10 km are asked
+// the first position the device reports, showing the 10 km around it; the
+// stores within those 10 km are asked
 // for once and shown as numbered pins (no pin view is reused), and the panel
 // at the foot shows the chosen store: the first at start, then the one
 // whose pin was tapped. The screen listens to the location source only
@@ -29,7 +30,6 @@ class TapGestureRecognizer;
 class TamvoStoreMapViewController : public kit::ViewController, public kit::MapViewDelegate {
   public:
     static constexpr const char* kTitle = "身边话机";
-    static constexpr double kSpan = 0.1;
     static constexpr double kPanelHeight = 120;
 
     ~TamvoStoreMapViewController() override;

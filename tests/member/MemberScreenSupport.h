@@ -1,0 +1,21 @@
+#pragma once
+// What the member screen tests share: a showing button tapped by its title
+// as a person finds it, and the requests that reached the scripted server.
+
+#include <string>
+
+#include "host/HeadlessHost.h"
+#include "kit/Button.h"
+
+namespace member_test {
+
+// Taps the showing button titled `title`; false when none shows.
+inline bool tapTitled(host::HeadlessHost& host, const std::string& title) {
+    auto* button = host.find<kit::Button>(
+        [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
+    if (!button || !host.tap(*button)) return false;
+    host.settle();
+    return true;
+}
+
+}  // namespace member_test
