@@ -20,7 +20,7 @@ constexpr double kDetailActionRowHeight = 44;
 constexpr double kDetailButtonWidth = 300;
 
 std::shared_ptr<kit::View> detailButtonPiece(const std::string& picture, double width) {
-    auto holder = std::make_shared<kit::View>();
+    auto holder = std::make_shared<kit::View>(gfx::Rect{0, 0, width, kDetailActionRowHeight});
     holder->setBackgroundColor(gfx::Color::clear());
     auto image = std::make_shared<kit::ImageView>(gfx::Image::named(picture)->stretchable({10, 10, 10, 10}));
     const double side = width > kDetailButtonWidth ? 0 : (width - kDetailButtonWidth) / 2;

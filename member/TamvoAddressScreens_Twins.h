@@ -1,6 +1,7 @@
 #pragma once
 // The phone and tablet faces of the address list, the address detail and
-// the address form. The phone's screens are pushed and popped; the tablet's
+// the address form. The phone's screens are pushed and popped, over the
+// whole screen (the tab bar hides while they show); the tablet's
 // list closes by a pop when it was pushed (the member hub) and by a dismiss
 // as the root of a presented stack (the settlement).
 
@@ -12,6 +13,7 @@
 
 class TamvoAddressViewController_iPhone : public TamvoAddressViewController, public NavgationDelegate {
   public:
+    TamvoAddressViewController_iPhone() { setHidesBottomBarWhenPushed(true); }
     static constexpr const char* kTitle = "地址管理";
     void navBackClick(kit::Button& sender) override;
     void navOkClick(kit::Button& sender) override { openForm(); }
@@ -45,6 +47,7 @@ class TamvoAddressViewController_iPad : public TamvoAddressViewController, publi
 class TamvoDetailAddressViewController_iPhone : public TamvoAddressDetailViewController,
                                                 public NavgationDelegate {
   public:
+    TamvoDetailAddressViewController_iPhone() { setHidesBottomBarWhenPushed(true); }
     static constexpr const char* kTitle = "收货地址";
     void navBackClick(kit::Button& sender) override { goBack(); }
     void navOkClick(kit::Button& sender) override { modify(); }
@@ -77,6 +80,7 @@ class TamvoAddressInfoViewController_iPad : public TamvoAddressDetailViewControl
 
 class TamvoNewAddressViewController_iPhone : public TamvoNewAddressViewController, public NavgationDelegate {
   public:
+    TamvoNewAddressViewController_iPhone() { setHidesBottomBarWhenPushed(true); }
     void navBackClick(kit::Button& sender) override { goBack(); }
     void navOkClick(kit::Button& sender) override { save(); }
 

@@ -18,6 +18,7 @@
 
 class TamvoFeeBackViewController_iPhone : public TamvoFeedbackViewController, public NavgationDelegate {
   public:
+    TamvoFeeBackViewController_iPhone() { setHidesBottomBarWhenPushed(true); }
     static constexpr const char* kTitle = "用户反馈";
     kit::Label* textLable() const { return hintLabel(); }
     void navBackClick(kit::Button& sender) override;
@@ -58,6 +59,7 @@ class TamvoFeeViewController : public TamvoFeedbackViewController, public iPadNa
     kit::Label* tipLable() const { return hintLabel(); }
     void backClick(kit::Button& sender) override;
     void commitClick(kit::Button& sender) override { send(); }
+    void sendTapped(kit::Control& sender) { send(); }
 
   protected:
     gfx::Rect buildFace(kit::View& root) override;

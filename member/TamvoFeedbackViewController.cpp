@@ -25,7 +25,6 @@ void TamvoFeedbackViewController::viewDidLoad() {
     mainTextView_ = std::make_shared<kit::TextView>(builtFrame_);
     mainTextView_->setFont(textFont());
     mainTextView_->setBackgroundColor(gfx::Color::white());
-    mainTextView_->setAutoresizingMask(kit::FlexibleWidth);
     auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
     mainTextView_->setDelegate(std::static_pointer_cast<kit::TextViewDelegate>(self));
     root.addSubview(mainTextView_);

@@ -8,6 +8,7 @@
 
 class TamvoMyMapViewController_iPhone : public TamvoStoreMapViewController, public NavgationDelegate {
   public:
+    TamvoMyMapViewController_iPhone() { setHidesBottomBarWhenPushed(true); }
     void navBackClick(kit::Button& sender) override { goBack(); }
     // The right button is hidden and does nothing.
     void navOkClick(kit::Button& sender) override {}

@@ -88,6 +88,7 @@ class AddressScreenTest : public testing_support::ScreenTest {
         return host().typeText(text);
     }
     void chooseRegion(TamvoNewAddressViewController& form, int province, int city, int district) {
+        ASSERT_TRUE(runUntil([&] { return !form.regionModel().provinces().empty(); }));
         auto cell = form.addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
         ASSERT_TRUE(cell && host().tap(*cell));
         host().advance(0.5);
