@@ -50,6 +50,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
     kit::TextField* field(int row) const;
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     // Modify mode over `address` (the list's own record).
     void modifyAddressView(std::shared_ptr<TamvoAddressItem> address);
 
