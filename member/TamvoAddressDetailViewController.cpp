@@ -19,11 +19,12 @@ constexpr double kDetailValueRowHeight = 45;
 constexpr double kDetailActionRowHeight = 44;
 constexpr double kDetailButtonWidth = 300;
 
-std::shared_ptr<kit::View> detailButtonPiece(const std::string& picture, double width) {
+// The phone's button is 300 wide in the middle of the row; the tablet's takes the row.
+std::shared_ptr<kit::View> detailButtonPiece(const std::string& picture, double width, bool tablet) {
     auto holder = std::make_shared<kit::View>(gfx::Rect{0, 0, width, kDetailActionRowHeight});
     holder->setBackgroundColor(gfx::Color::clear());
     auto image = std::make_shared<kit::ImageView>(gfx::Image::named(picture)->stretchable({10, 10, 10, 10}));
-    const double side = width > kDetailButtonWidth ? 0 : (width - kDetailButtonWidth) / 2;
+    const double side = tablet ? 0 : std::max(0.0, (width - kDetailButtonWidth) / 2);
     image->setFrame({side, 0, width - 2 * side, kDetailActionRowHeight});
     image->setAutoresizingMask(kit::FlexibleWidth);
     holder->addSubview(image);
@@ -80,9 +81,9 @@ std::shared_ptr<kit::TableViewCell> TamvoAddressDetailViewController::cellForRow
     }
     const bool deleting = indexPath.section == kDeleteSection;
     cell->setBackgroundView(
-        detailButtonPiece(deleting ? deletePicture(false) : defaultPicture(false), width));
+        detailButtonPiece(deleting ? deletePicture(false) : defaultPicture(false), width, tablet));
     cell->setSelectedBackgroundView(
-        detailButtonPiece(deleting ? deletePicture(true) : defaultPicture(true), width));
+        detailButtonPiece(deleting ? deletePicture(true) : defaultPicture(true), width, tablet));
     auto& label = cell->textLabel();
     label.setText(deleting ? kDeleteTitle : kDefaultTitle);
     label.setTextColor(deleting ? gfx::Color::white() : gfx::Color::grey(0.37));
