@@ -40,10 +40,16 @@ void TamvoFeedbackViewController::viewDidLoad() {
                         &TamvoFeedbackViewController::keyboardWillShow);
     weak_calls::observe(self, kit::keyboardWillHideNotification,
                         &TamvoFeedbackViewController::keyboardWillHide);
-    // The keyboard comes once the screen stands where its opener puts it.
+    // The keyboard comes once the screen stands where its opener puts it,
+    // and only if it shows there (a pane made ahead of showing waits).
     base::mainQueue().async([weak = std::weak_ptr(self)] {
-        if (auto screen = weak.lock()) screen->mainTextView_->becomeFirstResponder();
+        auto screen = weak.lock();
+        if (screen && screen->view()->window()) screen->mainTextView_->becomeFirstResponder();
     });
+}
+
+void TamvoFeedbackViewController::viewDidAppear(bool) {
+    if (view()->window()) mainTextView_->becomeFirstResponder();
 }
 
 void TamvoFeedbackViewController::viewWillDisappear(bool) {

@@ -29,6 +29,7 @@ class TamvoFeedbackViewController : public kit::ViewController, public kit::Text
     bool isSending() const { return sending_; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void textViewDidChange(kit::TextView& view) override;
 
