@@ -10,6 +10,7 @@
 
 #include "gfx/Color.h"
 #include "kit/Utf16.h"
+#include "ui/TamvoTextEdits.h"
 
 namespace login_form {
 
@@ -32,11 +33,10 @@ struct FieldEdit {
 // wider than 16.
 FieldEdit editField(int tag, std::string_view text, kit::TextRange range, std::string_view typed);
 
-// `text` with `range` (UTF-16 units) replaced; a range past the end is clipped.
-std::string replacing(std::string_view text, kit::TextRange range, std::string_view typed);
-
-// The first `count` whole characters of `text`, never half of one.
-std::string firstCharacters(std::string_view text, std::size_t count);
+// The text a field would hold after an edit, and a text cut at whole
+// characters: shared with the other forms.
+using text_edits::firstCharacters;
+using text_edits::replacing;
 
 // The colour a field's text takes once editing ended: red while it breaks
 // its field's rule, black once it keeps it, none (keep the colour) for an

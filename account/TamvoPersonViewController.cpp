@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "account/TamvoPersonForm.h"
-#include "account/TamvoRegionPickerModel.h"
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "gfx/Font.h"
@@ -25,6 +24,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "ui/WeakCalls.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/TamvoRegionPickerModel.h"
 #include "account/TamvoSmsCountdown.h"
 #include "base/Json.h"
 #include "base/Log.h"
@@ -22,6 +21,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "ui/WeakCalls.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "FieldEditCase.h"
 #include "account/TamvoEmailPattern.h"
 #include "account/TamvoFindWordViewController.h"
-#include "account/TamvoRegionPickerModel.h"
 #include "account/TamvoRegistForm.h"
 #include "support/TestFixture.h"
 
@@ -262,61 +261,6 @@ TEST(FindWordFormTest, ConfirmationThatDiffersIsRefusedBeforeTheCodeIsSpent) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.password + "/" + c.confirmation);
         EXPECT_EQ(find_word::resetFormProblem(c.code, c.password, c.confirmation), c.problem);
     }
-}
-
-class RegionPickerModelTest : public testing_support::TamvoTest {
-  protected:
-    void SetUp() override {
-        TamvoTest::SetUp();
-        picker_.setDataSource(model_);
-        picker_.setDelegate(model_);
-    }
-    void choose(int row, int component) {
-        picker_.selectRow(row, component, false);
-        model_->didSelectRow(picker_, row, component);
-    }
-    std::string names_;
-    std::string id_;
-    int heard_ = 0;
-    std::shared_ptr<TamvoRegionPickerModel> model_ =
-        std::make_shared<TamvoRegionPickerModel>([this](const std::string& names, const std::string& id) {
-            names_ = names;
-            id_ = id;
-            ++heard_;
-        });
-    kit::PickerView picker_;
-};
-
-TEST_F(RegionPickerModelTest, AChoiceFillsTheLevelsBelowWithTheirFirstEntries) {
-    model_->setProvinces(nlohmann::json::parse(R"([
-        {"id":"32","name":"江苏省","children":[
-            {"id":"3201","name":"南京市","children":[{"id":"320115","name":"江宁区","children":[]},
-                                                    {"id":"320102","name":"玄武区","children":[]}]},
-            {"id":"3202","name":"无锡市","children":[]}]},
-        {"id":"11","name":"北京市","children":[]}])"),
-                         picker_);
-    choose(0, 0);
-    EXPECT_EQ(names_, "江苏省南京市江宁区");
-    EXPECT_EQ(id_, "320115");
-    choose(1, 2);
-    EXPECT_EQ(names_, "江苏省南京市玄武区");
-    choose(1, 1);
-    EXPECT_TRUE(model_->districts().empty());
-    EXPECT_EQ(names_, "江苏省无锡市");
-    EXPECT_EQ(id_, "3202");
-    choose(1, 0);
-    EXPECT_EQ(names_, "北京市");
-    EXPECT_EQ(picker_.numberOfRowsInComponent(1), 1);  // the one empty row
-}
-
-TEST_F(RegionPickerModelTest, AFailedTreeShowsEmptyRowsAndAPickSetsNothing) {
-    picker_.reloadAllComponents();
-    for (int component = 0; component < 3; ++component) {
-        EXPECT_EQ(picker_.numberOfRowsInComponent(component), 1);
-        choose(0, component);
-    }
-    EXPECT_EQ(heard_, 0);
-    EXPECT_TRUE(model_->areaId().empty());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "account/AccountScreens.h"
-#include "account/TamvoRegionPickerModel.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoSmsCountdown.h"
@@ -11,6 +10,7 @@
 #include "kit/PickerView.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "ui/TamvoScreens.h"
 
 namespace regist_screen_test {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/TamvoAppScreens.h"
+#include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
@@ -96,12 +97,16 @@ TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
     EXPECT_EQ(postCount(app_screens::kRemoveFeedbackPanel), 0);
 }
 
-TEST_P(PlaceholderTest, TheFeedbackPanelShownAsAPaneAsksItsPaneToTakeItAway) {
+TEST_P(PlaceholderTest, APanelPlaceholderShownAsAPaneRunsItsTapAction) {
+    constexpr const char* kUnbuiltPanel = "TamvoNotYetBuiltPanel";
+    registerPlaceholder(kUnbuiltPanel, "面板", [] {
+        base::NotificationCenter::defaultCenter().post(app_screens::kRemoveFeedbackPanel);
+    });
     auto pane = std::make_shared<kit::ViewController>();
     show(pane, false);
-    auto panel = createScreen(app_screens::kFeedbackPanel, "x");
+    auto panel = createScreen(kUnbuiltPanel, "x");
     ASSERT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(panel));
-    EXPECT_EQ(panel->title(), app_screens::kFeedbackTitle);
+    EXPECT_EQ(panel->title(), "面板");
     pane->view()->addSubview(panel->view());
     host().settle();
     ASSERT_TRUE(tapWords());

@@ -1,4 +1,4 @@
-#include "account/TamvoRegionPickerModel.h"
+#include "ui/TamvoRegionPickerModel.h"
 
 namespace {
 

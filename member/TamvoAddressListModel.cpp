@@ -1,0 +1,31 @@
+#include "member/TamvoAddressListModel.h"
+
+#include "services/TamvoAddressItem.h"
+#include "ui/TamvoNoNetwork.h"
+
+void TamvoAddressListModel::loaded(const Addresses& rows) {
+    rows_.clear();
+    for (const auto& row : rows)
+        if (row) rows_.push_back(row);
+    emptyShown_ = rows_.empty();
+}
+
+void TamvoAddressListModel::failed(const net::Error* error) {
+    rows_.clear();
+    if (TamvoNoNetwork::isNoNetwork(error)) {
+        emptyPicture_ = TamvoNoNetwork::kPicture;
+        emptyShown_ = true;
+    }
+}
+
+TamvoAddressCell::Address TamvoAddressListModel::rowAt(int row) const {
+    if (row < 0 || row >= int(rows_.size())) return {};
+    const auto& address = *rows_[std::size_t(row)];
+    return {address.name(), address.addressInfo(), address.addressDetail(), address.isdefual()};
+}
+
+std::array<std::string, TamvoAddressListModel::kDetailRowCount> TamvoAddressListModel::detailValues(
+    const TamvoAddressItem& address) {
+    return {address.name(), address.phone(), address.zipcode(), address.addressInfo(),
+            address.addressDetail()};
+}

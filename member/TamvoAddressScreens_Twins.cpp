@@ -1,0 +1,185 @@
+#include "member/TamvoAddressScreens_Twins.h"
+
+#include <algorithm>
+
+#include "base/NotificationCenter.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/Screen.h"
+#include "member/MemberTopBars.h"
+
+namespace {
+
+constexpr double kAddressPhonePickerHeight = 250;
+constexpr double kAddressTabletTableGap = 28;
+
+gfx::Rect addressTabletTable(double barBottom) {
+    return {20, barBottom + kAddressTabletTableGap, 724, 548};
+}
+
+gfx::Rect addressPhoneTable(const kit::ViewController& screen, double barBottom) {
+    auto bounds = const_cast<kit::ViewController&>(screen).view()->bounds();
+    return {0, barBottom, bounds.size.width, std::max(0.0, bounds.size.height - barBottom)};
+}
+
+}  // namespace
+
+// ---- List --------------------------------------------------------------------
+
+std::shared_ptr<kit::View> TamvoAddressViewController_iPhone::makeTopBar() {
+    return member_top_bars::phone(*this, kTitle, "返回", "添加");
+}
+
+gfx::Rect TamvoAddressViewController_iPhone::tableFrame(double barBottom) const {
+    return addressPhoneTable(*this, barBottom);
+}
+
+void TamvoAddressViewController_iPhone::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+std::shared_ptr<kit::ViewController> TamvoAddressViewController_iPhone::makeDetail(
+    std::shared_ptr<TamvoAddressItem> address) {
+    auto detail = std::make_shared<TamvoDetailAddressViewController_iPhone>();
+    detail->setAddressItem(std::move(address));
+    return detail;
+}
+
+std::shared_ptr<kit::ViewController> TamvoAddressViewController_iPhone::makeForm() {
+    return std::make_shared<TamvoNewAddressViewController_iPhone>();
+}
+
+std::shared_ptr<kit::View> TamvoAddressViewController_iPad::makeTopBar() {
+    return member_top_bars::tablet(*this, kTitle, "添加");
+}
+
+gfx::Rect TamvoAddressViewController_iPad::tableFrame(double barBottom) const {
+    return addressTabletTable(barBottom);
+}
+
+void TamvoAddressViewController_iPad::backClick(kit::Button&) {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        if (presentingViewController()) dismissViewControllerAnimated(true);
+        return;
+    }
+    const auto& stack = navigation->viewControllers();
+    if (stack.size() > 1 && stack.back().get() == this) {
+        navigation->popViewControllerAnimated(true);
+    } else if (!stack.empty() && stack.front().get() == this && navigation->presentingViewController()) {
+        navigation->dismissViewControllerAnimated(true);
+    }
+}
+
+std::shared_ptr<kit::ViewController> TamvoAddressViewController_iPad::makeDetail(
+    std::shared_ptr<TamvoAddressItem> address) {
+    auto detail = std::make_shared<TamvoAddressInfoViewController_iPad>();
+    detail->setAddressItem(std::move(address));
+    return detail;
+}
+
+std::shared_ptr<kit::ViewController> TamvoAddressViewController_iPad::makeForm() {
+    return std::make_shared<TamvoNewAddressViewController_iPad>();
+}
+
+// ---- Detail ------------------------------------------------------------------
+
+std::shared_ptr<kit::View> TamvoDetailAddressViewController_iPhone::makeTopBar() {
+    return member_top_bars::phone(*this, kTitle, "返回", "修改");
+}
+
+gfx::Rect TamvoDetailAddressViewController_iPhone::tableFrame(double barBottom) const {
+    return addressPhoneTable(*this, barBottom);
+}
+
+std::shared_ptr<TamvoNewAddressViewController> TamvoDetailAddressViewController_iPhone::makeForm() {
+    return std::make_shared<TamvoNewAddressViewController_iPhone>();
+}
+
+std::string TamvoDetailAddressViewController_iPhone::deletePicture(bool pressed) const {
+    return pressed ? "VYRK_iPhone_Secpage_L_obtn_p.png" : "VYRK_iPhone_Secpage_L_obtn_n.png";
+}
+
+std::string TamvoDetailAddressViewController_iPhone::defaultPicture(bool pressed) const {
+    return pressed ? "VYRK_iPhone_Secpage_L_wbtn_p.png" : "VYRK_iPhone_Secpage_L_wbtn_n.png";
+}
+
+std::shared_ptr<kit::View> TamvoAddressInfoViewController_iPad::makeTopBar() {
+    return member_top_bars::tablet(*this, kTitle, "修改");
+}
+
+gfx::Rect TamvoAddressInfoViewController_iPad::tableFrame(double barBottom) const {
+    return addressTabletTable(barBottom);
+}
+
+std::shared_ptr<TamvoNewAddressViewController> TamvoAddressInfoViewController_iPad::makeForm() {
+    return std::make_shared<TamvoNewAddressViewController_iPad>();
+}
+
+std::string TamvoAddressInfoViewController_iPad::deletePicture(bool pressed) const {
+    return pressed ? "VYRK_iPadHD_morepage_loginbtn_p.png" : "VYRK_iPadHD_morepage_loginbtn_n.png";
+}
+
+std::string TamvoAddressInfoViewController_iPad::defaultPicture(bool pressed) const {
+    return pressed ? "VYRK_iPadHD_morepage_loginbox_single_btn_p.png"
+                   : "VYRK_iPadHD_morepage_loginbox_single_btn_n.png";
+}
+
+// ---- Form --------------------------------------------------------------------
+
+std::shared_ptr<kit::View> TamvoNewAddressViewController_iPhone::makeTopBar() {
+    bar_ = member_top_bars::phone(*this, kNewTitle, "返回", "保存");
+    return bar_;
+}
+
+void TamvoNewAddressViewController_iPhone::setBarTitle(const std::string& title) {
+    bar_->titleLable().setText(title);
+}
+
+gfx::Rect TamvoNewAddressViewController_iPhone::scrollFrame(double barBottom) const {
+    return addressPhoneTable(*this, barBottom);
+}
+
+gfx::Size TamvoNewAddressViewController_iPhone::scrollContentSize() const {
+    const auto frame = kit::Screen::main().applicationFrame();
+    return {frame.size.width, frame.size.height + 100};
+}
+
+gfx::Rect TamvoNewAddressViewController_iPhone::tableFrame() const {
+    return {0, 10, kit::Screen::main().applicationFrame().size.width,
+            TamvoAddressForm::kRowCount * kRowHeight + 10};
+}
+
+gfx::Rect TamvoNewAddressViewController_iPhone::pickerFrame() const {
+    const auto bounds = const_cast<TamvoNewAddressViewController_iPhone*>(this)->view()->bounds();
+    return {0, bounds.size.height - kAddressPhonePickerHeight, bounds.size.width, kAddressPhonePickerHeight};
+}
+
+// The region row keeps the rows above the picker; any other row gives the
+// scroll area back; the tapped row comes to the middle.
+void TamvoNewAddressViewController_iPhone::rowTapped(int row) {
+    auto& scroll = mainScrollView();
+    auto frame = scroll.frame();
+    const double full = view()->bounds().size.height - frame.origin.y;
+    frame.size.height =
+        row == TamvoAddressForm::kRegionRow ? std::max(0.0, pickerFrame().origin.y - frame.origin.y) : full;
+    scroll.setFrame(frame);
+    scroll.setContentSize(scrollContentSize());
+    const double rowMiddle = tableFrame().origin.y + (row + 0.5) * kRowHeight;
+    const double most = std::max(0.0, scroll.contentSize().height - frame.size.height);
+    scroll.setContentOffset({0, std::clamp(rowMiddle - frame.size.height / 2, 0.0, most)}, true);
+}
+
+std::shared_ptr<kit::View> TamvoNewAddressViewController_iPad::makeTopBar() {
+    bar_ = member_top_bars::tablet(*this, kNewTitle, "保存", "取消");
+    return bar_;
+}
+
+void TamvoNewAddressViewController_iPad::setBarTitle(const std::string& title) {
+    bar_->titleLable().setText(title);
+}
+
+void TamvoNewAddressViewController_iPad::keyboardShows(bool shows) {
+    base::NotificationCenter::defaultCenter().post("changeFrame", shows);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The member's delivery addresses as the server keeps them, loaded afresh
+// each time the list comes on screen (so a return from the detail or the
+// form shows the change), the default one marked. A row opens its detail;
+// 添加 opens the form in new mode. Nothing is kept on the device.
+
+#include <memory>
+
+#include "kit/ImageView.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "member/TamvoAddressListModel.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoAddressViewController : public kit::ViewController,
+                                   public kit::TableViewDataSource,
+                                   public kit::TableViewDelegate {
+  public:
+    const TamvoAddressListModel& model() const { return model_; }
+    kit::TableView& tableView() const { return *tableView_; }
+    kit::ImageView& backImageView() const { return *backImageView_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void loadAddressList();
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    virtual kit::Idiom idiom() const = 0;
+    virtual std::shared_ptr<kit::View> makeTopBar() = 0;
+    virtual std::string textureName() const = 0;
+    virtual gfx::Rect tableFrame(double barBottom) const = 0;
+    virtual gfx::Point emptyOrigin() const = 0;
+    virtual std::shared_ptr<kit::ViewController> makeDetail(std::shared_ptr<TamvoAddressItem> address) = 0;
+    virtual std::shared_ptr<kit::ViewController> makeForm() = 0;
+    // 添加.
+    void openForm();
+
+  private:
+    void addressesLoaded(const net::Request* request, const TamvoAddressListModel::Addresses& list);
+    void addressesFailed(const net::Request* request, const net::Error* error);
+    void showEmptyState();
+
+    TamvoAddressListModel model_;
+    std::shared_ptr<kit::TableView> tableView_;
+    std::shared_ptr<kit::ImageView> backImageView_;
+};

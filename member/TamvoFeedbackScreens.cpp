@@ -1,0 +1,86 @@
+#include "member/TamvoFeedbackScreens.h"
+
+#include "base/NotificationCenter.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/NavigationController.h"
+#include "member/MemberTopBars.h"
+
+namespace {
+constexpr double kFeedbackTabletGap = 28;
+constexpr double kFeedbackTabletWidth = 724;
+constexpr double kFeedbackTabletHeight = 628;
+constexpr double kFeedbackPanelSendWidth = 70;
+}  // namespace
+
+// ---- Phone -------------------------------------------------------------------
+
+gfx::Rect TamvoFeeBackViewController_iPhone::buildFace(kit::View& root) {
+    root.setBackgroundColor(gfx::Color::white());
+    auto bar = member_top_bars::phone(*this, kTitle, "取消", "发表");
+    root.addSubview(bar);
+    const double top = bar->frame().origin.y + bar->frame().size.height;
+    hintFrame_ = {4, top + 5, 200, 20};
+    const auto bounds = root.bounds();
+    return {0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)};
+}
+
+void TamvoFeeBackViewController_iPhone::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoFeeBackViewController_iPhone::didSend() {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- Tablet, in the more page --------------------------------------------------
+
+gfx::Rect TamvoFeeBackViewController_iPad::buildFace(kit::View& root) {
+    root.setBackgroundColor(gfx::Color::clear());
+    // Closed by the more page's menu, never by itself: no back button.
+    auto bar = member_top_bars::tablet(*this, kTitle, "发表", "");
+    root.addSubview(bar);
+    const double top = bar->frame().origin.y + bar->frame().size.height + kFeedbackTabletGap;
+    return {20, top, kFeedbackTabletWidth, kFeedbackTabletHeight};
+}
+
+void TamvoFeeBackViewController_iPad::keyboardShows(bool shows) {
+    base::NotificationCenter::defaultCenter().post("changeFrame", shows);
+}
+
+void TamvoFeeBackViewController_iPad::didSend() {
+    if (auto delegate = delegate_.lock()) delegate->jumpToMyShop();
+}
+
+// ---- Tablet, over the forum pane ------------------------------------------------
+
+gfx::Rect TamvoFeeViewController::buildFace(kit::View& root) {
+    root.setBackgroundColor(gfx::Color::grey(0.9));
+    auto bar = member_top_bars::tablet(*this, kTitle, "", "取消");
+    root.addSubview(bar);
+    // The shop's search field lies over the pane's top right corner: 发表
+    // stands below the bar, at the right of the text.
+    const double barBottom = bar->frame().origin.y + bar->frame().size.height;
+    auto sendButton = std::make_shared<kit::Button>(gfx::Rect{
+        20 + kFeedbackTabletWidth - kFeedbackPanelSendWidth, barBottom + 8, kFeedbackPanelSendWidth, 32});
+    sendButton->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_n.png"));
+    sendButton->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_p.png"),
+                                   kit::ControlStateHighlighted);
+    sendButton->setTitle(std::string("发表"));
+    sendButton->setTitleColor(gfx::Color::white());
+    sendButton->addTarget(std::static_pointer_cast<TamvoFeeViewController>(shared_from_this()),
+                          &TamvoFeeViewController::sendTapped, kit::ControlEventTouchUpInside);
+    root.addSubview(sendButton);
+    const double top = barBottom + 48;
+    hintFrame_ = {26, top + 8, 200, 20};
+    return {20, top, kFeedbackTabletWidth, kFeedbackTabletHeight - 40};
+}
+
+void TamvoFeeViewController::backClick(kit::Button&) {
+    view()->endEditing(true);
+    base::NotificationCenter::defaultCenter().post(kRemoveFeeView);
+}
+
+void TamvoFeeViewController::didSend() {
+    base::NotificationCenter::defaultCenter().post(kRemoveFeeView);
+}

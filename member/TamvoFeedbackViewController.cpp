@@ -1,0 +1,116 @@
+#include "member/TamvoFeedbackViewController.h"
+
+#include <algorithm>
+
+#include "base/RunLoop.h"
+#include "kit/AlertView.h"
+#include "kit/Keyboard.h"
+#include "member/TamvoFeedbackForm.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+#include "ui/ProgressHUD.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+constexpr double kFeedbackKeyboardGap = 4;
+}
+
+TamvoFeedbackViewController::~TamvoFeedbackViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoFeedbackViewController::viewDidLoad() {
+    auto& root = *view();
+    builtFrame_ = buildFace(root);
+    mainTextView_ = std::make_shared<kit::TextView>(builtFrame_);
+    mainTextView_->setFont(textFont());
+    mainTextView_->setBackgroundColor(gfx::Color::white());
+    auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
+    mainTextView_->setDelegate(std::static_pointer_cast<kit::TextViewDelegate>(self));
+    root.addSubview(mainTextView_);
+    if (const auto frame = hintFrame()) {
+        hint_ = std::make_shared<kit::Label>(*frame);
+        hint_->setText(TamvoFeedbackForm::kHint);
+        hint_->setTextColor(gfx::Color::grey(0.63));
+        hint_->setBackgroundColor(gfx::Color::clear());
+        hint_->setFont(gfx::Font::system(15));
+        root.addSubview(hint_);
+    }
+    weak_calls::observe(self, kit::keyboardWillShowNotification,
+                        &TamvoFeedbackViewController::keyboardWillShow);
+    weak_calls::observe(self, kit::keyboardWillHideNotification,
+                        &TamvoFeedbackViewController::keyboardWillHide);
+    // The keyboard comes once the screen stands where its opener puts it,
+    // and only if it shows there (a pane made ahead of showing waits).
+    base::mainQueue().async([weak = std::weak_ptr(self)] {
+        auto screen = weak.lock();
+        if (screen && screen->view()->window()) screen->mainTextView_->becomeFirstResponder();
+    });
+}
+
+void TamvoFeedbackViewController::viewDidAppear(bool) {
+    if (view()->window()) mainTextView_->becomeFirstResponder();
+}
+
+void TamvoFeedbackViewController::viewWillDisappear(bool) {
+    ProgressHUD::stop();
+}
+
+void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {
+    if (hint_) hint_->setHidden(!view.text().empty());
+}
+
+void TamvoFeedbackViewController::keyboardWillShow(const base::Notification& notification) {
+    keyboardShows(true);
+    followKeyboard(notification);
+}
+
+void TamvoFeedbackViewController::keyboardWillHide(const base::Notification& notification) {
+    keyboardShows(false);
+    followKeyboard(notification);
+}
+
+// The text ends where the keyboard will begin, and gets its room back as it goes.
+void TamvoFeedbackViewController::followKeyboard(const base::Notification& notification) {
+    const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey);
+    if (!end || !view()->window()) return;
+    const auto keyboard = view()->convertRectFrom(*end, nullptr);
+    auto frame = mainTextView_->frame();
+    const double builtBottom = builtFrame_.origin.y + builtFrame_.size.height;
+    const double bottom = std::min(builtBottom, keyboard.origin.y - kFeedbackKeyboardGap);
+    frame.size.height = std::max(0.0, bottom - frame.origin.y);
+    mainTextView_->setFrame(frame);
+}
+
+void TamvoFeedbackViewController::send() {
+    // The HUD lets touches through: a second tap must not send the text twice.
+    if (sending_) return;
+    const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
+    const auto text = mainTextView_->text();
+    const auto problem = TamvoFeedbackForm::problem(text, needsLogin(), loggedIn);
+    if (!problem || *problem != TamvoFeedbackForm::kNeedLogin) mainTextView_->resignFirstResponder();
+    if (problem) {
+        std::make_shared<kit::AlertView>(std::string("提示"), *problem,
+                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+            ->show();
+        return;
+    }
+    sending_ = true;
+    ProgressHUD::startIsEnabled(true);
+    auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->postFeeBack(
+        TamvoFeedbackForm::params(text), weak_calls::call(self, &TamvoFeedbackViewController::sent),
+        weak_calls::call(self, &TamvoFeedbackViewController::refused));
+}
+
+void TamvoFeedbackViewController::sent(const net::Request*) {
+    sending_ = false;
+    ProgressHUD::stop();
+    didSend();
+}
+
+void TamvoFeedbackViewController::refused(const net::Request*, const net::Error*) {
+    // The manager said why; the text stays for another try.
+    sending_ = false;
+    ProgressHUD::stop();
+}

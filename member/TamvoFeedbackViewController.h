@@ -1,0 +1,58 @@
+#pragma once
+// What the three feedback screens share: one text view whose text is sent
+// as typed to the shop server, a hint over the empty text (where the screen
+// has one), and the checks of TamvoFeedbackForm reported one at a time. The
+// text view takes the keyboard as the screen comes and ends where the
+// keyboard's end frame begins. While a text is being sent further taps on
+// the send button are ignored.
+
+#include <memory>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "kit/Label.h"
+#include "kit/TextView.h"
+#include "kit/ViewController.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+
+class TamvoFeedbackViewController : public kit::ViewController, public kit::TextViewDelegate {
+  public:
+    ~TamvoFeedbackViewController() override;
+
+    kit::TextView& mainTextView() const { return *mainTextView_; }
+    // The hint over the empty text; null on the screen without one.
+    kit::Label* hintLabel() const { return hint_.get(); }
+    bool isSending() const { return sending_; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void textViewDidChange(kit::TextView& view) override;
+
+  protected:
+    // Builds the bar and the rest; answers the text view's frame.
+    virtual gfx::Rect buildFace(kit::View& root) = 0;
+    virtual gfx::Font textFont() const = 0;
+    // The hint's frame, or none.
+    virtual std::optional<gfx::Rect> hintFrame() const { return std::nullopt; }
+    virtual bool needsLogin() const { return false; }
+    virtual void keyboardShows(bool shows) {}
+    virtual void didSend() = 0;
+    void send();
+
+  private:
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+    void followKeyboard(const base::Notification& notification);
+    void sent(const net::Request* request);
+    void refused(const net::Request* request, const net::Error* error);
+
+    std::shared_ptr<kit::TextView> mainTextView_;
+    std::shared_ptr<kit::Label> hint_;
+    gfx::Rect builtFrame_;
+    bool sending_ = false;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// The delivery-address form: five rows (receiver, mobile number, postcode,
+// region, street address); the region is chosen in a three-column picker
+// over the server's region tree, shown by a tap on its row. New mode adds an
+// address; modify mode (modifyAddressView) changes one, and a saved change
+// returns past the detail to the list. Faults are reported one at a time;
+// while a save is under way further taps on 保存 are ignored. The form
+// follows the keyboard's end frame; the tablet's tells its pane
+// ("changeFrame" YES / NO) as the keyboard comes and goes.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/NotificationCenter.h"
+#include "kit/PickerView.h"
+#include "kit/ScrollView.h"
+#include "kit/TableView.h"
+#include "kit/TextField.h"
+#include "kit/ViewController.h"
+#include "member/TamvoAddressForm.h"
+
+namespace net {
+struct Request;
+struct Error;
+}  // namespace net
+class TamvoAddressItem;
+class TamvoRegionPickerModel;
+
+class TamvoNewAddressViewController : public kit::ViewController,
+                                      public kit::TableViewDataSource,
+                                      public kit::TableViewDelegate,
+                                      public kit::TextFieldDelegate {
+  public:
+    static constexpr const char* kNewTitle = "新建收货地址";
+    static constexpr const char* kModifyTitle = "修改收货地址";
+    static constexpr double kRowHeight = 50;
+
+    ~TamvoNewAddressViewController() override;
+
+    const TamvoAddressForm& form() const { return form_; }
+    bool isModifyAddress() const { return isModifyAddress_; }
+    bool isSaving() const { return saving_; }
+    kit::PickerView& pickerView() const { return *pickerView_; }
+    kit::TableView& addressTable() const { return *addressTable_; }
+    kit::ScrollView& mainScrollView() const { return *mainScrollView_; }
+    TamvoRegionPickerModel& regionModel() const { return *regionModel_; }
+    // The field of row `row`, once its row was drawn.
+    kit::TextField* field(int row) const;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    // Modify mode over `address` (the list's own record).
+    void modifyAddressView(std::shared_ptr<TamvoAddressItem> address);
+
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+    void textFieldDidBeginEditing(kit::TextField& field) override;
+    void textFieldDidEndEditing(kit::TextField& field) override;
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const std::string& replacement) override;
+
+  protected:
+    virtual kit::Idiom idiom() const = 0;
+    // The bar, titled kNewTitle; retitled by setBarTitle.
+    virtual std::shared_ptr<kit::View> makeTopBar() = 0;
+    virtual void setBarTitle(const std::string& title) = 0;
+    virtual std::string textureName() const = 0;
+    virtual gfx::Rect scrollFrame(double barBottom) const = 0;
+    virtual gfx::Size scrollContentSize() const = 0;
+    virtual gfx::Rect tableFrame() const = 0;
+    virtual gfx::Rect pickerFrame() const = 0;
+    // Hooks of the keyboard: the phone scrolls the tapped row to the middle;
+    // the tablet tells its pane.
+    virtual void rowTapped(int row) {}
+    virtual void keyboardShows(bool shows) {}
+    void save();
+    void goBack();
+
+  private:
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+    void followKeyboard(const base::Notification& notification);
+    void regionsLoaded(const net::Request* request, const nlohmann::json& tree);
+    void regionChosen(const std::string& names, const std::string& areaId);
+    void saved(const net::Request* request);
+    void refused(const net::Request* request, const net::Error* error);
+    void showAlert(const std::string& message);
+
+    TamvoAddressForm form_;
+    bool isModifyAddress_ = false;
+    bool saving_ = false;
+    std::shared_ptr<TamvoAddressItem> tempAddressItem_;
+    std::shared_ptr<kit::View> navView_;
+    std::shared_ptr<kit::ScrollView> mainScrollView_;
+    std::shared_ptr<kit::TableView> addressTable_;
+    std::shared_ptr<kit::PickerView> pickerView_;
+    std::shared_ptr<TamvoRegionPickerModel> regionModel_;
+    std::array<std::weak_ptr<kit::TextField>, TamvoAddressForm::kRowCount> fields_;
+    gfx::Rect builtScrollFrame_;
+    gfx::Size builtContentSize_;
+};

@@ -1,0 +1,173 @@
+#include "member/TamvoStoreMapViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "kit/MapAnnotationView.h"
+#include "kit/NavigationController.h"
+#include "kit/TapGestureRecognizer.h"
+#include "member/TamvoAnnotation.h"
+#include "services/TamvoMapItem.h"
+#include "services/TamvoShopCartManager.h"
+#include "sys/LocationSource.h"
+#include "ui/WeakCalls.h"
+
+namespace {
+
+// Metres along a degree of latitude.
+constexpr double kMetresPerDegree = 111320;
+
+std::shared_ptr<kit::Label> storePanelLabel(const gfx::Rect& frame, double size, bool bold) {
+    auto label = std::make_shared<kit::Label>(frame);
+    label->setFont(bold ? gfx::Font::boldSystem(size) : gfx::Font::system(size));
+    label->setTextColor(bold ? gfx::Color::black() : gfx::Color::grey(0.37));
+    label->setBackgroundColor(gfx::Color::clear());
+    return label;
+}
+
+}  // namespace
+
+TamvoStoreMapViewController::~TamvoStoreMapViewController() {
+    stopLocating();
+}
+
+void TamvoStoreMapViewController::viewDidLoad() {
+    auto& root = *view();
+    root.setBackgroundColor(gfx::Color::white());
+    decorate(root);
+    auto bar = makeTopBar();
+    root.addSubview(bar);
+    mymapkit_ = std::make_shared<kit::MapView>(mapFrame(bar->frame().origin.y + bar->frame().size.height));
+    mymapkit_->setDelegate(std::dynamic_pointer_cast<kit::MapViewDelegate>(shared_from_this()));
+    root.addSubview(mymapkit_);
+
+    const auto panel = panelFrame();
+    buttonView_ = std::make_shared<kit::View>(panel);
+    buttonView_->setBackgroundColor(gfx::Color::white());
+    buttonView_->setBorderColor(*gfx::Color::fromHex("#C8C8C8"));
+    buttonView_->setBorderWidth(1);
+    const double width = panel.size.width - 30;
+    titleName_ = storePanelLabel({15, 12, width, 24}, 17, true);
+    addressLable_ = storePanelLabel({15, 44, width, 40}, 14, false);
+    addressLable_->setNumberOfLines(2);
+    phoneLable_ = storePanelLabel({15, 88, width, 20}, 14, false);
+    for (const auto& label : {titleName_, addressLable_, phoneLable_}) buttonView_->addSubview(label);
+    buttonView_->setHidden(true);
+    root.addSubview(buttonView_);
+}
+
+void TamvoStoreMapViewController::viewWillAppear(bool) {
+    if (!model_.isFirstStart()) startLocating();
+}
+
+void TamvoStoreMapViewController::viewWillDisappear(bool) {
+    // A screen that went hears no more positions.
+    stopLocating();
+}
+
+void TamvoStoreMapViewController::startLocating() {
+    auto& source = sys::LocationSource::shared();
+    // Location services off: an empty map, nothing asked.
+    if (!source.isAuthorized()) return;
+    auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
+    source.startUpdating(this, weak_calls::call(self, &TamvoStoreMapViewController::heardLocation));
+}
+
+void TamvoStoreMapViewController::stopLocating() {
+    sys::LocationSource::shared().stopUpdating(this);
+}
+
+void TamvoStoreMapViewController::heardLocation(const std::optional<sys::Coordinate>& position,
+                                                const std::string&) {
+    // No position (refused or unknown): the map stays empty, still listening.
+    if (!position) return;
+    latitude_ = position->latitude;
+    longitude_ = position->longitude;
+    // Wide enough for the whole circle the stores are searched in, so every
+    // store found has its pin in sight.
+    const double latitudeSpan = 2.0 * TamvoStoreMapModel::kDistance / kMetresPerDegree;
+    const double longitudeSpan = latitudeSpan / std::max(0.1, std::cos(position->latitude * M_PI / 180));
+    mymapkit_->setRegion({{position->latitude, position->longitude}, {latitudeSpan, longitudeSpan}}, false);
+    if (auto params = model_.positionHeard(position->latitude, position->longitude)) {
+        auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
+        // A refusal leaves the map without pins; the manager said why.
+        TamvoShopCartManager::shopCartManager()->searchPhone(
+            *params, weak_calls::call(self, &TamvoStoreMapViewController::storesLoaded),
+            [](const net::Request*, const net::Error*) {});
+    }
+    stopLocating();
+}
+
+void TamvoStoreMapViewController::storesLoaded(const net::Request*,
+                                               const TamvoStoreMapModel::Stores& stores) {
+    mymapkit_->removeAnnotations(std::vector<std::shared_ptr<kit::MapAnnotation>>(
+        model_.annotations().begin(), model_.annotations().end()));
+    model_.storesArrived(stores);
+    upadaButtonView();
+    mymapkit_->addAnnotations(std::vector<std::shared_ptr<kit::MapAnnotation>>(model_.annotations().begin(),
+                                                                               model_.annotations().end()));
+}
+
+void TamvoStoreMapViewController::upadaButtonView() {
+    auto store = model_.chosenStore();
+    buttonView_->setHidden(!store);
+    if (!store) return;
+    titleName_->setText(store->mapName());
+    addressLable_->setText(store->mapAddress());
+    phoneLable_->setText(store->phoneNum());
+}
+
+std::shared_ptr<kit::MapAnnotationView> TamvoStoreMapViewController::viewForAnnotation(
+    kit::MapView&, const std::shared_ptr<kit::MapAnnotation>& annotation) {
+    auto store = std::dynamic_pointer_cast<TamvoAnnotation>(annotation);
+    if (!store) return nullptr;
+    // A new view each time: a pin draws its colour when it is made.
+    auto pin = std::make_shared<kit::MapAnnotationView>(annotation);
+    const bool chosen = store->tag() == model_.selectIndex();
+    auto image = gfx::Image::named(model_.pinPicture(store->tag()));
+    pin->setImage(image);
+    // The pin's tip stands on the store.
+    pin->setCenterOffset({0, -pin->bounds().size.height / 2});
+    auto number = std::make_shared<kit::Label>(gfx::Rect{0, 0, 20, 20});
+    number->setBackgroundColor(gfx::Color::clear());
+    number->setFont(gfx::Font::boldSystem(20));
+    number->setTextColor(gfx::Color::white());
+    number->setTextAlignment(gfx::TextAlignment::center);
+    number->setText(TamvoStoreMapModel::pinNumber(store->tag()));
+    number->setCenter(chosen ? gfx::Point{25, 25} : gfx::Point{20, 25});
+    pin->addSubview(number);
+    pin->setTag(store->tag());
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    tap->addTarget(std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this()),
+                   &TamvoStoreMapViewController::tapImage);
+    pin->addGestureRecognizer(tap);
+    pin->setCanShowCallout(true);
+    return pin;
+}
+
+void TamvoStoreMapViewController::tapImage(kit::TapGestureRecognizer& tap) {
+    auto* pin = dynamic_cast<kit::MapAnnotationView*>(tap.view());
+    auto store = pin ? std::dynamic_pointer_cast<TamvoAnnotation>(pin->annotation()) : nullptr;
+    if (!store) return;
+    model_.choose(store->tag());
+    upadaButtonView();
+    // Every pin is made again with its colour, once this tap (whose pin
+    // goes with it) has been handled.
+    base::mainQueue().async(
+        [weak = std::weak_ptr(std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this()))] {
+            if (auto self = weak.lock()) self->redrawPins();
+        });
+}
+
+void TamvoStoreMapViewController::redrawPins() {
+    const std::vector<std::shared_ptr<kit::MapAnnotation>> all(model_.annotations().begin(),
+                                                               model_.annotations().end());
+    mymapkit_->removeAnnotations(all);
+    mymapkit_->addAnnotations(all);
+}
+
+void TamvoStoreMapViewController::goBack() {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,344 @@
+// Roads through the delivery addresses, the nearby stores and feedback on
+// the seeded sample server, both devices, as the demo member: an address
+// added through the region picker, made default, modified and deleted, the
+// server agreeing each time, and checkout's 地址管理 opening the same list;
+// the three stores near the run position with the panel following a pin;
+// feedback from the board menu, the forum pane and by name, each stored.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "MemberScreenSupport.h"
+#include "forum/TamvoForumRightVC_iPad.h"
+#include "gfx/Image.h"
+#include "kit/MapAnnotationView.h"
+#include "kit/NavigationController.h"
+#include "kit/TableViewCell.h"
+#include "kit/TextView.h"
+#include "member/TamvoAddressScreens_Twins.h"
+#include "member/TamvoFeedbackScreens.h"
+#include "member/TamvoStoreMap_Twins.h"
+#include "server/core/Database.h"
+#include "services/TamvoAddressItem.h"
+#include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "sys/LocationSource.h"
+#include "ui/TamvoRegionPickerModel.h"
+#include "ui/TamvoScreens.h"
+
+namespace member_road_test {
+
+namespace {
+
+class MemberRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    void SetUp() override {
+        ScreenRoadTest::SetUp();
+        sys::LocationSource::shared().reset();
+    }
+    void TearDown() override {
+        sys::LocationSource::shared().reset();
+        ScreenRoadTest::TearDown();
+    }
+    bool phone() const { return idiom() == kit::Idiom::Phone; }
+    const char* byIdiom(const char* phoneName, const char* tabletName) const {
+        return phone() ? phoneName : tabletName;
+    }
+    // A screen by name as the member hub pushes it: on the tablet, onto a
+    // stack whose bar is hidden.
+    std::shared_ptr<kit::ViewController> openAsHubDoes(const std::string& className) {
+        auto screen = open(className);
+        if (screen && !phone() && screen->navigationController())
+            screen->navigationController()->setNavigationBarHidden(true);
+        return screen;
+    }
+    ::testing::AssertionResult keepScreenshot(const std::string& screen) {
+        return testing_support::renderScreenshot(
+            host(), tempDir() / ("member-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
+    }
+    void settleRoad() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        ASSERT_TRUE(idle());
+    }
+    // The top of the stack a screen is on.
+    template <class Screen>
+    static std::shared_ptr<Screen> topOf(kit::ViewController& screen) {
+        auto* navigation = screen.navigationController();
+        return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+    }
+
+    // ---- What the server holds for the demo member ----
+    struct Receiver {
+        std::string name;
+        std::string area;
+        bool isDefault = false;
+    };
+    std::vector<Receiver> receivers() {
+        std::vector<Receiver> found;
+        for (const auto& row : sampleServer().database().query(
+                 "SELECT r.name AS name, a.name AS area, r.is_default AS d FROM receivers r JOIN areas a ON "
+                 "a.id = r.area_id WHERE r.member_id = ? ORDER BY r.id",
+                 {memberIdOf(kDemoUser)}))
+            found.push_back({row.text("name"), row.text("area"), row.integer("d") != 0});
+        return found;
+    }
+    std::vector<std::string> feedback() {
+        std::vector<std::string> texts;
+        for (const auto& row : sampleServer().database().query("SELECT content FROM feedback ORDER BY id"))
+            texts.push_back(row.text("content"));
+        return texts;
+    }
+
+    // ---- Addresses ----
+    std::shared_ptr<TamvoAddressDetailViewController> openRow(TamvoAddressViewController& list, int row) {
+        auto cell = list.tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        if (!cell || !host().tap(*cell)) return nullptr;
+        idle();
+        host().advance(1);
+        return topOf<TamvoAddressDetailViewController>(list);
+    }
+    bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
+        form.mainScrollView().setContentOffset({0, 0});
+        auto* field = form.field(row);
+        if (!field || !host().tap(*field)) return false;
+        host().settle();
+        return host().typeText(text);
+    }
+    // The picker's row of the region named `name` in `level`, or -1.
+    static int rowNamed(const nlohmann::json& level, const std::string& name) {
+        for (std::size_t i = 0; i < level.size(); ++i)
+            if (level[i].is_object() && level[i].value("name", "") == name) return int(i);
+        return -1;
+    }
+    void choose(TamvoNewAddressViewController& form, int component, const std::string& name) {
+        auto& model = form.regionModel();
+        const auto& level = component == 0   ? model.provinces()
+                            : component == 1 ? model.cities()
+                                             : model.districts();
+        const int row = rowNamed(level, name);
+        ASSERT_GE(row, 0) << name;
+        form.pickerView().selectRow(row, component, true);
+        model.didSelectRow(form.pickerView(), row, component);
+        host().advance(0.5);
+    }
+};
+
+TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_EQ(receivers().size(), 2u);
+    auto list = std::dynamic_pointer_cast<TamvoAddressViewController>(
+        openAsHubDoes(byIdiom("TamvoAddressViewController_iPhone", "TamvoAddressViewController_iPad")));
+    ASSERT_TRUE(list);
+    settleRoad();
+    ASSERT_EQ(list->model().rows().size(), 2u);
+    EXPECT_TRUE(list->model().rows()[0]->isdefual());
+    EXPECT_EQ(list->model().rows()[0]->addressInfo().find("朝阳区") != std::string::npos, true);
+    EXPECT_TRUE(keepScreenshot("addresses"));
+
+    // Added through the picker.
+    ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
+    settleRoad();
+    auto form = topOf<TamvoNewAddressViewController>(*list);
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(form->regionModel().provinces().empty());
+    ASSERT_TRUE(typeInto(*form, 0, "王芳"));
+    ASSERT_TRUE(typeInto(*form, 1, "13900139000"));
+    ASSERT_TRUE(typeInto(*form, 2, "100020"));
+    ASSERT_TRUE(typeInto(*form, 4, "朝阳路1号"));
+    auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+    ASSERT_TRUE(regionRow && host().tap(*regionRow));
+    host().advance(0.5);
+    ASSERT_FALSE(form->pickerView().isHidden());
+    choose(*form, 0, "北京市");
+    choose(*form, 1, "北京市");
+    choose(*form, 2, "朝阳区");
+    EXPECT_EQ(form->field(3)->text(), "北京市北京市朝阳区");
+    EXPECT_TRUE(keepScreenshot("address-form"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
+    settleRoad();
+    EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
+    ASSERT_EQ(receivers().size(), 3u);
+    EXPECT_EQ(receivers()[2].name, "王芳");
+    EXPECT_EQ(receivers()[2].area, "朝阳区");
+    ASSERT_EQ(list->model().rows().size(), 3u);
+
+    // Made default.
+    auto detail = openRow(*list, 2);
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(keepScreenshot("address"));
+    ASSERT_TRUE(member_test::tapText(host(), TamvoAddressDetailViewController::kDefaultTitle));
+    settleRoad();
+    EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
+    EXPECT_TRUE(receivers()[2].isDefault);
+    EXPECT_FALSE(receivers()[0].isDefault);
+    ASSERT_EQ(list->model().rows().size(), 3u);
+    EXPECT_TRUE(list->model().rows()[2]->isdefual());
+
+    // Modified.
+    detail = openRow(*list, 2);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(member_test::tapTitled(host(), "修改"));
+    settleRoad();
+    form = topOf<TamvoNewAddressViewController>(*list);
+    ASSERT_TRUE(form && form->isModifyAddress());
+    ASSERT_TRUE(typeInto(*form, 0, "华"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
+    settleRoad();
+    EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
+    EXPECT_EQ(receivers()[2].name, "王芳华");
+    EXPECT_EQ(receivers()[2].area, "朝阳区");
+    EXPECT_TRUE(receivers()[2].isDefault);
+
+    // Deleted.
+    detail = openRow(*list, 2);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(member_test::tapText(host(), TamvoAddressDetailViewController::kDeleteTitle));
+    settleRoad();
+    EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
+    EXPECT_EQ(receivers().size(), 2u);
+    EXPECT_EQ(list->model().rows().size(), 2u);
+}
+
+// Checkout's 地址管理 opens the member centre's list, and its back returns.
+TEST_P(MemberRoadTest, CheckoutsAddressManagementOpensTheSameListAndReturns) {
+    logIn(kDemoUser, kDemoPassword);
+    // The phone's address change comes presented over the tab, as the settlement shows it.
+    std::shared_ptr<kit::ViewController> opener;
+    if (phone()) {
+        opener = createScreen("TamvoChangeAddressViewController_iPhone", "地址变更");
+        auto stack = std::make_shared<kit::NavigationController>(opener);
+        stack->setNavigationBarHidden(true);
+        root()->presentViewController(stack, false);
+    } else {
+        opener = open("TamvoOrderPayViewController_iPad");
+    }
+    ASSERT_TRUE(opener);
+    settleRoad();
+    ASSERT_TRUE(member_test::tapTitled(host(), "地址管理"));
+    settleRoad();
+    std::shared_ptr<TamvoAddressViewController> list;
+    if (phone()) {
+        list = topOf<TamvoAddressViewController>(*opener);
+    } else {
+        auto presented =
+            std::dynamic_pointer_cast<kit::NavigationController>(opener->presentedViewController());
+        ASSERT_TRUE(presented);
+        EXPECT_TRUE(presented->isNavigationBarHidden());
+        list = std::dynamic_pointer_cast<TamvoAddressViewController_iPad>(presented->topViewController());
+    }
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->model().rows().size(), 2u);
+    ASSERT_TRUE(member_test::tapTitled(host(), "返回"));
+    settleRoad();
+    if (phone())
+        EXPECT_EQ(opener->navigationController()->topViewController(), opener);
+    else
+        EXPECT_FALSE(opener->presentedViewController());
+}
+
+TEST_P(MemberRoadTest, ThreeStoresNearbyPinZeroBlueAndATapOnPinTwoMovesThePanel) {
+    logIn(kDemoUser, kDemoPassword);
+    sys::LocationSource::shared().setPosition({39.93, 116.42});
+    auto map = std::dynamic_pointer_cast<TamvoStoreMapViewController>(
+        openAsHubDoes(byIdiom("TamvoMyMapViewController_iPhone", "TamvoMapViewController_iPad")));
+    ASSERT_TRUE(map);
+    settleRoad();
+    const auto& model = map->model();
+    ASSERT_EQ(model.stores().size(), 3u);
+    auto pin = [&](int i) {
+        return map->mymapkit().viewForAnnotation(model.annotations()[std::size_t(i)].get());
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pin(i)) << "pin " << i << " in sight";
+    EXPECT_EQ(pin(0)->image(), gfx::Image::named(TamvoStoreMapModel::kChosenPin));
+    EXPECT_EQ(pin(1)->image(), gfx::Image::named(TamvoStoreMapModel::kOtherPin));
+    EXPECT_FALSE(map->buttonView().isHidden());
+    EXPECT_EQ(map->titleName().text(), model.stores()[0]->mapName());
+    EXPECT_TRUE(keepScreenshot("map"));
+
+    ASSERT_TRUE(host().tap(*pin(2)));
+    settleRoad();
+    EXPECT_EQ(model.selectIndex(), 102);
+    EXPECT_EQ(map->titleName().text(), model.stores()[2]->mapName());
+    EXPECT_EQ(map->phoneLable().text(), model.stores()[2]->phoneNum());
+    EXPECT_EQ(pin(2)->image(), gfx::Image::named(TamvoStoreMapModel::kChosenPin));
+    EXPECT_EQ(pin(0)->image(), gfx::Image::named(TamvoStoreMapModel::kOtherPin));
+}
+
+// From the board menu on the phone, the forum pane's panel on the tablet.
+TEST_P(MemberRoadTest, FeedbackFromTheCommunityTabIsStored) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(member_test::tapText(host(), "社区"));
+    settleRoad();
+    if (phone()) {
+        auto* button = host().find<kit::Button>([](kit::Button& b) {
+            return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
+        });
+        ASSERT_TRUE(button && host().tap(*button));
+        host().advance(1);
+    }
+    ASSERT_TRUE(member_test::tapText(host(), "反馈"));
+    settleRoad();
+    auto* text = host().find<kit::TextView>([](kit::TextView& v) { return v.isFirstResponder(); });
+    ASSERT_TRUE(text);
+    const auto shown = text->shared_from_this();
+    ASSERT_TRUE(host().typeText("社区里的意见"));
+    if (!phone()) EXPECT_TRUE(keepScreenshot("feedback-panel"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "发表", shown->superview()));
+    settleRoad();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "发表成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    EXPECT_EQ(feedback().back(), "社区里的意见");
+    // The phone's screen popped, the tablet's panel asked to be taken away.
+    EXPECT_FALSE(shown->window());
+    if (!phone()) EXPECT_EQ(postCount("removeFeeView"), 1);
+}
+
+// Opened by name, as the more page opens it: pushed over the phone's tab,
+// in a stack with a hidden bar in the tablet's right pane.
+TEST_P(MemberRoadTest, FeedbackOpenedByNameIsStored) {
+    logIn(kDemoUser, kDemoPassword);
+    std::shared_ptr<TamvoFeedbackViewController> screen;
+    if (phone()) {
+        screen =
+            std::dynamic_pointer_cast<TamvoFeedbackViewController>(open("TamvoFeeBackViewController_iPhone"));
+    } else {
+        screen = std::dynamic_pointer_cast<TamvoFeedbackViewController>(
+            createScreen("TamvoFeeBackViewController_iPad", "用户反馈"));
+        ASSERT_TRUE(screen);
+        auto page = std::make_shared<kit::ViewController>();
+        root()->presentViewController(page, false);
+        page->view()->setBackgroundColor(
+            gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
+        auto pane = std::make_shared<kit::NavigationController>(screen);
+        pane->setNavigationBarHidden(true);
+        page->addChildViewController(pane);
+        pane->view()->setFrame({260, 20, 764, 748});
+        page->view()->addSubview(pane->view());
+        pane->didMoveToParentViewController(page.get());
+    }
+    ASSERT_TRUE(screen);
+    settleRoad();
+    ASSERT_TRUE(screen->mainTextView().isFirstResponder());
+    ASSERT_TRUE(host().typeText("送货很快"));
+    EXPECT_TRUE(keepScreenshot("feedback"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "发表"));
+    settleRoad();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "发表成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    EXPECT_EQ(feedback().back(), "送货很快");
+    // The phone's screen pops; the tablet's stays for its more page.
+    EXPECT_EQ(screen->view()->window() != nullptr, !phone());
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(MemberRoadTest);
+
+}  // namespace member_road_test
