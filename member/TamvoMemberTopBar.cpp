@@ -2,6 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 
 namespace member_pages {
 
@@ -14,6 +15,12 @@ std::shared_ptr<TamvoNavgationView> makeBackBar(double width, const std::string&
     bar->rightButton().setHidden(true);
     bar->setAutoresizingMask(kit::FlexibleWidth);
     return bar;
+}
+
+std::shared_ptr<kit::View> disclosureArrow() {
+    auto arrow = std::make_shared<kit::ImageView>(gfx::Image::named("VYRK_iPhone_Arrowsty_1.png"));
+    arrow->setFrame({0, 0, 9, 13});
+    return arrow;
 }
 
 }  // namespace member_pages

@@ -11,6 +11,7 @@
 #include "kit/ImageView.h"
 #include "kit/RemoteImageView.h"
 #include "member/TamvoCustomMoreButton.h"
+#include "member/TamvoMemberTopBar.h"
 #include "services/TamvoLoginManager.h"
 #include "sys/Application.h"
 #include "ui/WeakCalls.h"
@@ -139,6 +140,7 @@ std::shared_ptr<kit::TableViewCell> TamvoMoreViewController::cellForRowAtIndexPa
     cell->textLabel().setFont(gfx::Font::boldSystem(16));
     cell->textLabel().setBackgroundColor(gfx::Color::clear());
     cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
+    if (!cell->accessoryView()) cell->setAccessoryView(member_pages::disclosureArrow());
     const auto stem = rowPictureStem();
     cell->setBackgroundView(std::make_shared<kit::ImageView>(
         gfx::Image::named(TamvoMoreMenu::rowPicture(stem, row, TamvoMoreMenu::rowCount, false))));

@@ -61,6 +61,12 @@ void TamvoRecommendApp_iPad::viewDidLoad() {
     backButton_->addTarget(self, &TamvoRecommendApp_iPad::backBtnTapped, kit::ControlEventTouchUpInside);
 }
 
+void TamvoRecommendApp_iPad::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    // The page has its own title and back button.
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}
+
 std::shared_ptr<kit::TableViewCell> TamvoRecommendApp_iPad::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<TamvoRecommendAppCell_iPad>(

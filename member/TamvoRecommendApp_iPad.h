@@ -30,6 +30,7 @@ class TamvoRecommendApp_iPad : public kit::ViewController,
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void backBtnTapped(kit::Control& sender);
     void installNewAppBtnTapped(kit::Control& sender);

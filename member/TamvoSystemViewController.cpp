@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Switch.h"
+#include "member/TamvoMemberTopBar.h"
 #include "services/TamvoCaches.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
@@ -90,6 +91,7 @@ std::shared_ptr<kit::TableViewCell> TamvoSystemViewController::cellForRowAtIndex
         text.setTextColor(gfx::Color::white());
         text.setTextAlignment(gfx::TextAlignment::center);
         cell->setAccessoryType(kit::TableViewCellAccessoryType::None);
+        cell->setAccessoryView(nullptr);
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Blue);
         cell->setBackgroundView(
             std::make_shared<kit::ImageView>(gfx::Image::named(logoutPictureStem() + "_n.png")));
@@ -106,10 +108,12 @@ std::shared_ptr<kit::TableViewCell> TamvoSystemViewController::cellForRowAtIndex
     if (!TamvoSettingsModel::hasSwitch(row)) {
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Blue);
         cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
+        cell->setAccessoryView(member_pages::disclosureArrow());
         return cell;
     }
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setAccessoryType(kit::TableViewCellAccessoryType::None);
+    cell->setAccessoryView(nullptr);
     auto control = std::make_shared<kit::Switch>(gfx::Point{switchX() + 12, 7});
     control->setOn(settings_.flag(row));
     control->setTag(row);
