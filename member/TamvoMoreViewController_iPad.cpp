@@ -157,13 +157,19 @@ void TamvoMoreViewController_iPad::addViewCtr() {
             profile->setPersonDelegate(std::static_pointer_cast<PersonDelegate>(self));
         auto navigation = std::make_shared<kit::NavigationController>(screen);
         navigation->setNavigationBarHidden(true);
-        navigation->view()->setFrame({0, kChildTop, kPaneWidth, kPaneHeight - kChildTop});
-        navigation->view()->setBackgroundColor(gfx::Color::clear());
         addChildViewController(navigation);
     }
+    // A pane's screens load when it first shows: the profile, say, asks for
+    // the member's data only once someone looks at it.
     auto shown = childViewControllers()[size_t(panes_.selectedIndex())];
+    placePane(*shown);
     rightMainView_->addSubview(shown->view());
     shown->didMoveToParentViewController(this);
+}
+
+void TamvoMoreViewController_iPad::placePane(kit::ViewController& pane) {
+    pane.view()->setFrame({0, kChildTop, kPaneWidth, kPaneHeight - kChildTop});
+    pane.view()->setBackgroundColor(gfx::Color::clear());
 }
 
 void TamvoMoreViewController_iPad::switchView(int index) {
@@ -171,7 +177,7 @@ void TamvoMoreViewController_iPad::switchView(int index) {
     if (!panes_.switchTo(index)) return;
     const auto& children = childViewControllers();
     if (size_t(index) >= children.size() || size_t(from) >= children.size()) return;
-    children[size_t(index)]->view()->setFrame(children[size_t(from)]->view()->frame());
+    placePane(*children[size_t(index)]);
     transitionFromViewController(children[size_t(from)], children[size_t(index)], kSwitchDuration,
                                  kit::AnimationTransitionNone, {}, {});
 }

@@ -76,6 +76,8 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     // Every pane made anew, `pane` on show.
     void rebuildPanes(int pane);
     void rebuildAfterLogout();
+    // Frames a pane's navigation in the area under the hub buttons.
+    void placePane(kit::ViewController& pane);
 
     TamvoMorePanes panes_;
     std::shared_ptr<kit::View> leftView_;
