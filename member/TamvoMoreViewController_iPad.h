@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "member/FeeBackDelegate.h"
+#include "member/TamvoFeeBackPane.h"
 #include "member/TamvoMoreViewController.h"
 #include "ui/TamvoPersonPane.h"
 

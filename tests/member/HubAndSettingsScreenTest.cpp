@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MemberScreenSupport.h"
+#include "MoreTabScreenSupport.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
@@ -31,7 +31,7 @@ namespace hub_settings_screen_test {
 
 namespace {
 
-using member_test::nameOf;
+using more_tab_test::nameOf;
 
 constexpr const char* kCountAction = "order!getOrderNumber.action";
 
@@ -40,13 +40,13 @@ class HubAndSettingsScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         registerMemberScreens();
-        member_test::standIn({"TamvoPersonViewController_iPhone", "TamvoOrderViewController_iPhone",
-                              "TamvoAddressViewController_iPhone", "TamvoMyMapViewController_iPhone",
-                              "TamvoMyCouponViewController", "TamvoMyAttentionViewController",
-                              "TamvoPersonViewController_iPad", "TamvoorderViewController_iPad",
-                              "TamvoAddressViewController_iPad", "TamvoMapViewController_iPad",
-                              "TamvoCouponViewController", "TamvoAttentionViewController_ipad",
-                              "TamvoPasswordViewController_iPhone", "TamvoPasswordViewController_iPad"});
+        more_tab_test::standIn({"TamvoPersonViewController_iPhone", "TamvoOrderViewController_iPhone",
+                                "TamvoAddressViewController_iPhone", "TamvoMyMapViewController_iPhone",
+                                "TamvoMyCouponViewController", "TamvoMyAttentionViewController",
+                                "TamvoPersonViewController_iPad", "TamvoorderViewController_iPad",
+                                "TamvoAddressViewController_iPad", "TamvoMapViewController_iPad",
+                                "TamvoCouponViewController", "TamvoAttentionViewController_ipad",
+                                "TamvoPasswordViewController_iPhone", "TamvoPasswordViewController_iPad"});
         base_ = std::make_shared<kit::ViewController>();
         show(base_, true);
     }

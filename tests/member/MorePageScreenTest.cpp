@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MemberScreenSupport.h"
+#include "MoreTabScreenSupport.h"
 #include "base/Settings.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
@@ -26,12 +26,12 @@ namespace more_page_screen_test {
 
 namespace {
 
-using member_test::nameOf;
+using more_tab_test::nameOf;
 
 constexpr const char* kCountAction = "order!getOrderNumber.action";
 
 // The tablet profile as the more page holds it: it calls back when closed.
-class PaneProfile : public member_test::NamedScreen, public TamvoPersonPane {
+class PaneProfile : public more_tab_test::NamedScreen, public TamvoPersonPane {
   public:
     PaneProfile() : NamedScreen("TamvoPersonViewController_iPad") {}
     void setPersonDelegate(std::weak_ptr<PersonDelegate> delegate) override {
@@ -50,10 +50,10 @@ class MorePageScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         registerMemberScreens();
-        member_test::standIn({"TamvoMessageViewController_iPhone", "TamvoLogistListViewController",
-                              "TamvoFeeBackViewController_iPhone", "TamvoPersonViewController_iPhone",
-                              "TamvoMessageViewController_iPad", "TamvoExpressViewController_iPad",
-                              "TamvoFeeBackViewController_iPad"});
+        more_tab_test::standIn({"TamvoMessageViewController_iPhone", "TamvoLogistListViewController",
+                                "TamvoFeeBackViewController_iPhone", "TamvoPersonViewController_iPhone",
+                                "TamvoMessageViewController_iPad", "TamvoExpressViewController_iPad",
+                                "TamvoFeeBackViewController_iPad"});
         kit::ClassRegistry::shared().registerClass("TamvoPersonViewController_iPad",
                                                    [] { return std::make_shared<PaneProfile>(); });
         page_ = std::dynamic_pointer_cast<TamvoMoreViewController>(createScreen(

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MemberScreenSupport.h"
+#include "MoreTabScreenSupport.h"
 #include "base/Settings.h"
 #include "kit/Button.h"
 #include "kit/Label.h"

@@ -10,7 +10,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/ViewController.h"
 
-namespace member_test {
+namespace more_tab_test {
 
 // A blank screen that knows the class name it stands for.
 class NamedScreen : public kit::ViewController {
@@ -35,4 +35,4 @@ inline std::string nameOf(const std::shared_ptr<kit::ViewController>& screen) {
     return named ? named->name() : std::string();
 }
 
-}  // namespace member_test
+}  // namespace more_tab_test
