@@ -9,6 +9,7 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoDailySignIn.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
@@ -189,29 +190,11 @@ void TamvoMainViewController_iPad::ProductSearchAction(const base::Notification&
 }
 
 void TamvoMainViewController_iPad::signEveryDayTapped(kit::Control&) {
-    if (!TamvoLoginManager::shareManager()->isLogin()) {
-        auto alert = std::make_shared<kit::AlertView>(
-            std::nullopt, std::string(kSignLoginQuestion),
-            std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this()), std::string("取消"),
-            std::vector<std::string>{"确定"});
-        alert->setTag(kSignAlertTag);
-        alert->show();
-        return;
-    }
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    TamvoHomeManager::shareManager()->getSignEveryDayInfo(
-        [weak](const nlohmann::json& reply) {
-            auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(weak.lock());
-            if (!self) return;
-            const int status = base::json::intValue(reply, "ResultStatus");
-            if (status == TamvoHomeManager::kAlreadySignedIn) {
-                ProgressHUD::stopWithSuccess(kAlreadySignedText);
-            } else if (status == 200) {
-                self->showSignWindow();
-            }
-        },
-        // The manager shows the failure itself.
-        [](const net::Request*, const net::Error*) {});
+    auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
+    std::weak_ptr<TamvoMainViewController_iPad> weak = self;
+    TamvoDailySignIn::signIn(std::static_pointer_cast<kit::AlertViewDelegate>(self), [weak] {
+        if (auto root = weak.lock()) root->showSignWindow();
+    });
 }
 
 void TamvoMainViewController_iPad::showSignWindow() {
@@ -221,6 +204,5 @@ void TamvoMainViewController_iPad::showSignWindow() {
 }
 
 void TamvoMainViewController_iPad::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kSignAlertTag && buttonIndex == 1)
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
+    TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
 }

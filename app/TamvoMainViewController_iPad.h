@@ -13,6 +13,7 @@
 #include "kit/SearchDisplayController.h"
 #include "kit/TabBar.h"
 #include "kit/ViewController.h"
+#include "services/TamvoDailySignIn.h"
 
 namespace base {
 struct Notification;
@@ -32,12 +33,12 @@ class TamvoMainViewController_iPad : public kit::ViewController,
     static constexpr double kTabBarHeight = 64;
     static constexpr double kSignButtonWidth = 120;
     static constexpr double kCartFlipDuration = 0.5;
-    static constexpr int kSignAlertTag = 21;
+    static constexpr int kSignAlertTag = TamvoDailySignIn::kSignAlertTag;
     static constexpr double kSearchBarWidth = 260;
     static constexpr const char* kSearchPlaceholder = "搜索商品";
     static constexpr const char* kSignButtonTitle = "每日签到";
-    static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
-    static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
+    static constexpr const char* kAlreadySignedText = TamvoDailySignIn::kAlreadySignedText;
+    static constexpr const char* kSignLoginQuestion = TamvoDailySignIn::kSignLoginQuestion;
 
     TamvoMainViewController_iPad();
     ~TamvoMainViewController_iPad() override;

@@ -10,6 +10,7 @@
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
 #include "net/Error.h"
+#include "services/TamvoDailySignIn.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
 #include "sys/Application.h"
@@ -170,45 +171,16 @@ void TamvoHomeVC_iPhone::searchButtonTapped(kit::Control&) {
 }
 
 void TamvoHomeVC_iPhone::signInEveryday() {
-    auto self = std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this());
-    if (!TamvoLoginManager::shareManager()->isLogin()) {
-        auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kSignLoginQuestion),
-                                                      std::static_pointer_cast<kit::AlertViewDelegate>(self),
-                                                      std::string("取消"), std::vector<std::string>{"确定"});
-        alert->setTag(kSignAlertTag);
-        alert->show();
-        return;
-    }
-    TamvoHomeManager::shareManager()->getSignEveryDayInfo(
-        weak_calls::call(self, &TamvoHomeVC_iPhone::signInAnswered),
-        // The manager shows the failure itself.
-        [](const net::Request*, const net::Error*) {});
-}
-
-void TamvoHomeVC_iPhone::signInAnswered(const nlohmann::json& reply) {
-    const int status = base::json::intValue(reply, "ResultStatus");
-    if (status == TamvoHomeManager::kAlreadySignedIn)
-        ProgressHUD::stopWithSuccess(kAlreadySignedText);
-    else if (status == 200)
-        TamvoSignWindowHook::showSignWindow();
+    TamvoDailySignIn::signIn(std::static_pointer_cast<kit::AlertViewDelegate>(
+                                 std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())),
+                             [] { TamvoSignWindowHook::showSignWindow(); });
 }
 
 void TamvoHomeVC_iPhone::callToServerTel() {
-    const auto display = base::Settings::shared().string(base::setting::kHotlineDisplay);
-    auto alert = std::make_shared<kit::AlertView>(
-        std::nullopt, "致电" + display + "?",
-        std::static_pointer_cast<kit::AlertViewDelegate>(
-            std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())),
-        std::string("取消"), std::vector<std::string>{"好"});
-    alert->setTag(kHotlineAlertTag);
-    alert->show();
+    TamvoDailySignIn::askHotline(std::static_pointer_cast<kit::AlertViewDelegate>(
+        std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())));
 }
 
 void TamvoHomeVC_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    if (buttonIndex != 1) return;
-    if (alertView.tag() == kSignAlertTag) {
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-    } else if (alertView.tag() == kHotlineAlertTag) {
-        sys::Application::shared().openURL("tel:" + base::Settings::shared().string(base::setting::kHotline));
-    }
+    TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
 }

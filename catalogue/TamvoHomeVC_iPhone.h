@@ -14,6 +14,7 @@
 #include "kit/SearchBar.h"
 #include "kit/SearchDisplayController.h"
 #include "kit/TableView.h"
+#include "services/TamvoDailySignIn.h"
 #include "ui/TamvoNavgationView.h"
 
 class TamvoSearchDisplayDelegate_iPhone;
@@ -26,14 +27,14 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
   public:
     static constexpr double kCarouselHeight = 150;
     static constexpr double kTopInset = 8;
-    static constexpr int kHotlineAlertTag = 20;
-    static constexpr int kSignAlertTag = 21;
+    static constexpr int kHotlineAlertTag = TamvoDailySignIn::kHotlineAlertTag;
+    static constexpr int kSignAlertTag = TamvoDailySignIn::kSignAlertTag;
     static constexpr const char* kTitle = "首页";
     static constexpr const char* kPageName = "iPhone首页";
     static constexpr const char* kSignButtonTitle = "签到";
     static constexpr const char* kHotlineButtonTitle = "热线";
-    static constexpr const char* kSignLoginQuestion = "您尚未登录，无法签到，是否现在登录？";
-    static constexpr const char* kAlreadySignedText = "今天您已签到过了，明天再来哦";
+    static constexpr const char* kSignLoginQuestion = TamvoDailySignIn::kSignLoginQuestion;
+    static constexpr const char* kAlreadySignedText = TamvoDailySignIn::kAlreadySignedText;
     static constexpr const char* kBannerPlaceholder = "VYRK_iPhone_Focuspic_empty.png";
     static constexpr const char* kSearchButtonPicture = "VYRK_iPhone_Topbar_search_n.png";
     static constexpr const char* kSearchButtonPressedPicture = "VYRK_iPhone_Topbar_search_p.png";
@@ -82,8 +83,6 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     void goodsRequestFailed(const net::Error* error) override;
 
   private:
-    void signInAnswered(const nlohmann::json& reply);
-
     std::shared_ptr<TamvoNavgationView> navBarView_;
     std::shared_ptr<kit::Button> searchButton_;
     std::shared_ptr<kit::SearchBar> searchBar_;

@@ -1,9 +1,22 @@
 #include "member/MemberScreens.h"
 
 #include "kit/ClassRegistry.h"
+#include "member/TamvoAboutViewController_iPad.h"
+#include "member/TamvoAboutViewController_iPhone.h"
 #include "member/TamvoAddressScreens_Twins.h"
 #include "member/TamvoFeedbackScreens.h"
+#include "member/TamvoFunctionViewController_iPad.h"
+#include "member/TamvoFunctionViewController_iPhone.h"
+#include "member/TamvoMoreViewController_iPad.h"
+#include "member/TamvoMoreViewController_iPhone.h"
+#include "member/TamvoMyPhoneViewController_iPad.h"
+#include "member/TamvoMyPhoneViewController_iPhone.h"
+#include "member/TamvoRecommendApp_iPad.h"
+#include "member/TamvoServiceViewController.h"
+#include "member/TamvoServiceViewController_iPad.h"
 #include "member/TamvoStoreMap_Twins.h"
+#include "member/TamvoSystemViewController_iPad.h"
+#include "member/TamvoSystemViewController_iPhone.h"
 #include "ui/TamvoTourStops.h"
 
 namespace {
@@ -33,9 +46,33 @@ void registerMemberAddressScreens(kit::ClassRegistry& registry) {
         TamvoTourStops::add({name, idiom, true, TamvoTourStop::Show::push});
 }
 
+// The more tab, the member hub, settings and the small fixed pages.
+void registerMoreTabScreens(kit::ClassRegistry& registry) {
+    registry.registerClass<TamvoMoreViewController_iPhone>("TamvoMoreViewController_iPhone");
+    registry.registerClass<TamvoMoreViewController_iPad>("TamvoMoreViewController_iPad");
+    registry.registerClass<TamvoMyPhoneViewController_iPhone>("TamvoMyPhoneViewController_iPhone");
+    registry.registerClass<TamvoMyPhoneViewController_iPad>("TamvoMyPhoneViewController_iPad");
+    registry.registerClass<TamvoSystemViewController_iPhone>("TamvoSystemViewController_iPhone");
+    registry.registerClass<TamvoSystemViewController_iPad>("TamvoSystemViewController_iPad");
+    registry.registerClass<TamvoAboutViewController_iPhone>("TamvoAboutViewController_iPhone");
+    registry.registerClass<TamvoAboutViewController_iPad>("TamvoAboutViewController_iPad");
+    registry.registerClass<TamvoServiceViewController>("TamvoServiceViewController");
+    registry.registerClass<TamvoServiceViewController_iPad>("TamvoServiceViewController_iPad");
+    registry.registerClass<TamvoFunctionViewController_iPhone>("TamvoFunctionViewController_iPhone");
+    registry.registerClass<TamvoFunctionViewController_iPad>("TamvoFunctionViewController_iPad");
+    registry.registerClass<TamvoRecommendApp_iPad>("TamvoRecommendApp_iPad");
+    using Show = TamvoTourStop::Show;
+    TamvoTourStops::add({"TamvoMoreViewController_iPhone", kit::Idiom::Phone, true, Show::push});
+    TamvoTourStops::add({"TamvoMoreViewController_iPad", kit::Idiom::Tablet, true, Show::present});
+    TamvoTourStops::add({"TamvoMyPhoneViewController_iPhone", kit::Idiom::Phone, true, Show::push});
+    TamvoTourStops::add({"TamvoMyPhoneViewController_iPad", kit::Idiom::Tablet, true, Show::push});
+    TamvoTourStops::add({"TamvoRecommendApp_iPad", kit::Idiom::Tablet, false, Show::push});
+}
+
 }  // namespace
 
 void registerMemberScreens() {
     auto& registry = kit::ClassRegistry::shared();
     registerMemberAddressScreens(registry);
+    registerMoreTabScreens(registry);
 }

@@ -73,8 +73,19 @@ ImageDownloader::~ImageDownloader() {
     ScrollActivity::removeEndObserver(scrollObserver_);
 }
 
+std::filesystem::path ImageDownloader::diskCacheFolder() {
+    return base::cachesDir() / "images";
+}
+
 std::filesystem::path ImageDownloader::diskCachePath(const std::string& url) const {
-    return base::cachesDir() / "images" / crypto::md5Hex(url);
+    return diskCacheFolder() / crypto::md5Hex(url);
+}
+
+bool ImageDownloader::clearDiskCache() {
+    std::error_code error;
+    std::filesystem::remove_all(diskCacheFolder(), error);
+    if (error) base::log("The picture cache was not emptied: {}", error.message());
+    return !error;
 }
 
 ImageDownloader::Ticket ImageDownloader::load(const std::string& url, Completion completion,

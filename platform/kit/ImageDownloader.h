@@ -59,6 +59,11 @@ class ImageDownloader {
     // whoever waits for the network to go quiet waits for these too.
     std::size_t decodesUnderWay() const;
     std::filesystem::path diskCachePath(const std::string& url) const;
+    // The folder of the disk cache.
+    static std::filesystem::path diskCacheFolder();
+    // Deletes every picture kept on disk (a write under way may still add
+    // its one file); false when the folder could not be emptied.
+    bool clearDiskCache();
     void clearMemory() { memory_.clear(); }
     gfx::ImageCache& memoryCache() { return memory_; }
     // Stops every download and forgets the memory cache (tests).

@@ -1,0 +1,31 @@
+#include "member/TamvoAboutViewController_iPhone.h"
+
+#include "gfx/Image.h"
+#include "kit/NavigationController.h"
+#include "member/TamvoMemberTopBar.h"
+
+TamvoAboutViewController_iPhone::TamvoAboutViewController_iPhone() {
+    setTitle(kTitle);
+}
+
+void TamvoAboutViewController_iPhone::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const gfx::Rect bounds = root.bounds();
+    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    const double top = topBar_->frame().maxY();
+    makeContent({0, top, bounds.size.width, bounds.size.height - top}, "iPhone");
+    root.addSubview(topBar_);
+}
+
+void TamvoAboutViewController_iPhone::viewDidLoad() {
+    TamvoAboutViewController::viewDidLoad();
+    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
+        std::static_pointer_cast<TamvoAboutViewController_iPhone>(shared_from_this())));
+}
+
+void TamvoAboutViewController_iPhone::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The tablet more page: on the left the member panel (avatar, nick name and
+// points, or a login button) over the five rows; on the right a pane that
+// shows one of eight screens, each the root of its own navigation with a
+// hidden bar, under the four hub buttons. Buttons and rows switch the pane
+// in place; 功能介绍 is presented; only 用户反馈 needs a login.
+//
+// At each login, and after each logout (once the screen that posted it has
+// finished), the eight screens are made anew, so nothing of a member stays
+// behind; after a logout settings keep showing if they showed. The pane
+// moves up while a form's keyboard shows ("changeFrame").
+
+#include <memory>
+
+#include "member/FeeBackDelegate.h"
+#include "member/TamvoFeeBackPane.h"
+#include "member/TamvoMoreViewController.h"
+#include "ui/TamvoPersonPane.h"
+
+namespace kit {
+class Button;
+class ImageView;
+class Label;
+}  // namespace kit
+
+class TamvoMoreViewController_iPad : public TamvoMoreViewController,
+                                     public PersonDelegate,
+                                     public FeeBackDelegate {
+  public:
+    static constexpr double kLeftWidth = 260;
+    static constexpr double kPaneWidth = 764;
+    static constexpr double kPaneHeight = 698;
+    static constexpr double kChildTop = 150;
+    static constexpr double kSwitchDuration = 0.25;
+    static constexpr const char* kChangePictureMark = "VYRK_iPadHD_morepage_replaceuserpic_icon.png";
+
+    TamvoMoreViewController_iPad();
+
+    kit::View& leftView() const { return *leftView_; }
+    kit::View& rightMainView() const { return *rightMainView_; }
+    kit::View& creditView() const { return *creditView_; }
+    kit::Button& loginButton() const { return *loginButton_; }
+    kit::Label& useNameLable() const { return *useNameLable_; }
+    kit::Label& creditsLable1() const { return *creditsLable1_; }
+    kit::Label& creditsLable2() const { return *creditsLable2_; }
+    kit::ImageView& buttonIconImage() const { return *buttonIconImage_; }
+    int selectedIndex() const { return panes_.selectedIndex(); }
+    // The screen pane `pane` shows (the root of its navigation).
+    std::shared_ptr<kit::ViewController> paneScreen(int pane) const;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void addViewCtr();
+    void switchView(int index);
+    void titleButton(kit::Control& sender) { hubButtonTapped(sender.tag()); }
+    void jumpToMyShop(kit::Control& sender);
+    void loginBtnClick(kit::Control& sender);
+    void changeFrame(const base::Notification& notification);
+
+    // PersonDelegate, FeeBackDelegate: back to the member hub.
+    void switchTag() override { switchView(TamvoMoreMenu::hubPane); }
+    void jumpToMyShop() override { switchView(TamvoMoreMenu::hubPane); }
+
+  protected:
+    std::string rowPictureStem() const override { return "VYRK_iPadHD_morepage_editlist_"; }
+    gfx::Color rowTextColor() const override;
+    void hubButtonTapped(int button) override;
+    void rowTapped(int row) override;
+    void userLoggedIn() override;
+    void userLoggedOut() override;
+    void personInfoChanged() override;
+
+  private:
+    void makeLeftPanel();
+    void makeRightPane();
+    // Every pane made anew, `pane` on show.
+    void rebuildPanes(int pane);
+    void rebuildAfterLogout();
+    // Frames a pane's navigation in the area under the hub buttons.
+    void placePane(kit::ViewController& pane);
+
+    TamvoMorePanes panes_;
+    std::shared_ptr<kit::View> leftView_;
+    std::shared_ptr<kit::View> rightMainView_;
+    std::shared_ptr<kit::View> creditView_;
+    std::shared_ptr<kit::Button> loginButton_;
+    std::shared_ptr<kit::Button> avatarButton_;
+    std::shared_ptr<kit::Label> useNameLable_;
+    std::shared_ptr<kit::Label> creditsLable1_;
+    std::shared_ptr<kit::Label> creditsLable2_;
+    std::shared_ptr<kit::ImageView> buttonIconImage_;
+};

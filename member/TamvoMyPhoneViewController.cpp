@@ -1,0 +1,78 @@
+#include "member/TamvoMyPhoneViewController.h"
+
+#include "kit/NavigationController.h"
+#include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
+
+const std::array<const char*, TamvoMyPhoneViewController::kRowCount>& TamvoMyPhoneViewController::titles() {
+    static const std::array<const char*, kRowCount> titles{"个人资料管理", "商品订单管理", "收货地址管理",
+                                                           "身边话机查询", "我的消费券",   "我的关注查询"};
+    return titles;
+}
+
+const std::array<const char*, TamvoMyPhoneViewController::kRowCount>& TamvoMyPhoneViewController::icons() {
+    // The same pictures on both devices.
+    static const std::array<const char*, kRowCount> icons{
+        "VYRK_iPhone_morepage_icons_grzl.png", "VYRK_iPhone_morepage_icons_spdd.png",
+        "VYRK_iPhone_morepage_icons_shdz.png", "VYRK_iPhone_morepage_icons_sbhj.png",
+        "VYRK_iPhone_morepage_icons.png",      "VYRK_iPhone_morepage_icons_ attention.png"};
+    return icons;
+}
+
+TamvoMyPhoneViewController::~TamvoMyPhoneViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoMyPhoneViewController::makeTable(const gfx::Rect& frame) {
+    moreTableView_ = std::make_shared<kit::TableView>(frame, kit::TableViewStyle::Plain);
+    moreTableView_->setBackgroundColor(gfx::Color::clear());
+    moreTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    moreTableView_->setShowsVerticalScrollIndicator(false);
+    view()->addSubview(moreTableView_);
+}
+
+void TamvoMyPhoneViewController::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
+    moreTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    moreTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    weak_calls::observe(self, "orderNumChange", &TamvoMyPhoneViewController::updateLoginView);
+    if (followsLogin()) {
+        weak_calls::observe(self, "userLogin", &TamvoMyPhoneViewController::updateLoginView);
+        weak_calls::observe(self, "userLogout", &TamvoMyPhoneViewController::updateLoginView);
+    }
+    loadOrderData();
+}
+
+void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notification) {
+    if (notification.name == "orderNumChange" || notification.name == "userLogin") {
+        loadOrderData();
+    } else if (notification.name == "userLogout") {
+        // A count asked for before the logout belongs to nobody now.
+        orderCount_.forget();
+        countShown(0);
+    }
+}
+
+void TamvoMyPhoneViewController::loadOrderData() {
+    auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
+    orderCount_.load(weak_calls::call(self, &TamvoMyPhoneViewController::countShown));
+}
+
+void TamvoMyPhoneViewController::countShown(int count) {
+    readNum_ = count;
+    moreTableView_->reloadData();
+}
+
+int TamvoMyPhoneViewController::badgeCount(int row) const {
+    return row == kOrdersRow ? readNum_ : TamvoMyPhoneCell::kNoBadge;
+}
+
+void TamvoMyPhoneViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                         const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= kRowCount) return;
+    auto screen = createScreen(rowScreen(indexPath.row), titles()[size_t(indexPath.row)]);
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The member hub 我的话机: six rows to the member's profile, orders,
+// delivery addresses, nearby stores, coupons and favourite goods; the
+// orders row carries the count of orders waiting for the member. The phone
+// pushes it from the more page (logged in only); on the tablet it is the
+// first pane of the more page, shown in any login state.
+//
+// Observes "orderNumChange" (and on the tablet "userLogin", "userLogout").
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "member/TamvoOrderCount.h"
+
+class TamvoMyPhoneViewController : public kit::ViewController,
+                                   public kit::TableViewDataSource,
+                                   public kit::TableViewDelegate {
+  public:
+    static constexpr const char* kTitle = "我的话机";
+    static constexpr int kRowCount = 6;
+    static constexpr int kOrdersRow = 1;
+    static constexpr double kRowHeight = 57;
+
+    static const std::array<const char*, kRowCount>& titles();
+    static const std::array<const char*, kRowCount>& icons();
+
+    ~TamvoMyPhoneViewController() override;
+
+    kit::TableView& moreTableView() const { return *moreTableView_; }
+    int readNum() const { return readNum_; }
+
+    void viewDidLoad() override;
+
+    void updateLoginView(const base::Notification& notification);
+    void loadOrderData();
+
+    int numberOfRowsInSection(kit::TableView&, int) override { return kRowCount; }
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return kRowHeight; }
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+  protected:
+    void makeTable(const gfx::Rect& frame);
+    // The count on the orders row, or the cell's "no badge" for the others.
+    int badgeCount(int row) const;
+    // The screen a row opens on this idiom.
+    virtual const char* rowScreen(int row) const = 0;
+    // Whether the hub follows the login (the tablet's stays on show logged out).
+    virtual bool followsLogin() const = 0;
+
+    std::shared_ptr<kit::TableView> moreTableView_;
+
+  private:
+    void countShown(int count);
+
+    int readNum_ = 0;
+    TamvoOrderCount orderCount_;
+};

@@ -1,0 +1,29 @@
+#include "member/TamvoOrderCount.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/Json.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
+
+int TamvoOrderCount::countIn(const nlohmann::json& reply) {
+    return base::json::intValue(reply, "unPaidCount") + base::json::intValue(reply, "preCount");
+}
+
+void TamvoOrderCount::load(Shown shown) {
+    if (!TamvoLoginManager::shareManager()->isLogin()) return;
+    const std::uint64_t number = ++*latest_;
+    std::weak_ptr<std::uint64_t> latest = latest_;
+    auto underWay = underWay_;
+    ++*underWay;
+    TamvoShopCartManager::shopCartManager()->getUnreadNum(
+        [latest, number, underWay, shown = std::move(shown)](const net::Request*,
+                                                             const nlohmann::json& reply) {
+            --*underWay;
+            auto current = latest.lock();
+            if (!current || *current != number || !TamvoLoginManager::shareManager()->isLogin()) return;
+            if (shown) shown(countIn(reply));
+        },
+        // A failed count leaves the badge as it was, silently.
+        [underWay](const net::Request*, const net::Error*) { --*underWay; });
+}

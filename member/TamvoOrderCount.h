@@ -1,0 +1,33 @@
+#pragma once
+// The number of orders waiting for the member (unpaid orders plus
+// pre-orders), as the more pages and the member hubs show it on a badge.
+// Only the answer to the latest request counts, and only while a member is
+// logged in: a reply that comes after a logout, or after a newer request,
+// changes nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+class TamvoOrderCount {
+  public:
+    using Shown = std::function<void(int count)>;
+
+    // unPaidCount + preCount of a reply (missing or odd fields count 0).
+    static int countIn(const nlohmann::json& reply);
+
+    // Asks the server, unless logged out. `shown` hears the count of an
+    // accepted answer that is still the latest; it runs later, so it must
+    // hold its screen weakly.
+    void load(Shown shown);
+    // A request under way changes nothing when it comes back.
+    void forget() { ++*latest_; }
+    // Whether a request is under way.
+    bool isLoading() const { return *underWay_ > 0; }
+
+  private:
+    std::shared_ptr<std::uint64_t> latest_ = std::make_shared<std::uint64_t>(0);
+    std::shared_ptr<int> underWay_ = std::make_shared<int>(0);
+};

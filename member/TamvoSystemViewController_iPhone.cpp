@@ -1,0 +1,46 @@
+#include "member/TamvoSystemViewController_iPhone.h"
+
+#include "gfx/Image.h"
+#include "kit/NavigationController.h"
+#include "ui/TamvoScreens.h"
+
+TamvoSystemViewController_iPhone::TamvoSystemViewController_iPhone() {
+    setTitle(kTitle);
+}
+
+void TamvoSystemViewController_iPhone::loadView() {
+    kit::ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(
+        gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
+    const gfx::Rect bounds = root.bounds();
+    makeTable(
+        {(bounds.size.width - kTableWidth) / 2, kTableTop, kTableWidth, bounds.size.height - kTableTop});
+    systemTable_->setAutoresizingMask(kit::FlexibleHeight);
+    topBar_ = TamvoNavgationView::make({0, 0, bounds.size.width, 0});
+    topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
+    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
+    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
+                                             kit::ControlStateHighlighted);
+    topBar_->rightButton().setHidden(true);
+    root.addSubview(topBar_);
+}
+
+void TamvoSystemViewController_iPhone::viewDidLoad() {
+    TamvoSystemViewController::viewDidLoad();
+    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
+        std::static_pointer_cast<TamvoSystemViewController_iPhone>(shared_from_this())));
+}
+
+void TamvoSystemViewController_iPhone::navBackClick(kit::Button&) {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoSystemViewController_iPhone::openPassword() {
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(createScreen("TamvoPasswordViewController_iPhone", "修改密码"), true);
+}
+
+void TamvoSystemViewController_iPhone::loggedOut() {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

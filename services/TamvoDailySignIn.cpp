@@ -1,0 +1,57 @@
+#include "services/TamvoDailySignIn.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+#include "base/Settings.h"
+#include "kit/AlertView.h"
+#include "services/TamvoHomeManager.h"
+#include "services/TamvoLoginManager.h"
+#include "sys/Application.h"
+#include "ui/ProgressHUD.h"
+
+void TamvoDailySignIn::signIn(std::weak_ptr<kit::AlertViewDelegate> delegate, ShowWindow showWindow) {
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kSignLoginQuestion),
+                                                      std::move(delegate), std::string("取消"),
+                                                      std::vector<std::string>{"确定"});
+        alert->setTag(kSignAlertTag);
+        alert->show();
+        return;
+    }
+    TamvoHomeManager::shareManager()->getSignEveryDayInfo(
+        [showWindow = std::move(showWindow)](const nlohmann::json& reply) { answered(reply, showWindow); },
+        // The manager shows the failure itself.
+        [](const net::Request*, const net::Error*) {});
+}
+
+void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& showWindow) {
+    const int status = base::json::intValue(reply, "ResultStatus");
+    if (status == TamvoHomeManager::kAlreadySignedIn)
+        ProgressHUD::stopWithSuccess(kAlreadySignedText);
+    else if (status == 200 && showWindow)
+        showWindow();
+}
+
+void TamvoDailySignIn::askHotline(std::weak_ptr<kit::AlertViewDelegate> delegate) {
+    const auto display = base::Settings::shared().string(base::setting::kHotlineDisplay);
+    auto alert = std::make_shared<kit::AlertView>(std::nullopt, "致电" + display + "?", std::move(delegate),
+                                                  std::string("取消"), std::vector<std::string>{"好"});
+    alert->setTag(kHotlineAlertTag);
+    alert->show();
+}
+
+bool TamvoDailySignIn::clickedButtonAtIndex(const kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() != kSignAlertTag && alertView.tag() != kHotlineAlertTag) return false;
+    if (buttonIndex != 1) return true;
+    if (alertView.tag() == kSignAlertTag)
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+    else
+        sys::Application::shared().openURL("tel:" + base::Settings::shared().string(base::setting::kHotline));
+    return true;
+}
