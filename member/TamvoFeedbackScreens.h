@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "member/FeeBackDelegate.h"
+#include "member/TamvoFeeBackPane.h"
 #include "member/TamvoFeedbackViewController.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
@@ -34,11 +35,16 @@ class TamvoFeeBackViewController_iPhone : public TamvoFeedbackViewController, pu
     gfx::Rect hintFrame_;
 };
 
-class TamvoFeeBackViewController_iPad : public TamvoFeedbackViewController, public iPadNavDelegate {
+class TamvoFeeBackViewController_iPad : public TamvoFeedbackViewController,
+                                        public iPadNavDelegate,
+                                        public TamvoFeeBackPane {
   public:
     static constexpr const char* kTitle = "用户反馈";
     std::shared_ptr<FeeBackDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<FeeBackDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setFeeBackDelegate(std::weak_ptr<FeeBackDelegate> delegate) override {
+        setDelegate(std::move(delegate));
+    }
     void commitClick(kit::Button& sender) override { send(); }
 
   protected:
