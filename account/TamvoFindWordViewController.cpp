@@ -4,6 +4,7 @@
 
 #include "account/TamvoRegistForm.h"
 #include "account/TamvoSmsCountdown.h"
+#include "base/Json.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "net/Params.h"
@@ -120,12 +121,9 @@ void TamvoFindWordViewController::navOkClick() {
 }
 
 void TamvoFindWordViewController::codeAccepted(const net::Request*, const nlohmann::json& params) {
-    std::string token;
-    if (params.is_object()) {
-        if (auto found = params.find("codetoken"); found != params.end() && found->is_string())
-            token = found->get<std::string>();
-    }
-    modifyPassword(token);
+    // Only a token sent as text is one.
+    const auto& token = base::json::valueOf(params, "codetoken");
+    modifyPassword(token.is_string() ? base::json::toString(token) : std::string());
 }
 
 void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {

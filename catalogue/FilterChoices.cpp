@@ -5,32 +5,24 @@
 namespace {
 
 std::string filterChoicesText(const base::json::Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_number()) return value.dump();
-    return {};
+    return value.is_string() || value.is_number() ? base::json::toString(value) : std::string();
 }
 
 }  // namespace
 
 void FilterChoices::setParameters(const base::json::Json& reply) {
-    auto brandList = base::json::Json::array();
-    if (reply.is_object() && reply.contains("brandlist") && reply["brandlist"].is_array())
-        brandList = reply["brandlist"];
     auto rows = base::json::Json::array();
-    rows.push_back(base::json::Json{{"brandlist", brandList}});
-    if (reply.is_object() && reply.contains("attributeList") && reply["attributeList"].is_array())
-        for (const auto& attribute : reply["attributeList"])
-            if (attribute.is_object()) rows.push_back(attribute);
+    rows.push_back(base::json::Json{{"brandlist", base::json::arrayValue(reply, "brandlist")}});
+    for (const auto& attribute : base::json::arrayValue(reply, "attributeList"))
+        if (attribute.is_object()) rows.push_back(attribute);
     if (rows != itemArray_) clear();
     itemArray_ = std::move(rows);
 }
 
 const base::json::Json* FilterChoices::brands() const {
     if (itemArray_.empty()) return nullptr;
-    const auto& first = itemArray_[0];
-    if (!first.contains("brandlist") || !first["brandlist"].is_array()) return nullptr;
-    return &first["brandlist"];
+    const auto& brandList = base::json::valueOf(itemArray_[0], "brandlist");
+    return brandList.is_array() ? &brandList : nullptr;
 }
 
 std::string FilterChoices::rowTitle(int row) const {
@@ -46,8 +38,7 @@ base::json::Json FilterChoices::valuesOf(int row) const {
     }
     if (row < 0 || row >= rowCount()) return base::json::Json::array();
     const auto& attribute = itemArray_[size_t(row)];
-    if (attribute.contains("list") && attribute["list"].is_array()) return attribute["list"];
-    return base::json::Json::array();
+    return base::json::arrayValue(attribute, "list");
 }
 
 std::optional<int> FilterChoices::chosenValue(int row) const {
@@ -89,15 +80,15 @@ base::json::Json FilterChoices::params(const std::string& categoryId) const {
         const auto values = valuesOf(row);
         if (index < 0 || size_t(index) >= values.size()) continue;
         const auto& attribute = itemArray_[size_t(row)];
-        const std::string property = attribute.contains("propertyIndex")
-                                         ? filterChoicesText(attribute["propertyIndex"])
-                                         : std::string();
+        const std::string property = filterChoicesText(base::json::valueOf(attribute, "propertyIndex"));
         params["goods.goodsAttributeValue" + property] = filterChoicesText(values[size_t(index)]);
     }
     const auto brandList = valuesOf(0);
     if (brandIdxNum_ && *brandIdxNum_ >= 0 && size_t(*brandIdxNum_) < brandList.size()) {
         const auto& brand = brandList[size_t(*brandIdxNum_)];
-        if (brand.contains("brand_id")) params["goods.brand.id"] = filterChoicesText(brand["brand_id"]);
+        if (base::json::valueOf(brand, "brand_id").is_string() ||
+            base::json::valueOf(brand, "brand_id").is_number())
+            params["goods.brand.id"] = filterChoicesText(base::json::valueOf(brand, "brand_id"));
     }
     return params;
 }

@@ -102,7 +102,7 @@ std::shared_ptr<kit::TableViewCell> TamvoCategoryVC_iPad::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<TamvoProductCell_iPad>(
         tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPad::kReuseIdentifier));
-    cell->showCategory(categories_.at(size_t(indexPath.row)), indexPath.row);
+    cell->showCategory(base::json::element(categories_, size_t(indexPath.row)), indexPath.row);
     return cell;
 }
 

@@ -25,9 +25,7 @@ gfx::Color paraDetailSeparatorGrey() {
 }
 
 std::string paraDetailValueText(const base::json::Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number()) return value.dump();
-    return {};
+    return value.is_string() || value.is_number() ? base::json::toString(value) : std::string();
 }
 
 }  // namespace
@@ -56,7 +54,8 @@ std::shared_ptr<kit::TableViewCell> nTBDelegate::cellForRowAtIndexPath(kit::Tabl
                                                                        const kit::IndexPath& indexPath) {
     const auto choices = selectIndexDict.lock();
     const auto chosen = choices ? choices->chosenValue(aIndex) : std::nullopt;
-    return paraDetailValueCell(tableView, paraDetailValueText(itemArray.at(size_t(indexPath.section))),
+    return paraDetailValueCell(tableView,
+                               paraDetailValueText(base::json::element(itemArray, size_t(indexPath.section))),
                                chosen && *chosen == indexPath.section);
 }
 
@@ -81,9 +80,10 @@ std::shared_ptr<kit::TableViewCell> bTBDelegate::cellForRowAtIndexPath(kit::Tabl
                                                                        const kit::IndexPath& indexPath) {
     const auto master = masterVC.lock();
     const auto chosen = master ? master->brandIdxNum() : std::nullopt;
-    return paraDetailValueCell(tableView,
-                               base::json::stringValue(itemArray.at(size_t(indexPath.section)), "brand_name"),
-                               chosen && *chosen == indexPath.section);
+    return paraDetailValueCell(
+        tableView,
+        base::json::stringValue(base::json::element(itemArray, size_t(indexPath.section)), "brand_name"),
+        chosen && *chosen == indexPath.section);
 }
 
 void bTBDelegate::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {

@@ -160,7 +160,7 @@ void TamvoProductParaFliter::finishParaFlite(kit::Control& sender) {
     centre.post(kSearchParamNotification, {}, chosen);
     const auto filter = choices_->params(category_id_);
     base::UserInfo params;
-    for (const auto& entry : filter.items()) params[entry.key()] = entry.value().get<std::string>();
+    for (const auto& entry : filter.items()) params[entry.key()] = base::json::toString(entry.value());
     centre.post(kFilterNotification, std::any(static_cast<const TamvoProductParaFliter*>(this)), params);
 }
 

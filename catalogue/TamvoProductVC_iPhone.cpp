@@ -106,7 +106,7 @@ std::shared_ptr<kit::TableViewCell> TamvoProductVC_iPhone::cellForRowAtIndexPath
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<TamvoProductCell_iPhone>(
         tableView.dequeueReusableCellWithIdentifier(TamvoProductCell_iPhone::kReuseIdentifier));
-    cell->showCategory(categories_.at(size_t(indexPath.row)), indexPath.row);
+    cell->showCategory(base::json::element(categories_, size_t(indexPath.row)), indexPath.row);
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Json.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -23,8 +24,7 @@ void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::Aler
             return;
         }
         case TamvoShopCartManager::PayAnswer::payInClient: {
-            const auto params =
-                reply.contains("paymentParams") ? reply["paymentParams"] : nlohmann::json::object();
+            const auto& params = base::json::objectValue(reply, "paymentParams");
             // A refused hand-off says so itself; the screen's busy state has already ended.
             TamvoShopCartManager::shopCartManager()->payFromAlipayByDict(
                 params, std::weak_ptr<kit::AlertViewDelegate>(screen));

@@ -18,16 +18,14 @@ std::string settlementAnyText(const std::any& value) {
     if (const auto* number = std::any_cast<long long>(&value)) return std::to_string(*number);
     if (const auto* real = std::any_cast<double>(&value)) return net::Params::formatReal(*real);
     if (const auto* json = std::any_cast<nlohmann::json>(&value)) {
-        if (json->is_string()) return json->get<std::string>();
-        if (json->is_number_integer()) return std::to_string(json->get<long long>());
-        if (json->is_number()) return net::Params::formatReal(json->get<double>());
+        if (json->is_number_float()) return net::Params::formatReal(base::json::toDouble(*json));
+        if (json->is_string() || json->is_number()) return base::json::toString(*json);
     }
     return {};
 }
 
 std::string settlementMethodId(const nlohmann::json& method) {
-    if (!method.is_object() || !method.contains("id")) return {};
-    return settlementAnyText(std::any(method["id"]));
+    return settlementAnyText(std::any(base::json::valueOf(method, "id")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "checkout/TamvoChoseNumView_iPhone.h"
 
+#include "base/Json.h"
 #include "checkout/CheckoutParts.h"
 
 #include "gfx/Font.h"
@@ -95,11 +96,10 @@ void TamvoChoseNumView_iPhone::refreshPhoneList() {
     auto self = std::static_pointer_cast<TamvoChoseNumView_iPhone>(shared_from_this());
     for (std::size_t i = 0; i < phoneNunArr_.size(); ++i) {
         const auto& entry = phoneNunArr_[i];
-        const auto& phone = entry.is_object() && entry.contains("phone") ? entry["phone"] : nlohmann::json();
         auto button =
             std::make_shared<NumChooseBtn>(gfx::Rect{0, 0, NumChooseBtn::kWidth, NumChooseBtn::kHeight});
         button->setBackgroundColor(gfx::Color::white());
-        button->setTitle(phone.is_string() ? phone.get<std::string>() : phone.is_null() ? "" : phone.dump());
+        button->setTitle(base::json::stringValue(entry, "phone"));
         button->addTarget(self, &TamvoChoseNumView_iPhone::numchosebtnTapped, kit::ControlEventTouchUpInside);
         button->setTag(kFirstNumberTag + int(i));
         const double column = double(i % 2);

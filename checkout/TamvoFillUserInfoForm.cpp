@@ -1,5 +1,6 @@
 #include "checkout/TamvoFillUserInfoForm.h"
 
+#include "base/Json.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoPackageForm.h"
 
@@ -12,9 +13,7 @@ std::string TamvoFillUserInfoForm::poolId() const {
 }
 
 std::string TamvoFillUserInfoForm::entryPhone(const nlohmann::json& entry) {
-    if (!entry.is_object() || !entry.contains("phone")) return {};
-    const auto& phone = entry["phone"];
-    return phone.is_string() ? phone.get<std::string>() : phone.dump();
+    return base::json::stringValue(entry, "phone");
 }
 
 std::optional<std::string> TamvoFillUserInfoForm::firstFailure(const Texts& texts, const Refusals& refusals,
@@ -47,9 +46,7 @@ base::UserInfo TamvoFillUserInfoForm::userform(const Texts& texts) const {
     form["comboInfo.cardType"] = 0;
     form["comboInfo.cardPhone"] = texts.idNumber;
     form["comboInfo.phone"] = texts.contactPhone;
-    form["comboInfo.phoneNo"] = choseNumItem_ && choseNumItem_->is_object()
-                                    ? choseNumItem_->value("id", nlohmann::json())
-                                    : nlohmann::json();
+    form["comboInfo.phoneNo"] = choseNumItem_ ? base::json::valueOf(*choseNumItem_, "id") : nlohmann::json();
     form["comboInfo.birthday"] = texts.birthday;
     if (!texts.cardAddress.empty()) form["comboInfo.cardAddress"] = texts.cardAddress;
     if (!texts.validityDate.empty()) form["comboInfo.cardDate"] = texts.validityDate;

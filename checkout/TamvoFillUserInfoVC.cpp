@@ -1,5 +1,6 @@
 #include "checkout/TamvoFillUserInfoVC.h"
 
+#include "base/Json.h"
 #include "base/Text.h"
 #include "checkout/TamvoChoseNumView_iPhone.h"
 #include "gfx/Font.h"
@@ -252,8 +253,7 @@ void TamvoFillUserInfoVC::getPackPhoneNum() {
 
 void TamvoFillUserInfoVC::phoneNumbersArrived(const nlohmann::json& reply) {
     if (!choseNumView_) return;
-    choseNumView_->setPhoneNunArr(reply.is_object() ? reply.value("phoneNos", nlohmann::json::array())
-                                                    : nlohmann::json::array());
+    choseNumView_->setPhoneNunArr(base::json::arrayValue(reply, "phoneNos"));
 }
 
 void TamvoFillUserInfoVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {

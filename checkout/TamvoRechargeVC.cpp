@@ -1,5 +1,6 @@
 #include "checkout/TamvoRechargeVC.h"
 
+#include "base/Json.h"
 #include "checkout/CheckoutParts.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -205,7 +206,7 @@ void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
         return;
     }
     std::vector<std::string> names;
-    for (const auto& method : *paymentArray_) names.push_back(method.value("name", std::string()));
+    for (const auto& method : *paymentArray_) names.push_back(base::json::stringValue(method, "name"));
     auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
     auto sheet = std::make_shared<kit::ActionSheet>(std::string("选择付款方式"),
                                                     std::weak_ptr<kit::ActionSheetDelegate>(self),
@@ -218,9 +219,7 @@ void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int bu
     if (busy_ || !paymentArray_ || buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
     if (std::size_t(buttonIndex) >= paymentArray_->size()) return;
     const auto& method = (*paymentArray_)[std::size_t(buttonIndex)];
-    std::string methodId;
-    if (method.contains("id"))
-        methodId = method["id"].is_string() ? method["id"].get<std::string>() : method["id"].dump();
+    const std::string methodId = base::json::stringValue(method, "id");
     net::Params params;
     params.add("phone", numberTF_->text())
         .add("price", priceArray()[priceIndex_])

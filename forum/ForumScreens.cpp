@@ -1,5 +1,7 @@
 #include "forum/ForumScreens.h"
 
+#include "base/Json.h"
+
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
@@ -23,8 +25,8 @@ TamvoForumHome* forumTourHome(kit::ViewController& screen) {
 // The first board whose types have sub-types (a chooser of two lists), else the first.
 std::size_t forumTourBoard(const nlohmann::json& boards) {
     for (std::size_t i = 0; boards.is_array() && i < boards.size(); ++i) {
-        for (const auto& type : boards[i].value("oneType", nlohmann::json::array()))
-            if (type.is_object() && !type.value("twoType", nlohmann::json::array()).empty()) return i;
+        for (const auto& type : base::json::arrayValue(boards[i], "oneType"))
+            if (!base::json::arrayValue(type, "twoType").empty()) return i;
     }
     return 0;
 }

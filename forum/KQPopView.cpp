@@ -1,5 +1,7 @@
 #include "forum/KQPopView.h"
 
+#include "base/Json.h"
+
 #include "gfx/Color.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -9,14 +11,12 @@
 namespace {
 
 bool hasSubTypes(const nlohmann::json& type) {
-    return type.is_object() && type.contains("twoType") && type["twoType"].is_array() &&
-           !type["twoType"].empty();
+    return !base::json::arrayValue(type, "twoType").empty();
 }
 
 int typeIdOf(const nlohmann::json& type) {
-    const auto& id = type.contains("typeId") ? type["typeId"] : nlohmann::json();
-    if (id.is_number()) return id.get<int>();
-    if (id.is_string()) return std::atoi(id.get<std::string>().c_str());
+    const auto& id = base::json::valueOf(type, "typeId");
+    if (id.is_number() || id.is_string()) return base::json::toInt(id);
     return -1;
 }
 
@@ -47,7 +47,7 @@ class KQPopView::Lists : public kit::TableViewDataSource, public kit::TableViewD
         const auto& list = entries(table);
         if (static_cast<size_t>(indexPath.row) < list.size())
             cell->textLabel().setText(
-                list[static_cast<size_t>(indexPath.row)].value("typeNmae", std::string()));
+                base::json::stringValue(list[static_cast<size_t>(indexPath.row)], "typeNmae"));
         return cell;
     }
 
@@ -57,7 +57,7 @@ class KQPopView::Lists : public kit::TableViewDataSource, public kit::TableViewD
         const auto& entry = list[static_cast<size_t>(indexPath.row)];
         const bool first = &table == owner_.firstTableView_.get();
         if (first && hasSubTypes(entry)) {
-            second = entry["twoType"];
+            second = base::json::arrayValue(entry, "twoType");
             if (owner_.secondTableView_) owner_.secondTableView_->reloadData();
             return;
         }
@@ -123,7 +123,7 @@ void KQPopView::refreshViewData(const nlohmann::json& types, bool isOnly) {
         return;
     }
     lists_->first = list;
-    if (!list.empty() && hasSubTypes(list[0])) lists_->second = list[0]["twoType"];
+    if (!list.empty() && hasSubTypes(list[0])) lists_->second = base::json::arrayValue(list[0], "twoType");
     firstTableView_ = makeTable({5, 5, 155, 280});
     secondTableView_ = makeTable({161, 5, 155, 280});
     if (!list.empty())

@@ -3,6 +3,7 @@
 #include <any>
 #include <optional>
 
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "forum/TamvoForum_iPhone.h"
@@ -37,15 +38,12 @@ std::optional<long long> forumHomeUserInfoNumber(const base::UserInfo& info, con
     if (auto* l = std::any_cast<long>(&value)) return *l;
     if (auto* ll = std::any_cast<long long>(&value)) return *ll;
     if (auto* d = std::any_cast<double>(&value)) return static_cast<long long>(*d);
-    if (auto* j = std::any_cast<nlohmann::json>(&value); j && j->is_number()) return j->get<long long>();
+    if (auto* j = std::any_cast<nlohmann::json>(&value); j && j->is_number()) return base::json::toInt64(*j);
     return std::nullopt;
 }
 
 int forumHomeBoardId(const nlohmann::json& board) {
-    const auto& id = board.contains("forumId") ? board["forumId"] : nlohmann::json();
-    if (id.is_number()) return id.get<int>();
-    if (id.is_string()) return std::atoi(id.get<std::string>().c_str());
-    return 0;
+    return base::json::intValue(board, "forumId");
 }
 
 }  // namespace
@@ -147,7 +145,7 @@ void TamvoForumHome::showTabBar() {
 void TamvoForumHome::showBoardBar() {
     if (segmentedControl_) segmentedControl_->removeFromSuperview();
     std::vector<std::string> titles;
-    for (const auto& board : menuArray_) titles.push_back(board.value("forumName", std::string()));
+    for (const auto& board : menuArray_) titles.push_back(base::json::stringValue(board, "forumName"));
     auto bar = std::make_shared<TamvoCustomSegmentView>();
     bar->setIsMore(true);
     bar->initBackImage(kHighlightPicture, {0, 0, 64, 22});
@@ -267,7 +265,7 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
                                                      view()->bounds().size.height - table.origin.y});
     popView_->setDelegate(std::weak_ptr<PopViewDelegate>(homeSelf()));
     const auto& types =
-        menuArray_[board].contains("oneType") ? menuArray_[board]["oneType"] : nlohmann::json();
+        base::json::valueOf(base::json::element(menuArray_, static_cast<size_t>(board)), "oneType");
     popView_->refreshViewData(types, KQPopView::isOnlyList(types));
     const double buttonCentre = segmentedControl_->frame().origin.x + button.center().x;
     popView_->iconImageView().setCenter({buttonCentre, 3});

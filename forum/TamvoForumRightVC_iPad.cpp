@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "forum/TamvoPadLists.h"
 #include "gfx/Color.h"
@@ -22,16 +23,14 @@ long long padPaneRowNumber(const base::UserInfo& row, const char* key) {
     if (found == row.end()) return 0;
     const auto* value = std::any_cast<nlohmann::json>(&found->second);
     if (!value) return 0;
-    if (value->is_number()) return value->get<long long>();
-    if (value->is_string()) return std::atoll(value->get<std::string>().c_str());
-    return 0;
+    return base::json::toInt64(*value);
 }
 
 std::string padPaneRowText(const base::UserInfo& row, const char* key) {
     auto found = row.find(key);
     if (found == row.end()) return {};
     const auto* value = std::any_cast<nlohmann::json>(&found->second);
-    return value && value->is_string() ? value->get<std::string>() : std::string();
+    return value && value->is_string() ? base::json::toString(*value) : std::string();
 }
 
 // The section a thread of board `forumId` opened from the user centre names,

@@ -1,5 +1,7 @@
 #include "forum/TamvoFoucs_iPhone.h"
 
+#include "base/Json.h"
+
 #include "forum/ForumRowViews.h"
 #include "forum/TamvoFoucsCell_iPhone.h"
 #include "gfx/Color.h"
@@ -39,7 +41,8 @@ std::shared_ptr<kit::View> TamvoFocusBanner::pageAtIndex(int index) {
     auto page = forum_rows::picture({0, 0, size.width, size.height - 4}, forum_rows::kPerchPlaceholder);
     const auto& entries = list_.picArray();
     if (index >= 0 && static_cast<size_t>(index) < entries.size())
-        forum_rows::loadPicture(*page, entries[static_cast<size_t>(index)].value("imgurl", std::string()));
+        forum_rows::loadPicture(*page,
+                                base::json::stringValue(entries[static_cast<size_t>(index)], "imgurl"));
     return page;
 }
 
@@ -48,10 +51,8 @@ void TamvoFocusBanner::didClickPage(TamvoCycleScrollView&, int index) {
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
     const auto& entry = entries[static_cast<size_t>(index)];
     auto item = std::make_shared<TamvoForumItem>();
-    const auto& id = entry.contains("sectionid") ? entry["sectionid"] : nlohmann::json();
-    item->setPostId(id.is_number() ? id.get<std::int64_t>()
-                                   : (id.is_string() ? std::atoll(id.get<std::string>().c_str()) : 0));
-    item->setPostTitle(entry.value("title", std::string()));
+    item->setPostId(base::json::int64Value(entry, "sectionid"));
+    item->setPostTitle(base::json::stringValue(entry, "title"));
     item->setForumId(kBannerForumId);
     if (auto delegate = list_.forumDelegate()) delegate->postSign(item);
 }

@@ -7,11 +7,8 @@ namespace {
 using base::json::Json;
 
 std::string variantText(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_number()) return value.dump();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    return {};
+    if (value.is_boolean()) return base::json::toBool(value) ? "true" : "false";
+    return value.is_string() || value.is_number() ? base::json::toString(value) : std::string();
 }
 
 }  // namespace
@@ -68,7 +65,7 @@ std::string GoodsVariantModel::saleType() const {
 }
 
 std::optional<std::string> GoodsVariantModel::poolId() const {
-    if (!reply_.contains("poolId") || reply_["poolId"].is_null()) return std::nullopt;
+    if (!base::json::has(reply_, "poolId")) return std::nullopt;
     return goodsJsonText(reply_, "poolId");
 }
 

@@ -102,8 +102,8 @@ void KQGDSTBDelegate::queryFavourite(bool wholeTable) {
             if (!self || !reply.is_object()) return;
             auto mark = reply.find("isFavourite");
             self->hasAddToFavorItem_ =
-                mark != reply.end() &&
-                (mark->is_boolean() ? mark->get<bool>() : goodsJsonText(reply, "isFavourite") == "true");
+                mark != reply.end() && (mark->is_boolean() ? base::json::toBool(*mark)
+                                                           : goodsJsonText(reply, "isFavourite") == "true");
             auto table = self->goodsTableView_.lock();
             if (!table) return;
             if (wholeTable)
@@ -224,7 +224,7 @@ std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForTitleAndPrice() {
 
 std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForGoodsComments() {
     auto cell = std::make_shared<KQGdsCmtCell>(metrics().width);
-    cell->starView->setRateNum(std::clamp(productInfoDict_.value("level", 0), 0, 5));
+    cell->starView->setRateNum(std::clamp(base::json::intValue(productInfoDict_, "level"), 0, 5));
     cell->memberCntLabel->setText("(" + goodsJsonText(productInfoDict_, "commentcount") + "人)");
     if (goodsJsonText(productInfoDict_, "commentcount").empty()) cell->memberCntLabel->setText("(0人)");
     cellHeightDict_[1] = 40;

@@ -49,8 +49,8 @@ TamvoGoodsVC::~TamvoGoodsVC() {
 void TamvoGoodsVC::setProductInfoDict(const Json& summary) {
     productInfoDict_ = summary.is_object() ? summary : Json::object();
     // The goods-by-id reply carries the goods under "goods"; a list entry is the goods itself.
-    if (productInfoDict_.contains("goods") && productInfoDict_["goods"].is_object())
-        productInfoDict_ = productInfoDict_["goods"];
+    if (const auto& inner = base::json::valueOf(productInfoDict_, "goods"); inner.is_object())
+        productInfoDict_ = Json(inner);
     if (goodsTableViewDelegate_) goodsTableViewDelegate_->setProductInfoDict(productInfoDict_);
 }
 
@@ -169,17 +169,15 @@ void TamvoGoodsVC::detailLoaded(const Json& reply) {
     bool completed = false;
     for (const char* key : {"name", "imgurl", "commentcount", "level", "shaidan"}) {
         if (productInfoDict_.contains(key) || !reply.contains(key)) continue;
-        productInfoDict_[key] = reply[key];
+        productInfoDict_[key] = base::json::valueOf(reply, key);
         completed = true;
     }
     if (completed) goodsTableViewDelegate_->completeSummary(productInfoDict_);
     goodsTableViewDelegate_->setGoodsDict(reply);
     goodsTableView_->reloadData();
     std::vector<std::string> pictures;
-    if (auto images = reply.find("goodsImages"); images != reply.end() && images->is_array()) {
-        for (const auto& path : *images)
-            if (path.is_string()) pictures.push_back(path.get<std::string>());
-    }
+    for (const auto& path : base::json::arrayValue(reply, "goodsImages"))
+        if (path.is_string()) pictures.push_back(base::json::toString(path));
     if (!pictures.empty()) {
         goodsPicsView_->setImageURLArray(std::move(pictures));
         goodsPicsView_->refreshView(goodsPictureSize());
@@ -250,8 +248,8 @@ void TamvoGoodsVC::goodsTableView(kit::TableView&, const kit::IndexPath& path) {
                                                  [&](TamvoGoodsInfoVC& pages) {
                                                      pages.setProduct_id(goodsId);
                                                      if (goodsDetailInfo_.is_object())
-                                                         pages.setAllParams(goodsDetailInfo_.value(
-                                                             "allParams", Json::array()));
+                                                         pages.setAllParams(base::json::arrayValue(
+                                                             goodsDetailInfo_, "allParams"));
                                                  }),
                 true);
             break;

@@ -1,5 +1,7 @@
 #include "ui/TamvoRegionPickerModel.h"
 
+#include "base/Json.h"
+
 namespace {
 
 nlohmann::json regionChildren(const nlohmann::json& list, int row) {
@@ -9,11 +11,8 @@ nlohmann::json regionChildren(const nlohmann::json& list, int row) {
 }
 
 std::string regionText(const nlohmann::json& item, const char* key) {
-    const auto found = item.find(key);
-    if (found == item.end()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<long long>());
-    return {};
+    const auto& value = base::json::valueOf(item, key);
+    return value.is_string() || value.is_number_integer() ? base::json::toString(value) : std::string();
 }
 
 }  // namespace

@@ -165,6 +165,15 @@ bool has(const Json& object, std::string_view key) {
     return value && !value->is_null();
 }
 
+const Json& valueOf(const Json& object, std::string_view key) {
+    return valueFor(object, key);
+}
+
+const Json& element(const Json& array, std::size_t index) {
+    if (!array.is_array() || index >= array.size()) return nullJson();
+    return array[index];
+}
+
 int toInt(const Json& value) {
     std::int64_t wide = toInt64(value);
     if (wide > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

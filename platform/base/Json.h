@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::string stringValue(const Json& object, std::string_view key);
 const Json& objectValue(const Json& object, std::string_view key);
 const Json& arrayValue(const Json& object, std::string_view key);
 bool has(const Json& object, std::string_view key);
+// The value under `key` as it stands; null when missing or `object` is not an object.
+const Json& valueOf(const Json& object, std::string_view key);
+// The element at `index`; null when out of range or `array` is not an array.
+const Json& element(const Json& array, std::size_t index);
 
 // Readers of one value.
 int toInt(const Json& value);

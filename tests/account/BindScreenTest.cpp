@@ -96,6 +96,18 @@ TEST_P(BindScreenTest, APasswordWithOtherCharactersIsRefusedOnThePhoneAndSentOnT
     EXPECT_EQ(login_->topViewController(), bind);
 }
 
+TEST_P(BindScreenTest, ABindWithoutAnAnswerStopsTheSpinnerAndStays) {
+    server().dropConnection("GET", shopPath("login.action"));
+    auto bind = openBind();
+    bindWith(*bind, "13800138000", "demo123");
+    EXPECT_EQ(shopRequests("GET", "login.action").size(), 1u);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoLoginManager::kNetworkFailedMessage);
+    EXPECT_EQ(login_->topViewController(), bind);
+    EXPECT_EQ(postCount("userLogin"), 0);
+}
+
 TEST_P(BindScreenTest, PhoneChoiceScreenOffersBindingAndRegistering) {
     if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "the tablet offers the choice in a sheet";
     auto choice = std::make_shared<TamvoThirdViewController>();

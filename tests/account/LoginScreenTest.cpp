@@ -178,6 +178,31 @@ TEST_P(LoginScreenTest, RefusedOrLostLoginKeepsTheFormAndRemembersNothing) {
     }
 }
 
+TEST_P(LoginScreenTest, ARefusedOrUnansweredOutsideLoginStopsTheSpinnerAndKeepsTheForm) {
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
+        if (road == 0)
+            replyShopStatus("GET", "login!thirdLogin.action", 1023);
+        else
+            server().dropConnection("GET", shopPath("login!thirdLogin.action"));
+        present();
+        ASSERT_TRUE(host().tap(screen_->thirdLable()));
+        host().advance(1);
+        auto* platform = host().findByText("新浪微博");
+        ASSERT_TRUE(platform);
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*platform)));
+        ASSERT_TRUE(runUntil(
+            [&] { return shopRequests("GET", "login!thirdLogin.action").size() == size_t(road + 1); }));
+        awaitLoginEnd();
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        while (visibleAlert()) pressAlertButton(0);
+        EXPECT_TRUE(isPresented());
+        EXPECT_EQ(postCount("userLogin"), 0);
+        screen_->cancel();
+        host().advance(1);
+    }
+}
+
 TEST_P(LoginScreenTest, ShowingThePasswordKeepsItsTextAndItsLimit) {
     present();
     type(screen_->passwordField(), "abcdefghijklmno");

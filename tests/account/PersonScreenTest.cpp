@@ -115,9 +115,12 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
 }
 
 TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfile) {
-    for (int status : {1024, 999}) {
-        SCOPED_TRACE(status);
-        replyForumStatus("POST", "getMemberInfo.action", status);
+    for (int status : {1024, 999, 0}) {
+        SCOPED_TRACE(status ? std::to_string(status) : "no answer");
+        if (status)
+            replyForumStatus("POST", "getMemberInfo.action", status);
+        else
+            server().dropConnection("POST", forumPath("getMemberInfo.action"));
         open();
         EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
@@ -165,8 +168,9 @@ TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
     const char* source = std::getenv("TAMVO_SOURCE_DIR");
     const std::string pictures =
         (std::filesystem::path(source ? source : ".") / "resources" / "sample").string();
-    const char* argv[] = {"tamvo", "--PicturesFolder", pictures.c_str()};
-    base::Settings::shared().setFlags(base::Settings::parseFlags(3, argv));
+    // The library the photo picker shows, beside the fake server.
+    base::Settings::shared().setFlags(
+        {{base::setting::kShopHost, server().url()}, {"PicturesFolder", pictures}});
     replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
     open();
     ASSERT_TRUE(host().tap(screen_->headButton()));
@@ -191,6 +195,27 @@ TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
     EXPECT_EQ(screen_->headPicImage().cornerRadius(), 6);
     EXPECT_FALSE(cropperBar());
     EXPECT_EQ(postCount("changePic"), 0);  // only once the server stored it
+
+    // A refused save keeps the more page's avatar; a stored one reaches it on the tablet.
+    // The picture goes up on a transfer of its own: wait for its answer.
+    const auto saveAnswered = [&](std::size_t saves) {
+        return runUntil([&] {
+            host().advance(0.1);
+            return forumRequests("POST", "updateMember.action").size() == saves &&
+                   hud().kind != ProgressHUD::Kind::spinner;
+        });
+    };
+    replyForumStatus("POST", "updateMember.action", 1023);
+    tapSave();
+    ASSERT_TRUE(saveAnswered(1));
+    host().advance(1);
+    while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(postCount("changePic"), 0);
+    replyForum("POST", "updateMember.action", R"({"ResultStatus":200})");
+    tapSave();
+    ASSERT_TRUE(saveAnswered(2));
+    host().advance(1);
+    EXPECT_EQ(postCount("changePic"), idiom() == kit::Idiom::Tablet ? 1 : 0);
 }
 
 class PersonPaneDelegateProbe : public PersonDelegate {

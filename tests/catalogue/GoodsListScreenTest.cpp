@@ -17,13 +17,17 @@
 #include "catalogue/KQPRDTBDelegate_iPhone.h"
 #include "catalogue/KQSegment.h"
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
+#include "gfx/Bitmap.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
+#include "services/TamvoNetManager.h"
 #include "services/TamvoProductManager.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoCommentStarView.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -168,6 +172,61 @@ TEST_P(GoodsListPhoneTest, ACategorySortsByPricePagesToItsEndAndOpensAGoods) {
     host().advance(1);
     EXPECT_EQ(listRequests(), 5u);
     EXPECT_EQ(rows(), 25);
+}
+
+// Goods 0 to 4 come with a picture and five stars, 5 to 9 with neither: a
+// row reused further down shows nothing of the goods it showed before.
+TEST_P(GoodsListPhoneTest, ARecycledRowKeepsNoPictureOrStarsOfItsPreviousGoods) {
+    gfx::Bitmap bitmap({60, 60}, 1);
+    bitmap.context().fillRect({0, 0, 60, 60}, gfx::Color::orange());
+    const auto imagePrefix = TamvoNetManager::shopImageBaseUrl().substr(server().url().size());
+    nlohmann::json goods = nlohmann::json::array();
+    for (int id = 0; id < 10; ++id) {
+        nlohmann::json entry{{"goodsId", std::to_string(id)},
+                             {"name", "商品" + std::to_string(id)},
+                             {"price", "100.00"},
+                             {"commentcount", id},
+                             {"level", id < 5 ? 5 : 0}};
+        if (id < 5) {
+            entry["imgurl"] = "/goods" + std::to_string(id) + ".png";
+            server().reply("GET", imagePrefix + "/goods" + std::to_string(id) + ".png",
+                           testing_support::FakeReply{200, bitmap.pngData(), "image/png", {}});
+        }
+        goods.push_back(entry);
+    }
+    replyShop("GET", kGoodsListAction, nlohmann::json{{"ResultStatus", 200}, {"goodsList", goods}}.dump());
+    showCategory();
+    ASSERT_TRUE(waitForRows(10));
+    auto cellOf = [&](const std::string& name) {
+        return host().find<TamvoProductFliterCell_iPhone>(
+            [&](TamvoProductFliterCell_iPhone& c) { return c.goodsViews().brandLabel->text() == name; });
+    };
+    ASSERT_TRUE(host().runUntil([&] {
+        host().advance(0.1);
+        auto* first = cellOf("商品0");
+        const auto& picture = first ? first->goodsViews().productImageView : nullptr;
+        return picture && picture->image() && picture->image() != picture->placeholder();
+    }));
+    EXPECT_EQ(cellOf("商品0")->goodsViews().commentStartView->rateNum(), 5);
+
+    screen_->productTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(9, 0),
+                                                        kit::TableViewScrollPosition::Bottom, false);
+    host().settle();
+    host().advance(1);
+    auto shown = host().findAll<TamvoProductFliterCell_iPhone>(
+        [](TamvoProductFliterCell_iPhone& c) { return host::HeadlessHost::isVisible(c); });
+    int checked = 0;
+    for (auto* cell : shown) {
+        const auto name = cell->goodsViews().brandLabel->text();
+        if (name < "商品5") continue;
+        SCOPED_TRACE(name);
+        const auto& picture = *cell->goodsViews().productImageView;
+        EXPECT_EQ(picture.imageURL(), "");
+        EXPECT_EQ(picture.image(), picture.placeholder());
+        EXPECT_EQ(cell->goodsViews().commentStartView->rateNum(), 0);
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST_P(GoodsListPhoneTest, FailuresKeepTheGoodsAndTheRightPictureShows) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoProductFliterCell_iPad.h"
@@ -226,6 +228,72 @@ TEST_P(ProductsTabletTest, AnEmptyListAfterAFailedFirstRequestIsAskedAgainOnTheN
     categories->viewWillAppear(false);
     ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
     EXPECT_EQ(categories->categories().size(), 3u);
+}
+
+// As on the phone: a refused page keeps the goods, an unreadable or lost one
+// shows the no-network picture, a late page of an earlier category is dropped,
+// and the busy HUD ends every time.
+TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    ASSERT_TRUE(screen_);
+    show(screen_, false);
+    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; }));
+    const auto serveGoods = [&] {
+        server().handle("GET", shopPath(kTabletGoodsListAction),
+                        [](const testing_support::RecordedRequest& r) {
+                            return tabletGoods("c" + r.queryValue("goodsCategory.id"));
+                        });
+    };
+    const auto goodsRequests = [&] { return shopRequests("GET", kTabletGoodsListAction).size(); };
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        bool noNetworkPicture;
+    };
+    const Case cases[] = {
+        {"status 999", [&] { replyShopStatus("GET", kTabletGoodsListAction, 999); }, false},
+        {"unreadable",
+         [&] {
+             server().reply("GET", shopPath(kTabletGoodsListAction),
+                            testing_support::FakeReply::text("<html>"));
+         },
+         true},
+        {"transport", [&] { server().dropConnection("GET", shopPath(kTabletGoodsListAction)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const auto before = goodsRequests();
+        tapCategory(3);
+        ASSERT_TRUE(host().runUntil(
+            [&] { return goodsRequests() == before + 1 && net::HttpClient::requestsUnderWay() == 0; }));
+        host().advance(1.5);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        EXPECT_FALSE(list().productTableView()->reloading());
+        EXPECT_EQ(list().productTableView()->isHidden(), c.noNetworkPicture);
+        if (!c.noNetworkPicture) EXPECT_EQ(firstName(), "c10商品0");
+        while (visibleAlert()) pressAlertButton(0);
+        serveGoods();
+        tapCategory(0);
+        ASSERT_TRUE(host().runUntil(
+            [&] { return firstName() == "c10商品0" && !list().productTableView()->isHidden(); }));
+        host().advance(1.5);
+    }
+
+    // Category 3's page comes back after category 4's: category 4 stays.
+    server().hold("GET", shopPath(kTabletGoodsListAction), tabletGoods("c13"));
+    const auto before = goodsRequests();
+    tapCategory(3);
+    ASSERT_TRUE(host().runUntil([&] { return goodsRequests() == before + 1; }));
+    serveGoods();
+    tapCategory(4);
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c14商品0"; }));
+    server().release();
+    ASSERT_TRUE(host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    host().advance(1.5);
+    EXPECT_EQ(firstName(), "c14商品0");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_FALSE(list().productTableView()->reloading());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablet, ProductsTabletTest, ::testing::Values(kit::Idiom::Tablet),

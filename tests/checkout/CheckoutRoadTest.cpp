@@ -8,6 +8,7 @@
 
 #include "CheckoutRoadSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "kit/Button.h"
 #include "kit/TableViewCell.h"
 #include "server/core/Database.h"
+#include "services/TamvoAddressItem.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoNavgationView.h"
@@ -73,45 +75,88 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
     EXPECT_TRUE(cartList().lines.empty());
 }
 
-// Paid through the payment client: the order is handed over, the stand-in
-// takes the program to the background, tells the server the trade is paid
-// and answers by URL; the settlement closes on the return.
+// Paid through the payment client with a coupon on an accessory: the order is
+// handed over, the stand-in takes the program to the background, tells the
+// server the trade is paid and answers by URL; the settlement closes on the
+// return. The amount billed is max(0, goods − coupon) + postage, with a coupon
+// smaller and one larger than the goods.
 TEST_P(CheckoutRoadTest, TheCartPaidThroughThePaymentClient) {
     logIn(kDemoUser, kDemoPassword);
-    for (const auto& line : pickCartGoods(1)) addToCart(line);
-    const double before = balanceOf(kDemoUser);
+    auto accessories = pickCartGoods(8, "手机配件");
+    ASSERT_FALSE(accessories.empty());
+    std::sort(accessories.begin(), accessories.end(),
+              [](const auto& a, const auto& b) { return a.goodsPrice() < b.goodsPrice(); });
+    struct Case {
+        const char* name;
+        TamvoShopCartItem line;
+        const char* couponNumber;
+        double couponMoney;
+    };
+    const Case cases[] = {
+        {"coupon smaller than the goods", accessories.back(), "C20001", 20},
+        {"coupon larger than the goods", accessories.front(), "C20002", 50},
+    };
+    ASSERT_GT(cases[0].line.goodsPrice(), cases[0].couponMoney);
+    ASSERT_LT(cases[1].line.goodsPrice(), cases[1].couponMoney);
+    int paid = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addToCart(c.line);
+        const double before = balanceOf(kDemoUser);
 
-    auto screen = settleCart();
-    ASSERT_TRUE(screen);
-    ASSERT_TRUE(screen->model().address());
-    EXPECT_TRUE(screen->model().address()->isdefual());
-    const double billed = screen->model().total();
-    ASSERT_TRUE(confirm());
-    ASSERT_TRUE(tapSheetButton("手机客户端支付"));
-    ASSERT_TRUE(runUntil([&] {
-        host().advance(0.1);
-        return postCount("alipaysuccess") > 0;
-    }));
-    idle();
-    const std::string orderId = screen->model().orderId();
-    ASSERT_FALSE(orderId.empty());
-    EXPECT_EQ(postCount("alipaysuccess"), 1);
-    // Once after the pay answer, once more on the verified result.
-    EXPECT_EQ(postCount("addOrderNum"), 2);
-    ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, "订购成功");
-    EXPECT_FALSE(root()->presentedViewController()) << "the settlement closes on becoming active";
+        // The cart tab already shows after the first road: it reloads as on reappearing.
+        if (auto cart = cartTab()) {
+            cart->loadShoppingCartData();
+            idle();
+        }
+        auto screen = settleCart();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->model().address());
+        EXPECT_TRUE(screen->model().address()->isdefual());
+        auto* couponButton = host().find<TamvoCustomOrderButton>(
+            [](TamvoCustomOrderButton& b) { return host::HeadlessHost::isVisible(b); });
+        ASSERT_NE(couponButton, nullptr);
+        ASSERT_TRUE(host().tap(*couponButton));
+        idle();
+        auto* coupon = host().findByText(std::string("消费卷编号：") + c.couponNumber);
+        ASSERT_NE(coupon, nullptr);
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*coupon)));
+        idle();
+        ASSERT_TRUE(screen->model().coupon());
+        const double postage = screen->model().address()->postPrice();
+        const double expected = std::max(0.0, c.line.goodsPrice() - c.couponMoney) + postage;
+        const double billed = screen->model().total();
+        EXPECT_NEAR(billed, expected, 0.005);
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(tapSheetButton("手机客户端支付"));
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.1);
+            return postCount("alipaysuccess") > paid;
+        }));
+        idle();
+        ++paid;
+        const std::string orderId = screen->model().orderId();
+        ASSERT_FALSE(orderId.empty());
+        EXPECT_EQ(postCount("alipaysuccess"), paid);
+        // Once after the pay answer, once more on the verified result.
+        EXPECT_EQ(postCount("addOrderNum"), 2 * paid);
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, "订购成功");
+        while (visibleAlert()) pressAlertButton(0);
+        EXPECT_FALSE(root()->presentedViewController()) << "the settlement closes on becoming active";
 
-    // The payment service was told the amount billed, and the order is paid by it, not from the balance.
-    const auto trade = sampleServer().database().queryOne(
-        "SELECT amount, method, state FROM trades WHERE order_id = ?", {std::stoll(orderId)});
-    ASSERT_TRUE(trade);
-    EXPECT_EQ(trade->text("method"), "mobile");
-    EXPECT_EQ(trade->text("state"), "paid");
-    EXPECT_NEAR(trade->real("amount"), billed, 0.005);
-    EXPECT_TRUE(isPaid(orderId));
-    EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), before);
-    EXPECT_TRUE(cartList().lines.empty());
+        // The payment service was told the amount billed, and the order is paid by it, not from the balance.
+        const auto trade = sampleServer().database().queryOne(
+            "SELECT amount, method, state FROM trades WHERE order_id = ?", {std::stoll(orderId)});
+        ASSERT_TRUE(trade);
+        EXPECT_EQ(trade->text("method"), "mobile");
+        EXPECT_EQ(trade->text("state"), "paid");
+        EXPECT_NEAR(trade->real("amount"), expected, 0.005);
+        EXPECT_TRUE(isPaid(orderId));
+        EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), before);
+        EXPECT_TRUE(cartList().lines.empty());
+        idle();
+    }
 }
 
 // Logged out, 结算 asks for a login; logging in on the screen the root shows

@@ -253,6 +253,48 @@ TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrder
     EXPECT_EQ(postCount("addOrderNum"), 1);
     host().advance(1);
     EXPECT_EQ(screen->presentingViewController(), nullptr);
+    EXPECT_FALSE(screen->model().isBusy());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+// A refused save ends the spinner: a cart order stays to be confirmed again,
+// a pre-order closes.
+class OrderSettlementRefusedSaveTest : public OrderSettlementScreenTest {
+  protected:
+    void refuseSave(int type) {
+        const bool preOrder = type == TamvoOrderSettlement::kPreOrder;
+        const char* action = preOrder ? "order!savePreOrder.action" : kSettleSaveAction;
+        replyShopStatus("POST", action, 999);
+        auto screen = presentSettlement(type);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(tapSheetButton("余额支付"));
+        ASSERT_TRUE(
+            turnUntil([&] { return shopRequests("POST", action).size() == 1 && !screen->model().isBusy(); }));
+        waitForRequests();
+        host().advance(1);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        EXPECT_TRUE(shopRequests("POST", kSettlePayAction).empty());
+        EXPECT_EQ(screen->presentingViewController() == nullptr, preOrder);
+        if (preOrder) return;
+        // Confirming again saves again.
+        while (visibleAlert()) pressAlertButton(0);
+        host().advance(2);
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(tapSheetButton("余额支付"));
+        ASSERT_TRUE(
+            turnUntil([&] { return shopRequests("POST", action).size() == 2 && !screen->model().isBusy(); }));
+        waitForRequests();
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+    }
+};
+
+TEST_P(OrderSettlementRefusedSaveTest, ARefusedCartSaveEndsTheSpinnerAndConfirmingSavesAgain) {
+    refuseSave(TamvoOrderSettlement::kCartOrder);
+}
+
+TEST_P(OrderSettlementRefusedSaveTest, ARefusedPreOrderSaveEndsTheSpinnerAndCloses) {
+    refuseSave(TamvoOrderSettlement::kPreOrder);
 }
 
 TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBackActiveCloses) {
@@ -306,5 +348,6 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(OrderSettlementScreenTest);
+TAMVO_BOTH_IDIOMS(OrderSettlementRefusedSaveTest);
 
 }  // namespace order_settlement_screen_test

@@ -6,6 +6,7 @@
 
 #include "CheckoutScreenSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -150,6 +151,67 @@ TEST_P(RechargeScreenTest, TheButtonJudgesTheNumberItSendsAndRechargesOnce) {
     EXPECT_EQ(visibleAlert()->message, checkout_parts::kPaidMessage);
     pressAlertButton(0);
     EXPECT_EQ(screen->numberTF().text(), "13000000000");  // the screen stays
+}
+
+// However the pay request ends (a refusal, 705, no answer, a payment-client
+// hand-off that cannot start) the spinner ends, the screen keeps the number
+// and a second recharge is sent.
+TEST_P(RechargeScreenTest, EveryFailedPayEndsTheSpinnerAndAllowsAnotherRecharge) {
+    logIn();
+    auto screen = showRecharge();
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        const char* alert;    // the message shown in an alert, or empty
+        const char* hudText;  // the HUD's text afterwards, or empty
+    };
+    const Case cases[] = {
+        {"balance too low", [&] { replyShopStatus("POST", kRechargePayAction, 705); }, "余额不足", ""},
+        {"no answer", [&] { server().dropConnection("POST", shopPath(kRechargePayAction)); }, "", ""},
+        // No merchant key in the test settings: the hand-off cannot be signed.
+        {"payment client hand-off refused",
+         [&] {
+             replyShop("POST", kRechargePayAction,
+                       R"({"ResultStatus":200,"paymentType":"mobile","paymentStatus":"ready",
+                           "paymentParams":{"out_trade_no":"77","subject":"充值","total_fee":"50.00"}})");
+         },
+         "", "无法发起支付，请稍后再试"},
+    };
+    typeNumber(*screen, "13000000000");
+    endEditing(*screen);
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        ASSERT_TRUE(host().tap(screen->rechargeButton()));
+        ASSERT_TRUE(tapSheetButton("余额支付"));
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.25);
+            return shopRequests("POST", kRechargePayAction).size() == sent + 1 && !screen->isRecharging();
+        }));
+        ++sent;
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (*c.hudText) EXPECT_EQ(hud().text, c.hudText);
+        if (*c.alert) {
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message, c.alert);
+        }
+        while (visibleAlert()) pressAlertButton(0);
+        EXPECT_EQ(screen->numberTF().text(), "13000000000");
+        host().advance(2);
+    }
+    // After all of them the button still recharges.
+    replyShop("POST", kRechargePayAction,
+              R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
+    ASSERT_TRUE(host().tap(screen->rechargeButton()));
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.25);
+        return visibleAlert().has_value();
+    }));
+    EXPECT_EQ(visibleAlert()->message, checkout_parts::kPaidMessage);
+    EXPECT_EQ(shopRequests("POST", kRechargePayAction).size(), sent + 1);
 }
 
 TEST_P(RechargeScreenTest, LoggedOutOnlyAsksForALoginAndAnInvalidNumberIsRefused) {

@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPad.h"
@@ -231,6 +232,63 @@ TEST_P(ForumHomeTabletTest, VoteButtonsOpenTheOverlayAtItsPanel) {
     EXPECT_FALSE(pane->maskWindow());
     EXPECT_TRUE(window().isKeyWindow());
     EXPECT_EQ(pages().size(), sent + 1);
+}
+
+// The pane asks for the menu each time it comes back; a menu with fewer
+// boards rebuilds the bar and closes a chooser of a board that is gone.
+TEST_P(ForumHomeTabletTest, AMenuWithFewerBoardsRebuildsTheBarAndClosesTheChooser) {
+    base::NotificationCenter::defaultCenter().post("switchPlate", 2);
+    waitIdle();
+    ASSERT_TRUE(tapText("游戏"));
+    waitIdle();
+    ASSERT_TRUE(pane->popView());
+    replyForum(
+        "POST", "menu.action",
+        R"({"ResultStatus":200,"forums":[{"forumName":"拍照技巧","forumId":31,"oneType":[{"typeNmae":"人像","typeId":5}]}]})");
+    pane->viewWillAppear(false);
+    ASSERT_TRUE(runUntil([&] { return pane->menuArray().size() == 1; }));
+    waitIdle();
+    ASSERT_TRUE(pane->segmentedControl());
+    EXPECT_EQ(pane->segmentedControl()->buttonArray().size(), 1u);
+    EXPECT_FALSE(host().findByText("游戏"));
+    EXPECT_FALSE(pane->popView());
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    ASSERT_TRUE(pane->popView()) << "the remaining board opens its own chooser";
+    EXPECT_TRUE(host().findByText("人像"));
+}
+
+// A tap on a chooser row past the last type (the list changed under the
+// finger) filters nothing and keeps the chooser.
+TEST_P(ForumHomeTabletTest, AChooserTapPastTheLastTypeFiltersNothing) {
+    base::NotificationCenter::defaultCenter().post("switchPlate", 2);
+    waitIdle();
+    ASSERT_TRUE(tapText("系统"));
+    waitIdle();
+    ASSERT_TRUE(pane->popView());
+    auto* types = pane->popView()->secondTableView();
+    ASSERT_TRUE(types);
+    ASSERT_EQ(types->numberOfRowsInSection(0), 1);
+    const auto sent = pages().size();
+    for (int row : {1, 5}) types->delegate()->didSelectRowAtIndexPath(*types, kit::IndexPath::forRow(row, 0));
+    waitIdle();
+    EXPECT_EQ(pages().size(), sent);
+    EXPECT_TRUE(pane->popView());
+}
+
+// A board bar built from no titles has no button to highlight or select.
+TEST_P(ForumHomeTabletTest, ABoardBarWithoutTitlesHasNothingToHighlight) {
+    auto bar = std::make_shared<TamvoCustomSegmentView>();
+    bar->setIsMore(true);
+    bar->initBackImage(TamvoForumHome::kHighlightPicture, {0, 0, 64, 22});
+    bar->initWithSectionTitles({}, {0, 0, 700, 30});
+    EXPECT_TRUE(bar->buttonArray().empty());
+    ASSERT_TRUE(bar->backImageView());
+    EXPECT_TRUE(bar->backImageView()->isHidden());
+    bar->closeArrow();
+    kit::Button stray;
+    bar->buttonClick(stray);
+    EXPECT_EQ(bar->selectIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablet, ForumHomeTabletTest, ::testing::Values(kit::Idiom::Tablet),

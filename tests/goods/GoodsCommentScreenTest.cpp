@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoCommon.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
+#include "ui/UITableViewPull.h"
 
 namespace goods_comment_screen_test {
 
@@ -181,9 +184,14 @@ TEST_P(GoodsCommentLostPageTest, ALostPageChangesNoRowsAndIsAskedAgain) {
         auto screen = showComments();
         ASSERT_TRUE(screen);
         lost.answer(server(), shopPath(kCommentListAction));
-        screen->tableViewNeedLoadNextPageData();
+        // A pull past the last row, as a person's finger makes it.
+        auto* table = host().find<UITableViewPull>();
+        ASSERT_TRUE(table && table->footerView());
+        table->reloadTableViewDataSource(*table->footerView());
         ASSERT_TRUE(waitForPage(*screen));
         EXPECT_EQ(screen->rows().size(), 10u);
+        host().advance(1);
+        EXPECT_FALSE(table->reloading()) << "the pull view ends its loading";
         screen->tableViewNeedLoadNewData();  // a pull-down refused too keeps page 1
         ASSERT_TRUE(waitForPage(*screen));
         EXPECT_EQ(screen->rows().size(), 10u);
@@ -242,6 +250,34 @@ TEST_P(GoodsCommentScreenTest, AShopReplyMakesTheRowTallerAndSitsUnderThePurchas
     EXPECT_EQ(host().find<TamvoCommentCell>([](TamvoCommentCell& c) { return c.commentView->isHidden(); }) !=
                   nullptr,
               true);
+}
+
+// A long comment and reply wrap in the width the idiom's cell lays them out
+// in: the row's measured heights are the heights that text takes there.
+TEST_P(GoodsCommentScreenTest, LongTextIsMeasuredInTheWidthItIsLaidOutIn) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "屏幕很清楚，电池用两天，拍照也不错。";
+    replyShop(
+        "GET", kCommentListAction,
+        R"({"ResultStatus":200,"allcommentnum":1,"goodcommentnum":1,"comments":[{"level":5,"username":"甲",)"
+        R"("content":")" +
+            text + R"(","buydate":"2026-11-01","reply":[{"replyContent":")" + text + R"("}]}]})");
+    auto screen = showComments();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->rows().size(), 1u);
+    const auto& row = screen->rows()[0];
+    auto* cell = host().find<TamvoCommentCell>();
+    ASSERT_NE(cell, nullptr);
+    const auto laidOut = [](const kit::Label& label) {
+        return std::ceil(
+            TamvoCommon::heightForString(label.text(), label.font(), {label.frame().size.width, 1000}));
+    };
+    EXPECT_GT(row.contentHeight, GoodsCommentRow::kMinContentHeight);
+    EXPECT_DOUBLE_EQ(laidOut(*cell->contentLabel), row.contentHeight);
+    EXPECT_DOUBLE_EQ(cell->contentLabel->frame().size.height, row.contentHeight);
+    EXPECT_DOUBLE_EQ(laidOut(*cell->commentView->contentLable), row.replyHeight);
+    // The row holds the bubble under the purchase date.
+    EXPECT_GE(row.rowHeight(), cell->commentView->frame().maxY());
 }
 
 TAMVO_BOTH_IDIOMS(GoodsCommentScreenTest);

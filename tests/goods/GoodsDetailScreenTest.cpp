@@ -242,6 +242,23 @@ TEST_P(GoodsDetailScreenTest, TheFavouriteMarkFollowsOnlyWhatTheServerTook) {
     EXPECT_EQ(screen->tableDelegate()->likeNum(), 1);
 }
 
+TEST_P(GoodsDetailScreenTest, UnmarkingAMarkCountedAsNoneLeavesTheCountAtZero) {
+    logIn();
+    // The server counts none though the member's own mark stands.
+    replyShop("GET", kDetailAction, detailReply("common", 0));
+    replyShop("GET", "favourite!isFavourite.action", R"({"ResultStatus":200,"isFavourite":true})");
+    replyShop("GET", "favourite!delete.action", R"({"ResultStatus":200})");
+    replyShop("POST", "favourite!delete.action", R"({"ResultStatus":200})");
+    auto screen = showDetail();
+    auto& table = *screen->tableDelegate();
+    ASSERT_TRUE(waitUntil([&] { return table.hasAddToFavorItem(); }));
+    ASSERT_TRUE(tapInPanel(*screen, "取消关注(0)"));
+    ASSERT_TRUE(waitUntil([&] { return !table.isFavouriteUnderWay(); }));
+    EXPECT_FALSE(table.hasAddToFavorItem());
+    EXPECT_EQ(table.likeNum(), 0);
+    EXPECT_NE(button("加入关注(0)"), nullptr);
+}
+
 TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail) {
     replyShop("GET", kDetailAction, detailReply());
     replyShop("GET", kMaybeLikeAction,

@@ -109,11 +109,12 @@ TEST(GoodsVariantModelTest, RepliesThatCannotSellKeepTheHandOffShut) {
 }
 
 TEST(GoodsVariantModelTest, TheHandOffTakesTheChosenVariantsOwnEntry) {
-    // An entry without packs agrees with any selection, yet the customer chose 128G.
+    // An earlier entry without packs would agree with any selection, yet the customer chose 128G.
     GoodsVariantModel model;
     model.setReply(Json::parse(R"({"saleType":"common",
       "allParams":[{"specid":"2","name":"容量","specificationValueStore":[{"id":"21","name":"64G"},{"id":"22","name":"128G"}]}],
-      "prodlist":[{"productId":"100","price":"1.00","packs":{"2":"21"}},
+      "prodlist":[{"productId":"50","price":"0.50"},
+                  {"productId":"100","price":"1.00","packs":{"2":"21"}},
                   {"productId":"200","price":"2.00","packs":{"2":"22"}}]})"));
     model.toggle(0, 1);
     ASSERT_NE(model.handOffEntry(), nullptr);

@@ -95,6 +95,47 @@ TEST(JsonTest, MissingKeysAndNonObjectsReadAsEmpty) {
     EXPECT_TRUE(base::json::objectValue(array, "x").empty());
 }
 
+// Nested reads through objectValue, arrayValue, valueOf and element reach the
+// default at the first step of another kind, however deep.
+TEST(JsonTest, NestedReadsStopAtTheFirstStepOfAnotherKind) {
+    struct NestedCase {
+        const char* reply;
+        int level;
+        std::string name;
+        size_t types;
+    };
+    const NestedCase cases[] = {
+        {R"({"goods":{"level":4,"list":[{"name":"星河"}],"types":[1,2]}})", 4, "星河", 2},
+        {R"({"goods":{"level":"4","list":[{"name":7}],"types":[1]}})", 4, "7", 1},
+        {R"({"goods":{"level":null,"list":[null],"types":null}})", 0, "", 0},
+        {R"({"goods":{"level":{},"list":[[]],"types":{}}})", 0, "", 0},
+        {R"({"goods":{"level":[4],"list":{"0":{"name":"x"}},"types":"1,2"}})", 0, "", 0},
+        {R"({"goods":null})", 0, "", 0},
+        {R"({"goods":"text"})", 0, "", 0},
+        {R"({"goods":[{"level":4}]})", 0, "", 0},
+        {R"([1,2])", 0, "", 0},
+        {R"(null)", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        auto reply = base::json::parse(c.reply);
+        ASSERT_TRUE(reply.has_value());
+        const auto& goods = base::json::objectValue(*reply, "goods");
+        EXPECT_EQ(base::json::intValue(goods, "level"), c.level);
+        EXPECT_EQ(base::json::intValue(base::json::valueOf(*reply, "goods"), "level"), c.level);
+        const auto& first = base::json::element(base::json::arrayValue(goods, "list"), 0);
+        EXPECT_EQ(base::json::stringValue(first, "name"), c.name);
+        EXPECT_TRUE(base::json::element(base::json::arrayValue(goods, "list"), 5).is_null());
+        EXPECT_EQ(base::json::arrayValue(goods, "types").size(), c.types);
+        for (const auto& type : base::json::arrayValue(goods, "types")) EXPECT_GT(base::json::toInt(type), 0);
+    }
+    EXPECT_TRUE(base::json::element(Json("text"), 0).is_null());
+    EXPECT_TRUE(base::json::element(Json::object({{"0", 1}}), 0).is_null());
+    EXPECT_EQ(base::json::element(Json::array({"a", "b"}), 1), Json("b"));
+    EXPECT_EQ(base::json::valueOf(Json::object({{"k", Json::array({1})}}), "k"), Json::array({1}));
+    EXPECT_TRUE(base::json::valueOf(Json::array({1}), "k").is_null());
+}
+
 TEST(JsonTest, ParseAcceptsFragmentsAndRefusesJunk) {
     EXPECT_EQ(base::json::parse("12"), Json(12));
     EXPECT_EQ(base::json::parse("\"text\""), Json("text"));
