@@ -8,6 +8,8 @@
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoLeftViewController_iPhone.h"
+#include "forum/TamvoPostContentViewController_Twins.h"
+#include "forum/TamvoVoteViewController.h"
 #include "kit/ClassRegistry.h"
 #include "ui/TamvoTourStops.h"
 
@@ -54,6 +56,11 @@ void registerForumScreens() {
     registry.registerClass<TamvoLeftViewController_iPhone>(TamvoForumViewController_iPhone::kLeftMenu);
     registry.registerClass<TamvoForumViewController_iPad>("TamvoForumViewController_iPad");
     registry.registerClass<TamvoForumOptionVC_iPad>(TamvoForumLeftVC_iPad::kMenuScreen);
+    registry.registerClass<TamvoPostContentViewController_iPhone>(
+        TamvoForumMainViewController_iPhone::kThreadScreen);
+    registry.registerClass<TamvoPostContentViewController_iPad>(TamvoForumRightVC_iPad::kThreadScreen);
+    registry.registerClass<TamvoVoteViewController_iPhone>(TamvoForumMainViewController_iPhone::kVoteScreen);
+    registry.registerClass<TamvoVoteViewController_iPad>(TamvoForumRightVC_iPad::kVoteScreen);
     TamvoTourStops::add(
         {TamvoForumViewController_iPhone::kLeftMenu, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
     TamvoTourStops::add(
