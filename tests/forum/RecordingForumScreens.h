@@ -50,7 +50,15 @@ class RecordingThreadView : public kit::ViewController, public TamvoThreadView {
 
 class RecordingVoteScreen : public kit::ViewController, public TamvoVoteScreen {
   public:
-    void setTopicId(std::int64_t topicId) override { this->topicId = topicId; }
+    void setTopicId(std::int64_t topicId) override {
+        this->topicId = topicId;
+        lastMade() = std::static_pointer_cast<RecordingVoteScreen>(shared_from_this());
+    }
+    // The stand-in a presenter made last (presenters keep theirs to themselves).
+    static std::weak_ptr<RecordingVoteScreen>& lastMade() {
+        static std::weak_ptr<RecordingVoteScreen> made;
+        return made;
+    }
     void setPostTitle(const std::string& postTitle) override { this->postTitle = postTitle; }
     void setVoteDelegate(std::weak_ptr<VoteDelegate> delegate) override {
         this->delegate = std::move(delegate);
