@@ -111,12 +111,6 @@ void TamvoPostContentCell::build() {
     contentImage_->setContentMode(kit::ContentMode::AspectFill);
     contentImage_->setClipsToBounds(true);
     contentImage_->setUserInteractionEnabled(true);
-    auto tap = std::make_shared<kit::TapGestureRecognizer>();
-    tap->addAction([weak = weak_from_this()](kit::GestureRecognizer& recognizer) {
-        auto cell = std::static_pointer_cast<TamvoPostContentCell>(weak.lock());
-        if (cell && recognizer.state() == kit::gestureRecognized) cell->enlargePicture();
-    });
-    contentImage_->addGestureRecognizer(tap);
     content.addSubview(contentImage_);
 
     referenceBtn_ = floorButton(content, {width - 70, 0, 54, 26}, kQuoteTitle);
@@ -126,6 +120,15 @@ void TamvoPostContentCell::showFloor(const TamvoPostItem& floor, int row, const 
                                      bool onlyAuthor, const ThreadModel::Votes* panelOptions,
                                      double barLength) {
     const double height = measure.rowHeight();
+    if (!pictureTap_) {
+        // Made on first use: the cell is not yet owned while it is being built.
+        pictureTap_ = std::make_shared<kit::TapGestureRecognizer>();
+        pictureTap_->addAction([weak = weak_from_this()](kit::GestureRecognizer& recognizer) {
+            auto cell = std::static_pointer_cast<TamvoPostContentCell>(weak.lock());
+            if (cell && recognizer.state() == kit::gestureRecognized) cell->enlargePicture();
+        });
+        contentImage_->addGestureRecognizer(pictureTap_);
+    }
     onlyScan_->setHidden(row != 0);
     onlyScan_->setTitle(std::string(onlyAuthor ? kAllFloorsTitle : kOnlyAuthorTitle));
     originLable_->setText(threadFloorName(row));

@@ -21,6 +21,7 @@ class Button;
 class ImageView;
 class Label;
 class RemoteImageView;
+class TapGestureRecognizer;
 }  // namespace kit
 class TamvoPostItem;
 class TamvoVoteView;
@@ -86,6 +87,7 @@ class TamvoPostContentCell : public kit::TableViewCell {
     std::shared_ptr<kit::Button> referenceBtn_;
     // The picture as it arrived, for the enlarger; the band shows it scaled once.
     std::shared_ptr<const gfx::Image> fullPicture_;
+    std::shared_ptr<kit::TapGestureRecognizer> pictureTap_;
 };
 
 class TamvoPostContentCell_iPad : public TamvoPostContentCell {
