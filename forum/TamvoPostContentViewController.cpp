@@ -128,9 +128,26 @@ std::shared_ptr<kit::View> TamvoPostContentViewController::makeFriendView() {
 }
 
 void TamvoPostContentViewController::viewWillAppear(bool) {
+    // Opened without a thread: nothing to ask yet.
+    if (postId_ == 0) return;
     // The thread starts again from page 1 (a reply may have added a floor).
     sendFloorRequest(model_.restart());
     loadQuestions();
+}
+
+void TamvoPostContentViewController::showThread(std::int64_t postId, const std::string& postTitle,
+                                                const std::string& sectionString) {
+    setPostId(postId);
+    setPostTitle(postTitle);
+    setSectionString(sectionString);
+    model_ = ThreadModel(threadBox());
+    model_.setPostId(postId_);
+    model_.setIsVote(isVote_);
+    topTitle_->setText(postTitle_);
+    sectionLable_->setText(sectionText());
+    postTableView_->reloadData();
+    viewWillAppear(false);
+    updateCollectView();
 }
 
 void TamvoPostContentViewController::viewDidDisappear(bool) {

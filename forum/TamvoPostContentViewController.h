@@ -25,6 +25,7 @@ struct Notification;
 }
 namespace kit {
 class Button;
+class Control;
 class Label;
 }  // namespace kit
 class UITableViewPull;
@@ -68,6 +69,10 @@ class TamvoPostContentViewController : public kit::ViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+    // Shows another thread in a screen already loaded (the tour opens screens by name
+    // first): the fields, the header, the floors from page 1, the options and the star.
+    void showThread(std::int64_t postId, const std::string& postTitle, const std::string& sectionString);
 
     // Paging: page 1 again (pull-down), the next page (pull-up), or only the pull-up view's end.
     void loadHeadInfo();

@@ -17,6 +17,7 @@
 
 namespace kit {
 class Button;
+class Control;
 class Label;
 }  // namespace kit
 class TamvoVoteItem;
