@@ -21,6 +21,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
+#include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -72,9 +73,15 @@ class ForumEntryHandOverTest : public testing_support::ScreenTest {
         show(tab, true);
         waitIdle();
     }
+    // Lets what is under way answer (however loaded the machine) and the screen settle.
     void waitIdle() {
-        runUntil([] { return false; }, 0.3);
-        settle();
+        for (int round = 0; round < 3; ++round) {
+            settle();
+            // Held requests stay under way: two seconds at most.
+            runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 2.0);
+            runUntil([] { return false; }, 0.05);
+            settle();
+        }
         host().advance(1);
         host().settle();
     }

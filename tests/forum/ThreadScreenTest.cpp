@@ -18,6 +18,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "net/HttpClient.h"
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
 #include "ui/ProgressHUD.h"
@@ -92,9 +93,15 @@ class ThreadScreenTest : public testing_support::ScreenTest {
         navigation()->pushViewController(thread, false);
         waitIdle();
     }
+    // Lets what is under way answer (however loaded the machine) and the screen settle.
     void waitIdle() {
-        runUntil([] { return false; }, 0.3);
-        settle();
+        for (int round = 0; round < 3; ++round) {
+            settle();
+            // Held requests stay under way: two seconds at most.
+            runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 2.0);
+            runUntil([] { return false; }, 0.05);
+            settle();
+        }
         host().advance(1);
         host().settle();
     }

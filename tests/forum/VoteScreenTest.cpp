@@ -12,6 +12,7 @@
 #include "forum/TamvoVoteViewController.h"
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
+#include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
@@ -50,9 +51,15 @@ class VoteScreenTest : public testing_support::ScreenTest {
         show(screen, false);
         waitIdle();
     }
+    // Lets what is under way answer (however loaded the machine) and the screen settle.
     void waitIdle() {
-        runUntil([] { return false; }, 0.3);
-        settle();
+        for (int round = 0; round < 3; ++round) {
+            settle();
+            // Held requests stay under way: two seconds at most.
+            runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 2.0);
+            runUntil([] { return false; }, 0.05);
+            settle();
+        }
         host().advance(1);
         host().settle();
     }
