@@ -1,7 +1,8 @@
 #include "forum/ForumScreens.h"
 
-#include "base/Json.h"
+#include <algorithm>
 
+#include "base/Json.h"
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
@@ -10,7 +11,11 @@
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoLeftViewController_iPhone.h"
+#include "forum/TamvoPostContentViewController_Twins.h"
+#include "forum/TamvoVoteViewController.h"
 #include "kit/ClassRegistry.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoForumManager.h"
 #include "ui/TamvoTourStops.h"
 
 namespace {
@@ -48,6 +53,38 @@ TamvoTourStop forumTipsChooserStop(const char* className, kit::Idiom idiom) {
     return stop;
 }
 
+// The sample forum's longest thread on the hot board, shown in the thread
+// view the tour opened by name.
+TamvoTourStop forumLongThreadStop(const char* className, kit::Idiom idiom) {
+    TamvoTourStop stop{className, idiom, false, TamvoTourStop::Show::push};
+    stop.steps.push_back([](kit::ViewController& screen) {
+        auto* opened = dynamic_cast<TamvoPostContentViewController*>(&screen);
+        if (!opened) return;
+        std::weak_ptr<TamvoPostContentViewController> weak =
+            std::static_pointer_cast<TamvoPostContentViewController>(opened->shared_from_this());
+        net::Params params;
+        params.add("cid", 1)
+            .add("mid", 2)
+            .add("len", 20)
+            .add("pageSize", 40)
+            .add("pageNo", 1)
+            .add("typeId", -1);
+        TamvoForumManager::shareManager()->getPlateList(
+            params,
+            [weak](const TamvoForumManager::Forums& threads) {
+                auto thread = weak.lock();
+                const auto longest = std::max_element(
+                    threads.begin(), threads.end(),
+                    [](const auto& a, const auto& b) { return a->replyCount() < b->replyCount(); });
+                if (thread && longest != threads.end())
+                    thread->showThread((*longest)->postId(), (*longest)->postTitle(), "手机资讯区");
+            },
+            // The manager said why; the stop shows an empty thread.
+            [](const net::Request*, const net::Error*) {});
+    });
+    return stop;
+}
+
 }  // namespace
 
 void registerForumScreens() {
@@ -56,10 +93,18 @@ void registerForumScreens() {
     registry.registerClass<TamvoLeftViewController_iPhone>(TamvoForumViewController_iPhone::kLeftMenu);
     registry.registerClass<TamvoForumViewController_iPad>("TamvoForumViewController_iPad");
     registry.registerClass<TamvoForumOptionVC_iPad>(TamvoForumLeftVC_iPad::kMenuScreen);
+    registry.registerClass<TamvoPostContentViewController_iPhone>(
+        TamvoForumMainViewController_iPhone::kThreadScreen);
+    registry.registerClass<TamvoPostContentViewController_iPad>(TamvoForumRightVC_iPad::kThreadScreen);
+    registry.registerClass<TamvoVoteViewController_iPhone>(TamvoForumMainViewController_iPhone::kVoteScreen);
+    registry.registerClass<TamvoVoteViewController_iPad>(TamvoForumRightVC_iPad::kVoteScreen);
     TamvoTourStops::add(
         {TamvoForumViewController_iPhone::kLeftMenu, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
     TamvoTourStops::add(
         {TamvoForumLeftVC_iPad::kMenuScreen, kit::Idiom::Tablet, false, TamvoTourStop::Show::push});
     TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPhone", kit::Idiom::Phone));
     TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPad", kit::Idiom::Tablet));
+    TamvoTourStops::add(
+        forumLongThreadStop(TamvoForumMainViewController_iPhone::kThreadScreen, kit::Idiom::Phone));
+    TamvoTourStops::add(forumLongThreadStop(TamvoForumRightVC_iPad::kThreadScreen, kit::Idiom::Tablet));
 }

@@ -266,9 +266,10 @@ std::shared_ptr<TamvoPadPost> TamvoVote_iPhone_iPad::makePost(const gfx::Rect& f
 }
 
 void TamvoVote_iPhone_iPad::wireButtons(TamvoPadPost& post) {
-    TamvoPadForumList::wireButtons(post);
     auto& vote = static_cast<PadVotePost&>(post);
     auto self = std::static_pointer_cast<TamvoVote_iPhone_iPad>(shared_from_this());
+    // A vote's picture opens it as a vote thread, as its comment button does.
+    post.pictureBtn().addTarget(self, &TamvoVote_iPhone_iPad::commentBtn, kit::ControlEventTouchUpInside);
     vote.voteBtn().addTarget(self, &TamvoVote_iPhone_iPad::voteClick, kit::ControlEventTouchUpInside);
     vote.commentBtn().addTarget(self, &TamvoVote_iPhone_iPad::commentBtn, kit::ControlEventTouchUpInside);
 }

@@ -18,6 +18,7 @@
 #include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoPostContentViewController_Twins.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -75,6 +76,10 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         replyForum("GET", "foucsImg.action",
                    R"({"ResultStatus":200,"list":[{"imgurl":"b.jpg","sectionid":"77","title":"横幅"}]})");
         replyForum("POST", "menu.action", kMenu);
+        // The threads the home opens: no floors, no options, not collected.
+        replyForum("GET", "topicInfo.action", R"({"ResultStatus":200,"list":[]})");
+        replyForum("GET", "voteItemList.action", R"({"ResultStatus":200,"list":[]})");
+        replyForum("GET", "isExistsColl.action", R"({"ResultStatus":200,"iscollect":false})");
     }
 
     void openTab() {
@@ -112,7 +117,7 @@ TEST_P(ForumHomePhoneTest, OpensOnFocusWithBannerAndOpensThreadsOverTheTab) {
 
     ASSERT_TRUE(tapText("1-2"));
     waitIdle();
-    auto* thread = dynamic_cast<TamvoComingSoonViewController*>(topScreen());
+    auto* thread = dynamic_cast<TamvoPostContentViewController_iPhone*>(topScreen());
     ASSERT_TRUE(thread) << "the thread view is pushed over the tab";
     EXPECT_EQ(thread->title(), "1-2");
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);

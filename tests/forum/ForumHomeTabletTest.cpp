@@ -69,6 +69,10 @@ class ForumHomeTabletTest : public testing_support::ScreenTest {
         replyForum("GET", "foucsImg.action",
                    R"({"ResultStatus":200,"list":[{"imgurl":"b.jpg","sectionid":"77","title":"横幅"}]})");
         replyForum("POST", "menu.action", kPadMenu);
+        // The threads the home opens: no floors, no options, not collected.
+        replyForum("GET", "topicInfo.action", R"({"ResultStatus":200,"list":[]})");
+        replyForum("GET", "voteItemList.action", R"({"ResultStatus":200,"list":[]})");
+        replyForum("GET", "isExistsColl.action", R"({"ResultStatus":200,"iscollect":false})");
         tab = std::dynamic_pointer_cast<TamvoForumViewController_iPad>(
             createScreen("TamvoForumViewController_iPad", "社区"));
         ASSERT_TRUE(tab);

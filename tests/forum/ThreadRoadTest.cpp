@@ -1,0 +1,357 @@
+// Threads of the running program against the seeded sample server, both
+// devices, from the community tab: reading the 45-floor thread page by page
+// and by its starter, the login prompts of a visitor, collecting, and a vote
+// from the vote list to its result under floor 0.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ForumTaps.h"
+#include "forum/TamvoForumHome.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoPostContentViewController.h"
+#include "forum/TamvoVoteView.h"
+#include "forum/TamvoVoteViewController.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
+#include "kit/Window.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoPostItem.h"
+#include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "ui/EnlargeImageDoubleTap.h"
+#include "ui/UITableViewPull.h"
+
+namespace thread_road_test {
+
+namespace {
+
+class ThreadRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    void openCommunity() {
+        ASSERT_TRUE(tapText("社区"));
+        settle();
+        ASSERT_TRUE(home());
+    }
+    void settle() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        ASSERT_TRUE(idle());
+    }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
+    TamvoForumHome* home() {
+        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
+            return host::HeadlessHost::isVisible(view) &&
+                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
+        });
+        if (!table) return nullptr;
+        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
+        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
+    }
+    kit::NavigationController* threadStack() {
+        auto* shown = home();
+        if (!shown) return nullptr;
+        auto* navigation = shown->navigationController();
+        while (navigation && navigation->parentViewController() &&
+               navigation->parentViewController()->navigationController())
+            navigation = navigation->parentViewController()->navigationController();
+        return navigation;
+    }
+    // Scrolls the list to the thread's row and taps its title; the thread view it opened.
+    TamvoPostContentViewController* openListed(int list, const TamvoForumItem& post) {
+        auto* shown = home();
+        if (!shown) return nullptr;
+        const auto& rows = shown->forumArray()[list]->dataArray();
+        const auto at =
+            std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.get() == &post; });
+        const int perRow = idiom() == kit::Idiom::Tablet ? (list == 3 ? 3 : 2) : (list == 3 ? 2 : 1);
+        auto& table = shown->forumTableView();
+        table.scrollToRowAtIndexPath({0, int(at - rows.begin()) / perRow},
+                                     kit::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        host().settle();
+        auto* stack = threadStack();
+        stack_ = stack;
+        if (!stack || !tapText(post.postTitle())) return nullptr;
+        settle();
+        thread_ = std::dynamic_pointer_cast<TamvoPostContentViewController>(stack->topViewController());
+        return thread_.get();
+    }
+    void pullUp() {
+        thread_->tableViewNeedLoadNextPageData();
+        host().advance(TamvoPostContentViewController::kRefreshDelay);
+        settle();
+    }
+    TamvoPostContentCell& cellOf(int row,
+                                 kit::TableViewScrollPosition position = kit::TableViewScrollPosition::Top) {
+        auto& table = thread_->postTableView();
+        table.scrollToRowAtIndexPath({0, row}, position, false);
+        table.layoutIfNeeded();
+        host().settle();
+        auto cell = std::dynamic_pointer_cast<TamvoPostContentCell>(table.cellForRowAtIndexPath({0, row}));
+        EXPECT_TRUE(cell);
+        return *cell;
+    }
+    std::size_t floors() const { return thread_->model().floors().size(); }
+    ::testing::AssertionResult keepScreenshot(const std::string& screen) {
+        host().advance(2);  // toasts and fades end
+        host().settle();
+        return testing_support::renderScreenshot(
+            host(), tempDir() / ("forum-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
+    }
+    // A tap on the view showing `text` beside the title `title` (its row or slot), or inside `within`.
+    bool tapBeside(const std::string& title, const std::string& text, const kit::View* within = nullptr) {
+        auto shown = host().findAll<kit::View>([&](kit::View& view) {
+            if (view.displayedText() != text || !host::HeadlessHost::isVisible(view) || !view.superview())
+                return false;
+            if (within) return view.isDescendantOf(within);
+            for (const auto& sibling : view.superview()->subviews())
+                if (sibling->displayedText() == title) return true;
+            return false;
+        });
+        return !shown.empty() && host().tapAt(host::HeadlessHost::screenCenter(*shown.front()));
+    }
+    void expectAlert(const std::string& message, int press, const char* after = "") {
+        auto alert = visibleAlert();
+        ASSERT_TRUE(alert) << message << " after " << after;
+        EXPECT_EQ(alert->message, message);
+        ASSERT_TRUE(pressAlertButton(press));
+        host().settle();
+    }
+
+    std::shared_ptr<TamvoPostContentViewController> thread_;
+    // The stack the last thread went onto (the home is hidden under it).
+    kit::NavigationController* stack_ = nullptr;
+};
+
+TEST_P(ThreadRoadTest, TheLongThreadPagesInByPullUpsAndByItsStarterAndAVisitorIsAskedToLogIn) {
+    openCommunity();
+    ASSERT_TRUE(tapText("热贴"));
+    settle();
+    auto& hot = *home()->forumArray()[1];
+    auto longThread = [&] {
+        return std::find_if(hot.dataArray().begin(), hot.dataArray().end(),
+                            [](const auto& post) { return post->replyCount() == 44; });
+    };
+    while (longThread() == hot.dataArray().end() && hot.isContinue()) {
+        home()->tableViewNeedLoadNextPageData();
+        host().advance(TamvoForumHome::kRefreshDelay);
+        settle();
+    }
+    ASSERT_NE(longThread(), hot.dataArray().end()) << "the seeded thread of 45 floors";
+    ASSERT_TRUE(openListed(1, **longThread()));
+    EXPECT_EQ(thread_->topTitle().text(), (*longThread())->postTitle());
+    ASSERT_EQ(floors(), 20u);
+    for (auto [row, name] : {std::pair{0, "楼主"}, {1, "沙发"}, {2, "板凳"}, {3, "地板"}, {4, "5楼"}})
+        EXPECT_EQ(cellOf(row).originLable().text(), name);
+    pullUp();
+    EXPECT_EQ(floors(), 40u);
+    pullUp();
+    EXPECT_EQ(floors(), 45u);
+    EXPECT_EQ(cellOf(44).originLable().text(), "45楼");
+
+    // The starter's floors alone, then all again, paging again.
+    const auto starter = thread_->model().floors()[0]->userId();
+    cellOf(0);
+    ASSERT_TRUE(tapText("只看楼主"));
+    settle();
+    ASSERT_GE(floors(), 1u);
+    EXPECT_LT(floors(), 45u);
+    for (const auto& floor : thread_->model().floors()) EXPECT_EQ(floor->userId(), starter);
+    cellOf(0);
+    ASSERT_TRUE(tapText("查看全部"));
+    settle();
+    EXPECT_EQ(floors(), 20u);
+    pullUp();
+    EXPECT_EQ(floors(), 40u) << "paging again after the toggle";
+
+    // A visitor: the star, 回复, a quote and the pop-up ask for a login; "确定" asks the root for it.
+    const std::string prompt = "您还没有登录，请登录";
+    thread_->postTableView().setContentOffset({0, 0}, false);
+    host().settle();
+    ASSERT_TRUE(host().tap(thread_->collectButton()));
+    expectAlert(prompt, 1, "star");
+    ASSERT_TRUE(tapText("回复"));
+    expectAlert(prompt, 1, "reply");
+    ASSERT_TRUE(host().tap(cellOf(2).referenceBtn()));
+    expectAlert(prompt, 1, "quote");
+    ASSERT_TRUE(host().tap(cellOf(3).picButton()));
+    ASSERT_TRUE(tapText("加为好友"));
+    expectAlert(prompt, 1, "friend");
+    EXPECT_EQ(postCount("pushToLogin"), 0);
+    ASSERT_TRUE(tapText("发私信"));
+    expectAlert(prompt, 0, "message");
+    EXPECT_EQ(postCount("pushToLogin"), 1);
+}
+
+TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(tapText("图片"));
+    settle();
+    // The pictured thread whose quoted floor comes first.
+    auto& pictures = *home()->forumArray()[3];
+    std::shared_ptr<TamvoForumItem> chosen;
+    int quoteRow = 1000;
+    for (const auto& post : pictures.dataArray()) {
+        if (post->replyCount() < 2) continue;
+        ASSERT_TRUE(openListed(3, *post));
+        const auto& shown = thread_->model().floors();
+        for (int row = 0; row < int(shown.size()) && row < quoteRow; ++row)
+            if (shown[row]->postContent().rfind("引用：", 0) == 0) {
+                quoteRow = row;
+                chosen = post;
+            }
+        stack_->popViewControllerAnimated(false);
+        settle();
+        if (quoteRow <= 2) break;
+    }
+    ASSERT_TRUE(chosen) << "a pictured thread with a quote";
+    ASSERT_TRUE(openListed(3, *chosen));
+    auto& first = cellOf(0);
+    EXPECT_FALSE(first.contentImage().isHidden());
+    ASSERT_TRUE(first.contentImage().image());
+    EXPECT_NE(first.contentImage().image(), first.contentImage().placeholder()) << "the server's picture";
+    auto& quoted = cellOf(quoteRow, quoteRow <= 2 ? kit::TableViewScrollPosition::Bottom
+                                                  : kit::TableViewScrollPosition::Middle);
+    EXPECT_EQ(quoted.postContent().text().rfind("引用：", 0), 0u);
+    host().tap(quoted.picButton());
+    ASSERT_TRUE(thread_->friendView().superview());
+    EXPECT_TRUE(keepScreenshot("thread"));
+
+    // A tap on the picture opens it over the whole window.
+    thread_->scrollViewDidScroll(thread_->postTableView());
+    auto& pictured = cellOf(0);
+    host().tap(pictured.contentImage());
+    host().advance(1);
+    EXPECT_TRUE(
+        std::any_of(pictured.contentView()->subviews().begin(), pictured.contentView()->subviews().end(),
+                    [](const auto& view) { return dynamic_cast<EnlargeImageDoubleTap*>(view.get()); }));
+}
+
+TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(tapText("新帖"));
+    settle();
+    const auto& news = home()->forumArray()[2]->dataArray();
+    ASSERT_FALSE(news.empty());
+    ASSERT_TRUE(openListed(2, *news.front()));
+    auto& star = thread_->collectButton();
+    ASSERT_TRUE(host::HeadlessHost::isVisible(star));
+    if (star.tag() != 0) {
+        host().tap(star);
+        settle();
+        expectAlert("取消收藏", 0);
+    }
+    ASSERT_EQ(star.tag(), 0);
+    host().tap(star);
+    settle();
+    expectAlert("收藏成功", 0);
+    EXPECT_EQ(star.tag(), 1);
+    host().tap(star);
+    settle();
+    expectAlert("取消收藏", 0);
+    EXPECT_EQ(star.tag(), 0);
+}
+
+TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapText("投票"));
+    settle();
+    auto& votes = *home()->forumArray()[5];
+    const auto open = std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
+                                   [](const auto& post) { return !post->voteStatus(); });
+    ASSERT_NE(open, votes.dataArray().end());
+    const auto title = (*open)->postTitle();
+    auto& table = home()->forumTableView();
+    const int perRow = idiom() == kit::Idiom::Tablet ? 2 : 1;
+    table.scrollToRowAtIndexPath({0, int(open - votes.dataArray().begin()) / perRow},
+                                 kit::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    host().settle();
+    ASSERT_TRUE(tapBeside(title, "我要投票"));
+    settle();
+    auto* shown = home();
+    ASSERT_TRUE(shown && shown->maskWindow());
+    auto* screen =
+        host().find<kit::View>([](kit::View& view) { return view.displayedText().rfind("1、", 0) == 0; });
+    ASSERT_TRUE(screen) << "the options";
+    EXPECT_TRUE(keepScreenshot("vote"));
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*screen)));
+    ASSERT_TRUE(tapBeside("", "投票", shown->maskWindow()));
+    settle();
+    EXPECT_FALSE(shown->maskWindow()) << "the overlay closes";
+
+    // The reloaded row offers the result; it opens the thread with the bars under floor 0.
+    const auto voted =
+        std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
+                     [&](const auto& post) { return post->voteStatus() && post->postTitle() == title; });
+    ASSERT_NE(voted, votes.dataArray().end()) << "the vote is counted";
+    table.scrollToRowAtIndexPath({0, int(voted - votes.dataArray().begin()) / perRow},
+                                 kit::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    host().settle();
+    auto* stack = threadStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(tapBeside(title, "查看结果"));
+    settle();
+    thread_ = std::dynamic_pointer_cast<TamvoPostContentViewController>(stack->topViewController());
+    ASSERT_TRUE(thread_);
+    EXPECT_TRUE(thread_->isVote());
+    auto* panel = cellOf(0).votePanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(thread_->model().questions().empty());
+    thread_->postTableView().setContentOffset({0, 0}, false);
+    EXPECT_TRUE(keepScreenshot("thread-vote"));
+}
+
+TEST_P(ThreadRoadTest, AVoteAgainOnTheSeededVotedThreadIsRefused) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapText("投票"));
+    settle();
+    auto& votes = *home()->forumArray()[5];
+    auto voted = [&] {
+        return std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
+                            [](const auto& post) { return post->voteStatus(); });
+    };
+    while (voted() == votes.dataArray().end() && votes.isContinue()) {
+        home()->tableViewNeedLoadNextPageData();
+        host().advance(TamvoForumHome::kRefreshDelay);
+        settle();
+    }
+    ASSERT_NE(voted(), votes.dataArray().end());
+    // The vote screen made by its class name over the voted thread, as the home shows it.
+    auto* shown = home();
+    shown->pushToVoteCtr(*voted());
+    settle();
+    ASSERT_TRUE(shown->maskWindow());
+    auto* option =
+        host().find<kit::View>([](kit::View& view) { return view.displayedText().rfind("1、", 0) == 0; });
+    ASSERT_TRUE(option);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*option)));
+    ASSERT_TRUE(tapBeside("", "投票", shown->maskWindow()));
+    settle();
+    expectAlert("你已经投过票了", 0);
+    EXPECT_EQ(bool(shown->maskWindow()), idiom() == kit::Idiom::Phone)
+        << "the phone stays, the tablet closes";
+}
+
+TAMVO_BOTH_IDIOMS(ThreadRoadTest);
+
+}  // namespace
+
+}  // namespace thread_road_test
