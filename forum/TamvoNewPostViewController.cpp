@@ -1,5 +1,7 @@
 #include "forum/TamvoNewPostViewController.h"
 
+#include <algorithm>
+
 #include "forum/TamvoPictureStrip.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -84,13 +86,17 @@ void TamvoNewPostViewController::hideKeybord() {
 }
 
 void TamvoNewPostViewController::keyboardWillShow(const gfx::Rect& keyboard) {
-    mainScrollView_->setFrame(scrollFrame());
     pickerView_->setHidden(true);
     auto bar = bottomBarFrame();
     bar.origin.y = keyboard.origin.y - kBottomBarHeight;
     butomView_->setFrame(bar);
+    // The form scrolls above the bar, whatever the keyboard's height.
+    auto frame = scrollFrame();
+    frame.size.height = std::max(0.0, bar.origin.y - frame.origin.y);
+    mainScrollView_->setFrame(frame);
 }
 
 void TamvoNewPostViewController::keyboardWillHide() {
     butomView_->setFrame(bottomBarFrame());
+    if (pickerView_->isHidden()) mainScrollView_->setFrame(scrollFrame());
 }

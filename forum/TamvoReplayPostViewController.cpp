@@ -1,5 +1,7 @@
 #include "forum/TamvoReplayPostViewController.h"
 
+#include <algorithm>
+
 #include "forum/TamvoPictureStrip.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -51,10 +53,17 @@ void TamvoReplayPostViewController::keyboardWillShow(const gfx::Rect& keyboard) 
     auto bar = bottomBarFrame();
     bar.origin.y = keyboard.origin.y - kBottomBarHeight;
     butomView_->setFrame(bar);
+    // The reply scrolls above the bar, whatever the keyboard's height.
+    auto frame = mainScrollView_->frame();
+    frame.size.height = std::max(0.0, bar.origin.y - frame.origin.y);
+    mainScrollView_->setFrame(frame);
 }
 
 void TamvoReplayPostViewController::keyboardWillHide() {
     butomView_->setFrame(bottomBarFrame());
+    auto frame = mainScrollView_->frame();
+    frame.size.height = butomView_->frame().origin.y - frame.origin.y;
+    mainScrollView_->setFrame(frame);
 }
 
 void TamvoReplayPostViewController::closeComposer() {
