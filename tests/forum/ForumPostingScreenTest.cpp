@@ -368,10 +368,11 @@ TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPage
     for (const auto& c : cases) {
         c.script();
         for (bool pullDown : {true, false}) {
-            if (pullDown)
-                screen->tableViewNeedLoadNewData();
-            else
-                screen->tableViewNeedLoadNextPageData();
+            // As the pull views start a load: the table is loading until the list ends it.
+            auto& table = screen->collectTB();
+            ASSERT_TRUE(pullDown ? table.headerView() : table.footerView());
+            table.reloadTableViewDataSource(pullDown ? *table.headerView() : *table.footerView());
+            ASSERT_TRUE(table.reloading());
             waitIdle();
             host().advance(TamvoCollectListVC::kDoneLoadingDelay);
             EXPECT_EQ(screen->collectList().size(), 10u) << c.what << (pullDown ? " pull-down" : " pull-up");
