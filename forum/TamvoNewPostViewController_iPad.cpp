@@ -22,13 +22,14 @@ void TamvoNewPostViewController_iPad::layoutForm(kit::View& root) {
     const double half = (kFormWidth - 20) / 2;
     root.addSubview(makeBoardField({kLeft, 90, half, kFieldHeight}));
     root.addSubview(makeTypeField({kLeft + half + 20, 90, half, kFieldHeight}));
-    makeTextFields(root, {kLeft, 140, kFormWidth, kFieldHeight}, {kLeft, kPickerOrigin.y, kFormWidth, 236});
+    makeTextFields(root, {kLeft, 140, kFormWidth - 96, kFieldHeight},
+                   {kLeft, kPickerOrigin.y, kFormWidth, 236});
     pickerView_->setFrame({kPickerOrigin.x, kPickerOrigin.y, kFormWidth + 4, kPickerHeight});
 
-    makeStrip({kStripOrigin.x, kStripOrigin.y, kFormWidth - 120, TamvoPictureStrip::kHeight});
+    makeStrip({kStripOrigin.x, kStripOrigin.y, kFormWidth, TamvoPictureStrip::kHeight});
     root.addSubview(pictureStrip().sharedSelf());
-    addPictureButtons(root, {kLeft + kFormWidth - 84,
-                             kStripOrigin.y + (TamvoPictureStrip::kHeight - kPictureButtonSide) / 2});
+    // Beside the title, so that the keyboard never covers them.
+    addPictureButtons(root, {kLeft + kFormWidth - 84, 142});
 }
 
 void TamvoNewPostViewController_iPad::willPickPicture() {

@@ -2,7 +2,7 @@
 // The tablet's new-thread composer, presented full screen by the forum pane:
 // a top bar (新主题, 取消, 发表) over the form, the board picker at
 // (150, 200) over the text while it shows, the picture strip at (150, 450)
-// with the picture buttons beside it. The photo library opens in a popover
+// and the picture buttons beside the title. The photo library opens in a popover
 // once both texts ended editing; any keyboard hides the picker.
 
 #include <memory>

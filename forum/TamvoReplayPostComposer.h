@@ -31,9 +31,7 @@ class TamvoReplayPostComposer : public TamvoPostComposer,
     void setPostId(std::int64_t postId) override { postId_ = postId; }
     void setPostTitle(const std::string& postTitle) override;
     void setForumId(int forumId) override { forumId_ = forumId; }
-    void setPostItem(std::shared_ptr<const TamvoPostItem> postItem) override {
-        postItem_ = std::move(postItem);
-    }
+    void setPostItem(std::shared_ptr<const TamvoPostItem> postItem) override;
     void setIsYinYong(bool isYinYong) override { isYinYong_ = isYinYong; }
 
     void viewDidLoad() override;
@@ -43,6 +41,8 @@ class TamvoReplayPostComposer : public TamvoPostComposer,
 
     kit::TextView& mainTextView() const { return *mainTextView_; }
     kit::Label& titleLable() const { return *titleLable_; }
+    // What the reply quotes, "引用：" and the floor's text; empty for a plain reply.
+    kit::Label& quoteLable() const { return *quoteLable_; }
 
     // The content sent: the quoted floor's text (without quote marks of its own) in front of the reply.
     static std::string replyContent(const TamvoPostItem* quoted, const std::string& reply);
@@ -55,8 +55,11 @@ class TamvoReplayPostComposer : public TamvoPostComposer,
 
     std::shared_ptr<kit::TextView> mainTextView_;
     std::shared_ptr<kit::Label> titleLable_;
+    std::shared_ptr<kit::Label> quoteLable_;
 
   private:
+    void showQuote();
+
     std::int64_t postId_ = 0;
     std::string postTitle_;
     int forumId_ = 0;

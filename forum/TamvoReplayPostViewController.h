@@ -16,6 +16,9 @@ class TamvoReplayPostViewController : public TamvoReplayPostComposer {
   public:
     static constexpr double kWidth = 320;
 
+    // Over the whole tab, as the thread view it answers.
+    TamvoReplayPostViewController() { setHidesBottomBarWhenPushed(true); }
+
     kit::View& butomView() const { return *butomView_; }
 
   protected:
