@@ -1,6 +1,7 @@
 #include "forum/ForumScreens.h"
 
-#include "forum/TamvoCollectListVC.h"
+#include "forum/TamvoCollectListVC_iPad.h"
+#include "forum/TamvoCollectListVC_iPhone.h"
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
@@ -11,7 +12,8 @@
 #include "forum/TamvoLeftViewController_iPhone.h"
 #include "forum/TamvoNewPostViewController.h"
 #include "forum/TamvoNewPostViewController_iPad.h"
-#include "forum/TamvoPostVC.h"
+#include "forum/TamvoPostVC_iPad.h"
+#include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostViewController.h"
 #include "forum/TamvoReplayPostViewController_iPad.h"
 #include "kit/ClassRegistry.h"

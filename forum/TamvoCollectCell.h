@@ -1,38 +1,8 @@
 #pragma once
-// Rows of the collections (reuse identifier "collectCell"): the thread's
-// title, its text without markup, and "author|time". TamvoCollectCell_iPhone
-// is the phone's; TamvoCollectCell, the tablet's, pins its text to the top
-// each time it lays out.
+// The tablet's row of the collections: the phone's row, its text pinned to
+// the top each time it lays out.
 
-#include <memory>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "kit/TableViewCell.h"
-
-namespace kit {
-class Label;
-}
-
-class TamvoCollectCell_iPhone : public kit::TableViewCell {
-  public:
-    static constexpr const char* kReuseIdentifier = "collectCell";
-
-    TamvoCollectCell_iPhone();
-
-    void setRow(const nlohmann::json& row);
-
-    kit::Label& titleLabel() const { return *titleLabel_; }
-    kit::Label& contentLabel() const { return *contentLabel_; }
-    kit::Label& postInfoLabel() const { return *postInfoLabel_; }
-
-    void layoutSubviews() override;
-
-  protected:
-    std::shared_ptr<kit::Label> titleLabel_;
-    std::shared_ptr<kit::Label> contentLabel_;
-    std::shared_ptr<kit::Label> postInfoLabel_;
-};
+#include "forum/TamvoCollectCell_iPhone.h"
 
 class TamvoCollectCell : public TamvoCollectCell_iPhone {
   public:

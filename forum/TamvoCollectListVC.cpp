@@ -1,9 +1,7 @@
 #include "forum/TamvoCollectListVC.h"
 
 #include "base/RunLoop.h"
-#include "forum/ForumThreadOpening.h"
-#include "forum/TamvoCollectCell.h"
-#include "forum/TamvoPostVC.h"
+#include "forum/TamvoCollectCell_iPhone.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
@@ -143,38 +141,4 @@ void TamvoCollectListVC::scrollViewDidEndDragging(kit::ScrollView&, bool) {
 
 void TamvoCollectListVC::backBtnTapped() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-double TamvoCollectListVC_iPhone::addTopBar(kit::View& root) {
-    topBar_ = TamvoNavgationView::make({0, 0, root.bounds().size.width, 0});
-    topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
-    topBar_->rightButton().setHidden(true);
-    topBar_->setDelegate(
-        std::weak_ptr<NavgationDelegate>(std::static_pointer_cast<TamvoCollectListVC>(shared_from_this())));
-    root.addSubview(topBar_);
-    return TamvoNavgationView::kTop + TamvoNavgationView::kHeight;
-}
-
-std::shared_ptr<TamvoCollectCell_iPhone> TamvoCollectListVC_iPhone::makeCell() const {
-    return std::make_shared<TamvoCollectCell_iPhone>();
-}
-
-void TamvoCollectListVC_iPhone::openThread(const nlohmann::json& row) {
-    pushForumThreadOfRow(*this, row);
-}
-
-double TamvoCollectListVC_iPad::addTopBar(kit::View& root) {
-    std::weak_ptr<TamvoCollectListVC> weak = std::static_pointer_cast<TamvoCollectListVC>(shared_from_this());
-    forumPadListBar(root, kTitle, [weak] {
-        if (auto self = weak.lock()) self->backBtnTapped();
-    });
-    return 56;
-}
-
-std::shared_ptr<TamvoCollectCell_iPhone> TamvoCollectListVC_iPad::makeCell() const {
-    return std::make_shared<TamvoCollectCell>();
-}
-
-void TamvoCollectListVC_iPad::openThread(const nlohmann::json& row) {
-    postOpenPostContent(row);
 }

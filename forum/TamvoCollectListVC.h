@@ -75,24 +75,3 @@ class TamvoCollectListVC : public kit::ViewController,
     std::shared_ptr<UITableViewPull> collectTB_;
     std::shared_ptr<kit::View> emptyView_;
 };
-
-class TamvoCollectListVC_iPhone : public TamvoCollectListVC {
-  protected:
-    double addTopBar(kit::View& root) override;
-    const char* backgroundPicture() const override { return "VYRK_iPhone4_4S_Greytexture_bg.png"; }
-    std::shared_ptr<TamvoCollectCell_iPhone> makeCell() const override;
-    // Pushes the thread view over the whole tab.
-    void openThread(const nlohmann::json& row) override;
-
-  private:
-    std::shared_ptr<TamvoNavgationView> topBar_;
-};
-
-class TamvoCollectListVC_iPad : public TamvoCollectListVC {
-  protected:
-    double addTopBar(kit::View& root) override;
-    const char* backgroundPicture() const override { return "VYRK_iPadHD_Greytexture_bg.png"; }
-    std::shared_ptr<TamvoCollectCell_iPhone> makeCell() const override;
-    // "OpenPostContent": the forum pane opens the thread on the right.
-    void openThread(const nlohmann::json& row) override;
-};

@@ -1,6 +1,5 @@
 #include "forum/TamvoPostVC.h"
 
-#include "forum/ForumThreadOpening.h"
 #include "forum/TamvoMyPostCell.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -8,36 +7,6 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "ui/UITableViewPull.h"
-
-std::shared_ptr<kit::View> forumPadListBar(kit::View& root, const char* title,
-                                           const std::function<void()>& back) {
-    const double width = root.bounds().size.width;
-    auto bar = std::make_shared<kit::View>(gfx::Rect{0, 0, width, 56});
-    bar->setBackgroundColor(gfx::Color::white());
-    bar->setAutoresizingMask(kit::FlexibleWidth);
-    auto line = std::make_shared<kit::View>(gfx::Rect{0, 55, width, 1});
-    line->setBackgroundColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
-    line->setAutoresizingMask(kit::FlexibleWidth);
-    bar->addSubview(line);
-    auto label = std::make_shared<kit::Label>(gfx::Rect{70, 12, width - 140, 32});
-    label->setText(title);
-    label->setFont(gfx::Font::boldSystem(18));
-    label->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
-    label->setTextAlignment(gfx::TextAlignment::center);
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setAutoresizingMask(kit::FlexibleWidth);
-    bar->addSubview(label);
-    auto button = std::make_shared<kit::Button>(gfx::Rect{12, 12, 50, 32});
-    button->setTitle(std::string("返回"));
-    button->setTitleColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
-    button->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_morepage_order_btn_n.png"));
-    button->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_morepage_order_btn_p.png"),
-                               kit::ControlStateHighlighted);
-    button->addAction([back](kit::Control&) { back(); }, kit::ControlEventTouchUpInside);
-    bar->addSubview(button);
-    root.addSubview(bar);
-    return bar;
-}
 
 std::shared_ptr<kit::Button> TamvoPostVC::makeTab(const char* title, const gfx::Rect& frame,
                                                   void (TamvoPostVC::*action)()) {
@@ -123,30 +92,4 @@ void TamvoPostVC::myReplyBtnTapped() {
 
 void TamvoPostVC::backBtnTapped() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-double TamvoPostVC_iPhone::addTopBar(kit::View& root) {
-    topBar_ = TamvoNavgationView::make({0, 0, root.bounds().size.width, 0});
-    topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
-    topBar_->rightButton().setHidden(true);
-    topBar_->setDelegate(
-        std::weak_ptr<NavgationDelegate>(std::static_pointer_cast<TamvoPostVC>(shared_from_this())));
-    root.addSubview(topBar_);
-    return TamvoNavgationView::kTop + TamvoNavgationView::kHeight;
-}
-
-void TamvoPostVC_iPhone::postTB(kit::TableView&, const nlohmann::json& row) {
-    pushForumThreadOfRow(*this, row);
-}
-
-double TamvoPostVC_iPad::addTopBar(kit::View& root) {
-    std::weak_ptr<TamvoPostVC> weak = std::static_pointer_cast<TamvoPostVC>(shared_from_this());
-    forumPadListBar(root, kTitle, [weak] {
-        if (auto self = weak.lock()) self->backBtnTapped();
-    });
-    return 56;
-}
-
-void TamvoPostVC_iPad::postTB(kit::TableView&, const nlohmann::json& row) {
-    postOpenPostContent(row);
 }

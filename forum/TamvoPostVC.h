@@ -6,7 +6,6 @@
 // switches and is asked again on appearing only while it is empty. A tapped
 // row opens its thread (the idiom decides how).
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,33 +58,3 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     std::shared_ptr<kit::Button> myPostBtn_;
     std::shared_ptr<kit::Button> myReplyBtn_;
 };
-
-class TamvoPostVC_iPhone : public TamvoPostVC {
-  public:
-    // Pushes the thread view over the whole tab.
-    void postTB(kit::TableView& tableView, const nlohmann::json& row) override;
-
-  protected:
-    double addTopBar(kit::View& root) override;
-    const char* backgroundPicture() const override { return "VYRK_iPhone4_4S_Greytexture_bg.png"; }
-
-  private:
-    std::shared_ptr<TamvoNavgationView> topBar_;
-};
-
-class TamvoPostVC_iPad : public TamvoPostVC {
-  public:
-    static constexpr double kRowHeight = 110;
-
-    // "OpenPostContent": the forum pane opens the thread on the right.
-    void postTB(kit::TableView& tableView, const nlohmann::json& row) override;
-    std::optional<double> heightForDefalutRowWithTableView(kit::TableView&) override { return kRowHeight; }
-
-  protected:
-    double addTopBar(kit::View& root) override;
-    const char* backgroundPicture() const override { return "VYRK_iPadHD_Greytexture_bg.png"; }
-};
-
-// The tablet's top bar of the member's lists: "返回" at the left, the title in the middle.
-std::shared_ptr<kit::View> forumPadListBar(kit::View& root, const char* title,
-                                           const std::function<void()>& back);

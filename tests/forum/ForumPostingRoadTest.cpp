@@ -12,12 +12,14 @@
 #include <string>
 
 #include "ForumTaps.h"
-#include "forum/TamvoCollectListVC.h"
+#include "forum/TamvoCollectListVC_iPad.h"
+#include "forum/TamvoCollectListVC_iPhone.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "forum/TamvoPictureStrip.h"
-#include "forum/TamvoPostVC.h"
+#include "forum/TamvoPostVC_iPad.h"
+#include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
