@@ -144,7 +144,7 @@ void TamvoNewPostComposer::sent() {
 }
 
 void TamvoNewPostComposer::closeComposer() {
-    dismissViewControllerAnimated(true);
+    popOrDismiss();
 }
 
 void TamvoNewPostComposer::pickViewAppear() {

@@ -6,6 +6,7 @@
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/Keyboard.h"
+#include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
@@ -17,6 +18,17 @@ TamvoPostComposer::~TamvoPostComposer() {
 
 void TamvoPostComposer::viewWillDisappear(bool) {
     ProgressHUD::stop();
+}
+
+void TamvoPostComposer::popOrDismiss() {
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 &&
+        navigation->topViewController().get() == this)
+        navigation->popViewControllerAnimated(true);
+    else if (navigation && navigation->presentingViewController())
+        navigation->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
 }
 
 void TamvoPostComposer::showAlert(const std::string& message) {

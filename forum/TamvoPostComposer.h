@@ -86,6 +86,8 @@ class TamvoPostComposer : public kit::ViewController {
 
     // Closes the composer as it was shown.
     virtual void closeComposer() = 0;
+    // Pops it when it was pushed onto a stack, else dismisses it.
+    void popOrDismiss();
     // Shows a "提示" alert with "确定" alone.
     static void showAlert(const std::string& message);
 

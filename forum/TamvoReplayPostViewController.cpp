@@ -67,5 +67,6 @@ void TamvoReplayPostViewController::keyboardWillHide() {
 }
 
 void TamvoReplayPostViewController::closeComposer() {
-    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    // Pushed by the thread view; presented by name it is dismissed.
+    popOrDismiss();
 }

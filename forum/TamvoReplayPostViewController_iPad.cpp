@@ -29,5 +29,6 @@ void TamvoReplayPostViewController_iPad::willPickPicture() {
 }
 
 void TamvoReplayPostViewController_iPad::closeComposer() {
-    dismissViewControllerAnimated(true);
+    // Presented by the thread view, alone or in a navigation of its own.
+    popOrDismiss();
 }

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ForumTaps.h"
 #include "RecordingThreadView.h"
+#include "base/Folders.h"
 #include "base/NotificationCenter.h"
+#include "base/Settings.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
@@ -20,6 +24,7 @@
 #include "forum/TamvoPostVC_iPad.h"
 #include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/Keyboard.h"
@@ -28,6 +33,8 @@
 #include "kit/TextField.h"
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
+#include "sys/ImagePicker.h"
+#include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
 
@@ -261,6 +268,70 @@ TEST_P(ForumPostingScreenTest, AReplyQuotesItsFloorAndGoesOnce) {
         EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "the phone's composer pops itself";
     else
         EXPECT_FALSE(presenter_->presentedViewController()) << "the tablet's dismisses itself";
+}
+
+TEST_P(ForumPostingScreenTest, OnePictureAtATimeAndADeletedOneIsReplacedByTheNext) {
+    logIn();
+    base::Settings::shared().setFlags({{base::setting::kShopHost, server().url()},
+                                       {"PicturesFolder", (base::resourcesDir() / "sample").string()}});
+    replyForum("POST", "replyTopic.action", R"({"ResultStatus":200})");
+    auto composer = present<TamvoReplayPostComposer>(phone() ? "TamvoReplayPostViewController"
+                                                             : "TamvoReplayPostViewController_iPad");
+    ASSERT_TRUE(composer);
+    const auto library = sys::ImagePicker::shared().libraryImages();
+    const auto indexOf = [&](const std::string& name) {
+        return int(std::find_if(library.begin(), library.end(),
+                                [&](const auto& path) { return path.filename() == name; }) -
+                   library.begin());
+    };
+    const auto attach = [&](const std::string& name) {
+        auto* button = host().findByTag(TamvoPostComposer::kLibraryTag);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(host().tap(*button));
+        waitIdle();
+        auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag + indexOf(name));
+        ASSERT_TRUE(thumbnail) << name;
+        ASSERT_TRUE(host().tap(*thumbnail));
+        ASSERT_TRUE(runUntil([&] { return !composer->picArray().empty(); }));
+        waitIdle();
+    };
+    attach("flower.png");
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 1);
+    // Tag 0 is every view's: the camera button is the one with the camera picture.
+    const auto camera = gfx::Image::named(TamvoPostComposer::kCameraPicture);
+    auto* button = host().find<kit::Button>([&](kit::Button& candidate) {
+        return candidate.tag() == TamvoPostComposer::kCameraTag && candidate.currentImage() == camera &&
+               host::HeadlessHost::isVisible(candidate);
+    });
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(host().tap(*button));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoPostComposer::kOnePictureMessage);
+    ASSERT_TRUE(pressAlertButton(0));
+    auto* remove = composer->pictureStrip().deleteButton(0);
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(host().tap(*remove));
+    EXPECT_TRUE(composer->picDataArray().empty());
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 0);
+    attach("coffee.jpg");
+
+    type(composer->mainTextView(), "图");
+    ASSERT_TRUE(host().tap(*buttonTitled("确定")));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    const auto sent = forumRequests("POST", "replyTopic.action");
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<const testing_support::RecordedPart*> pictures;
+    for (const auto& part : sent[0].parts)
+        if (part.name == "pic") pictures.push_back(&part);
+    ASSERT_EQ(pictures.size(), 1u) << "only the picture attached last";
+    EXPECT_EQ(pictures[0]->fileName, "image1.jpg");
+    auto coffee = gfx::Image::fromFile(library[std::size_t(indexOf("coffee.jpg"))]);
+    auto arrived = gfx::Image::fromBytes(pictures[0]->content);
+    ASSERT_TRUE(coffee && arrived);
+    EXPECT_EQ(arrived->size(), coffee->size());
+    ASSERT_TRUE(pressAlertButton(0));
+    waitIdle();
+    EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
 }
 
 TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarOnItsEndFrame) {
