@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/Json.h"
+#include "forum/TamvoCollectListVC_iPad.h"
+#include "forum/TamvoCollectListVC_iPhone.h"
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
@@ -11,7 +13,13 @@
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoLeftViewController_iPhone.h"
+#include "forum/TamvoNewPostViewController.h"
+#include "forum/TamvoNewPostViewController_iPad.h"
 #include "forum/TamvoPostContentViewController_Twins.h"
+#include "forum/TamvoPostVC_iPad.h"
+#include "forum/TamvoPostVC_iPhone.h"
+#include "forum/TamvoReplayPostViewController.h"
+#include "forum/TamvoReplayPostViewController_iPad.h"
 #include "forum/TamvoVoteViewController.h"
 #include "kit/ClassRegistry.h"
 #include "services/TamvoForumItem.h"
@@ -85,6 +93,29 @@ TamvoTourStop forumLongThreadStop(const char* className, kit::Idiom idiom) {
     return stop;
 }
 
+// Posting and the member's own lists: the composers, my posts and my
+// replies, the collections.
+void registerForumPostingScreens() {
+    auto& registry = kit::ClassRegistry::shared();
+    registry.registerClass<TamvoNewPostViewController>(TamvoForumMainViewController_iPhone::kComposerScreen);
+    registry.registerClass<TamvoNewPostViewController_iPad>(TamvoForumRightVC_iPad::kComposerScreen);
+    registry.registerClass<TamvoReplayPostViewController>("TamvoReplayPostViewController");
+    registry.registerClass<TamvoReplayPostViewController_iPad>("TamvoReplayPostViewController_iPad");
+    registry.registerClass<TamvoPostVC_iPhone>("TamvoPostVC_iPhone");
+    registry.registerClass<TamvoPostVC_iPad>("TamvoPostVC_iPad");
+    registry.registerClass<TamvoCollectListVC_iPhone>("TamvoCollectListVC_iPhone");
+    registry.registerClass<TamvoCollectListVC_iPad>("TamvoCollectListVC_iPad");
+    TamvoTourStops::add({TamvoForumMainViewController_iPhone::kComposerScreen, kit::Idiom::Phone, true,
+                         TamvoTourStop::Show::present});
+    TamvoTourStops::add(
+        {TamvoForumRightVC_iPad::kComposerScreen, kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
+    for (const auto& [name, idiom] : {std::pair{"TamvoPostVC_iPhone", kit::Idiom::Phone},
+                                      std::pair{"TamvoPostVC_iPad", kit::Idiom::Tablet},
+                                      std::pair{"TamvoCollectListVC_iPhone", kit::Idiom::Phone},
+                                      std::pair{"TamvoCollectListVC_iPad", kit::Idiom::Tablet}})
+        TamvoTourStops::add({name, idiom, true, TamvoTourStop::Show::push});
+}
+
 }  // namespace
 
 void registerForumScreens() {
@@ -107,4 +138,6 @@ void registerForumScreens() {
     TamvoTourStops::add(
         forumLongThreadStop(TamvoForumMainViewController_iPhone::kThreadScreen, kit::Idiom::Phone));
     TamvoTourStops::add(forumLongThreadStop(TamvoForumRightVC_iPad::kThreadScreen, kit::Idiom::Tablet));
+
+    registerForumPostingScreens();
 }

@@ -1,0 +1,8 @@
+#include "forum/TamvoCollectCell.h"
+
+#include "ui/VerticalAlign.h"
+
+void TamvoCollectCell::layoutSubviews() {
+    TamvoCollectCell_iPhone::layoutSubviews();
+    alignTop(*contentLabel_);
+}

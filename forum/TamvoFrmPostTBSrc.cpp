@@ -1,0 +1,100 @@
+#include "forum/TamvoFrmPostTBSrc.h"
+
+#include "base/RunLoop.h"
+#include "forum/TamvoMyPostCell.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UITableViewPull.h"
+
+TamvoFrmPostTBSrc::~TamvoFrmPostTBSrc() {
+    base::cancelPerforms(this);
+}
+
+void TamvoFrmPostTBSrc::getDataList() {
+    if (list_.paging().isLoading()) return;
+    request(list_.first());
+}
+
+void TamvoFrmPostTBSrc::tableViewNeedLoadNewData() {
+    request(list_.first());
+}
+
+void TamvoFrmPostTBSrc::tableViewNeedLoadNextPageData() {
+    if (auto next = list_.next()) {
+        request(*next);
+        return;
+    }
+    // The last page shows (or one is on its way): only fold the pull view back.
+    endLoadingSoon();
+}
+
+void TamvoFrmPostTBSrc::request(const ForumMemberList::Request& request) {
+    std::weak_ptr<TamvoFrmPostTBSrc> weak = shared_from_this();
+    auto manager = TamvoFriendManager::shareManager();
+    ((*manager).*operation())(
+        list_.params(request),
+        [weak, request](const nlohmann::json* reply) {
+            if (auto self = weak.lock()) self->answered(request, reply);
+        },
+        [weak, request](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->lost(request);
+        });
+}
+
+void TamvoFrmPostTBSrc::answered(const ForumMemberList::Request& request, const nlohmann::json* reply) {
+    // The manager showed a refusal's status in the HUD; the rows stay as they were.
+    const auto result = list_.take(request, reply);
+    if (result == ForumMemberList::Result::stale) return;
+    if (result == ForumMemberList::Result::replaced && list_.rows().empty())
+        ProgressHUD::stopWithError(kEmptyMessage);
+    if (result != ForumMemberList::Result::refused)
+        if (auto table = masterTB_.lock()) table->reloadData();
+    endLoadingSoon();
+}
+
+void TamvoFrmPostTBSrc::lost(const ForumMemberList::Request& request) {
+    if (list_.lose(request)) endLoadingSoon();
+}
+
+void TamvoFrmPostTBSrc::endLoadingSoon() {
+    std::weak_ptr<TamvoFrmPostTBSrc> weak = shared_from_this();
+    base::performAfter(this, kDoneLoadingDelay, [weak] {
+        auto self = weak.lock();
+        if (auto table = self ? self->masterTB_.lock() : nullptr) table->doneLoadingTableViewData();
+    });
+}
+
+int TamvoFrmPostTBSrc::numberOfRowsInSection(kit::TableView&, int) {
+    return static_cast<int>(list_.rows().size());
+}
+
+std::shared_ptr<kit::TableViewCell> TamvoFrmPostTBSrc::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<TamvoMyPostCell>(
+        tableView.dequeueReusableCellWithIdentifier(TamvoMyPostCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<TamvoMyPostCell>();
+    if (indexPath.row >= 0 && indexPath.row < static_cast<int>(list_.rows().size()))
+        cell->setRow(list_.rows()[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+double TamvoFrmPostTBSrc::heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath&) {
+    auto screen = masterVC_.lock();
+    const auto height = screen ? screen->heightForDefalutRowWithTableView(tableView) : std::nullopt;
+    return height.value_or(kDefaultRowHeight);
+}
+
+void TamvoFrmPostTBSrc::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(list_.rows().size())) return;
+    // A copy: opening the thread may reload this list.
+    const auto row = list_.rows()[static_cast<std::size_t>(indexPath.row)];
+    if (auto screen = masterVC_.lock()) screen->postTB(tableView, row);
+}
+
+void TamvoFrmPostTBSrc::scrollViewDidScroll(kit::ScrollView&) {
+    if (auto table = masterTB_.lock()) table->tableViewDidScroll();
+}
+
+void TamvoFrmPostTBSrc::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+    if (auto table = masterTB_.lock()) table->tableViewDidEndDragging();
+}

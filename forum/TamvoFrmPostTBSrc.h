@@ -1,0 +1,87 @@
+#pragma once
+// The table sources of my posts (PostTBSrc, myTopic.action) and my replies
+// (ReplyTBSrc, myReplyTopic.action): each keeps its own rows and paging
+// (ForumMemberList) and, while its tab shows, feeds the screen's pull
+// table. The first load asks page 1, a pull-up the next page while the last
+// was full, a pull-down page 1 again; every load ends the pull views' loading
+// a moment after its answer, or its failure. An empty first page says
+// "暂无相关数据信息" in the HUD.
+
+#include <memory>
+#include <optional>
+
+#include "forum/ForumMemberList.h"
+#include "kit/TableView.h"
+#include "services/TamvoFriendManager.h"
+#include "ui/PullRefreshDelegate.h"
+
+class UITableViewPull;
+
+// What the screen answers for its sources.
+class FrmPostTapDelegate {
+  public:
+    virtual ~FrmPostTapDelegate() = default;
+    virtual void postTB(kit::TableView& tableView, const nlohmann::json& row) {}
+    // The rows' height; the phone's 96 when the screen has none.
+    virtual std::optional<double> heightForDefalutRowWithTableView(kit::TableView& tableView) {
+        return std::nullopt;
+    }
+};
+
+class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
+                          public kit::TableViewDelegate,
+                          public PullRefreshDelegate,
+                          public std::enable_shared_from_this<TamvoFrmPostTBSrc> {
+  public:
+    static constexpr double kDefaultRowHeight = 96;
+    static constexpr double kDoneLoadingDelay = 0.25;
+    static constexpr const char* kEmptyMessage = "暂无相关数据信息";
+
+    virtual ~TamvoFrmPostTBSrc();
+
+    void setMasterTB(std::weak_ptr<UITableViewPull> table) { masterTB_ = std::move(table); }
+    void setMasterVC(std::weak_ptr<FrmPostTapDelegate> screen) { masterVC_ = std::move(screen); }
+
+    const std::vector<nlohmann::json>& dataArr() const { return list_.rows(); }
+    const ForumMemberList& list() const { return list_; }
+    // The first page (nothing else happens while a load is on its way).
+    void getDataList();
+
+    // PullRefreshDelegate
+    void tableViewNeedLoadNewData() override;
+    void tableViewNeedLoadNextPageData() override;
+    // kit::TableViewDataSource
+    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
+                                                              const kit::IndexPath& indexPath) override;
+    // kit::TableViewDelegate
+    double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
+
+  protected:
+    using Send = void (TamvoFriendManager::*)(const net::Params&, TamvoFriendManager::Finished,
+                                              TamvoFriendManager::Error);
+    virtual Send operation() const = 0;
+
+  private:
+    void request(const ForumMemberList::Request& request);
+    void answered(const ForumMemberList::Request& request, const nlohmann::json* reply);
+    void lost(const ForumMemberList::Request& request);
+    void endLoadingSoon();
+
+    ForumMemberList list_;
+    std::weak_ptr<UITableViewPull> masterTB_;
+    std::weak_ptr<FrmPostTapDelegate> masterVC_;
+};
+
+class PostTBSrc : public TamvoFrmPostTBSrc {
+  protected:
+    Send operation() const override { return &TamvoFriendManager::getMyPostList; }
+};
+
+class ReplyTBSrc : public TamvoFrmPostTBSrc {
+  protected:
+    Send operation() const override { return &TamvoFriendManager::getMyReplyList; }
+};

@@ -1,0 +1,60 @@
+#pragma once
+// What both "my posts and my replies" screens share (TamvoPostVC_iPhone,
+// TamvoPostVC_iPad, pushed by the forum user centre while a member is
+// logged in): two tab buttons over one pull table, fed by the source of the
+// tab shown (PostTBSrc or ReplyTBSrc); each list keeps its rows across tab
+// switches and is asked again on appearing only while it is empty. A tapped
+// row opens its thread (the idiom decides how).
+
+#include <memory>
+#include <optional>
+
+#include "forum/TamvoFrmPostTBSrc.h"
+#include "kit/ViewController.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace kit {
+class Button;
+}
+class UITableViewPull;
+
+class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, public NavgationDelegate {
+  public:
+    static constexpr const char* kTitle = "我的帖子";
+    static constexpr const char* kPostsTab = "我的帖子";
+    static constexpr const char* kRepliesTab = "我的回复";
+    static constexpr double kTabHeight = 34;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void myPostBtnTapped();
+    void myReplyBtnTapped();
+    void backBtnTapped();
+    void navBackClick(kit::Button& sender) override { backBtnTapped(); }
+    void setPostTBSource(const std::shared_ptr<TamvoFrmPostTBSrc>& source);
+    void loadInitData();
+
+    int postType() const { return postType_; }
+    const std::shared_ptr<PostTBSrc>& postSource() const { return postSource_; }
+    const std::shared_ptr<ReplyTBSrc>& replySource() const { return replySource_; }
+    UITableViewPull& myPostTB() const { return *myPostTB_; }
+    kit::Button& myPostBtn() const { return *myPostBtn_; }
+    kit::Button& myReplyBtn() const { return *myReplyBtn_; }
+
+  protected:
+    // The idiom's top bar; returns the height it takes from the top.
+    virtual double addTopBar(kit::View& root) = 0;
+    virtual const char* backgroundPicture() const = 0;
+
+  private:
+    std::shared_ptr<kit::Button> makeTab(const char* title, const gfx::Rect& frame,
+                                         void (TamvoPostVC::*action)());
+
+    int postType_ = 0;
+    std::shared_ptr<PostTBSrc> postSource_;
+    std::shared_ptr<ReplyTBSrc> replySource_;
+    std::shared_ptr<UITableViewPull> myPostTB_;
+    std::shared_ptr<kit::Button> myPostBtn_;
+    std::shared_ptr<kit::Button> myReplyBtn_;
+};

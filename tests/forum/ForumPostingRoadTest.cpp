@@ -1,0 +1,369 @@
+// Posting and the member's own lists in the running program against the
+// seeded sample server, on both devices: a new thread in a tips sub-board
+// with the sample's large picture, a quoting reply with a library picture,
+// the administrator's boards, and the demo member's posts, replies and
+// collections paged in and opening their threads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ForumTaps.h"
+#include "forum/TamvoCollectListVC_iPad.h"
+#include "forum/TamvoCollectListVC_iPhone.h"
+#include "forum/TamvoForumHome.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoNewPostComposer.h"
+#include "forum/TamvoPictureStrip.h"
+#include "forum/TamvoPostVC_iPad.h"
+#include "forum/TamvoPostVC_iPhone.h"
+#include "forum/TamvoReplayPostComposer.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/NavigationController.h"
+#include "kit/PickerView.h"
+#include "kit/TextField.h"
+#include "services/TamvoForumItem.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoPostItem.h"
+#include "support/ScreenRoadTest.h"
+#include "support/ScreenWindow.h"
+#include "sys/ImagePicker.h"
+#include "ui/TamvoImagePicker.h"
+#include "ui/UITableViewPull.h"
+
+namespace forum_posting_road_test {
+
+namespace {
+
+using testing_support::Pending;
+
+class ForumPostingRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    bool phone() const { return idiom() == kit::Idiom::Phone; }
+    void settleRoad() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        ASSERT_TRUE(idle());
+    }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
+    kit::Button* buttonTitled(const std::string& title) {
+        return host().find<kit::Button>([&](kit::Button& button) {
+            return button.currentTitle() == title && host::HeadlessHost::isVisible(button);
+        });
+    }
+    // The forum home whose list the shown table holds.
+    TamvoForumHome* home() {
+        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
+            return host::HeadlessHost::isVisible(view) &&
+                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
+        });
+        if (!table) return nullptr;
+        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
+        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
+    }
+    void openCommunity() {
+        ASSERT_TRUE(tapText("社区"));
+        settleRoad();
+        ASSERT_TRUE(home());
+    }
+    // Taps on a picker column, one row at a time, until the row whose title is `title` rests in the middle.
+    void pickTitle(kit::PickerView& picker, int component, const std::string& title) {
+        auto* source = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
+        ASSERT_TRUE(source);
+        int row = -1;
+        for (int r = 0; r < picker.numberOfRowsInComponent(component); ++r)
+            if (source->titleForRow(picker, r, component) == title) row = r;
+        ASSERT_GE(row, 0) << title;
+        if (picker.selectedRowInComponent(component) == row) {
+            source->didSelectRow(picker, row, component);  // nudged, it rests on the same row
+            return;
+        }
+        for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 30; ++guard) {
+            auto centre = host::HeadlessHost::screenCenter(picker);
+            if (picker.numberOfComponents() == 3)
+                centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
+            centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
+                                                                       : -kit::PickerView::defaultRowHeight;
+            ASSERT_TRUE(host().tapAt(centre));
+            host().advance(1);
+        }
+        ASSERT_EQ(picker.selectedRowInComponent(component), row);
+    }
+    void type(kit::View& field, const std::string& text) {
+        ASSERT_TRUE(host().tap(field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    // The library picture of that file name, chosen from the picker the button opened.
+    void chooseLibraryPicture(const std::string& fileName) {
+        const auto pictures = sys::ImagePicker::shared().libraryImages();
+        const auto found = std::find_if(pictures.begin(), pictures.end(),
+                                        [&](const auto& path) { return path.filename() == fileName; });
+        ASSERT_NE(found, pictures.end());
+        settleRoad();
+        auto* thumbnail =
+            host().findByTag(TamvoImagePicker::kFirstThumbnailTag + int(found - pictures.begin()));
+        ASSERT_TRUE(thumbnail);
+        ASSERT_TRUE(host().tap(*thumbnail));
+        settleRoad();
+    }
+    // A screen of `className` as its opener shows it: on the phone pushed over
+    // the tab; on the tablet the member's lists in a navigation whose bar is
+    // hidden (as the user centre keeps them) and a composer presented alone.
+    std::shared_ptr<kit::ViewController> openAsShown(const std::string& className, bool inNavigation) {
+        if (phone()) return open(className);
+        auto screen = createScreen(className, className);
+        auto top = root();
+        while (top && top->presentedViewController()) top = top->presentedViewController();
+        if (!top) return nullptr;
+        if (inNavigation) {
+            auto navigation = std::make_shared<kit::NavigationController>(screen);
+            navigation->setNavigationBarHidden(true);
+            top->presentViewController(navigation, false);
+        } else {
+            top->presentViewController(screen, false);
+        }
+        idle();
+        return screen;
+    }
+    // The composer the root (or what it presents) shows on top.
+    TamvoNewPostComposer* presentedComposer() {
+        for (auto shown = root(); shown; shown = shown->presentedViewController())
+            if (auto* composer = dynamic_cast<TamvoNewPostComposer*>(shown.get())) return composer;
+        return nullptr;
+    }
+    std::vector<std::filesystem::path> uploads() const {
+        std::vector<std::filesystem::path> files;
+        const auto folder = tempDir() / "server-data" / "uploads";
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                files.push_back(entry.path());
+        return files;
+    }
+    TamvoForumManager::Posts floors(std::int64_t topicId, int page) {
+        auto pending = Pending<TamvoForumManager::Posts>::make();
+        TamvoForumManager::shareManager()->getPostContent(
+            {{"pageSize", "20"}, {"pageNo", std::to_string(page)}, {"topicid", std::to_string(topicId)}},
+            pending->complete(), pending->failure());
+        EXPECT_TRUE(await(pending));
+        return pending->value.value_or(TamvoForumManager::Posts{});
+    }
+};
+
+TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndRefreshesTheTips) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    home()->clickButton();
+    settleRoad();
+    auto* composer = presentedComposer();
+    ASSERT_TRUE(composer) << "the post button opens the composer";
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    auto& picker = composer->pickerView();
+    EXPECT_EQ(picker.numberOfRowsInComponent(0), 7);
+    pickTitle(picker, 0, "使用技巧");
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    pickTitle(picker, 0, "拍照技巧");
+    pickTitle(picker, 1, "人像");
+    pickTitle(picker, 2, "夜景人像");
+    host().advance(1);
+    EXPECT_EQ(composer->nextPlateLable().text(), "夜景人像");
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-newpost-" + testing_support::idiomName(idiom()) + ".png")));
+
+    const std::string title = "夜景<三脚架>" + testing_support::idiomName(idiom());
+    if (phone()) type(composer->contentView(), "快门 1/4 秒 & ISO 100");
+    type(composer->titleText(), title);
+    if (!phone()) type(composer->contentView(), "快门 1/4 秒 & ISO 100");
+    auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(host().tap(*library));
+    chooseLibraryPicture("landscape-2000x1500.jpg");
+    ASSERT_EQ(composer->picDataArray().size(), 1u);
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 1);
+    const auto before = uploads().size();
+    ASSERT_TRUE(host().tap(*buttonTitled("发表")));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "发帖成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    EXPECT_FALSE(presentedComposer()) << "the composer closed";
+
+    const auto stored = uploads();
+    ASSERT_EQ(stored.size(), before + 1);
+    const auto picture = gfx::Image::fromFile(stored.back());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (gfx::Size{1000, 750})) << "halved on the way";
+    EXPECT_EQ(stored.back().extension(), ".jpg");
+    // The tips list asked again and holds the new thread.
+    auto& tips = home()->forumArray()[7]->dataArray();
+    EXPECT_TRUE(
+        std::any_of(tips.begin(), tips.end(), [&](const auto& item) { return item->postTitle() == title; }));
+
+    // My posts list it first, with the "<" as typed.
+    auto posts =
+        std::dynamic_pointer_cast<TamvoPostVC>(open(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad"));
+    ASSERT_TRUE(posts);
+    settleRoad();
+    ASSERT_FALSE(posts->postSource()->dataArr().empty());
+    EXPECT_EQ(posts->postSource()->dataArr().front().value("title", ""), title);
+    EXPECT_TRUE(host().findByText(title));
+}
+
+TEST_P(ForumPostingRoadTest, TheAdministratorsComposerOffersEightBoards) {
+    logIn("13700137000", "admin789");
+    auto screen = open(phone() ? "TamvoNewPostViewController" : "TamvoNewPostViewController_iPad");
+    auto* composer = dynamic_cast<TamvoNewPostComposer*>(screen.get());
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    auto& picker = composer->pickerView();
+    ASSERT_EQ(picker.numberOfRowsInComponent(0), 8);
+    EXPECT_EQ(composer->titleForRow(picker, 0, 0), "聚焦");
+}
+
+TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    ASSERT_TRUE(tapText("热贴"));
+    settleRoad();
+    const auto& hot = home()->forumArray()[1]->dataArray();
+    const auto longThread =
+        std::find_if(hot.begin(), hot.end(), [](const auto& item) { return item->replyCount() == 44; });
+    ASSERT_NE(longThread, hot.end()) << "the thread of 45 floors";
+    const auto topicId = (*longThread)->postId();
+    const auto first = floors(topicId, 1);
+    ASSERT_GE(first.size(), 5u);
+    const auto quoted = first[4];
+
+    auto screen =
+        openAsShown(phone() ? "TamvoReplayPostViewController" : "TamvoReplayPostViewController_iPad", false);
+    auto* composer = dynamic_cast<TamvoReplayPostComposer*>(screen.get());
+    ASSERT_TRUE(composer);
+    composer->setPostId(topicId);
+    composer->setPostTitle((*longThread)->postTitle());
+    composer->setForumId(quoted->forumId());
+    composer->setPostItem(quoted);
+    composer->setIsYinYong(true);
+    settleRoad();
+    EXPECT_EQ(composer->titleLable().text(), (*longThread)->postTitle());
+    EXPECT_FALSE(composer->quoteLable().isHidden());
+    type(composer->mainTextView(), "同意楼上 <3");
+    auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(host().tap(*library));
+    settleRoad();
+    // The library's thumbnails are read and drawn on a worker.
+    const auto libraryCount = sys::ImagePicker::shared().libraryImages().size();
+    EXPECT_TRUE(runUntil([&] {
+        host().settle();
+        return host()
+                   .findAll<kit::ImageView>([](kit::ImageView& tile) {
+                       return tile.image() && tile.bounds().size.width == TamvoImagePicker::kThumbnailSide &&
+                              host::HeadlessHost::isVisible(tile);
+                   })
+                   .size() >= libraryCount;
+    }));
+    if (!phone())
+        EXPECT_TRUE(testing_support::renderScreenshot(host(), tempDir() / "forum-reply-tablet.png"))
+            << "the library in its popover";
+    chooseLibraryPicture("flower.png");
+    ASSERT_EQ(composer->picArray().size(), 1u);
+    if (phone()) EXPECT_TRUE(testing_support::renderScreenshot(host(), tempDir() / "forum-reply-phone.png"));
+
+    ASSERT_TRUE(host().tap(*buttonTitled("确定")));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "回复成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+
+    const auto last = floors(topicId, 3);
+    ASSERT_FALSE(last.empty());
+    const auto& floor = *last.back();
+    EXPECT_EQ(floor.postContent().rfind("引用：", 0), 0u) << floor.postContent();
+    EXPECT_NE(floor.postContent().find(quoted->contentTrue()), std::string::npos);
+    EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
+    EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
+}
+
+TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThreads) {
+    logIn(kDemoUser, kDemoPassword);
+    TamvoForumHome* pane = nullptr;
+    if (!phone()) {
+        openCommunity();  // the forum pane opens the rows' threads
+        pane = home();
+    }
+    auto posts = std::dynamic_pointer_cast<TamvoPostVC>(
+        openAsShown(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", true));
+    ASSERT_TRUE(posts);
+    settleRoad();
+    EXPECT_EQ(posts->postSource()->dataArr().size(), 10u);
+    EXPECT_EQ(posts->replySource()->dataArr().size(), 10u);
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-myposts-" + testing_support::idiomName(idiom()) + ".png")));
+    for (std::size_t expected : {20u, 30u}) {
+        auto& table = posts->myPostTB();
+        table.reloadTableViewDataSource(*table.footerView());
+        settleRoad();
+        EXPECT_EQ(posts->postSource()->dataArr().size(), expected);
+        EXPECT_FALSE(table.reloading());
+    }
+    ASSERT_TRUE(tapText(TamvoPostVC::kRepliesTab));
+    settleRoad();
+    EXPECT_EQ(posts->postType(), 1);
+    const auto reply = posts->replySource()->dataArr().front().value("title", "");
+    ASSERT_FALSE(reply.empty());
+    EXPECT_TRUE(host().findByText(reply));
+    posts->backBtnTapped();
+    settleRoad();
+
+    auto collect = std::dynamic_pointer_cast<TamvoCollectListVC>(
+        openAsShown(phone() ? "TamvoCollectListVC_iPhone" : "TamvoCollectListVC_iPad", true));
+    ASSERT_TRUE(collect);
+    settleRoad();
+    EXPECT_EQ(collect->collectList().size(), 10u);
+    EXPECT_TRUE(collect->emptyView().isHidden());
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-collect-" + testing_support::idiomName(idiom()) + ".png")));
+    for (std::size_t expected : {20u, 30u}) {
+        auto& table = collect->collectTB();
+        table.reloadTableViewDataSource(*table.footerView());
+        settleRoad();
+        EXPECT_EQ(collect->collectList().size(), expected);
+    }
+    const auto title = collect->collectList().front().value("title", "");
+    ASSERT_TRUE(tapText(title));
+    settleRoad();
+    if (phone()) {
+        auto* stack = collect->navigationController();
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->topViewController()->title(), title) << "the thread over the list";
+    } else {
+        ASSERT_TRUE(pane);
+        auto* stack = pane->navigationController();
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->topViewController()->title(), title) << "the thread in the right pane";
+    }
+}
+
+TEST_P(ForumPostingRoadTest, AMemberWithoutCollectionsSeesTheEmptyView) {
+    logIn(kSecondUser, kSecondPassword);
+    auto collect = std::dynamic_pointer_cast<TamvoCollectListVC>(
+        openAsShown(phone() ? "TamvoCollectListVC_iPhone" : "TamvoCollectListVC_iPad", true));
+    ASSERT_TRUE(collect);
+    settleRoad();
+    ASSERT_TRUE(collect->collectList().empty());
+    EXPECT_FALSE(collect->emptyView().isHidden());
+    EXPECT_TRUE(testing_support::renderScreenshot(
+        host(), tempDir() / ("forum-collect-empty-" + testing_support::idiomName(idiom()) + ".png")));
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(ForumPostingRoadTest);
+
+}  // namespace forum_posting_road_test
