@@ -1,39 +1,51 @@
 // Roads of the after-sale screens against the seeded sample server, on both
-// idioms, as the demo member takes them: a goods line of one of the member's
-// paid orders (fetched through the manager as the order list fetches it) is
-// commented on and shown off with two pictures from the photo library; the
-// goods' comment list then shows the comment, and the goods detail's 晒单
-// row opens the show-orders with the new post first, its detail with both
-// pictures, and a reply that shows on return. The composers are opened by
-// class name from a stand-in for the order list, as the list opens them.
+// idioms, as the demo member takes them: from the history list, a goods line
+// of one of the member's paid orders is commented on (评价 on its card, the
+// line from the sheet) and shown off with two pictures from the photo library
+// (晒单); afterwards the sheets no longer offer the line, the goods' comment
+// list shows the comment, and the goods detail's 晒单 row opens the
+// show-orders with the new post first, its detail with both pictures, and a
+// reply that shows on return.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AfterSaleSteps.h"
+#include "OrdersScreenSupport.h"
+#include "app/TamvoAppDelegate.h"
 #include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsComment.h"
 #include "goods/TamvoGoodsVC.h"
+#include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
-#include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
+#include "kit/Window.h"
+#include "orders/OrderListModel.h"
 #include "orders/TamvoBaskOrderForm.h"
 #include "orders/TamvoCommentViewController.h"
+#include "orders/TamvoOrderListViewController.h"
+#include "orders/TamvoOrderViewController_iPhone.h"
 #include "orders/TamvoShowOrderDetailVC.h"
 #include "orders/TamvoShowOrderListVC.h"
 #include "orders/TamvoShowOrderReplyVC.h"
+#include "orders/TamvoorderViewController_iPad.h"
 #include "server/core/Database.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/GoodsDetailSteps.h"
 #include "support/Pending.h"
 #include "support/ScreenRoadTest.h"
+#include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
 
@@ -42,66 +54,128 @@ namespace after_sale_road_test {
 namespace {
 
 using after_sale_test::tapBarButton;
-using base::json::Json;
-constexpr const char* kCarrier = "AfterSaleRoadOrderList";
-
-// Where the order list would stand: the composers are opened from it.
-class OrderListStandIn : public kit::ViewController {
-  public:
-    void loadView() override {
-        setView(std::make_shared<kit::View>(kit::Screen::main().bounds()));
-        view()->setBackgroundColor(gfx::Color::white());
-    }
-    // The program shows the order lists and the goods detail under their own bars.
-    void viewWillAppear(bool) override {
-        if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
-    }
-};
 
 struct PaidLine {
-    std::string orderId, orderTime;
-    Json line;
+    std::string orderId, goodsId, goodsName;
 };
 
 class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
   protected:
     void SetUp() override {
         ScreenRoadTest::SetUp();
-        kit::ClassRegistry::shared().registerClass(kCarrier,
-                                                   [] { return std::make_shared<OrderListStandIn>(); });
         logIn(kDemoUser, kDemoPassword);
+    }
+    void TearDown() override {
+        kit::ActionSheet::resetAll();
+        ScreenRoadTest::TearDown();
     }
     std::string twin(const std::string& base) const {
         return base + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
     }
-    // The first line of the member's paid orders not yet commented (or shown), four orders a page as
-    // the order list asks them.
-    PaidLine paidLine(const char* doneKey) {
-        auto orders = testing_support::Pending<TamvoShopCartManager::Lines>::make();
-        TamvoShopCartManager::shopCartManager()->getOrderList(
-            {{"orderType", "2"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}}, orders->shopSuccess(),
-            orders->failure());
-        EXPECT_TRUE(await(orders));
-        for (const auto& order : orders->value.value_or(TamvoShopCartManager::Lines{})) {
+    // The history list as a member reaches it: the phone through the order
+    // menu's row, the tablet by its tab.
+    std::shared_ptr<TamvoOrderListViewController> openHistory() {
+        if (idiom() == kit::Idiom::Phone) {
+            auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
+                open("TamvoOrderViewController_iPhone"));
+            if (!menu) return nullptr;
+            auto row = menu->moreTableView().cellForRowAtIndexPath(
+                kit::IndexPath::forRow(OrderListModel::kHistory, 0));
+            if (!row || !host().tap(*row)) return nullptr;
+            idle();
+            return std::dynamic_pointer_cast<TamvoOrderListViewController>(
+                menu->navigationController()->topViewController());
+        }
+        auto list =
+            std::dynamic_pointer_cast<TamvoorderViewController_iPad>(open("TamvoorderViewController_iPad"));
+        if (!list || !host().tap(list->tab(OrderListModel::kHistory))) return nullptr;
+        idle();
+        return list;
+    }
+    // The first line of the listed paid orders that `doneKey` does not mark.
+    static PaidLine paidLine(const TamvoOrderListViewController& list, const char* doneKey) {
+        for (const auto& order : list.model().orders()) {
             if (!order || !order->orderArray()) continue;
             for (const auto& line : *order->orderArray())
                 if (!base::json::boolValue(line, doneKey))
-                    return {order->orderId(), order->orderTime(), line};
+                    return {order->orderId(), base::json::stringValue(line, "goodsid"),
+                            base::json::stringValue(line, "goodsname")};
         }
-        ADD_FAILURE() << "no paid line without " << doneKey;
+        ADD_FAILURE() << "the history lists no paid line without " << doneKey;
         return {};
     }
-    // The order list's stand-in, and `composer` shown from it as the list shows it.
-    std::shared_ptr<OrderListStandIn> showFromList(const std::shared_ptr<kit::ViewController>& composer,
-                                                   bool pushed) {
-        auto list = std::dynamic_pointer_cast<OrderListStandIn>(open(kCarrier));
-        if (!list) return nullptr;
-        if (pushed && list->navigationController())
-            list->navigationController()->pushViewController(composer, true);
-        else
-            list->presentViewController(composer, true);
-        idle();
-        return list;
+    static bool marked(const TamvoOrderListViewController& list, const PaidLine& paid, const char* key) {
+        auto order = list.model().order(paid.orderId);
+        if (!order || !order->orderArray()) return false;
+        for (const auto& line : *order->orderArray())
+            if (base::json::stringValue(line, "goodsid") == paid.goodsId)
+                return base::json::boolValue(line, key);
+        return false;
+    }
+    // A button of the order's card, its card scrolled to the top first.
+    TamvoCustomOrderButton* cardButton(TamvoOrderListViewController& list, const std::string& orderId,
+                                       const std::string& title) {
+        const auto& orders = list.model().orders();
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (orders[i]->orderId() == orderId)
+                list.orderTable().scrollToRowAtIndexPath(kit::IndexPath::forRow(int(i), 0),
+                                                         kit::TableViewScrollPosition::Top, false);
+        }
+        host().advance(0.1);
+        return host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
+            return b.orderId() == orderId && b.currentTitle() == title && host::HeadlessHost::isVisible(b);
+        });
+    }
+    // The card's `title` button tapped: the lines its sheet offers ("取消" left out), or none when an
+    // alert says every line is done.
+    std::vector<std::string> offeredBy(TamvoOrderListViewController& list, const PaidLine& paid,
+                                       const std::string& title) {
+        auto* button = cardButton(list, paid.orderId, title);
+        EXPECT_NE(button, nullptr) << title;
+        if (!button || !host().tap(*button)) return {"(no " + title + ")"};
+        host().advance(0.5);
+        auto titles = orders_test::sheetTitles();
+        if (titles.empty()) {
+            EXPECT_TRUE(kit::AlertView::visibleAlert()) << "neither sheet nor alert";
+            host().tapAlertButton("确定");
+            idle();
+            return {};
+        }
+        titles.erase(std::remove(titles.begin(), titles.end(), "取消"), titles.end());
+        return titles;
+    }
+    // The sheet's button `title` tapped.
+    bool tapSheetButton(const std::string& title) {
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty()) return false;
+        for (auto* b : sheets.back()->buttons()) {
+            if (b->currentTitle() != title) continue;
+            const bool tapped = host().tap(*b);
+            idle();
+            return tapped;
+        }
+        return false;
+    }
+    // The sheet put away as a person does: 取消 on the phone, a tap beside it on the tablet. True
+    // when no sheet shows afterwards.
+    bool cancelSheet() {
+        if (!kit::ActionSheet::visibleSheets().empty()) {
+            if (idiom() == kit::Idiom::Phone) {
+                tapSheetButton("取消");
+            } else {
+                host().tapAt({5, 5});
+                idle();
+            }
+        }
+        return kit::ActionSheet::visibleSheets().empty();
+    }
+    // The sheet's line `title` chosen: the composer the list shows for it.
+    template <class Composer>
+    std::shared_ptr<Composer> choose(TamvoOrderListViewController& list, const std::string& title) {
+        if (!tapSheetButton(title)) return nullptr;
+        if (auto presented = std::dynamic_pointer_cast<Composer>(list.presentedViewController()))
+            return presented;
+        return topOf<Composer>(list.navigationController());
     }
     bool keep(const std::string& screen) {
         return testing_support::renderScreenshot(
@@ -134,6 +208,9 @@ class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
     }
     // The goods detail of `goodsId` as the goods lists push it, and the show-order list its 晒单 row opens.
     std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(const std::string& goodsId) {
+        // A closed action sheet hides its window without giving the key back (an alert does give it
+        // back), so nothing could be opened over the program afterwards: its window takes the key again.
+        if (!kit::Window::keyWindow() && delegate().window()) delegate().window()->makeKeyWindow();
         auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
             open(testing_support::GoodsDetailSteps::registerGoods(idiom(), goodsId)));
         if (!detail || !detail->navigationController()) return nullptr;
@@ -156,22 +233,19 @@ class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
     }
 };
 
+// Road: 评价 on a paid order's card in the history, a line from the sheet, a comment.
 TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
-    const auto paid = paidLine("iscomment");
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    const auto paid = paidLine(*history, OrderListModel::kCommentKey);
     ASSERT_FALSE(paid.orderId.empty());
-    const auto goodsId = base::json::stringValue(paid.line, "goodsid");
-    auto composer = std::dynamic_pointer_cast<TamvoCommentViewController>(
-        createScreen(twin("TamvoCommentViewController"), "商品评价"));
-    ASSERT_TRUE(composer);
-    auto probe = std::make_shared<after_sale_test::OrderListProbe>();
-    composer->setGoodsDic(paid.line);
-    composer->setOrderId(paid.orderId);
-    composer->setTimeString(paid.orderTime);
-    composer->setDelegate(probe);
+    const auto offered = offeredBy(*history, paid, "评价");
+    ASSERT_NE(std::find(offered.begin(), offered.end(), paid.goodsName), offered.end());
+    auto composer = choose<TamvoCommentViewController>(*history, paid.goodsName);
+    ASSERT_TRUE(composer) << "the sheet's line opened no comment screen";
     // The phone list presents the comment, the tablet list pushes it.
-    auto list = showFromList(composer, idiom() == kit::Idiom::Tablet);
-    ASSERT_TRUE(list);
-    EXPECT_NE(host().findByText(base::json::stringValue(paid.line, "goodsname")), nullptr);
+    EXPECT_EQ(history->presentedViewController() == composer, idiom() == kit::Idiom::Phone);
+    EXPECT_NE(host().findByText(paid.goodsName), nullptr);
 
     ASSERT_TRUE(host().tap(composer->ratingButton(1)));  // 好评
     auto& stars = composer->starView();
@@ -184,13 +258,15 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     EXPECT_TRUE(keep("comment"));
     ASSERT_TRUE(tapBarButton(host(), true));
     idle();
-    ASSERT_EQ(probe->comments.size(), 1u);
-    EXPECT_EQ(probe->comments[0].first, paid.orderId);
-    EXPECT_EQ(probe->comments[0].second, goodsId);
     ASSERT_TRUE(answerAlert("发表成功"));
     EXPECT_FALSE(composer->isViewLoaded() && host::HeadlessHost::isVisible(*composer->view()));
+    EXPECT_TRUE(host::HeadlessHost::isVisible(history->orderTable()));
 
-    // The order list no longer offers the line.
+    // The list heard of it: its sheet no longer offers the line, and the server marks it too.
+    EXPECT_TRUE(marked(*history, paid, OrderListModel::kCommentKey));
+    const auto after = offeredBy(*history, paid, "评价");
+    EXPECT_EQ(std::find(after.begin(), after.end(), paid.goodsName), after.end());
+    ASSERT_TRUE(cancelSheet());
     auto again = testing_support::Pending<TamvoShopCartManager::Lines>::make();
     TamvoShopCartManager::shopCartManager()->getOrderList(
         {{"orderType", "2"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}}, again->shopSuccess(),
@@ -200,7 +276,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     for (const auto& order : again->value.value_or(TamvoShopCartManager::Lines{}))
         if (order && order->orderId() == paid.orderId && order->orderArray())
             for (const auto& line : *order->orderArray())
-                commented |= base::json::stringValue(line, "goodsid") == goodsId &&
+                commented |= base::json::stringValue(line, "goodsid") == paid.goodsId &&
                              base::json::boolValue(line, "iscomment");
     EXPECT_TRUE(commented);
 
@@ -208,34 +284,31 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     auto comments =
         std::dynamic_pointer_cast<TamvoGoodsComment>(createScreen(twin("TamvoGoodsComment"), "商品评价"));
     ASSERT_TRUE(comments);
-    comments->setProduct_id(goodsId);
-    ASSERT_TRUE(list->navigationController());
-    list->navigationController()->pushViewController(comments, true);
+    comments->setProduct_id(paid.goodsId);
+    ASSERT_TRUE(history->navigationController());
+    history->navigationController()->pushViewController(comments, true);
     idle();
     ASSERT_FALSE(comments->rows().empty());
     EXPECT_EQ(comments->rows()[0].content, "包装完好，手感很好");
     EXPECT_EQ(comments->rows()[0].level, 4);
     const auto stored = sampleServer().database().queryOne(
         "SELECT comm_type, level FROM goods_comment WHERE order_id = ? AND goods_id = ?",
-        {std::stoll(paid.orderId), std::stoll(goodsId)});
+        {std::stoll(paid.orderId), std::stoll(paid.goodsId)});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->text("comm_type"), "positive");
 }
 
+// Road: 晒单 on a paid order's card in the history, a line from the sheet, two pictures.
 TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTakesAReply) {
-    const auto paid = paidLine("isshoworder");
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    const auto paid = paidLine(*history, OrderListModel::kShowOrderKey);
     ASSERT_FALSE(paid.orderId.empty());
-    const auto goodsId = base::json::stringValue(paid.line, "goodsid");
-    auto composer = std::dynamic_pointer_cast<TamvoBaskOrderForm>(
-        createScreen(idiom() == kit::Idiom::Tablet ? "TamvoBaskViewController_iPad"
-                                                   : "TamvoBaskOrderViewController_iPhone",
-                     "商品晒单"));
-    ASSERT_TRUE(composer);
-    auto probe = std::make_shared<after_sale_test::OrderListProbe>();
-    composer->setGoodsDic(paid.line);
-    composer->setOrderId(paid.orderId);
-    composer->setDelegate(probe);
-    ASSERT_TRUE(showFromList(composer, false));
+    const auto offered = offeredBy(*history, paid, "晒单");
+    ASSERT_NE(std::find(offered.begin(), offered.end(), paid.goodsName), offered.end());
+    auto composer = choose<TamvoBaskOrderForm>(*history, paid.goodsName);
+    ASSERT_TRUE(composer) << "the sheet's line opened no show-order composer";
+    EXPECT_EQ(history->presentedViewController(), composer) << "presented on both";
 
     pickFromLibrary(*composer, 0);
     pickFromLibrary(*composer, 4);
@@ -248,12 +321,16 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     EXPECT_TRUE(keep("compose"));
     ASSERT_TRUE(tapBarButton(host(), true));
     ASSERT_TRUE(answerAlert("晒单成功"));
-    ASSERT_EQ(probe->showOrders.size(), 1u);
-    EXPECT_EQ(probe->showOrders[0].first, paid.orderId);
-    EXPECT_EQ(probe->showOrders[0].second, goodsId);
+    EXPECT_FALSE(history->presentedViewController());
+
+    // The list heard of it: its sheet no longer offers the line.
+    EXPECT_TRUE(marked(*history, paid, OrderListModel::kShowOrderKey));
+    const auto after = offeredBy(*history, paid, "晒单");
+    EXPECT_EQ(std::find(after.begin(), after.end(), paid.goodsName), after.end());
+    ASSERT_TRUE(cancelSheet());
 
     // The goods detail's 晒单 row opens the real list, the new post first.
-    auto list = showOrdersOf(goodsId);
+    auto list = showOrdersOf(paid.goodsId);
     ASSERT_TRUE(list) << "the 晒单 row opened no show-order list";
     auto* navigation = list->navigationController();
     ASSERT_FALSE(list->showOrderList().empty());
