@@ -230,6 +230,11 @@ void ActionSheet::showInView(View& view) {
         setCornerRadius(0);
     }
     window_->addSubview(self);
+    // A sheet opened from another sheet hands the key back to where the first came from.
+    previousKey_ = Window::keyWindow();
+    for (auto& other : showing()) {
+        if (other->window_ && other->window_ == previousKey_.lock()) previousKey_ = other->previousKey_;
+    }
     showing().push_back(self);
     if (auto d = delegate()) d->willPresentActionSheet(*this);
     setFrame(tablet_ ? rest : rest.offset(0, size.height));
@@ -268,7 +273,12 @@ void ActionSheet::close(int index, bool animated) {
         if (!self) return;
         auto& sheets = showing();
         sheets.erase(std::remove(sheets.begin(), sheets.end(), self), sheets.end());
+        const bool wasKey = self->window_ && self->window_->isKeyWindow();
         if (self->window_) self->window_->setHidden(true);
+        if (wasKey || !Window::keyWindow()) {
+            if (auto previous = self->previousKey_.lock(); previous && !previous->isHidden())
+                previous->makeKeyWindow();
+        }
         self->removeFromSuperview();
         self->window_.reset();
         if (auto d = self->delegate()) d->didDismissWithButtonIndex(*self, index);

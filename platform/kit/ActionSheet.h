@@ -89,6 +89,8 @@ class ActionSheet : public View {
     std::shared_ptr<Label> titleLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
     std::shared_ptr<Window> window_;
+    // The window that was key before the sheet showed: key again once it closes.
+    std::weak_ptr<Window> previousKey_;
     bool tablet_ = false;
     bool closing_ = false;
 };

@@ -159,6 +159,9 @@ TEST_P(MoreTabRoadTest, ReachLoggedOutTheHubAsksLoggedInEveryButtonAndRowOpensIt
             expectOpened(tablet().paneScreen(button), TamvoMoreMenu::paneScreen(button));
         }
     }
+    // The feedback pane took the keyboard and lifted the page; done typing, it comes back down.
+    page_->view()->window()->endEditing(true);
+    settleRoad();
     ASSERT_TRUE(host().tap(page_->hubButton(TamvoMoreMenu::hubButton)));
     settleRoad();
     auto hub = std::dynamic_pointer_cast<TamvoMyPhoneViewController>(stack().topViewController());

@@ -208,9 +208,6 @@ class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
     }
     // The goods detail of `goodsId` as the goods lists push it, and the show-order list its 晒单 row opens.
     std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(const std::string& goodsId) {
-        // A closed action sheet hides its window without giving the key back (an alert does give it
-        // back), so nothing could be opened over the program afterwards: its window takes the key again.
-        if (!kit::Window::keyWindow() && delegate().window()) delegate().window()->makeKeyWindow();
         auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
             open(testing_support::GoodsDetailSteps::registerGoods(idiom(), goodsId)));
         if (!detail || !detail->navigationController()) return nullptr;

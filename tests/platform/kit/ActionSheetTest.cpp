@@ -140,6 +140,29 @@ TEST_F(ActionSheetTest, AClickMayDismissItsSheetAndOpenTheNext) {
     ASSERT_EQ(showing.size(), 1u);
     EXPECT_EQ(showing.front()->tag(), 1025);
     EXPECT_EQ(host->findByText("移动分组"), nullptr);
+
+    // Once the second closes, the screen's window is key again, as before the first.
+    ASSERT_TRUE(host->tap(*host->findByText("同学")));
+    showing.front()->dismissWithClickedButtonIndex(1, true);
+    host->advance(1);
+    EXPECT_TRUE(ActionSheet::visibleSheets().empty());
+    EXPECT_EQ(kit::Window::keyWindow(), window);
+}
+
+TEST_F(ActionSheetTest, AClosedSheetGivesTheKeyBackToTheWindowItCameFrom) {
+    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        start(idiom);
+        auto sheet = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                                   std::vector<std::string>{"拍照"});
+        sheet->showInView(*screen);
+        host->advance(1);
+        EXPECT_NE(kit::Window::keyWindow(), window);
+        sheet->dismissWithClickedButtonIndex(0, true);
+        host->advance(1);
+        // What opens screens next finds its window.
+        EXPECT_EQ(kit::Window::keyWindow(), window);
+        ActionSheet::resetAll();
+    }
 }
 
 TEST_F(ActionSheetTest, TabletHidesCancelAndTakesATapOutsideAsCancel) {
