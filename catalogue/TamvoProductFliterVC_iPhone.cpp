@@ -1,8 +1,8 @@
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
 
 #include <any>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,6 @@
 #include "checkout/CheckoutScreens.h"
 
+#include "base/Json.h"
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
 #include "checkout/TamvoFillUserInfoVC_Twins.h"
 #include "checkout/TamvoOrderPayViewController_iPad.h"
@@ -7,7 +8,6 @@
 #include "checkout/TamvoRechargeVC_Twins.h"
 #include "checkout/TamvoShopCartViewController_iPad.h"
 #include "checkout/TamvoShopCartViewController_iPhone.h"
-#include "base/Json.h"
 #include "kit/ClassRegistry.h"
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartManager.h"

@@ -335,9 +335,9 @@ TEST(PaymentAmountTest, AmountsMatchAsDecimalsAndNothingElseMatches) {
         const char* b;
         bool same;
     } cases[] = {
-        {"0.01", "0.01", true},  {"0.01", "0.010", true}, {"1", "1.00", true},   {"007.5", "7.50", true},
-        {"0.01", "0.02", false}, {"0.01", "0.1", false},  {"10", "1", false},    {"", "", false},
-        {"1e2", "100", false},   {"-1", "-1", false},     {".5", "0.5", false},  {"1.2.3", "1.2.3", false},
+        {"0.01", "0.01", true},  {"0.01", "0.010", true}, {"1", "1.00", true},  {"007.5", "7.50", true},
+        {"0.01", "0.02", false}, {"0.01", "0.1", false},  {"10", "1", false},   {"", "", false},
+        {"1e2", "100", false},   {"-1", "-1", false},     {".5", "0.5", false}, {"1.2.3", "1.2.3", false},
         {" 1", "1", false},      {"0x1", "1", false},
     };
     for (const auto& c : cases)

@@ -44,8 +44,8 @@ std::string readAll(const std::filesystem::path& path) {
 // error into a file, its own home, runtime and data folders.
 class ChildProgram {
   public:
-    ChildProgram(const std::filesystem::path& scratch, std::string program, std::vector<std::string> arguments,
-                 bool window)
+    ChildProgram(const std::filesystem::path& scratch, std::string program,
+                 std::vector<std::string> arguments, bool window)
         : scratch_(scratch) {
         std::filesystem::create_directories(scratch_ / "run");
         std::filesystem::permissions(scratch_ / "run", std::filesystem::perms::owner_all);

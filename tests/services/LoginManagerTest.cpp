@@ -538,7 +538,9 @@ TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
     for (const auto& [name, endSession] : endings) {
         SCOPED_TRACE(name);
         server().reply("GET", shopPath("member!getPoint.action"),
-                       FakeReply{200, status(200), "application/json; charset=utf-8",
+                       FakeReply{200,
+                                 status(200),
+                                 "application/json; charset=utf-8",
                                  {{"Set-Cookie", "JSESSIONID=s1; Path=/; HttpOnly"}}});
         run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
         logIn();
@@ -548,7 +550,8 @@ TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
         server().clearLog();
         answer("GET", "favourite!list.action", status(200));
         run([](BlockProbe& p) {
-            TamvoShopCartManager::shopCartManager()->getAttentionLis(p.success<nlohmann::json>(), p.failure());
+            TamvoShopCartManager::shopCartManager()->getAttentionLis(p.success<nlohmann::json>(),
+                                                                     p.failure());
         });
         const auto requests = shopRequests("GET", "favourite!list.action");
         ASSERT_EQ(requests.size(), 1u);
