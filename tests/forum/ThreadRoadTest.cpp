@@ -24,9 +24,11 @@
 #include "kit/Window.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoPostItem.h"
+#include "social/TamvoSendMsg.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "ui/EnlargeImageDoubleTap.h"
+#include "ui/TamvoMessageComposer.h"
 #include "ui/UITableViewPull.h"
 
 namespace thread_road_test {
@@ -398,7 +400,7 @@ TEST_P(ThreadRoadTest, AVoteAgainOnTheSeededVotedThreadIsRefused) {
         << "the phone stays, the tablet closes";
 }
 
-TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnce) {
+TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnceAndWritesToThem) {
     logIn(kDemoUser, kDemoPassword);
     const auto me = memberIdOf(kDemoUser);
     const auto friendOfMine = memberIdOf(kSecondUser);
@@ -411,6 +413,7 @@ TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnce) {
     });
     ASSERT_NE(other, shown.end()) << "a floor by a poster who is not yet a friend";
     const int row = int(other - shown.begin());
+    const auto poster = *other;
     for (const char* answer : {"好友申请成功", "已经申请或已是好友"}) {
         ASSERT_TRUE(host().tap(cellOf(row).picButton()));
         ASSERT_TRUE(thread_->friendView().superview()) << "the pop-up";
@@ -419,6 +422,26 @@ TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnce) {
         EXPECT_FALSE(thread_->friendView().superview());
         expectAlert(answer, 0, "加为好友");
     }
+
+    // 发私信 hands the poster to the message composer, which sends and closes.
+    ASSERT_TRUE(host().tap(cellOf(row).picButton()));
+    ASSERT_TRUE(tapText("发私信"));
+    settle();
+    auto composer = findController<TamvoSendMsg>(root());
+    ASSERT_TRUE(composer) << "the composer, not a placeholder";
+    EXPECT_EQ(composer->navigationController(), thread_->navigationController());
+    EXPECT_EQ(base::json::int64Value(composer->userItem(), TamvoMessageComposer::kFriendUserIdKey),
+              poster->userId());
+    EXPECT_EQ(composer->userLabel().text(), poster->userName());
+    ASSERT_TRUE(host().typeText("你好，交个朋友")) << "the composer opens editing";
+    composer->view()->endEditing(true);
+    ASSERT_TRUE(tapText("发送"));
+    EXPECT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().text == "发送成功";
+    }));
+    settle();
+    EXPECT_EQ(thread_->navigationController()->topViewController(), thread_) << "the composer closes";
 }
 
 TAMVO_BOTH_IDIOMS(ThreadRoadTest);
