@@ -130,6 +130,12 @@ std::shared_ptr<kit::View> TamvoPostContentViewController::makeFriendView() {
 void TamvoPostContentViewController::viewWillAppear(bool) {
     // Opened without a thread: nothing to ask yet.
     if (postId_ == 0) return;
+    // Back from a private message: it adds no floor, and a reload's wait
+    // would wipe the composer's "发送成功" before anyone saw it.
+    if (sendMsgCtr_) {
+        sendMsgCtr_.reset();
+        return;
+    }
     // The thread starts again from page 1 (a reply may have added a floor).
     sendFloorRequest(model_.restart());
     loadQuestions();

@@ -18,6 +18,8 @@
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "forum/TamvoPictureStrip.h"
+#include "forum/TamvoPostContentCell.h"
+#include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoPostVC_iPad.h"
 #include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
@@ -26,6 +28,7 @@
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
+#include "kit/RemoteImageView.h"
 #include "kit/TextField.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoForumManager.h"
@@ -33,6 +36,7 @@
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "sys/ImagePicker.h"
+#include "ui/EnlargeImageDoubleTap.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/UITableViewPull.h"
 
@@ -41,6 +45,17 @@ namespace forum_posting_road_test {
 namespace {
 
 using testing_support::Pending;
+
+// The first screen of type T among what the controller holds, shows or presents.
+template <class T>
+std::shared_ptr<T> findShown(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers())
+        if (auto found = findShown<T>(child)) return found;
+    if (auto presented = controller->presentedViewController()) return findShown<T>(presented);
+    return nullptr;
+}
 
 class ForumPostingRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -136,6 +151,14 @@ class ForumPostingRoadTest : public testing_support::ScreenRoadTest {
             if (auto* composer = dynamic_cast<TamvoNewPostComposer*>(shown.get())) return composer;
         return nullptr;
     }
+    // The thread view's cell of `row`, scrolled to the middle.
+    TamvoPostContentCell* cellOf(TamvoPostContentViewController& thread, int row) {
+        auto& table = thread.postTableView();
+        table.scrollToRowAtIndexPath({0, row}, kit::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        host().settle();
+        return dynamic_cast<TamvoPostContentCell*>(table.cellForRowAtIndexPath({0, row}).get());
+    }
     std::vector<std::filesystem::path> uploads() const {
         std::vector<std::filesystem::path> files;
         const auto folder = tempDir() / "server-data" / "uploads";
@@ -229,6 +252,7 @@ TEST_P(ForumPostingRoadTest, TheAdministratorsComposerOffersEightBoards) {
 TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) {
     logIn(kDemoUser, kDemoPassword);
     openCommunity();
+    host().advance(3);
     ASSERT_TRUE(tapText("热贴"));
     settleRoad();
     const auto& hot = home()->forumArray()[1]->dataArray();
@@ -236,21 +260,33 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
         std::find_if(hot.begin(), hot.end(), [](const auto& item) { return item->replyCount() == 44; });
     ASSERT_NE(longThread, hot.end()) << "the thread of 45 floors";
     const auto topicId = (*longThread)->postId();
-    const auto first = floors(topicId, 1);
-    ASSERT_GE(first.size(), 5u);
-    const auto quoted = first[4];
+    const auto title = (*longThread)->postTitle();
 
-    auto screen =
-        openAsShown(phone() ? "TamvoReplayPostViewController" : "TamvoReplayPostViewController_iPad", false);
-    auto* composer = dynamic_cast<TamvoReplayPostComposer*>(screen.get());
-    ASSERT_TRUE(composer);
-    composer->setPostId(topicId);
-    composer->setPostTitle((*longThread)->postTitle());
-    composer->setForumId(quoted->forumId());
-    composer->setPostItem(quoted);
-    composer->setIsYinYong(true);
+    // The thread from its row, then floor 5's quote button.
+    auto& list = home()->forumTableView();
+    list.scrollToRowAtIndexPath({0, int(longThread - hot.begin()) / (phone() ? 1 : 2)},
+                                kit::TableViewScrollPosition::Middle, false);
+    list.layoutIfNeeded();
+    host().settle();
+    ASSERT_TRUE(tapText(title));
     settleRoad();
-    EXPECT_EQ(composer->titleLable().text(), (*longThread)->postTitle());
+    auto thread = findShown<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(thread);
+    ASSERT_GE(thread->model().floors().size(), 5u);
+    const auto quoted = thread->model().floors()[4];
+    auto* quoteCell = cellOf(*thread, 4);
+    ASSERT_TRUE(quoteCell && host().tap(quoteCell->referenceBtn()));
+    settleRoad();
+    auto composerScreen = findShown<TamvoReplayPostComposer>(root());
+    ASSERT_TRUE(composerScreen) << "the quote opens the reply composer";
+    auto* composer = composerScreen.get();
+    if (phone()) {
+        ASSERT_TRUE(thread->navigationController());
+        EXPECT_EQ(thread->navigationController()->topViewController(), composerScreen) << "pushed";
+    } else {
+        EXPECT_EQ(thread->presentedViewController(), composerScreen) << "presented";
+    }
+    EXPECT_EQ(composer->titleLable().text(), title);
     EXPECT_FALSE(composer->quoteLable().isHidden());
     type(composer->mainTextView(), "同意楼上 <3");
     auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
@@ -280,7 +316,10 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_EQ(visibleAlert()->message, "回复成功");
     ASSERT_TRUE(pressAlertButton(0));
     settleRoad();
+    composerScreen.reset();
+    EXPECT_FALSE(findShown<TamvoReplayPostComposer>(root())) << "the composer closes";
 
+    // What the server keeps.
     const auto last = floors(topicId, 3);
     ASSERT_FALSE(last.empty());
     const auto& floor = *last.back();
@@ -288,6 +327,32 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_NE(floor.postContent().find(quoted->contentTrue()), std::string::npos);
     EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
     EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
+
+    // Back in the thread: reloaded from page 1, it pages in to the new floor with its picture.
+    ASSERT_EQ(thread->model().floors().size(), 20u);
+    for (int page = 0; page < 2; ++page) {
+        thread->tableViewNeedLoadNextPageData();
+        host().advance(TamvoPostContentViewController::kRefreshDelay);
+        settleRoad();
+    }
+    ASSERT_EQ(thread->model().floors().size(), 46u);
+    const auto& shownFloor = *thread->model().floors().back();
+    EXPECT_EQ(shownFloor.postContent().rfind("引用：", 0), 0u);
+    auto* replyCell = cellOf(*thread, 45);
+    ASSERT_TRUE(replyCell);
+    EXPECT_EQ(replyCell->postContent().text().rfind("引用：", 0), 0u);
+    auto& picture = replyCell->contentImage();
+    ASSERT_FALSE(picture.isHidden());
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return picture.image() && picture.image() != picture.placeholder();
+    })) << "the server's picture";
+    host().tap(picture);
+    host().advance(1);
+    EXPECT_TRUE(
+        std::any_of(replyCell->contentView()->subviews().begin(), replyCell->contentView()->subviews().end(),
+                    [](const auto& view) { return dynamic_cast<EnlargeImageDoubleTap*>(view.get()); }))
+        << "a tap opens the enlarger";
 }
 
 TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThreads) {

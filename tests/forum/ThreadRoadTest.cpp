@@ -10,6 +10,8 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "base/Json.h"
+#include "forum/TamvoCollectListVC.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
@@ -22,14 +24,26 @@
 #include "kit/Window.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoPostItem.h"
+#include "social/TamvoSendMsg.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "ui/EnlargeImageDoubleTap.h"
+#include "ui/TamvoMessageComposer.h"
 #include "ui/UITableViewPull.h"
 
 namespace thread_road_test {
 
 namespace {
+
+template <class T>
+std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers())
+        if (auto found = findController<T>(child)) return found;
+    if (auto presented = controller->presentedViewController()) return findController<T>(presented);
+    return nullptr;
+}
 
 class ThreadRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -98,6 +112,24 @@ class ThreadRoadTest : public testing_support::ScreenRoadTest {
         return *cell;
     }
     std::size_t floors() const { return thread_->model().floors().size(); }
+    // The seeded thread of 45 floors from the 热贴 list, opened in the thread view.
+    std::shared_ptr<TamvoForumItem> openLongThread() {
+        if (!tapText("热贴")) return nullptr;
+        settle();
+        auto& hot = *home()->forumArray()[1];
+        auto longThread = [&] {
+            return std::find_if(hot.dataArray().begin(), hot.dataArray().end(),
+                                [](const auto& post) { return post->replyCount() == 44; });
+        };
+        while (longThread() == hot.dataArray().end() && hot.isContinue()) {
+            home()->tableViewNeedLoadNextPageData();
+            host().advance(TamvoForumHome::kRefreshDelay);
+            settle();
+        }
+        if (longThread() == hot.dataArray().end()) return nullptr;
+        auto found = *longThread();
+        return openListed(1, *found) ? found : nullptr;
+    }
     ::testing::AssertionResult keepScreenshot(const std::string& screen) {
         host().advance(2);  // toasts and fades end
         host().settle();
@@ -131,21 +163,9 @@ class ThreadRoadTest : public testing_support::ScreenRoadTest {
 
 TEST_P(ThreadRoadTest, TheLongThreadPagesInByPullUpsAndByItsStarterAndAVisitorIsAskedToLogIn) {
     openCommunity();
-    ASSERT_TRUE(tapText("热贴"));
-    settle();
-    auto& hot = *home()->forumArray()[1];
-    auto longThread = [&] {
-        return std::find_if(hot.dataArray().begin(), hot.dataArray().end(),
-                            [](const auto& post) { return post->replyCount() == 44; });
-    };
-    while (longThread() == hot.dataArray().end() && hot.isContinue()) {
-        home()->tableViewNeedLoadNextPageData();
-        host().advance(TamvoForumHome::kRefreshDelay);
-        settle();
-    }
-    ASSERT_NE(longThread(), hot.dataArray().end()) << "the seeded thread of 45 floors";
-    ASSERT_TRUE(openListed(1, **longThread()));
-    EXPECT_EQ(thread_->topTitle().text(), (*longThread())->postTitle());
+    const auto longThread = openLongThread();
+    ASSERT_TRUE(longThread && thread_);
+    EXPECT_EQ(thread_->topTitle().text(), longThread->postTitle());
     ASSERT_EQ(floors(), 20u);
     for (auto [row, name] : {std::pair{0, "楼主"}, {1, "沙发"}, {2, "板凳"}, {3, "地板"}, {4, "5楼"}})
         EXPECT_EQ(cellOf(row).originLable().text(), name);
@@ -256,10 +276,40 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     settle();
     expectAlert("收藏成功", 0);
     EXPECT_EQ(star.tag(), 1);
-    host().tap(star);
+
+    // The user centre's 我的收藏 lists it first; its row opens it again, where the star un-collects.
+    const auto title = thread_->topTitle().text();
+    if (idiom() == kit::Idiom::Phone) {
+        stack_->popViewControllerAnimated(false);
+    } else {
+        ASSERT_TRUE(tapText("返回")) << "the pane closes its thread";
+    }
+    settle();
+    const gfx::Rect toggleFrame =
+        idiom() == kit::Idiom::Phone ? gfx::Rect{275, 10, 35, 32} : gfx::Rect{12, 11, 35, 32};
+    auto* toggle = host().find<kit::Button>(
+        [&](kit::Button& b) { return b.frame() == toggleFrame && host::HeadlessHost::isVisible(b); });
+    ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
+    settle();
+    ASSERT_TRUE(tapText("我的收藏"));
+    settle();
+    auto collected = findController<TamvoCollectListVC>(root());
+    ASSERT_TRUE(collected) << "the user centre opens the collections, not a placeholder";
+    ASSERT_FALSE(collected->collectList().empty());
+    EXPECT_EQ(base::json::stringValue(collected->collectList().front(), "title"), title);
+    auto firstRow = collected->collectTB().cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(firstRow && host().tap(*firstRow));
+    settle();
+    thread_.reset();
+    auto reopened = findController<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->topTitle().text(), title);
+    auto& again = reopened->collectButton();
+    EXPECT_EQ(again.tag(), 1) << "a collected thread opens with its star full";
+    host().tap(again);
     settle();
     expectAlert("取消收藏", 0);
-    EXPECT_EQ(star.tag(), 0);
+    EXPECT_EQ(again.tag(), 0);
 }
 
 TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor) {
@@ -348,6 +398,50 @@ TEST_P(ThreadRoadTest, AVoteAgainOnTheSeededVotedThreadIsRefused) {
     expectAlert("你已经投过票了", 0);
     EXPECT_EQ(bool(shown->maskWindow()), idiom() == kit::Idiom::Phone)
         << "the phone stays, the tablet closes";
+}
+
+TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnceAndWritesToThem) {
+    logIn(kDemoUser, kDemoPassword);
+    const auto me = memberIdOf(kDemoUser);
+    const auto friendOfMine = memberIdOf(kSecondUser);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(openLongThread());
+    const auto& shown = thread_->model().floors();
+    const auto other = std::find_if(shown.begin(), shown.end(), [&](const auto& floor) {
+        return floor->userId() != me && floor->userId() != friendOfMine;
+    });
+    ASSERT_NE(other, shown.end()) << "a floor by a poster who is not yet a friend";
+    const int row = int(other - shown.begin());
+    const auto poster = *other;
+    for (const char* answer : {"好友申请成功", "已经申请或已是好友"}) {
+        ASSERT_TRUE(host().tap(cellOf(row).picButton()));
+        ASSERT_TRUE(thread_->friendView().superview()) << "the pop-up";
+        ASSERT_TRUE(tapText("加为好友"));
+        settle();
+        EXPECT_FALSE(thread_->friendView().superview());
+        expectAlert(answer, 0, "加为好友");
+    }
+
+    // 发私信 hands the poster to the message composer, which sends and closes.
+    ASSERT_TRUE(host().tap(cellOf(row).picButton()));
+    ASSERT_TRUE(tapText("发私信"));
+    settle();
+    auto composer = findController<TamvoSendMsg>(root());
+    ASSERT_TRUE(composer) << "the composer, not a placeholder";
+    EXPECT_EQ(composer->navigationController(), thread_->navigationController());
+    EXPECT_EQ(base::json::int64Value(composer->userItem(), TamvoMessageComposer::kFriendUserIdKey),
+              poster->userId());
+    EXPECT_EQ(composer->userLabel().text(), poster->userName());
+    ASSERT_TRUE(host().typeText("你好，交个朋友")) << "the composer opens editing";
+    composer->view()->endEditing(true);
+    ASSERT_TRUE(tapText("发送"));
+    EXPECT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().text == "发送成功";
+    }));
+    settle();
+    EXPECT_EQ(thread_->navigationController()->topViewController(), thread_) << "the composer closes";
 }
 
 TAMVO_BOTH_IDIOMS(ThreadRoadTest);
