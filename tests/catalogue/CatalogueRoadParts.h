@@ -12,20 +12,12 @@
 
 #include "base/Folders.h"
 #include "kit/ViewController.h"
+#include "support/ScreenRoadTest.h"
 #include "sys/Analytics.h"
 
 namespace catalogue_test {
 
-// The first controller of `type` under `controller`, depth first.
-template <class T>
-std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers()) {
-        if (auto found = findController<T>(child)) return found;
-    }
-    return nullptr;
-}
+using testing_support::findController;
 
 // Every event written so far, as "begin PAGE" and "end PAGE".
 inline std::vector<std::string> pageViews() {

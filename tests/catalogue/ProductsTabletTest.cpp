@@ -106,7 +106,8 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
     ASSERT_TRUE(screen_);
     show(screen_, false);
-    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; },
+                                testing_support::kPatience));
     EXPECT_EQ(postCount(TamvoCategoryVC_iPad::kCategorySelectNotification), 1);
     // Seven goods: four rows, the last right tile hidden.
     host().advance(1);
@@ -124,7 +125,7 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     EXPECT_EQ(overlays, 1);
     tapCategory(3);
     EXPECT_EQ(charge->view()->superview(), nullptr);
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c13商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c13商品0"; }, testing_support::kPatience));
     EXPECT_EQ(screen_->leftViewController()->lastSelectedRow(), 3);
     EXPECT_EQ(shopRequests("GET", kTabletGoodsListAction).back().queryValue("page.pageNumber"), "1");
     tapCategory(2);
@@ -132,7 +133,7 @@ TEST_P(ProductsTabletTest, ACategoryFillsTheTilesTheThirdRowLaysTheRechargeOverO
     tapCategory(1);
 
     // The right tile of the second row is goods 3.
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c11商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c11商品0"; }, testing_support::kPatience));
     host().advance(1);
     auto* tile = host().find<TamvoProductFliterView_iPad>([](TamvoProductFliterView_iPad& t) {
         return t.goodsViews().brandLabel->text() == "c11商品3" && !t.isHidden();
@@ -164,10 +165,11 @@ TEST_P(ProductsTabletTest, TheFilterPanelOpensBesideThePaneAndItsChoiceAsksTheMa
               R"({"ResultStatus":200,"goodsList":[{"goodsId":"9","name":"滤后商品"}]})");
     screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
     show(screen_, false);
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }, testing_support::kPatience));
     auto& panel = *list().paraFliter();
     // The category list's choice reached the panel, which asked its parameters.
-    ASSERT_TRUE(host().runUntil([&] { return panel.choices()->rowCount() == 2; }));
+    ASSERT_TRUE(
+        host().runUntil([&] { return panel.choices()->rowCount() == 2; }, testing_support::kPatience));
     EXPECT_EQ(panel.category_id(), "10");
     host().advance(1);
     ASSERT_FALSE(list().filterBtn().isHidden());
@@ -190,7 +192,7 @@ TEST_P(ProductsTabletTest, TheFilterPanelOpensBesideThePaneAndItsChoiceAsksTheMa
     EXPECT_TRUE(host().findByText("4G"));
 
     ASSERT_TRUE(host().tap(panel.doneButton()));
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "滤后商品"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "滤后商品"; }, testing_support::kPatience));
     host().advance(1);
     EXPECT_FALSE(list().isParaFliterOpen());
     EXPECT_EQ(screen_->view()->center().x, centreX);
@@ -204,10 +206,10 @@ TEST_P(ProductsTabletTest, TheFilterPanelOpensBesideThePaneAndItsChoiceAsksTheMa
 TEST_P(ProductsTabletTest, TheRootsKeywordSearchShowsTheKeywordsGoodsWithoutTheFilterButton) {
     screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
     show(screen_, false);
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }, testing_support::kPatience));
     base::NotificationCenter::defaultCenter().post(TamvoProductFliterVC_iPad::kSearchActionNotification, {},
                                                    {{"name", std::string("手机")}});
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "k手机商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "k手机商品0"; }, testing_support::kPatience));
     EXPECT_TRUE(list().filterBtn().isHidden());
     EXPECT_EQ(list().list().filterType(), GoodsList::kKeywordMode);
 }
@@ -217,16 +219,18 @@ TEST_P(ProductsTabletTest, AnEmptyListAfterAFailedFirstRequestIsAskedAgainOnTheN
     screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
     show(screen_, false);
     auto categories = screen_->leftViewController();
-    ASSERT_TRUE(host().runUntil([&] {
-        return shopRequests("GET", kTabletCategoryAction).size() == 1 &&
-               hud().kind == ProgressHUD::Kind::hidden;
-    }));
+    ASSERT_TRUE(host().runUntil(
+        [&] {
+            return shopRequests("GET", kTabletCategoryAction).size() == 1 &&
+                   hud().kind == ProgressHUD::Kind::hidden;
+        },
+        testing_support::kPatience));
     EXPECT_TRUE(categories->categories().empty());
     EXPECT_EQ(postCount(TamvoCategoryVC_iPad::kCategorySelectNotification), 0) << "no row 0 to point at";
 
     replyShop("GET", kTabletCategoryAction, tabletCategories(3));
     categories->viewWillAppear(false);
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c10商品0"; }, testing_support::kPatience));
     EXPECT_EQ(categories->categories().size(), 3u);
 }
 
@@ -237,7 +241,8 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
     screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
     ASSERT_TRUE(screen_);
     show(screen_, false);
-    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; },
+                                testing_support::kPatience));
     const auto serveGoods = [&] {
         server().handle("GET", shopPath(kTabletGoodsListAction),
                         [](const testing_support::RecordedRequest& r) {
@@ -266,7 +271,8 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         const auto before = goodsRequests();
         tapCategory(3);
         ASSERT_TRUE(host().runUntil(
-            [&] { return goodsRequests() == before + 1 && net::HttpClient::requestsUnderWay() == 0; }));
+            [&] { return goodsRequests() == before + 1 && net::HttpClient::requestsUnderWay() == 0; },
+            testing_support::kPatience));
         host().advance(1.5);
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         EXPECT_FALSE(list().productTableView()->reloading());
@@ -276,7 +282,8 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         serveGoods();
         tapCategory(0);
         ASSERT_TRUE(host().runUntil(
-            [&] { return firstName() == "c10商品0" && !list().productTableView()->isHidden(); }));
+            [&] { return firstName() == "c10商品0" && !list().productTableView()->isHidden(); },
+            testing_support::kPatience));
         host().advance(1.5);
     }
 
@@ -284,12 +291,13 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
     server().hold("GET", shopPath(kTabletGoodsListAction), tabletGoods("c13"));
     const auto before = goodsRequests();
     tapCategory(3);
-    ASSERT_TRUE(host().runUntil([&] { return goodsRequests() == before + 1; }));
+    ASSERT_TRUE(host().runUntil([&] { return goodsRequests() == before + 1; }, testing_support::kPatience));
     serveGoods();
     tapCategory(4);
-    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c14商品0"; }));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c14商品0"; }, testing_support::kPatience));
     server().release();
-    ASSERT_TRUE(host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    ASSERT_TRUE(
+        host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience));
     host().advance(1.5);
     EXPECT_EQ(firstName(), "c14商品0");
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);

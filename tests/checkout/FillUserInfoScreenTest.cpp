@@ -23,8 +23,10 @@
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
 #include "kit/ScrollView.h"
+#include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenTest.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoOrderSettlement.h"
@@ -268,6 +270,11 @@ TEST_P(FillUserInfoScreenTest, TheNumberPickerAsksThePoolOnEveryOpeningAndConfir
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.1);
         return shopRequests("GET", kFillUserInfoPoolAction).size() == 4;
+    }));
+    // The new batch is in once its answer was taken (the busy HUD over the panel has gone).
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return net::HttpClient::requestsUnderWay() == 0 && hud().kind != ProgressHUD::Kind::spinner;
     }));
     host().advance(0.5);
     ASSERT_TRUE(host().tap(*panel->numberButton(9)));

@@ -37,14 +37,7 @@ namespace more_tab_road_test {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers())
-        if (auto found = findController<T>(child)) return found;
-    return nullptr;
-}
+using testing_support::findController;
 
 class MoreTabRoadTest : public testing_support::ScreenRoadTest {
   protected:

@@ -35,15 +35,7 @@ namespace social_road_test {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers())
-        if (auto found = findController<T>(child)) return found;
-    if (auto presented = controller->presentedViewController()) return findController<T>(presented);
-    return nullptr;
-}
+using testing_support::findController;
 
 class SocialRoadTest : public testing_support::ScreenRoadTest {
   protected:

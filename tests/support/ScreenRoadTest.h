@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/HeadlessHost.h"
+#include "kit/ViewController.h"
 #include "support/Patience.h"
 #include "support/SampleServerTest.h"
 #include "support/ScreenTest.h"
@@ -25,6 +26,18 @@ class ViewController;
 }
 
 namespace testing_support {
+
+// The first controller of type T at or under `controller`: its children depth
+// first, then what it presents.
+template <class T>
+std::shared_ptr<T> findController(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers())
+        if (auto found = findController<T>(child)) return found;
+    if (auto presented = controller->presentedViewController()) return findController<T>(presented);
+    return nullptr;
+}
 
 class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInterface<kit::Idiom> {
   protected:
