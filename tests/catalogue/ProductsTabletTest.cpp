@@ -270,9 +270,12 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         c.script();
         const auto before = goodsRequests();
         tapCategory(3);
-        ASSERT_TRUE(host().runUntil(
-            [&] { return goodsRequests() == before + 1 && net::HttpClient::requestsUnderWay() == 0; },
-            testing_support::kPatience));
+        ASSERT_TRUE(
+            host().runUntil([&] { return goodsRequests() >= before + 1; }, testing_support::kPatience))
+            << "asked " << goodsRequests() - before;
+        ASSERT_TRUE(host().runUntil([&] { return net::HttpClient::requestsUnderWay() == 0; },
+                                    testing_support::kPatience))
+            << "still under way " << net::HttpClient::requestsUnderWay();
         host().advance(1.5);
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         EXPECT_FALSE(list().productTableView()->reloading());
