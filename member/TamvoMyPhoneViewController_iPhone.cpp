@@ -2,6 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
+#include "member/TamvoMemberTopBar.h"
 #include "ui/TamvoMyPhoneCell.h"
 
 TamvoMyPhoneViewController_iPhone::TamvoMyPhoneViewController_iPhone() {
@@ -16,12 +17,7 @@ void TamvoMyPhoneViewController_iPhone::loadView() {
     const gfx::Rect bounds = root.bounds();
     makeTable({0, kTableTop, bounds.size.width, bounds.size.height - kTableTop});
     moreTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    topBar_ = TamvoNavgationView::make({0, 0, bounds.size.width, 0});
-    topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
-    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
-    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
-                                             kit::ControlStateHighlighted);
-    topBar_->rightButton().setHidden(true);
+    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
     root.addSubview(topBar_);
 }
 

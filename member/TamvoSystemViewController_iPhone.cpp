@@ -2,6 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
+#include "member/TamvoMemberTopBar.h"
 #include "ui/TamvoScreens.h"
 
 TamvoSystemViewController_iPhone::TamvoSystemViewController_iPhone() {
@@ -17,12 +18,7 @@ void TamvoSystemViewController_iPhone::loadView() {
     makeTable(
         {(bounds.size.width - kTableWidth) / 2, kTableTop, kTableWidth, bounds.size.height - kTableTop});
     systemTable_->setAutoresizingMask(kit::FlexibleHeight);
-    topBar_ = TamvoNavgationView::make({0, 0, bounds.size.width, 0});
-    topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::nullopt);
-    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
-    topBar_->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
-                                             kit::ControlStateHighlighted);
-    topBar_->rightButton().setHidden(true);
+    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
     root.addSubview(topBar_);
 }
 

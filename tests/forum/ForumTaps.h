@@ -1,29 +1,11 @@
 #pragma once
 // Taps a forum test makes as a person would: on a text where it shows.
 
-#include <string>
-
-#include "host/HeadlessHost.h"
-#include "kit/View.h"
+#include "support/TextTaps.h"
 
 namespace forum_taps {
 
-// Whether the view's centre lies inside every clipping ancestor: a row
-// scrolled out of its table does not show.
-inline bool insideItsClips(const kit::View& view) {
-    const gfx::Point centre = view.convertPoint({view.bounds().midX(), view.bounds().midY()}, nullptr);
-    for (const kit::View* clip = view.superview(); clip; clip = clip->superview())
-        if (clip->clipsToBounds() && !clip->bounds().contains(clip->convertPointFrom(centre, nullptr)))
-            return false;
-    return true;
-}
-
-// A tap on the first view showing `text`; whatever lies on top takes it.
-inline bool tapText(host::HeadlessHost& host, const std::string& text) {
-    auto shown = host.findAll<kit::View>([&](kit::View& view) {
-        return view.displayedText() == text && host::HeadlessHost::isVisible(view) && insideItsClips(view);
-    });
-    return !shown.empty() && host.tapAt(host::HeadlessHost::screenCenter(*shown.front()));
-}
+using testing_support::insideItsClips;
+using testing_support::tapText;
 
 }  // namespace forum_taps
