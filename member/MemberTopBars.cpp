@@ -1,5 +1,6 @@
 #include "member/MemberTopBars.h"
 
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/Screen.h"
@@ -29,6 +30,17 @@ std::shared_ptr<TamvoiPadNavView> tablet(kit::ViewController& screen, const std:
     else
         bar->leftButton().setTitle(left);
     bar->setDelegate(std::dynamic_pointer_cast<iPadNavDelegate>(screen.shared_from_this()));
+    return bar;
+}
+
+std::shared_ptr<TamvoNavgationView> phoneBackOnly(double width, const std::string& title) {
+    auto bar = TamvoNavgationView::make({0, 0, width, 0});
+    bar->initWithTitle(title, std::string("返回"), std::nullopt);
+    bar->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
+    bar->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
+                                         kit::ControlStateHighlighted);
+    bar->rightButton().setHidden(true);
+    bar->setAutoresizingMask(kit::FlexibleWidth);
     return bar;
 }
 

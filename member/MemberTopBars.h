@@ -1,7 +1,7 @@
 #pragma once
-// The top bars of the member centre's address, store and feedback screens:
-// the phone's TamvoNavgationView and the tablet's TamvoiPadNavView, titled,
-// their taps sent to the screen.
+// The top bars of the member centre's screens: the phone's TamvoNavgationView
+// and the tablet's TamvoiPadNavView, titled, their taps sent to the screen; and
+// the phone's small pages' bar, "返回" on the white bar button and nothing else.
 
 #include <memory>
 #include <string>
@@ -23,5 +23,9 @@ std::shared_ptr<TamvoNavgationView> phone(kit::ViewController& screen, const std
 std::shared_ptr<TamvoiPadNavView> tablet(kit::ViewController& screen, const std::string& title,
                                          const std::string& right,
                                          const std::string& left = TamvoiPadNavView::kBackTitle);
+
+// The small pages (about, function, service, system, my phone) answer their
+// back button themselves, so this bar has no delegate.
+std::shared_ptr<TamvoNavgationView> phoneBackOnly(double width, const std::string& title);
 
 }  // namespace member_top_bars

@@ -2,7 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberTopBars.h"
 
 TamvoAboutViewController_iPhone::TamvoAboutViewController_iPhone() {
     setTitle(kTitle);
@@ -14,7 +14,7 @@ void TamvoAboutViewController_iPhone::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
     const double top = topBar_->frame().maxY();
     makeContent({0, top, bounds.size.width, bounds.size.height - top}, "iPhone");
     root.addSubview(topBar_);

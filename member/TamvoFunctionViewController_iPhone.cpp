@@ -4,7 +4,7 @@
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
 #include "kit/ScrollView.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberTopBars.h"
 
 TamvoFunctionViewController_iPhone::TamvoFunctionViewController_iPhone() {
     setTitle(kTitle);
@@ -16,7 +16,7 @@ void TamvoFunctionViewController_iPhone::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
     const double top = topBar_->frame().maxY() - 2;
     advertScrollView_ = std::make_shared<kit::ScrollView>(gfx::Rect{0, top, 320, bounds.size.height - top});
     advertScrollView_->setAutoresizingMask(kit::FlexibleHeight);

@@ -10,8 +10,8 @@
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/RemoteImageView.h"
+#include "member/MemberRowArrow.h"
 #include "member/TamvoCustomMoreButton.h"
-#include "member/TamvoMemberTopBar.h"
 #include "services/TamvoLoginManager.h"
 #include "sys/Application.h"
 #include "ui/WeakCalls.h"
@@ -140,7 +140,7 @@ std::shared_ptr<kit::TableViewCell> TamvoMoreViewController::cellForRowAtIndexPa
     cell->textLabel().setFont(gfx::Font::boldSystem(16));
     cell->textLabel().setBackgroundColor(gfx::Color::clear());
     cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
-    if (!cell->accessoryView()) cell->setAccessoryView(member_pages::disclosureArrow());
+    if (!cell->accessoryView()) cell->setAccessoryView(member_rows::disclosureArrow());
     const auto stem = rowPictureStem();
     cell->setBackgroundView(std::make_shared<kit::ImageView>(
         gfx::Image::named(TamvoMoreMenu::rowPicture(stem, row, TamvoMoreMenu::rowCount, false))));

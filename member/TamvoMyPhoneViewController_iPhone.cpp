@@ -2,7 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberTopBars.h"
 #include "ui/TamvoMyPhoneCell.h"
 
 TamvoMyPhoneViewController_iPhone::TamvoMyPhoneViewController_iPhone() {
@@ -17,7 +17,7 @@ void TamvoMyPhoneViewController_iPhone::loadView() {
     const gfx::Rect bounds = root.bounds();
     makeTable({0, kTableTop, bounds.size.width, bounds.size.height - kTableTop});
     moreTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
     root.addSubview(topBar_);
 }
 

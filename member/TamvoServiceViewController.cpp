@@ -4,7 +4,7 @@
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "kit/TextView.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberTopBars.h"
 
 const std::string& TamvoServiceViewController::termsText() {
     static const std::string terms =
@@ -56,7 +56,7 @@ void TamvoServiceViewController::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
     const double top = topBar_->frame().maxY();
     mainTextView_ = makeTermsView({0, top, bounds.size.width, bounds.size.height - top});
     mainTextView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);

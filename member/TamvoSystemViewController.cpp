@@ -8,7 +8,7 @@
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Switch.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberRowArrow.h"
 #include "services/TamvoCaches.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
@@ -108,7 +108,7 @@ std::shared_ptr<kit::TableViewCell> TamvoSystemViewController::cellForRowAtIndex
     if (!TamvoSettingsModel::hasSwitch(row)) {
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Blue);
         cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
-        cell->setAccessoryView(member_pages::disclosureArrow());
+        cell->setAccessoryView(member_rows::disclosureArrow());
         return cell;
     }
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);

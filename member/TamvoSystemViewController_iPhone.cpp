@@ -2,7 +2,7 @@
 
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
-#include "member/TamvoMemberTopBar.h"
+#include "member/MemberTopBars.h"
 #include "ui/TamvoScreens.h"
 
 TamvoSystemViewController_iPhone::TamvoSystemViewController_iPhone() {
@@ -18,7 +18,7 @@ void TamvoSystemViewController_iPhone::loadView() {
     makeTable(
         {(bounds.size.width - kTableWidth) / 2, kTableTop, kTableWidth, bounds.size.height - kTableTop});
     systemTable_->setAutoresizingMask(kit::FlexibleHeight);
-    topBar_ = member_pages::makeBackBar(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
     root.addSubview(topBar_);
 }
 
