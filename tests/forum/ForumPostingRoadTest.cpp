@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
@@ -57,34 +58,13 @@ std::shared_ptr<T> findShown(const std::shared_ptr<kit::ViewController>& control
     return nullptr;
 }
 
-class ForumPostingRoadTest : public testing_support::ScreenRoadTest {
+class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
   protected:
     bool phone() const { return idiom() == kit::Idiom::Phone; }
-    void settleRoad() {
-        ASSERT_TRUE(idle());
-        host().advance(1);
-        ASSERT_TRUE(idle());
-    }
-    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
     kit::Button* buttonTitled(const std::string& title) {
         return host().find<kit::Button>([&](kit::Button& button) {
             return button.currentTitle() == title && host::HeadlessHost::isVisible(button);
         });
-    }
-    // The forum home whose list the shown table holds.
-    TamvoForumHome* home() {
-        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
-            return host::HeadlessHost::isVisible(view) &&
-                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
-        });
-        if (!table) return nullptr;
-        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
-        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
-    }
-    void openCommunity() {
-        ASSERT_TRUE(tapText("社区"));
-        settleRoad();
-        ASSERT_TRUE(home());
     }
     // Taps on a picker column, one row at a time, until the row whose title is `title` rests in the middle.
     void pickTitle(kit::PickerView& picker, int component, const std::string& title) {

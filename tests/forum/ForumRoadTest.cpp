@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "forum/TamvoForumHome.h"
@@ -32,38 +33,8 @@ namespace forum_road_test {
 
 namespace {
 
-class ForumRoadTest : public testing_support::ScreenRoadTest {
+class ForumRoadTest : public forum_roads::CommunityRoadTest {
   protected:
-    void openCommunity() {
-        ASSERT_TRUE(forum_taps::tapText(host(), "社区"));
-        settleRoad();
-        ASSERT_TRUE(home());
-    }
-    void settleRoad() {
-        ASSERT_TRUE(idle());
-        host().advance(1);
-        ASSERT_TRUE(idle());
-    }
-    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
-    // The forum home whose list the shown table holds.
-    TamvoForumHome* home() {
-        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
-            return host::HeadlessHost::isVisible(view) &&
-                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
-        });
-        if (!table) return nullptr;
-        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
-        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
-    }
-    // The navigation controller the threads go onto: the tab's on the phone, the pane's on the tablet.
-    kit::NavigationController* threadStack() { return home() ? stackOf(*home()) : nullptr; }
-    static kit::NavigationController* stackOf(kit::ViewController& screen) {
-        auto* navigation = screen.navigationController();
-        while (navigation && navigation->parentViewController() &&
-               navigation->parentViewController()->navigationController())
-            navigation = navigation->parentViewController()->navigationController();
-        return navigation;
-    }
     // The board menu: beside the pane on the tablet, slid out on the phone.
     void showBoardMenu() {
         if (idiom() == kit::Idiom::Tablet) return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
 #include "base/Json.h"
 #include "forum/TamvoCollectListVC.h"
@@ -37,37 +38,8 @@ namespace {
 
 using testing_support::findController;
 
-class ThreadRoadTest : public testing_support::ScreenRoadTest {
+class ThreadRoadTest : public forum_roads::CommunityRoadTest {
   protected:
-    void openCommunity() {
-        ASSERT_TRUE(tapText("社区"));
-        settle();
-        ASSERT_TRUE(home());
-    }
-    void settle() {
-        ASSERT_TRUE(idle());
-        host().advance(1);
-        ASSERT_TRUE(idle());
-    }
-    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
-    TamvoForumHome* home() {
-        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
-            return host::HeadlessHost::isVisible(view) &&
-                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
-        });
-        if (!table) return nullptr;
-        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
-        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
-    }
-    kit::NavigationController* threadStack() {
-        auto* shown = home();
-        if (!shown) return nullptr;
-        auto* navigation = shown->navigationController();
-        while (navigation && navigation->parentViewController() &&
-               navigation->parentViewController()->navigationController())
-            navigation = navigation->parentViewController()->navigationController();
-        return navigation;
-    }
     // Scrolls the list to the thread's row and taps its title; the thread view it opened.
     TamvoPostContentViewController* openListed(int list, const TamvoForumItem& post) {
         auto* shown = home();
@@ -84,14 +56,14 @@ class ThreadRoadTest : public testing_support::ScreenRoadTest {
         auto* stack = threadStack();
         stack_ = stack;
         if (!stack || !tapText(post.postTitle())) return nullptr;
-        settle();
+        settleRoad();
         thread_ = std::dynamic_pointer_cast<TamvoPostContentViewController>(stack->topViewController());
         return thread_.get();
     }
     void pullUp() {
         thread_->tableViewNeedLoadNextPageData();
         host().advance(TamvoPostContentViewController::kRefreshDelay);
-        settle();
+        settleRoad();
     }
     TamvoPostContentCell& cellOf(int row,
                                  kit::TableViewScrollPosition position = kit::TableViewScrollPosition::Top) {
@@ -107,7 +79,7 @@ class ThreadRoadTest : public testing_support::ScreenRoadTest {
     // The seeded thread of 45 floors from the 热贴 list, opened in the thread view.
     std::shared_ptr<TamvoForumItem> openLongThread() {
         if (!tapText("热贴")) return nullptr;
-        settle();
+        settleRoad();
         auto& hot = *home()->forumArray()[1];
         auto longThread = [&] {
             return std::find_if(hot.dataArray().begin(), hot.dataArray().end(),
@@ -116,7 +88,7 @@ class ThreadRoadTest : public testing_support::ScreenRoadTest {
         while (longThread() == hot.dataArray().end() && hot.isContinue()) {
             home()->tableViewNeedLoadNextPageData();
             host().advance(TamvoForumHome::kRefreshDelay);
-            settle();
+            settleRoad();
         }
         if (longThread() == hot.dataArray().end()) return nullptr;
         auto found = *longThread();
@@ -171,13 +143,13 @@ TEST_P(ThreadRoadTest, TheLongThreadPagesInByPullUpsAndByItsStarterAndAVisitorIs
     const auto starter = thread_->model().floors()[0]->userId();
     cellOf(0);
     ASSERT_TRUE(tapText("只看楼主"));
-    settle();
+    settleRoad();
     ASSERT_GE(floors(), 1u);
     EXPECT_LT(floors(), 45u);
     for (const auto& floor : thread_->model().floors()) EXPECT_EQ(floor->userId(), starter);
     cellOf(0);
     ASSERT_TRUE(tapText("查看全部"));
-    settle();
+    settleRoad();
     EXPECT_EQ(floors(), 20u);
     pullUp();
     EXPECT_EQ(floors(), 40u) << "paging again after the toggle";
@@ -206,7 +178,7 @@ TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
     openCommunity();
     host().advance(3);
     ASSERT_TRUE(tapText("图片"));
-    settle();
+    settleRoad();
     // The pictured thread whose quoted floor comes first.
     auto& pictures = *home()->forumArray()[3];
     std::shared_ptr<TamvoForumItem> chosen;
@@ -221,7 +193,7 @@ TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
                 chosen = post;
             }
         stack_->popViewControllerAnimated(false);
-        settle();
+        settleRoad();
         if (quoteRow <= 2) break;
     }
     ASSERT_TRUE(chosen) << "a pictured thread with a quote";
@@ -252,7 +224,7 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     openCommunity();
     host().advance(3);
     ASSERT_TRUE(tapText("新帖"));
-    settle();
+    settleRoad();
     const auto& news = home()->forumArray()[2]->dataArray();
     ASSERT_FALSE(news.empty());
     ASSERT_TRUE(openListed(2, *news.front()));
@@ -260,12 +232,12 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     ASSERT_TRUE(host::HeadlessHost::isVisible(star));
     if (star.tag() != 0) {
         host().tap(star);
-        settle();
+        settleRoad();
         expectAlert("取消收藏", 0);
     }
     ASSERT_EQ(star.tag(), 0);
     host().tap(star);
-    settle();
+    settleRoad();
     expectAlert("收藏成功", 0);
     EXPECT_EQ(star.tag(), 1);
 
@@ -276,22 +248,22 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     } else {
         ASSERT_TRUE(tapText("返回")) << "the pane closes its thread";
     }
-    settle();
+    settleRoad();
     const gfx::Rect toggleFrame =
         idiom() == kit::Idiom::Phone ? gfx::Rect{275, 10, 35, 32} : gfx::Rect{12, 11, 35, 32};
     auto* toggle = host().find<kit::Button>(
         [&](kit::Button& b) { return b.frame() == toggleFrame && host::HeadlessHost::isVisible(b); });
     ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
-    settle();
+    settleRoad();
     ASSERT_TRUE(tapText("我的收藏"));
-    settle();
+    settleRoad();
     auto collected = findController<TamvoCollectListVC>(root());
     ASSERT_TRUE(collected) << "the user centre opens the collections, not a placeholder";
     ASSERT_FALSE(collected->collectList().empty());
     EXPECT_EQ(base::json::stringValue(collected->collectList().front(), "title"), title);
     auto firstRow = collected->collectTB().cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(firstRow && host().tap(*firstRow));
-    settle();
+    settleRoad();
     thread_.reset();
     auto reopened = findController<TamvoPostContentViewController>(root());
     ASSERT_TRUE(reopened);
@@ -299,7 +271,7 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     auto& again = reopened->collectButton();
     EXPECT_EQ(again.tag(), 1) << "a collected thread opens with its star full";
     host().tap(again);
-    settle();
+    settleRoad();
     expectAlert("取消收藏", 0);
     EXPECT_EQ(again.tag(), 0);
 }
@@ -310,7 +282,7 @@ TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor)
     host().advance(3);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(tapText("投票"));
-    settle();
+    settleRoad();
     auto& votes = *home()->forumArray()[5];
     const auto open = std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
                                    [](const auto& post) { return !post->voteStatus(); });
@@ -323,7 +295,7 @@ TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor)
     table.layoutIfNeeded();
     host().settle();
     ASSERT_TRUE(tapBeside(title, "我要投票"));
-    settle();
+    settleRoad();
     auto* shown = home();
     ASSERT_TRUE(shown && shown->maskWindow());
     auto* screen =
@@ -332,7 +304,7 @@ TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor)
     EXPECT_TRUE(keepScreenshot("vote"));
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*screen)));
     ASSERT_TRUE(tapBeside("", "投票", shown->maskWindow()));
-    settle();
+    settleRoad();
     EXPECT_FALSE(shown->maskWindow()) << "the overlay closes";
 
     // The reloaded row offers the result; it opens the thread with the bars under floor 0.
@@ -347,7 +319,7 @@ TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor)
     auto* stack = threadStack();
     ASSERT_TRUE(stack);
     ASSERT_TRUE(tapBeside(title, "查看结果"));
-    settle();
+    settleRoad();
     thread_ = std::dynamic_pointer_cast<TamvoPostContentViewController>(stack->topViewController());
     ASSERT_TRUE(thread_);
     EXPECT_TRUE(thread_->isVote());
@@ -364,7 +336,7 @@ TEST_P(ThreadRoadTest, AVoteAgainOnTheSeededVotedThreadIsRefused) {
     host().advance(3);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(tapText("投票"));
-    settle();
+    settleRoad();
     auto& votes = *home()->forumArray()[5];
     auto voted = [&] {
         return std::find_if(votes.dataArray().begin(), votes.dataArray().end(),
@@ -373,20 +345,20 @@ TEST_P(ThreadRoadTest, AVoteAgainOnTheSeededVotedThreadIsRefused) {
     while (voted() == votes.dataArray().end() && votes.isContinue()) {
         home()->tableViewNeedLoadNextPageData();
         host().advance(TamvoForumHome::kRefreshDelay);
-        settle();
+        settleRoad();
     }
     ASSERT_NE(voted(), votes.dataArray().end());
     // The vote screen made by its class name over the voted thread, as the home shows it.
     auto* shown = home();
     shown->pushToVoteCtr(*voted());
-    settle();
+    settleRoad();
     ASSERT_TRUE(shown->maskWindow());
     auto* option =
         host().find<kit::View>([](kit::View& view) { return view.displayedText().rfind("1、", 0) == 0; });
     ASSERT_TRUE(option);
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*option)));
     ASSERT_TRUE(tapBeside("", "投票", shown->maskWindow()));
-    settle();
+    settleRoad();
     expectAlert("你已经投过票了", 0);
     EXPECT_EQ(bool(shown->maskWindow()), idiom() == kit::Idiom::Phone)
         << "the phone stays, the tablet closes";
@@ -410,7 +382,7 @@ TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnceAndWritesToThem) {
         ASSERT_TRUE(host().tap(cellOf(row).picButton()));
         ASSERT_TRUE(thread_->friendView().superview()) << "the pop-up";
         ASSERT_TRUE(tapText("加为好友"));
-        settle();
+        settleRoad();
         EXPECT_FALSE(thread_->friendView().superview());
         expectAlert(answer, 0, "加为好友");
     }
@@ -418,7 +390,7 @@ TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnceAndWritesToThem) {
     // 发私信 hands the poster to the message composer, which sends and closes.
     ASSERT_TRUE(host().tap(cellOf(row).picButton()));
     ASSERT_TRUE(tapText("发私信"));
-    settle();
+    settleRoad();
     auto composer = findController<TamvoSendMsg>(root());
     ASSERT_TRUE(composer) << "the composer, not a placeholder";
     EXPECT_EQ(composer->navigationController(), thread_->navigationController());
@@ -432,7 +404,7 @@ TEST_P(ThreadRoadTest, APostersPopUpAsksForAFriendOnceAndWritesToThem) {
         host().advance(0.05);
         return hud().text == "发送成功";
     }));
-    settle();
+    settleRoad();
     EXPECT_EQ(thread_->navigationController()->topViewController(), thread_) << "the composer closes";
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// Steps every forum road takes in the running program against the seeded
+// sample server: the community tab opened from the tab bar, a settle that
+// lets the server answer, and the forum home and thread stack it shows.
+
+#include <string>
+
+#include "ForumTaps.h"
+#include "forum/TamvoForumHome.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "kit/NavigationController.h"
+#include "support/ScreenRoadTest.h"
+#include "ui/UITableViewPull.h"
+
+namespace forum_roads {
+
+class CommunityRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    // Lets the server answer, a second pass (toasts, paging delays) and the answers that follow.
+    void settleRoad() {
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        ASSERT_TRUE(idle());
+    }
+    bool tapText(const std::string& text) { return forum_taps::tapText(host(), text); }
+    void openCommunity() {
+        ASSERT_TRUE(tapText("社区"));
+        settleRoad();
+        ASSERT_TRUE(home());
+    }
+    // The forum home whose list the shown table holds.
+    TamvoForumHome* home() {
+        auto* table = host().find<UITableViewPull>([](UITableViewPull& view) {
+            return host::HeadlessHost::isVisible(view) &&
+                   dynamic_cast<TamvoForum_iPhone*>(view.dataSource().get());
+        });
+        if (!table) return nullptr;
+        auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
+        return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
+    }
+    // The navigation controller the threads go onto: the tab's on the phone, the pane's on the tablet.
+    kit::NavigationController* threadStack() { return home() ? stackOf(*home()) : nullptr; }
+    static kit::NavigationController* stackOf(kit::ViewController& screen) {
+        auto* navigation = screen.navigationController();
+        while (navigation && navigation->parentViewController() &&
+               navigation->parentViewController()->navigationController())
+            navigation = navigation->parentViewController()->navigationController();
+        return navigation;
+    }
+};
+
+}  // namespace forum_roads
