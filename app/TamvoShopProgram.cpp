@@ -261,7 +261,6 @@ int TamvoShopProgram::runTourIn(kit::Idiom idiom) {
         return 1;
     }
     host::HeadlessHost host(idiom);
-    base::first_frame::hold();
     launch(idiom);
     TamvoTour tour(host, commandLine_.tourDir);
     for (const auto& path : tour.run()) std::printf("%s\n", std::filesystem::absolute(path).c_str());
@@ -279,7 +278,8 @@ int TamvoShopProgram::runTourIn(kit::Idiom idiom) {
 
 int TamvoShopProgram::runFirstFrame(kit::Idiom idiom) {
     host::HeadlessHost host(idiom);
-    // What the frame does not show (the push token) waits for it.
+    // What the frame does not show (the push token, the transfers and the
+    // network library) waits for it.
     base::first_frame::hold();
     launch(idiom);
     host.settle();
