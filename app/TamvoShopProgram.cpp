@@ -11,6 +11,7 @@
 
 #include "app/TamvoAppDelegate.h"
 #include "app/TamvoTour.h"
+#include "base/FirstFrame.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -114,6 +115,7 @@ void TamvoShopProgram::endApplication() {
 
 int TamvoShopProgram::finished(int code) {
     endApplication();
+    base::first_frame::reset();
     // Work still queued or timed (a HUD about to show, an animation's end)
     // holds views and screens; dropped now, they end while everything they
     // touch is there. Dropping can queue more (a view that ends stops its
@@ -276,6 +278,9 @@ int TamvoShopProgram::runTourIn(kit::Idiom idiom) {
 
 int TamvoShopProgram::runFirstFrame(kit::Idiom idiom) {
     host::HeadlessHost host(idiom);
+    // What the frame does not show (the push token, the transfers and the
+    // network library) waits for it.
+    base::first_frame::hold();
     launch(idiom);
     host.settle();
     gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
@@ -289,6 +294,7 @@ int TamvoShopProgram::runWindow(kit::Idiom idiom) {
         std::fputs("tamvo-shop: no display to open a window on; try --tour DIR\n", stderr);
         return 1;
     }
+    base::first_frame::hold();
     launch(idiom);
     messages_.clear();
     TamvoInstanceChannel channel(channelPath_);

@@ -1,6 +1,8 @@
 #include "gfx/TextSystem.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <map>
 #include <utility>
@@ -11,8 +13,81 @@ namespace gfx::text_system {
 
 namespace {
 
+// The fonts text is drawn with: the system family's folder and, for the
+// few characters it lacks, the DejaVu folder every fontconfig setup has.
+// A configuration that knows only these (and the rules the system's own
+// applies to them: slight hinting and antialiasing asked for, no hinting of
+// the system family, bold made from the regular face) is read in well under
+// a millisecond, where the system's reads some forty files and every font
+// folder; each lookup then sorts two families' fonts instead of every
+// installed one. Its font list comes from the system's font caches.
+constexpr const char* kFontConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/wqy</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
+  <match target="pattern"><edit name="antialias" mode="append"><bool>true</bool></edit></match>
+  <match target="pattern"><edit name="lcdfilter" mode="append"><const>lcddefault</const></edit></match>
+  <match target="pattern">
+    <test qual="all" name="family" compare="not_eq"><string>sans-serif</string></test>
+    <test qual="all" name="family" compare="not_eq"><string>serif</string></test>
+    <test qual="all" name="family" compare="not_eq"><string>monospace</string></test>
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <match target="font">
+    <test name="family"><string>WenQuanYi Micro Hei</string></test>
+    <edit name="hinting" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="family"><string>DejaVu Sans</string></test>
+    <test compare="less" name="pixelsize"><double>7.5</double></test>
+    <edit name="hinting"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+</fontconfig>
+)";
+
+// The configuration above, or nullptr where the system family is not in
+// those folders (another system's layout): the system's own then serves.
+FcConfig* makeFontConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    bool ready = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration),
+                                                FcTrue) &&
+                 FcConfigBuildFonts(config);
+    if (ready) {
+        FcPattern* family = FcPatternCreate();
+        FcPatternAddString(family, FC_FAMILY, reinterpret_cast<const FcChar8*>(Font::systemFamily.data()));
+        FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* found = FcFontList(config, family, fields);
+        ready = found && found->nfont > 0;
+        if (found) FcFontSetDestroy(found);
+        FcObjectSetDestroy(fields);
+        FcPatternDestroy(family);
+    }
+    if (ready) return config;
+    FcConfigDestroy(config);
+    return nullptr;
+}
+
 PangoContext* makeContext() {
+    // Made current before Pango starts, so fontconfig never reads the system's configuration.
+    FcConfig* fonts = makeFontConfiguration();
+    if (fonts) FcConfigSetCurrent(fonts);
     PangoFontMap* fontMap = pango_cairo_font_map_new();
+    if (fonts) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), fonts);
+        FcConfigDestroy(fonts);  // the font map and fontconfig keep it
+    }
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72.0);
     PangoContext* context = pango_font_map_create_context(fontMap);
     g_object_unref(fontMap);  // the context keeps it

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/FirstFrame.h"
 #include "base/RunLoop.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Context.h"
@@ -260,6 +261,7 @@ void Renderer::drawScreen(gfx::Context& ctx) {
         drawView(*window, ctx);
     }
     if (!barDrawn) drawStatusBar(ctx);
+    base::first_frame::drawn();
 }
 
 std::shared_ptr<const gfx::Image> Renderer::snapshot(View& view, double scale) {

@@ -1,22 +1,39 @@
 #include "net/CookieJar.h"
 
-#include <curl/curl.h>
-
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <mutex>
 #include <string>
 
+#include "net/CurlLibrary.h"
+
 namespace net {
 
 void ensureCurlInitialized() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl();
 }
 
 struct CookieJar::Impl {
-    CURLSH* share = nullptr;
     std::array<std::recursive_mutex, CURL_LOCK_DATA_LAST> locks;
+
+    // The shared store, made with the first transfer: a jar nothing used yet holds no cookie.
+    CURLSH* share() {
+        std::call_once(made_, [this] {
+            shared_ = curl().share_init();
+            curl().share_setopt(shared_, CURLSHOPT_LOCKFUNC, &Impl::lock);
+            curl().share_setopt(shared_, CURLSHOPT_UNLOCKFUNC, &Impl::unlock);
+            curl().share_setopt(shared_, CURLSHOPT_USERDATA, this);
+            curl().share_setopt(shared_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+            curl().share_setopt(shared_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            ready_.store(true);
+        });
+        return shared_;
+    }
+    bool isMade() const { return ready_.load(); }
+    ~Impl() {
+        if (isMade()) curl().share_cleanup(shared_);
+    }
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Impl*>(user)->locks[data].lock();
@@ -25,14 +42,21 @@ struct CookieJar::Impl {
         static_cast<Impl*>(user)->locks[data].unlock();
     }
 
-    // A throw-away handle on the store, for reading or changing it.
-    CURL* handle() const {
-        CURL* easy = curl_easy_init();
+    // A throw-away handle on the store, for reading or changing it; none
+    // while nothing was sent (the store is empty).
+    CURL* handle() {
+        if (!isMade()) return nullptr;
+        CURL* easy = curl().easy_init();
         if (!easy) return nullptr;
-        curl_easy_setopt(easy, CURLOPT_SHARE, share);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        curl().easy_setopt(easy, CURLOPT_SHARE, share());
+        curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         return easy;
     }
+
+  private:
+    std::once_flag made_;
+    std::atomic<bool> ready_{false};
+    CURLSH* shared_ = nullptr;
 };
 
 namespace {
@@ -66,19 +90,9 @@ std::optional<Cookie> parseCookieLine(std::string_view line) {
 
 }  // namespace
 
-CookieJar::CookieJar() : impl_(std::make_unique<Impl>()) {
-    ensureCurlInitialized();
-    impl_->share = curl_share_init();
-    curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::lock);
-    curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::unlock);
-    curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
-    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-}
+CookieJar::CookieJar() : impl_(std::make_unique<Impl>()) {}
 
-CookieJar::~CookieJar() {
-    curl_share_cleanup(impl_->share);
-}
+CookieJar::~CookieJar() = default;
 
 CookieJar& CookieJar::shared() {
     // Never destroyed: transfers on other threads may still use it while the
@@ -88,8 +102,8 @@ CookieJar& CookieJar::shared() {
 }
 
 void CookieJar::attach(void* curlEasyHandle) const {
-    curl_easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, impl_->share);
-    curl_easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_COOKIEFILE, "");
+    curl().easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, impl_->share());
+    curl().easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_COOKIEFILE, "");
 }
 
 std::vector<Cookie> CookieJar::cookies() const {
@@ -97,13 +111,13 @@ std::vector<Cookie> CookieJar::cookies() const {
     CURL* easy = impl_->handle();
     if (!easy) return result;
     curl_slist* list = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (curl().easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (auto* item = list; item; item = item->next) {
             if (auto cookie = parseCookieLine(item->data)) result.push_back(std::move(*cookie));
         }
     }
-    curl_slist_free_all(list);
-    curl_easy_cleanup(easy);
+    curl().slist_free_all(list);
+    curl().easy_cleanup(easy);
     return result;
 }
 
@@ -121,23 +135,23 @@ void CookieJar::removeCookies(std::string_view name) {
     // reply on another thread from slipping a cookie in between.
     std::lock_guard hold(impl_->locks[CURL_LOCK_DATA_COOKIE]);
     auto kept = cookies();
-    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    curl().easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
     for (const auto& cookie : kept) {
         if (cookie.name == name) continue;
         std::string line = (cookie.httpOnly ? "#HttpOnly_" : "") + cookie.domain + "\t" +
                            (cookie.includeSubdomains ? "TRUE" : "FALSE") + "\t" + cookie.path + "\t" +
                            (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(cookie.expires) + "\t" +
                            cookie.name + "\t" + cookie.value;
-        curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+        curl().easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
     }
-    curl_easy_cleanup(easy);
+    curl().easy_cleanup(easy);
 }
 
 void CookieJar::clear() {
     CURL* easy = impl_->handle();
     if (!easy) return;
-    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-    curl_easy_cleanup(easy);
+    curl().easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    curl().easy_cleanup(easy);
 }
 
 }  // namespace net

@@ -49,7 +49,7 @@ class CookieJar {
     std::unique_ptr<Impl> impl_;
 };
 
-// Once per process, before any other libcurl call.
+// Once per process, before any other libcurl call: loads libcurl (net/CurlLibrary.h).
 void ensureCurlInitialized();
 
 }  // namespace net

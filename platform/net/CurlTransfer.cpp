@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "net/CookieJar.h"
+#include "net/CurlLibrary.h"
 #include "net/DeviceInfo.h"
 
 namespace net {
@@ -19,23 +20,23 @@ bool hasHeader(const Headers& headers, std::string_view name) {
 
 // The options every transfer shares, set on a fresh or reset handle.
 void setSharedOptions(CURL* easy) {
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A connection idle for more than two seconds is not reused: servers drop
     // idle keep-alive connections after a few seconds, and a request written
     // to one just as it closes fails with an empty reply.
-    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, 2L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_MAXAGE_CONN, 2L);
+    curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     CookieJar::shared().attach(easy);
 }
 
 void freeHeaderList(curl_slist* list) {
-    curl_slist_free_all(list);
+    curl().slist_free_all(list);
 }
 
 // Appends "Name: value" ("Name;" for an empty value, libcurl's way to send
@@ -48,7 +49,7 @@ curl_slist* appendHeader(curl_slist* list, const std::string& name, const std::s
         return list;
     }
     std::string line = value.empty() ? name + ";" : name + ": " + value;
-    return curl_slist_append(list, line.c_str());
+    return curl().slist_append(list, line.c_str());
 }
 
 // What every request carries unless it brings its own: the device's
@@ -59,7 +60,7 @@ Headers defaultHeaders() {
 }
 
 curl_slist* appendNoExpect(curl_slist* list) {
-    return curl_slist_append(list, "Expect:");
+    return curl().slist_append(list, "Expect:");
 }
 
 // The default list, built once and again only after the device changed.
@@ -93,7 +94,7 @@ std::shared_ptr<curl_slist> headerListFor(const Headers& own) {
 }  // namespace
 
 EasyHandlePool::~EasyHandlePool() {
-    for (CURL* easy : spare_) curl_easy_cleanup(easy);
+    for (CURL* easy : spare_) curl().easy_cleanup(easy);
 }
 
 CURL* EasyHandlePool::take() {
@@ -103,7 +104,7 @@ CURL* EasyHandlePool::take() {
         return easy;
     }
     ensureCurlInitialized();
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easy_init();
     if (easy) setSharedOptions(easy);
     return easy;
 }
@@ -111,14 +112,14 @@ CURL* EasyHandlePool::take() {
 void EasyHandlePool::give(CURL* easy) {
     if (!easy) return;
     if (spare_.size() >= capacity_) {
-        curl_easy_cleanup(easy);
+        curl().easy_cleanup(easy);
         return;
     }
     // A reset handle keeps its connection and DNS caches but none of the last
     // request's options. The cookie file list a transfer never got to read
     // would be lost by the reset rather than freed: dropped first.
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
-    curl_easy_reset(easy);
+    curl().easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+    curl().easy_reset(easy);
     setSharedOptions(easy);
     spare_.push_back(easy);
 }
@@ -128,33 +129,34 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     : easy_(easy), requestBody_(request.body), cancelled_(std::move(cancelled)) {
     if (!easy_) return;
 
-    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+    curl().easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
 
     if (request.method == "GET") {
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     } else {
-        if (request.method != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+        if (request.method != "POST")
+            curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl().easy_setopt(easy_, CURLOPT_POST, 1L);
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     }
 
     headerList_ = headerListFor(request.headers);
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_.get());
+    curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_.get());
 
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     if (cancelled_) {
-        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+        curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+        curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+        curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     }
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl().easy_setopt(easy_, CURLOPT_PRIVATE, this);
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
@@ -189,15 +191,15 @@ Response CurlTransfer::finish(CURLcode code) {
     }
     if (code != CURLE_OK) {
         long osErrno = 0;
-        curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
-        std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        curl().easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+        std::string detail = errorBuffer_[0] ? errorBuffer_ : curl().easy_strerror(code);
         response.error = errorForCurlCode(code, osErrno, std::move(detail));
         response.statusCode = 0;
         response.headers.clear();
         response.body.clear();
         return response;
     }
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
     return response;
 }
 

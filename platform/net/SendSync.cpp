@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "net/CurlLibrary.h"
 #include "net/CurlTransfer.h"
 
 namespace net {
@@ -15,7 +16,7 @@ Response sendSync(const Request& request, double timeoutSeconds,
     Response response;
     {
         CurlTransfer transfer(easy, request, timeoutSeconds, std::move(cancelled));
-        CURLcode code = easy ? curl_easy_perform(easy) : CURLE_FAILED_INIT;
+        CURLcode code = easy ? curl().easy_perform(easy) : CURLE_FAILED_INIT;
         response = transfer.finish(code);
     }
     handles.give(easy);

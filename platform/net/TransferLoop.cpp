@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/FirstFrame.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "net/CookieJar.h"
+#include "net/CurlLibrary.h"
 #include "net/CurlTransfer.h"
+#include "net/Request.h"
 
 namespace net {
 
@@ -36,8 +39,17 @@ struct TransferLoop::Impl {
         Finished finished;
     };
 
+    // A transfer asked for before the program's first frame is drawn: it
+    // starts (and libcurl loads) once that frame is up.
+    struct Waiting {
+        Request request;
+        double timeoutSeconds;
+        Finished finished;
+    };
+
     CURLM* multi = nullptr;
     EasyHandlePool handles{kSpareHandles};
+    std::map<TransferId, Waiting> waiting;
     std::map<TransferId, Active> active;
     std::map<CURL*, TransferId> idOfHandle;
     TransferId nextId = 1;
@@ -48,13 +60,28 @@ struct TransferLoop::Impl {
 
     void remove(std::map<TransferId, Active>::iterator it) {
         CURL* easy = it->second.transfer->handle();
-        curl_multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(multi, easy);
         idOfHandle.erase(easy);
         active.erase(it);
         handles.give(easy);
     }
 
+    // The multi handle, made with the first transfer.
+    CURLM* multiHandle() {
+        if (multi) return multi;
+        // Made first so they outlive this loop at exit.
+        CookieJar::shared();
+        ensureCurlInitialized();
+        multi = curl().multi_init();
+        curl().multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+        curl().multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl().multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+        curl().multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        return multi;
+    }
+
     void cancel(TransferId id) {
+        if (waiting.erase(id)) return;
         if (acting) {
             cancelLater.push_back(id);
             return;
@@ -67,7 +94,7 @@ struct TransferLoop::Impl {
     void act(curl_socket_t socket, int events) {
         int running = 0;
         acting = true;
-        curl_multi_socket_action(multi, socket, events, &running);
+        curl().multi_socket_action(multi, socket, events, &running);
         acting = false;
         finishDone();
         for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
@@ -76,7 +103,7 @@ struct TransferLoop::Impl {
     void finishDone() {
         std::vector<std::pair<Finished, Response>> done;
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto idIt = idOfHandle.find(message->easy_handle);
             if (idIt == idOfHandle.end()) continue;
@@ -136,18 +163,12 @@ TransferLoop::TransferLoop() : impl_(std::make_unique<Impl>()) {
     // Made first so they outlive this loop at exit.
     base::RunLoop::main();
     base::mainQueue();
-    CookieJar::shared();
-    ensureCurlInitialized();
-    impl_->multi = curl_multi_init();
-    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
-    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_.get());
-    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
-    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_.get());
 }
 
 TransferLoop::~TransferLoop() {
+    impl_->waiting.clear();
     while (!impl_->active.empty()) impl_->remove(impl_->active.begin());
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl().multi_cleanup(impl_->multi);
     base::RunLoop::main().cancelRealTimeAlarm(impl_.get());
 }
 
@@ -155,16 +176,35 @@ TransferLoop::TransferId TransferLoop::start(const Request& request, double time
                                              Finished finished) {
     auto& impl = *impl_;
     const TransferId id = impl.nextId++;
+    if (base::first_frame::waiting()) {
+        // The first of them asks to be called once the frame is drawn.
+        if (impl.waiting.empty()) base::first_frame::after([this] { startWaiting(); });
+        impl.waiting.emplace(id, Impl::Waiting{request, timeoutSeconds, std::move(finished)});
+        return id;
+    }
+    startNow(id, request, timeoutSeconds, std::move(finished));
+    return id;
+}
+
+void TransferLoop::startWaiting() {
+    // In the order they were asked for; one cancelled meanwhile is gone already.
+    for (auto& [id, waiting] : std::exchange(impl_->waiting, {}))
+        startNow(id, waiting.request, waiting.timeoutSeconds, std::move(waiting.finished));
+}
+
+void TransferLoop::startNow(TransferId id, const Request& request, double timeoutSeconds, Finished finished) {
+    auto& impl = *impl_;
+    CURLM* multi = impl.multiHandle();
     CURL* easy = impl.handles.take();
     auto transfer = std::make_unique<CurlTransfer>(easy, request, timeoutSeconds);
-    CURLMcode added = easy ? curl_multi_add_handle(impl.multi, easy) : CURLM_OUT_OF_MEMORY;
+    CURLMcode added = easy ? curl().multi_add_handle(multi, easy) : CURLM_OUT_OF_MEMORY;
     if (added != CURLM_OK) {
         impl.handles.give(easy);
         Response failed;
-        failed.error = Error::withCode(kErrorUnknown, curl_multi_strerror(added));
+        failed.error = Error::withCode(kErrorUnknown, curl().multi_strerror(added));
         base::log("net: transfer failed: {}", failed.error->detail);
         finished(std::move(failed));
-        return id;
+        return;
     }
     impl.idOfHandle[easy] = id;
     impl.active.emplace(id, Impl::Active{std::move(transfer), std::move(finished)});
@@ -177,7 +217,6 @@ TransferLoop::TransferId TransferLoop::start(const Request& request, double time
         for (int round = 0; round < 4 && base::RunLoop::main().pollSources(0); ++round) {
         }
     }
-    return id;
 }
 
 void TransferLoop::cancel(TransferId id) {

@@ -26,6 +26,8 @@ class TransferLoop {
 
     static TransferLoop& shared();
 
+    // While a program's first frame is held back (base/FirstFrame.h) the
+    // transfer starts once that frame is drawn; otherwise at once.
     TransferId start(const Request& request, double timeoutSeconds, Finished finished);
     // Stops a transfer that has not finished; its callback never runs.
     void cancel(TransferId id);
@@ -36,6 +38,8 @@ class TransferLoop {
 
   private:
     TransferLoop();
+    void startNow(TransferId id, const Request& request, double timeoutSeconds, Finished finished);
+    void startWaiting();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

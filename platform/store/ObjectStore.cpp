@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include <unistd.h>
+
 #include "base/Log.h"
 #include "store/ChangeSet.h"
 #include "store/SqliteStatement.h"
@@ -41,12 +43,36 @@ void eraseObject(std::vector<std::shared_ptr<ManagedObject>>& list, const Manage
 
 ObjectStore::ObjectStore(std::filesystem::path file, Model model)
     : file_(std::move(file)), model_(std::move(model)), changes_(std::make_shared<ChangeSet>()) {
-    if (!openFile()) {
-        base::log("Object store {} cannot be opened ({}); it reads as empty and saves fail", file_.string(),
-                  db_ ? sqlite3_errmsg(db_) : "out of memory");
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file_, error);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        ensureOpen(false);
+        return;
     }
+    // Not there yet: made at the first save, in a folder that must take it.
+    const auto folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        failed("its folder cannot take it");
+}
+
+void ObjectStore::failed(const char* reason) {
+    base::log("Object store {} cannot be opened ({}); it reads as empty and saves fail", file_.string(),
+              reason);
+    failed_ = true;
+}
+
+bool ObjectStore::ensureOpen(bool create) {
+    if (db_) return true;
+    if (failed_) return false;
+    std::error_code error;
+    if (!create &&
+        std::filesystem::symlink_status(file_, error).type() == std::filesystem::file_type::not_found)
+        return false;  // another copy of the program may make it later
+    if (openFile()) return true;
+    failed(db_ ? sqlite3_errmsg(db_) : "out of memory");
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return false;
 }
 
 ObjectStore::~ObjectStore() {
@@ -74,9 +100,14 @@ bool ObjectStore::openFile() {
     // moment before a save gives up.
     sqlite3_busy_timeout(db_, 1000);
     // The write-ahead log keeps every committed save when the process dies in
-    // the middle of the next one; FULL makes a commit reach the disk at once.
-    // Both read the file, so a folder or a foreign file fails here.
-    return execute(db_, "PRAGMA journal_mode=WAL") && execute(db_, "PRAGMA synchronous=FULL") &&
+    // the middle of the next one: a commit is in the log (the system's file
+    // cache) when save() returns, so a killed program loses nothing; NORMAL
+    // syncs the log at checkpoints rather than at every commit. Both read the
+    // file, so a folder or a foreign file fails here.
+    // Closing leaves the log for the next open to read instead of copying it
+    // into the file on the way out (the log checkpoints itself as it grows).
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return execute(db_, "PRAGMA synchronous=NORMAL") && execute(db_, "PRAGMA journal_mode=WAL") &&
            createTables();
 }
 
@@ -123,27 +154,9 @@ std::shared_ptr<ManagedObject> ObjectStore::registeredObject(const std::shared_p
     return object;
 }
 
-std::vector<std::shared_ptr<ManagedObject>> ObjectStore::fetch(const FetchRequest& request) {
-    if (!db_) return {};
-    auto entity = model_.entity(request.entity);
-    if (!entity) {
-        base::log("Object store: no entity {}", request.entity);
-        return {};
-    }
-    const Attribute* whereAttribute = nullptr;
-    if (request.where) {
-        whereAttribute = entity->attribute(request.where->attribute);
-        if (!whereAttribute || !fits(request.where->value, whereAttribute->type)) {
-            base::log("Object store: cannot compare {}.{} with that value", entity->name(),
-                      request.where->attribute);
-            return {};
-        }
-    }
-    if (request.sortBy && !entity->attribute(request.sortBy->attribute)) {
-        base::log("Object store: cannot sort {} by {}", entity->name(), request.sortBy->attribute);
-        return {};
-    }
-
+bool ObjectStore::fetchRows(const std::shared_ptr<const Entity>& entity, const Attribute* whereAttribute,
+                            const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& found,
+                            std::set<const ManagedObject*>& seen) {
     std::string sql = "SELECT " + keyColumn;
     for (const auto& attribute : entity->attributes()) sql += ", " + quoted(attribute.name);
     sql += " FROM " + quoted(entity->name());
@@ -154,11 +167,9 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectStore::fetch(const FetchReques
     if (!select.isValid() ||
         (whereAttribute && !isNull(request.where->value) && !select.bind(1, request.where->value))) {
         base::log("Object store: fetch of {} failed: {}", entity->name(), sqlite3_errmsg(db_));
-        return {};
+        return false;
     }
 
-    std::vector<std::shared_ptr<ManagedObject>> found;
-    std::set<const ManagedObject*> seen;
     int result;
     while ((result = select.step()) == SQLITE_ROW) {
         std::int64_t id = select.integerColumn(0);
@@ -179,8 +190,36 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectStore::fetch(const FetchReques
     }
     if (result != SQLITE_DONE) {
         base::log("Object store: fetch of {} failed: {}", entity->name(), sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<ManagedObject>> ObjectStore::fetch(const FetchRequest& request) {
+    // A file not made yet holds nothing: what is staged is all there is.
+    if (!ensureOpen(false) && failed_) return {};
+    auto entity = model_.entity(request.entity);
+    if (!entity) {
+        base::log("Object store: no entity {}", request.entity);
         return {};
     }
+    const Attribute* whereAttribute = nullptr;
+    if (request.where) {
+        whereAttribute = entity->attribute(request.where->attribute);
+        if (!whereAttribute || !fits(request.where->value, whereAttribute->type)) {
+            base::log("Object store: cannot compare {}.{} with that value", entity->name(),
+                      request.where->attribute);
+            return {};
+        }
+    }
+    if (request.sortBy && !entity->attribute(request.sortBy->attribute)) {
+        base::log("Object store: cannot sort {} by {}", entity->name(), request.sortBy->attribute);
+        return {};
+    }
+
+    std::vector<std::shared_ptr<ManagedObject>> found;
+    std::set<const ManagedObject*> seen;
+    if (db_ && !fetchRows(entity, whereAttribute, request, found, seen)) return {};
 
     // Staged changes: changed objects whose new values may now match, and
     // insertions; deletions leave.
@@ -249,12 +288,16 @@ bool ObjectStore::hasChanges() const {
 }
 
 bool ObjectStore::save() {
-    if (!db_) {
+    if (failed_) {
         // Already logged when the store failed to open.
         rollback();
         return false;
     }
     if (changes_->empty()) return true;
+    if (!ensureOpen(true)) {
+        rollback();
+        return false;
+    }
 
     std::vector<std::int64_t> insertedIds;
     if (!execute(db_, "BEGIN IMMEDIATE")) {

@@ -2,12 +2,16 @@
 // An object store over one SQLite file: each entity of the model is a table,
 // each object a row. Inserts, changes and deletions are staged in memory and
 // written together by save(), in one transaction; until then nothing touches
-// the file, and fetches already show the staged state. A file that cannot be
-// opened is logged once; the store then reads as empty and every save fails.
+// the file, and fetches already show the staged state. A file that is not
+// there yet is made by the first save that has something to write (a first
+// start writes nothing before it draws); until then the store reads as empty.
+// A file that cannot be opened, or a folder it cannot be made in, is logged
+// once; the store then reads as empty and every save fails.
 // Main thread only.
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +34,8 @@ class ObjectStore {
     // `model`, later calls for the same file return that store.
     static std::shared_ptr<ObjectStore> shared(const std::filesystem::path& file, const Model& model);
 
-    bool isAvailable() const { return db_ != nullptr; }
+    // Open, or not made yet in a folder where it can be.
+    bool isAvailable() const { return db_ != nullptr || !failed_; }
     const std::filesystem::path& file() const { return file_; }
     const Model& model() const { return model_; }
 
@@ -54,9 +59,16 @@ class ObjectStore {
     void rollback();
 
   private:
+    // Opens the file; a missing one only when `create` (else false, nothing logged).
+    bool ensureOpen(bool create);
     bool openFile();
+    void failed(const char* reason);
     bool createTables();
     bool createTable(const Entity& entity);
+    // The saved rows a fetch asks for, each object once (in `seen`); false on a failed read (logged).
+    bool fetchRows(const std::shared_ptr<const Entity>& entity, const Attribute* whereAttribute,
+                   const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& found,
+                   std::set<const ManagedObject*>& seen);
     bool writeChanges(std::vector<std::int64_t>& insertedIds);
     std::shared_ptr<ManagedObject> registeredObject(const std::shared_ptr<const Entity>& entity,
                                                     std::int64_t id);
@@ -64,6 +76,7 @@ class ObjectStore {
     std::filesystem::path file_;
     Model model_;
     sqlite3* db_ = nullptr;
+    bool failed_ = false;
     std::shared_ptr<ChangeSet> changes_;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 
+#include "base/FirstFrame.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -165,8 +166,9 @@ bool Application::openURL(const std::string& url) {
 void Application::registerForRemoteNotifications(unsigned types) {
     notificationTypes_ = types;
     const bool refused = base::Settings::shared().boolValue("PushNotificationsRefused");
-    if (!refused && deviceToken_.empty()) deviceToken_ = freshDeviceToken();
-    base::mainQueue().async([this, refused] {
+    // The token (the random source's first use) is made once the first frame is up.
+    base::first_frame::after([this, refused] {
+        if (!refused && deviceToken_.empty()) deviceToken_ = freshDeviceToken();
         if (!delegate_) return;
         if (refused || deviceToken_.empty()) {
             delegate_->didFailToRegisterForRemoteNotifications(*this, "remote notifications are not allowed");

@@ -109,7 +109,9 @@ class Application {
     void setApplicationIconBadgeNumber(int number) { badge_ = number < 0 ? 0 : number; }
 
     // Push: the token (or a refusal) reaches the delegate later on the main
-    // queue. The "PushNotificationsRefused" setting makes registration fail.
+    // queue, after the first frame when the program holds that back
+    // (base/FirstFrame.h). The "PushNotificationsRefused" setting makes
+    // registration fail.
     void registerForRemoteNotifications(unsigned types);
     unsigned registeredNotificationTypes() const { return notificationTypes_; }
     // The host hands a remote notification in.

@@ -1,14 +1,77 @@
 #include "sys/CredentialStore.h"
 
+#include <dlfcn.h>
 #include <libsecret/secret.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "base/Log.h"
 
 namespace sys {
 
 namespace {
+
+// libsecret, mapped the first time a session offers a Secret Service: a run
+// without one (headless, the tests, a timed start) never loads it, nor the
+// crypto libraries it brings.
+struct SecretLibrary {
+    decltype(&secret_service_get_sync) serviceGetSync;
+    decltype(&secret_password_storev_sync) storeSync;
+    decltype(&secret_password_lookupv_sync) lookupSync;
+    decltype(&secret_password_clearv_sync) clearSync;
+    decltype(&secret_password_free) passwordFree;
+
+    static const SecretLibrary* load() {
+        static const std::optional<SecretLibrary> library = open();
+        return library ? &*library : nullptr;
+    }
+
+  private:
+    static constexpr const char* kFile = "libsecret-1.so.0";
+
+    template <class Call>
+    static bool bind(void* library, const char* name, Call& call) {
+        call = reinterpret_cast<Call>(::dlsym(library, name));
+        if (!call) base::log("credential store: {} has no {}", kFile, name);
+        return call != nullptr;
+    }
+
+    static std::optional<SecretLibrary> open() {
+        // Kept for the life of the process: GLib types it registers cannot be unloaded.
+        void* library = ::dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* reason = ::dlerror();
+            base::log("credential store: libsecret is not installed ({})", reason ? reason : "?");
+            return std::nullopt;
+        }
+        SecretLibrary calls{};
+        const bool bound = bind(library, "secret_service_get_sync", calls.serviceGetSync) &&
+                           bind(library, "secret_password_storev_sync", calls.storeSync) &&
+                           bind(library, "secret_password_lookupv_sync", calls.lookupSync) &&
+                           bind(library, "secret_password_clearv_sync", calls.clearSync) &&
+                           bind(library, "secret_password_free", calls.passwordFree);
+        if (!bound) return std::nullopt;
+        return calls;
+    }
+};
+
+// The attributes that name one secret: its service and account.
+class SecretAttributes {
+  public:
+    SecretAttributes(const std::string& service, const std::string& account)
+        : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+        g_hash_table_insert(table_, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
+        g_hash_table_insert(table_, const_cast<char*>("account"), const_cast<char*>(account.c_str()));
+    }
+    ~SecretAttributes() { g_hash_table_unref(table_); }
+    SecretAttributes(const SecretAttributes&) = delete;
+    SecretAttributes& operator=(const SecretAttributes&) = delete;
+    GHashTable* table() const { return table_; }
+
+  private:
+    GHashTable* table_;
+};
 
 class MemoryBackend : public CredentialStore::Backend {
   public:
@@ -50,29 +113,34 @@ bool succeeded(GError* error, const char* what) {
 
 class SecretServiceBackend : public CredentialStore::Backend {
   public:
+    explicit SecretServiceBackend(const SecretLibrary& secret) : secret_(secret) {}
+
     bool save(const std::string& service, const std::string& account, const std::string& secret) override {
         GError* error = nullptr;
         const std::string label = "Tamvo " + service;
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                   nullptr, &error, "service", service.c_str(), "account", account.c_str(),
-                                   nullptr);
+        const SecretAttributes attributes(service, account);
+        secret_.storeSync(schema(), attributes.table(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                          secret.c_str(), nullptr, &error);
         return succeeded(error, "save");
     }
     std::optional<std::string> load(const std::string& service, const std::string& account) override {
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(),
-                                                    "account", account.c_str(), nullptr);
+        const SecretAttributes attributes(service, account);
+        gchar* secret = secret_.lookupSync(schema(), attributes.table(), nullptr, &error);
         if (!succeeded(error, "load") || !secret) return std::nullopt;
         std::string value(secret);
-        secret_password_free(secret);
+        secret_.passwordFree(secret);
         return value;
     }
     bool remove(const std::string& service, const std::string& account) override {
         GError* error = nullptr;
-        const bool removed = secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(),
-                                                        "account", account.c_str(), nullptr);
+        const SecretAttributes attributes(service, account);
+        const bool removed = secret_.clearSync(schema(), attributes.table(), nullptr, &error);
         return succeeded(error, "remove") && removed;
     }
+
+  private:
+    const SecretLibrary& secret_;
 };
 
 }  // namespace
@@ -84,11 +152,13 @@ std::unique_ptr<CredentialStore::Backend> CredentialStore::memoryBackend() {
 std::unique_ptr<CredentialStore::Backend> CredentialStore::secretServiceBackend() {
     // Without a session bus libsecret would try to start one; a headless run has none.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
+    const SecretLibrary* secret = SecretLibrary::load();
+    if (!secret) return nullptr;
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    SecretService* service = secret->serviceGetSync(SECRET_SERVICE_NONE, nullptr, &error);
     if (!succeeded(error, "connecting to the Secret Service") || !service) return nullptr;
     g_object_unref(service);
-    return std::make_unique<SecretServiceBackend>();
+    return std::make_unique<SecretServiceBackend>(*secret);
 }
 
 CredentialStore& CredentialStore::shared() {

@@ -17,11 +17,14 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoPaymentResultCheck.h"
 #include "app/TamvoShopProgram.h"
+#include "base/FirstFrame.h"
 #include "base/Settings.h"
 #include "base/Text.h"
 #include "crypto/RsaSignature.h"
+#include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Renderer.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "services/PaymentClientLink.h"
@@ -77,6 +80,7 @@ class AppDelegateTest : public ServicesTest {
         TamvoShopProgram::closeLaunchGuides();
     }
     void dropPlatform() {
+        base::first_frame::reset();
         sys::Application::shared().reset();
         sys::SocialClient::shared().reset();
         sys::Analytics::shared().reset();
@@ -198,6 +202,29 @@ TEST_F(AppDelegateTest, TokenIsSentCleanOnArrivalAndAgainOnEveryLoginButNeverLog
     ASSERT_TRUE(runUntil([&] { return log.contains("device token upload answered 200"); }));
     EXPECT_FALSE(log.contains(token));
     EXPECT_FALSE(log.contains(token.substr(0, 8)));
+}
+
+TEST_F(AppDelegateTest, AProgramHoldingItsFirstFrameMakesThePushTokenOnlyOnceThatFrameIsDrawn) {
+    replyShopStatus("GET", kTokenAction, 200);
+    useSettings();
+    auto& application = sys::Application::shared();
+    application.setApplicationIconBadgeNumber(2);
+    base::first_frame::hold();
+    auto& delegate = launch();
+    // The launch is whole before the frame: registered, badge cleared, "userLogin" observed.
+    EXPECT_EQ(application.registeredNotificationTypes(), 7u);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    host_->settle();
+    EXPECT_TRUE(delegate.deviceTk().empty());
+    EXPECT_TRUE(shopRequests("GET", kTokenAction).empty());
+
+    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
+    kit::Renderer::drawScreen(frame.context());
+    ASSERT_TRUE(waitForTokenUploads(1));
+    EXPECT_TRUE(std::regex_match(delegate.deviceTk(), std::regex("[0-9a-f]{64}")));
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    ASSERT_TRUE(waitForTokenUploads(2));
 }
 
 TEST_F(AppDelegateTest, LoginBeforeAnyTokenSendsNothing) {

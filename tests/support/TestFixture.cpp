@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/FirstFrame.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -36,6 +37,7 @@ void TamvoTest::SetUp() {
 }
 
 void TamvoTest::TearDown() {
+    base::first_frame::reset();  // a test that held its first frame leaves no hold behind
     base::RunLoop::main().reset();
     base::NotificationCenter::defaultCenter().removeAll();
     base::setResourcesDir(resourcesDir_);

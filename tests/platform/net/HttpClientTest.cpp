@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NetTest.h"
+#include "base/FirstFrame.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
 
@@ -70,6 +71,31 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyOnceTheLoopTurns) {
         EXPECT_TRUE(duringTurn);
         EXPECT_EQ(response->hasReply(), c.reachesServer);
     }
+}
+
+TEST_F(HttpClientTest, WhileAProgramHoldsItsFirstFrameRequestsWaitForItInOrderAndCancelledOnesNeverLeave) {
+    server().reply("GET", "/api/first.action", FakeReply::json(R"({"ResultStatus":200})"));
+    server().reply("GET", "/api/dropped.action", FakeReply::json(R"({"ResultStatus":200})"));
+    server().reply("GET", "/api/second.action", FakeReply::json(R"({"ResultStatus":200})"));
+    HttpClient client(server().url("/api"));
+    base::first_frame::hold();
+    std::vector<std::string> answered;
+    client.get("first.action", {}, [&](const Response&) { answered.push_back("first"); });
+    const auto dropped =
+        client.get("dropped.action", {}, [&](const Response&) { answered.push_back("dropped"); });
+    client.get("second.action", {}, [&](const Response&) { answered.push_back("second"); });
+    client.cancel(dropped);
+    EXPECT_FALSE(server().waitForRequests(1, 0.2));
+    runUntil([] { return false; }, 0.1);
+    EXPECT_TRUE(server().requests().empty());
+
+    base::first_frame::drawn();
+    ASSERT_TRUE(runUntil([&] { return answered.size() == 2; }));
+    EXPECT_EQ(answered, (std::vector<std::string>{"first", "second"}));
+    const auto sent = server().requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].path, "/api/first.action");
+    EXPECT_EQ(sent[1].path, "/api/second.action");
 }
 
 TEST_F(HttpClientTest, RepliesArriveAsTheyWereSent) {

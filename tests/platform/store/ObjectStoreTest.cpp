@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -258,6 +261,44 @@ TEST_F(ObjectStoreTest, UnopenableFileReadsEmptyAndEverySaveFails) {
     std::stringstream kept;
     kept << std::ifstream(foreign).rdbuf();
     EXPECT_EQ(kept.str(), foreignText);
+}
+
+TEST_F(ObjectStoreTest, AMissingFileIsMadeOnlyByASaveWithSomethingToWrite) {
+    auto store = open();
+    EXPECT_TRUE(store->isAvailable());
+    EXPECT_TRUE(store->fetch({"Line"}).empty());
+    EXPECT_TRUE(store->save());  // nothing staged: nothing written
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    // Staged rows show before the file exists, as they do over an open one.
+    add(*store, "b", 2);
+    add(*store, "a", 1);
+    EXPECT_EQ(keys(store->fetch({"Line", {}, SortOrder{"key"}})), (Rows{"a", "b"}));
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    ASSERT_TRUE(store->save());
+    EXPECT_TRUE(std::filesystem::exists(file()));
+    EXPECT_EQ(onDisk(), (Rows{"a=1", "b=2"}));
+}
+
+TEST_F(ObjectStoreTest, ASaveThatReturnedSurvivesTheProgramBeingKilledRightAfter) {
+    // Once on a file the save itself makes, once on one that was there.
+    for (const char* key : {"first", "second"}) {
+        SCOPED_TRACE(key);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ObjectStore store(file(), lineModel);
+            add(store, key, 1);
+            // Killed at once: no close, no checkpoint, nothing flushed on the way out.
+            ::kill(::getpid(), store.save() ? SIGKILL : SIGTERM);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(WTERMSIG(status), SIGKILL) << "the save failed";
+    }
+    EXPECT_EQ(onDisk(), (Rows{"first=1", "second=1"}));
 }
 
 TEST_F(ObjectStoreTest, SharedStoreIsOnePerFile) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,22 @@ TEST_F(StoreAndAnalyticsTest, MemoryCredentialsRoundTripAndNeverTouchAFile) {
         }
     }
     EXPECT_FALSE(log.contains("pass"));
+}
+
+TEST_F(StoreAndAnalyticsTest, ASessionBusThatCannotBeReachedGivesNoSecretServiceButNoFailure) {
+    // libsecret is loaded only now; a bus that is not there is reported, not fatal.
+    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string kept = before ? before : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (tempDir() / "no-bus").string()).c_str(), 1);
+    testing_support::LogCapture log;
+    EXPECT_EQ(sys::CredentialStore::secretServiceBackend(), nullptr);
+    EXPECT_TRUE(log.contains("connecting to the Secret Service failed"))
+        << ::testing::PrintToString(log.lines());
+    if (before) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", kept.c_str(), 1);
+    } else {
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
 }
 
 TEST_F(StoreAndAnalyticsTest, PagesAreAppendedAsJsonLinesOnceStarted) {
