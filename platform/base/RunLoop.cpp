@@ -59,7 +59,9 @@ class MainQueue final : public Queue {
         }
     }
 
-    std::deque<Task> takeAll() {
+    // A vector, not a deque: an empty one costs no allocation, and a turn
+    // takes a queue this way every time.
+    std::vector<Task> takeAll() {
         std::lock_guard lock(mutex_);
         return std::exchange(tasks_, {});
     }
@@ -94,14 +96,14 @@ class MainQueue final : public Queue {
     // The tasks are destroyed outside the lock: a task that holds the last
     // reference to an object may queue work again from its destructor.
     void clear() {
-        std::deque<Task> dropped = takeAll();
+        std::vector<Task> dropped = takeAll();
         dropped.clear();
     }
 
   private:
     const int wakeFd_;
     std::mutex mutex_;
-    std::deque<Task> tasks_;
+    std::vector<Task> tasks_;
     bool sleeping_ = false;
 };
 
@@ -233,12 +235,19 @@ struct RunLoop::Impl {
     // meanwhile is not called.
     bool dispatch() {
         bool worked = false;
-        for (auto [fd, revents] : std::exchange(readyFds, {})) {
+        std::vector<std::pair<int, short>> ready;
+        ready.swap(readyFds);
+        for (auto [fd, revents] : ready) {
             auto it = watches.find(fd);
             if (it == watches.end()) continue;
-            FdHandler ready = it->second.ready;
-            ready(revents);
+            FdHandler handler = it->second.ready;
+            handler(revents);
             worked = true;
+        }
+        // The list's room is kept for the next poll unless a handler polled meanwhile.
+        if (readyFds.empty()) {
+            ready.clear();
+            readyFds.swap(ready);
         }
         if (alarms.empty()) return worked;
         const double now = realNow();
@@ -300,30 +309,36 @@ static void fireTaken(const std::shared_ptr<Timer>& timer) {
 
 bool RunLoop::runOnce(double maxWaitSeconds) {
     auto& impl = *impl_;
-    if (!impl.watches.empty()) impl.poll(0, -1);
+    auto& queue = theMainQueue();
+    double now = impl.clock->now();
+    // With nothing to run, the turn waits first and then runs what the wait
+    // brought (a descriptor, a task from another thread, a timer or alarm
+    // falling due): one poll a turn, where waiting last needed a look at the
+    // descriptors before the wait and a second turn after it.
+    const double nextTimer = nextTimerDate();
+    const bool timerDue = nextTimer >= 0 && nextTimer <= now;
+    if (maxWaitSeconds > 0 && !timerDue && queue.prepareToSleep()) {
+        double wait = maxWaitSeconds;
+        if (nextTimer >= 0 && !impl.clock->isManual()) wait = std::min(wait, nextTimer - now);
+        if (double alarm = impl.nextAlarmDate(); alarm >= 0)
+            wait = std::min(wait, std::max(0.0, alarm - realNow()));
+        queue.awake(impl.poll(wait, queue.wakeFd()));
+        now = impl.clock->now();
+    } else if (!impl.watches.empty()) {
+        impl.poll(0, -1);
+    }
     bool worked = impl.dispatch();
-    auto tasks = theMainQueue().takeAll();
+    auto tasks = queue.takeAll();
     for (auto& task : tasks) {
         task();
         worked = true;
     }
-    double now = impl.clock->now();
     while (auto timer = impl.popDue(now)) {
         fireTaken(timer);
         worked = true;
     }
     for (auto& [id, observer] : std::map<ObserverId, Task>(impl.observers)) {
         if (impl.observers.count(id)) observer();
-    }
-    if (!worked && maxWaitSeconds > 0) {
-        double wait = maxWaitSeconds;
-        double next = nextTimerDate();
-        if (next >= 0 && !impl.clock->isManual()) wait = std::min(wait, std::max(0.0, next - now));
-        if (double alarm = impl.nextAlarmDate(); alarm >= 0)
-            wait = std::min(wait, std::max(0.0, alarm - realNow()));
-        auto& queue = theMainQueue();
-        if (queue.prepareToSleep()) queue.awake(impl.poll(wait, queue.wakeFd()));
-        worked = impl.dispatch();
     }
     return worked;
 }

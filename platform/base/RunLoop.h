@@ -69,7 +69,9 @@ class RunLoop {
 
     // One turn: main-queue tasks present at its start (FIFO), then due
     // timers in time order, then the turn observers (animations, drawing).
-    // Waits up to maxWaitSeconds of real time when there is nothing to do.
+    // With nothing to run, it first waits up to maxWaitSeconds of real time
+    // for something to arrive (a watched descriptor, a task from another
+    // thread, the next timer or alarm) and runs that in the same turn.
     // Returns true when it did any work.
     bool runOnce(double maxWaitSeconds = 0);
 

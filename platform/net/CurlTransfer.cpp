@@ -115,12 +115,18 @@ void EasyHandlePool::give(CURL* easy) {
         curl().easy_cleanup(easy);
         return;
     }
-    // A reset handle keeps its connection and DNS caches but none of the last
-    // request's options. The cookie file list a transfer never got to read
-    // would be lost by the reset rather than freed: dropped first.
-    curl().easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
-    curl().easy_reset(easy);
-    setSharedOptions(easy);
+    // Not reset: resetting and setting the shared options again (the cookie
+    // store among them) cost more than the transfer's own work on a kept
+    // connection. Each transfer sets every option of its own (CurlTransfer);
+    // the pointers into the transfer that ended are cleared here so that a
+    // spare handle holds nothing that was freed.
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDS, static_cast<char*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(nullptr));
     spare_.push_back(easy);
 }
 
@@ -134,11 +140,15 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
 
+    // A handle comes back from the last transfer as it was: the method, its
+    // body and the progress check are set every time, whatever they were.
+    const bool plain = request.method == "GET" || request.method == "POST";
+    curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, plain ? nullptr : request.method.c_str());
     if (request.method == "GET") {
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, static_cast<char*>(nullptr));
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     } else {
-        if (request.method != "POST")
-            curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl().easy_setopt(easy_, CURLOPT_POST, 1L);
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
@@ -155,6 +165,8 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
         curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
         curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
         curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    } else {
+        curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 1L);
     }
     curl().easy_setopt(easy_, CURLOPT_PRIVATE, this);
 }

@@ -15,8 +15,9 @@
 
 namespace net {
 
-// Easy handles carrying the options every transfer shares, kept for reuse:
-// a reset handle costs less than a fresh one. One owner thread.
+// Easy handles carrying the options every transfer shares, kept for reuse
+// with their connection and DNS caches: a kept handle costs less than a
+// fresh or reset one. One owner thread.
 class EasyHandlePool {
   public:
     explicit EasyHandlePool(std::size_t capacity) : capacity_(capacity) {}
@@ -26,7 +27,8 @@ class EasyHandlePool {
 
     // A handle with only the shared options set; nullptr when libcurl has no memory.
     CURL* take();
-    // Back into the pool (reset), or cleaned up when the pool is full.
+    // Back into the pool (the last transfer's options left but for pointers
+    // into it, which CurlTransfer sets anew), or cleaned up when the pool is full.
     void give(CURL* easy);
     std::size_t spareCount() const { return spare_.size(); }
 

@@ -28,7 +28,7 @@ struct HttpClient::Pending {
     // completion holds is released on the main thread.
     Completion completion;
     // Read by an upload on the global queue.
-    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> cancelled{false};
     TransferLoop::TransferId transferId = 0;
 };
 
@@ -100,7 +100,7 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
 void HttpClient::deliver(Pending& pending, const Response& response) {
     auto completion = std::move(pending.completion);
     pending.completion = nullptr;
-    if (completion && !pending.cancelled->load()) completion(response);
+    if (completion && !pending.cancelled.load()) completion(response);
 }
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
@@ -121,7 +121,9 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
     base::globalQueue().async([pending, request = body.request(url(path))]() mutable {
-        Response response = sendSync(request, kUploadTimeout, pending->cancelled);
+        // The flag shares the request's life: the task holds `pending`.
+        Response response = sendSync(request, kUploadTimeout,
+                                     std::shared_ptr<const std::atomic<bool>>(pending, &pending->cancelled));
         base::mainQueue().async(
             [pending = std::move(pending), response = std::move(response)] { deliver(*pending, response); });
     });
@@ -132,7 +134,7 @@ void HttpClient::cancel(RequestId id) {
     auto it = pending_.find(id);
     if (it == pending_.end()) return;
     if (auto pending = it->second.lock()) {
-        pending->cancelled->store(true);
+        pending->cancelled.store(true);
         pending->completion = nullptr;
         if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
     }

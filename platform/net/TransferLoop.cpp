@@ -52,6 +52,9 @@ struct TransferLoop::Impl {
     std::map<TransferId, Waiting> waiting;
     std::map<TransferId, Active> active;
     std::map<CURL*, TransferId> idOfHandle;
+    // Sockets libcurl wants to write on (a connection being made, a request
+    // not yet all sent).
+    std::vector<curl_socket_t> writing;
     TransferId nextId = 1;
     // Inside curl_multi_socket_action a handle must not leave the multi
     // handle; cancels asked for meanwhile wait until it returned.
@@ -121,18 +124,24 @@ struct TransferLoop::Impl {
     // libcurl tells which of its sockets to wait on, and for what.
     static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
         auto& loop = base::RunLoop::main();
+        auto* impl = static_cast<Impl*>(self);
         if (what == CURL_POLL_REMOVE) {
             loop.unwatchFd(socket);
+            std::erase(impl->writing, socket);
             return 0;
         }
         short events = 0;
         if (what & CURL_POLL_IN) events |= POLLIN;
         if (what & CURL_POLL_OUT) events |= POLLOUT;
-        auto* impl = static_cast<Impl*>(self);
+        std::erase(impl->writing, socket);
+        if (what & CURL_POLL_OUT) impl->writing.push_back(socket);
         loop.watchFd(socket, events, [impl, socket](short revents) {
             impl->act(socket, curlEventsOf(revents));
             // A descriptor closed behind libcurl's back would poll invalid for ever.
-            if (revents & POLLNVAL) base::RunLoop::main().unwatchFd(socket);
+            if (revents & POLLNVAL) {
+                base::RunLoop::main().unwatchFd(socket);
+                std::erase(impl->writing, socket);
+            }
         });
         return 0;
     }
@@ -213,8 +222,11 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
         // A connection to a near server is up at once: moving the transfers
         // on until they wait for the network puts the request on the wire
         // now, not a turn later (a server may drop a connection that stays
-        // silent for a few milliseconds).
-        for (int round = 0; round < 4 && base::RunLoop::main().pollSources(0); ++round) {
+        // silent for a few milliseconds). Once every socket only waits for a
+        // reply (a reused connection, the request written), there is nothing
+        // to move on and no poll to spend.
+        for (int round = 0; round < 4 && !impl.writing.empty() && base::RunLoop::main().pollSources(0);
+             ++round) {
         }
     }
 }

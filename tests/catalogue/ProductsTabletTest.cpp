@@ -270,12 +270,12 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         c.script();
         const auto before = goodsRequests();
         tapCategory(3);
-        ASSERT_TRUE(
-            host().runUntil([&] { return goodsRequests() >= before + 1; }, testing_support::kPatience))
-            << "asked " << goodsRequests() - before;
-        ASSERT_TRUE(host().runUntil([&] { return net::HttpClient::requestsUnderWay() == 0; },
-                                    testing_support::kPatience))
+        // Every page asked is answered before the count is read: one tap, one request.
+        ASSERT_TRUE(host().runUntil(
+            [&] { return goodsRequests() >= before + 1 && net::HttpClient::requestsUnderWay() == 0; },
+            testing_support::kPatience))
             << "still under way " << net::HttpClient::requestsUnderWay();
+        EXPECT_EQ(goodsRequests(), before + 1);
         host().advance(1.5);
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         EXPECT_FALSE(list().productTableView()->reloading());
@@ -283,9 +283,15 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         if (!c.noNetworkPicture) EXPECT_EQ(firstName(), "c10商品0");
         while (visibleAlert()) pressAlertButton(0);
         serveGoods();
+        // A refused page keeps category 0's goods in sight, so they tell
+        // nothing of this tap's page: the wait is for its request, answered.
+        const auto beforeBack = goodsRequests();
         tapCategory(0);
         ASSERT_TRUE(host().runUntil(
-            [&] { return firstName() == "c10商品0" && !list().productTableView()->isHidden(); },
+            [&] {
+                return goodsRequests() == beforeBack + 1 && net::HttpClient::requestsUnderWay() == 0 &&
+                       firstName() == "c10商品0" && !list().productTableView()->isHidden();
+            },
             testing_support::kPatience));
         host().advance(1.5);
     }
