@@ -323,7 +323,8 @@ CREATE TABLE IF NOT EXISTS forum_threads (
   title TEXT NOT NULL,                           -- plain text, as typed
   member_id INTEGER NOT NULL,
   created_at TEXT NOT NULL,
-  views INTEGER NOT NULL DEFAULT 0
+  views INTEGER NOT NULL DEFAULT 0,
+  section_id INTEGER NOT NULL DEFAULT 0          -- the board's section, kept for the section's list
 );
 CREATE INDEX IF NOT EXISTS forum_threads_by_board ON forum_threads (board_id, created_at);
 CREATE INDEX IF NOT EXISTS forum_threads_by_time ON forum_threads (created_at, id);
@@ -381,6 +382,24 @@ CREATE TABLE IF NOT EXISTS forum_collections (
   created_at TEXT NOT NULL,
   UNIQUE (member_id, thread_id)
 );
+)");
+    // Data made before threads kept their section: the column is added and filled.
+    bool hasSection = false;
+    for (const auto& column : db.query("PRAGMA table_info(forum_threads)")) {
+        if (column.text("name") == "section_id") hasSection = true;
+    }
+    if (!hasSection) {
+        db.execScript(R"(
+ALTER TABLE forum_threads ADD COLUMN section_id INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET section_id =
+  COALESCE((SELECT b.section_id FROM forum_boards b WHERE b.id = forum_threads.board_id), 0);
+)");
+    }
+    // A list's page is read from one of these in order, however many threads
+    // the section holds.
+    db.execScript(R"(
+CREATE INDEX IF NOT EXISTS forum_threads_by_section ON forum_threads (section_id, created_at, id);
+CREATE INDEX IF NOT EXISTS forum_threads_by_sub_board ON forum_threads (sub_board_id, created_at, id);
 )");
 }
 

@@ -87,9 +87,10 @@ std::int64_t ForumStore::typeFor(const Placement& placement, std::int64_t typeId
 std::int64_t ForumStore::createThread(const Placement& placement, std::int64_t type, const std::string& title,
                                       std::int64_t memberId, const std::string& createdAt) {
     return db_.insert(
-        "INSERT INTO forum_threads (board_id, sub_board_id, type_id, title, member_id, created_at)"
-        " VALUES (?, ?, ?, ?, ?, ?)",
-        {placement.board, placement.subBoard, type, title, memberId, createdAt});
+        "INSERT INTO forum_threads (board_id, sub_board_id, type_id, title, member_id, created_at, "
+        "section_id)"
+        " VALUES (?, ?, ?, ?, ?, ?, COALESCE((SELECT section_id FROM forum_boards WHERE id = ?), 0))",
+        {placement.board, placement.subBoard, type, title, memberId, createdAt, placement.board});
 }
 
 std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html,
@@ -123,21 +124,47 @@ void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std
 }
 
 ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& paging, std::int64_t viewer) {
-    // The page's thread ids first, from the threads table alone; the counts and
-    // the first floor's picture are then made for those rows only, so a page
-    // costs the same however many threads the section holds.
-    auto rows = db_.query(R"(
+    // The page's thread ids first, read in order from the index of the
+    // section, board or sub-board asked for and cut at the page; the counts
+    // and the first floor's picture are then made for those rows only, so a
+    // page costs the same however many threads the section holds. A board
+    // filter names either a board or a sub-board (one id space).
+    enum class Scope { Section, Board, SubBoard };
+    auto scope = Scope::Section;
+    if (filter.board != 0) {
+        auto board = db_.queryOne("SELECT parent_id FROM forum_boards WHERE id = ?", {filter.board});
+        if (!board) return Json::array();
+        scope = board->integer("parent_id") == 0 ? Scope::Board : Scope::SubBoard;
+    }
+    // Fixed texts: the scope only picks which column the bound id is compared
+    // with (a unary plus keeps the section test off the index). Parameters:
+    // ?1 section, ?2 board, ?3 type, ?4 and ?5 the page, ?6 the viewer.
+    static constexpr const char* kPageOfSection = R"(
 WITH page AS (
-  SELECT t.id, t.created_at FROM forum_threads t JOIN forum_boards b ON b.id = t.board_id
-  WHERE b.section_id = ?
-    AND (? = 0 OR t.board_id = ? OR t.sub_board_id = ?)
-    AND (? < 1 OR t.type_id = ? OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
-  ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)
-SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?) AS voted
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_section
+  WHERE t.section_id = ?1)";
+    static constexpr const char* kPageOfBoard = R"(
+WITH page AS (
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_board
+  WHERE t.board_id = ?2 AND +t.section_id = ?1)";
+    static constexpr const char* kPageOfSubBoard = R"(
+WITH page AS (
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_sub_board
+  WHERE t.sub_board_id = ?2 AND +t.section_id = ?1)";
+    static constexpr const char* kRowsOfPage = R"(
+    AND (?3 < 1 OR t.type_id = ?3 OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?3))
+  ORDER BY t.created_at DESC, t.id DESC LIMIT ?4 OFFSET ?5)
+SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?6) AS voted
 FROM page JOIN forum_thread_rows r ON r.id = page.id
-ORDER BY page.created_at DESC, page.id DESC)",
-                          {filter.section, filter.board, filter.board, filter.board, filter.type, filter.type,
-                           filter.type, paging.pageSize, paging.offset(), viewer});
+ORDER BY page.created_at DESC, page.id DESC)";
+    static const std::string kSectionList = std::string(kPageOfSection) + kRowsOfPage;
+    static const std::string kBoardList = std::string(kPageOfBoard) + kRowsOfPage;
+    static const std::string kSubBoardList = std::string(kPageOfSubBoard) + kRowsOfPage;
+    const std::string& sql = scope == Scope::Section ? kSectionList
+                             : scope == Scope::Board ? kBoardList
+                                                     : kSubBoardList;
+    auto rows =
+        db_.query(sql, {filter.section, filter.board, filter.type, paging.pageSize, paging.offset(), viewer});
     auto list = Json::array();
     for (const auto& row : rows) list.push_back(threadRow(row, filter.summaryLength));
     return list;
