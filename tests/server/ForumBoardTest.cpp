@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 
 #include "ForumFixture.h"
+#include "server/core/Database.h"
+#include "server/modules/ForumModule.h"
 
 namespace server_test {
 namespace forum_board_test {
@@ -149,6 +155,34 @@ TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
         votedByDemo += demoVoted[row["sectionid"]] ? 1 : 0;
     }
     EXPECT_EQ(votedByDemo, 1) << "the demo member voted in one seeded vote";
+}
+
+// Threads stored before they kept their section get it from their board
+// when the server opens the data again, and the section's list finds them.
+TEST(ForumDataOfAnOlderServer, ThreadsGetTheirBoardsSection) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tamvo-forum-older-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        server::Database db(folder / "shop.sqlite");
+        db.execScript(R"(
+CREATE TABLE forum_boards (id INTEGER PRIMARY KEY, name TEXT NOT NULL, section_id INTEGER NOT NULL,
+  parent_id INTEGER NOT NULL DEFAULT 0, open_for_threads INTEGER NOT NULL DEFAULT 1, sort INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE forum_threads (id INTEGER PRIMARY KEY, board_id INTEGER NOT NULL,
+  sub_board_id INTEGER NOT NULL DEFAULT 0, type_id INTEGER NOT NULL DEFAULT 0, title TEXT NOT NULL,
+  member_id INTEGER NOT NULL, created_at TEXT NOT NULL, views INTEGER NOT NULL DEFAULT 0);
+INSERT INTO forum_boards (id, name, section_id) VALUES (1, 'a', 1), (7, 'b', 2);
+INSERT INTO forum_threads (id, board_id, title, member_id, created_at) VALUES
+  (1, 1, 'x', 1, '2026-01-01 00:00:00'), (2, 7, 'y', 1, '2026-01-02 00:00:00');
+)");
+        server::ForumModule().createTables(db);
+        std::map<std::int64_t, std::int64_t> sections;
+        for (const auto& row : db.query("SELECT id, section_id FROM forum_threads"))
+            sections[row.integer("id")] = row.integer("section_id");
+        EXPECT_EQ(sections, (std::map<std::int64_t, std::int64_t>{{1, 1}, {2, 2}}));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace forum_board_test
