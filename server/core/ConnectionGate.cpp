@@ -108,12 +108,22 @@ void ConnectionGate::admit(int fd) {
         refuse(fd);
         return;
     }
-    // A client usually sends its request with the connection: then it goes
-    // to a worker straight away.
-    if (readAvailable(*connection) && wholeRequest(*connection, limits_)) {
-        handToWorker(std::move(connection));
+    // A client usually sends its request with the connection, or a moment
+    // after it: then a worker takes it straight away (and waits that moment
+    // when no other request waits for a worker), and only a connection whose
+    // request is still not in goes to the gate.
+    if (!readAvailable(*connection)) {
+        release(*connection);
         return;
     }
+    if (wholeRequest(*connection, limits_) || queued_.load() == 0) {
+        handToWorker(std::move(connection), true);
+        return;
+    }
+    holdAtGate(std::move(connection));
+}
+
+void ConnectionGate::holdAtGate(std::unique_ptr<Connection> connection) {
     bool stopping = false;
     {
         std::lock_guard lock(inboxMutex_);
@@ -125,6 +135,16 @@ void ConnectionGate::admit(int fd) {
         return;
     }
     wake();
+}
+
+bool ConnectionGate::firstRequestArrived(Connection& connection) {
+    if (wholeRequest(connection, limits_)) return true;
+    if (queued_.load() == 0) {
+        pollfd watch{connection.fd, POLLIN, 0};
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limits_.nextRequestWait).count();
+        if (::poll(&watch, 1, static_cast<int>(wait)) <= 0) return false;
+    }
+    return readAvailable(connection) && wholeRequest(connection, limits_);
 }
 
 bool ConnectionGate::nextRequestArrived(Connection& connection) {
@@ -358,11 +378,16 @@ void ConnectionGate::dispatch(Connection& connection) {
     handToWorker(std::move(owned));
 }
 
-void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection) {
+void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection, bool fresh) {
     ++queued_;
-    workers_->enqueue([this, raw = connection.release()] {
+    workers_->enqueue([this, fresh, raw = connection.release()] {
         --queued_;
-        serve_(std::unique_ptr<Connection>(raw));
+        std::unique_ptr<Connection> owned(raw);
+        if (fresh && !firstRequestArrived(*owned)) {
+            holdAtGate(std::move(owned));
+            return;
+        }
+        serve_(std::move(owned));
     });
 }
 

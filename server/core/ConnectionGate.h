@@ -134,7 +134,10 @@ class ConnectionGate {
     bool readAvailable(Connection& connection) const;
     void advance(Connection& connection);
     void dispatch(Connection& connection);
-    void handToWorker(std::unique_ptr<Connection> connection);
+    // `fresh`: a new connection whose request may not be whole yet.
+    void handToWorker(std::unique_ptr<Connection> connection, bool fresh = false);
+    void holdAtGate(std::unique_ptr<Connection> connection);
+    bool firstRequestArrived(Connection& connection);
     void rearm(Connection& connection);
     void setDeadline(Connection& connection, GateClock::time_point deadline);
     void expire();

@@ -118,6 +118,8 @@ CREATE TABLE IF NOT EXISTS goods_comment (
   created_at TEXT NOT NULL DEFAULT (datetime('now', 'localtime'))
 );
 CREATE INDEX IF NOT EXISTS comment_by_goods ON goods_comment(goods_id, comm_type);
+-- A list's comment counts and mean levels, read from the index alone.
+CREATE INDEX IF NOT EXISTS comment_levels_by_goods ON goods_comment(goods_id, level);
 CREATE TABLE IF NOT EXISTS show_order (
   id INTEGER PRIMARY KEY,
   goods_id INTEGER NOT NULL REFERENCES goods(id),

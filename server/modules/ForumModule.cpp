@@ -338,6 +338,8 @@ CREATE TABLE IF NOT EXISTS forum_floors (
   created_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS forum_floors_by_thread ON forum_floors (thread_id, id);
+-- The first floor of each thread, found at once by the lists.
+CREATE INDEX IF NOT EXISTS forum_first_floors ON forum_floors (thread_id) WHERE is_first = 1;
 CREATE INDEX IF NOT EXISTS forum_floors_by_member ON forum_floors (member_id);
 CREATE TABLE IF NOT EXISTS forum_floor_pictures (
   floor_id INTEGER NOT NULL,

@@ -9,19 +9,25 @@ namespace server {
 
 namespace {
 
+// Assigned key by key: a braced list of pairs would first build each pair as
+// an array of its own, which doubles what a list page allocates.
 ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
-    return {{"sectionid", row.integer("id")},
-            {"title", row.text("title")},
-            {"content", forum_text::summary(row.text("content"), summaryLength)},
-            {"createtime", row.text("created_at")},
-            {"username", row.text("author")},
-            {"joinCount", row.integer("views")},
-            {"replyCount", row.integer("replies")},
-            {"imgurl", row.isNull("picture") ? std::string() : row.text("picture")},
-            {"isHaveVote", row.integer("voted") != 0},
-            {"forumid", row.integer("board_id")},
-            {"votecount", row.integer("votes")},
-            {"sectionname", row.text("section_name")}};
+    ForumStore::Json json = ForumStore::Json::object();
+    json["sectionid"] = row.integer("id");
+    json["title"] = row.text("title");
+    // The first floor's HTML is read in place: only its summary is kept.
+    const auto* html = std::get_if<std::string>(&row.value("content").storage());
+    json["content"] = forum_text::summary(html ? std::string_view(*html) : std::string_view(), summaryLength);
+    json["createtime"] = row.text("created_at");
+    json["username"] = row.text("author");
+    json["joinCount"] = row.integer("views");
+    json["replyCount"] = row.integer("replies");
+    json["imgurl"] = row.isNull("picture") ? std::string() : row.text("picture");
+    json["isHaveVote"] = row.integer("voted") != 0;
+    json["forumid"] = row.integer("board_id");
+    json["votecount"] = row.integer("votes");
+    json["sectionname"] = row.text("section_name");
+    return json;
 }
 
 // Rows of the member's own lists keep the HTML, which their screens flatten.
@@ -166,6 +172,7 @@ ORDER BY page.created_at DESC, page.id DESC)";
     auto rows =
         db_.query(sql, {filter.section, filter.board, filter.type, paging.pageSize, paging.offset(), viewer});
     auto list = Json::array();
+    list.get_ref<Json::array_t&>().reserve(rows.size());
     for (const auto& row : rows) list.push_back(threadRow(row, filter.summaryLength));
     return list;
 }

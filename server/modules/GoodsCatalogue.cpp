@@ -184,23 +184,28 @@ nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Pagin
 
 nlohmann::json GoodsCatalogue::list(const std::vector<DbRow>& goods) {
     auto list = nlohmann::json::array();
+    list.get_ref<nlohmann::json::array_t&>().reserve(goods.size());
     for (const auto& row : goods) list.push_back(summary(row));
     return list;
 }
 
+// Assigned key by key: a braced list of pairs would first build each pair as
+// an array of its own, which doubles what a list allocates.
 nlohmann::json GoodsCatalogue::summary(const DbRow& goods) {
+    nlohmann::json json = nlohmann::json::object();
     const std::string id = goods.at(kId).toText();
-    return {{"goodsId", id},
-            {"id", id},
-            {"name", goods.at(kName).toText()},
-            {"description", goods.at(kDescription).toText()},
-            {"price", catalogue::money(goods.at(kPrice).toReal())},
-            {"marketPrice", catalogue::money(goods.at(kMarketPrice).toReal())},
-            {"commentcount", goods.at(kCommentCount).toInteger()},
-            {"level", goods.at(kLevel).toInteger()},
-            {"imgurl", goods.at(kImagePath).toText()},
-            {"shaidan", goods.at(kShowCount).toInteger()},
-            {"saleType", goods.at(kSaleType).toText()}};
+    json["goodsId"] = id;
+    json["id"] = id;
+    json["name"] = goods.at(kName).toText();
+    json["description"] = goods.at(kDescription).toText();
+    json["price"] = catalogue::money(goods.at(kPrice).toReal());
+    json["marketPrice"] = catalogue::money(goods.at(kMarketPrice).toReal());
+    json["commentcount"] = goods.at(kCommentCount).toInteger();
+    json["level"] = goods.at(kLevel).toInteger();
+    json["imgurl"] = goods.at(kImagePath).toText();
+    json["shaidan"] = goods.at(kShowCount).toInteger();
+    json["saleType"] = goods.at(kSaleType).toText();
+    return json;
 }
 
 }  // namespace server
