@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "server/core/Pictures.h"
@@ -324,7 +328,10 @@ CREATE TABLE IF NOT EXISTS forum_threads (
   member_id INTEGER NOT NULL,
   created_at TEXT NOT NULL,
   views INTEGER NOT NULL DEFAULT 0,
-  section_id INTEGER NOT NULL DEFAULT 0          -- the board's section, kept for the section's list
+  -- Kept for the lists, written with the thread, floor or vote they follow:
+  section_id INTEGER NOT NULL DEFAULT 0,         -- the board's section
+  floor_count INTEGER NOT NULL DEFAULT 0,        -- floors, the first included
+  vote_count INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS forum_threads_by_board ON forum_threads (board_id, created_at);
 CREATE INDEX IF NOT EXISTS forum_threads_by_time ON forum_threads (created_at, id);
@@ -368,8 +375,8 @@ CREATE VIEW forum_thread_rows AS
 SELECT t.id, t.title, t.board_id, t.sub_board_id, t.type_id, b.section_id, t.created_at, t.views,
   s.name AS section_name,
   COALESCE(NULLIF(m.name, ''), m.username) AS author,
-  (SELECT COUNT(*) - 1 FROM forum_floors f WHERE f.thread_id = t.id) AS replies,
-  (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = t.id) AS votes,
+  t.floor_count - 1 AS replies,
+  t.vote_count AS votes,
   first.content AS content,
   (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
 FROM forum_threads t
@@ -385,17 +392,28 @@ CREATE TABLE IF NOT EXISTS forum_collections (
   UNIQUE (member_id, thread_id)
 );
 )");
-    // Data made before threads kept their section: the column is added and filled.
-    bool hasSection = false;
-    for (const auto& column : db.query("PRAGMA table_info(forum_threads)")) {
-        if (column.text("name") == "section_id") hasSection = true;
-    }
-    if (!hasSection) {
-        db.execScript(R"(
+    // Data made before threads kept what their lists show: each missing
+    // column is added and filled from the rows it sums up.
+    const std::pair<const char*, const char*> keptColumns[] = {
+        {"section_id", R"(
 ALTER TABLE forum_threads ADD COLUMN section_id INTEGER NOT NULL DEFAULT 0;
 UPDATE forum_threads SET section_id =
   COALESCE((SELECT b.section_id FROM forum_boards b WHERE b.id = forum_threads.board_id), 0);
-)");
+)"},
+        {"floor_count", R"(
+ALTER TABLE forum_threads ADD COLUMN floor_count INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET floor_count = (SELECT COUNT(*) FROM forum_floors f WHERE f.thread_id = forum_threads.id);
+)"},
+        {"vote_count", R"(
+ALTER TABLE forum_threads ADD COLUMN vote_count INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET vote_count = (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = forum_threads.id);
+)"},
+    };
+    std::set<std::string> columns;
+    for (const auto& column : db.query("PRAGMA table_info(forum_threads)"))
+        columns.insert(column.text("name"));
+    for (const auto& [column, script] : keptColumns) {
+        if (!columns.contains(column)) db.execScript(script);
     }
     // A list's page is read from one of these in order, however many threads
     // the section holds.

@@ -102,15 +102,19 @@ std::int64_t ForumStore::createThread(const Placement& placement, std::int64_t t
 std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html,
                                   bool isFirst, const std::string& createdAt,
                                   const std::vector<std::string>& pictures) {
-    auto floorId = db_.insert(
-        "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, ?, "
-        "?)",
-        {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
-                {floorId, static_cast<std::int64_t>(i), pictures[i]});
-    }
-    return floorId;
+    return db_.transaction([&] {
+        auto floorId = db_.insert(
+            "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, "
+            "?, "
+            "?)",
+            {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
+                    {floorId, static_cast<std::int64_t>(i), pictures[i]});
+        }
+        db_.run("UPDATE forum_threads SET floor_count = floor_count + 1 WHERE id = ?", {threadId});
+        return floorId;
+    });
 }
 
 std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& item, int sort) {
@@ -120,8 +124,11 @@ std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& i
 
 void ForumStore::vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId,
                       const std::string& createdAt) {
-    db_.run("INSERT INTO forum_votes (thread_id, member_id, item_id, created_at) VALUES (?, ?, ?, ?)",
-            {threadId, memberId, itemId, createdAt});
+    db_.transaction([&] {
+        db_.run("INSERT INTO forum_votes (thread_id, member_id, item_id, created_at) VALUES (?, ?, ?, ?)",
+                {threadId, memberId, itemId, createdAt});
+        db_.run("UPDATE forum_threads SET vote_count = vote_count + 1 WHERE id = ?", {threadId});
+    });
 }
 
 void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std::string& createdAt) {
@@ -143,8 +150,9 @@ ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& 
         scope = board->integer("parent_id") == 0 ? Scope::Board : Scope::SubBoard;
     }
     // Fixed texts: the scope only picks which column the bound id is compared
-    // with (a unary plus keeps the section test off the index). Parameters:
-    // ?1 section, ?2 board, ?3 type, ?4 and ?5 the page, ?6 the viewer.
+    // with, and whether a type is asked for (a unary plus keeps the section
+    // test off the index). Parameters: ?1 section, ?2 board, ?3 type, ?4 and
+    // ?5 the page, ?6 the viewer.
     static constexpr const char* kPageOfSection = R"(
 WITH page AS (
   SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_section
@@ -157,18 +165,21 @@ WITH page AS (
 WITH page AS (
   SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_sub_board
   WHERE t.sub_board_id = ?2 AND +t.section_id = ?1)";
+    // Without a type the page is read from the index alone.
+    static constexpr const char* kOfType = R"(
+    AND (t.type_id = ?3 OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?3)))";
     static constexpr const char* kRowsOfPage = R"(
-    AND (?3 < 1 OR t.type_id = ?3 OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?3))
   ORDER BY t.created_at DESC, t.id DESC LIMIT ?4 OFFSET ?5)
 SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?6) AS voted
 FROM page JOIN forum_thread_rows r ON r.id = page.id
 ORDER BY page.created_at DESC, page.id DESC)";
-    static const std::string kSectionList = std::string(kPageOfSection) + kRowsOfPage;
-    static const std::string kBoardList = std::string(kPageOfBoard) + kRowsOfPage;
-    static const std::string kSubBoardList = std::string(kPageOfSubBoard) + kRowsOfPage;
-    const std::string& sql = scope == Scope::Section ? kSectionList
-                             : scope == Scope::Board ? kBoardList
-                                                     : kSubBoardList;
+    static const std::string kLists[2][3] = {
+        {std::string(kPageOfSection) + kRowsOfPage, std::string(kPageOfBoard) + kRowsOfPage,
+         std::string(kPageOfSubBoard) + kRowsOfPage},
+        {std::string(kPageOfSection) + kOfType + kRowsOfPage,
+         std::string(kPageOfBoard) + kOfType + kRowsOfPage,
+         std::string(kPageOfSubBoard) + kOfType + kRowsOfPage}};
+    const std::string& sql = kLists[filter.type >= 1 ? 1 : 0][static_cast<int>(scope)];
     auto rows =
         db_.query(sql, {filter.section, filter.board, filter.type, paging.pageSize, paging.offset(), viewer});
     auto list = Json::array();

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ForumFixture.h"
 #include "server/core/Database.h"
@@ -157,8 +158,8 @@ TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
     EXPECT_EQ(votedByDemo, 1) << "the demo member voted in one seeded vote";
 }
 
-// Threads stored before they kept their section get it from their board
-// when the server opens the data again, and the section's list finds them.
+// Threads stored before they kept their section and counts get them from
+// their board, floors and votes when the server opens the data again.
 TEST(ForumDataOfAnOlderServer, ThreadsGetTheirBoardsSection) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("tamvo-forum-older-" + std::to_string(::getpid()));
@@ -174,12 +175,23 @@ CREATE TABLE forum_threads (id INTEGER PRIMARY KEY, board_id INTEGER NOT NULL,
 INSERT INTO forum_boards (id, name, section_id) VALUES (1, 'a', 1), (7, 'b', 2);
 INSERT INTO forum_threads (id, board_id, title, member_id, created_at) VALUES
   (1, 1, 'x', 1, '2026-01-01 00:00:00'), (2, 7, 'y', 1, '2026-01-02 00:00:00');
+CREATE TABLE forum_floors (id INTEGER PRIMARY KEY, thread_id INTEGER NOT NULL, member_id INTEGER NOT NULL,
+  content TEXT NOT NULL, is_first INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL);
+INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES
+  (1, 1, 'a', 1, ''), (1, 1, 'b', 0, ''), (1, 1, 'c', 0, ''), (2, 1, 'd', 1, '');
+CREATE TABLE forum_votes (thread_id INTEGER NOT NULL, member_id INTEGER NOT NULL, item_id INTEGER NOT NULL,
+  created_at TEXT NOT NULL, PRIMARY KEY (thread_id, member_id));
+INSERT INTO forum_votes VALUES (2, 1, 1, ''), (2, 2, 1, '');
 )");
         server::ForumModule().createTables(db);
-        std::map<std::int64_t, std::int64_t> sections;
-        for (const auto& row : db.query("SELECT id, section_id FROM forum_threads"))
-            sections[row.integer("id")] = row.integer("section_id");
-        EXPECT_EQ(sections, (std::map<std::int64_t, std::int64_t>{{1, 1}, {2, 2}}));
+        // Thread id: section, floors, votes.
+        std::map<std::int64_t, std::vector<std::int64_t>> kept;
+        for (const auto& row :
+             db.query("SELECT id, section_id, floor_count, vote_count FROM forum_threads")) {
+            kept[row.integer("id")] = {row.integer("section_id"), row.integer("floor_count"),
+                                       row.integer("vote_count")};
+        }
+        EXPECT_EQ(kept, (std::map<std::int64_t, std::vector<std::int64_t>>{{1, {1, 3, 0}}, {2, {2, 1, 2}}}));
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
