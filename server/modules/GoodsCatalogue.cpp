@@ -12,9 +12,9 @@ namespace {
 #define GOODS_SUMMARY_SELECT                                                                     \
     "SELECT g.id, g.name, g.description, g.price, g.market_price, g.image_path, g.sales_volume," \
     " g.is_new, g.listed_on, g.brand_id, g.category_id, g.sale_type,"                            \
-    " (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = g.id) AS comment_count,"          \
-    " (SELECT COALESCE(CAST(ROUND(AVG(c.level)) AS INTEGER), 0) FROM goods_comment c"            \
-    "  WHERE c.goods_id = g.id) AS level,"                                                       \
+    " g.comment_count AS comment_count,"                                                         \
+    " COALESCE(CAST(ROUND(CAST(g.comment_level_sum AS REAL) / NULLIF(g.comment_count, 0))"       \
+    "  AS INTEGER), 0) AS level,"                                                                \
     " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                 \
     " FROM goods g "
 
