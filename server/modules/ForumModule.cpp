@@ -369,21 +369,6 @@ CREATE TABLE IF NOT EXISTS forum_votes (
   PRIMARY KEY (thread_id, member_id)
 );
 CREATE INDEX IF NOT EXISTS forum_votes_by_item ON forum_votes (item_id);
--- One row per thread as the board lists show it (the voted flag depends on the viewer and is added by the query).
-DROP VIEW IF EXISTS forum_thread_rows;
-CREATE VIEW forum_thread_rows AS
-SELECT t.id, t.title, t.board_id, t.sub_board_id, t.type_id, b.section_id, t.created_at, t.views,
-  s.name AS section_name,
-  COALESCE(NULLIF(m.name, ''), m.username) AS author,
-  t.floor_count - 1 AS replies,
-  t.vote_count AS votes,
-  first.content AS content,
-  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
-FROM forum_threads t
-  JOIN members m ON m.id = t.member_id
-  JOIN forum_boards b ON b.id = t.board_id
-  JOIN forum_sections s ON s.id = b.section_id
-  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1;
 CREATE TABLE IF NOT EXISTS forum_collections (
   id INTEGER PRIMARY KEY,
   member_id INTEGER NOT NULL,
@@ -416,10 +401,25 @@ UPDATE forum_threads SET vote_count = (SELECT COUNT(*) FROM forum_votes v WHERE 
         if (!columns.contains(column)) db.execScript(script);
     }
     // A list's page is read from one of these in order, however many threads
-    // the section holds.
+    // the section holds; its rows from the view (made once the kept columns
+    // are in).
     db.execScript(R"(
 CREATE INDEX IF NOT EXISTS forum_threads_by_section ON forum_threads (section_id, created_at, id);
 CREATE INDEX IF NOT EXISTS forum_threads_by_sub_board ON forum_threads (sub_board_id, created_at, id);
+-- One row per thread as the board lists show it (the voted flag depends on the viewer and is added by the query).
+DROP VIEW IF EXISTS forum_thread_rows;
+CREATE VIEW forum_thread_rows AS
+SELECT t.id, t.title, t.board_id, t.sub_board_id, t.type_id, t.section_id, t.created_at, t.views,
+  s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author,
+  t.floor_count - 1 AS replies,
+  t.vote_count AS votes,
+  first.content AS content,
+  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
+FROM forum_threads t
+  JOIN members m ON m.id = t.member_id
+  JOIN forum_sections s ON s.id = t.section_id
+  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1;
 )");
 }
 
