@@ -274,6 +274,14 @@ Outcome askOnRawSocket(int port, const std::string& request) {
             if (in.size() < headEnd + 4 + std::stoul(in.substr(lengthAt + 16))) continue;
             const int status = std::atoi(in.c_str() + 9);
             outcome = status == 200 ? Outcome::Ok : status == 503 ? Outcome::Refused : Outcome::Other;
+            if (status == 200) break;
+            // A refusal closes the connection: its client reads on to the
+            // end, where a reset shows.
+            while (::poll(&watch, 1, 10000) > 0) {
+                const auto more = ::recv(fd, chunk, sizeof(chunk), 0);
+                if (more < 0) outcome = resetOr(outcome);
+                if (more <= 0) break;
+            }
             break;
         }
     }
