@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
@@ -23,6 +24,9 @@ namespace server {
 namespace {
 
 constexpr std::size_t kGateReadChunk = 16 * 1024;
+
+constexpr std::string_view kBusyReason = "Service Unavailable";
+constexpr std::string_view kBusyMessage = "连接过多，请稍后再试";
 
 // A short reply the gate writes itself, without a worker, before it closes
 // the connection (busy, too slow, too large).
@@ -94,19 +98,32 @@ void ConnectionGate::admit(int fd) {
         auto& fromAddress = perAddress_[connection->address];
         if (open_ >= limits_.maxConnections || fromAddress >= limits_.maxConnectionsPerAddress) {
             if (fromAddress == 0) perAddress_.erase(connection->address);
-            replyAndForget(fd, 503, "Service Unavailable", "连接过多，请稍后再试");
-            ::close(fd);
-            return;
+            connection.reset();
+        } else {
+            ++fromAddress;
+            ++open_;
         }
-        ++fromAddress;
-        ++open_;
     }
-    // A client usually sends its request with the connection: then it goes
-    // to a worker straight away.
-    if (readAvailable(*connection) && wholeRequest(*connection, limits_)) {
-        handToWorker(std::move(connection));
+    if (!connection) {
+        refuse(fd);
         return;
     }
+    // A client usually sends its request with the connection, or a moment
+    // after it: then a worker takes it straight away (and waits that moment
+    // when no other request waits for a worker), and only a connection whose
+    // request is still not in goes to the gate.
+    if (!readAvailable(*connection)) {
+        release(*connection);
+        return;
+    }
+    if (wholeRequest(*connection, limits_) || queued_.load() == 0) {
+        handToWorker(std::move(connection), true);
+        return;
+    }
+    holdAtGate(std::move(connection));
+}
+
+void ConnectionGate::holdAtGate(std::unique_ptr<Connection> connection) {
     bool stopping = false;
     {
         std::lock_guard lock(inboxMutex_);
@@ -118,6 +135,16 @@ void ConnectionGate::admit(int fd) {
         return;
     }
     wake();
+}
+
+bool ConnectionGate::firstRequestArrived(Connection& connection) {
+    if (wholeRequest(connection, limits_)) return true;
+    if (queued_.load() == 0) {
+        pollfd watch{connection.fd, POLLIN, 0};
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limits_.nextRequestWait).count();
+        if (::poll(&watch, 1, static_cast<int>(wait)) <= 0) return false;
+    }
+    return readAvailable(connection) && wholeRequest(connection, limits_);
 }
 
 bool ConnectionGate::nextRequestArrived(Connection& connection) {
@@ -194,7 +221,12 @@ void ConnectionGate::run() {
                 continue;
             }
             auto found = waiting_.find(fd);
-            if (found != waiting_.end()) onReadable(*found->second);
+            if (found != waiting_.end()) {
+                onReadable(*found->second);
+                continue;
+            }
+            auto refused = refusing_.find(fd);
+            if (refused != refusing_.end()) onRefusedReadable(*refused->second);
         }
         if (GateClock::now() >= nextCheck_) expire();
     }
@@ -204,12 +236,14 @@ void ConnectionGate::run() {
 bool ConnectionGate::takeInbox() {
     std::vector<std::unique_ptr<Connection>> admitted;
     std::vector<std::unique_ptr<Connection>> returned;
+    std::vector<std::unique_ptr<RefusedConnection>> refused;
     bool stopping = false;
     bool stopped = false;
     {
         std::lock_guard lock(inboxMutex_);
         admitted.swap(admitted_);
         returned.swap(returned_);
+        refused.swap(refused_);
         stopping = stopping_;
         stopped = stopped_;
         if (stopping && !closing_) {
@@ -228,8 +262,14 @@ bool ConnectionGate::takeInbox() {
         if (stopping) connection->close = true;
         rest(std::move(connection));
     }
+    for (auto& connection : refused) {
+        const int fd = connection->fd;
+        holdRefused(std::move(connection));
+        if (stopping) closeRefused(fd);
+    }
     if (stopping) {
         while (!waiting_.empty()) closeConnection(waiting_.begin()->first);
+        while (!refusing_.empty()) closeRefused(refusing_.begin()->first);
     }
     return !stopped;
 }
@@ -338,11 +378,16 @@ void ConnectionGate::dispatch(Connection& connection) {
     handToWorker(std::move(owned));
 }
 
-void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection) {
+void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection, bool fresh) {
     ++queued_;
-    workers_->enqueue([this, raw = connection.release()] {
+    workers_->enqueue([this, fresh, raw = connection.release()] {
         --queued_;
-        serve_(std::unique_ptr<Connection>(raw));
+        std::unique_ptr<Connection> owned(raw);
+        if (fresh && !firstRequestArrived(*owned)) {
+            holdAtGate(std::move(owned));
+            return;
+        }
+        serve_(std::move(owned));
     });
 }
 
@@ -379,6 +424,15 @@ void ConnectionGate::expire() {
         if (!waiting_[fd]->in.empty()) replyAndForget(fd, 408, "Request Timeout", "请求超时");
         closeConnection(fd);
     }
+    late.clear();
+    for (const auto& [fd, refused] : refusing_) {
+        if (refused->deadline <= now) {
+            late.push_back(fd);
+        } else {
+            nextCheck_ = std::min(nextCheck_, refused->deadline);
+        }
+    }
+    for (int fd : late) closeRefused(fd);
 }
 
 void ConnectionGate::closeConnection(int fd) {
@@ -396,6 +450,119 @@ void ConnectionGate::release(Connection& connection) {
     --open_;
     auto count = perAddress_.find(connection.address);
     if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+}
+
+// Turns a connection away (the accepting thread). The gate reads its
+// request before it writes the refusal, and its client's close after: a
+// socket closed with bytes unread, or reached by bytes after its close, is
+// reset, and its client would see the reset rather than the refusal.
+void ConnectionGate::refuse(int fd) {
+    if (refusalsHeld_.fetch_add(1) >= limits_.maxRefusalsHeld) {
+        --refusalsHeld_;
+        replyAndForget(fd, 503, kBusyReason, kBusyMessage);
+        ::close(fd);
+        return;
+    }
+    auto refused = std::make_unique<RefusedConnection>();
+    refused->fd = fd;
+    refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
+    // Usually the request is in already: the refusal leaves at once.
+    bool closeNow = drainRefused(*refused);
+    if (!closeNow) {
+        std::lock_guard lock(inboxMutex_);
+        closeNow = stopping_;
+        if (!closeNow) refused_.push_back(std::move(refused));
+    }
+    if (closeNow) {
+        replyRefused(*refused);
+        ::close(fd);
+        --refusalsHeld_;
+        return;
+    }
+    wake();
+}
+
+// Reads and drops what the socket holds without waiting, and writes the
+// refusal once the request is in. True when the connection is to be closed:
+// the client closed or broke it, or sent more than the gate reads.
+bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
+    char chunk[kGateReadChunk];
+    bool done = false;
+    for (;;) {
+        const auto got = ::recv(refused.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (got > 0) {
+            refused.received += static_cast<std::size_t>(got);
+            if (!refused.headerSeen) {
+                refused.head.append(chunk, static_cast<std::size_t>(got));
+                auto framing =
+                    RequestFraming::scan(refused.head, limits_.maxHeaderBytes, limits_.refusalDrainBytes);
+                if (framing.state == RequestFraming::State::TooLarge) {
+                    refused.headerSeen = true;
+                    refused.requestLength = 0;
+                } else if (framing.headerEnd > 0) {
+                    refused.headerSeen = true;
+                    // A client waiting for "100 Continue" sends no body: it
+                    // reads the refusal instead.
+                    refused.requestLength =
+                        framing.headerEnd + (framing.expectsContinue ? 0 : framing.bodyLength);
+                }
+                if (refused.headerSeen) std::string().swap(refused.head);
+            }
+            if (refused.received > limits_.refusalDrainBytes) {
+                done = true;
+                break;
+            }
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        done = true;  // closed by the client, or broken
+        break;
+    }
+    if (done || (refused.headerSeen && refused.received >= refused.requestLength)) replyRefused(refused);
+    return done;
+}
+
+// Writes the refusal once, and ends the server's side of the connection: the
+// client reads the reply and then the end.
+void ConnectionGate::replyRefused(RefusedConnection& refused) const {
+    if (refused.replied) return;
+    refused.replied = true;
+    replyAndForget(refused.fd, 503, kBusyReason, kBusyMessage);
+    ::shutdown(refused.fd, SHUT_WR);
+}
+
+void ConnectionGate::holdRefused(std::unique_ptr<RefusedConnection> refused) {
+    auto& held = *refused;
+    refusing_.emplace(held.fd, std::move(refused));
+    nextCheck_ = std::min(nextCheck_, held.deadline);
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.fd = held.fd;
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, held.fd, &event) != 0) {
+        closeRefused(held.fd);
+        return;
+    }
+    held.watched = true;
+    // Bytes that came between the first read and the watch raise no event
+    // of their own.
+    onRefusedReadable(held);
+}
+
+void ConnectionGate::onRefusedReadable(RefusedConnection& refused) {
+    if (drainRefused(refused)) closeRefused(refused.fd);
+}
+
+// Ends a refused connection; one whose request never came whole hears the
+// refusal first.
+void ConnectionGate::closeRefused(int fd) {
+    auto found = refusing_.find(fd);
+    if (found == refusing_.end()) return;
+    auto refused = std::move(found->second);
+    refusing_.erase(found);
+    replyRefused(*refused);
+    ::close(fd);
+    --refusalsHeld_;
 }
 
 }  // namespace server

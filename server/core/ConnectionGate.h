@@ -39,6 +39,14 @@ struct ConnectionLimits {
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 64;
     std::size_t maxRequestsPerConnection = 1000;
+    // A connection turned away over a cap is still read, so that its client
+    // reads the refusal instead of a reset: its request before the refusal
+    // is written, then whatever follows until the client closes. At most
+    // this many bytes, for this long; at most `maxRefusalsHeld` at once
+    // (beyond, the refusal is written and the connection closed at once).
+    std::size_t refusalDrainBytes = 1024 * 1024;
+    std::chrono::milliseconds refusalDrainTimeout{1000};
+    std::size_t maxRefusalsHeld = 1024;
     std::size_t maxHeaderBytes = 64 * 1024;
     // A worker that has answered, with no other request waiting for a
     // worker, waits this long for the same client's next request before it
@@ -52,6 +60,21 @@ struct ConnectionLimits {
 };
 
 using GateClock = std::chrono::steady_clock;
+
+// A connection turned away over a cap, read until its client has sent its
+// request and closed (or a cap is reached) by the gate, never by a worker.
+struct RefusedConnection {
+    int fd = -1;
+    // The request's start, kept until its header has ended.
+    std::string head;
+    std::size_t received = 0;
+    // Header and body, once the header is in.
+    std::size_t requestLength = 0;
+    bool headerSeen = false;
+    bool replied = false;
+    bool watched = false;
+    GateClock::time_point deadline;
+};
 
 // One open connection; owned by the gate while it waits, by a worker while
 // it is being answered.
@@ -111,12 +134,21 @@ class ConnectionGate {
     bool readAvailable(Connection& connection) const;
     void advance(Connection& connection);
     void dispatch(Connection& connection);
-    void handToWorker(std::unique_ptr<Connection> connection);
+    // `fresh`: a new connection whose request may not be whole yet.
+    void handToWorker(std::unique_ptr<Connection> connection, bool fresh = false);
+    void holdAtGate(std::unique_ptr<Connection> connection);
+    bool firstRequestArrived(Connection& connection);
     void rearm(Connection& connection);
     void setDeadline(Connection& connection, GateClock::time_point deadline);
     void expire();
     void closeConnection(int fd);
     void release(Connection& connection);
+    void refuse(int fd);
+    bool drainRefused(RefusedConnection& refused) const;
+    void replyRefused(RefusedConnection& refused) const;
+    void holdRefused(std::unique_ptr<RefusedConnection> refused);
+    void onRefusedReadable(RefusedConnection& refused);
+    void closeRefused(int fd);
 
     const ConnectionLimits limits_;
     Serve serve_;
@@ -129,6 +161,7 @@ class ConnectionGate {
     std::mutex inboxMutex_;
     std::vector<std::unique_ptr<Connection>> admitted_;
     std::vector<std::unique_ptr<Connection>> returned_;
+    std::vector<std::unique_ptr<RefusedConnection>> refused_;
     std::condition_variable closingSeen_;
     bool stopping_ = false;
     bool closing_ = false;  // the gate thread saw stopping_: it dispatches no more
@@ -136,6 +169,9 @@ class ConnectionGate {
 
     // The gate thread's own.
     std::unordered_map<int, std::unique_ptr<Connection>> waiting_;
+    std::unordered_map<int, std::unique_ptr<RefusedConnection>> refusing_;
+    // Refused connections not yet closed (any thread).
+    std::atomic<std::size_t> refusalsHeld_{0};
 
     // Open connections, counted where they are accepted and closed.
     std::mutex countsMutex_;

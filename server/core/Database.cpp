@@ -98,7 +98,11 @@ class Database::SqlConnection {
 
     SqlConnection(const std::filesystem::path& file, bool reader) {
         turnOffMemoryStatistics();
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+        // A reading connection serves one thread at a time (the pool hands it
+        // over under its lock), so SQLite's own lock around every call on it,
+        // a column read included, is left out.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (reader ? SQLITE_OPEN_NOMUTEX : 0);
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw std::runtime_error("database: cannot open " + file.string() + ": " + message);

@@ -14,6 +14,17 @@
 
 namespace server {
 
+namespace {
+
+// The comment counts and level sums the goods keep, made afresh from the comments.
+constexpr const char* kFillCommentStatistics = R"(
+UPDATE goods SET
+  comment_count = (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = goods.id),
+  comment_level_sum = (SELECT COALESCE(SUM(c.level), 0) FROM goods_comment c WHERE c.goods_id = goods.id);
+)";
+
+}  // namespace
+
 void CatalogueModule::createTables(Database& db) {
     db.execScript(R"(
 CREATE TABLE IF NOT EXISTS category (
@@ -51,7 +62,10 @@ CREATE TABLE IF NOT EXISTS goods (
   listed_on TEXT NOT NULL,
   is_package INTEGER NOT NULL DEFAULT 0,   -- listed among the discount packages
   favourite_base INTEGER NOT NULL DEFAULT 0,
-  introduction TEXT NOT NULL DEFAULT ''
+  introduction TEXT NOT NULL DEFAULT '',
+  -- Kept for the lists, written with each comment:
+  comment_count INTEGER NOT NULL DEFAULT 0,
+  comment_level_sum INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS goods_by_category ON goods(category_id);
 CREATE TABLE IF NOT EXISTS goods_image (
@@ -193,10 +207,23 @@ CREATE TABLE IF NOT EXISTS push_token (
   updated_at TEXT NOT NULL DEFAULT (datetime('now', 'localtime'))
 );
 )");
+    // Data made before goods kept their comment figures: the columns are added and filled.
+    bool kept = false;
+    for (const auto& column : db.query("PRAGMA table_info(goods)")) {
+        if (column.text("name") == "comment_count") kept = true;
+    }
+    if (!kept) {
+        db.execScript(R"(
+ALTER TABLE goods ADD COLUMN comment_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE goods ADD COLUMN comment_level_sum INTEGER NOT NULL DEFAULT 0;
+)");
+        db.execScript(kFillCommentStatistics);
+    }
 }
 
 void CatalogueModule::seed(Database& db, const SeedContext& seed) {
     CatalogueSeeder(db, seed).run();
+    db.execScript(kFillCommentStatistics);
 }
 
 void CatalogueModule::registerRoutes(httplib::Server& http, ServerContext& context) {

@@ -103,6 +103,10 @@ void CommentRoutes::registerOn(Routes& shop) {
                 " buy_date) VALUES (?, ?, ?, ?, ?, ?, ?, date('now', 'localtime'))",
                 {goodsId, memberId, orderId, catalogue::memberDisplayName(db, memberId), level,
                  kKinds[type - 1], content});
+            db.run(
+                "UPDATE goods SET comment_count = comment_count + 1,"
+                " comment_level_sum = comment_level_sum + ? WHERE id = ?",
+                {level, goodsId});
         });
         call.ok();
     });

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "server/core/Pictures.h"
@@ -323,7 +327,11 @@ CREATE TABLE IF NOT EXISTS forum_threads (
   title TEXT NOT NULL,                           -- plain text, as typed
   member_id INTEGER NOT NULL,
   created_at TEXT NOT NULL,
-  views INTEGER NOT NULL DEFAULT 0
+  views INTEGER NOT NULL DEFAULT 0,
+  -- Kept for the lists, written with the thread, floor or vote they follow:
+  section_id INTEGER NOT NULL DEFAULT 0,         -- the board's section
+  floor_count INTEGER NOT NULL DEFAULT 0,        -- floors, the first included
+  vote_count INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS forum_threads_by_board ON forum_threads (board_id, created_at);
 CREATE INDEX IF NOT EXISTS forum_threads_by_time ON forum_threads (created_at, id);
@@ -337,6 +345,8 @@ CREATE TABLE IF NOT EXISTS forum_floors (
   created_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS forum_floors_by_thread ON forum_floors (thread_id, id);
+-- The first floor of each thread, found at once by the lists.
+CREATE INDEX IF NOT EXISTS forum_first_floors ON forum_floors (thread_id) WHERE is_first = 1;
 CREATE INDEX IF NOT EXISTS forum_floors_by_member ON forum_floors (member_id);
 CREATE TABLE IF NOT EXISTS forum_floor_pictures (
   floor_id INTEGER NOT NULL,
@@ -359,21 +369,6 @@ CREATE TABLE IF NOT EXISTS forum_votes (
   PRIMARY KEY (thread_id, member_id)
 );
 CREATE INDEX IF NOT EXISTS forum_votes_by_item ON forum_votes (item_id);
--- One row per thread as the board lists show it (the voted flag depends on the viewer and is added by the query).
-DROP VIEW IF EXISTS forum_thread_rows;
-CREATE VIEW forum_thread_rows AS
-SELECT t.id, t.title, t.board_id, t.sub_board_id, t.type_id, b.section_id, t.created_at, t.views,
-  s.name AS section_name,
-  COALESCE(NULLIF(m.name, ''), m.username) AS author,
-  (SELECT COUNT(*) - 1 FROM forum_floors f WHERE f.thread_id = t.id) AS replies,
-  (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = t.id) AS votes,
-  first.content AS content,
-  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
-FROM forum_threads t
-  JOIN members m ON m.id = t.member_id
-  JOIN forum_boards b ON b.id = t.board_id
-  JOIN forum_sections s ON s.id = b.section_id
-  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1;
 CREATE TABLE IF NOT EXISTS forum_collections (
   id INTEGER PRIMARY KEY,
   member_id INTEGER NOT NULL,
@@ -381,6 +376,50 @@ CREATE TABLE IF NOT EXISTS forum_collections (
   created_at TEXT NOT NULL,
   UNIQUE (member_id, thread_id)
 );
+)");
+    // Data made before threads kept what their lists show: each missing
+    // column is added and filled from the rows it sums up.
+    const std::pair<const char*, const char*> keptColumns[] = {
+        {"section_id", R"(
+ALTER TABLE forum_threads ADD COLUMN section_id INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET section_id =
+  COALESCE((SELECT b.section_id FROM forum_boards b WHERE b.id = forum_threads.board_id), 0);
+)"},
+        {"floor_count", R"(
+ALTER TABLE forum_threads ADD COLUMN floor_count INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET floor_count = (SELECT COUNT(*) FROM forum_floors f WHERE f.thread_id = forum_threads.id);
+)"},
+        {"vote_count", R"(
+ALTER TABLE forum_threads ADD COLUMN vote_count INTEGER NOT NULL DEFAULT 0;
+UPDATE forum_threads SET vote_count = (SELECT COUNT(*) FROM forum_votes v WHERE v.thread_id = forum_threads.id);
+)"},
+    };
+    std::set<std::string> columns;
+    for (const auto& column : db.query("PRAGMA table_info(forum_threads)"))
+        columns.insert(column.text("name"));
+    for (const auto& [column, script] : keptColumns) {
+        if (!columns.contains(column)) db.execScript(script);
+    }
+    // A list's page is read from one of these in order, however many threads
+    // the section holds; its rows from the view (made once the kept columns
+    // are in).
+    db.execScript(R"(
+CREATE INDEX IF NOT EXISTS forum_threads_by_section ON forum_threads (section_id, created_at, id);
+CREATE INDEX IF NOT EXISTS forum_threads_by_sub_board ON forum_threads (sub_board_id, created_at, id);
+-- One row per thread as the board lists show it (the voted flag depends on the viewer and is added by the query).
+DROP VIEW IF EXISTS forum_thread_rows;
+CREATE VIEW forum_thread_rows AS
+SELECT t.id, t.title, t.board_id, t.sub_board_id, t.type_id, t.section_id, t.created_at, t.views,
+  s.name AS section_name,
+  COALESCE(NULLIF(m.name, ''), m.username) AS author,
+  t.floor_count - 1 AS replies,
+  t.vote_count AS votes,
+  first.content AS content,
+  (SELECT p.path FROM forum_floor_pictures p WHERE p.floor_id = first.id ORDER BY p.sort LIMIT 1) AS picture
+FROM forum_threads t
+  JOIN members m ON m.id = t.member_id
+  JOIN forum_sections s ON s.id = t.section_id
+  JOIN forum_floors first ON first.thread_id = t.id AND first.is_first = 1;
 )");
 }
 

@@ -9,19 +9,25 @@ namespace server {
 
 namespace {
 
+// Assigned key by key: a braced list of pairs would first build each pair as
+// an array of its own, which doubles what a list page allocates.
 ForumStore::Json threadRow(const DbRow& row, std::size_t summaryLength) {
-    return {{"sectionid", row.integer("id")},
-            {"title", row.text("title")},
-            {"content", forum_text::summary(row.text("content"), summaryLength)},
-            {"createtime", row.text("created_at")},
-            {"username", row.text("author")},
-            {"joinCount", row.integer("views")},
-            {"replyCount", row.integer("replies")},
-            {"imgurl", row.isNull("picture") ? std::string() : row.text("picture")},
-            {"isHaveVote", row.integer("voted") != 0},
-            {"forumid", row.integer("board_id")},
-            {"votecount", row.integer("votes")},
-            {"sectionname", row.text("section_name")}};
+    ForumStore::Json json = ForumStore::Json::object();
+    json["sectionid"] = row.integer("id");
+    json["title"] = row.text("title");
+    // The first floor's HTML is read in place: only its summary is kept.
+    const auto* html = std::get_if<std::string>(&row.value("content").storage());
+    json["content"] = forum_text::summary(html ? std::string_view(*html) : std::string_view(), summaryLength);
+    json["createtime"] = row.text("created_at");
+    json["username"] = row.text("author");
+    json["joinCount"] = row.integer("views");
+    json["replyCount"] = row.integer("replies");
+    json["imgurl"] = row.isNull("picture") ? std::string() : row.text("picture");
+    json["isHaveVote"] = row.integer("voted") != 0;
+    json["forumid"] = row.integer("board_id");
+    json["votecount"] = row.integer("votes");
+    json["sectionname"] = row.text("section_name");
+    return json;
 }
 
 // Rows of the member's own lists keep the HTML, which their screens flatten.
@@ -87,23 +93,28 @@ std::int64_t ForumStore::typeFor(const Placement& placement, std::int64_t typeId
 std::int64_t ForumStore::createThread(const Placement& placement, std::int64_t type, const std::string& title,
                                       std::int64_t memberId, const std::string& createdAt) {
     return db_.insert(
-        "INSERT INTO forum_threads (board_id, sub_board_id, type_id, title, member_id, created_at)"
-        " VALUES (?, ?, ?, ?, ?, ?)",
-        {placement.board, placement.subBoard, type, title, memberId, createdAt});
+        "INSERT INTO forum_threads (board_id, sub_board_id, type_id, title, member_id, created_at, "
+        "section_id)"
+        " VALUES (?, ?, ?, ?, ?, ?, COALESCE((SELECT section_id FROM forum_boards WHERE id = ?), 0))",
+        {placement.board, placement.subBoard, type, title, memberId, createdAt, placement.board});
 }
 
 std::int64_t ForumStore::addFloor(std::int64_t threadId, std::int64_t memberId, const std::string& html,
                                   bool isFirst, const std::string& createdAt,
                                   const std::vector<std::string>& pictures) {
-    auto floorId = db_.insert(
-        "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, ?, "
-        "?)",
-        {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
-                {floorId, static_cast<std::int64_t>(i), pictures[i]});
-    }
-    return floorId;
+    return db_.transaction([&] {
+        auto floorId = db_.insert(
+            "INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES (?, ?, ?, "
+            "?, "
+            "?)",
+            {threadId, memberId, html, isFirst ? 1 : 0, createdAt});
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            db_.run("INSERT INTO forum_floor_pictures (floor_id, sort, path) VALUES (?, ?, ?)",
+                    {floorId, static_cast<std::int64_t>(i), pictures[i]});
+        }
+        db_.run("UPDATE forum_threads SET floor_count = floor_count + 1 WHERE id = ?", {threadId});
+        return floorId;
+    });
 }
 
 std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& item, int sort) {
@@ -113,8 +124,11 @@ std::int64_t ForumStore::addVoteItem(std::int64_t threadId, const std::string& i
 
 void ForumStore::vote(std::int64_t threadId, std::int64_t itemId, std::int64_t memberId,
                       const std::string& createdAt) {
-    db_.run("INSERT INTO forum_votes (thread_id, member_id, item_id, created_at) VALUES (?, ?, ?, ?)",
-            {threadId, memberId, itemId, createdAt});
+    db_.transaction([&] {
+        db_.run("INSERT INTO forum_votes (thread_id, member_id, item_id, created_at) VALUES (?, ?, ?, ?)",
+                {threadId, memberId, itemId, createdAt});
+        db_.run("UPDATE forum_threads SET vote_count = vote_count + 1 WHERE id = ?", {threadId});
+    });
 }
 
 void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std::string& createdAt) {
@@ -123,22 +137,53 @@ void ForumStore::collect(std::int64_t memberId, std::int64_t threadId, const std
 }
 
 ForumStore::Json ForumStore::threadList(const ListFilter& filter, const Paging& paging, std::int64_t viewer) {
-    // The page's thread ids first, from the threads table alone; the counts and
-    // the first floor's picture are then made for those rows only, so a page
-    // costs the same however many threads the section holds.
-    auto rows = db_.query(R"(
+    // The page's thread ids first, read in order from the index of the
+    // section, board or sub-board asked for and cut at the page; the counts
+    // and the first floor's picture are then made for those rows only, so a
+    // page costs the same however many threads the section holds. A board
+    // filter names either a board or a sub-board (one id space).
+    enum class Scope { Section, Board, SubBoard };
+    auto scope = Scope::Section;
+    if (filter.board != 0) {
+        auto board = db_.queryOne("SELECT parent_id FROM forum_boards WHERE id = ?", {filter.board});
+        if (!board) return Json::array();
+        scope = board->integer("parent_id") == 0 ? Scope::Board : Scope::SubBoard;
+    }
+    // Fixed texts: the scope only picks which column the bound id is compared
+    // with, and whether a type is asked for (a unary plus keeps the section
+    // test off the index). Parameters: ?1 section, ?2 board, ?3 type, ?4 and
+    // ?5 the page, ?6 the viewer.
+    static constexpr const char* kPageOfSection = R"(
 WITH page AS (
-  SELECT t.id, t.created_at FROM forum_threads t JOIN forum_boards b ON b.id = t.board_id
-  WHERE b.section_id = ?
-    AND (? = 0 OR t.board_id = ? OR t.sub_board_id = ?)
-    AND (? < 1 OR t.type_id = ? OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?))
-  ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?)
-SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?) AS voted
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_section
+  WHERE t.section_id = ?1)";
+    static constexpr const char* kPageOfBoard = R"(
+WITH page AS (
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_board
+  WHERE t.board_id = ?2 AND +t.section_id = ?1)";
+    static constexpr const char* kPageOfSubBoard = R"(
+WITH page AS (
+  SELECT t.id, t.created_at FROM forum_threads t INDEXED BY forum_threads_by_sub_board
+  WHERE t.sub_board_id = ?2 AND +t.section_id = ?1)";
+    // Without a type the page is read from the index alone.
+    static constexpr const char* kOfType = R"(
+    AND (t.type_id = ?3 OR t.type_id IN (SELECT id FROM forum_types WHERE parent_id = ?3)))";
+    static constexpr const char* kRowsOfPage = R"(
+  ORDER BY t.created_at DESC, t.id DESC LIMIT ?4 OFFSET ?5)
+SELECT r.*, EXISTS (SELECT 1 FROM forum_votes v WHERE v.thread_id = r.id AND v.member_id = ?6) AS voted
 FROM page JOIN forum_thread_rows r ON r.id = page.id
-ORDER BY page.created_at DESC, page.id DESC)",
-                          {filter.section, filter.board, filter.board, filter.board, filter.type, filter.type,
-                           filter.type, paging.pageSize, paging.offset(), viewer});
+ORDER BY page.created_at DESC, page.id DESC)";
+    static const std::string kLists[2][3] = {
+        {std::string(kPageOfSection) + kRowsOfPage, std::string(kPageOfBoard) + kRowsOfPage,
+         std::string(kPageOfSubBoard) + kRowsOfPage},
+        {std::string(kPageOfSection) + kOfType + kRowsOfPage,
+         std::string(kPageOfBoard) + kOfType + kRowsOfPage,
+         std::string(kPageOfSubBoard) + kOfType + kRowsOfPage}};
+    const std::string& sql = kLists[filter.type >= 1 ? 1 : 0][static_cast<int>(scope)];
+    auto rows =
+        db_.query(sql, {filter.section, filter.board, filter.type, paging.pageSize, paging.offset(), viewer});
     auto list = Json::array();
+    list.get_ref<Json::array_t&>().reserve(rows.size());
     for (const auto& row : rows) list.push_back(threadRow(row, filter.summaryLength));
     return list;
 }

@@ -12,9 +12,9 @@ namespace {
 #define GOODS_SUMMARY_SELECT                                                                     \
     "SELECT g.id, g.name, g.description, g.price, g.market_price, g.image_path, g.sales_volume," \
     " g.is_new, g.listed_on, g.brand_id, g.category_id, g.sale_type,"                            \
-    " (SELECT COUNT(*) FROM goods_comment c WHERE c.goods_id = g.id) AS comment_count,"          \
-    " (SELECT COALESCE(CAST(ROUND(AVG(c.level)) AS INTEGER), 0) FROM goods_comment c"            \
-    "  WHERE c.goods_id = g.id) AS level,"                                                       \
+    " g.comment_count AS comment_count,"                                                         \
+    " COALESCE(CAST(ROUND(CAST(g.comment_level_sum AS REAL) / NULLIF(g.comment_count, 0))"       \
+    "  AS INTEGER), 0) AS level,"                                                                \
     " (SELECT COUNT(*) FROM show_order s WHERE s.goods_id = g.id) AS show_count"                 \
     " FROM goods g "
 
@@ -184,23 +184,28 @@ nlohmann::json GoodsCatalogue::page(const std::vector<DbRow>& goods, const Pagin
 
 nlohmann::json GoodsCatalogue::list(const std::vector<DbRow>& goods) {
     auto list = nlohmann::json::array();
+    list.get_ref<nlohmann::json::array_t&>().reserve(goods.size());
     for (const auto& row : goods) list.push_back(summary(row));
     return list;
 }
 
+// Assigned key by key: a braced list of pairs would first build each pair as
+// an array of its own, which doubles what a list allocates.
 nlohmann::json GoodsCatalogue::summary(const DbRow& goods) {
+    nlohmann::json json = nlohmann::json::object();
     const std::string id = goods.at(kId).toText();
-    return {{"goodsId", id},
-            {"id", id},
-            {"name", goods.at(kName).toText()},
-            {"description", goods.at(kDescription).toText()},
-            {"price", catalogue::money(goods.at(kPrice).toReal())},
-            {"marketPrice", catalogue::money(goods.at(kMarketPrice).toReal())},
-            {"commentcount", goods.at(kCommentCount).toInteger()},
-            {"level", goods.at(kLevel).toInteger()},
-            {"imgurl", goods.at(kImagePath).toText()},
-            {"shaidan", goods.at(kShowCount).toInteger()},
-            {"saleType", goods.at(kSaleType).toText()}};
+    json["goodsId"] = id;
+    json["id"] = id;
+    json["name"] = goods.at(kName).toText();
+    json["description"] = goods.at(kDescription).toText();
+    json["price"] = catalogue::money(goods.at(kPrice).toReal());
+    json["marketPrice"] = catalogue::money(goods.at(kMarketPrice).toReal());
+    json["commentcount"] = goods.at(kCommentCount).toInteger();
+    json["level"] = goods.at(kLevel).toInteger();
+    json["imgurl"] = goods.at(kImagePath).toText();
+    json["shaidan"] = goods.at(kShowCount).toInteger();
+    json["saleType"] = goods.at(kSaleType).toText();
+    return json;
 }
 
 }  // namespace server

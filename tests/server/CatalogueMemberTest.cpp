@@ -186,7 +186,13 @@ TEST_F(CatalogueMemberTest, ListsReadAfterACatalogueChangeShowTheChange) {
                                                       {"level", "5"},
                                                       {"order.id", line.orderId}})["ResultStatus"],
               200);
-    EXPECT_EQ(entryInList()["commentcount"], before["commentcount"].get<int>() + 1);
+    const auto after = entryInList();
+    EXPECT_EQ(after["commentcount"], before["commentcount"].get<int>() + 1);
+    EXPECT_EQ(after["level"], db.queryOne("SELECT CAST(ROUND(AVG(level)) AS INTEGER) AS n FROM goods_comment"
+                                          " WHERE goods_id = ?",
+                                          {line.goodsId})
+                                  ->integer("n"))
+        << "the mean level counts the new comment";
 
     // A change made straight in the database shows too, in every kept list.
     const auto categories = guest.shopGet("goods!goodsCategoryList.action");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -33,8 +34,11 @@ struct Reply {
 // answers all of 127/8), that writes bytes as given and reads replies.
 class RawConnection {
   public:
-    RawConnection(int port, const char* from = "127.0.0.1") {
+    // A `sendBuffer` in bytes keeps the client's own buffer that small, so
+    // that a long request is still being sent while the server answers.
+    RawConnection(int port, const char* from = "127.0.0.1", int sendBuffer = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (sendBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof(sendBuffer));
         sockaddr_in source{};
         source.sin_family = AF_INET;
         ::inet_pton(AF_INET, from, &source.sin_addr);
@@ -83,6 +87,8 @@ class RawConnection {
         }
         return closed_;
     }
+    // True when the server reset the connection instead of closing it.
+    bool reset() const { return reset_; }
 
   private:
     bool receive() {
@@ -92,6 +98,7 @@ class RawConnection {
         const auto got = ::recv(fd_, chunk, sizeof(chunk), 0);
         if (got <= 0) {
             closed_ = true;
+            reset_ = got < 0 && errno == ECONNRESET;
             return false;
         }
         in_.append(chunk, static_cast<std::size_t>(got));
@@ -101,6 +108,7 @@ class RawConnection {
     int fd_ = -1;
     bool connected_ = false;
     bool closed_ = false;
+    bool reset_ = false;
     std::string in_;
 };
 
@@ -295,6 +303,41 @@ TEST_F(CappedConnectionTest, AnAddressOverItsShareIsTurnedAwayAndOthersAreServed
     auto reply = other.reply();
     ASSERT_TRUE(reply);
     EXPECT_EQ(goodsIdOf(*reply), "5");
+}
+
+// A refused client reads its refusal and a plain close, never a reset: the
+// server reads what it sends, a plain request or a long upload that is still
+// arriving when the server answers.
+TEST_F(CappedConnectionTest, ARefusedClientReadsItsRefusalWhateverItSends) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server().port(), "127.0.0.3"));
+        ASSERT_TRUE(held.back()->send(goodsDetailRequest(i + 1)));
+        ASSERT_TRUE(held.back()->reply());
+    }
+    const std::string upload(256 * 1024, 'x');
+    const struct {
+        const char* what;
+        std::string request;
+        int sendBuffer;
+    } cases[] = {
+        {"plain request", goodsDetailRequest(1), 0},
+        {"long upload",
+         "POST /BBS/api/saveTopic.action HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\nContent-Length: " +
+             std::to_string(upload.size()) + "\r\n\r\n" + upload,
+         8 * 1024},
+    };
+    for (const auto& c : cases) {
+        RawConnection extra(server().port(), "127.0.0.3", c.sendBuffer);
+        ASSERT_TRUE(extra.connected()) << c.what;
+        EXPECT_TRUE(extra.send(c.request)) << c.what << ": the server takes what a refused client sends";
+        auto refusal = extra.reply();
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(refusal->status, 503) << c.what;
+        EXPECT_TRUE(extra.closedByServer()) << c.what;
+        EXPECT_FALSE(extra.reset()) << c.what;
+    }
 }
 
 TEST_F(CappedConnectionTest, AConnectionHandedBackAfterEachAnswerAnswersInOrder) {

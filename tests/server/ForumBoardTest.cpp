@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ForumFixture.h"
+#include "server/core/Database.h"
+#include "server/modules/ForumModule.h"
 
 namespace server_test {
 namespace forum_board_test {
@@ -149,6 +156,45 @@ TEST_F(ForumBoardTest, VotedFlagAndVoteCountFollowTheViewer) {
         votedByDemo += demoVoted[row["sectionid"]] ? 1 : 0;
     }
     EXPECT_EQ(votedByDemo, 1) << "the demo member voted in one seeded vote";
+}
+
+// Threads stored before they kept their section and counts get them from
+// their board, floors and votes when the server opens the data again.
+TEST(ForumDataOfAnOlderServer, ThreadsGetTheirBoardsSection) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tamvo-forum-older-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        server::Database db(folder / "shop.sqlite");
+        db.execScript(R"(
+CREATE TABLE forum_boards (id INTEGER PRIMARY KEY, name TEXT NOT NULL, section_id INTEGER NOT NULL,
+  parent_id INTEGER NOT NULL DEFAULT 0, open_for_threads INTEGER NOT NULL DEFAULT 1, sort INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE forum_threads (id INTEGER PRIMARY KEY, board_id INTEGER NOT NULL,
+  sub_board_id INTEGER NOT NULL DEFAULT 0, type_id INTEGER NOT NULL DEFAULT 0, title TEXT NOT NULL,
+  member_id INTEGER NOT NULL, created_at TEXT NOT NULL, views INTEGER NOT NULL DEFAULT 0);
+INSERT INTO forum_boards (id, name, section_id) VALUES (1, 'a', 1), (7, 'b', 2);
+INSERT INTO forum_threads (id, board_id, title, member_id, created_at) VALUES
+  (1, 1, 'x', 1, '2026-01-01 00:00:00'), (2, 7, 'y', 1, '2026-01-02 00:00:00');
+CREATE TABLE forum_floors (id INTEGER PRIMARY KEY, thread_id INTEGER NOT NULL, member_id INTEGER NOT NULL,
+  content TEXT NOT NULL, is_first INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL);
+INSERT INTO forum_floors (thread_id, member_id, content, is_first, created_at) VALUES
+  (1, 1, 'a', 1, ''), (1, 1, 'b', 0, ''), (1, 1, 'c', 0, ''), (2, 1, 'd', 1, '');
+CREATE TABLE forum_votes (thread_id INTEGER NOT NULL, member_id INTEGER NOT NULL, item_id INTEGER NOT NULL,
+  created_at TEXT NOT NULL, PRIMARY KEY (thread_id, member_id));
+INSERT INTO forum_votes VALUES (2, 1, 1, ''), (2, 2, 1, '');
+)");
+        server::ForumModule().createTables(db);
+        // Thread id: section, floors, votes.
+        std::map<std::int64_t, std::vector<std::int64_t>> kept;
+        for (const auto& row :
+             db.query("SELECT id, section_id, floor_count, vote_count FROM forum_threads")) {
+            kept[row.integer("id")] = {row.integer("section_id"), row.integer("floor_count"),
+                                       row.integer("vote_count")};
+        }
+        EXPECT_EQ(kept, (std::map<std::int64_t, std::vector<std::int64_t>>{{1, {1, 3, 0}}, {2, {2, 1, 2}}}));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace forum_board_test

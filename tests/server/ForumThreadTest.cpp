@@ -193,6 +193,7 @@ TEST_F(ForumThreadTest, VotingCountsOnceAndOnlyForTheThreadsOwnOptions) {
     EXPECT_EQ(options(thread), before) << "refused votes count nothing";
 
     EXPECT_FALSE(boardPage(second, 1, 6)[0]["isHaveVote"].get<bool>());
+    const int listedVotes = boardPage(second, 1, 6)[0]["votecount"].get<int>();
     EXPECT_EQ(status(second.forumGet("vote.action", {{"topicid", topic}, {"itemid", item}})), 200);
     auto after = options(thread);
     EXPECT_EQ(after[1]["count"], before[1]["count"].get<int>() + 1);
@@ -200,6 +201,7 @@ TEST_F(ForumThreadTest, VotingCountsOnceAndOnlyForTheThreadsOwnOptions) {
     EXPECT_EQ(status(second.forumGet("vote.action", {{"topicid", topic}, {"itemid", item}})), 1021);
     EXPECT_EQ(options(thread), after);
     EXPECT_TRUE(boardPage(second, 1, 6)[0]["isHaveVote"].get<bool>());
+    EXPECT_EQ(boardPage(guest, 1, 6)[0]["votecount"], listedVotes + 1) << "the list counts the vote once";
 
     auto plain = boardPage(guest, 1, 3)[0]["sectionid"].get<long long>();
     EXPECT_TRUE(options(plain).empty()) << "a thread without a vote has no options";
