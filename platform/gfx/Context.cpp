@@ -127,12 +127,24 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_restore(cr);
 }
 
+// The size `rect` (user space) covers on the target, in pixels.
+Size deviceSizeOf(cairo_t* cr, const Rect& rect) {
+    double wx = rect.width(), wy = 0, hx = 0, hy = rect.height();
+    cairo_user_to_device_distance(cr, &wx, &wy);
+    cairo_user_to_device_distance(cr, &hx, &hy);
+    return {std::hypot(wx, wy), std::hypot(hx, hy)};
+}
+
 void paintImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha) {
     const Rect dst = rect.standardized();
     if (image.isDrawing() && !image.capInsets()) {
         image.drawInto(cr, dst, alpha);
         return;
     }
+    const Size device = deviceSizeOf(cr, dst);
+    if (std::abs(device.width - image.pixelWidth()) > 1e-6 ||
+        std::abs(device.height - image.pixelHeight()) > 1e-6)
+        countPictureScaling();
     if (!image.capInsets()) {
         paintSlice(cr, image.surface(), {0, 0, double(image.pixelWidth()), double(image.pixelHeight())}, dst,
                    alpha);

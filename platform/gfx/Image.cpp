@@ -372,6 +372,7 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
     const int width = static_cast<int>(std::lround(size.width * scale_));
     const int height = static_cast<int>(std::lround(size.height * scale_));
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    if (width != pixelWidth() || height != pixelHeight()) countPictureScaling();
     cairo_surface_t* surface = newSurface(width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
@@ -437,6 +438,18 @@ std::shared_ptr<const Image> Image::makePlaceholder(double scale) {
     cairo_surface_destroy(surface);
     image->placeholder_ = true;
     return image;
+}
+
+namespace {
+std::atomic<std::uint64_t> scalingsMade{0};
+}  // namespace
+
+std::uint64_t pictureScalings() {
+    return scalingsMade.load(std::memory_order_relaxed);
+}
+
+void countPictureScaling() {
+    scalingsMade.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string pngBytes(cairo_surface_t* surface) {

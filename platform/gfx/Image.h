@@ -16,6 +16,7 @@
 // first frame that shows one draws it straight into the frame.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -101,6 +102,12 @@ class Image {
     std::optional<EdgeInsets> capInsets_;
     bool placeholder_ = false;
 };
+
+// How many times, process-wide, a picture was resampled to a pixel size other
+// than its own: drawn so into a frame, or made into a scaled copy. A list
+// that keeps its pictures' copies adds none while it scrolls. Any thread.
+std::uint64_t pictureScalings();
+void countPictureScaling();
 
 // The surface's pixels as a PNG file's bytes; empty when encoding fails.
 std::string pngBytes(cairo_surface_t* surface);
