@@ -80,6 +80,12 @@ class Context {
 
     // The whole image stretched into `rect`; a stretchable image draws its nine slices.
     void drawImage(const Image& image, const Rect& rect, double alpha = 1);
+    // The same pixels as drawImage, for a view that draws the picture every
+    // frame: where `rect` covers another pixel size than the picture's own,
+    // the picture is resampled once into a copy of the target's pixels that
+    // the picture keeps (Image::keptCopy), and each frame only copies it.
+    // Pictures kept as vectors, and places under a turn, draw as drawImage.
+    void drawPicture(const Image& image, const Rect& rect, double alpha = 1);
     // Lines shown by the layout, its top-left corner at `origin`.
     void drawText(const TextLayout& layout, Point origin, const Color& color);
 

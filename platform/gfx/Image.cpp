@@ -105,6 +105,17 @@ std::shared_ptr<const Image> adopt(cairo_surface_t* surface, double scale) {
     return image;
 }
 
+std::atomic<std::uint64_t> weightChanges{0};
+
+void noteWeightChange() {
+    weightChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Enough for a picture shown at a few sizes at once (a button's background
+// along a bar, a thumbnail and its enlarged view) without resampling each
+// frame; a picture drawn at ever new sizes (an animation) keeps only these.
+constexpr std::size_t kKeptCopies = 6;
+
 // Pictures whose pixels would take this much are kept as their drawing.
 constexpr std::size_t kDrawingFrom = 1u << 20;
 
@@ -245,6 +256,7 @@ cairo_surface_t* Image::surface() const {
             surface_ = drawing_->rasterise(scale_);
             // Pixels that cannot be made read as clear rather than as nothing.
             if (!surface_) surface_ = newSurface(pixelWidth(), pixelHeight());
+            noteWeightChange();
         });
     }
     return surface_;
@@ -269,11 +281,69 @@ void Image::drawInto(cairo_t* cr, const Rect& rect, double alpha) const {
     cairo_restore(cr);
 }
 
+std::uint64_t pictureWeightChanges() {
+    return weightChanges.load(std::memory_order_relaxed);
+}
+
 std::size_t Image::byteCost() const {
+    std::size_t bytes;
     // A drawing weighs about its source until its pixels are asked for.
-    if (drawing_ && !surface_) return drawing_->sourceBytes;
-    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
-           static_cast<std::size_t>(pixelHeight());
+    if (drawing_ && !surface_)
+        bytes = drawing_->sourceBytes;
+    else
+        bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
+                static_cast<std::size_t>(pixelHeight());
+    std::lock_guard lock(copiesMutex_);
+    for (const auto& copy : copies_) bytes += copy.image->byteCost();
+    return bytes;
+}
+
+bool Image::Placement::sameCopy(const Placement& other) const {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    return near(width, other.width) && near(height, other.height) && near(scaleX, other.scaleX) &&
+           near(scaleY, other.scaleY);
+}
+
+std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
+                                             const std::function<std::shared_ptr<const Image>()>& make,
+                                             Placement* madeAt) const {
+    {
+        std::lock_guard lock(copiesMutex_);
+        const auto found = std::ranges::find_if(
+            copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
+        if (found != copies_.end()) {
+            std::rotate(copies_.begin(), found, found + 1);
+            if (madeAt) *madeAt = copies_.front().placement;
+            return copies_.front().image;
+        }
+    }
+    // Made outside the lock: a second thread asking for the same copy at the
+    // same moment makes one too, and the later one is kept.
+    auto copy = make();
+    if (!copy) return nullptr;
+    {
+        std::lock_guard lock(copiesMutex_);
+        std::erase_if(copies_, [&](const KeptCopy& kept) { return kept.placement.sameCopy(placement); });
+        copies_.insert(copies_.begin(), {placement, copy});
+        if (copies_.size() > kKeptCopies) copies_.resize(kKeptCopies);
+    }
+    noteWeightChange();
+    if (madeAt) *madeAt = placement;
+    return copy;
+}
+
+std::size_t Image::keptCopyCount() const {
+    std::lock_guard lock(copiesMutex_);
+    return copies_.size();
+}
+
+void Image::dropKeptCopies() const {
+    std::vector<KeptCopy> dropped;
+    {
+        std::lock_guard lock(copiesMutex_);
+        dropped.swap(copies_);
+    }
+    if (!dropped.empty()) noteWeightChange();
 }
 
 int Image::pixelWidth() const {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
@@ -86,8 +87,32 @@ class Image {
     // A drawing's vectors stretched over `rect` (in `cr`'s units); pictures
     // of pixels are painted by gfx::Context and draw nothing here.
     void drawInto(cairo_t* cr, const Rect& rect, double alpha) const;
-    // What the picture holds in memory, for caches to weigh it.
+    // What the picture holds in memory, its kept copies included, for
+    // caches to weigh it.
     std::size_t byteCost() const;
+
+    // Where a copy lands on a target: the pixels the rectangle covers
+    // (fractions kept), how far its corner lies past a pixel's corner (0..1),
+    // and the target's pixels a point (caps keep their size in points).
+    struct Placement {
+        double width, height;
+        double phaseX, phaseY;
+        double scaleX, scaleY;
+        // The same copy serves: the same pixels and scale, whatever the phase.
+        bool sameCopy(const Placement& other) const;
+    };
+    // The copy made for `placement` (by `make`, the first time a placement
+    // of its size is asked for) and kept with the picture (the few sizes used
+    // last), so a view that draws the picture every frame resamples it once.
+    // `madeAt` hears the placement the copy was made for: a list scrolled by
+    // part of a pixel shifts that copy rather than making another. Any
+    // thread; gfx::Context::drawPicture is its user.
+    std::shared_ptr<const Image> keptCopy(const Placement& placement,
+                                          const std::function<std::shared_ptr<const Image>()>& make,
+                                          Placement* madeAt = nullptr) const;
+    std::size_t keptCopyCount() const;
+    // Lets go of the kept copies (they are made again when next drawn).
+    void dropKeptCopies() const;
 
   private:
     friend std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale);
@@ -101,7 +126,18 @@ class Image {
     Size size_;
     std::optional<EdgeInsets> capInsets_;
     bool placeholder_ = false;
+    struct KeptCopy {
+        Placement placement;
+        std::shared_ptr<const Image> image;
+    };
+    mutable std::mutex copiesMutex_;
+    mutable std::vector<KeptCopy> copies_;  // most recently used first
 };
+
+// Counts every change of what a picture weighs after it was made (pixels made
+// for a drawing, a copy kept or dropped): a cache that weighed its pictures at
+// an earlier count weighs them again. Any thread.
+std::uint64_t pictureWeightChanges();
 
 // How many times, process-wide, a picture was resampled to a pixel size other
 // than its own: drawn so into a frame, or made into a scaled copy. A list
