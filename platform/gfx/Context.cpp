@@ -239,6 +239,21 @@ void Context::clipToRoundedRect(const Rect& rect, double radius) {
     clipToPath(path);
 }
 
+void Context::clipOutRect(const Rect& hole) {
+    const Rect r = hole.standardized();
+    if (r.isEmpty()) return;
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    const Rect all = Rect{x0, y0, x1 - x0, y1 - y0}.unionWith(r);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, all.minX(), all.minY(), all.width(), all.height());
+    cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+    cairo_set_fill_rule(cr_, rule);
+}
+
 void Context::clipToPath(const Path& path) {
     addPath(cr_, path);
     cairo_clip(cr_);

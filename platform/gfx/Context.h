@@ -62,6 +62,8 @@ class Context {
     void clipToRect(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double radius);
     void clipToPath(const Path& path);
+    // Lets drawing land only outside `hole` (within the clip as it was).
+    void clipOutRect(const Rect& hole);
     // What the clip still lets through, in the current space.
     Rect clipBounds() const;
 

@@ -298,6 +298,27 @@ std::size_t Image::byteCost() const {
     return bytes;
 }
 
+bool Image::isOpaque() const {
+    std::call_once(opacityFound_, [this] {
+        cairo_surface_t* pixels = surface();
+        cairo_surface_flush(pixels);
+        const int width = pixelWidth(), height = pixelHeight(),
+                  stride = cairo_image_surface_get_stride(pixels);
+        const unsigned char* data = cairo_image_surface_get_data(pixels);
+        opaque_ = data != nullptr;
+        for (int y = 0; opaque_ && y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                if (row[x] >> 24 != 0xff) {
+                    opaque_ = false;
+                    break;
+                }
+            }
+        }
+    });
+    return opaque_;
+}
+
 bool Image::Placement::sameCopy(const Placement& other) const {
     const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
     return near(width, other.width) && near(height, other.height) && near(scaleX, other.scaleX) &&

@@ -87,6 +87,8 @@ class Image {
     // A drawing's vectors stretched over `rect` (in `cr`'s units); pictures
     // of pixels are painted by gfx::Context and draw nothing here.
     void drawInto(cairo_t* cr, const Rect& rect, double alpha) const;
+    // Every pixel fully covers what lies under it (looked at once).
+    bool isOpaque() const;
     // What the picture holds in memory, its kept copies included, for
     // caches to weigh it.
     std::size_t byteCost() const;
@@ -130,6 +132,8 @@ class Image {
         Placement placement;
         std::shared_ptr<const Image> image;
     };
+    mutable std::once_flag opacityFound_;
+    mutable bool opaque_ = false;
     mutable std::mutex copiesMutex_;
     mutable std::vector<KeptCopy> copies_;  // most recently used first
 };
