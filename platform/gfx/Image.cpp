@@ -293,8 +293,15 @@ std::size_t Image::byteCost() const {
     else
         bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
                 static_cast<std::size_t>(pixelHeight());
+    return bytes + keptCopiesBytes();
+}
+
+std::size_t Image::keptCopiesBytes() const {
+    std::size_t bytes = 0;
     std::lock_guard lock(copiesMutex_);
     for (const auto& copy : copies_) bytes += copy.image->byteCost();
+    // A stretchable twin shares these pixels; only its copies are its own.
+    for (const auto& twin : stretchables_) bytes += twin->keptCopiesBytes();
     return bytes;
 }
 
@@ -476,10 +483,20 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
 }
 
 std::shared_ptr<const Image> Image::stretchable(const EdgeInsets& capInsets) const {
+    {
+        std::lock_guard lock(copiesMutex_);
+        for (const auto& twin : stretchables_) {
+            if (twin->capInsets_ == capInsets) return twin;
+        }
+    }
     // Slices are cut from pixels, so a drawing makes its pixels here.
     auto image = std::make_shared<Image>(surface(), scale_);
     image->capInsets_ = capInsets;
     image->placeholder_ = placeholder_;
+    std::lock_guard lock(copiesMutex_);
+    // A picture cut with ever new insets keeps only the last few.
+    if (stretchables_.size() >= kKeptCopies) stretchables_.erase(stretchables_.begin());
+    stretchables_.push_back(image);
     return image;
 }
 

@@ -75,6 +75,8 @@ class Image {
     // A new image of `size` points at the same scale, the picture stretched into it.
     std::shared_ptr<const Image> scaledTo(Size size) const;
     // The same pixels, drawn in nine slices: corners keep their size, edges and centre stretch.
+    // Asked again with the same insets, the same picture comes back (so the
+    // copies views keep of it are kept with this picture and weighed with it).
     std::shared_ptr<const Image> stretchable(const EdgeInsets& capInsets) const;
     const std::optional<EdgeInsets>& capInsets() const { return capInsets_; }
 
@@ -136,6 +138,8 @@ class Image {
     mutable bool opaque_ = false;
     mutable std::mutex copiesMutex_;
     mutable std::vector<KeptCopy> copies_;  // most recently used first
+    mutable std::vector<std::shared_ptr<const Image>> stretchables_;
+    std::size_t keptCopiesBytes() const;
 };
 
 // Counts every change of what a picture weighs after it was made (pixels made

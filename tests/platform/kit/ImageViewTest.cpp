@@ -120,11 +120,21 @@ TEST_F(ImageViewTest, APictureIsScaledOnceAcrossFramesAndAgainOnlyWhenItsPlaceCh
     drawn(*view, {4, 4}, 2);
     EXPECT_EQ(gfx::pictureScalings() - before, 4u) << "the copy for scale 2 is still kept";
 
+    // Rows that cut the same bar into nine slices each time they are filled
+    // share one stretchable picture, and so its copy.
+    const auto bar = photo({40, 30}, 5);
+    for (int row = 0; row < 5; ++row) {
+        auto piece = std::make_shared<kit::ImageView>(gfx::Rect{0, 0, 100, 44});
+        piece->setImage(bar->stretchable({10, 10, 10, 10}));
+        drawn(*piece, {0, row * 44.0}, 2);
+    }
+    EXPECT_EQ(gfx::pictureScalings() - before, 5u) << "five rows' bars scale once";
+
     // A picture shown at its own pixels is copied as it is.
     auto exact = std::make_shared<kit::ImageView>(gfx::Rect{0, 0, 240, 160});
     exact->setImage(picture);
     drawn(*exact, {0, 0}, 2, {300, 200});
-    EXPECT_EQ(gfx::pictureScalings() - before, 4u);
+    EXPECT_EQ(gfx::pictureScalings() - before, 5u);
 }
 
 // Drawing from the kept copy gives the pixels drawing the picture straight
