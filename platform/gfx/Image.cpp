@@ -115,6 +115,8 @@ void noteWeightChange() {
 // along a bar, a thumbnail and its enlarged view) without resampling each
 // frame; a picture drawn at ever new sizes (an animation) keeps only these.
 constexpr std::size_t kKeptCopies = 6;
+// Copies of one size kept for different parts of a pixel.
+constexpr std::ptrdiff_t kPhasesKept = 2;
 
 // Pictures whose pixels would take this much are kept as their drawing.
 constexpr std::size_t kDrawingFrom = 1u << 20;
@@ -335,10 +337,23 @@ bool Image::Placement::sameCopy(const Placement& other) const {
 std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
                                              const std::function<std::shared_ptr<const Image>()>& make,
                                              Placement* madeAt) const {
+    const auto samePhase = [&](const KeptCopy& copy) {
+        return std::abs(copy.placement.phaseX - placement.phaseX) < 1e-6 &&
+               std::abs(copy.placement.phaseY - placement.phaseY) < 1e-6;
+    };
     {
         std::lock_guard lock(copiesMutex_);
-        const auto found = std::ranges::find_if(
-            copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
+        auto found = std::ranges::find_if(copies_, [&](const KeptCopy& copy) {
+            return copy.placement.sameCopy(placement) && samePhase(copy);
+        });
+        // Two views at the same size on different parts of a pixel (tabs
+        // side by side) get a copy each; a third phase (a list coming to
+        // rest part of a pixel on) shifts the copy used last.
+        if (found == copies_.end() && std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
+                                          return copy.placement.sameCopy(placement);
+                                      }) >= kPhasesKept)
+            found = std::ranges::find_if(
+                copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
         if (found != copies_.end()) {
             std::rotate(copies_.begin(), found, found + 1);
             if (madeAt) *madeAt = copies_.front().placement;
@@ -351,7 +366,9 @@ std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
     if (!copy) return nullptr;
     {
         std::lock_guard lock(copiesMutex_);
-        std::erase_if(copies_, [&](const KeptCopy& kept) { return kept.placement.sameCopy(placement); });
+        std::erase_if(copies_, [&](const KeptCopy& kept) {
+            return kept.placement.sameCopy(placement) && samePhase(kept);
+        });
         copies_.insert(copies_.begin(), {placement, copy});
         if (copies_.size() > kKeptCopies) copies_.resize(kKeptCopies);
     }

@@ -108,8 +108,9 @@ class Image {
     // The copy made for `placement` (by `make`, the first time a placement
     // of its size is asked for) and kept with the picture (the few sizes used
     // last), so a view that draws the picture every frame resamples it once.
-    // `madeAt` hears the placement the copy was made for: a list scrolled by
-    // part of a pixel shifts that copy rather than making another. Any
+    // `madeAt` hears the placement the copy was made for: views at the same
+    // size get a copy for each of two phases; past that, a list scrolled by
+    // part of a pixel shifts a copy rather than making another. Any
     // thread; gfx::Context::drawPicture is its user.
     std::shared_ptr<const Image> keptCopy(const Placement& placement,
                                           const std::function<std::shared_ptr<const Image>()>& make,
