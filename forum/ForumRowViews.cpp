@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forum/TamvoForum_iPhone.h"
-#include "gfx/Bitmap.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -11,7 +10,6 @@
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
-#include "kit/Screen.h"
 #include "ui/TamvoCustomOrderButton.h"
 
 namespace forum_rows {
@@ -33,35 +31,11 @@ std::shared_ptr<kit::RemoteImageView> picture(const gfx::Rect& frame, const char
     return view;
 }
 
-namespace {
-
-// The picture scaled to fill `size` (clipped, as the views show it), drawn
-// once at the screen's scale.
-std::shared_ptr<const gfx::Image> forumPictureFilling(const gfx::Image& picture, gfx::Size size) {
-    const gfx::Size from = picture.size();
-    const double factor = std::max(size.width / from.width, size.height / from.height);
-    const gfx::Size drawn{from.width * factor, from.height * factor};
-    gfx::Bitmap bitmap(size, kit::Screen::main().scale());
-    bitmap.context().drawImage(picture, {(size.width - drawn.width) / 2, (size.height - drawn.height) / 2,
-                                         drawn.width, drawn.height});
-    return bitmap.image();
-}
-
-}  // namespace
-
 void loadPicture(kit::RemoteImageView& view, const std::string& path) {
-    // The server's pictures are far larger than their thumbnails: scaled
-    // once when they arrive, a scrolling frame only copies them.
-    std::weak_ptr<kit::View> weak = view.weak_from_this();
+    // The server's pictures are far larger than their thumbnails: the view
+    // keeps them scaled to its pixels, so a scrolling frame only copies them.
     view.setImageURL(path.empty() ? std::string() : TamvoForum_iPhone::pictureAddress(path),
-                     kit::ImageDownloader::Priority::Low, [weak](std::shared_ptr<const gfx::Image> picture) {
-                         auto shown = std::static_pointer_cast<kit::RemoteImageView>(weak.lock());
-                         const gfx::Size size = shown ? shown->bounds().size : gfx::Size{};
-                         if (!picture || size.width <= 0 || size.height <= 0 || picture->size().width <= 0 ||
-                             picture->size().height <= 0)
-                             return;
-                         shown->setImage(forumPictureFilling(*picture, size));
-                     });
+                     kit::ImageDownloader::Priority::Low);
 }
 
 std::shared_ptr<kit::ImageView> image(const gfx::Rect& frame, const char* name) {

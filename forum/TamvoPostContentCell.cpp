@@ -48,13 +48,6 @@ std::shared_ptr<kit::Button> floorButton(kit::View& parent, const gfx::Rect& fra
     return button;
 }
 
-// The picture drawn once at `size` in device pixels, so a scrolling frame only copies it.
-std::shared_ptr<const gfx::Image> floorPictureAt(const gfx::Image& picture, gfx::Size size) {
-    gfx::Bitmap bitmap(size, kit::Screen::main().scale());
-    bitmap.context().drawImage(picture, {0, 0, size.width, size.height});
-    return bitmap.image();
-}
-
 // The floor's background, stretched with its top cap: below the cap the picture
 // is plain, so the cap is drawn once per width and the rest is the view's own
 // fill of the same colour (stretching the whole picture every frame cost the
@@ -229,9 +222,8 @@ void TamvoPostContentCell::showPicture(const std::string& path, const FloorMeasu
                                    auto frame = cell->contentImage_->frame();
                                    frame.size = fitted;
                                    cell->contentImage_->setFrame(frame);
+                                   // The view keeps the picture scaled to its pixels.
                                    cell->fullPicture_ = picture;
-                                   if (picture && fitted.width > 0 && fitted.height > 0)
-                                       cell->contentImage_->setImage(floorPictureAt(*picture, fitted));
                                });
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "gfx/Font.h"
@@ -54,14 +53,8 @@ std::shared_ptr<kit::Button> makePictureButton(const gfx::Rect& frame, const std
     return button;
 }
 
-std::shared_ptr<const gfx::Image> goodsPlaceholder(gfx::Size size) {
-    static std::map<std::pair<double, double>, std::shared_ptr<const gfx::Image>> scaled;
-    auto& kept = scaled[{size.width, size.height}];
-    if (!kept) {
-        auto picture = gfx::Image::named("VYRK_iPhone_rollshow_empty.png");
-        kept = picture ? picture->scaledTo(size) : nullptr;
-    }
-    return kept;
+std::shared_ptr<const gfx::Image> goodsPlaceholder() {
+    return gfx::Image::named("VYRK_iPhone_rollshow_empty.png");
 }
 
 std::string pictureURL(const std::string& path) {

@@ -36,8 +36,8 @@ std::shared_ptr<kit::ImageView> addPicture(kit::View& parent, const gfx::Rect& f
 // A picture button with a normal and a highlighted picture.
 std::shared_ptr<kit::Button> makePictureButton(const gfx::Rect& frame, const std::string& normal,
                                                const std::string& highlighted);
-// The goods placeholder at `size`, scaled once and kept, so a list does not scale it every frame.
-std::shared_ptr<const gfx::Image> goodsPlaceholder(gfx::Size size);
+// The goods placeholder (its view keeps it scaled to the pixels it covers).
+std::shared_ptr<const gfx::Image> goodsPlaceholder();
 // The shop picture address of a path ("" for none).
 std::string pictureURL(const std::string& path);
 

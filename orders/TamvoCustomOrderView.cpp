@@ -22,7 +22,7 @@ TamvoCustomOrderView::TamvoCustomOrderView(const gfx::Rect& frame) : kit::View(f
     addPicture(*this, {0, 0, kWidth, kHeight}, kBackground);
     picImage_ = std::make_shared<kit::RemoteImageView>(gfx::Rect{8, 6.5, 60, 70});
     picImage_->setContentMode(kit::ContentMode::AspectFit);
-    picImage_->setPlaceholder(goodsPlaceholder({60, 60}));
+    picImage_->setPlaceholder(goodsPlaceholder());
     addSubview(picImage_);
     goodInfo_ = addLabel(*this, {76, 8, 146, 48}, "", 14, true);
     goodInfo_->setNumberOfLines(0);

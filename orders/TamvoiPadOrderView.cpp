@@ -11,7 +11,7 @@ TamvoiPadOrderView::TamvoiPadOrderView(const gfx::Rect& frame) : kit::View(frame
     addPicture(*this, {0, 0, kWidth, kHeight}, kBackground);
     picImage_ = std::make_shared<kit::RemoteImageView>(gfx::Rect{20, 9.5, 64, 64});
     picImage_->setContentMode(kit::ContentMode::AspectFit);
-    picImage_->setPlaceholder(goodsPlaceholder({64, 64}));
+    picImage_->setPlaceholder(goodsPlaceholder());
     addSubview(picImage_);
     goodInfo_ = addLabel(*this, {100, 10, 290, 34}, "", 12, true);
     goodInfo_->setNumberOfLines(2);

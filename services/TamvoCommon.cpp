@@ -175,7 +175,6 @@ std::string TamvoCommon::deleteHtml(std::string_view html) {
 gfx::Size TamvoCommon::AspectSizeFromImage(const gfx::Image* image, gfx::Size box) {
     if (!image || !(box.width > 0) || !(box.height > 0)) return {};
     const gfx::Size size = image->size();
-    base::log("apimge = {:f}", size.width);
     const double scale = std::max(size.width / box.width, size.height / box.height);
     if (!(scale > 0)) return {};
     return {size.width / scale, size.height / scale};

@@ -127,12 +127,24 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_restore(cr);
 }
 
+// The size `rect` (user space) covers on the target, in pixels.
+Size deviceSizeOf(cairo_t* cr, const Rect& rect) {
+    double wx = rect.width(), wy = 0, hx = 0, hy = rect.height();
+    cairo_user_to_device_distance(cr, &wx, &wy);
+    cairo_user_to_device_distance(cr, &hx, &hy);
+    return {std::hypot(wx, wy), std::hypot(hx, hy)};
+}
+
 void paintImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha) {
     const Rect dst = rect.standardized();
     if (image.isDrawing() && !image.capInsets()) {
         image.drawInto(cr, dst, alpha);
         return;
     }
+    const Size device = deviceSizeOf(cr, dst);
+    if (std::abs(device.width - image.pixelWidth()) > 1e-6 ||
+        std::abs(device.height - image.pixelHeight()) > 1e-6)
+        countPictureScaling();
     if (!image.capInsets()) {
         paintSlice(cr, image.surface(), {0, 0, double(image.pixelWidth()), double(image.pixelHeight())}, dst,
                    alpha);
@@ -227,6 +239,21 @@ void Context::clipToRoundedRect(const Rect& rect, double radius) {
     clipToPath(path);
 }
 
+void Context::clipOutRect(const Rect& hole) {
+    const Rect r = hole.standardized();
+    if (r.isEmpty()) return;
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    const Rect all = Rect{x0, y0, x1 - x0, y1 - y0}.unionWith(r);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, all.minX(), all.minY(), all.width(), all.height());
+    cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+    cairo_set_fill_rule(cr_, rule);
+}
+
 void Context::clipToPath(const Path& path) {
     addPath(cr_, path);
     cairo_clip(cr_);
@@ -314,6 +341,90 @@ void Context::clearRect(const Rect& rect) {
 void Context::drawImage(const Image& image, const Rect& rect, double alpha) {
     if (alpha <= 0 || rect.isEmpty()) return;
     render(rect, [&](cairo_t* cr) { paintImage(cr, image, rect, std::min(alpha, 1.0)); });
+}
+
+namespace {
+
+// Copies larger than this are not kept: such a picture (a zoomed page) is
+// drawn as it comes.
+constexpr double kLargestKeptCopyPixels = 4u << 20;
+
+// The pixel holding `v` (a device coordinate), forgiving rounding just short of its edge.
+double wholePixel(double v) {
+    return std::floor(v + 1e-6);
+}
+
+// The picture as drawImage lays it over `placement` of a target, drawn into
+// the pixels from the one holding the corner to the one holding the far edge.
+std::shared_ptr<const Image> makeDeviceCopy(const Image& image, const Size& points,
+                                            const Image::Placement& placement) {
+    const int width = int(std::ceil(placement.phaseX + placement.width - 1e-6));
+    const int height = int(std::ceil(placement.phaseY + placement.height - 1e-6));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, placement.phaseX, placement.phaseY);
+    cairo_scale(cr, placement.scaleX, placement.scaleY);
+    paintImage(cr, image, {0, 0, points.width, points.height}, 1);
+    cairo_destroy(cr);
+    auto copy = std::make_shared<const Image>(surface, 1);
+    cairo_surface_destroy(surface);
+    return copy;
+}
+
+}  // namespace
+
+void Context::drawPicture(const Image& image, const Rect& rect, double alpha) {
+    if (alpha <= 0 || rect.isEmpty()) return;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    const Rect dst = rect.standardized();
+    const bool upright = ctm.yx == 0 && ctm.xy == 0 && ctm.xx > 0 && ctm.yy > 0;
+    const double deviceX = ctm.x0 + ctm.xx * dst.minX(), deviceY = ctm.y0 + ctm.yy * dst.minY();
+    const Image::Placement placement{ctm.xx * dst.width(),
+                                     ctm.yy * dst.height(),
+                                     std::max(0.0, deviceX - wholePixel(deviceX)),
+                                     std::max(0.0, deviceY - wholePixel(deviceY)),
+                                     ctm.xx,
+                                     ctm.yy};
+    const bool ownSize = std::abs(placement.width - image.pixelWidth()) < 1e-6 &&
+                         std::abs(placement.height - image.pixelHeight()) < 1e-6;
+    if (!upright || (image.isDrawing() && !image.capInsets()) || (ownSize && !image.capInsets()) ||
+        (placement.width + 1) * (placement.height + 1) > kLargestKeptCopyPixels) {
+        drawImage(image, rect, alpha);
+        return;
+    }
+    Image::Placement madeAt = placement;
+    const auto copy = image.keptCopy(
+        placement, [&] { return makeDeviceCopy(image, dst.size, placement); }, &madeAt);
+    if (!copy) {
+        drawImage(image, rect, alpha);
+        return;
+    }
+    // A copy made at another phase (a scroll that stopped part of a pixel
+    // further on) is shifted by that part.
+    const double shiftX = placement.phaseX - madeAt.phaseX, shiftY = placement.phaseY - madeAt.phaseY;
+    render(dst, [&](cairo_t* cr) {
+        // In the pixels of whatever `cr` draws into (the frame, or a shadow's
+        // mask shifted by whole pixels): the copy lands on whole pixels, so
+        // the frame takes it as it is.
+        cairo_matrix_t toDevice;
+        cairo_get_matrix(cr, &toDevice);
+        const double x = wholePixel(toDevice.x0 + toDevice.xx * dst.minX()) + shiftX;
+        const double y = wholePixel(toDevice.y0 + toDevice.yy * dst.minY()) + shiftY;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        const double left = std::floor(x), top = std::floor(y);
+        cairo_rectangle(cr, left, top, std::ceil(x + copy->pixelWidth()) - left,
+                        std::ceil(y + copy->pixelHeight()) - top);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, copy->surface(), x, y);
+        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
+        cairo_restore(cr);
+    });
 }
 
 void Context::drawText(const TextLayout& layout, Point origin, const Color& color) {

@@ -62,6 +62,8 @@ class Context {
     void clipToRect(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double radius);
     void clipToPath(const Path& path);
+    // Lets drawing land only outside `hole` (within the clip as it was).
+    void clipOutRect(const Rect& hole);
     // What the clip still lets through, in the current space.
     Rect clipBounds() const;
 
@@ -80,6 +82,12 @@ class Context {
 
     // The whole image stretched into `rect`; a stretchable image draws its nine slices.
     void drawImage(const Image& image, const Rect& rect, double alpha = 1);
+    // The same pixels as drawImage, for a view that draws the picture every
+    // frame: where `rect` covers another pixel size than the picture's own,
+    // the picture is resampled once into a copy of the target's pixels that
+    // the picture keeps (Image::keptCopy), and each frame only copies it.
+    // Pictures kept as vectors, and places under a turn, draw as drawImage.
+    void drawPicture(const Image& image, const Rect& rect, double alpha = 1);
     // Lines shown by the layout, its top-left corner at `origin`.
     void drawText(const TextLayout& layout, Point origin, const Color& color);
 

@@ -105,6 +105,19 @@ std::shared_ptr<const Image> adopt(cairo_surface_t* surface, double scale) {
     return image;
 }
 
+std::atomic<std::uint64_t> weightChanges{0};
+
+void noteWeightChange() {
+    weightChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Enough for a picture shown at a few sizes at once (a button's background
+// along a bar, a thumbnail and its enlarged view) without resampling each
+// frame; a picture drawn at ever new sizes (an animation) keeps only these.
+constexpr std::size_t kKeptCopies = 6;
+// Copies of one size kept for different parts of a pixel.
+constexpr std::ptrdiff_t kPhasesKept = 2;
+
 // Pictures whose pixels would take this much are kept as their drawing.
 constexpr std::size_t kDrawingFrom = 1u << 20;
 
@@ -245,6 +258,7 @@ cairo_surface_t* Image::surface() const {
             surface_ = drawing_->rasterise(scale_);
             // Pixels that cannot be made read as clear rather than as nothing.
             if (!surface_) surface_ = newSurface(pixelWidth(), pixelHeight());
+            noteWeightChange();
         });
     }
     return surface_;
@@ -269,11 +283,112 @@ void Image::drawInto(cairo_t* cr, const Rect& rect, double alpha) const {
     cairo_restore(cr);
 }
 
+std::uint64_t pictureWeightChanges() {
+    return weightChanges.load(std::memory_order_relaxed);
+}
+
 std::size_t Image::byteCost() const {
+    std::size_t bytes;
     // A drawing weighs about its source until its pixels are asked for.
-    if (drawing_ && !surface_) return drawing_->sourceBytes;
-    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
-           static_cast<std::size_t>(pixelHeight());
+    if (drawing_ && !surface_)
+        bytes = drawing_->sourceBytes;
+    else
+        bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
+                static_cast<std::size_t>(pixelHeight());
+    return bytes + keptCopiesBytes();
+}
+
+std::size_t Image::keptCopiesBytes() const {
+    std::size_t bytes = 0;
+    std::lock_guard lock(copiesMutex_);
+    for (const auto& copy : copies_) bytes += copy.image->byteCost();
+    // A stretchable twin shares these pixels; only its copies are its own.
+    for (const auto& twin : stretchables_) bytes += twin->keptCopiesBytes();
+    return bytes;
+}
+
+bool Image::isOpaque() const {
+    std::call_once(opacityFound_, [this] {
+        cairo_surface_t* pixels = surface();
+        cairo_surface_flush(pixels);
+        const int width = pixelWidth(), height = pixelHeight(),
+                  stride = cairo_image_surface_get_stride(pixels);
+        const unsigned char* data = cairo_image_surface_get_data(pixels);
+        opaque_ = data != nullptr;
+        for (int y = 0; opaque_ && y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                if (row[x] >> 24 != 0xff) {
+                    opaque_ = false;
+                    break;
+                }
+            }
+        }
+    });
+    return opaque_;
+}
+
+bool Image::Placement::sameCopy(const Placement& other) const {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    return near(width, other.width) && near(height, other.height) && near(scaleX, other.scaleX) &&
+           near(scaleY, other.scaleY);
+}
+
+std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
+                                             const std::function<std::shared_ptr<const Image>()>& make,
+                                             Placement* madeAt) const {
+    const auto samePhase = [&](const KeptCopy& copy) {
+        return std::abs(copy.placement.phaseX - placement.phaseX) < 1e-6 &&
+               std::abs(copy.placement.phaseY - placement.phaseY) < 1e-6;
+    };
+    {
+        std::lock_guard lock(copiesMutex_);
+        auto found = std::ranges::find_if(copies_, [&](const KeptCopy& copy) {
+            return copy.placement.sameCopy(placement) && samePhase(copy);
+        });
+        // Two views at the same size on different parts of a pixel (tabs
+        // side by side) get a copy each; a third phase (a list coming to
+        // rest part of a pixel on) shifts the copy used last.
+        if (found == copies_.end() && std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
+                                          return copy.placement.sameCopy(placement);
+                                      }) >= kPhasesKept)
+            found = std::ranges::find_if(
+                copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
+        if (found != copies_.end()) {
+            std::rotate(copies_.begin(), found, found + 1);
+            if (madeAt) *madeAt = copies_.front().placement;
+            return copies_.front().image;
+        }
+    }
+    // Made outside the lock: a second thread asking for the same copy at the
+    // same moment makes one too, and the later one is kept.
+    auto copy = make();
+    if (!copy) return nullptr;
+    {
+        std::lock_guard lock(copiesMutex_);
+        std::erase_if(copies_, [&](const KeptCopy& kept) {
+            return kept.placement.sameCopy(placement) && samePhase(kept);
+        });
+        copies_.insert(copies_.begin(), {placement, copy});
+        if (copies_.size() > kKeptCopies) copies_.resize(kKeptCopies);
+    }
+    noteWeightChange();
+    if (madeAt) *madeAt = placement;
+    return copy;
+}
+
+std::size_t Image::keptCopyCount() const {
+    std::lock_guard lock(copiesMutex_);
+    return copies_.size();
+}
+
+void Image::dropKeptCopies() const {
+    std::vector<KeptCopy> dropped;
+    {
+        std::lock_guard lock(copiesMutex_);
+        dropped.swap(copies_);
+    }
+    if (!dropped.empty()) noteWeightChange();
 }
 
 int Image::pixelWidth() const {
@@ -372,6 +487,7 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
     const int width = static_cast<int>(std::lround(size.width * scale_));
     const int height = static_cast<int>(std::lround(size.height * scale_));
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    if (width != pixelWidth() || height != pixelHeight()) countPictureScaling();
     cairo_surface_t* surface = newSurface(width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
@@ -384,10 +500,20 @@ std::shared_ptr<const Image> Image::scaledTo(Size size) const {
 }
 
 std::shared_ptr<const Image> Image::stretchable(const EdgeInsets& capInsets) const {
+    {
+        std::lock_guard lock(copiesMutex_);
+        for (const auto& twin : stretchables_) {
+            if (twin->capInsets_ == capInsets) return twin;
+        }
+    }
     // Slices are cut from pixels, so a drawing makes its pixels here.
     auto image = std::make_shared<Image>(surface(), scale_);
     image->capInsets_ = capInsets;
     image->placeholder_ = placeholder_;
+    std::lock_guard lock(copiesMutex_);
+    // A picture cut with ever new insets keeps only the last few.
+    if (stretchables_.size() >= kKeptCopies) stretchables_.erase(stretchables_.begin());
+    stretchables_.push_back(image);
     return image;
 }
 
@@ -437,6 +563,18 @@ std::shared_ptr<const Image> Image::makePlaceholder(double scale) {
     cairo_surface_destroy(surface);
     image->placeholder_ = true;
     return image;
+}
+
+namespace {
+std::atomic<std::uint64_t> scalingsMade{0};
+}  // namespace
+
+std::uint64_t pictureScalings() {
+    return scalingsMade.load(std::memory_order_relaxed);
+}
+
+void countPictureScaling() {
+    scalingsMade.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string pngBytes(cairo_surface_t* surface) {

@@ -16,6 +16,7 @@
 // first frame that shows one draws it straight into the frame.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
@@ -73,6 +75,8 @@ class Image {
     // A new image of `size` points at the same scale, the picture stretched into it.
     std::shared_ptr<const Image> scaledTo(Size size) const;
     // The same pixels, drawn in nine slices: corners keep their size, edges and centre stretch.
+    // Asked again with the same insets, the same picture comes back (so the
+    // copies views keep of it are kept with this picture and weighed with it).
     std::shared_ptr<const Image> stretchable(const EdgeInsets& capInsets) const;
     const std::optional<EdgeInsets>& capInsets() const { return capInsets_; }
 
@@ -85,8 +89,35 @@ class Image {
     // A drawing's vectors stretched over `rect` (in `cr`'s units); pictures
     // of pixels are painted by gfx::Context and draw nothing here.
     void drawInto(cairo_t* cr, const Rect& rect, double alpha) const;
-    // What the picture holds in memory, for caches to weigh it.
+    // Every pixel fully covers what lies under it (looked at once).
+    bool isOpaque() const;
+    // What the picture holds in memory, its kept copies included, for
+    // caches to weigh it.
     std::size_t byteCost() const;
+
+    // Where a copy lands on a target: the pixels the rectangle covers
+    // (fractions kept), how far its corner lies past a pixel's corner (0..1),
+    // and the target's pixels a point (caps keep their size in points).
+    struct Placement {
+        double width, height;
+        double phaseX, phaseY;
+        double scaleX, scaleY;
+        // The same copy serves: the same pixels and scale, whatever the phase.
+        bool sameCopy(const Placement& other) const;
+    };
+    // The copy made for `placement` (by `make`, the first time a placement
+    // of its size is asked for) and kept with the picture (the few sizes used
+    // last), so a view that draws the picture every frame resamples it once.
+    // `madeAt` hears the placement the copy was made for: views at the same
+    // size get a copy for each of two phases; past that, a list scrolled by
+    // part of a pixel shifts a copy rather than making another. Any
+    // thread; gfx::Context::drawPicture is its user.
+    std::shared_ptr<const Image> keptCopy(const Placement& placement,
+                                          const std::function<std::shared_ptr<const Image>()>& make,
+                                          Placement* madeAt = nullptr) const;
+    std::size_t keptCopyCount() const;
+    // Lets go of the kept copies (they are made again when next drawn).
+    void dropKeptCopies() const;
 
   private:
     friend std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale);
@@ -100,7 +131,28 @@ class Image {
     Size size_;
     std::optional<EdgeInsets> capInsets_;
     bool placeholder_ = false;
+    struct KeptCopy {
+        Placement placement;
+        std::shared_ptr<const Image> image;
+    };
+    mutable std::once_flag opacityFound_;
+    mutable bool opaque_ = false;
+    mutable std::mutex copiesMutex_;
+    mutable std::vector<KeptCopy> copies_;  // most recently used first
+    mutable std::vector<std::shared_ptr<const Image>> stretchables_;
+    std::size_t keptCopiesBytes() const;
 };
+
+// Counts every change of what a picture weighs after it was made (pixels made
+// for a drawing, a copy kept or dropped): a cache that weighed its pictures at
+// an earlier count weighs them again. Any thread.
+std::uint64_t pictureWeightChanges();
+
+// How many times, process-wide, a picture was resampled to a pixel size other
+// than its own: drawn so into a frame, or made into a scaled copy. A list
+// that keeps its pictures' copies adds none while it scrolls. Any thread.
+std::uint64_t pictureScalings();
+void countPictureScaling();
 
 // The surface's pixels as a PNG file's bytes; empty when encoding fails.
 std::string pngBytes(cairo_surface_t* surface);

@@ -5,6 +5,7 @@
 namespace gfx {
 
 std::shared_ptr<const Image> ImageCache::find(const std::string& key) {
+    reweigh();
     auto found = index_.find(key);
     if (found == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, found->second);
@@ -12,6 +13,7 @@ std::shared_ptr<const Image> ImageCache::find(const std::string& key) {
 }
 
 void ImageCache::insert(const std::string& key, std::shared_ptr<const Image> image) {
+    reweigh();
     remove(key);
     if (!image) return;
     const std::size_t bytes = image->byteCost();
@@ -30,6 +32,23 @@ void ImageCache::clear() {
     index_.clear();
     order_.clear();
     bytes_ = 0;
+}
+
+std::size_t ImageCache::byteCount() {
+    reweigh();
+    return bytes_;
+}
+
+void ImageCache::reweigh() {
+    const std::uint64_t changes = pictureWeightChanges();
+    if (changes == weighedAt_) return;
+    weighedAt_ = changes;
+    bytes_ = 0;
+    for (auto& entry : order_) {
+        entry.bytes = entry.image->byteCost();
+        bytes_ += entry.bytes;
+    }
+    trim();
 }
 
 void ImageCache::setByteLimit(std::size_t bytes) {

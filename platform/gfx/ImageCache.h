@@ -1,10 +1,14 @@
 #pragma once
-// Decoded pictures by key, capped by the bytes they hold (Image::byteCost): the least
-// recently used go first. A view that shows a picture holds it, so a picture
+// Decoded pictures by key, capped by the bytes they hold (Image::byteCost, the
+// scaled copies views keep with them included): the least recently used go
+// first. A picture that grows after it was kept (a drawing whose pixels were
+// made, a copy kept for a view) is weighed again at the next look at the
+// cache. A view that shows a picture holds it, so a picture
 // dropped here still draws; only the next lookup decodes it again. A picture
 // larger than the whole cap is not kept. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -29,7 +33,8 @@ class ImageCache {
 
     bool contains(const std::string& key) const { return index_.count(key) > 0; }
     std::size_t count() const { return index_.size(); }
-    std::size_t byteCount() const { return bytes_; }
+    // What the kept pictures weigh now (weighed again if one has changed).
+    std::size_t byteCount();
     std::size_t byteLimit() const { return byteLimit_; }
     void setByteLimit(std::size_t bytes);
 
@@ -41,10 +46,14 @@ class ImageCache {
     };
     void erase(std::list<Entry>::iterator entry);
     void trim();
+    // Weighs every picture again when some picture's weight changed since the
+    // last weighing, then trims.
+    void reweigh();
 
     std::size_t byteLimit_;
     std::size_t bytes_ = 0;
-    std::list<Entry> order_;  // most recently used first
+    std::uint64_t weighedAt_ = 0;  // pictureWeightChanges() at the last weighing
+    std::list<Entry> order_;       // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };
 

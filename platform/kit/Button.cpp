@@ -214,7 +214,7 @@ void Button::layoutSubviews() {
 }
 
 void Button::draw(gfx::Context& context) {
-    if (auto background = currentBackgroundImage()) context.drawImage(*background, bounds());
+    if (auto background = currentBackgroundImage()) context.drawPicture(*background, bounds());
 }
 
 }  // namespace kit

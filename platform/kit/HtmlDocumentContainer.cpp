@@ -390,7 +390,7 @@ void HtmlDocumentContainer::drawPicture(gfx::Context& context, const gfx::Image&
         endY = area.maxY();
     }
     for (double y = startY; y < endY; y += height) {
-        for (double x = startX; x < endX; x += width) context.drawImage(image, {x, y, width, height});
+        for (double x = startX; x < endX; x += width) context.drawPicture(image, {x, y, width, height});
     }
 }
 
@@ -450,7 +450,7 @@ void HtmlDocumentContainer::draw_list_marker(litehtml::uint_ptr hdc, const liteh
     const auto image =
         marker.image.empty() ? nullptr : picture(pictureURL(marker.image.c_str(), marker.baseurl));
     if (image) {
-        context.drawImage(*image, {box.minX(), box.minY(), image->size().width, image->size().height});
+        context.drawPicture(*image, {box.minX(), box.minY(), image->size().width, image->size().height});
     } else {
         switch (marker.marker_type) {
             case litehtml::list_style_type_none:

@@ -44,7 +44,7 @@ gfx::Size ImageView::sizeThatFits(gfx::Size) const {
 void ImageView::draw(gfx::Context& context) {
     auto image = currentImage();
     if (!image) return;
-    context.drawImage(*image, contentRect(contentMode(), image->size(), bounds()));
+    context.drawPicture(*image, contentRect(contentMode(), image->size(), bounds()));
 }
 
 }  // namespace kit

@@ -1,6 +1,13 @@
 #pragma once
 // Shows an image placed by the view's content mode; a highlighted image
 // replaces it while highlighted.
+//
+// A picture shown at another size than its pixels' (a downloaded photo in a
+// 58-point cell, a placeholder stretched over a tile) is resampled once to
+// the pixels it covers on the screen and that copy is kept with the picture
+// (gfx::Context::drawPicture): a scrolling frame only copies it. A new
+// picture, size or screen scale makes a new copy; views that show the same
+// picture at the same size share one.
 
 #include <memory>
 

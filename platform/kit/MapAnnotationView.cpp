@@ -43,7 +43,7 @@ void MapAnnotationView::prepareForReuse() {
 }
 
 void MapAnnotationView::draw(gfx::Context& context) {
-    context.drawImage(*shownImage(), bounds());
+    context.drawPicture(*shownImage(), bounds());
 }
 
 }  // namespace kit

@@ -96,7 +96,7 @@ void PageControl::draw(gfx::Context& context) {
         const gfx::Rect dot = dotRect(i);
         const bool current = i == current_;
         if (const auto& picture = current ? currentImage_ : dotImage_) {
-            context.drawImage(*picture, dot);
+            context.drawPicture(*picture, dot);
         } else {
             context.fillEllipse(dot, current ? currentColor_ : dotColor_);
         }

@@ -30,10 +30,33 @@ bool singular(const gfx::AffineTransform& t) {
 
 void placeAndDraw(View& view, gfx::Context& ctx, Extra extra);
 
+bool showsWhole(const View& view, const PresentationState& ps);
+bool paintsOpaquely(const View& view, const PresentationState& ps);
+
+// Whether a subview drawn after the view's own background (or one of its
+// subviews in turn, through clear ones) paints over all of `area` (in the
+// view's bounds space) with opaque paint, so that background is never seen.
+bool coveredBySubview(const View& view, const gfx::Rect& area, int depth = 0) {
+    if (!view.transitions().empty() || depth > 4) return false;
+    for (const auto& sub : view.subviews()) {
+        const PresentationState ps = sub->presentationState();
+        if (!showsWhole(*sub, ps)) continue;
+        const gfx::Rect frame{ps.center.x - ps.bounds.size.width / 2, ps.center.y - ps.bounds.size.height / 2,
+                              ps.bounds.size.width, ps.bounds.size.height};
+        if (!frame.contains(area)) continue;
+        if (paintsOpaquely(*sub, ps)) return true;
+        if (sub->clipsToBounds() && sub->cornerRadius() > 0) continue;  // its corners show through
+        const gfx::Rect inSub =
+            area.offset(ps.bounds.origin.x - frame.minX(), ps.bounds.origin.y - frame.minY());
+        if (coveredBySubview(*sub, inSub, depth + 1)) return true;
+    }
+    return false;
+}
+
 void drawBody(View& view, gfx::Context& ctx, const PresentationState& ps) {
     const gfx::Rect b = ps.bounds;
     const double radius = view.cornerRadius();
-    if (!ps.backgroundColor.isClear()) {
+    if (!ps.backgroundColor.isClear() && !coveredBySubview(view, b)) {
         if (radius > 0)
             ctx.fillRoundedRect(b, radius, ps.backgroundColor);
         else
@@ -137,9 +160,24 @@ void drawLayer(View& view, gfx::Context& ctx, const PresentationState& ps, doubl
     if (shadow && shape) {
         const auto image = shapeShadow(*shape, view.cornerRadius(), s);
         const double pad = shadowPad(s);
+        // Under an opaque background drawn whole, the shadow shows only
+        // around the shape: the inside (clear of the rounded corners and of
+        // the edge's part pixels) is left to the background, so a large
+        // pane does not blend its whole shadow every frame for nothing.
+        const bool paintedWhole = ps.backgroundColor.isPattern()
+                                      ? ps.backgroundColor.a >= 1 && ps.backgroundColor.pattern->isOpaque()
+                                      : opaque;
+        const bool coveredInside = paintedWhole && *shape == ps.bounds && alpha >= 1;
+        const double inset = std::ceil(view.cornerRadius()) + 1;
+        const gfx::Rect inside = shape->inset(inset, inset);
+        if (coveredInside && !inside.isEmpty()) {
+            ctx.save();
+            ctx.clipOutRect(inside);
+        }
         ctx.drawImage(*image,
                       {shape->minX() - pad, shape->minY() - pad, image->size().width, image->size().height},
                       alpha);
+        if (coveredInside && !inside.isEmpty()) ctx.restore();
     }
     const bool asWholeShadow = shadow && !shape;
     if (alpha < 1 || asWholeShadow) {
@@ -243,15 +281,17 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
 
 void Renderer::drawScreen(gfx::Context& ctx) {
     Window::layoutAllIfNeeded();
-    ctx.fillRect(Screen::main().bounds(), gfx::Color::black());
     // Windows wholly hidden under another (the launch guide over the tabs)
-    // are not drawn at all.
+    // are not drawn at all, nor the black behind the lowest that covers all.
     auto windows = Window::windows();
-    for (std::size_t i = windows.size(); i-- > 1;) {
+    bool covered = false;
+    for (std::size_t i = windows.size(); i-- > 0;) {
         if (!hidesWindowsUnder(*windows[i], Screen::main().bounds())) continue;
         windows.erase(windows.begin(), windows.begin() + std::ptrdiff_t(i));
+        covered = true;
         break;
     }
+    if (!covered) ctx.fillRect(Screen::main().bounds(), gfx::Color::black());
     bool barDrawn = false;
     for (auto& window : windows) {
         if (!barDrawn && window->windowLevel() >= windowLevelStatusBar) {

@@ -171,7 +171,7 @@ void SearchBar::layoutSubviews() {
 void SearchBar::draw(gfx::Context& context) {
     const gfx::Rect b = bounds();
     if (backgroundImage_) {
-        context.drawImage(*backgroundImage_, b);
+        context.drawPicture(*backgroundImage_, b);
         return;
     }
     context.fillRect(b, tintColor_);

@@ -270,8 +270,8 @@ void SegmentedControl::draw(gfx::Context& context) {
             if (!image) continue;
             const gfx::Rect r = segmentRect(i);
             const gfx::Size is = image->size();
-            context.drawImage(*image,
-                              {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
+            context.drawPicture(*image,
+                                {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
         }
         return;
     }
@@ -291,8 +291,8 @@ void SegmentedControl::draw(gfx::Context& context) {
         const gfx::Color ink = !s.enabled ? gfx::Color::grey(0.7) : (on ? gfx::Color::white() : tint_);
         if (s.image) {
             const gfx::Size is = s.image->size();
-            context.drawImage(*s.image,
-                              {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
+            context.drawPicture(*s.image,
+                                {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height});
         } else {
             gfx::TextLayout text(s.title, segmentFont);
             text.setWidth(r.size.width - 8);

@@ -45,7 +45,7 @@ gfx::Color TabBarButton::currentTitleColor() const {
 }
 
 void TabBarButton::draw(gfx::Context& context) {
-    if (auto image = currentImage()) context.drawImage(*image, imageRect());
+    if (auto image = currentImage()) context.drawPicture(*image, imageRect());
     if (!item_->title().empty()) {
         gfx::TextLayout layout;
         layout.setFont(tabTitleFont());
@@ -146,7 +146,7 @@ void TabBar::layoutSubviews() {
 }
 
 void TabBar::draw(gfx::Context& context) {
-    if (background_) context.drawImage(*background_, bounds());
+    if (background_) context.drawPicture(*background_, bounds());
 }
 
 }  // namespace kit

@@ -142,6 +142,52 @@ TEST_F(ImageTest, NamedCacheDropsTheLeastRecentlyUsedPastItsByteCap) {
     cache.setByteLimit(usualLimit);
 }
 
+// A cache weighs what its pictures hold after they were drawn: the copy a
+// view keeps of a picture it shows scaled, and the pixels of a drawing once
+// they are made. Growing past its cap drops the least recently used.
+TEST_F(ImageTest, CachesWeighKeptCopiesAndDrawingsWhosePixelsWereMade) {
+    const auto photo = Image::fromBytes(solidPng({200, 100}, 1, Color::red()));
+    const auto other = Image::fromBytes(solidPng({200, 100}, 1, Color::blue()));
+    ASSERT_TRUE(photo && other);
+    const std::size_t own = photo->byteCost();
+    const std::size_t firstCopy = 300u * 150u * 4u, secondCopy = 220u * 110u * 4u;
+    ImageCache cache(2 * own + firstCopy + 20000);
+    cache.insert("other", other);
+    cache.insert("photo", photo);
+    EXPECT_EQ(cache.byteCount(), 2 * own);
+
+    // Shown at 150 x 75 points on a scale-2 screen: a copy of 300 x 150
+    // pixels, weighed with the photo.
+    Bitmap frame({320, 240}, 2);
+    frame.context().drawPicture(*photo, {0, 0, 150, 75});
+    ASSERT_EQ(photo->keptCopyCount(), 1u);
+    EXPECT_EQ(photo->byteCost(), own + firstCopy);
+    EXPECT_EQ(cache.byteCount(), 2 * own + firstCopy);
+    // A second size makes both too heavy for the cap: the other picture,
+    // used least recently, goes.
+    frame.context().drawPicture(*photo, {0, 0, 110, 55});
+    EXPECT_EQ(cache.find("photo"), photo);
+    EXPECT_FALSE(cache.contains("other"));
+    EXPECT_EQ(cache.byteCount(), own + firstCopy + secondCopy);
+    photo->dropKeptCopies();
+    EXPECT_EQ(cache.byteCount(), own);
+
+    // A page-sized drawing weighs its source until its pixels are made.
+    const auto images = useOwnResources();
+    writeFile(images / "page.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="450">)"
+                                   R"(<rect width="600" height="450" fill="#ff8000"/></svg>)");
+    auto& named = Image::namedCache();
+    const auto page = Image::named("page.png", 2);
+    ASSERT_TRUE(page->isDrawing());
+    const std::size_t drawingWeight = named.byteCount();
+    EXPECT_LT(drawingWeight, 4096u);
+    ASSERT_TRUE(page->surface());
+    EXPECT_EQ(named.byteCount(), 1200u * 900u * 4u);
+
+    base::receiveMemoryWarning();
+    EXPECT_EQ(named.byteCount(), 0u);
+}
+
 // A page-sized SVG is kept as its drawing: it weighs its source, draws from
 // its vectors wherever it shows (stretched, faded), and gives the same pixels
 // as it would have had when they are asked for. Small ones are pixels at once.

@@ -75,6 +75,93 @@ TEST_F(RendererTest, AWindowHiddenUnderAnOpaqueFullScreenWindowIsNotDrawn) {
     }
 }
 
+// A background is left out only where an opaque subview (or a clear one's
+// opaque subview) paints over all of it: wherever anything lets it through,
+// it shows.
+TEST_F(RendererTest, ABackgroundShowsWhereverNoOpaqueSubviewCoversIt) {
+    const Color red = Color::rgb(1, 0, 0), white = Color::white();
+    struct Case {
+        const char* what;
+        std::function<void(kit::View& middle, kit::View& cover)> arrange;
+        Color seen;  // at the middle's corner pixel, (10, 40), below the status bar
+    } cases[] = {
+        {"an opaque cover", [](kit::View&, kit::View&) {}, white},
+        {"a translucent cover",
+         [](kit::View&, kit::View& cover) { cover.setBackgroundColor(Color::white().withAlpha(0.5)); },
+         Color::rgb(1, 0.5, 0.5)},
+        {"a faded middle", [](kit::View& middle, kit::View&) { middle.setAlpha(0.5); },
+         Color::rgb(1, 0.5, 0.5)},
+        {"a hidden cover", [](kit::View&, kit::View& cover) { cover.setHidden(true); }, red},
+        {"a cover short of the corner",
+         [](kit::View&, kit::View& cover) {
+             cover.setFrame({4, 4, 96, 96});
+         },
+         red},
+        {"rounded corners clipping the cover",
+         [](kit::View& middle, kit::View&) {
+             middle.setCornerRadius(8);
+             middle.setClipsToBounds(true);
+         },
+         red},
+        {"a shrunk cover",
+         [](kit::View&, kit::View& cover) { cover.setTransform(gfx::AffineTransform::scaling(0.5, 0.5)); },
+         red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = std::make_shared<kit::Window>(Rect{0, 0, 200, 200});
+        window->setBackgroundColor(white);
+        auto back = std::make_shared<kit::View>(Rect{10, 40, 100, 100});
+        back->setBackgroundColor(red);
+        auto middle = std::make_shared<kit::View>(back->bounds());
+        auto cover = std::make_shared<kit::View>(back->bounds());
+        cover->setBackgroundColor(white);
+        middle->addSubview(cover);
+        back->addSubview(middle);
+        window->addSubview(back);
+        window->makeKeyAndVisible();
+        c.arrange(*middle, *cover);
+
+        gfx::Bitmap frame(kit::Screen::main().bounds().size, 1);
+        kit::Renderer::drawScreen(frame.context());
+        const Color got = frame.image()->pixel(10, 40);
+        EXPECT_NEAR(got.r, c.seen.r, 0.02);
+        EXPECT_NEAR(got.g, c.seen.g, 0.02);
+        EXPECT_NEAR(got.b, c.seen.b, 0.02);
+        window->setHidden(true);
+    }
+}
+
+// A pane's shadow falls around it; under a pane that lets light through, it
+// shows inside too.
+TEST_F(RendererTest, AShadowIsLeftOutOnlyUnderAnOpaquePane) {
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        auto window = std::make_shared<kit::Window>(Rect{0, 0, 200, 200});
+        window->setBackgroundColor(Color::white());
+        auto pane = std::make_shared<kit::View>(Rect{20, 40, 100, 100});
+        pane->setBackgroundColor(translucent ? Color::white().withAlpha(0.5) : Color::white());
+        pane->setShadowOpacity(1);
+        pane->setShadowColor(Color::black());
+        pane->setShadowRadius(4);
+        pane->setShadowOffset({0, 0});
+        pane->setShadowPath(pane->bounds());
+        window->addSubview(pane);
+        window->makeKeyAndVisible();
+
+        gfx::Bitmap frame(kit::Screen::main().bounds().size, 1);
+        kit::Renderer::drawScreen(frame.context());
+        const auto shown = frame.image();
+        EXPECT_LT(shown->pixel(18, 90).r, 0.9) << "the shadow beside the pane";
+        const double inside = shown->pixel(70, 90).r;
+        if (translucent)
+            EXPECT_LT(inside, 0.9) << "the shadow seen through the pane";
+        else
+            EXPECT_GT(inside, 0.99) << "the pane's own white";
+        window->setHidden(true);
+    }
+}
+
 }  // namespace
 
 }  // namespace renderer_test
