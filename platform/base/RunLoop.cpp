@@ -152,8 +152,11 @@ class GlobalQueue final : public Queue {
     bool stopping_ = false;
 };
 
+// Never destroyed: objects that outlive main (a view ending its animations,
+// a manager's last callback) may still queue work while the program exits,
+// and a queue destroyed before them would take it into freed memory.
 MainQueue& theMainQueue() {
-    static MainQueue queue;
+    static auto& queue = *new MainQueue;
     return queue;
 }
 

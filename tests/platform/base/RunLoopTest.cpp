@@ -1,7 +1,10 @@
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,17 @@ namespace run_loop_test {
 using namespace base;
 
 class RunLoopTest : public testing_support::TamvoTest {};
+
+// In a process started with TAMVO_QUEUE_AT_EXIT set: an object made before
+// anything touches the main queue, so it is destroyed after the queue would
+// be, and queues work from its destructor.
+struct QueuesWhileTheProgramExits {
+    const bool armed = std::getenv("TAMVO_QUEUE_AT_EXIT") != nullptr;
+    ~QueuesWhileTheProgramExits() {
+        if (armed)
+            for (int i = 0; i < 64; ++i) mainQueue().async([] {});
+    }
+} queuesWhileTheProgramExits;
 
 TEST_F(RunLoopTest, TimersFireInTimeOrderIncludingOnesScheduledByFiredTimers) {
     std::vector<std::string> fired;
@@ -122,6 +136,22 @@ TEST_F(RunLoopTest, NotificationsReachObserversByNameAndSender) {
     center.removeObserver(this);
     center.post("userLogin");
     EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(RunLoopTest, WorkQueuedWhileTheProgramExitsDoesNotTouchFreedMemory) {
+    // One test that uses the main queue, so the queue is made after the object.
+    char filter[] = "--gtest_filter=RunLoopTest.TimersFireInTimeOrderIncludingOnesScheduledByFiredTimers";
+    char* arguments[] = {const_cast<char*>("/proc/self/exe"), filter, nullptr};
+    std::vector<std::string> environment{"TAMVO_QUEUE_AT_EXIT=1"};
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    std::vector<char*> pointers;
+    for (auto& variable : environment) pointers.push_back(variable.data());
+    pointers.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, pointers.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the exiting program failed: " << status;
 }
 
 }  // namespace run_loop_test
