@@ -280,7 +280,9 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         EXPECT_FALSE(list().productTableView()->reloading());
         EXPECT_EQ(list().productTableView()->isHidden(), c.noNetworkPicture);
-        if (!c.noNetworkPicture) EXPECT_EQ(firstName(), "c10商品0");
+        if (!c.noNetworkPicture) {
+            EXPECT_EQ(firstName(), "c10商品0");
+        }
         while (visibleAlert()) pressAlertButton(0);
         serveGoods();
         // A refused page keeps category 0's goods in sight, so they tell
