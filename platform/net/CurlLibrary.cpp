@@ -1,9 +1,9 @@
 #include "net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "base/LoadedLibrary.h"
 
 namespace net {
 
@@ -16,38 +16,34 @@ constexpr const char* kCurlFile = "libcurl.so.4";
     std::abort();
 }
 
-template <class Call>
-void bindCurlCall(void* library, const char* name, Call& call) {
-    call = reinterpret_cast<Call>(::dlsym(library, name));
-    if (!call) curlCannotLoad(name);
-}
-
 CurlLibrary loadCurl() {
-    // Kept for the life of the process, like any library linked in.
-    void* library = ::dlopen(kCurlFile, RTLD_NOW | RTLD_LOCAL);
-    if (!library) curlCannotLoad(::dlerror());
+    const base::LoadedLibrary library(kCurlFile);
+    if (!library.isOpen()) curlCannotLoad(library.error().c_str());
+    const auto bindCurlCall = [&](const char* name, auto& call) {
+        if (!library.bind(name, call)) curlCannotLoad(name);
+    };
     CurlLibrary calls{};
-    bindCurlCall(library, "curl_global_init", calls.global_init);
-    bindCurlCall(library, "curl_easy_init", calls.easy_init);
-    bindCurlCall(library, "curl_easy_setopt", calls.easy_setopt);
-    bindCurlCall(library, "curl_easy_getinfo", calls.easy_getinfo);
-    bindCurlCall(library, "curl_easy_perform", calls.easy_perform);
-    bindCurlCall(library, "curl_easy_reset", calls.easy_reset);
-    bindCurlCall(library, "curl_easy_cleanup", calls.easy_cleanup);
-    bindCurlCall(library, "curl_easy_strerror", calls.easy_strerror);
-    bindCurlCall(library, "curl_multi_init", calls.multi_init);
-    bindCurlCall(library, "curl_multi_setopt", calls.multi_setopt);
-    bindCurlCall(library, "curl_multi_add_handle", calls.multi_add_handle);
-    bindCurlCall(library, "curl_multi_remove_handle", calls.multi_remove_handle);
-    bindCurlCall(library, "curl_multi_socket_action", calls.multi_socket_action);
-    bindCurlCall(library, "curl_multi_info_read", calls.multi_info_read);
-    bindCurlCall(library, "curl_multi_strerror", calls.multi_strerror);
-    bindCurlCall(library, "curl_multi_cleanup", calls.multi_cleanup);
-    bindCurlCall(library, "curl_share_init", calls.share_init);
-    bindCurlCall(library, "curl_share_setopt", calls.share_setopt);
-    bindCurlCall(library, "curl_share_cleanup", calls.share_cleanup);
-    bindCurlCall(library, "curl_slist_append", calls.slist_append);
-    bindCurlCall(library, "curl_slist_free_all", calls.slist_free_all);
+    bindCurlCall("curl_global_init", calls.global_init);
+    bindCurlCall("curl_easy_init", calls.easy_init);
+    bindCurlCall("curl_easy_setopt", calls.easy_setopt);
+    bindCurlCall("curl_easy_getinfo", calls.easy_getinfo);
+    bindCurlCall("curl_easy_perform", calls.easy_perform);
+    bindCurlCall("curl_easy_reset", calls.easy_reset);
+    bindCurlCall("curl_easy_cleanup", calls.easy_cleanup);
+    bindCurlCall("curl_easy_strerror", calls.easy_strerror);
+    bindCurlCall("curl_multi_init", calls.multi_init);
+    bindCurlCall("curl_multi_setopt", calls.multi_setopt);
+    bindCurlCall("curl_multi_add_handle", calls.multi_add_handle);
+    bindCurlCall("curl_multi_remove_handle", calls.multi_remove_handle);
+    bindCurlCall("curl_multi_socket_action", calls.multi_socket_action);
+    bindCurlCall("curl_multi_info_read", calls.multi_info_read);
+    bindCurlCall("curl_multi_strerror", calls.multi_strerror);
+    bindCurlCall("curl_multi_cleanup", calls.multi_cleanup);
+    bindCurlCall("curl_share_init", calls.share_init);
+    bindCurlCall("curl_share_setopt", calls.share_setopt);
+    bindCurlCall("curl_share_cleanup", calls.share_cleanup);
+    bindCurlCall("curl_slist_append", calls.slist_append);
+    bindCurlCall("curl_slist_free_all", calls.slist_free_all);
     calls.global_init(CURL_GLOBAL_DEFAULT);
     return calls;
 }

@@ -1,11 +1,11 @@
 #include "sys/CredentialStore.h"
 
-#include <dlfcn.h>
 #include <libsecret/secret.h>
 
 #include <cstdlib>
 #include <optional>
 
+#include "base/LoadedLibrary.h"
 #include "base/Log.h"
 
 namespace sys {
@@ -30,27 +30,22 @@ struct SecretLibrary {
   private:
     static constexpr const char* kFile = "libsecret-1.so.0";
 
-    template <class Call>
-    static bool bind(void* library, const char* name, Call& call) {
-        call = reinterpret_cast<Call>(::dlsym(library, name));
-        if (!call) base::log("credential store: {} has no {}", kFile, name);
-        return call != nullptr;
-    }
-
     static std::optional<SecretLibrary> open() {
-        // Kept for the life of the process: GLib types it registers cannot be unloaded.
-        void* library = ::dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* reason = ::dlerror();
-            base::log("credential store: libsecret is not installed ({})", reason ? reason : "?");
+        const base::LoadedLibrary library(kFile);
+        if (!library.isOpen()) {
+            base::log("credential store: libsecret is not installed ({})", library.error());
             return std::nullopt;
         }
+        const auto bind = [&](const char* name, auto& call) {
+            if (!library.bind(name, call)) base::log("credential store: {} has no {}", kFile, name);
+            return call != nullptr;
+        };
         SecretLibrary calls{};
-        const bool bound = bind(library, "secret_service_get_sync", calls.serviceGetSync) &&
-                           bind(library, "secret_password_storev_sync", calls.storeSync) &&
-                           bind(library, "secret_password_lookupv_sync", calls.lookupSync) &&
-                           bind(library, "secret_password_clearv_sync", calls.clearSync) &&
-                           bind(library, "secret_password_free", calls.passwordFree);
+        const bool bound = bind("secret_service_get_sync", calls.serviceGetSync) &&
+                           bind("secret_password_storev_sync", calls.storeSync) &&
+                           bind("secret_password_lookupv_sync", calls.lookupSync) &&
+                           bind("secret_password_clearv_sync", calls.clearSync) &&
+                           bind("secret_password_free", calls.passwordFree);
         if (!bound) return std::nullopt;
         return calls;
     }
