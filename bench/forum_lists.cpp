@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchLoading.h"
 #include "BenchScroll.h"
 #include "BenchServer.h"
 #include "base/Settings.h"
@@ -43,8 +44,6 @@ namespace {
 constexpr std::size_t kForumBenchPosts = 200;
 constexpr int kForumFocusBoard = 1;
 constexpr int kForumPicturesBoard = 4;
-// Real time one page or one screenful of pictures may take on a loaded machine.
-constexpr double kForumBenchPatience = 30;
 
 // Tops the board up to the benchmark's count of threads, each with a picture
 // of its own, once per program.
@@ -66,10 +65,6 @@ void topUpForumBoard(int board) {
             store.addFloor(thread, author, "<p>" + title + "</p>", true, when, {picture});
         }
     });
-}
-
-bool forumNetworkQuiet() {
-    return net::HttpClient::requestsUnderWay() == 0 && kit::ImageDownloader::shared().decodesUnderWay() == 0;
 }
 
 // The community tab of one idiom on the bench server, showing list `index`
@@ -112,7 +107,7 @@ class ForumBenchTab {
             host_.advance(TamvoForumHome::kRefreshDelay);
             if (!waitForPosts(had + 1)) return;
         }
-        ready_ = fetchEveryPicture();
+        ready_ = benchFetchEveryPicture(host_, table());
     }
     ~ForumBenchTab() {
         // The window's root outlives the window in kit's table of roots:
@@ -130,25 +125,9 @@ class ForumBenchTab {
     static const char* tabTitle(int index) { return index == 3 ? "图片" : "聚焦"; }
     bool waitForPosts(std::size_t count) {
         const bool arrived = host_.runUntil(
-            [&] { return forumNetworkQuiet() && list().dataArray().size() >= count; }, kForumBenchPatience);
+            [&] { return benchNetworkQuiet() && list().dataArray().size() >= count; }, kBenchLoadingPatience);
         host_.advance(1);
         return arrived;
-    }
-    // Scrolls through the list a screenful at a time, letting each
-    // screenful's pictures arrive, then back to the top.
-    bool fetchEveryPicture() {
-        const double bottom = table().maximumContentOffset().y;
-        const double step = table().bounds().size.height;
-        for (double y = 0;; y = std::min(bottom, y + step)) {
-            table().setContentOffset({0, y});
-            host_.settle();
-            if (!host_.runUntil(forumNetworkQuiet, kForumBenchPatience)) return false;
-            host_.settle();
-            if (y >= bottom) break;
-        }
-        table().setContentOffset({0, 0});
-        host_.settle();
-        return true;
     }
 
     host::HeadlessHost host_;

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchLoading.h"
 #include "BenchScroll.h"
 #include "BenchServer.h"
 #include "base/Settings.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kThreadBenchFloors = 1000;
 constexpr int kThreadBenchBoard = 2;
-constexpr double kThreadBenchPatience = 30;
 
 const char* const kThreadBenchTexts[] = {
     "同问，充电器是原装的吗？",
@@ -71,10 +71,6 @@ std::int64_t benchThread() {
     return thread;
 }
 
-bool threadNetworkQuiet() {
-    return net::HttpClient::requestsUnderWay() == 0 && kit::ImageDownloader::shared().decodesUnderWay() == 0;
-}
-
 class ThreadBench {
   public:
     explicit ThreadBench(kit::Idiom idiom) : host_(idiom) {
@@ -105,7 +101,7 @@ class ThreadBench {
             host_.advance(TamvoPostContentViewController::kRefreshDelay);
             if (!waitForFloors(had + 1)) return;
         }
-        ready_ = fetchEveryPicture();
+        ready_ = benchFetchEveryPicture(host_, table());
     }
     ~ThreadBench() {
         if (window_) kit::ViewController::setRootViewController(*window_, nullptr);
@@ -121,23 +117,9 @@ class ThreadBench {
   private:
     bool waitForFloors(std::size_t count) {
         const bool arrived =
-            host_.runUntil([&] { return threadNetworkQuiet() && floors() >= count; }, kThreadBenchPatience);
+            host_.runUntil([&] { return benchNetworkQuiet() && floors() >= count; }, kBenchLoadingPatience);
         host_.advance(1);
         return arrived;
-    }
-    bool fetchEveryPicture() {
-        const double bottom = table().maximumContentOffset().y;
-        const double step = table().bounds().size.height;
-        for (double y = 0;; y = std::min(bottom, y + step)) {
-            table().setContentOffset({0, y});
-            host_.settle();
-            if (!host_.runUntil(threadNetworkQuiet, kThreadBenchPatience)) return false;
-            host_.settle();
-            if (y >= bottom) break;
-        }
-        table().setContentOffset({0, 0});
-        host_.settle();
-        return true;
     }
 
     host::HeadlessHost host_;
