@@ -33,14 +33,15 @@ std::shared_ptr<TamvoiPadNavView> tablet(kit::ViewController& screen, const std:
     return bar;
 }
 
-std::shared_ptr<TamvoNavgationView> phoneBackOnly(double width, const std::string& title) {
-    auto bar = TamvoNavgationView::make({0, 0, width, 0});
+std::shared_ptr<TamvoNavgationView> phoneBackOnly(kit::ViewController& screen, const std::string& title) {
+    auto bar = TamvoNavgationView::make({0, 0, screen.view()->bounds().size.width, 0});
     bar->initWithTitle(title, std::string("返回"), std::nullopt);
     bar->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_n.png"));
     bar->leftButton().setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_wbtn_p.png"),
                                          kit::ControlStateHighlighted);
     bar->rightButton().setHidden(true);
     bar->setAutoresizingMask(kit::FlexibleWidth);
+    bar->setDelegate(std::dynamic_pointer_cast<NavgationDelegate>(screen.shared_from_this()));
     return bar;
 }
 

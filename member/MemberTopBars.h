@@ -24,8 +24,8 @@ std::shared_ptr<TamvoiPadNavView> tablet(kit::ViewController& screen, const std:
                                          const std::string& right,
                                          const std::string& left = TamvoiPadNavView::kBackTitle);
 
-// The small pages (about, function, service, system, my phone) answer their
-// back button themselves, so this bar has no delegate.
-std::shared_ptr<TamvoNavgationView> phoneBackOnly(double width, const std::string& title);
+// The phone's small pages (about, function, service, system, my phone): "返回"
+// on the white bar button, no right button. `screen` must be a NavgationDelegate.
+std::shared_ptr<TamvoNavgationView> phoneBackOnly(kit::ViewController& screen, const std::string& title);
 
 }  // namespace member_top_bars

@@ -14,16 +14,10 @@ void TamvoAboutViewController_iPhone::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(*this, kTitle);
     const double top = topBar_->frame().maxY();
     makeContent({0, top, bounds.size.width, bounds.size.height - top}, "iPhone");
     root.addSubview(topBar_);
-}
-
-void TamvoAboutViewController_iPhone::viewDidLoad() {
-    TamvoAboutViewController::viewDidLoad();
-    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
-        std::static_pointer_cast<TamvoAboutViewController_iPhone>(shared_from_this())));
 }
 
 void TamvoAboutViewController_iPhone::navBackClick(kit::Button&) {

@@ -13,7 +13,6 @@ class TamvoAboutViewController_iPhone : public TamvoAboutViewController, public 
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void loadView() override;
-    void viewDidLoad() override;
     void navBackClick(kit::Button& sender) override;
 
   private:

@@ -16,7 +16,7 @@ void TamvoFunctionViewController_iPhone::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(*this, kTitle);
     const double top = topBar_->frame().maxY() - 2;
     advertScrollView_ = std::make_shared<kit::ScrollView>(gfx::Rect{0, top, 320, bounds.size.height - top});
     advertScrollView_->setAutoresizingMask(kit::FlexibleHeight);
@@ -29,12 +29,6 @@ void TamvoFunctionViewController_iPhone::loadView() {
     advertScrollView_->setContentSize({320, kPictureHeight});
     root.addSubview(advertScrollView_);
     root.addSubview(topBar_);
-}
-
-void TamvoFunctionViewController_iPhone::viewDidLoad() {
-    kit::ViewController::viewDidLoad();
-    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
-        std::static_pointer_cast<TamvoFunctionViewController_iPhone>(shared_from_this())));
 }
 
 void TamvoFunctionViewController_iPhone::navBackClick(kit::Button&) {

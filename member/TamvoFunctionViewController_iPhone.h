@@ -22,7 +22,6 @@ class TamvoFunctionViewController_iPhone : public kit::ViewController, public Na
     kit::ScrollView& advertScrollView() const { return *advertScrollView_; }
 
     void loadView() override;
-    void viewDidLoad() override;
     void navBackClick(kit::Button& sender) override;
 
   private:

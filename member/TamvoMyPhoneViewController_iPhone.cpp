@@ -17,14 +17,8 @@ void TamvoMyPhoneViewController_iPhone::loadView() {
     const gfx::Rect bounds = root.bounds();
     makeTable({0, kTableTop, bounds.size.width, bounds.size.height - kTableTop});
     moreTableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(*this, kTitle);
     root.addSubview(topBar_);
-}
-
-void TamvoMyPhoneViewController_iPhone::viewDidLoad() {
-    TamvoMyPhoneViewController::viewDidLoad();
-    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
-        std::static_pointer_cast<TamvoMyPhoneViewController_iPhone>(shared_from_this())));
 }
 
 void TamvoMyPhoneViewController_iPhone::navBackClick(kit::Button&) {

@@ -15,7 +15,6 @@ class TamvoMyPhoneViewController_iPhone : public TamvoMyPhoneViewController, pub
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void loadView() override;
-    void viewDidLoad() override;
 
     void navBackClick(kit::Button& sender) override;
 

@@ -56,18 +56,12 @@ void TamvoServiceViewController::loadView() {
     root.setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPhone4_4S_Greytexture_bg.png")));
     const gfx::Rect bounds = root.bounds();
-    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(*this, kTitle);
     const double top = topBar_->frame().maxY();
     mainTextView_ = makeTermsView({0, top, bounds.size.width, bounds.size.height - top});
     mainTextView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     root.addSubview(mainTextView_);
     root.addSubview(topBar_);
-}
-
-void TamvoServiceViewController::viewDidLoad() {
-    kit::ViewController::viewDidLoad();
-    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
-        std::static_pointer_cast<TamvoServiceViewController>(shared_from_this())));
 }
 
 void TamvoServiceViewController::navBackClick(kit::Button&) {

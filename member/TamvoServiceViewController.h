@@ -26,7 +26,6 @@ class TamvoServiceViewController : public kit::ViewController, public NavgationD
     kit::TextView& mainTextView() const { return *mainTextView_; }
 
     void loadView() override;
-    void viewDidLoad() override;
     void navBackClick(kit::Button& sender) override;
 
   private:

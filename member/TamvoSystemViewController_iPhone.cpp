@@ -18,14 +18,8 @@ void TamvoSystemViewController_iPhone::loadView() {
     makeTable(
         {(bounds.size.width - kTableWidth) / 2, kTableTop, kTableWidth, bounds.size.height - kTableTop});
     systemTable_->setAutoresizingMask(kit::FlexibleHeight);
-    topBar_ = member_top_bars::phoneBackOnly(bounds.size.width, kTitle);
+    topBar_ = member_top_bars::phoneBackOnly(*this, kTitle);
     root.addSubview(topBar_);
-}
-
-void TamvoSystemViewController_iPhone::viewDidLoad() {
-    TamvoSystemViewController::viewDidLoad();
-    topBar_->setDelegate(std::static_pointer_cast<NavgationDelegate>(
-        std::static_pointer_cast<TamvoSystemViewController_iPhone>(shared_from_this())));
 }
 
 void TamvoSystemViewController_iPhone::navBackClick(kit::Button&) {

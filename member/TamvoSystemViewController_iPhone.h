@@ -18,7 +18,6 @@ class TamvoSystemViewController_iPhone : public TamvoSystemViewController, publi
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void loadView() override;
-    void viewDidLoad() override;
 
     void navBackClick(kit::Button& sender) override;
 
