@@ -166,17 +166,17 @@ int SampleServer::start(int port, const std::filesystem::path& dataDir, bool res
     context_->baseUrl = baseUrl();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([http = http_.get(), ended] {
-        http->listen_after_bind();
+        http->acceptUntilStopped();
         *ended = true;
     });
-    // stop() only ends a loop that has begun, so wait for it to begin.
-    while (!http_->is_running() && !*ended) std::this_thread::yield();
+    // Connections are answered from here on.
+    while (!http_->accepting() && !*ended) std::this_thread::yield();
     return port_;
 }
 
 void SampleServer::stop() {
     if (!http_) return;
-    http_->stop();
+    http_->stopAccepting();
     if (thread_.joinable()) thread_.join();
     http_->closeConnections();
     http_.reset();

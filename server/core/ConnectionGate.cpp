@@ -40,29 +40,15 @@ void replyAndForget(int fd, int status, std::string_view reason, std::string_vie
     [[maybe_unused]] auto sent = ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-bool peerOf(int fd, std::string& address, int& port) {
-    sockaddr_storage peer{};
-    socklen_t length = sizeof(peer);
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (peer.ss_family == AF_INET) {
-        auto* v4 = reinterpret_cast<sockaddr_in*>(&peer);
-        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof(text));
-        port = ntohs(v4->sin_port);
-    } else if (peer.ss_family == AF_INET6) {
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&peer);
-        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof(text));
-        port = ntohs(v6->sin6_port);
-    }
-    address = text;
-    return true;
-}
-
 // A request a worker can answer without waiting: whole, and not one whose
 // client waits for "100 Continue" (the gate answers those).
 bool wholeRequest(const Connection& connection, const ConnectionLimits& limits) {
     auto framing = RequestFraming::scan(connection.in, limits.maxHeaderBytes, limits.bufferedBodyLimit);
     return framing.state == RequestFraming::State::Ready && (!framing.expectsContinue || framing.streamed);
+}
+
+bool streamedBody(const Connection& connection, const ConnectionLimits& limits) {
+    return RequestFraming::scan(connection.in, limits.maxHeaderBytes, limits.bufferedBodyLimit).streamed;
 }
 
 }  // namespace
@@ -86,13 +72,11 @@ ConnectionGate::~ConnectionGate() {
     ::close(epoll_);
 }
 
-void ConnectionGate::admit(int fd) {
+std::unique_ptr<Connection> ConnectionGate::admit(int fd, std::string address, int port) {
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
-    if (!peerOf(fd, connection->address, connection->port)) {
-        ::close(fd);
-        return;
-    }
+    connection->address = std::move(address);
+    connection->port = port;
     {
         std::lock_guard lock(countsMutex_);
         auto& fromAddress = perAddress_[connection->address];
@@ -106,21 +90,26 @@ void ConnectionGate::admit(int fd) {
     }
     if (!connection) {
         refuse(fd);
-        return;
+        return nullptr;
     }
     // A client usually sends its request with the connection, or a moment
-    // after it: then a worker takes it straight away (and waits that moment
-    // when no other request waits for a worker), and only a connection whose
-    // request is still not in goes to the gate.
+    // after it: then the accepting thread answers it, and only a connection
+    // whose request is still not in goes to the gate.
     if (!readAvailable(*connection)) {
         release(*connection);
-        return;
+        return nullptr;
     }
-    if (wholeRequest(*connection, limits_) || queued_.load() == 0) {
-        handToWorker(std::move(connection), true);
-        return;
+    if (!firstRequestArrived(*connection)) {
+        holdAtGate(std::move(connection));
+        return nullptr;
     }
-    holdAtGate(std::move(connection));
+    // A long upload is read by a worker as it arrives, never by a thread
+    // that should be accepting.
+    if (streamedBody(*connection, limits_)) {
+        handToWorker(std::move(connection));
+        return nullptr;
+    }
+    return connection;
 }
 
 void ConnectionGate::holdAtGate(std::unique_ptr<Connection> connection) {
@@ -139,11 +128,10 @@ void ConnectionGate::holdAtGate(std::unique_ptr<Connection> connection) {
 
 bool ConnectionGate::firstRequestArrived(Connection& connection) {
     if (wholeRequest(connection, limits_)) return true;
-    if (queued_.load() == 0) {
-        pollfd watch{connection.fd, POLLIN, 0};
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limits_.nextRequestWait).count();
-        if (::poll(&watch, 1, static_cast<int>(wait)) <= 0) return false;
-    }
+    if (connection.peerClosed) return false;
+    pollfd watch{connection.fd, POLLIN, 0};
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(limits_.nextRequestWait).count();
+    if (::poll(&watch, 1, static_cast<int>(wait)) <= 0) return false;
     return readAvailable(connection) && wholeRequest(connection, limits_);
 }
 
@@ -378,16 +366,11 @@ void ConnectionGate::dispatch(Connection& connection) {
     handToWorker(std::move(owned));
 }
 
-void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection, bool fresh) {
+void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection) {
     ++queued_;
-    workers_->enqueue([this, fresh, raw = connection.release()] {
+    workers_->enqueue([this, raw = connection.release()] {
         --queued_;
-        std::unique_ptr<Connection> owned(raw);
-        if (fresh && !firstRequestArrived(*owned)) {
-            holdAtGate(std::move(owned));
-            return;
-        }
-        serve_(std::move(owned));
+        serve_(std::unique_ptr<Connection>(raw));
     });
 }
 
@@ -484,7 +467,8 @@ void ConnectionGate::refuse(int fd) {
 
 // Reads and drops what the socket holds without waiting, and writes the
 // refusal once the request is in. True when the connection is to be closed:
-// the client closed or broke it, or sent more than the gate reads.
+// the client closed or broke it, sent more than the gate reads, or sent
+// exactly one whole request and has its refusal.
 bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
     char chunk[kGateReadChunk];
     bool done = false;
@@ -503,6 +487,7 @@ bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
                     refused.headerSeen = true;
                     // A client waiting for "100 Continue" sends no body: it
                     // reads the refusal instead.
+                    refused.bodyWithheld = framing.expectsContinue;
                     refused.requestLength =
                         framing.headerEnd + (framing.expectsContinue ? 0 : framing.bodyLength);
                 }
@@ -520,7 +505,12 @@ bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
         break;
     }
     if (done || (refused.headerSeen && refused.received >= refused.requestLength)) replyRefused(refused);
-    return done;
+    // A client that sent its whole request and nothing after it sends no
+    // more (the refusal closes the connection), so closing now resets
+    // nothing, and the gate holds only connections that may still send.
+    const bool answeredWhole =
+        refused.replied && !refused.bodyWithheld && refused.received == refused.requestLength;
+    return done || answeredWhole;
 }
 
 // Writes the refusal once, and ends the server's side of the connection: the

@@ -3,7 +3,8 @@
 // request has arrived, and only then hands it to a worker. A client that
 // sends slowly, or keeps its connection open between requests, holds no
 // worker; time-outs end unfinished and idle connections, and each client
-// address may keep only so many open.
+// address may keep only so many open. A new connection whose first request
+// comes with it is answered by the thread that accepted it, without a hand-over.
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +42,8 @@ struct ConnectionLimits {
     std::size_t maxRequestsPerConnection = 1000;
     // A connection turned away over a cap is still read, so that its client
     // reads the refusal instead of a reset: its request before the refusal
-    // is written, then whatever follows until the client closes. At most
+    // is written, then, if it sent more than one whole request, whatever
+    // follows until the client closes. At most
     // this many bytes, for this long; at most `maxRefusalsHeld` at once
     // (beyond, the refusal is written and the connection closed at once).
     std::size_t refusalDrainBytes = 1024 * 1024;
@@ -57,6 +59,9 @@ struct ConnectionLimits {
     // ones (uploads) are read by the worker as they arrive.
     std::size_t bufferedBodyLimit = 4 * 1024 * 1024;
     std::size_t workers = 16;
+    // Threads accepting connections; each answers the first request of what
+    // it accepts itself, so these many first requests are answered at once.
+    std::size_t acceptors = 16;
 };
 
 using GateClock = std::chrono::steady_clock;
@@ -71,6 +76,8 @@ struct RefusedConnection {
     // Header and body, once the header is in.
     std::size_t requestLength = 0;
     bool headerSeen = false;
+    // Asked for "100 Continue": its body may still come after the refusal.
+    bool bodyWithheld = false;
     bool replied = false;
     bool watched = false;
     GateClock::time_point deadline;
@@ -107,10 +114,11 @@ class ConnectionGate {
     ConnectionGate(const ConnectionGate&) = delete;
     ConnectionGate& operator=(const ConnectionGate&) = delete;
 
-    // Takes a freshly accepted socket (the accepting thread): turned away
-    // over a cap, handed to a worker when its request is in already, held
-    // otherwise.
-    void admit(int fd);
+    // Takes a freshly accepted socket (an accepting thread): turned away
+    // over a cap, held while its first request is not in (now, or within the
+    // short wait), and returned to be answered on the accepting thread once
+    // it is.
+    std::unique_ptr<Connection> admit(int fd, std::string address, int port);
     // After a worker answered: true when the connection's next whole
     // request is in (read now, or within the short wait when no other
     // request waits for a worker), to be answered by the same worker.
@@ -134,8 +142,7 @@ class ConnectionGate {
     bool readAvailable(Connection& connection) const;
     void advance(Connection& connection);
     void dispatch(Connection& connection);
-    // `fresh`: a new connection whose request may not be whole yet.
-    void handToWorker(std::unique_ptr<Connection> connection, bool fresh = false);
+    void handToWorker(std::unique_ptr<Connection> connection);
     void holdAtGate(std::unique_ptr<Connection> connection);
     bool firstRequestArrived(Connection& connection);
     void rearm(Connection& connection);

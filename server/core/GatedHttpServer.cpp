@@ -1,6 +1,5 @@
 #include "server/core/GatedHttpServer.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 
@@ -24,13 +25,49 @@ constexpr std::size_t kStreamReadChunk = 16 * 1024;
 // leave together).
 constexpr std::size_t kStreamWriteChunk = 64 * 1024;
 
-// Runs each accepted connection's task on the accepting thread: the task
-// only hands the socket to the gate.
-class HandOverQueue : public httplib::TaskQueue {
-  public:
-    void enqueue(std::function<void()> fn) override { fn(); }
-    void shutdown() override {}
-};
+// An address and port as text, from a socket address of either family.
+bool textOf(const sockaddr_storage& address, std::string& ip, int& port) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof(text));
+        port = ntohs(v4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof(text));
+        port = ntohs(v6->sin6_port);
+    } else {
+        return false;
+    }
+    ip = text;
+    return true;
+}
+
+bool isWildcard(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET)
+        return reinterpret_cast<const sockaddr_in*>(&address)->sin_addr.s_addr == htonl(INADDR_ANY);
+    if (address.ss_family == AF_INET6)
+        return IN6_IS_ADDR_UNSPECIFIED(&reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr);
+    return true;
+}
+
+// Accepting fails for a while when descriptors or memory run short; the
+// listening socket is still good.
+bool passingAcceptError(int error) {
+    switch (error) {
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+        case EPERM:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int millisecondsUntil(GateClock::time_point deadline, std::chrono::milliseconds cap) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - GateClock::now());
@@ -42,8 +79,12 @@ int millisecondsUntil(GateClock::time_point deadline, std::chrono::milliseconds 
 // sent in few writes.
 class GateStream : public httplib::Stream {
   public:
-    GateStream(Connection& connection, const ConnectionLimits& limits)
-        : connection_(connection), limits_(limits), deadline_(GateClock::now() + limits.streamTimeout) {}
+    GateStream(Connection& connection, const ConnectionLimits& limits,
+               const std::optional<BoundAddress>& local)
+        : connection_(connection),
+          limits_(limits),
+          local_(local),
+          deadline_(GateClock::now() + limits.streamTimeout) {}
 
     bool is_readable() const override { return readPos_ < connection_.in.size() || waitFor(POLLIN); }
     bool is_writable() const override { return !writeFailed_; }
@@ -72,22 +113,17 @@ class GateStream : public httplib::Stream {
         port = connection_.port;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
+        if (local_) {
+            ip = local_->ip;
+            port = local_->port;
+            return;
+        }
         ip = "127.0.0.1";
         port = 0;
         sockaddr_storage local{};
         socklen_t length = sizeof(local);
-        if (::getsockname(connection_.fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) return;
-        char text[INET6_ADDRSTRLEN] = {};
-        if (local.ss_family == AF_INET) {
-            auto* v4 = reinterpret_cast<sockaddr_in*>(&local);
-            ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof(text));
-            port = ntohs(v4->sin_port);
-        } else if (local.ss_family == AF_INET6) {
-            auto* v6 = reinterpret_cast<sockaddr_in6*>(&local);
-            ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof(text));
-            port = ntohs(v6->sin6_port);
-        }
-        ip = text;
+        if (::getsockname(connection_.fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+            textOf(local, ip, port);
     }
     socket_t socket() const override { return connection_.fd; }
 
@@ -151,6 +187,7 @@ class GateStream : public httplib::Stream {
 
     Connection& connection_;
     const ConnectionLimits& limits_;
+    const std::optional<BoundAddress>& local_;
     const GateClock::time_point deadline_;
     std::size_t readPos_ = 0;
     std::string out_;
@@ -161,14 +198,16 @@ class GateStream : public httplib::Stream {
 
 GatedHttpServer::GatedHttpServer(ConnectionLimits limits)
     : gate_(limits, [this](std::unique_ptr<Connection> connection) { serve(std::move(connection)); }) {
-    new_task_queue = [] { return new HandOverQueue; };
     // What the library writes into each reply's Keep-Alive header.
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits.keepAliveTimeout).count());
     set_keep_alive_max_count(limits.maxRequestsPerConnection);
 }
 
 GatedHttpServer::~GatedHttpServer() {
+    stopAccepting();
     gate_.stop();
+    const int listener = svr_sock_.exchange(INVALID_SOCKET);
+    if (listener != INVALID_SOCKET) ::close(listener);
 }
 
 void GatedHttpServer::raiseBacklog(int backlog) {
@@ -178,40 +217,96 @@ void GatedHttpServer::raiseBacklog(int backlog) {
     }
 }
 
+void GatedHttpServer::acceptUntilStopped() {
+    const int listener = svr_sock_;
+    if (listener == INVALID_SOCKET || stopping_) return;
+    // Accepted connections take the listening socket's setting: replies
+    // leave as soon as they are written, not after the client's delayed
+    // acknowledgement of the last one.
+    int on = 1;
+    ::setsockopt(listener, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    sockaddr_storage bound{};
+    socklen_t length = sizeof(bound);
+    BoundAddress address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &length) == 0 && !isWildcard(bound) &&
+        textOf(bound, address.ip, address.port)) {
+        local_ = address;
+    }
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < std::max<std::size_t>(1, gate_.limits().acceptors); ++i)
+        others.emplace_back([this, listener] { acceptLoop(listener); });
+    accepting_ = true;
+    acceptLoop(listener);
+    for (auto& thread : others) thread.join();
+    // Closed only now that no thread waits on it, so its number is not
+    // reused under a waiting accept.
+    svr_sock_ = INVALID_SOCKET;
+    ::close(listener);
+    accepting_ = false;
+}
+
+void GatedHttpServer::stopAccepting() {
+    if (stopping_.exchange(true)) return;
+    // Wakes every thread waiting in accept.
+    const int listener = svr_sock_;
+    if (listener != INVALID_SOCKET) ::shutdown(listener, SHUT_RDWR);
+}
+
+void GatedHttpServer::acceptLoop(int listener) {
+    while (!stopping_) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof(peer);
+        const int fd =
+            ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            if (stopping_ || !passingAcceptError(error)) break;
+            if (error != EINTR && error != ECONNABORTED) {
+                base::log("server: cannot accept a connection now ({})", error);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            continue;
+        }
+        std::string ip;
+        int port = 0;
+        if (!textOf(peer, ip, port)) {
+            ::close(fd);
+            continue;
+        }
+        if (auto connection = gate_.admit(fd, std::move(ip), port)) {
+            answer(*connection);
+            gate_.giveBack(std::move(connection));
+        }
+    }
+}
+
 void GatedHttpServer::closeConnections() {
     gate_.stop();
 }
 
-bool GatedHttpServer::process_and_close_socket(socket_t sock) {
-    const int flags = ::fcntl(sock, F_GETFL);
-    ::fcntl(sock, F_SETFL, flags | O_NONBLOCK);
-    // Replies leave as soon as they are written, not after the client's
-    // delayed acknowledgement of the last one.
-    int on = 1;
-    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    gate_.admit(sock);
-    return true;
-}
-
 void GatedHttpServer::serve(std::unique_ptr<Connection> connection) {
-    const auto& limits = gate_.limits();
     do {
-        GateStream stream(*connection, limits);
-        const bool lastRequest =
-            connection->peerClosed || connection->served + 1 >= limits.maxRequestsPerConnection;
-        bool clientClosed = false;
-        bool answered = false;
-        try {
-            answered = process_request(stream, lastRequest, clientClosed, nullptr);
-        } catch (const std::exception& error) {
-            base::log("server: a request failed outside its handler: {}", error.what());
-        }
-        answered = stream.flush() && answered;
-        stream.dropAnswered();
-        ++connection->served;
-        connection->close = !answered || clientClosed || lastRequest;
+        answer(*connection);
     } while (!connection->close && gate_.nextRequestArrived(*connection));
     gate_.giveBack(std::move(connection));
+}
+
+void GatedHttpServer::answer(Connection& connection) {
+    const auto& limits = gate_.limits();
+    GateStream stream(connection, limits, local_);
+    const bool lastRequest =
+        connection.peerClosed || connection.served + 1 >= limits.maxRequestsPerConnection;
+    bool clientClosed = false;
+    bool answered = false;
+    try {
+        answered = process_request(stream, lastRequest, clientClosed, nullptr);
+    } catch (const std::exception& error) {
+        base::log("server: a request failed outside its handler: {}", error.what());
+    }
+    answered = stream.flush() && answered;
+    stream.dropAnswered();
+    ++connection.served;
+    connection.close = !answered || clientClosed || lastRequest;
 }
 
 }  // namespace server

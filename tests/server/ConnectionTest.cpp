@@ -350,5 +350,32 @@ TEST_F(CappedConnectionTest, ALongBodyIsReadByTheWorkerWhole) {
     }
 }
 
+// One accepting thread, and uploads longer than a few bytes read as they come.
+class OneAcceptorConnectionTest : public ServerFixture {
+  protected:
+    void configure(server::SampleServer& sampleServer) override {
+        server::ConnectionLimits limits;
+        limits.acceptors = 1;
+        limits.bufferedBodyLimit = 16;
+        limits.readTimeout = 2 * kBound;
+        limits.streamTimeout = 2 * kBound;
+        sampleServer.setConnectionLimits(limits);
+    }
+};
+
+// The thread that accepts answers first requests itself, but an upload that
+// stops half-way is read by a worker: the next connection is still taken in.
+TEST_F(OneAcceptorConnectionTest, AStalledUploadDoesNotHoldOffTheNextConnection) {
+    RawConnection upload(server().port());
+    ASSERT_TRUE(
+        upload.send("POST /BBS/api/saveTopic.action HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                    "application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\ntitle=half"));
+    RawConnection next(server().port());
+    ASSERT_TRUE(next.send(goodsDetailRequest(2)));
+    auto reply = next.reply();
+    ASSERT_TRUE(reply) << "the stalled upload held off the next connection";
+    EXPECT_EQ(goodsIdOf(*reply), "2");
+}
+
 }  // namespace connection_test
 }  // namespace server_test
