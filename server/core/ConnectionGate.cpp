@@ -335,8 +335,7 @@ void ConnectionGate::advance(Connection& connection) {
     auto framing = RequestFraming::scan(connection.in, limits_.maxHeaderBytes, limits_.bufferedBodyLimit);
     using State = RequestFraming::State;
     if (framing.state == State::TooLarge) {
-        replyAndForget(connection.fd, 431, "Request Header Fields Too Large", "请求头过大");
-        closeConnection(connection.fd);
+        turnAway(connection.fd, 431, "Request Header Fields Too Large", "请求头过大");
         return;
     }
     // The gate answers "100 Continue" itself and gathers the body; the worker
@@ -404,8 +403,11 @@ void ConnectionGate::expire() {
     }
     for (int fd : late) {
         // A request begun and not finished hears why; an idle connection just ends.
-        if (!waiting_[fd]->in.empty()) replyAndForget(fd, 408, "Request Timeout", "请求超时");
-        closeConnection(fd);
+        if (!waiting_[fd]->in.empty()) {
+            turnAway(fd, 408, "Request Timeout", "请求超时");
+        } else {
+            closeConnection(fd);
+        }
     }
     late.clear();
     for (const auto& [fd, refused] : refusing_) {
@@ -429,6 +431,10 @@ void ConnectionGate::closeConnection(int fd) {
 void ConnectionGate::release(Connection& connection) {
     ::close(connection.fd);
     connection.fd = -1;
+    uncount(connection);
+}
+
+void ConnectionGate::uncount(const Connection& connection) {
     std::lock_guard lock(countsMutex_);
     --open_;
     auto count = perAddress_.find(connection.address);
@@ -448,6 +454,8 @@ void ConnectionGate::refuse(int fd) {
     }
     auto refused = std::make_unique<RefusedConnection>();
     refused->fd = fd;
+    refused->reason = kBusyReason;
+    refused->message = kBusyMessage;
     refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
     // Usually the request is in already: the refusal leaves at once.
     bool closeNow = drainRefused(*refused);
@@ -487,7 +495,7 @@ bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
                     refused.headerSeen = true;
                     // A client waiting for "100 Continue" sends no body: it
                     // reads the refusal instead.
-                    refused.bodyWithheld = framing.expectsContinue;
+                    refused.maySendMore = framing.expectsContinue;
                     refused.requestLength =
                         framing.headerEnd + (framing.expectsContinue ? 0 : framing.bodyLength);
                 }
@@ -509,7 +517,7 @@ bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
     // more (the refusal closes the connection), so closing now resets
     // nothing, and the gate holds only connections that may still send.
     const bool answeredWhole =
-        refused.replied && !refused.bodyWithheld && refused.received == refused.requestLength;
+        refused.replied && !refused.maySendMore && refused.received == refused.requestLength;
     return done || answeredWhole;
 }
 
@@ -518,8 +526,33 @@ bool ConnectionGate::drainRefused(RefusedConnection& refused) const {
 void ConnectionGate::replyRefused(RefusedConnection& refused) const {
     if (refused.replied) return;
     refused.replied = true;
-    replyAndForget(refused.fd, 503, kBusyReason, kBusyMessage);
+    replyAndForget(refused.fd, refused.status, refused.reason, refused.message);
     ::shutdown(refused.fd, SHUT_WR);
+}
+
+void ConnectionGate::turnAway(int fd, int status, std::string_view reason, std::string_view message) {
+    auto found = waiting_.find(fd);
+    if (found == waiting_.end()) return;
+    auto connection = std::move(found->second);
+    waiting_.erase(found);
+    if (connection->watched) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    uncount(*connection);
+    if (refusalsHeld_.fetch_add(1) >= limits_.maxRefusalsHeld) {
+        --refusalsHeld_;
+        replyAndForget(fd, status, reason, message);
+        ::close(fd);
+        return;
+    }
+    auto refused = std::make_unique<RefusedConnection>();
+    refused->fd = fd;
+    refused->status = status;
+    refused->reason = reason;
+    refused->message = message;
+    refused->headerSeen = true;
+    refused->maySendMore = true;
+    refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
+    replyRefused(*refused);
+    holdRefused(std::move(refused));
 }
 
 void ConnectionGate::holdRefused(std::unique_ptr<RefusedConnection> refused) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -40,12 +41,13 @@ struct ConnectionLimits {
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 64;
     std::size_t maxRequestsPerConnection = 1000;
-    // A connection turned away over a cap is still read, so that its client
-    // reads the refusal instead of a reset: its request before the refusal
-    // is written, then, if it sent more than one whole request, whatever
-    // follows until the client closes. At most
-    // this many bytes, for this long; at most `maxRefusalsHeld` at once
-    // (beyond, the refusal is written and the connection closed at once).
+    // A connection turned away is still read, so that its client reads the
+    // refusal instead of a reset. Over a cap: its request before the
+    // refusal is written, then, if it sent more than one whole request,
+    // whatever follows until the client closes. A request too slow or too
+    // large: its "408" or "431" at once, then whatever follows. At most this
+    // many bytes, for this long; at most `maxRefusalsHeld` at once (beyond,
+    // the refusal is written and the connection closed at once).
     std::size_t refusalDrainBytes = 1024 * 1024;
     std::chrono::milliseconds refusalDrainTimeout{1000};
     std::size_t maxRefusalsHeld = 1024;
@@ -66,18 +68,24 @@ struct ConnectionLimits {
 
 using GateClock = std::chrono::steady_clock;
 
-// A connection turned away over a cap, read until its client has sent its
-// request and closed (or a cap is reached) by the gate, never by a worker.
+// A connection turned away (over a cap, or for a request the gate will not
+// take), read until its client has sent its request and closed (or a cap is
+// reached) by the gate, never by a worker.
 struct RefusedConnection {
     int fd = -1;
+    // The gate's own short reply.
+    int status = 503;
+    std::string_view reason;
+    std::string_view message;
     // The request's start, kept until its header has ended.
     std::string head;
     std::size_t received = 0;
     // Header and body, once the header is in.
     std::size_t requestLength = 0;
     bool headerSeen = false;
-    // Asked for "100 Continue": its body may still come after the refusal.
-    bool bodyWithheld = false;
+    // Its client may still send after the refusal (a body held back for
+    // "100 Continue", or a request the gate stopped reading).
+    bool maySendMore = false;
     bool replied = false;
     bool watched = false;
     GateClock::time_point deadline;
@@ -150,7 +158,11 @@ class ConnectionGate {
     void expire();
     void closeConnection(int fd);
     void release(Connection& connection);
+    void uncount(const Connection& connection);
     void refuse(int fd);
+    // Ends a held connection with the gate's own reply, reading what its
+    // client still sends, as a refused one's.
+    void turnAway(int fd, int status, std::string_view reason, std::string_view message);
     bool drainRefused(RefusedConnection& refused) const;
     void replyRefused(RefusedConnection& refused) const;
     void holdRefused(std::unique_ptr<RefusedConnection> refused);

@@ -270,6 +270,22 @@ TEST_F(ShortTimeoutConnectionTest, UnfinishedAndIdleConnectionsAreClosed) {
     EXPECT_TRUE(answered.closedByServer()) << "idle after its answer";
 }
 
+// A header too long to be read, sent in pieces while the server answers: the
+// client reads the refusal and a plain close, never a reset.
+TEST_F(ConnectionTest, AnOversizedHeaderIsRefusedAndItsClientReadsWhy) {
+    RawConnection client(server().port(), "127.0.0.1", 8 * 1024);
+    const std::string request =
+        "GET /qelmart/api/goods!goodsDetial.action?id=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "X-Padding: " +
+        std::string(256 * 1024, 'p') + "\r\n\r\n";
+    EXPECT_TRUE(client.send(request)) << "the server takes what it refuses";
+    auto refusal = client.reply();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->status, 431);
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_FALSE(client.reset());
+}
+
 // A small share per client address, bodies longer than a few bytes read by
 // the worker as they arrive, and workers that hand every connection back to
 // the gate once answered.
