@@ -19,6 +19,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
+#include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
@@ -55,9 +56,12 @@ class RechargeScreenTest : public testing_support::ScreenTest {
         // As the products tab shows it: no bar of the navigation's own.
         navigation()->setNavigationBarHidden(true);
         host().settle();
+        // The payment methods answered, not only asked for: a recharge
+        // tapped before they arrive says there is none.
         runUntil([&] {
             host().advance(0.25);
-            return !shopRequests("GET", kRechargePaymentAction).empty();
+            return !shopRequests("GET", kRechargePaymentAction).empty() &&
+                   net::HttpClient::requestsUnderWay() == 0;
         });
         host().advance(0.5);
         return screen;
