@@ -199,6 +199,7 @@ struct RunLoop::Impl {
     std::map<const void*, std::pair<double, Task>> alarms;
     std::vector<pollfd> pollFds;
     std::vector<std::pair<int, short>> readyFds;
+    bool waitingOutside = false;
 
     double nextAlarmDate() const {
         double next = -1;
@@ -409,6 +410,29 @@ bool RunLoop::pollSources(double maxWaitSeconds) {
         wait = std::min(wait, std::max(0.0, alarm - realNow()));
     impl.poll(wait, -1);
     return impl.dispatch();
+}
+
+double RunLoop::beginOutsideWait(std::vector<Descriptor>& descriptors) {
+    auto& impl = *impl_;
+    descriptors.clear();
+    double wait = -1;
+    if (const double next = nextTimerDate(); next >= 0) wait = std::max(0.0, next - impl.clock->now());
+    if (const double alarm = impl.nextAlarmDate(); alarm >= 0) {
+        const double untilAlarm = std::max(0.0, alarm - realNow());
+        wait = wait < 0 ? untilAlarm : std::min(wait, untilAlarm);
+    }
+    auto& queue = theMainQueue();
+    if (wait == 0 || !queue.prepareToSleep()) return 0;
+    impl.waitingOutside = true;
+    for (const auto& [fd, watch] : impl.watches) descriptors.push_back({fd, watch.events});
+    descriptors.push_back({queue.wakeFd(), POLLIN});
+    return wait;
+}
+
+void RunLoop::endOutsideWait() {
+    if (!std::exchange(impl_->waitingOutside, false)) return;
+    // A task posted meanwhile wrote the wake-up descriptor: empty it.
+    theMainQueue().awake(true);
 }
 
 double RunLoop::nextTimerDate() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace base {
 
@@ -117,6 +118,21 @@ class RunLoop {
     // test waiting for its request to reach the server). Returns whether a
     // handler or alarm ran.
     bool pollSources(double maxWaitSeconds);
+
+    // For a program that waits in another library (a window system's event
+    // wait) and then runs runOnce(0): how long that wait may last, in
+    // seconds of real time, until the next timer or alarm; 0 when the loop
+    // has work now, negative when nothing is scheduled. Unless 0, the
+    // descriptors whose readiness means the loop has work are given (the
+    // watched ones, and the wake-up descriptor, which a task posted from
+    // another thread makes readable) and endOutsideWait() must follow the
+    // wait. Main thread only.
+    struct Descriptor {
+        int fd = -1;
+        short events = 0;
+    };
+    double beginOutsideWait(std::vector<Descriptor>& descriptors);
+    void endOutsideWait();
 
   private:
     RunLoop();

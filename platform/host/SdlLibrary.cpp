@@ -32,8 +32,9 @@ std::optional<SdlLibrary> loadSdl() {
         bind("SDL_DestroyTexture", sdl.DestroyTexture) && bind("SDL_UpdateTexture", sdl.UpdateTexture) &&
         bind("SDL_RenderClear", sdl.RenderClear) && bind("SDL_RenderCopy", sdl.RenderCopy) &&
         bind("SDL_RenderPresent", sdl.RenderPresent) && bind("SDL_WaitEventTimeout", sdl.WaitEventTimeout) &&
-        bind("SDL_PollEvent", sdl.PollEvent) && bind("SDL_StartTextInput", sdl.StartTextInput) &&
-        bind("SDL_StopTextInput", sdl.StopTextInput) && bind("SDL_SetTextInputRect", sdl.SetTextInputRect);
+        bind("SDL_PollEvent", sdl.PollEvent) && bind("SDL_PushEvent", sdl.PushEvent) &&
+        bind("SDL_StartTextInput", sdl.StartTextInput) && bind("SDL_StopTextInput", sdl.StopTextInput) &&
+        bind("SDL_SetTextInputRect", sdl.SetTextInputRect);
     if (!bound) return std::nullopt;
     return sdl;
 }

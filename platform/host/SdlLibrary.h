@@ -28,6 +28,7 @@ struct SdlLibrary {
     decltype(&SDL_RenderPresent) RenderPresent;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
     decltype(&SDL_PollEvent) PollEvent;
+    decltype(&SDL_PushEvent) PushEvent;
     decltype(&SDL_StartTextInput) StartTextInput;
     decltype(&SDL_StopTextInput) StopTextInput;
     decltype(&SDL_SetTextInputRect) SetTextInputRect;

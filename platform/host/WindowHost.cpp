@@ -1,6 +1,7 @@
 #include "host/WindowHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "host/HostState.h"
+#include "host/RunLoopWaker.h"
 #include "host/SdlLibrary.h"
 #include "host/StatusBarTouch.h"
 #include "host/WindowScale.h"
@@ -34,6 +36,8 @@ WindowHost::WindowHost(kit::Idiom idiom, std::string title) : title_(std::move(t
 }
 
 WindowHost::~WindowHost() {
+    // Its thread posts to SDL: it ends before SDL does.
+    waker_.reset();
     if (sdl_) {
         if (textInput_) sdl_->StopTextInput();
         if (texture_) sdl_->DestroyTexture(texture_);
@@ -105,12 +109,8 @@ void WindowHost::run() {
     quit_ = false;
     auto& loop = base::RunLoop::main();
     while (!quit_) {
-        const bool busy = kit::View::runningAnimationCount() > 0;
-        int waitMs = busy ? 1 : 10;
-        const double next = loop.nextTimerDate();
-        if (next >= 0) waitMs = std::clamp(int((next - loop.now()) * 1000), 0, waitMs);
         SDL_Event event;
-        if (sdl_->WaitEventTimeout(&event, waitMs)) {
+        if (waitForEvent(event)) {
             handle(event);
             while (!quit_ && sdl_->PollEvent(&event)) handle(event);
         }
@@ -120,6 +120,30 @@ void WindowHost::run() {
         if (kit::View::displayGeneration() != drawnGeneration_ || kit::View::runningAnimationCount() > 0)
             draw();
     }
+}
+
+bool WindowHost::waitForEvent(SDL_Event& event) {
+    auto& loop = base::RunLoop::main();
+    double wait = loop.beginOutsideWait(loopDescriptors_);
+    if (wait == 0) return sdl_->PollEvent(&event) != 0;
+    // A running animation draws its next frame soon.
+    constexpr double kAnimationFrameWait = 0.001;
+    if (kit::View::runningAnimationCount() > 0)
+        wait = wait < 0 ? kAnimationFrameWait : std::min(wait, kAnimationFrameWait);
+    if (!waker_) {
+        waker_ = std::make_unique<RunLoopWaker>([sdl = sdl_] {
+            SDL_Event woken{};
+            woken.type = SDL_USEREVENT;
+            sdl->PushEvent(&woken);
+        });
+    }
+    waker_->watch(loopDescriptors_);
+    // Milliseconds up, so that a timer is due when the wait ends; -1 waits
+    // for an event (the waker's included).
+    const int waitMs = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000));
+    const bool got = sdl_->WaitEventTimeout(&event, waitMs) != 0;
+    loop.endOutsideWait();
+    return got;
 }
 
 void WindowHost::handle(const SDL_Event& event) {

@@ -5,12 +5,15 @@
 // the mouse is one finger, the wheel scrolls the view under the pointer,
 // keys and IME text go to the first responder, and a click on the status
 // bar scrolls the content to its top. It draws only when something changed
-// or an animation runs.
+// or an animation runs, and between events it sleeps until a timer falls
+// due or the run loop has work (host/RunLoopWaker.h).
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/RunLoop.h"
 #include "gfx/Geometry.h"
 #include "kit/Screen.h"
 
@@ -30,6 +33,7 @@ class View;
 namespace host {
 
 struct SdlLibrary;
+class RunLoopWaker;
 
 class WindowHost {
   public:
@@ -54,6 +58,9 @@ class WindowHost {
     double scale() const { return scale_; }
 
   private:
+    // Waits for the window's next event, the next timer or the run loop's
+    // next work; true with `event` when the window had one.
+    bool waitForEvent(SDL_Event& event);
     void handle(const SDL_Event& event);
     void syncTextInput();
     void draw();
@@ -66,6 +73,8 @@ class WindowHost {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<gfx::Bitmap> frame_;
+    std::unique_ptr<RunLoopWaker> waker_;
+    std::vector<base::RunLoop::Descriptor> loopDescriptors_;
     WheelHandler wheelHandler_;
     bool quit_ = false;
     bool mouseDown_ = false;

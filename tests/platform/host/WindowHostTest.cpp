@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "base/RunLoop.h"
 #include "host/WindowHost.h"
 #include "kit/Label.h"
 #include "kit/Window.h"
@@ -47,6 +49,42 @@ int runWindowHost() {
 
 TEST_F(WindowHostTest, DrawsOnlyWhenSomethingChangedAndQuits) {
     EXPECT_EXIT(_exit(runWindowHost()), testing::ExitedWithCode(0), "");
+}
+
+// The window waits for its next event; meanwhile a descriptor the run loop
+// watches (a reply on a socket) is ready. Its handler runs at once, not when
+// the next timer (a guard 20 seconds away) ends the wait.
+int runWindowHostWokenByTheLoop() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    host::WindowHost host(kit::Idiom::Phone, "test");
+    if (!host.open()) return 2;
+    auto window = std::make_shared<kit::Window>();
+    window->makeKeyAndVisible();
+    int reply[2] = {-1, -1};
+    if (::pipe(reply) != 0) return 3;
+    auto& loop = base::RunLoop::main();
+    bool handled = false;
+    bool guardFired = false;
+    base::Timer::schedule(0.1, false, [&](base::Timer&) {
+        // Ready before it is watched, after this turn looked at descriptors:
+        // only the next wait can see it.
+        [[maybe_unused]] auto written = ::write(reply[1], "x", 1);
+        loop.watchFd(reply[0], POLLIN, [&](short) {
+            handled = true;
+            loop.unwatchFd(reply[0]);
+            host.quit();
+        });
+    });
+    base::Timer::schedule(20, false, [&](base::Timer&) {
+        guardFired = true;
+        host.quit();
+    });
+    host.run();
+    return handled && !guardFired ? 0 : 1;
+}
+
+TEST_F(WindowHostTest, AWaitingWindowRunsTheLoopsWorkAtOnce) {
+    EXPECT_EXIT(_exit(runWindowHostWokenByTheLoop()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
