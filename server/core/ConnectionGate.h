@@ -124,8 +124,8 @@ class ConnectionGate {
 
     // Takes a freshly accepted socket (an accepting thread): turned away
     // over a cap, held while its first request is not in (now, or within the
-    // short wait), and returned to be answered on the accepting thread once
-    // it is.
+    // short wait), handed to a worker when its body is to be read as it
+    // comes, and otherwise returned to be answered on the accepting thread.
     std::unique_ptr<Connection> admit(int fd, std::string address, int port);
     // After a worker answered: true when the connection's next whole
     // request is in (read now, or within the short wait when no other
