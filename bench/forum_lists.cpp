@@ -2,9 +2,10 @@
 // phone's 聚焦 list (banner on top, one post a row) and of the tablet's 图片
 // list (three pictures a row), each post with its own drawn picture. The tab
 // runs against the sample server in-process as the program does: the pages
-// come in by pull-ups, 20 at a time, and every picture is fetched once before
-// the timing starts. Each frame moves the list seven points and draws the
-// screen at scale 2.
+// come in by pull-ups, 20 at a time, and every picture is fetched and shown
+// once before the timing starts, as a first scroll through the list shows
+// them. Each frame moves the list seven points and draws the screen at
+// scale 2.
 
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,13 @@
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
 #include "kit/ClassRegistry.h"
 #include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
+#include "kit/Renderer.h"
+#include "kit/Screen.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "server/SampleServer.h"
@@ -65,6 +69,27 @@ void topUpForumBoard(int board) {
             store.addFloor(thread, author, "<p>" + title + "</p>", true, when, {picture});
         }
     });
+}
+
+// The list scrolled through a screenful at a time, each screenful drawn once
+// its pictures have arrived: a picture is scaled to its view the first time
+// it shows, as under a finger, and not in the measured frames. False when a
+// screenful's pictures did not arrive in time.
+bool fetchAndShowEveryPicture(host::HeadlessHost& host, kit::ScrollView& view) {
+    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
+    const double bottom = view.maximumContentOffset().y;
+    const double step = view.bounds().size.height;
+    for (double y = 0;; y = std::min(bottom, y + step)) {
+        view.setContentOffset({0, y});
+        host.settle();
+        if (!host.runUntil(benchNetworkQuiet, kBenchLoadingPatience)) return false;
+        host.settle();
+        kit::Renderer::drawScreen(frame.context());
+        if (y >= bottom) break;
+    }
+    view.setContentOffset({0, 0});
+    host.settle();
+    return true;
 }
 
 // The community tab of one idiom on the bench server, showing list `index`
@@ -107,7 +132,7 @@ class ForumBenchTab {
             host_.advance(TamvoForumHome::kRefreshDelay);
             if (!waitForPosts(had + 1)) return;
         }
-        ready_ = benchFetchEveryPicture(host_, table());
+        ready_ = fetchAndShowEveryPicture(host_, table());
     }
     ~ForumBenchTab() {
         // The window's root outlives the window in kit's table of roots:
@@ -138,6 +163,8 @@ class ForumBenchTab {
 
 void scrollForumList(benchmark::State& state, kit::Idiom idiom, int index) {
     topUpForumBoard(index == 3 ? kForumPicturesBoard : kForumFocusBoard);
+    // Each list starts from the disk cache, whatever ran before it.
+    kit::ImageDownloader::shared().clearMemory();
     ForumBenchTab tab(idiom, index);
     if (!tab.ready()) {
         state.SkipWithError("the list's pages or pictures did not arrive");
@@ -146,6 +173,11 @@ void scrollForumList(benchmark::State& state, kit::Idiom idiom, int index) {
     benchScrollFrames(state, tab.table());
     state.counters["posts"] = double(tab.list().dataArray().size());
     state.counters["rows"] = double(tab.table().numberOfRowsInSection(0));
+    // What the downloaded pictures hold in memory at the end: whole ones, and
+    // the copies kept of those dropped for room.
+    auto& downloader = kit::ImageDownloader::shared();
+    state.counters["picturesMB"] = double(downloader.memoryCache().byteCount()) / 1e6;
+    state.counters["shownMB"] = double(downloader.shownCopiesCache().byteCount()) / 1e6;
 }
 
 void BM_PhoneFocusListFrame(benchmark::State& state) {

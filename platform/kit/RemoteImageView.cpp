@@ -1,5 +1,8 @@
 #include "kit/RemoteImageView.h"
 
+#include "gfx/Image.h"
+#include "kit/Screen.h"
+
 namespace kit {
 
 RemoteImageView::RemoteImageView(const gfx::Rect& frame) : ImageView(frame) {}
@@ -12,6 +15,13 @@ void RemoteImageView::setPlaceholder(std::shared_ptr<const gfx::Image> placehold
     const bool showingPlaceholder = !image() || image() == placeholder_;
     placeholder_ = std::move(placeholder);
     if (showingPlaceholder) setImage(placeholder_);
+}
+
+bool RemoteImageView::keepsCopyAtMySize(const gfx::Image& picture) const {
+    // Where the view draws on the screen, as gfx::Context::drawPicture weighs it.
+    const double scale = Screen::main().scale();
+    const gfx::Rect rect = contentRect(contentMode(), picture.size(), bounds()).standardized();
+    return picture.keepsCopyFor({rect.width() * scale, rect.height() * scale, 0, 0, scale, scale});
 }
 
 void RemoteImageView::cancelLoad() {
@@ -29,7 +39,12 @@ void RemoteImageView::setImageURL(const std::string& url, ImageDownloader::Prior
         return;
     }
     auto& downloader = ImageDownloader::shared();
-    if (auto cached = downloader.imageInMemory(url)) {
+    auto cached = downloader.imageInMemory(url);
+    if (!cached) {
+        cached = downloader.shownCopiesOf(url);
+        if (cached && !keepsCopyAtMySize(*cached)) cached = nullptr;
+    }
+    if (cached) {
         setImage(cached);
         if (completion) completion(std::move(cached));
         return;

@@ -5,6 +5,10 @@
 // gives no picture leaves the placeholder. List pictures ask for low
 // priority, so their transfers wait while the user scrolls.
 //
+// A picture dropped from the memory cache comes back at once from the copy
+// kept at the size it was shown (ImageDownloader::shownCopiesOf) when this
+// view shows it at that size; at any other size it is loaded again.
+//
 // A completion hears how the load ended: the picture (from the memory cache
 // at once, or when it arrives from the disk cache or the network) or null
 // when the URL gave none. A load dropped for another URL, or for the view
@@ -38,6 +42,8 @@ class RemoteImageView : public ImageView {
 
   private:
     void cancelLoad();
+    // A picture's copy for this view's size on the screen is kept with it.
+    bool keepsCopyAtMySize(const gfx::Image& picture) const;
 
     std::shared_ptr<const gfx::Image> placeholder_;
     std::string url_;
