@@ -26,13 +26,10 @@
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoForum_iPhone.h"
-#include "gfx/Bitmap.h"
 #include "host/HeadlessHost.h"
 #include "kit/ClassRegistry.h"
 #include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
-#include "kit/Renderer.h"
-#include "kit/Screen.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "server/SampleServer.h"
@@ -69,27 +66,6 @@ void topUpForumBoard(int board) {
             store.addFloor(thread, author, "<p>" + title + "</p>", true, when, {picture});
         }
     });
-}
-
-// The list scrolled through a screenful at a time, each screenful drawn once
-// its pictures have arrived: a picture is scaled to its view the first time
-// it shows, as under a finger, and not in the measured frames. False when a
-// screenful's pictures did not arrive in time.
-bool fetchAndShowEveryPicture(host::HeadlessHost& host, kit::ScrollView& view) {
-    gfx::Bitmap frame(kit::Screen::main().bounds().size, kit::Screen::main().scale());
-    const double bottom = view.maximumContentOffset().y;
-    const double step = view.bounds().size.height;
-    for (double y = 0;; y = std::min(bottom, y + step)) {
-        view.setContentOffset({0, y});
-        host.settle();
-        if (!host.runUntil(benchNetworkQuiet, kBenchLoadingPatience)) return false;
-        host.settle();
-        kit::Renderer::drawScreen(frame.context());
-        if (y >= bottom) break;
-    }
-    view.setContentOffset({0, 0});
-    host.settle();
-    return true;
 }
 
 // The community tab of one idiom on the bench server, showing list `index`
@@ -132,7 +108,7 @@ class ForumBenchTab {
             host_.advance(TamvoForumHome::kRefreshDelay);
             if (!waitForPosts(had + 1)) return;
         }
-        ready_ = fetchAndShowEveryPicture(host_, table());
+        ready_ = benchFetchEveryPicture(host_, table());
     }
     ~ForumBenchTab() {
         // The window's root outlives the window in kit's table of roots:

@@ -313,8 +313,8 @@ std::shared_ptr<const Image> Image::keptCopiesOnly(PixelSource remake) const {
     return std::shared_ptr<const Image>(new Image(TwinOf{}, *this, std::move(remake)));
 }
 
-bool Image::pixelsPending() const {
-    return (drawing_ || remake_) && !surface_;
+bool Image::keepsOnlyCopies() const {
+    return remake_ && !surface_;
 }
 
 void Image::drawInto(cairo_t* cr, const Rect& rect, double alpha) const {

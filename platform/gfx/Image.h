@@ -132,8 +132,8 @@ class Image {
     // pixels keeps it this way as it was shown.
     using PixelSource = std::function<std::shared_ptr<const Image>()>;
     std::shared_ptr<const Image> keptCopiesOnly(PixelSource remake) const;
-    // Holds no pixels of its own yet: a drawing, or a twin of kept copies.
-    bool pixelsPending() const;
+    // A twin of kept copies that has not made its own pixels (yet).
+    bool keepsOnlyCopies() const;
 
   private:
     friend std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale);

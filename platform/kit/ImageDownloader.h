@@ -59,8 +59,9 @@ class ImageDownloader {
     std::shared_ptr<const gfx::Image> imageInMemory(const std::string& url) { return memory_.find(url); }
     // The copies kept of a picture dropped from memory (see above), or
     // nullptr. Its own pixels are read back from the disk cache on the
-    // calling thread if something needs them, so it is for views that
-    // checked it keeps a copy at their size (RemoteImageView).
+    // calling thread if something needs them, so it is for views that draw
+    // from a copy where one serves and load() the picture elsewhere
+    // (RemoteImageView).
     std::shared_ptr<const gfx::Image> shownCopiesOf(const std::string& url) { return shown_.find(url); }
     Ticket load(const std::string& url, Completion completion, Priority priority = Priority::Normal);
     void cancel(Ticket ticket);

@@ -5,9 +5,12 @@
 // gives no picture leaves the placeholder. List pictures ask for low
 // priority, so their transfers wait while the user scrolls.
 //
-// A picture dropped from the memory cache comes back at once from the copy
-// kept at the size it was shown (ImageDownloader::shownCopiesOf) when this
-// view shows it at that size; at any other size it is loaded again.
+// A picture dropped from the memory cache comes back at once as the copies
+// kept at the sizes it was shown (ImageDownloader::shownCopiesOf): drawn
+// where one of them serves, with nothing read, decoded or resampled. Drawn
+// anywhere else, the whole picture is loaded again, the placeholder showing
+// until it arrives; a completion has already heard the kept picture, whose
+// size is the whole picture's.
 //
 // A completion hears how the load ended: the picture (from the memory cache
 // at once, or when it arrives from the disk cache or the network) or null
@@ -40,14 +43,17 @@ class RemoteImageView : public ImageView {
     const std::string& imageURL() const { return url_; }
     bool isLoading() const { return ticket_ != 0; }
 
+    void draw(gfx::Context& context) override;
+
   private:
     void cancelLoad();
-    // A picture's copy for this view's size on the screen is kept with it.
-    bool keepsCopyAtMySize(const gfx::Image& picture) const;
+    // Loads url_, the placeholder showing meanwhile and staying when none comes.
+    void load(Completion completion);
 
     std::shared_ptr<const gfx::Image> placeholder_;
     std::string url_;
     ImageDownloader::Ticket ticket_ = 0;
+    ImageDownloader::Priority priority_ = ImageDownloader::Priority::Normal;
 };
 
 }  // namespace kit

@@ -215,21 +215,25 @@ TEST_F(ImageTest, TwinOfKeptCopiesRemakesItsPixelsOnlyWhenACopyDoesNotServe) {
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->size(), photo->size());
     EXPECT_EQ(twin->pixelWidth(), photo->pixelWidth());
-    EXPECT_TRUE(twin->pixelsPending());
+    EXPECT_TRUE(twin->keepsOnlyCopies());
     EXPECT_EQ(twin->byteCost(), 120u * 90u * 4u);  // the one copy, 120 x 90 device pixels
     EXPECT_TRUE(twin->keepsCopyFor({120, 90, 0.5, 0.25, 2, 2}));
     EXPECT_FALSE(twin->keepsCopyFor({200, 150, 0, 0, 2, 2}));
+    Bitmap probeFrame({180, 140}, 2);
+    EXPECT_TRUE(probeFrame.context().drawsFromKeptCopy(*twin, shown.offset(0.25, 3)));
+    EXPECT_FALSE(probeFrame.context().drawsFromKeptCopy(*twin, other));
+    EXPECT_FALSE(probeFrame.context().drawsFromKeptCopy(*twin, {0, 0, 80, 60})) << "its own size: no copy";
 
     const auto scalings = pictureScalings();
     EXPECT_EQ(drawnAt(*twin, shown), shownFrame);
     EXPECT_EQ(drawnAt(*twin, shown.offset(0, 7)), drawnAt(*photo, shown.offset(0, 7)));
     EXPECT_EQ(pictureScalings(), scalings);
     EXPECT_EQ(remakes, 0);
-    EXPECT_TRUE(twin->pixelsPending());
+    EXPECT_TRUE(twin->keepsOnlyCopies());
 
     EXPECT_EQ(drawnAt(*twin, other), drawnAt(*photo, other));
     EXPECT_EQ(remakes, 1);
-    EXPECT_FALSE(twin->pixelsPending());
+    EXPECT_FALSE(twin->keepsOnlyCopies());
     EXPECT_EQ(twin->byteCost(), photo->byteCost());
     EXPECT_EQ(twin->pixel(40, 30), photo->pixel(40, 30));
     EXPECT_EQ(remakes, 1);

@@ -164,10 +164,11 @@ TEST_F(RemoteImageViewTest, CompletionHearsHowEachLoadEnded) {
 }
 
 // A picture the memory cache drops for room leaves its copy at the size it
-// was shown: a view showing it again at that size has it at once, with
-// nothing read, decoded or resampled, and draws the same pixels; a view at
-// another size gets the whole picture, read again from the disk cache. The
-// copies keep to their own cap, and a memory warning empties them.
+// was shown: a view showing it again at that size (sized before or by its
+// completion) has it at once, with nothing read, decoded or resampled, and
+// draws the same pixels. Drawn at another size, the whole picture is read
+// again from the disk cache off the main thread, the placeholder showing
+// meanwhile. The copies keep to their own cap; a memory warning empties them.
 TEST_F(RemoteImageViewTest, APictureDroppedFromMemoryComesBackAtItsShownSizeWithoutDecoding) {
     for (const char* path : {"/a.png", "/b.png", "/c.png"}) server_.reply("GET", path, photo(path[1]));
     auto& downloader = kit::ImageDownloader::shared();
@@ -188,8 +189,10 @@ TEST_F(RemoteImageViewTest, APictureDroppedFromMemoryComesBackAtItsShownSizeWith
     const auto show = [&](const char* path, gfx::Size size) {
         auto shownView = view(size);
         shownView->setImageURL(server_.url(path), kit::ImageDownloader::Priority::Low);
-        EXPECT_TRUE(runUntil([&] { return !shownView->isLoading(); })) << path;
-        frameOf(*shownView);
+        for (int turn = 0; turn < 2; ++turn) {  // drawn, and again once a whole picture came
+            frameOf(*shownView);
+            EXPECT_TRUE(runUntil([&] { return !shownView->isLoading(); })) << path;
+        }
         onScreen.push_back(shownView);
         return shownView;
     };
@@ -203,18 +206,32 @@ TEST_F(RemoteImageViewTest, APictureDroppedFromMemoryComesBackAtItsShownSizeWith
 
     const auto scalings = gfx::pictureScalings();
     auto again = view({40, 40});
+    auto sizedLater = view({90, 90});
+    sizedLater->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low, [&sizedLater](auto) {
+        sizedLater->setFrame({0, 0, 40, 40});
+    });
     again->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low);
-    EXPECT_FALSE(again->isLoading());
-    ASSERT_NE(again->image(), placeholder_);
+    for (const auto& back : {again, sizedLater}) {
+        ASSERT_NE(back->image(), placeholder_);
+        EXPECT_EQ(frameOf(*back), firstFrame);
+        EXPECT_FALSE(back->isLoading());
+        EXPECT_TRUE(back->image()->keepsOnlyCopies()) << "drawn from its copy alone";
+    }
     EXPECT_EQ(downloader.decodesUnderWay(), 0u);
-    EXPECT_EQ(frameOf(*again), firstFrame);
-    EXPECT_TRUE(again->image()->pixelsPending()) << "drawn from its copy alone";
     EXPECT_EQ(gfx::pictureScalings(), scalings);
 
-    // Larger: the whole picture, read from disk, in place of the copies.
-    const auto larger = show("/a.png", {50, 50});
-    EXPECT_FALSE(larger->image()->pixelsPending());
+    // Larger: the placeholder while the whole picture is read from disk.
+    auto larger = view({50, 50});
+    larger->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low);
+    const auto kept = larger->image();
+    auto waiting = view({50, 50});
+    EXPECT_EQ(frameOf(*larger), frameOf(*waiting));
+    EXPECT_TRUE(larger->isLoading());
+    EXPECT_TRUE(kept->keepsOnlyCopies()) << "nothing decoded inside the frame";
+    ASSERT_TRUE(runUntil([&] { return !larger->isLoading(); }));
+    EXPECT_FALSE(larger->image()->keepsOnlyCopies());
     EXPECT_EQ(larger->image()->pixelWidth(), 120);
+    frameOf(*larger);
     EXPECT_TRUE(memory.contains(url("/a.png")));
     EXPECT_FALSE(shown.contains(url("/a.png")));
     EXPECT_TRUE(shown.contains(url("/b.png")));
