@@ -402,10 +402,12 @@ std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
         });
         // Two views at the same size on different parts of a pixel (tabs
         // side by side) get a copy each; a third phase (a list coming to
-        // rest part of a pixel on) shifts the copy used last.
-        if (found == copies_.end() && std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
-                                          return copy.placement.sameCopy(placement);
-                                      }) >= kPhasesKept)
+        // rest part of a pixel on) shifts the copy used last. A twin of kept
+        // copies shifts the one it has rather than make its pixels again.
+        if (found == copies_.end() &&
+            (keepsOnlyCopies() || std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
+                                      return copy.placement.sameCopy(placement);
+                                  }) >= kPhasesKept))
             found = std::ranges::find_if(
                 copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
         if (found != copies_.end()) {

@@ -227,6 +227,7 @@ TEST_F(ImageTest, TwinOfKeptCopiesRemakesItsPixelsOnlyWhenACopyDoesNotServe) {
     const auto scalings = pictureScalings();
     EXPECT_EQ(drawnAt(*twin, shown), shownFrame);
     EXPECT_EQ(drawnAt(*twin, shown.offset(0, 7)), drawnAt(*photo, shown.offset(0, 7)));
+    drawnAt(*twin, shown.offset(0.25, 3));  // part of a pixel on: the copy shifted
     EXPECT_EQ(pictureScalings(), scalings);
     EXPECT_EQ(remakes, 0);
     EXPECT_TRUE(twin->keepsOnlyCopies());
