@@ -2,9 +2,10 @@
 // phone's 聚焦 list (banner on top, one post a row) and of the tablet's 图片
 // list (three pictures a row), each post with its own drawn picture. The tab
 // runs against the sample server in-process as the program does: the pages
-// come in by pull-ups, 20 at a time, and every picture is fetched once before
-// the timing starts. Each frame moves the list seven points and draws the
-// screen at scale 2.
+// come in by pull-ups, 20 at a time, and every picture is fetched and shown
+// once before the timing starts, as a first scroll through the list shows
+// them. Each frame moves the list seven points and draws the screen at
+// scale 2.
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +139,8 @@ class ForumBenchTab {
 
 void scrollForumList(benchmark::State& state, kit::Idiom idiom, int index) {
     topUpForumBoard(index == 3 ? kForumPicturesBoard : kForumFocusBoard);
+    // Each list starts from the disk cache, whatever ran before it.
+    kit::ImageDownloader::shared().clearMemory();
     ForumBenchTab tab(idiom, index);
     if (!tab.ready()) {
         state.SkipWithError("the list's pages or pictures did not arrive");
@@ -146,6 +149,11 @@ void scrollForumList(benchmark::State& state, kit::Idiom idiom, int index) {
     benchScrollFrames(state, tab.table());
     state.counters["posts"] = double(tab.list().dataArray().size());
     state.counters["rows"] = double(tab.table().numberOfRowsInSection(0));
+    // What the downloaded pictures hold in memory at the end: whole ones, and
+    // the copies kept of those dropped for room.
+    auto& downloader = kit::ImageDownloader::shared();
+    state.counters["picturesMB"] = double(downloader.memoryCache().byteCount()) / 1e6;
+    state.counters["shownMB"] = double(downloader.shownCopiesCache().byteCount()) / 1e6;
 }
 
 void BM_PhoneFocusListFrame(benchmark::State& state) {

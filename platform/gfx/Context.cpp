@@ -375,12 +375,11 @@ std::shared_ptr<const Image> makeDeviceCopy(const Image& image, const Size& poin
     return copy;
 }
 
-}  // namespace
-
-void Context::drawPicture(const Image& image, const Rect& rect, double alpha) {
-    if (alpha <= 0 || rect.isEmpty()) return;
+// Where drawPicture lays `rect` on `cr`'s target when it draws from a kept
+// copy; none when it draws the picture as drawImage does.
+std::optional<Image::Placement> copyPlacement(cairo_t* cr, const Image& image, const Rect& rect) {
     cairo_matrix_t ctm;
-    cairo_get_matrix(cr_, &ctm);
+    cairo_get_matrix(cr, &ctm);
     const Rect dst = rect.standardized();
     const bool upright = ctm.yx == 0 && ctm.xy == 0 && ctm.xx > 0 && ctm.yy > 0;
     const double deviceX = ctm.x0 + ctm.xx * dst.minX(), deviceY = ctm.y0 + ctm.yy * dst.minY();
@@ -393,10 +392,28 @@ void Context::drawPicture(const Image& image, const Rect& rect, double alpha) {
     const bool ownSize = std::abs(placement.width - image.pixelWidth()) < 1e-6 &&
                          std::abs(placement.height - image.pixelHeight()) < 1e-6;
     if (!upright || (image.isDrawing() && !image.capInsets()) || (ownSize && !image.capInsets()) ||
-        (placement.width + 1) * (placement.height + 1) > kLargestKeptCopyPixels) {
+        (placement.width + 1) * (placement.height + 1) > kLargestKeptCopyPixels)
+        return std::nullopt;
+    return placement;
+}
+
+}  // namespace
+
+bool Context::drawsFromKeptCopy(const Image& image, const Rect& rect) const {
+    if (rect.isEmpty()) return false;
+    const auto placement = copyPlacement(cr_, image, rect);
+    return placement && image.keepsCopyFor(*placement);
+}
+
+void Context::drawPicture(const Image& image, const Rect& rect, double alpha) {
+    if (alpha <= 0 || rect.isEmpty()) return;
+    const auto kept = copyPlacement(cr_, image, rect);
+    if (!kept) {
         drawImage(image, rect, alpha);
         return;
     }
+    const Rect dst = rect.standardized();
+    const Image::Placement& placement = *kept;
     Image::Placement madeAt = placement;
     const auto copy = image.keptCopy(
         placement, [&] { return makeDeviceCopy(image, dst.size, placement); }, &madeAt);

@@ -88,6 +88,9 @@ class Context {
     // the picture keeps (Image::keptCopy), and each frame only copies it.
     // Pictures kept as vectors, and places under a turn, draw as drawImage.
     void drawPicture(const Image& image, const Rect& rect, double alpha = 1);
+    // drawPicture would draw `rect` now from a copy the picture already
+    // keeps, making nothing and needing none of the picture's own pixels.
+    bool drawsFromKeptCopy(const Image& image, const Rect& rect) const;
     // Lines shown by the layout, its top-left corner at `origin`.
     void drawText(const TextLayout& layout, Point origin, const Color& color);
 

@@ -240,28 +240,81 @@ std::shared_ptr<const Image> loadNamed(std::string_view name, double scale) {
 }  // namespace
 
 Image::Image(cairo_surface_t* surface, double scale)
-    : surface_(cairo_surface_reference(surface)), scale_(scale > 0 ? scale : 1) {
-    size_ = {cairo_image_surface_get_width(surface_) / scale_,
-             cairo_image_surface_get_height(surface_) / scale_};
+    : surface_(cairo_surface_reference(surface)),
+      scale_(scale > 0 ? scale : 1),
+      pixelWidth_(cairo_image_surface_get_width(surface_)),
+      pixelHeight_(cairo_image_surface_get_height(surface_)) {
+    size_ = {pixelWidth_ / scale_, pixelHeight_ / scale_};
 }
 
 Image::Image(std::shared_ptr<const SvgDrawing> drawing, Size size, double scale)
-    : drawing_(std::move(drawing)), scale_(scale), size_(size) {}
+    : drawing_(std::move(drawing)),
+      scale_(scale),
+      size_(size),
+      pixelWidth_(drawingPixels(drawing_->width, scale)),
+      pixelHeight_(drawingPixels(drawing_->height, scale)) {}
+
+Image::Image(TwinOf, const Image& source, PixelSource remake)
+    : remake_(std::move(remake)),
+      scale_(source.scale_),
+      size_(source.size_),
+      pixelWidth_(source.pixelWidth_),
+      pixelHeight_(source.pixelHeight_) {
+    std::lock_guard lock(source.copiesMutex_);
+    copies_ = source.copies_;  // the copies' pixels are shared, not duplicated
+}
 
 Image::~Image() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
 cairo_surface_t* Image::surface() const {
-    if (drawing_) {
+    if (drawing_ || remake_) {
         std::call_once(rasterised_, [this] {
-            surface_ = drawing_->rasterise(scale_);
+            surface_ = drawing_ ? drawing_->rasterise(scale_) : remadePixels();
             // Pixels that cannot be made read as clear rather than as nothing.
             if (!surface_) surface_ = newSurface(pixelWidth(), pixelHeight());
             noteWeightChange();
         });
     }
     return surface_;
+}
+
+cairo_surface_t* Image::remadePixels() const {
+    if (const auto again = remake_();
+        again && again->pixelWidth() == pixelWidth_ && again->pixelHeight() == pixelHeight_)
+        return cairo_surface_reference(again->surface());
+    // The source is gone or is another picture now: what was shown, stretched back.
+    std::shared_ptr<const Image> largest;
+    {
+        std::lock_guard lock(copiesMutex_);
+        for (const auto& copy : copies_) {
+            if (!largest || copy.image->pixelWidth() * copy.image->pixelHeight() >
+                                largest->pixelWidth() * largest->pixelHeight())
+                largest = copy.image;
+        }
+    }
+    cairo_surface_t* surface = newSurface(pixelWidth_, pixelHeight_);
+    if (!largest || !usable(surface)) return surface;
+    countPictureScaling();
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, double(pixelWidth_) / largest->pixelWidth(),
+                double(pixelHeight_) / largest->pixelHeight());
+    cairo_set_source_surface(cr, largest->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+std::shared_ptr<const Image> Image::keptCopiesOnly(PixelSource remake) const {
+    if (drawing_ || capInsets_ || !remake || keptCopyCount() == 0) return nullptr;
+    return std::shared_ptr<const Image>(new Image(TwinOf{}, *this, std::move(remake)));
+}
+
+bool Image::keepsOnlyCopies() const {
+    return remake_ && !surface_;
 }
 
 void Image::drawInto(cairo_t* cr, const Rect& rect, double alpha) const {
@@ -289,9 +342,10 @@ std::uint64_t pictureWeightChanges() {
 
 std::size_t Image::byteCost() const {
     std::size_t bytes;
-    // A drawing weighs about its source until its pixels are asked for.
-    if (drawing_ && !surface_)
-        bytes = drawing_->sourceBytes;
+    // A drawing weighs about its source until its pixels are asked for; a
+    // twin of kept copies weighs only them.
+    if (!surface_)
+        bytes = drawing_ ? drawing_->sourceBytes : 0;
     else
         bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
                 static_cast<std::size_t>(pixelHeight());
@@ -348,10 +402,12 @@ std::shared_ptr<const Image> Image::keptCopy(const Placement& placement,
         });
         // Two views at the same size on different parts of a pixel (tabs
         // side by side) get a copy each; a third phase (a list coming to
-        // rest part of a pixel on) shifts the copy used last.
-        if (found == copies_.end() && std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
-                                          return copy.placement.sameCopy(placement);
-                                      }) >= kPhasesKept)
+        // rest part of a pixel on) shifts the copy used last. A twin of kept
+        // copies shifts the one it has rather than make its pixels again.
+        if (found == copies_.end() &&
+            (keepsOnlyCopies() || std::ranges::count_if(copies_, [&](const KeptCopy& copy) {
+                                      return copy.placement.sameCopy(placement);
+                                  }) >= kPhasesKept))
             found = std::ranges::find_if(
                 copies_, [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
         if (found != copies_.end()) {
@@ -382,6 +438,12 @@ std::size_t Image::keptCopyCount() const {
     return copies_.size();
 }
 
+bool Image::keepsCopyFor(const Placement& placement) const {
+    std::lock_guard lock(copiesMutex_);
+    return std::ranges::any_of(copies_,
+                               [&](const KeptCopy& copy) { return copy.placement.sameCopy(placement); });
+}
+
 void Image::dropKeptCopies() const {
     std::vector<KeptCopy> dropped;
     {
@@ -389,14 +451,6 @@ void Image::dropKeptCopies() const {
         dropped.swap(copies_);
     }
     if (!dropped.empty()) noteWeightChange();
-}
-
-int Image::pixelWidth() const {
-    return drawing_ ? drawingPixels(drawing_->width, scale_) : cairo_image_surface_get_width(surface_);
-}
-
-int Image::pixelHeight() const {
-    return drawing_ ? drawingPixels(drawing_->height, scale_) : cairo_image_surface_get_height(surface_);
 }
 
 Color Image::pixel(int x, int y) const {

@@ -67,8 +67,8 @@ class Image {
     bool isDrawing() const { return drawing_ != nullptr; }
     Size size() const { return size_; }
     double scale() const { return scale_; }
-    int pixelWidth() const;
-    int pixelHeight() const;
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
     // Colour of the pixel at (x, y) in pixels, not premultiplied; clear outside.
     Color pixel(int x, int y) const;
 
@@ -116,19 +116,41 @@ class Image {
                                           const std::function<std::shared_ptr<const Image>()>& make,
                                           Placement* madeAt = nullptr) const;
     std::size_t keptCopyCount() const;
+    // A copy for placements of this one's size and scale is kept (at any phase).
+    bool keepsCopyFor(const Placement& placement) const;
     // Lets go of the kept copies (they are made again when next drawn).
     void dropKeptCopies() const;
+
+    // A twin of this picture that holds only its kept copies: the same size
+    // and scale, drawn from those copies wherever they serve and weighing
+    // only them. Its own pixels are made again, once, the first time
+    // something needs them (a copy at another size, a probe, an encoding, a
+    // slicing): by `remake`, which gives the picture again (read back from a
+    // disk cache), or when that gives none or another size, from its largest
+    // copy stretched back. nullptr for a picture with no copy kept, a
+    // drawing or a sliced picture. A cache that must let go of a picture's
+    // pixels keeps it this way as it was shown.
+    using PixelSource = std::function<std::shared_ptr<const Image>()>;
+    std::shared_ptr<const Image> keptCopiesOnly(PixelSource remake) const;
+    // A twin of kept copies that has not made its own pixels (yet).
+    bool keepsOnlyCopies() const;
 
   private:
     friend std::shared_ptr<const Image> keepDrawing(std::shared_ptr<const SvgDrawing> drawing, double scale);
     Image(std::shared_ptr<const SvgDrawing> drawing, Size size, double scale);
+    struct TwinOf {};
+    Image(TwinOf, const Image& source, PixelSource remake);
     static std::shared_ptr<const Image> makePlaceholder(double scale);
+    // A twin's pixels: remade, or its largest copy stretched back.
+    cairo_surface_t* remadePixels() const;
 
     mutable cairo_surface_t* surface_ = nullptr;
     mutable std::once_flag rasterised_;
     std::shared_ptr<const SvgDrawing> drawing_;
+    PixelSource remake_;  // a twin of kept copies only
     double scale_;
     Size size_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
     std::optional<EdgeInsets> capInsets_;
     bool placeholder_ = false;
     struct KeptCopy {

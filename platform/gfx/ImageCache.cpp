@@ -63,7 +63,15 @@ void ImageCache::erase(std::list<Entry>::iterator entry) {
 }
 
 void ImageCache::trim() {
-    while (bytes_ > byteLimit_ && !order_.empty()) erase(std::prev(order_.end()));
+    while (bytes_ > byteLimit_ && !order_.empty()) {
+        const auto last = std::prev(order_.end());
+        std::string key = std::move(last->key);
+        auto image = std::move(last->image);
+        bytes_ -= last->bytes;
+        index_.erase(key);
+        order_.erase(last);
+        if (dropObserver_) dropObserver_(key, image);
+    }
 }
 
 }  // namespace gfx

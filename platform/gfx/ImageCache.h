@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ class ImageCache {
     std::size_t byteLimit() const { return byteLimit_; }
     void setByteLimit(std::size_t bytes);
 
+    // Hears each picture dropped to keep within the cap, after it is gone
+    // (not one removed, replaced or cleared): the owner may keep something of
+    // it elsewhere. It must not touch this cache.
+    using DropObserver =
+        std::function<void(const std::string& key, const std::shared_ptr<const Image>& image)>;
+    void setDropObserver(DropObserver observer) { dropObserver_ = std::move(observer); }
+
   private:
     struct Entry {
         std::string key;
@@ -51,6 +59,7 @@ class ImageCache {
     void reweigh();
 
     std::size_t byteLimit_;
+    DropObserver dropObserver_;
     std::size_t bytes_ = 0;
     std::uint64_t weighedAt_ = 0;  // pictureWeightChanges() at the last weighing
     std::list<Entry> order_;       // most recently used first

@@ -29,6 +29,11 @@ namespace {
 
 // Pictures of the lists and pages on screen and a few screens back.
 constexpr std::size_t kDownloadedPicturesBytes = 32u << 20;
+// Pictures as lists showed them, so scrolling back through a long list
+// draws without decoding: a tablet's list of 200 posts three pictures a row
+// shows about 113 MB of them at the screen's pixels, a phone's one a row
+// about 14 MB.
+constexpr std::size_t kShownCopiesBytes = 128u << 20;
 
 // On a worker: the picture kept at `path`; nullptr when there is none or it
 // cannot be read or decoded (a folder in its place included). Read to its
@@ -60,8 +65,13 @@ void writeCachedPicture(const std::filesystem::path& path, const std::string& by
 }  // namespace
 
 ImageDownloader::ImageDownloader()
-    : http_(std::make_unique<net::HttpClient>("")), memory_(kDownloadedPicturesBytes) {
+    : http_(std::make_unique<net::HttpClient>("")),
+      memory_(kDownloadedPicturesBytes),
+      shown_(kShownCopiesBytes) {
     base::addMemoryWarningHandler(this, [this] { clearMemory(); });
+    memory_.setDropObserver([this](const std::string& url, const std::shared_ptr<const gfx::Image>& image) {
+        keepShownCopies(url, *image);
+    });
     std::weak_ptr<bool> alive = alive_;
     scrollObserver_ = ScrollActivity::addEndObserver([this, alive] {
         if (alive.lock()) startHeld();
@@ -208,8 +218,12 @@ void ImageDownloader::finish(const std::string& url, std::uint64_t job,
                              std::shared_ptr<const gfx::Image> image) {
     Pending* pending = waitingFor(url, job);
     // A picture nobody waits for any more is still worth keeping for the next
-    // view that asks, unless it was asked for before a reset.
-    if (image && job > resetJob_) memory_.insert(url, image);
+    // view that asks, unless it was asked for before a reset. It makes its
+    // own copies as it is shown, in place of any kept from an earlier decode.
+    if (image && job > resetJob_) {
+        shown_.remove(url);
+        memory_.insert(url, image);
+    }
     if (!pending) return;
     const auto waiters = std::move(pending->waiters);
     pending_.erase(url);
@@ -233,11 +247,21 @@ void ImageDownloader::cancel(Ticket ticket) {
     }
 }
 
+void ImageDownloader::keepShownCopies(const std::string& url, const gfx::Image& dropped) {
+    auto twin = dropped.keptCopiesOnly([path = diskCachePath(url)] { return readCachedPicture(path); });
+    if (twin) shown_.insert(url, std::move(twin));
+}
+
+void ImageDownloader::clearMemory() {
+    memory_.clear();
+    shown_.clear();
+}
+
 void ImageDownloader::reset() {
     http_->cancelAll();
     pending_.clear();
     held_.clear();
-    memory_.clear();
+    clearMemory();
     resetJob_ = nextJob_ - 1;
 }
 

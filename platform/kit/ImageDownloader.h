@@ -6,6 +6,15 @@
 // or read) later on the main queue; a cancelled waiter hears nothing, and a
 // download nobody waits for any more is stopped. Main thread only.
 //
+// A picture the memory cache drops for room after a view showed it leaves
+// behind what was shown: its copies scaled to the views' pixels, without
+// its own pixels (gfx::Image::keptCopiesOnly), in a cache of shown copies
+// with a cap of its own, emptied with the memory cache. A view coming back
+// at one of those sizes (a list scrolled back) draws from them without
+// reading, decoding or resampling the picture again; a view at another
+// size, or one that needs the whole picture, loads it (from the disk cache)
+// as before.
+//
 // Reading the disk cache, decoding and writing the disk cache run on the
 // global queue, so a start or a scroll that brings pictures already on disk
 // does not wait for them: the view shows its placeholder for a turn or two.
@@ -48,6 +57,12 @@ class ImageDownloader {
     // From memory only (nullptr otherwise), for views that show a kept
     // picture without a placeholder in between; load() also reads the disk.
     std::shared_ptr<const gfx::Image> imageInMemory(const std::string& url) { return memory_.find(url); }
+    // The copies kept of a picture dropped from memory (see above), or
+    // nullptr. Its own pixels are read back from the disk cache on the
+    // calling thread if something needs them, so it is for views that draw
+    // from a copy where one serves and load() the picture elsewhere
+    // (RemoteImageView).
+    std::shared_ptr<const gfx::Image> shownCopiesOf(const std::string& url) { return shown_.find(url); }
     Ticket load(const std::string& url, Completion completion, Priority priority = Priority::Normal);
     void cancel(Ticket ticket);
 
@@ -64,8 +79,10 @@ class ImageDownloader {
     // Deletes every picture kept on disk (a write under way may still add
     // its one file); false when the folder could not be emptied.
     bool clearDiskCache();
-    void clearMemory() { memory_.clear(); }
+    // Forgets the memory cache and the shown copies (a memory warning does).
+    void clearMemory();
     gfx::ImageCache& memoryCache() { return memory_; }
+    gfx::ImageCache& shownCopiesCache() { return shown_; }
     // Stops every download and forgets the memory cache (tests).
     void reset();
 
@@ -90,10 +107,12 @@ class ImageDownloader {
     void startHeld();
     void decode(const std::string& url, Pending& pending, const std::string& bytes);
     void finish(const std::string& url, std::uint64_t job, std::shared_ptr<const gfx::Image> image);
+    void keepShownCopies(const std::string& url, const gfx::Image& dropped);
 
     std::unique_ptr<net::HttpClient> http_;
     std::map<std::string, Pending> pending_;
     gfx::ImageCache memory_;
+    gfx::ImageCache shown_;         // twins of dropped pictures, their kept copies only
     std::deque<std::string> held_;  // URLs in the order they were asked for
     std::uint64_t scrollObserver_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

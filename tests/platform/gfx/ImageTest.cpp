@@ -188,6 +188,87 @@ TEST_F(ImageTest, CachesWeighKeptCopiesAndDrawingsWhosePixelsWereMade) {
     EXPECT_EQ(named.byteCount(), 0u);
 }
 
+// A twin that keeps only a picture's copies draws wherever one serves with
+// no resampling and no pixels of its own, weighing only its copies. Drawn
+// at another size or probed, it makes its pixels once from its source (or,
+// when that gives none, from its largest copy) and then draws as the picture.
+TEST_F(ImageTest, TwinOfKeptCopiesRemakesItsPixelsOnlyWhenACopyDoesNotServe) {
+    const auto photo = busyPicture();
+    const std::string bytes = photo->pngData();
+    int remakes = 0;
+    const auto remake = [&] {
+        ++remakes;
+        return Image::fromBytes(bytes);
+    };
+    EXPECT_FALSE(photo->keptCopiesOnly(remake)) << "nothing kept to stand in for it";
+    EXPECT_FALSE(photo->stretchable({4, 4, 4, 4})->keptCopiesOnly(remake));
+
+    // Each drawn at scale 2 into a frame of its own; equal frames give equal PNGs.
+    const auto drawnAt = [](const Image& image, const Rect& rect) {
+        Bitmap frame({180, 140}, 2);
+        frame.context().drawPicture(image, rect);
+        return frame.pngData();
+    };
+    const Rect shown{10, 10, 60, 45}, other{5, 5, 100, 75};
+    const std::string shownFrame = drawnAt(*photo, shown);
+    const auto twin = photo->keptCopiesOnly(remake);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->size(), photo->size());
+    EXPECT_EQ(twin->pixelWidth(), photo->pixelWidth());
+    EXPECT_TRUE(twin->keepsOnlyCopies());
+    EXPECT_EQ(twin->byteCost(), 120u * 90u * 4u);  // the one copy, 120 x 90 device pixels
+    EXPECT_TRUE(twin->keepsCopyFor({120, 90, 0.5, 0.25, 2, 2}));
+    EXPECT_FALSE(twin->keepsCopyFor({200, 150, 0, 0, 2, 2}));
+    Bitmap probeFrame({180, 140}, 2);
+    EXPECT_TRUE(probeFrame.context().drawsFromKeptCopy(*twin, shown.offset(0.25, 3)));
+    EXPECT_FALSE(probeFrame.context().drawsFromKeptCopy(*twin, other));
+    EXPECT_FALSE(probeFrame.context().drawsFromKeptCopy(*twin, {0, 0, 80, 60})) << "its own size: no copy";
+
+    const auto scalings = pictureScalings();
+    EXPECT_EQ(drawnAt(*twin, shown), shownFrame);
+    EXPECT_EQ(drawnAt(*twin, shown.offset(0, 7)), drawnAt(*photo, shown.offset(0, 7)));
+    drawnAt(*twin, shown.offset(0.25, 3));  // part of a pixel on: the copy shifted
+    EXPECT_EQ(pictureScalings(), scalings);
+    EXPECT_EQ(remakes, 0);
+    EXPECT_TRUE(twin->keepsOnlyCopies());
+
+    EXPECT_EQ(drawnAt(*twin, other), drawnAt(*photo, other));
+    EXPECT_EQ(remakes, 1);
+    EXPECT_FALSE(twin->keepsOnlyCopies());
+    EXPECT_EQ(twin->byteCost(), photo->byteCost());
+    EXPECT_EQ(twin->pixel(40, 30), photo->pixel(40, 30));
+    EXPECT_EQ(remakes, 1);
+
+    // A source gone (or now another size): the pixels come from what was shown.
+    const auto solid = Image::fromBytes(solidPng({40, 30}, 1, Color::blue()));
+    drawnAt(*solid, {0, 0, 25, 20});
+    for (const auto& source : {std::shared_ptr<const Image>(), photo}) {
+        const auto orphan = solid->keptCopiesOnly([source] { return source; });
+        ASSERT_TRUE(orphan);
+        EXPECT_EQ(orphan->pixelWidth(), 40);
+        EXPECT_TRUE(near(orphan->pixel(20, 15), Color::blue(), 0.02));
+    }
+}
+
+// A cache tells its owner of each picture it drops for room, after it is
+// gone; one removed, replaced or cleared is no news.
+TEST_F(ImageTest, CacheTellsOfPicturesDroppedForRoomOnly) {
+    const auto picture = Image::fromBytes(solidPng({10, 10}, 1, Color::red()));
+    ImageCache cache(2 * picture->byteCost());
+    std::vector<std::string> dropped;
+    cache.setDropObserver([&](const std::string& key, const std::shared_ptr<const Image>& image) {
+        EXPECT_EQ(image, picture);
+        EXPECT_FALSE(cache.contains(key));
+        dropped.push_back(key);
+    });
+    for (const char* key : {"a", "b", "a", "c", "d"}) cache.insert(key, picture);
+    cache.remove("c");
+    cache.clear();
+    cache.insert("e", picture);
+    cache.setByteLimit(0);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"b", "a", "e"}));
+}
+
 // A page-sized SVG is kept as its drawing: it weighs its source, draws from
 // its vectors wherever it shows (stretched, faded), and gives the same pixels
 // as it would have had when they are asked for. Small ones are pixels at once.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MemoryWarning.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
 #include "kit/ImageDownloader.h"
@@ -23,6 +24,26 @@ std::string pngOfWidth(double width) {
 
 FakeReply png(double width) {
     return FakeReply{200, pngOfWidth(width), "image/png", {}};
+}
+
+// A 120 x 80 photo in bands of colour, so a resampled copy differs from it.
+FakeReply photo(int seed) {
+    gfx::Bitmap bitmap({120, 80}, 1);
+    for (int band = 0; band < 12; ++band) {
+        bitmap.context().fillRect(
+            {band * 10.0, 0, 10, 80},
+            gfx::Color::rgb((band * 37 + seed * 11) % 100 / 100.0, (band * 59 + seed) % 100 / 100.0,
+                            (band * 83) % 100 / 100.0));
+    }
+    return FakeReply{200, bitmap.pngData(), "image/png", {}};
+}
+
+// What the view draws, at the screen's scale 2.
+std::string frameOf(kit::RemoteImageView& view) {
+    gfx::Bitmap frame({80, 80}, 2);
+    frame.context().translate(5, 5);
+    view.draw(frame.context());
+    return frame.pngData();
 }
 
 class RemoteImageViewTest : public testing_support::TamvoTest {
@@ -140,6 +161,94 @@ TEST_F(RemoteImageViewTest, CompletionHearsHowEachLoadEnded) {
 
     EXPECT_EQ(heard, (std::vector<std::string>{"network 30", "cache 30", "missing none", "empty none"}));
     EXPECT_EQ(missing->image(), placeholder_);
+}
+
+// A picture the memory cache drops for room leaves its copy at the size it
+// was shown: a view showing it again at that size (sized before or by its
+// completion) has it at once, with nothing read, decoded or resampled, and
+// draws the same pixels. Drawn at another size, the whole picture is read
+// again from the disk cache off the main thread, the placeholder showing
+// meanwhile. The copies keep to their own cap; a memory warning empties them.
+TEST_F(RemoteImageViewTest, APictureDroppedFromMemoryComesBackAtItsShownSizeWithoutDecoding) {
+    for (const char* path : {"/a.png", "/b.png", "/c.png"}) server_.reply("GET", path, photo(path[1]));
+    auto& downloader = kit::ImageDownloader::shared();
+    auto& memory = downloader.memoryCache();
+    auto& shown = downloader.shownCopiesCache();
+    const std::size_t usualMemory = memory.byteLimit(), usualShown = shown.byteLimit();
+    // A 40 x 40 point view shows a 120 x 80 photo in 80 x 54 device pixels,
+    // a 50 x 50 one in 100 x 67: room for one photo and its larger copy.
+    constexpr std::size_t kPhoto = 120 * 80 * 4, kSmallCopy = 80 * 54 * 4, kLargeCopy = 100 * 67 * 4;
+    memory.setByteLimit(kPhoto + kLargeCopy);
+    const auto view = [&](gfx::Size size) {
+        auto made = makeView();
+        made->setFrame({{0, 0}, size});
+        made->setContentMode(kit::ContentMode::AspectFit);
+        return made;
+    };
+    std::vector<std::shared_ptr<kit::RemoteImageView>> onScreen;
+    const auto show = [&](const char* path, gfx::Size size) {
+        auto shownView = view(size);
+        shownView->setImageURL(server_.url(path), kit::ImageDownloader::Priority::Low);
+        for (int turn = 0; turn < 2; ++turn) {  // drawn, and again once a whole picture came
+            frameOf(*shownView);
+            EXPECT_TRUE(runUntil([&] { return !shownView->isLoading(); })) << path;
+        }
+        onScreen.push_back(shownView);
+        return shownView;
+    };
+    const auto url = [&](const char* path) { return server_.url(path); };
+
+    const std::string firstFrame = frameOf(*show("/a.png", {40, 40}));
+    show("/b.png", {40, 40});
+    EXPECT_FALSE(memory.contains(url("/a.png")));
+    ASSERT_TRUE(shown.contains(url("/a.png")));
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(downloader.diskCachePath(url("/a.png"))); }));
+
+    const auto scalings = gfx::pictureScalings();
+    auto again = view({40, 40});
+    auto sizedLater = view({90, 90});
+    sizedLater->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low, [&sizedLater](auto) {
+        sizedLater->setFrame({0, 0, 40, 40});
+    });
+    again->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low);
+    for (const auto& back : {again, sizedLater}) {
+        ASSERT_NE(back->image(), placeholder_);
+        EXPECT_EQ(frameOf(*back), firstFrame);
+        EXPECT_FALSE(back->isLoading());
+        EXPECT_TRUE(back->image()->keepsOnlyCopies()) << "drawn from its copy alone";
+    }
+    EXPECT_EQ(downloader.decodesUnderWay(), 0u);
+    EXPECT_EQ(gfx::pictureScalings(), scalings);
+
+    // Larger: the placeholder while the whole picture is read from disk.
+    auto larger = view({50, 50});
+    larger->setImageURL(url("/a.png"), kit::ImageDownloader::Priority::Low);
+    const auto kept = larger->image();
+    auto waiting = view({50, 50});
+    EXPECT_EQ(frameOf(*larger), frameOf(*waiting));
+    EXPECT_TRUE(larger->isLoading());
+    EXPECT_TRUE(kept->keepsOnlyCopies()) << "nothing decoded inside the frame";
+    ASSERT_TRUE(runUntil([&] { return !larger->isLoading(); }));
+    EXPECT_FALSE(larger->image()->keepsOnlyCopies());
+    EXPECT_EQ(larger->image()->pixelWidth(), 120);
+    frameOf(*larger);
+    EXPECT_TRUE(memory.contains(url("/a.png")));
+    EXPECT_FALSE(shown.contains(url("/a.png")));
+    EXPECT_TRUE(shown.contains(url("/b.png")));
+
+    // Room for one small copy: the least recently used goes, one too large stays out.
+    shown.setByteLimit(kSmallCopy);
+    show("/c.png", {40, 40});  // drops a, whose copy is too large to keep
+    show("/a.png", {40, 40});  // read again; drops c, whose copy pushes b out
+    EXPECT_TRUE(shown.contains(url("/c.png")));
+    EXPECT_EQ(shown.count(), 1u);
+    EXPECT_LE(shown.byteCount(), shown.byteLimit());
+    EXPECT_EQ(server_.requestCount(), 3u);
+
+    base::receiveMemoryWarning();
+    EXPECT_EQ(memory.count() + shown.count(), 0u);
+    memory.setByteLimit(usualMemory);
+    shown.setByteLimit(usualShown);
 }
 
 }  // namespace
