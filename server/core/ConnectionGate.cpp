@@ -446,17 +446,8 @@ void ConnectionGate::uncount(const Connection& connection) {
 // socket closed with bytes unread, or reached by bytes after its close, is
 // reset, and its client would see the reset rather than the refusal.
 void ConnectionGate::refuse(int fd) {
-    if (refusalsHeld_.fetch_add(1) >= limits_.maxRefusalsHeld) {
-        --refusalsHeld_;
-        replyAndForget(fd, 503, kBusyReason, kBusyMessage);
-        ::close(fd);
-        return;
-    }
-    auto refused = std::make_unique<RefusedConnection>();
-    refused->fd = fd;
-    refused->reason = kBusyReason;
-    refused->message = kBusyMessage;
-    refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
+    auto refused = startRefusal(fd, 503, kBusyReason, kBusyMessage);
+    if (!refused) return;
     // Usually the request is in already: the refusal leaves at once.
     bool closeNow = drainRefused(*refused);
     if (!closeNow) {
@@ -471,6 +462,25 @@ void ConnectionGate::refuse(int fd) {
         return;
     }
     wake();
+}
+
+// A refused connection to be read, or nullptr when too many are held already:
+// then the refusal is written and the connection closed at once.
+std::unique_ptr<RefusedConnection> ConnectionGate::startRefusal(int fd, int status, std::string_view reason,
+                                                                std::string_view message) {
+    if (refusalsHeld_.fetch_add(1) >= limits_.maxRefusalsHeld) {
+        --refusalsHeld_;
+        replyAndForget(fd, status, reason, message);
+        ::close(fd);
+        return nullptr;
+    }
+    auto refused = std::make_unique<RefusedConnection>();
+    refused->fd = fd;
+    refused->status = status;
+    refused->reason = reason;
+    refused->message = message;
+    refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
+    return refused;
 }
 
 // Reads and drops what the socket holds without waiting, and writes the
@@ -537,20 +547,10 @@ void ConnectionGate::turnAway(int fd, int status, std::string_view reason, std::
     waiting_.erase(found);
     if (connection->watched) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     uncount(*connection);
-    if (refusalsHeld_.fetch_add(1) >= limits_.maxRefusalsHeld) {
-        --refusalsHeld_;
-        replyAndForget(fd, status, reason, message);
-        ::close(fd);
-        return;
-    }
-    auto refused = std::make_unique<RefusedConnection>();
-    refused->fd = fd;
-    refused->status = status;
-    refused->reason = reason;
-    refused->message = message;
+    auto refused = startRefusal(fd, status, reason, message);
+    if (!refused) return;
     refused->headerSeen = true;
     refused->maySendMore = true;
-    refused->deadline = GateClock::now() + limits_.refusalDrainTimeout;
     replyRefused(*refused);
     holdRefused(std::move(refused));
 }

@@ -160,6 +160,8 @@ class ConnectionGate {
     void release(Connection& connection);
     void uncount(const Connection& connection);
     void refuse(int fd);
+    std::unique_ptr<RefusedConnection> startRefusal(int fd, int status, std::string_view reason,
+                                                    std::string_view message);
     // Ends a held connection with the gate's own reply, reading what its
     // client still sends, as a refused one's.
     void turnAway(int fd, int status, std::string_view reason, std::string_view message);
