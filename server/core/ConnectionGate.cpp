@@ -359,10 +359,7 @@ void ConnectionGate::advance(Connection& connection) {
 }
 
 void ConnectionGate::dispatch(Connection& connection) {
-    auto found = waiting_.find(connection.fd);
-    auto owned = std::move(found->second);
-    waiting_.erase(found);
-    handToWorker(std::move(owned));
+    handToWorker(takeWaiting(connection.fd));
 }
 
 void ConnectionGate::handToWorker(std::unique_ptr<Connection> connection) {
@@ -420,12 +417,16 @@ void ConnectionGate::expire() {
     for (int fd : late) closeRefused(fd);
 }
 
-void ConnectionGate::closeConnection(int fd) {
+std::unique_ptr<Connection> ConnectionGate::takeWaiting(int fd) {
     auto found = waiting_.find(fd);
-    if (found == waiting_.end()) return;
+    if (found == waiting_.end()) return nullptr;
     auto connection = std::move(found->second);
     waiting_.erase(found);
-    release(*connection);
+    return connection;
+}
+
+void ConnectionGate::closeConnection(int fd) {
+    if (auto connection = takeWaiting(fd)) release(*connection);
 }
 
 void ConnectionGate::release(Connection& connection) {
@@ -541,10 +542,8 @@ void ConnectionGate::replyRefused(RefusedConnection& refused) const {
 }
 
 void ConnectionGate::turnAway(int fd, int status, std::string_view reason, std::string_view message) {
-    auto found = waiting_.find(fd);
-    if (found == waiting_.end()) return;
-    auto connection = std::move(found->second);
-    waiting_.erase(found);
+    auto connection = takeWaiting(fd);
+    if (!connection) return;
     if (connection->watched) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     uncount(*connection);
     auto refused = startRefusal(fd, status, reason, message);

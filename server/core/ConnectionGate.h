@@ -156,6 +156,8 @@ class ConnectionGate {
     void rearm(Connection& connection);
     void setDeadline(Connection& connection, GateClock::time_point deadline);
     void expire();
+    // The gate's connection on `fd`, no longer held, or nullptr.
+    std::unique_ptr<Connection> takeWaiting(int fd);
     void closeConnection(int fd);
     void release(Connection& connection);
     void uncount(const Connection& connection);
