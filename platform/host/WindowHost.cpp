@@ -138,9 +138,10 @@ bool WindowHost::waitForEvent(SDL_Event& event) {
         });
     }
     waker_->watch(loopDescriptors_);
-    // Milliseconds up, so that a timer is due when the wait ends; -1 waits
-    // for an event (the waker's included).
-    const int waitMs = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000));
+    // Milliseconds up, so that a timer is due when the wait ends (a far one
+    // within an hour: the count is an int); -1 waits for an event (the
+    // waker's included).
+    const int waitMs = wait < 0 ? -1 : static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000));
     const bool got = sdl_->WaitEventTimeout(&event, waitMs) != 0;
     loop.endOutsideWait();
     return got;
