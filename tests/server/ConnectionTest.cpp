@@ -298,16 +298,24 @@ class CappedConnectionTest : public ServerFixture {
         limits.nextRequestWait = 0ms;
         sampleServer.setConnectionLimits(limits);
     }
+
+    // The address's whole share of four connections, each answered once; fewer
+    // when one is not answered.
+    std::vector<std::unique_ptr<RawConnection>> fillShareOf(const char* address) {
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 4; ++i) {
+            auto connection = std::make_unique<RawConnection>(server().port(), address);
+            // Each is taken in before the next, so none is counted late.
+            if (!connection->send(goodsDetailRequest(i + 1)) || !connection->reply()) break;
+            held.push_back(std::move(connection));
+        }
+        return held;
+    }
 };
 
 TEST_F(CappedConnectionTest, AnAddressOverItsShareIsTurnedAwayAndOthersAreServed) {
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server().port(), "127.0.0.2"));
-        // Each is taken in before the next, so none is counted late.
-        ASSERT_TRUE(held.back()->send(goodsDetailRequest(i + 1)));
-        ASSERT_TRUE(held.back()->reply());
-    }
+    auto held = fillShareOf("127.0.0.2");
+    ASSERT_EQ(held.size(), 4u);
     RawConnection extra(server().port(), "127.0.0.2");
     EXPECT_TRUE(extra.closedByServer());
     auto refusal = extra.reply();
@@ -325,12 +333,8 @@ TEST_F(CappedConnectionTest, AnAddressOverItsShareIsTurnedAwayAndOthersAreServed
 // server reads what it sends, a plain request or a long upload that is still
 // arriving when the server answers.
 TEST_F(CappedConnectionTest, ARefusedClientReadsItsRefusalWhateverItSends) {
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server().port(), "127.0.0.3"));
-        ASSERT_TRUE(held.back()->send(goodsDetailRequest(i + 1)));
-        ASSERT_TRUE(held.back()->reply());
-    }
+    auto held = fillShareOf("127.0.0.3");
+    ASSERT_EQ(held.size(), 4u);
     const std::string upload(256 * 1024, 'x');
     const struct {
         const char* what;
