@@ -37,6 +37,10 @@ void TamvoMessageViewController::viewWillAppear(bool) {
     restart();
 }
 
+void TamvoMessageViewController::viewWillDisappear(bool) {
+    if (paging_.isLoading()) ProgressHUD::stop();
+}
+
 void TamvoMessageViewController::restart() {
     // A page waiting for its second, or one on its way, belongs to the old list.
     base::cancelPerforms(pageTimer());
@@ -153,10 +157,6 @@ gfx::Rect TamvoMessageViewController_iPhone::tableFrame() {
 
 void TamvoMessageViewController_iPhone::addIdiomViews() {
     addSocialTopBar(*this, kTitle);
-}
-
-void TamvoMessageViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
 }
 
 void TamvoMessageViewController_iPhone::navBackClick(kit::Button&) {

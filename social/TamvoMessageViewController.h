@@ -40,6 +40,8 @@ class TamvoMessageViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // A page still loading stops its spinner: the list leaves with it.
+    void viewWillDisappear(bool animated) override;
     void loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) override;
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
@@ -78,7 +80,6 @@ class TamvoMessageViewController : public kit::ViewController,
 class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {
   public:
     TamvoMessageViewController_iPhone();
-    void viewWillDisappear(bool animated) override;
     void navBackClick(kit::Button& sender) override;
 
   protected:
