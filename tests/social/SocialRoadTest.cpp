@@ -222,6 +222,13 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     auto first = composer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->userLabel().text(), "第二会员");
+    // Nothing typed: a word why, and the box still takes a tap and the text.
+    ASSERT_TRUE(tapButton("发送"));
+    EXPECT_EQ(hud().text, TamvoSendMsg::kEmpty);
+    host().advance(2);
+    ASSERT_TRUE(host().tap(first->msgTextView()));
+    host().advance(0.5);
+    EXPECT_TRUE(first->msgTextView().isFirstResponder());
     ASSERT_TRUE(host().typeText("周末一起去门店看看新机吗？"));
     EXPECT_TRUE(keep("compose"));
     friends->view()->endEditing(true);
