@@ -66,19 +66,17 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     TamvoFriendManager::shareManager()->sendMsgToFriendWith(
         params,
         [weak](const nlohmann::json* reply) {
-            if (auto self = weak.lock()) self->sent(reply);
+            auto self = weak.lock();
+            if (self) self->sending_ = false;
+            // A refusal's message is the manager's; an open composer keeps the text.
+            if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
+            // The message went: say so even when the composer was closed meanwhile.
+            ProgressHUD::stopWithSuccess(kSent);
+            if (self && self->navigationController()) self->close();
         },
         [weak](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->sending_ = false;
         });
-}
-
-void TamvoSendMsg::sent(const nlohmann::json* reply) {
-    sending_ = false;
-    // A refusal's message is the manager's; the text stays.
-    if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
-    ProgressHUD::stopWithSuccess(kSent);
-    close();
 }
 
 void TamvoSendMsg::backBtnTapped(kit::Control&) {

@@ -45,8 +45,6 @@ class TamvoSendMsg : public kit::ViewController,
     virtual void close();
 
   private:
-    void sent(const nlohmann::json* reply);
-
     base::json::Json userItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;
