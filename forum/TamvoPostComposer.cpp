@@ -107,7 +107,11 @@ void TamvoPostComposer::picturePicked(TamvoImagePicker& picker,
     if (!picked || !picked->image || !picArray_.empty()) return;
     auto data = pictureData(picked->image);
     auto shown = gfx::Image::fromBytes(data);
-    if (data.empty() || !shown) return;
+    if (data.empty() || !shown) {
+        // Dropped without a word, the member would think it attached.
+        showAlert(kUnreadablePictureMessage);
+        return;
+    }
     picDataArray_.push_back(std::move(data));
     picArray_.push_back(std::move(shown));
     baskTable_->reloadData(picArray_);

@@ -139,6 +139,11 @@ class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
         host().settle();
         return dynamic_cast<TamvoPostContentCell*>(table.cellForRowAtIndexPath({0, row}).get());
     }
+    void pullUpOn(TamvoPostContentViewController& thread) {
+        thread.tableViewNeedLoadNextPageData();
+        host().advance(TamvoPostContentViewController::kRefreshDelay);
+        settleRoad();
+    }
     std::vector<std::filesystem::path> uploads() const {
         std::vector<std::filesystem::path> files;
         const auto folder = tempDir() / "server-data" / "uploads";
@@ -252,7 +257,10 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     settleRoad();
     auto thread = findShown<TamvoPostContentViewController>(root());
     ASSERT_TRUE(thread);
-    ASSERT_GE(thread->model().floors().size(), 5u);
+    // Read to its end first: paging is over once all 45 floors show.
+    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
+    ASSERT_EQ(thread->model().floors().size(), 45u);
+    ASSERT_FALSE(thread->model().hasNextPage());
     const auto quoted = thread->model().floors()[4];
     auto* quoteCell = cellOf(*thread, 4);
     ASSERT_TRUE(quoteCell && host().tap(quoteCell->referenceBtn()));
@@ -308,13 +316,9 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
     EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
 
-    // Back in the thread: reloaded from page 1, it pages in to the new floor with its picture.
+    // Back in the thread: reloaded from page 1, paging again, it pages in to the new floor with its picture.
     ASSERT_EQ(thread->model().floors().size(), 20u);
-    for (int page = 0; page < 2; ++page) {
-        thread->tableViewNeedLoadNextPageData();
-        host().advance(TamvoPostContentViewController::kRefreshDelay);
-        settleRoad();
-    }
+    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
     ASSERT_EQ(thread->model().floors().size(), 46u);
     const auto& shownFloor = *thread->model().floors().back();
     EXPECT_EQ(shownFloor.postContent().rfind("引用：", 0), 0u);
