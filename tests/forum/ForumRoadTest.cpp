@@ -13,6 +13,7 @@
 #include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
+#include "forum/ForumNoNetworkView.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
@@ -46,6 +47,42 @@ class ForumRoadTest : public forum_roads::CommunityRoadTest {
         host().advance(1);
     }
 };
+
+TEST_P(ForumRoadTest, WithoutTheServerAListOffersToReloadAndOnceItIsBackReloadAndThePullWork) {
+    // The sample server stopped, and started again on its port over the same data.
+    const int port = sampleServer().port();
+    const auto serverGone = [&] { sampleServer().stop(); };
+    const auto serverBack = [&] { ASSERT_EQ(sampleServer().start(port, tempDir() / "server-data"), port); };
+    const auto noNetworkShows = [&] {
+        return home() && host::HeadlessHost::isVisible(home()->noNetworkView().reloadButton());
+    };
+    serverGone();
+    openCommunity();
+    ASSERT_TRUE(runUntil(noNetworkShows)) << "the focus list, without the server";
+    EXPECT_TRUE(home()->backImageView().isHidden());
+    EXPECT_TRUE(keepScreenshot("forum-no-network-road-" + idiomName() + ".png"));
+
+    serverBack();
+    ASSERT_TRUE(host().tap(home()->noNetworkView().reloadButton()));
+    settleRoad();
+    EXPECT_FALSE(home()->forumArray()[0]->dataArray().empty()) << "重新加载 asked again";
+    EXPECT_FALSE(noNetworkShows());
+
+    // Another list, while the server is away again; back, a pull-down on the list asks again.
+    serverGone();
+    ASSERT_TRUE(tapText("新帖"));
+    ASSERT_TRUE(runUntil(noNetworkShows)) << "the new threads, without the server";
+    settleRoad();
+    serverBack();
+    auto& table = home()->forumTableView();
+    const auto top = host::HeadlessHost::screenPoint(table, {table.bounds().size.width / 2, 40});
+    host().drag(top, {top.x, top.y + 200}, 0.5, 20);
+    host().advance(TamvoForumHome::kRefreshDelay);
+    settleRoad();
+    EXPECT_FALSE(home()->forumArray()[2]->dataArray().empty()) << "the pull asked again";
+    EXPECT_FALSE(noNetworkShows());
+    EXPECT_FALSE(table.reloading());
+}
 
 TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThread) {
     openCommunity();
