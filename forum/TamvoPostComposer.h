@@ -79,6 +79,10 @@ class TamvoPostComposer : public kit::ViewController {
     virtual void sent() = 0;
     virtual void sendFailed() {}
 
+    // The picked picture as sent (pictureData); empty when it cannot be encoded.
+    virtual std::string encodePicture(const std::shared_ptr<const gfx::Image>& picked) const {
+        return pictureData(picked);
+    }
     // Before the picker opens (the tablet ends editing).
     virtual void willPickPicture() {}
     // The keyboard's end frame in the root view's coordinates.

@@ -24,6 +24,8 @@
 #include "forum/TamvoPostVC_iPad.h"
 #include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
+#include "forum/TamvoReplayPostViewController.h"
+#include "forum/TamvoReplayPostViewController_iPad.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -332,6 +334,34 @@ TEST_P(ForumPostingScreenTest, OnePictureAtATimeAndADeletedOneIsReplacedByTheNex
     ASSERT_TRUE(pressAlertButton(0));
     waitIdle();
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
+}
+
+// The reply composer of the idiom with an encoder that fails, as it fails on a picture it cannot read.
+template <class Composer>
+class UnencodingComposer : public Composer {
+  protected:
+    std::string encodePicture(const std::shared_ptr<const gfx::Image>&) const override { return {}; }
+};
+
+TEST_P(ForumPostingScreenTest, APictureThatCannotBeEncodedIsSaidAndNothingIsAttached) {
+    base::Settings::shared().setFlags({{base::setting::kShopHost, server().url()},
+                                       {"PicturesFolder", (base::resourcesDir() / "sample").string()}});
+    auto& registry = kit::ClassRegistry::shared();
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController>>("UnencodingPhoneComposer");
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController_iPad>>(
+        "UnencodingTabletComposer");
+    auto composer =
+        present<TamvoReplayPostComposer>(phone() ? "UnencodingPhoneComposer" : "UnencodingTabletComposer");
+    ASSERT_TRUE(composer);
+    auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
+    ASSERT_TRUE(library && host().tap(*library));
+    waitIdle();
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail && host().tap(*thumbnail));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, TamvoPostComposer::kUnreadablePictureMessage);
+    EXPECT_TRUE(composer->picArray().empty());
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 0);
 }
 
 TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarAndItsButtonPutsItAway) {
