@@ -14,12 +14,15 @@
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumNoNetworkView.h"
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/Window.h"
@@ -45,6 +48,23 @@ class ForumRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(button);
         ASSERT_TRUE(host().tap(*button));
         host().advance(1);
+    }
+    // Each board's title and arrow inside its own button, the highlight inside the bar.
+    void expectBoardBarFits(TamvoCustomSegmentView& bar) {
+        for (const auto& button : bar.buttonArray()) {
+            const auto area = button->convertRect(button->bounds(), nullptr);
+            for (kit::View* part : {static_cast<kit::View*>(button->topLable()),
+                                    static_cast<kit::View*>(button->iconImageView())}) {
+                ASSERT_TRUE(part);
+                const auto frame = part->convertRect(part->bounds(), nullptr);
+                EXPECT_TRUE(frame.origin.x >= area.origin.x && frame.maxX() <= area.maxX())
+                    << button->topLable()->text() << " runs past its button";
+            }
+        }
+        ASSERT_TRUE(bar.backImageView());
+        const auto highlight = bar.backImageView()->frame();
+        EXPECT_GE(highlight.origin.x, 0) << "the highlight is cut at the bar's left";
+        EXPECT_LE(highlight.maxX(), bar.bounds().size.width) << "the highlight is cut at the bar's right";
     }
 };
 
@@ -141,8 +161,11 @@ TEST_P(ForumRoadTest, TipsFilterByTypeAndTwoMoreTapsShowTheWholeBoard) {
     auto* shown = home();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->selectIndex(), 7);
+    ASSERT_TRUE(shown->segmentedControl());
+    expectBoardBarFits(*shown->segmentedControl());
     ASSERT_TRUE(tapText("拍照技巧"));
     settleRoad();
+    expectBoardBarFits(*shown->segmentedControl());
     ASSERT_TRUE(shown->popView());
     EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("人像"));
