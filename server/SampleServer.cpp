@@ -104,6 +104,8 @@ void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool re
         removeSampleData(dataDir);
     }
     bool fresh = !std::filesystem::exists(file);
+    // A restart: the modules of the last start listen to its database, so they go first.
+    modules_.clear();
     db_ = std::make_unique<Database>(file);
     pictures_ = std::make_unique<Pictures>(dataDir);
     modules_ = makeModules();

@@ -24,6 +24,8 @@
 #include "forum/TamvoPostVC_iPad.h"
 #include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
+#include "forum/TamvoReplayPostViewController.h"
+#include "forum/TamvoReplayPostViewController_iPad.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -334,24 +336,61 @@ TEST_P(ForumPostingScreenTest, OnePictureAtATimeAndADeletedOneIsReplacedByTheNex
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
 }
 
-TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarOnItsEndFrame) {
+// The reply composer of the idiom with an encoder that fails, as it fails on a picture it cannot read.
+template <class Composer>
+class UnencodingComposer : public Composer {
+  protected:
+    std::string encodePicture(const std::shared_ptr<const gfx::Image>&) const override { return {}; }
+};
+
+TEST_P(ForumPostingScreenTest, APictureThatCannotBeEncodedIsSaidAndNothingIsAttached) {
+    base::Settings::shared().setFlags({{base::setting::kShopHost, server().url()},
+                                       {"PicturesFolder", (base::resourcesDir() / "sample").string()}});
+    auto& registry = kit::ClassRegistry::shared();
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController>>("UnencodingPhoneComposer");
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController_iPad>>(
+        "UnencodingTabletComposer");
+    auto composer =
+        present<TamvoReplayPostComposer>(phone() ? "UnencodingPhoneComposer" : "UnencodingTabletComposer");
+    ASSERT_TRUE(composer);
+    auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
+    ASSERT_TRUE(library && host().tap(*library));
+    waitIdle();
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail && host().tap(*thumbnail));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, TamvoPostComposer::kUnreadablePictureMessage);
+    EXPECT_TRUE(composer->picArray().empty());
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 0);
+}
+
+TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarAndItsButtonPutsItAway) {
     auto composer = present<TamvoReplayPostComposer>(phone() ? "TamvoReplayPostViewController"
                                                              : "TamvoReplayPostViewController_iPad");
     ASSERT_TRUE(composer);
-    if (!phone()) GTEST_SKIP() << "the tablet has no bottom bar";
     auto* bar = host().find<kit::View>([&](kit::View& view) {
         return view.frame().size.height == TamvoPostComposer::kBottomBarHeight &&
                view.superview() == composer->view().get();
     });
-    ASSERT_TRUE(bar);
-    const double rest = bar->frame().origin.y;
+    EXPECT_EQ(bar != nullptr, phone()) << "only the phone has a bottom bar";
+    const double rest = bar ? bar->frame().origin.y : 0;
     ASSERT_TRUE(host().tap(composer->mainTextView()));
     host().advance(1);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
     const auto keyboard = kit::Keyboard::shared().frame();
-    EXPECT_DOUBLE_EQ(bar->convertRect(bar->bounds(), nullptr).maxY(), keyboard.origin.y);
-    composer->hideKeybord();
+    if (bar) EXPECT_DOUBLE_EQ(bar->convertRect(bar->bounds(), nullptr).maxY(), keyboard.origin.y);
+
+    // Both devices have a button that puts the keyboard away, where a tap reaches it.
+    const auto picture = gfx::Image::named(TamvoPostComposer::kKeyboardPicture);
+    auto* button = host().find<kit::Button>([&](kit::Button& candidate) {
+        return candidate.currentImage() == picture && host::HeadlessHost::isVisible(candidate);
+    });
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(host().tap(*button));
     host().advance(1);
-    EXPECT_DOUBLE_EQ(bar->frame().origin.y, rest);
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_FALSE(composer->mainTextView().isFirstResponder());
+    if (bar) EXPECT_DOUBLE_EQ(bar->frame().origin.y, rest);
 }
 
 TEST_P(ForumPostingScreenTest, MyPostsAskPageOneFirstThenPageTwoAndKeepTheirTabs) {
@@ -409,6 +448,26 @@ TEST_P(ForumPostingScreenTest, MyPostsAskPageOneFirstThenPageTwoAndKeepTheirTabs
         EXPECT_EQ(std::any_cast<nlohmann::json>(posted().back().userInfo.at("sectionid")), "4000000901");
         EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "the forum pane opens it";
     }
+}
+
+TEST_P(ForumPostingScreenTest, TheEmptyTextBelongsToTheTabShowingAndOnlyToAnEmptyList) {
+    logIn();
+    replyForum("GET", "myTopic.action", memberPage(101, 10));
+    replyForum("GET", "myReplyTopic.action", memberPage(901, 0));
+    auto screen = std::dynamic_pointer_cast<TamvoPostVC>(
+        createScreen(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", "我的帖子"));
+    ASSERT_TRUE(screen);
+    show(screen, true);
+    waitIdle();
+    ASSERT_EQ(screen->postSource()->dataArr().size(), 10u);
+    ASSERT_TRUE(screen->replySource()->dataArr().empty());
+    EXPECT_NE(hud().text, TamvoFrmPostTBSrc::kEmptyMessage) << "the replies' empty page over ten posts";
+
+    ASSERT_TRUE(tapText(TamvoPostVC::kRepliesTab));
+    EXPECT_EQ(hud().text, TamvoFrmPostTBSrc::kEmptyMessage) << "the empty tab, chosen, says so";
+    host().advance(3);
+    ASSERT_TRUE(tapText(TamvoPostVC::kPostsTab));
+    EXPECT_NE(hud().text, TamvoFrmPostTBSrc::kEmptyMessage);
 }
 
 TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPagesAndAlwaysEndLoading) {

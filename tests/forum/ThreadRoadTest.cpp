@@ -16,6 +16,7 @@
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
+#include "forum/TamvoReplayPostComposer.h"
 #include "forum/TamvoVoteView.h"
 #include "forum/TamvoVoteViewController.h"
 #include "kit/Button.h"
@@ -171,6 +172,31 @@ TEST_P(ThreadRoadTest, TheLongThreadPagesInByPullUpsAndByItsStarterAndAVisitorIs
     ASSERT_TRUE(tapText("发私信"));
     expectAlert(prompt, 0, "message");
     EXPECT_EQ(postCount("pushToLogin"), 1);
+}
+
+TEST_P(ThreadRoadTest, ACancelledQuoteLeavesTheReaderOnTheFloorTheyWereReading) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    ASSERT_TRUE(openLongThread() && thread_);
+    pullUp();
+    ASSERT_EQ(floors(), 40u);
+    auto& floor29 = cellOf(28, kit::TableViewScrollPosition::Middle);
+    ASSERT_EQ(floor29.originLable().text(), "29楼");
+    const auto reading = thread_->postTableView().contentOffset();
+    ASSERT_TRUE(host().tap(floor29.referenceBtn()));
+    settleRoad();
+    ASSERT_TRUE(findController<TamvoReplayPostComposer>(root())) << "the quote opened the composer";
+    ASSERT_TRUE(tapText("取消"));
+    settleRoad();
+    ASSERT_FALSE(findController<TamvoReplayPostComposer>(root()));
+
+    EXPECT_EQ(floors(), 40u) << "nothing was added: the floors stay";
+    EXPECT_EQ(thread_->postTableView().contentOffset(), reading);
+    auto shown = thread_->postTableView().cellForRowAtIndexPath({0, 28});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*shown)) << "floor 29 still in sight";
+    pullUp();
+    EXPECT_EQ(floors(), 45u) << "and paging goes on from page 3";
 }
 
 TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
