@@ -81,6 +81,9 @@ void CouponListScreen::loadFunctionView() {
     table_->setDelegate(self);
     root.addSubview(table_);
 
+    // Nobody logged in has no coupons: the empty picture shows and nothing
+    // is asked (the refusal would speak of a login that timed out).
+    if (!TamvoLoginManager::shareManager()->isLogin()) return;
     spinner_.start(true);
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
