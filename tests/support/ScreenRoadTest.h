@@ -64,6 +64,11 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // when $TAMVO_SCREENSHOT_DIR is set: the fixtures people look at are
     // taken here, on the sample server, as the program shows them.
     ::testing::AssertionResult keepScreenshot(const std::string& file);
+    // Every enabled control that shows takes a tap at its centre (see
+    // host/ControlReach.h): call it after each screen a test opens.
+    ::testing::AssertionResult everyControlTappable() const {
+        return testing_support::everyControlTappable();
+    }
     std::string idiomName() const { return testing_support::idiomName(GetParam()); }
 
   private:

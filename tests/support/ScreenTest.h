@@ -47,6 +47,11 @@ class ScreenTest : public ServicesTest, public ::testing::WithParamInterface<kit
     // roads on the sample server (ScreenRoadTest); keep these for states a
     // road cannot reach (no network).
     ::testing::AssertionResult keepScreenshot(const std::string& file);
+    // Every enabled control that shows takes a tap at its centre (see
+    // host/ControlReach.h): call it after each screen a test opens.
+    ::testing::AssertionResult everyControlTappable() const {
+        return testing_support::everyControlTappable();
+    }
 
   private:
     std::unique_ptr<host::HeadlessHost> host_;

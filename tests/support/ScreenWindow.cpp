@@ -1,6 +1,7 @@
 #include "support/ScreenWindow.h"
 
 #include "gfx/Image.h"
+#include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
@@ -20,6 +21,12 @@ std::shared_ptr<kit::Window> openWhiteKeyWindow() {
     if (!gfx::Image::fromFile(path)) return ::testing::AssertionFailure() << "unreadable picture " << path;
     keepScreenshot(path);
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult everyControlTappable(const kit::View* root) {
+    const auto unreachable = host::unreachableControls(root);
+    if (unreachable.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "controls a person cannot tap:\n" << host::describe(unreachable);
 }
 
 std::string idiomName(kit::Idiom idiom) {
