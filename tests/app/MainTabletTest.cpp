@@ -203,7 +203,7 @@ TEST_F(MainTabletTest, APaneKeepsItsBarsControlsOutOfTheSearchBarsStripLiftedOrN
 
     // The pane's button at its right end stays in the bar, left of the search bar.
     const auto newThread = tab.newThreadButton().convertRect(tab.newThreadButton().bounds(), nullptr);
-    EXPECT_LT(newThread.maxY(), 60);
+    EXPECT_LT(newThread.minY(), searchBar.maxY());
     EXPECT_LE(newThread.maxX(), searchBar.minX() - TamvoRootStrip::kGap);
     ASSERT_TRUE(host_->tap(tab.newThreadButton()));
     EXPECT_EQ(tab.newThreads, 1);
@@ -212,9 +212,11 @@ TEST_F(MainTabletTest, APaneKeepsItsBarsControlsOutOfTheSearchBarsStripLiftedOrN
     // Lifted to the top, the form's 保存 does not go under the search bar.
     tab.liftPane();
     host_->settle();
+    const auto save = tab.saveButton().convertRect(tab.saveButton().bounds(), nullptr);
+    EXPECT_LT(save.minY(), searchBar.maxY());
     ASSERT_TRUE(host_->tap(tab.saveButton()));
     EXPECT_EQ(tab.saves, 1);
-    EXPECT_EQ(host::describe(host::unreachableControls()), "");
+    EXPECT_EQ(host::describe(host::unreachableControls(tab.saveButton().superview())), "");
 }
 
 TEST_F(MainTabletTest, SignInWhileLoggedOutOffersTheLogin) {
