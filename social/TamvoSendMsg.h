@@ -39,6 +39,7 @@ class TamvoSendMsg : public kit::ViewController,
     void backBtnTapped(kit::Control& sender);
     void backViewDidTapped(kit::TapGestureRecognizer& recognizer);
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
+    void navOkClick(kit::Button& sender) override { sendBtnTapped(sender); }
 
   protected:
     // Leaves the stack; the tablet tells its forum pane.
