@@ -13,6 +13,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TabBar.h"
 #include "kit/TableView.h"
+#include "member/TamvoCustomMoreButton.h"
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoMoreViewController.h"
 #include "member/TamvoMoreViewController_iPad.h"
