@@ -77,7 +77,7 @@ TEST_P(PersonRoadTest, AnEmptyNickNameIsRefusedNotReportedAsSaved) {
     EXPECT_EQ(nickName->text(), "");
     ASSERT_TRUE(tapShown(idiom() == kit::Idiom::Phone ? "保存" : "修改"));
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, person_form::kEmptyNameMessage);
+    ASSERT_EQ(visibleAlert()->message, person_form::kEmptyNameMessage);
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     ASSERT_TRUE(pressAlertButton(0));
 

@@ -233,6 +233,27 @@ TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
     EXPECT_EQ(sent[0].formValue("addressid"), "");
 }
 
+TEST_P(RegistScreenTest, LeavingBeforeTheAnswerStopsTheSpinner) {
+    open();
+    fillShortForm();
+    server().hold("POST", shopPath("register.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":403})"));
+    const auto before = server().requestCount();
+    tapRegister();
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    if (idiom() == kit::Idiom::Phone)
+        navigation()->popViewControllerAnimated(false);
+    else
+        base_->dismissViewControllerAnimated(false);
+    host().advance(1);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    server().release();
+    awaitRequests();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
 TEST_P(RegistScreenTest, TheRegionPickerClosesOnATouchOutsideIt) {
     open();
     fillShortForm();
