@@ -57,7 +57,9 @@ bool TamvoFrmPostTBSrc::isShown() const {
 
 void TamvoFrmPostTBSrc::sayEmptyIfShown() const {
     // The other tab's empty list is no news over the rows that show.
-    if (isShown() && list_.paging().currentPage() > 0 && list_.rows().empty())
+    // A page on its way says it when it comes.
+    const auto& paging = list_.paging();
+    if (isShown() && !paging.isLoading() && paging.currentPage() > 0 && list_.rows().empty())
         ProgressHUD::stopWithError(kEmptyMessage);
 }
 
