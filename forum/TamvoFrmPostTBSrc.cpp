@@ -14,6 +14,10 @@ void TamvoFrmPostTBSrc::getDataList() {
     request(list_.first());
 }
 
+void TamvoFrmPostTBSrc::refreshIfLoaded() {
+    if (list_.paging().currentPage() > 0) request(list_.first());
+}
+
 void TamvoFrmPostTBSrc::tableViewNeedLoadNewData() {
     request(list_.first());
 }

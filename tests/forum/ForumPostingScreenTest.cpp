@@ -16,6 +16,7 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "forum/ForumNotifications.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
@@ -498,6 +499,30 @@ TEST_P(ForumPostingScreenTest, TheEmptyTextBelongsToTheTabShowingAndOnlyToAnEmpt
     }));
     ASSERT_TRUE(tapText(TamvoPostVC::kPostsTab));
     EXPECT_FALSE(emptyTextShows());
+}
+
+TEST_P(ForumPostingScreenTest, AThreadOrAReplySavedElsewhereBringsMyListsUpToDate) {
+    logIn();
+    replyForum("GET", "myTopic.action", memberPage(101, 10));
+    replyForum("GET", "myReplyTopic.action", memberPage(901, 3));
+    auto screen = std::dynamic_pointer_cast<TamvoPostVC>(
+        createScreen(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", "我的帖子"));
+    ASSERT_TRUE(screen);
+    show(screen, true);
+    waitIdle();
+    ASSERT_EQ(forumRequests("GET", "myTopic.action").size(), 1u);
+    ASSERT_EQ(forumRequests("GET", "myReplyTopic.action").size(), 1u);
+
+    // As the composers post them once the server saved what they sent.
+    base::NotificationCenter::defaultCenter().post("reloadData", base::UserInfo{{"forumId", 8}});
+    waitIdle();
+    EXPECT_EQ(forumRequests("GET", "myTopic.action").size(), 2u) << "a new thread: my posts from page 1";
+    base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
+                                                   {{forum_notifications::kTopicKey, std::int64_t{7}}});
+    waitIdle();
+    const auto replies = forumRequests("GET", "myReplyTopic.action");
+    ASSERT_EQ(replies.size(), 2u) << "a reply: my replies from page 1";
+    EXPECT_EQ(replies.back().queryValue("pageNo"), "1");
 }
 
 TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPagesAndAlwaysEndLoading) {
