@@ -49,6 +49,8 @@ class TableViewCell : public View {
     // Shown in place of the accessory type.
     const std::shared_ptr<View>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(std::shared_ptr<View> view);
+    // The strip at the right edge the accessory takes (0 without one).
+    double accessoryWidth() const;
 
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
@@ -81,7 +83,6 @@ class TableViewCell : public View {
     void showDeleteConfirmation(const std::string& title, std::function<void()> confirm);
     void hideDeleteConfirmation();
     void refreshLook();
-    double accessoryWidth() const;
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;

@@ -35,6 +35,7 @@
 #include "support/ScreenRoadTest.h"
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace products_road_test {
@@ -324,6 +325,34 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_TRUE(list->filterBtn().isHidden());
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
+    }
+}
+
+// The phone tour's goods-list and filter stops, opened and stepped as the tour
+// takes them: each is ready for its picture only once the list has loaded (no
+// busy HUD, no loading row), and the filter stop shows its panel open.
+TEST_P(ProductsRoadTest, ThePhoneTourGoodsStopsWaitForTheListAndTheFilterStopOpensItsPanel) {
+    if (!phone()) GTEST_SKIP() << "stops of the phone";
+    for (const std::string name : {"TamvoTourGoodsList_iPhone", "TamvoTourGoodsFilter_iPhone"}) {
+        SCOPED_TRACE(name);
+        const auto stops = TamvoTourStops::of(kit::Idiom::Phone);
+        const auto stop =
+            std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.className == name; });
+        ASSERT_NE(stop, stops.end());
+        auto screen = std::dynamic_pointer_cast<TamvoProductFliterVC_iPhone>(open(name));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(idle());
+        for (const auto& step : stop->steps) {
+            step(*screen);
+            ASSERT_TRUE(idle());
+        }
+        ASSERT_TRUE(stop->shows);
+        EXPECT_TRUE(stop->shows(*screen));
+        EXPECT_FALSE(screen->list().productArray().empty());
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(screen->isParaFliterOpen(), name == "TamvoTourGoodsFilter_iPhone");
+        screen->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(idle());
     }
 }
 

@@ -268,6 +268,21 @@ TEST_P(ShopMessagesScreenTest, EmptyRefusedAndFailedPagesLeaveNoSpinner) {
     }
 }
 
+TEST_P(ShopMessagesScreenTest, LeavingWhileAPageLoadsStopsItsSpinner) {
+    logIn();
+    server().hold("POST", shopPath("message_center!getMessagePage.action"),
+                  testing_support::FakeReply::json(shopMessages(pageSize())));
+    auto screen = push<TamvoMessageViewController>(twin("TamvoMessageViewController"));
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no spinner left behind the list";
+    server().release();
+    ASSERT_TRUE(quiet());
+}
+
 TEST_P(ShopMessagesScreenTest, LoggedOutTheListStaysEmptyWithItsPicture) {
     auto screen = push<TamvoMessageViewController>(twin("TamvoMessageViewController"));
     ASSERT_TRUE(quiet());

@@ -7,6 +7,8 @@
 #include "SocialScreenSupport.h"
 
 #include "base/NotificationCenter.h"
+#include "forum/TamvoCollectListVC.h"
+#include "forum/TamvoPostVC.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
 #include "services/TamvoLoginManager.h"
@@ -100,9 +102,14 @@ TEST_P(UserCentreScreenTest, TheMembersRowsShowBadgesAndOpenTheirScreens) {
     EXPECT_TRUE(dynamic_cast<TamvoFriendListVC*>(top()));
     navigation()->popViewControllerAnimated(false);
     ASSERT_TRUE(quiet());
+    ASSERT_TRUE(host().tap(*row(*centre, 2)));
+    host().advance(0.5);
+    EXPECT_TRUE(dynamic_cast<TamvoCollectListVC*>(top())) << "the forum's collections";
+    navigation()->popViewControllerAnimated(false);
+    ASSERT_TRUE(quiet());
     ASSERT_TRUE(host().tap(*row(*centre, 3)));
     host().advance(0.5);
-    EXPECT_EQ(top()->title(), "我的帖子") << "forum's screen, opened by name";
+    EXPECT_TRUE(dynamic_cast<TamvoPostVC*>(top())) << "the forum's posts and replies";
 }
 
 TEST_P(UserCentreScreenTest, OnlyTheLatestCountAnswerAndNoneAfterALogoutSetTheBadges) {

@@ -3,8 +3,8 @@
 // in-process (SampleServerTest), and the program launched as `tamvo-shop`
 // launches it: the delegate of the idiom with every screen registered, the
 // payment client's stand-in, the sample pictures as the photo library, the
-// launch guide already done. A screen that names a picture we never drew
-// fails the test.
+// launch guide already done. A screen that names a picture we never drew,
+// or a screen class no library registered, fails the test.
 //
 //   class XxxRoadTest : public testing_support::ScreenRoadTest {};
 //   TEST_P(XxxRoadTest, ...) { logIn(kDemoUser, kDemoPassword); auto screen = open("TamvoXxx"); ... }
@@ -64,10 +64,16 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // when $TAMVO_SCREENSHOT_DIR is set: the fixtures people look at are
     // taken here, on the sample server, as the program shows them.
     ::testing::AssertionResult keepScreenshot(const std::string& file);
+    // Every enabled control that shows takes a tap at its centre (see
+    // host/ControlReach.h): call it after each screen a test opens.
+    ::testing::AssertionResult everyControlTappable() const {
+        return testing_support::everyControlTappable();
+    }
     std::string idiomName() const { return testing_support::idiomName(GetParam()); }
 
   private:
     std::unique_ptr<MissingPictureWatch> pictures_;
+    std::unique_ptr<PlaceholderWatch> placeholders_;
     std::unique_ptr<host::HeadlessHost> host_;
     std::unique_ptr<TamvoShopProgram> program_;
     std::shared_ptr<TamvoAppDelegate> delegate_;

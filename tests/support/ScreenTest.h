@@ -7,7 +7,8 @@
 //
 // Everything ServicesTest gives (fake server, fresh singletons, alerts, HUD,
 // posted notifications), a headless host of the test's idiom with a white key
-// window, and a test that fails when a screen names a picture we never drew.
+// window, and a test that fails when a screen names a picture we never drew
+// or a screen class no library registered.
 
 #include <memory>
 #include <string>
@@ -46,12 +47,18 @@ class ScreenTest : public ServicesTest, public ::testing::WithParamInterface<kit
     // roads on the sample server (ScreenRoadTest); keep these for states a
     // road cannot reach (no network).
     ::testing::AssertionResult keepScreenshot(const std::string& file);
+    // Every enabled control that shows takes a tap at its centre (see
+    // host/ControlReach.h): call it after each screen a test opens.
+    ::testing::AssertionResult everyControlTappable() const {
+        return testing_support::everyControlTappable();
+    }
 
   private:
     std::unique_ptr<host::HeadlessHost> host_;
     std::shared_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> navigation_;
     std::unique_ptr<MissingPictureWatch> pictures_;
+    std::unique_ptr<PlaceholderWatch> placeholders_;
 };
 
 }  // namespace testing_support

@@ -1,9 +1,11 @@
 #include "support/ScreenWindow.h"
 
 #include "gfx/Image.h"
+#include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
+#include "ui/TamvoScreens.h"
 
 namespace testing_support {
 
@@ -21,6 +23,12 @@ std::shared_ptr<kit::Window> openWhiteKeyWindow() {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult everyControlTappable(const kit::View* root) {
+    const auto unreachable = host::unreachableControls(root);
+    if (unreachable.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "controls a person cannot tap:\n" << host::describe(unreachable);
+}
+
 std::string idiomName(kit::Idiom idiom) {
     return idiom == kit::Idiom::Tablet ? "tablet" : "phone";
 }
@@ -33,6 +41,16 @@ MissingPictureWatch::MissingPictureWatch() {
 
 MissingPictureWatch::~MissingPictureWatch() {
     gfx::Image::setMissingImageObserver(nullptr);
+}
+
+PlaceholderWatch::PlaceholderWatch() {
+    setPlaceholderObserver([](const std::string& className) {
+        ADD_FAILURE() << "no screen class " << className << "; showing a placeholder";
+    });
+}
+
+PlaceholderWatch::~PlaceholderWatch() {
+    setPlaceholderObserver(nullptr);
 }
 
 }  // namespace testing_support

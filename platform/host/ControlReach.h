@@ -1,0 +1,35 @@
+#pragma once
+// Finds the controls a person could not tap. Every control that shows and is
+// enabled (buttons, fields, switches, segmented controls, tab buttons, and a
+// table cell's detail button) must take a tap at its centre: the window's hit
+// testing must land on it or inside it, and the centre must lie on the
+// screen, outside the status bar's strip. A control scrolled out of a
+// clipping scroll view or table does not show and is not asked.
+//
+// The tour runs it after every stop and the screen tests and roads after the
+// screens they open, so a control covered by a bar, a pane that runs out of
+// the window or a lifted form fails where a person would find it.
+
+#include <string>
+#include <vector>
+
+namespace kit {
+class View;
+}
+
+namespace host {
+
+struct UnreachableControl {
+    const kit::View* control = nullptr;
+    // The control (class, text, frame on screen) and why no tap reaches it.
+    std::string description;
+};
+
+// The unreachable controls under `root` (every visible window when null),
+// windows front to back, each tree depth first.
+std::vector<UnreachableControl> unreachableControls(const kit::View* root = nullptr);
+
+// One line a control, for a test's or the tour's failure message.
+std::string describe(const std::vector<UnreachableControl>& controls);
+
+}  // namespace host
