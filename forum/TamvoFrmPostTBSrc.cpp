@@ -14,6 +14,10 @@ void TamvoFrmPostTBSrc::getDataList() {
     request(list_.first());
 }
 
+void TamvoFrmPostTBSrc::refreshIfLoaded() {
+    if (list_.paging().currentPage() > 0) request(list_.first());
+}
+
 void TamvoFrmPostTBSrc::tableViewNeedLoadNewData() {
     request(list_.first());
 }
@@ -57,7 +61,9 @@ bool TamvoFrmPostTBSrc::isShown() const {
 
 void TamvoFrmPostTBSrc::sayEmptyIfShown() const {
     // The other tab's empty list is no news over the rows that show.
-    if (isShown() && list_.paging().currentPage() > 0 && list_.rows().empty())
+    // A page on its way says it when it comes.
+    const auto& paging = list_.paging();
+    if (isShown() && !paging.isLoading() && paging.currentPage() > 0 && list_.rows().empty())
         ProgressHUD::stopWithError(kEmptyMessage);
 }
 

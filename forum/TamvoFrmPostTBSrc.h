@@ -47,6 +47,8 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     const ForumMemberList& list() const { return list_; }
     // The first page (nothing else happens while a load is on its way).
     void getDataList();
+    // Page 1 again when a page was shown (the server added a row of this list).
+    void refreshIfLoaded();
     // Whether the table shows this list (its tab is the selected one).
     bool isShown() const;
     // "暂无相关数据信息" when this list shows and its answered first page was empty.

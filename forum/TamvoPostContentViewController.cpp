@@ -2,7 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
-#include "forum/TamvoReplyComposer.h"
+#include "forum/ForumNotifications.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -80,8 +80,10 @@ void TamvoPostContentViewController::viewDidLoad() {
     friendView_ = makeFriendView();
     updateCollectView();
     weak_calls::observe(self, "userLogin", &TamvoPostContentViewController::updateLoginView);
-    weak_calls::observe(self, TamvoReplyComposer::kReplyPostedNotification,
+    weak_calls::observe(self, forum_notifications::kReplyPosted,
                         &TamvoPostContentViewController::replyPosted);
+    weak_calls::observe(self, forum_notifications::kCollectChanged,
+                        &TamvoPostContentViewController::collectPosted);
 }
 
 std::shared_ptr<kit::View> TamvoPostContentViewController::makeHeadView(double width) {
@@ -145,8 +147,17 @@ void TamvoPostContentViewController::viewWillAppear(bool) {
     loadQuestions();
 }
 
+void TamvoPostContentViewController::collectPosted(const base::Notification& notification) {
+    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
+    const auto collected = notification.userInfo.find(forum_notifications::kCollectedKey);
+    if (topic == notification.userInfo.end() || collected == notification.userInfo.end()) return;
+    const auto* id = std::any_cast<std::int64_t>(&topic->second);
+    const auto* on = std::any_cast<bool>(&collected->second);
+    if (id && on && *id == postId_) showCollected(*on);
+}
+
 void TamvoPostContentViewController::replyPosted(const base::Notification& notification) {
-    const auto topic = notification.userInfo.find(TamvoReplyComposer::kReplyTopicKey);
+    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
     if (topic == notification.userInfo.end()) return;
     const auto* id = std::any_cast<std::int64_t>(&topic->second);
     if (id && *id == postId_) repliedTo_ = true;

@@ -142,6 +142,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     void friendEnded();
     void updateLoginView(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
+    void collectPosted(const base::Notification& notification);
     bool loggedInOrPrompt();
     void openReplyComposer(const std::shared_ptr<TamvoPostItem>& quoted, int forumId);
     void removeFriendView();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoMyPostCell.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -9,6 +10,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "ui/UITableViewPull.h"
+#include "ui/WeakCalls.h"
 
 std::shared_ptr<kit::Button> TamvoPostVC::makeTab(const char* title, const gfx::Rect& frame,
                                                   void (TamvoPostVC::*action)()) {
@@ -56,6 +58,17 @@ void TamvoPostVC::viewDidLoad() {
     postType_ = 0;
     myPostBtn_->setSelected(true);
     setPostTBSource(postSource_);
+    // A thread or a reply saved anywhere (the tablet shows the forum beside this list).
+    weak_calls::observe(self, "reloadData", &TamvoPostVC::threadPosted);
+    weak_calls::observe(self, forum_notifications::kReplyPosted, &TamvoPostVC::replyPosted);
+}
+
+void TamvoPostVC::threadPosted(const base::Notification&) {
+    postSource_->refreshIfLoaded();
+}
+
+void TamvoPostVC::replyPosted(const base::Notification&) {
+    replySource_->refreshIfLoaded();
 }
 
 // The screen is built at the window's size and only then fitted into its

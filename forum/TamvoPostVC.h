@@ -13,6 +13,9 @@
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class Button;
 }
@@ -53,6 +56,8 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     std::shared_ptr<kit::Button> makeTab(const char* title, const gfx::Rect& frame,
                                          void (TamvoPostVC::*action)());
     void layoutTabs();
+    void threadPosted(const base::Notification& notification);
+    void replyPosted(const base::Notification& notification);
 
     double tabsTop_ = 0;
     int postType_ = 0;

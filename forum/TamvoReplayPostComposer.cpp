@@ -1,6 +1,7 @@
 #include "forum/TamvoReplayPostComposer.h"
 
 #include "base/NotificationCenter.h"
+#include "forum/ForumNotifications.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -115,8 +116,8 @@ void TamvoReplayPostComposer::navOkClick(kit::Button&) {
     send(&TamvoForumManager::replayPost, replyFields(postId_, forumId_, replyContent(postItem_.get(), reply)),
          [topic = postId_] {
              // The thread shows the new floor even if this composer is gone by then.
-             base::NotificationCenter::defaultCenter().post(kReplyPostedNotification, {},
-                                                            {{kReplyTopicKey, topic}});
+             base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
+                                                            {{forum_notifications::kTopicKey, topic}});
          });
 }
 

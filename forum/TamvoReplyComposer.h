@@ -11,11 +11,6 @@ class TamvoPostItem;
 
 class TamvoReplyComposer {
   public:
-    // Posted once the server saved a reply, whether or not the composer is
-    // still open; "topicId" (std::int64_t) names the thread.
-    static constexpr const char* kReplyPostedNotification = "replyPosted";
-    static constexpr const char* kReplyTopicKey = "topicId";
-
     virtual ~TamvoReplyComposer() = default;
     // Sent as "topicId".
     virtual void setPostId(std::int64_t postId) = 0;

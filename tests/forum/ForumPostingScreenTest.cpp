@@ -16,6 +16,7 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "forum/ForumNotifications.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
@@ -36,6 +37,7 @@
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
 #include "sys/ImagePicker.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -184,6 +186,26 @@ TEST_P(ForumPostingScreenTest, ANewThreadGoesOnceWithItsBoardAndClosesTheCompose
     EXPECT_EQ(std::any_cast<int>(info->at("forumId")), 8);
     EXPECT_EQ(visibleAlert()->message, "发帖成功");
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
+}
+
+TEST_P(ForumPostingScreenTest, WhatABoardPickerShowsChosenIsChosenFromTheStart) {
+    logIn();
+    auto composer = present<TamvoNewPostComposer>(phone() ? "TamvoNewPostViewController"
+                                                          : "TamvoNewPostViewController_iPad");
+    ASSERT_TRUE(composer);
+    waitIdle();
+    auto& picker = composer->pickerView();
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    const int shown = picker.selectedRowInComponent(0);
+    ASSERT_GE(shown, 0) << "the picker opens on a highlighted row";
+    EXPECT_EQ(composer->plateLable().text(), composer->titleForRow(picker, shown, 0)) << "and it is chosen";
+
+    pickRow(picker, 0, 5);
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    ASSERT_EQ(picker.numberOfComponents(), 3);
+    EXPECT_EQ(picker.numberOfRowsInComponent(1), 1) << "the shown board's types, before any turn";
+    EXPECT_EQ(picker.numberOfRowsInComponent(2), 1) << "and their sub-types";
+    EXPECT_EQ(composer->nextPlateLable().text(), "夜景人像") << "the shown rows fill the field";
 }
 
 TEST_P(ForumPostingScreenTest, ChecksComeBeforeSendingAndALoggedOutMemberIsAskedToLogIn) {
@@ -461,13 +483,46 @@ TEST_P(ForumPostingScreenTest, TheEmptyTextBelongsToTheTabShowingAndOnlyToAnEmpt
     waitIdle();
     ASSERT_EQ(screen->postSource()->dataArr().size(), 10u);
     ASSERT_TRUE(screen->replySource()->dataArr().empty());
-    EXPECT_NE(hud().text, TamvoFrmPostTBSrc::kEmptyMessage) << "the replies' empty page over ten posts";
+    const auto emptyTextShows = [&] {
+        const auto shown = hud();
+        return shown.kind != ProgressHUD::Kind::hidden && shown.text == TamvoFrmPostTBSrc::kEmptyMessage;
+    };
+    EXPECT_FALSE(emptyTextShows()) << "the replies' empty page over ten posts";
 
     ASSERT_TRUE(tapText(TamvoPostVC::kRepliesTab));
-    EXPECT_EQ(hud().text, TamvoFrmPostTBSrc::kEmptyMessage) << "the empty tab, chosen, says so";
-    host().advance(3);
+    // The empty list is asked again; its answer says it.
+    EXPECT_TRUE(runUntil(emptyTextShows)) << "the empty tab, chosen, says so";
+    waitIdle();
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(1);
+        return hud().kind == ProgressHUD::Kind::hidden;
+    }));
     ASSERT_TRUE(tapText(TamvoPostVC::kPostsTab));
-    EXPECT_NE(hud().text, TamvoFrmPostTBSrc::kEmptyMessage);
+    EXPECT_FALSE(emptyTextShows());
+}
+
+TEST_P(ForumPostingScreenTest, AThreadOrAReplySavedElsewhereBringsMyListsUpToDate) {
+    logIn();
+    replyForum("GET", "myTopic.action", memberPage(101, 10));
+    replyForum("GET", "myReplyTopic.action", memberPage(901, 3));
+    auto screen = std::dynamic_pointer_cast<TamvoPostVC>(
+        createScreen(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", "我的帖子"));
+    ASSERT_TRUE(screen);
+    show(screen, true);
+    waitIdle();
+    ASSERT_EQ(forumRequests("GET", "myTopic.action").size(), 1u);
+    ASSERT_EQ(forumRequests("GET", "myReplyTopic.action").size(), 1u);
+
+    // As the composers post them once the server saved what they sent.
+    base::NotificationCenter::defaultCenter().post("reloadData", base::UserInfo{{"forumId", 8}});
+    waitIdle();
+    EXPECT_EQ(forumRequests("GET", "myTopic.action").size(), 2u) << "a new thread: my posts from page 1";
+    base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
+                                                   {{forum_notifications::kTopicKey, std::int64_t{7}}});
+    waitIdle();
+    const auto replies = forumRequests("GET", "myReplyTopic.action");
+    ASSERT_EQ(replies.size(), 2u) << "a reply: my replies from page 1";
+    EXPECT_EQ(replies.back().queryValue("pageNo"), "1");
 }
 
 TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPagesAndAlwaysEndLoading) {

@@ -302,6 +302,33 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     EXPECT_EQ(again.tag(), 0);
 }
 
+TEST_P(ThreadRoadTest, AThreadLetGoFromItsCollectionRowLeavesTheCollections) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    openUserCentreEntry("我的收藏");
+    auto collected = findController<TamvoCollectListVC>(root());
+    ASSERT_TRUE(collected);
+    ASSERT_FALSE(collected->collectList().empty());
+    const auto title = base::json::stringValue(collected->collectList().front(), "title");
+    auto firstRow = collected->collectTB().cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(firstRow && host().tap(*firstRow));
+    settleRoad();
+    auto thread = findController<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(thread->collectButton().tag(), 1);
+    ASSERT_TRUE(host().tap(thread->collectButton()));
+    settleRoad();
+    expectAlert("取消收藏", 0);
+    if (idiom() == kit::Idiom::Phone) {
+        ASSERT_TRUE(tapText("返回")) << "back to the collections under the thread";
+        settleRoad();
+    }
+    // On the tablet the collections stay in sight in the left pane beside the thread.
+    ASSERT_FALSE(collected->collectList().empty());
+    for (const auto& row : collected->collectList())
+        EXPECT_NE(base::json::stringValue(row, "title"), title) << "still listed";
+}
+
 TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor) {
     logIn(kDemoUser, kDemoPassword);
     openCommunity();
