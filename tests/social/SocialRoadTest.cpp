@@ -49,6 +49,12 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         host().advance(1.5);
         ASSERT_TRUE(idle());
     }
+    // Every control of a screen the road opened takes a tap where it shows
+    // (on the tablet in its pane under the root's bars; on the phone in its tab).
+    ::testing::AssertionResult tappable(kit::ViewController* screen) {
+        if (!screen) return ::testing::AssertionFailure() << "no screen";
+        return testing_support::everyControlTappable(screen->view().get());
+    }
     ::testing::AssertionResult keep(const std::string& screen) {
         return testing_support::renderScreenshot(
             host(), tempDir() / ("social-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
@@ -88,7 +94,9 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
             [&](kit::Button& b) { return b.frame() == button && host::HeadlessHost::isVisible(b); });
         EXPECT_TRUE(toggle && host().tap(*toggle));
         settleRoad();
-        return findController<TamvoForumUserCentre>(root());
+        auto centre = findController<TamvoForumUserCentre>(root());
+        EXPECT_TRUE(tappable(centre.get()));
+        return centre;
     }
     // The stack the user centre's screens go onto.
     kit::NavigationController* stackOf(TamvoForumUserCentre& centre) {
@@ -102,7 +110,9 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         EXPECT_TRUE(cell && host().tap(*cell));
         settleRoad();
         auto* stack = stackOf(centre);
-        return stack ? std::dynamic_pointer_cast<T>(stack->topViewController()) : nullptr;
+        auto screen = stack ? std::dynamic_pointer_cast<T>(stack->topViewController()) : nullptr;
+        EXPECT_TRUE(tappable(screen.get()));
+        return screen;
     }
     void back(TamvoForumUserCentre& centre) {
         ASSERT_TRUE(tapButton("返回"));
@@ -152,7 +162,9 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         auto page = morePage();
         EXPECT_TRUE(page && host().tap(page->hubButton(TamvoMoreMenu::messagesButton)));
         settleRoad();
-        return findController<TamvoMessageViewController>(root());
+        auto screen = findController<TamvoMessageViewController>(root());
+        EXPECT_TRUE(tappable(screen.get()));
+        return screen;
     }
     // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
     std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
@@ -247,6 +259,7 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     host().advance(0.5);
     EXPECT_TRUE(first->msgTextView().isFirstResponder());
     ASSERT_TRUE(host().typeText("周末一起去门店看看新机吗？"));
+    EXPECT_TRUE(tappable(first.get()));
     EXPECT_TRUE(keep("compose"));
     friends->view()->endEditing(true);
     ASSERT_TRUE(tapButton("发送"));
@@ -310,6 +323,7 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     settleRoad();
     auto editor = std::dynamic_pointer_cast<TamvoEditGroupVC>(stackOf(*centre)->topViewController());
     ASSERT_TRUE(editor);
+    EXPECT_TRUE(tappable(editor.get()));
     EXPECT_TRUE(keep("editgroup"));
     editor->groupNameTF().setText("亲人");
     ASSERT_TRUE(tapButton("保存"));
@@ -335,6 +349,7 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     auto results = std::dynamic_pointer_cast<TamvoFriendSearchListVC>(stackOf(*centre)->topViewController());
     ASSERT_TRUE(results);
     ASSERT_EQ(results->searchFriendArr().size(), 1u);
+    EXPECT_TRUE(tappable(results.get()));
     EXPECT_TRUE(keep("search"));
     ASSERT_TRUE(host().tap(*results->searchFriendTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
     settleRoad();

@@ -112,6 +112,18 @@ TEST_P(UserCentreScreenTest, TheMembersRowsShowBadgesAndOpenTheirScreens) {
     EXPECT_TRUE(dynamic_cast<TamvoPostVC*>(top())) << "the forum's posts and replies";
 }
 
+TEST_P(UserCentreScreenTest, AMemberWithoutRegionOrSignatureReadsDashes) {
+    logIn();
+    TamvoLoginManager::shareManager()->setUserNickName("新会员");
+    replyForum("POST", "getCount.action", R"({"ResultStatus":200,"count_message":0,"count_frient":0})");
+    auto centre = showCentre();
+    auto* account = dynamic_cast<KQAccountCell*>(row(*centre, 0));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->textLabel().text(), "新会员");
+    EXPECT_EQ(account->detailTextLabel()->text(), "所在地区:--");
+    EXPECT_EQ(account->signLabel().text(), "个性签名:--");
+}
+
 TEST_P(UserCentreScreenTest, OnlyTheLatestCountAnswerAndNoneAfterALogoutSetTheBadges) {
     logInMember();
     replyForum("POST", "getCount.action", R"({"ResultStatus":200,"count_message":250,"count_frient":0})");
