@@ -91,7 +91,7 @@ std::vector<ReplyRow> replyRows(const Json& item, double rowWidth) {
                        base::json::stringValue(reply, "createtime"),
                        base::json::stringValue(reply, "content")};
         const double text = std::ceil(measuredShowOrderText(shown.content, font, textWidth));
-        shown.height = std::max(kReplyMinHeight, kReplyTextTop + text + kReplyTextBottom);
+        shown.height = std::max(kReplyMinHeight, kReplyTextTop + text + kReplyTextBottom + kReplySeparator);
         rows.push_back(std::move(shown));
     }
     return rows;

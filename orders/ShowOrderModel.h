@@ -72,6 +72,8 @@ constexpr double kReplyMinHeight = 60;
 constexpr double kReplyMargin = 10;
 constexpr double kReplyTextTop = 22;
 constexpr double kReplyTextBottom = 4;
+// The rows' separator line, which the table takes off the bottom of each row's content.
+constexpr double kReplySeparator = 1;
 
 // Where a reply row's labels go in a row of `size`: who and when on the
 // first line, the text under them between the margins down to the row's

@@ -70,7 +70,7 @@ void TamvoHistoryOrderViewController_iPhone::footerPulledAtLastPage() {
 }
 
 void TamvoHistoryOrderViewController_iPhone::updataCellHeight(bool expand, const std::string& orderId) {
-    if (mutableModel().setHoldOn(orderId, expand)) orderTable().reloadData();
+    if (mutableModel().setHoldOn(orderId, expand)) reloadRows();
 }
 
 std::shared_ptr<kit::TableViewCell> TamvoHistoryOrderViewController_iPhone::cellForRowAtIndexPath(

@@ -143,13 +143,13 @@ void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
     noNetworkView_->setHidden(true);
     if (auto count = model_.countAfterPage(isTablet())) countAfterPage(*count);
     emptyImage_->setHidden(!model_.orders().empty());
-    orderTable_->reloadData();
+    reloadRows();
     spinner_.stop();
 }
 
 void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
     if (!model_.fail(request)) return;
-    orderTable_->reloadData();
+    reloadRows();
     // No row to pull under: the footer would stand alone at the top.
     footer_->setHidden(true);
     // The manager already told a refusal; a server out of reach says so here, with a way to ask again.
@@ -172,6 +172,13 @@ void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFo
             if (!list->model_.isLoading()) list->footer_->endRefreshing();
         }
     });
+}
+
+void TamvoOrderListViewController::reloadRows() {
+    orderTable_->reloadData();
+    // The footer moves with the content only as it scrolls: put it back under
+    // the last card, or it stays where the content ended before and covers cards.
+    footer_->scrollViewDidScroll();
 }
 
 int TamvoOrderListViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -255,7 +262,7 @@ void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
 void TamvoOrderListViewController::confirmDelete() {
     spinner_.start(true);
     model_.remove(orderId_);
-    orderTable_->reloadData();
+    reloadRows();
     auto self = listSelf();
     auto ended = [weak = std::weak_ptr(self)](auto&&...) {
         if (auto list = weak.lock()) list->deleteEnded();

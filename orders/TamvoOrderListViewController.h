@@ -112,6 +112,8 @@ class TamvoOrderListViewController : public kit::ViewController,
     virtual void showComposer(const std::shared_ptr<kit::ViewController>& composer, bool comment) = 0;
     virtual void footerPulledAtLastPage() {}
     void goBack();
+    // Reloads the cards and keeps the footer under the last one.
+    void reloadRows();
     // Leaving the screen ends the list's spinner, never another screen's.
     void stopSpinner() { spinner_.stop(); }
 

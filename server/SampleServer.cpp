@@ -96,6 +96,10 @@ ServerContext& SampleServer::context() {
 }
 
 void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool reseed) {
+    // A restart: the modules watch the database they were made with, so they go first.
+    modules_.clear();
+    pictures_.reset();
+    db_.reset();
     std::filesystem::create_directories(dataDir);
     auto file = dataDir / "shop.sqlite";
     if (reseed) removeSampleData(dataDir);

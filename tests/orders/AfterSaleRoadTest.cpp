@@ -91,7 +91,7 @@ class AfterSaleRoadTest : public orders_steps::MoreTabRoadTest {
             return l.text() == paid.goodsName && host::HeadlessHost::isVisible(l) &&
                    testing_support::insideItsClips(l);
         });
-        if (!name || !host().tap(*name) || !settleRoad()) return nullptr;
+        if (!name || !host().tapAt(host::HeadlessHost::screenCenter(*name)) || !settleRoad()) return nullptr;
         return topOf<TamvoGoodsVC>(list.navigationController());
     }
     // The first line of the listed paid orders that `doneKey` does not mark.
@@ -290,6 +290,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     ASSERT_TRUE(tapRow(*detail->goodsTableView(), kCommentsRow));
     auto comments = topOf<TamvoGoodsComment>(history->navigationController());
     ASSERT_TRUE(comments) << "the comment row opened no comment list";
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(host::HeadlessHost::isVisible(*comments->view()));
     ASSERT_FALSE(comments->rows().empty());
     EXPECT_EQ(comments->rows()[0].content, "包装完好，手感很好");
@@ -337,6 +338,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     ASSERT_TRUE(detail) << "the goods line opened no goods detail";
     auto list = showOrdersOf(*detail);
     ASSERT_TRUE(list) << "the 晒单 row opened no show-order list";
+    EXPECT_TRUE(everyControlTappable());
     auto* navigation = list->navigationController();
     ASSERT_FALSE(list->showOrderList().empty());
     EXPECT_EQ(list->showOrderList()[0].title, "到手一周的感受");
@@ -345,6 +347,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     ASSERT_TRUE(tapRow(list->showTableView(), 0));
     auto post = topOf<TamvoShowOrderDetailVC>(navigation);
     ASSERT_TRUE(post);
+    EXPECT_TRUE(everyControlTappable());
     auto pictures = host().findAll<kit::RemoteImageView>(
         [&](kit::RemoteImageView& v) { return v.superview() == &post->picScrollView(); });
     ASSERT_EQ(pictures.size(), 2u);
@@ -358,6 +361,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     idle();
     auto reply = topOf<TamvoShowOrderReplyVC>(navigation);
     ASSERT_TRUE(reply);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().typeText("请问是哪个颜色？"));
     idle();
     EXPECT_TRUE(keep("reply"));

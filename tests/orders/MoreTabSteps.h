@@ -3,7 +3,8 @@
 // root's 更多 tab: its 我的话机 hub (the phone pushes it, the tablet shows it
 // in the page's first pane) and the hub's rows, 物流查询 beside it. On the
 // tablet every screen stays in the page's pane, under the root's search bar
-// and tab bar, where a person sees it.
+// and tab bar, where a person sees it. Every screen a step opens must take a
+// tap at the centre of each control it shows.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,15 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
         return cell && host().tap(*cell) && settleRoad();
     }
 
+    // Checks the controls of the screen that just opened; passes `screen` on.
+    template <class Screen>
+    std::shared_ptr<Screen> reached(std::shared_ptr<Screen> screen, const char* what) {
+        if (screen) {
+            EXPECT_TRUE(everyControlTappable()) << "on " << what;
+        }
+        return screen;
+    }
+
     // The 更多 page, its tab tapped.
     TamvoMoreViewController* morePage() {
         if (!page_) {
@@ -77,22 +87,22 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
     std::shared_ptr<TamvoMyPhoneViewController> openHub() {
         auto* page = morePage();
         if (!page || !host().tap(page->hubButton(TamvoMoreMenu::hubButton)) || !settleRoad()) return nullptr;
-        return top<TamvoMyPhoneViewController>();
+        return reached(top<TamvoMyPhoneViewController>(), "我的话机");
     }
     // The screen a row of 我的话机 opens.
     std::shared_ptr<kit::ViewController> openHubRow(int row) {
         auto hub = openHub();
         if (!hub || !tapRow(hub->moreTableView(), row)) return nullptr;
-        return stack()->topViewController();
+        return reached(stack()->topViewController(), TamvoMyPhoneViewController::titles()[std::size_t(row)]);
     }
     // 物流查询 beside 我的话机: the phone pushes the list, the tablet shows its pane.
     std::shared_ptr<kit::ViewController> openShipments() {
         auto* page = morePage();
         if (!page || !host().tap(page->hubButton(TamvoMoreMenu::shipmentsButton)) || !settleRoad())
             return nullptr;
-        if (phone()) return page->navigationController()->topViewController();
+        if (phone()) return reached(page->navigationController()->topViewController(), "物流查询");
         auto& tablet = dynamic_cast<TamvoMoreViewController_iPad&>(*page);
-        return tablet.paneScreen(TamvoMoreMenu::shipmentsPane);
+        return reached(tablet.paneScreen(TamvoMoreMenu::shipmentsPane), "物流查询");
     }
     // The orders of `kind` (0 unpaid, 1 pre-orders, 2 history): the phone
     // through the order menu's row, the tablet by the list's tab.
@@ -101,11 +111,11 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
         if (phone()) {
             auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(screen);
             if (!menu || !tapRow(menu->moreTableView(), kind)) return nullptr;
-            return top<TamvoOrderListViewController>();
+            return reached(top<TamvoOrderListViewController>(), "the order list");
         }
         auto list = std::dynamic_pointer_cast<TamvoorderViewController_iPad>(screen);
         if (list && kind != 0 && !(host().tap(list->tab(kind)) && settleRoad())) return nullptr;
-        return list;
+        return reached(list, "the order list");
     }
     // Back to the root of the page's stack.
     void backToTheHub() {

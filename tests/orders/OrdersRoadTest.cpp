@@ -155,7 +155,7 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
         }
         ASSERT_NE(row, nullptr);
         // Beside its goods: a tap on the picture or the name opens the goods.
-        ASSERT_TRUE(host().tap(row->price()));
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(row->price())));
         idle();
         int unfolded = 0;
         for (const auto& order : list->model().orders()) unfolded += order->isHoldOn();
@@ -239,11 +239,13 @@ TEST_P(OrdersRoadTest, AGoodsLineOpensItsGoods) {
                testing_support::insideItsClips(l);
     });
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(host().tap(*shown));
+    // The label takes no touch of its own: the goods line under it does.
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*shown)));
     settleRoad();
     auto detail = top<kit::ViewController>();
     ASSERT_TRUE(detail);
     ASSERT_NE(detail.get(), list.get()) << "the goods line opened nothing";
+    EXPECT_TRUE(everyControlTappable());
     if (phone()) {
         EXPECT_TRUE(std::dynamic_pointer_cast<TamvoGoodsVC_iPhone>(detail));
     } else {
@@ -382,6 +384,7 @@ TEST_P(OrdersRoadTest, AListThatLostTheServerSaysSoAndPagesOnOnceItIsBack) {
     EXPECT_TRUE(list->emptyImage().isHidden());
     EXPECT_NE(host().findByText(TamvoOrderListViewController::kNoNetworkText), nullptr);
     EXPECT_FALSE(list->isSpinning());
+    EXPECT_TRUE(everyControlTappable());
     snap("unpaid-no-network");
 
     sampleServer().start(port, data);
@@ -402,12 +405,16 @@ TEST_P(OrdersRoadTest, AListThatLostTheServerSaysSoAndPagesOnOnceItIsBack) {
     sampleServer().start(port, data);
     sampleServer().context().sessions.closeAll(memberIdOf(kDemoUser));
     backToTheHub();
-    auto hub = openHub();
-    ASSERT_TRUE(hub);
+    // 我的话机, its orders row, the order menu's first row: as far as the
+    // way goes before the first screen that asks is told.
+    ASSERT_TRUE(host().tap(morePage()->hubButton(TamvoMoreMenu::hubButton)));
+    ASSERT_TRUE(settleRoad());
     if (!visibleAlert()) {
-        auto screen = openHubRow(TamvoMyPhoneViewController::kOrdersRow);
-        auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(screen);
-        if (menu && !visibleAlert()) tapRow(menu->moreTableView(), 0);
+        auto hub = top<TamvoMyPhoneViewController>();
+        ASSERT_TRUE(hub);
+        ASSERT_TRUE(tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kOrdersRow));
+        auto menu = top<TamvoOrderViewController_iPhone>();
+        if (menu && !visibleAlert()) ASSERT_TRUE(tapRow(menu->moreTableView(), 0));
     }
     ASSERT_TRUE(settleRoad());
     ASSERT_TRUE(visibleAlert());
@@ -442,6 +449,7 @@ TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
     auto route = std::dynamic_pointer_cast<TamvoLogistViewController>(
         list->navigationController()->topViewController());
     ASSERT_TRUE(route);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(route->logistId(), orderId);
     ASSERT_FALSE(route->rows().empty());
     EXPECT_TRUE(route->rows().front().latest);
