@@ -38,6 +38,7 @@ TEST_P(MorePaneRoadTest, AHubButtonLeavesWhatWasPushedInItsPane) {
     openMoreTab();
     ASSERT_TRUE(openHubRow("收货地址管理"));
     ASSERT_TRUE(topOf<TamvoAddressViewController>(stack()));
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(tapHubButton(TamvoMoreMenu::hubButton));
     EXPECT_TRUE(topOf<TamvoMyPhoneViewController>(stack())) << "the hub comes back";
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::hubPane);
@@ -66,6 +67,7 @@ TEST_P(MorePaneRoadTest, AShipmentsRouteGoesBackToTheShipments) {
     settleRoad();
     auto route = topOf<TamvoLogistViewController>(shipments);
     ASSERT_TRUE(route);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(member_test::tapTitled(host(), "返回", route->view().get()));
     settleRoad();
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::shipmentsPane);
@@ -129,6 +131,7 @@ TEST_P(MorePaneRoadTest, TheFeaturePagesTurnBySwipesAndByTheDots) {
     auto feature =
         std::dynamic_pointer_cast<TamvoFunctionViewController_iPad>(page_->presentedViewController());
     ASSERT_TRUE(feature);
+    EXPECT_TRUE(everyControlTappable());
     auto& pages = feature->mainScrollView();
     const auto middle = host::HeadlessHost::screenCenter(pages);
     host().drag({middle.x + 300, middle.y}, {middle.x - 300, middle.y});
