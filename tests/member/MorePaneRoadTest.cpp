@@ -9,6 +9,7 @@
 #include "MemberScreenSupport.h"
 #include "MoreTabRoad.h"
 #include "app/TamvoMainViewController_iPad.h"
+#include "kit/EventDispatcher.h"
 #include "kit/PageControl.h"
 #include "kit/TextView.h"
 #include "member/TamvoAddressScreens_Twins.h"
@@ -39,6 +40,11 @@ TEST_P(MorePaneRoadTest, AHubButtonLeavesWhatWasPushedInItsPane) {
     ASSERT_TRUE(openHubRow("收货地址管理"));
     ASSERT_TRUE(topOf<TamvoAddressViewController>(stack()));
     EXPECT_TRUE(everyControlTappable());
+    // The pane ends above the root's tab bar: its foot takes a touch.
+    const auto& shown = *stack().view();
+    const auto foot = host::HeadlessHost::screenPoint(shown, {20, shown.bounds().size.height - 2});
+    auto* hit = kit::EventDispatcher::hitTest(foot);
+    EXPECT_TRUE(hit && hit->isDescendantOf(&shown)) << "covered at " << foot.x << ", " << foot.y;
     ASSERT_TRUE(tapHubButton(TamvoMoreMenu::hubButton));
     EXPECT_TRUE(topOf<TamvoMyPhoneViewController>(stack())) << "the hub comes back";
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::hubPane);
