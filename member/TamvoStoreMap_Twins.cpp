@@ -20,9 +20,9 @@ void TamvoMapViewController_iPad::decorate(kit::View& root) {
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
 }
 
-// Inset from the pane's sides, down to the foot of the area the pane shows.
+// Inset from the pane's sides, down to just above the foot of the area the pane shows.
 gfx::Rect TamvoMapViewController_iPad::mapFrame(double barBottom) const {
     const auto bounds = const_cast<TamvoMapViewController_iPad*>(this)->view()->bounds();
     const double top = barBottom + 28;
-    return {20, top, bounds.size.width - 40, std::max(0.0, bounds.size.height - top)};
+    return {20, top, bounds.size.width - 40, std::max(0.0, bounds.size.height - top - 10)};
 }

@@ -9,6 +9,7 @@
 #include "MemberScreenSupport.h"
 #include "MoreTabRoad.h"
 #include "app/TamvoMainViewController_iPad.h"
+#include "kit/EventDispatcher.h"
 #include "kit/PageControl.h"
 #include "kit/TextView.h"
 #include "member/TamvoAddressScreens_Twins.h"
@@ -38,6 +39,12 @@ TEST_P(MorePaneRoadTest, AHubButtonLeavesWhatWasPushedInItsPane) {
     openMoreTab();
     ASSERT_TRUE(openHubRow("收货地址管理"));
     ASSERT_TRUE(topOf<TamvoAddressViewController>(stack()));
+    EXPECT_TRUE(everyControlTappable());
+    // The pane ends above the root's tab bar: its foot takes a touch.
+    const auto& shown = *stack().view();
+    const auto foot = host::HeadlessHost::screenPoint(shown, {20, shown.bounds().size.height - 2});
+    auto* hit = kit::EventDispatcher::hitTest(foot);
+    EXPECT_TRUE(hit && hit->isDescendantOf(&shown)) << "covered at " << foot.x << ", " << foot.y;
     ASSERT_TRUE(tapHubButton(TamvoMoreMenu::hubButton));
     EXPECT_TRUE(topOf<TamvoMyPhoneViewController>(stack())) << "the hub comes back";
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::hubPane);
@@ -66,6 +73,7 @@ TEST_P(MorePaneRoadTest, AShipmentsRouteGoesBackToTheShipments) {
     settleRoad();
     auto route = topOf<TamvoLogistViewController>(shipments);
     ASSERT_TRUE(route);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(member_test::tapTitled(host(), "返回", route->view().get()));
     settleRoad();
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::shipmentsPane);
@@ -129,6 +137,7 @@ TEST_P(MorePaneRoadTest, TheFeaturePagesTurnBySwipesAndByTheDots) {
     auto feature =
         std::dynamic_pointer_cast<TamvoFunctionViewController_iPad>(page_->presentedViewController());
     ASSERT_TRUE(feature);
+    EXPECT_TRUE(everyControlTappable());
     auto& pages = feature->mainScrollView();
     const auto middle = host::HeadlessHost::screenCenter(pages);
     host().drag({middle.x + 300, middle.y}, {middle.x - 300, middle.y});
