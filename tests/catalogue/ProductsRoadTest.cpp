@@ -125,28 +125,34 @@ class ProductsRoadTest : public testing_support::ScreenRoadTest {
         return *dynamic_cast<TamvoProductFliterVC_iPad&>(list).paraFliter();
     }
     // Opens the panel's row titled `title` and taps its value `value`.
+    // Taps the panel's row titled `title`, then `value` in the list it opens,
+    // as a person chooses; true once the panel's row shows the value whole,
+    // inside the row.
     bool choose(TamvoProductParaFliter& panel, const std::string& title, const std::string& value) {
-        auto& choices = *panel.choices();
-        for (int row = 0; row < choices.rowCount(); ++row) {
-            if (choices.rowTitle(row) != title) continue;
-            const auto values = choices.valuesOf(row);
-            for (size_t i = 0; i < values.size(); ++i) {
-                const auto text = values[i].is_string() ? values[i].get<std::string>()
-                                                        : base::json::stringValue(values[i], "brand_name");
-                if (text != value) continue;
-                auto& rows = *panel.paraFliterTableView();
-                rows.delegate()->didSelectRowAtIndexPath(rows, kit::IndexPath{row, 0});
-                host().advance(1);
-                auto valueList = std::dynamic_pointer_cast<TamvoParaDetailFliter>(
-                    panel.navigationController()->viewControllers().back());
-                if (!valueList) return false;
-                auto& table = *valueList->paraTableView();
-                table.delegate()->didSelectRowAtIndexPath(table, kit::IndexPath{int(i), 0});
-                host().advance(1);
-                return choices.chosenText(row) == value;
-            }
-        }
-        return false;
+        auto& rows = *panel.paraFliterTableView();
+        auto rowTitled = [&](const std::string& text) {
+            return host().find<kit::TableViewCell>([&](kit::TableViewCell& cell) {
+                return cell.isDescendantOf(&rows) && cell.textLabel().text() == text;
+            });
+        };
+        auto* row = rowTitled(title);
+        if (!row || !host().tap(*row) || !idle()) return false;
+        auto valueList = std::dynamic_pointer_cast<TamvoParaDetailFliter>(
+            panel.navigationController()->viewControllers().back());
+        if (!valueList) return false;
+        auto* choice = host().find<kit::TableViewCell>([&](kit::TableViewCell& cell) {
+            return cell.isDescendantOf(valueList->paraTableView().get()) && cell.textLabel().text() == value;
+        });
+        if (!choice || !host().tap(*choice) || !idle()) return false;
+        row = rowTitled(title);
+        auto* shown = row ? host().find<kit::Label>([&](kit::Label& label) {
+            return label.isDescendantOf(row) && &label != &row->textLabel() && label.text() == value;
+        })
+                          : nullptr;
+        if (!shown || !host::HeadlessHost::isVisible(*shown)) return false;
+        const auto place = shown->convertRect(shown->bounds(), nullptr);
+        const auto area = row->contentView()->convertRect(row->contentView()->bounds(), nullptr);
+        return area.contains(place) && shown->sizeThatFits({1000, 100}).width <= place.size.width;
     }
 };
 
