@@ -13,6 +13,7 @@
 #include "host/StatusBarTouch.h"
 #include "kit/Control.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/Screen.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextField.h"
@@ -53,13 +54,21 @@ gfx::Rect intersect(const gfx::Rect& a, const gfx::Rect& b) {
     return a.intersection(b).value_or(gfx::Rect{});
 }
 
+bool inKeyboard(const kit::View& view) {
+    const kit::View* root = &view;
+    while (root->superview()) root = root->superview();
+    auto* window = dynamic_cast<const kit::Window*>(root);
+    return window && window->windowLevel() == kit::windowLevelKeyboard;
+}
+
 class ReachWalk {
   public:
     std::vector<UnreachableControl> found;
 
     // `clip` is what the clipping views above `view` let show, on the screen.
     void walk(const kit::View& view, const gfx::Rect& clip) {
-        if (view.isHidden() || view.alpha() < 0.01) return;
+        // A tree that takes no touches (content behind an open side menu) offers nothing to tap.
+        if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled()) return;
         gfx::Rect inner = clip;
         if (view.clipsToBounds()) inner = intersect(clip, screenRect(view));
         check(view, inner);
@@ -69,7 +78,7 @@ class ReachWalk {
   private:
     void check(const kit::View& view, const gfx::Rect& clip) {
         if (auto* control = dynamic_cast<const kit::Control*>(&view)) {
-            if (!control->isEnabled() || !control->isUserInteractionEnabled()) return;
+            if (!control->isEnabled()) return;
             const gfx::Rect b = view.bounds();
             if (b.size.width <= 0 || b.size.height <= 0) return;
             checkPoint(view, view, {b.midX(), b.midY()}, clip, "");
@@ -88,6 +97,9 @@ class ReachWalk {
         const gfx::Point p = HeadlessHost::screenPoint(view, local);
         // Scrolled out of a table or a clipping view: it does not show, so nobody is asked to tap it.
         if (!clip.contains(p)) return;
+        // Under the risen keyboard a person does not see it either.
+        auto& keyboard = kit::Keyboard::shared();
+        if (keyboard.isVisible() && keyboard.frame().contains(p) && !inKeyboard(view)) return;
         std::string why;
         if (!kit::Screen::main().bounds().contains(p)) {
             why = "lies outside the screen";

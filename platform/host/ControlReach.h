@@ -4,7 +4,8 @@
 // table cell's detail button) must take a tap at its centre: the window's hit
 // testing must land on it or inside it, and the centre must lie on the
 // screen, outside the status bar's strip. A control scrolled out of a
-// clipping scroll view or table does not show and is not asked.
+// clipping scroll view or table, lying under the risen keyboard, or in a
+// tree that takes no touches does not show or offer itself and is not asked.
 //
 // The tour runs it after every stop and the screen tests and roads after the
 // screens they open, so a control covered by a bar, a pane that runs out of

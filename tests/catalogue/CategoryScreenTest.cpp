@@ -11,6 +11,8 @@
 #include "catalogue/TamvoProductCell_iPhone.h"
 #include "catalogue/TamvoProductFliterVC.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
+#include "checkout/CheckoutScreens.h"
+#include "checkout/TamvoRechargeVC.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoProductManager.h"
@@ -41,6 +43,8 @@ class CategoryPhoneTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerCatalogueScreens();
+        // The third row hands over to the recharge screen.
+        registerCheckoutScreens();
     }
     void TearDown() override {
         screen_.reset();
@@ -84,14 +88,16 @@ TEST_P(CategoryPhoneTest, ARowOpensItsGoodsListAndTheThirdAlwaysTheRecharge) {
 
     struct Case {
         const char* row;
-        const char* opens;
+        const char* opens;  // the goods list's title; none for the recharge screen
     };
-    for (const auto& c : {Case{"分类0", "分类0"}, Case{"分类2", TamvoProductVC_iPhone::kRechargeTitle},
-                          Case{"分类3", "分类3"}}) {
+    for (const auto& c : {Case{"分类0", "分类0"}, Case{"分类2", nullptr}, Case{"分类3", "分类3"}}) {
         SCOPED_TRACE(c.row);
         auto opened = tapRow(c.row);
         ASSERT_TRUE(opened);
-        EXPECT_EQ(opened->title(), c.opens);
+        if (c.opens)
+            EXPECT_EQ(opened->title(), c.opens);
+        else
+            EXPECT_TRUE(std::dynamic_pointer_cast<TamvoRechargeVC>(opened));
         EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
     }
     // Coming back with a list asks nothing.

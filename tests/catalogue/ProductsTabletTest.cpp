@@ -18,6 +18,7 @@
 #include "catalogue/TamvoProductFliterVC_iPad.h"
 #include "catalogue/TamvoProductParaFliter.h"
 #include "catalogue/TamvoProductVC_iPad.h"
+#include "checkout/CheckoutScreens.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
@@ -69,6 +70,8 @@ class ProductsTabletTest : public testing_support::ScreenTest {
         kit::ClassRegistry::shared().clear();
         catalogue_test::RecordingGoodsDetail::install();
         registerCatalogueScreens();
+        // The third row hands over to the recharge screen.
+        registerCheckoutScreens();
         replyShop("GET", kTabletCategoryAction, tabletCategories(5));
         server().handle("GET", shopPath(kTabletGoodsListAction),
                         [](const testing_support::RecordedRequest& r) {

@@ -19,6 +19,7 @@
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/TableView.h"
+#include "member/MemberScreens.h"
 #include "net/HttpClient.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
@@ -66,6 +67,8 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerCheckoutScreens();
+        // The tablet changes the address in the address management.
+        registerMemberScreens();
         logIn();
         replyShop("GET", kSettleAddressAction, kSettleAddresses);
         replyShop("GET", kSettlePaymentAction, kSettleMethods);
@@ -341,8 +344,11 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
 
     ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
     ASSERT_TRUE(screen->presentedViewController());
+    // The management asks for the addresses itself; the settlement asks again once it closes.
+    host().advance(0.5);
+    const auto asked = shopRequests("GET", kSettleAddressAction).size();
     screen->dismissViewControllerAnimated(false);
-    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 2; }));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == asked + 1; }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "checkout/CheckoutScreens.h"
 #include "goods/GoodsScreens.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Button.h"
@@ -47,6 +48,8 @@ class GoodsDetailScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerGoodsScreens();
+        // A package hands over to the buyer form.
+        registerCheckoutScreens();
         replyShop("GET", kMaybeLikeAction, R"({"ResultStatus":200,"goodsList":[]})");
     }
     void TearDown() override {

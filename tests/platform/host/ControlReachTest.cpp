@@ -3,6 +3,7 @@
 #include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
+#include "kit/Keyboard.h"
 #include "kit/ScrollView.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextField.h"
@@ -71,6 +72,13 @@ TEST_F(ControlReachTest, OnlyControlsThatShowAndTakeTouchesAreAsked) {
     window->addSubview(bar);
     EXPECT_TRUE(unreachable().empty());
 
+    // So do the controls of a tree that takes no touches, as content behind an open menu.
+    auto behindMenu = std::make_shared<kit::View>(Rect{0, 450, 320, 100});
+    addButton({20, 20, 100, 44}, *behindMenu, "behind");
+    behindMenu->setUserInteractionEnabled(false);
+    window->insertSubview(behindMenu, 0);
+    EXPECT_TRUE(unreachable().empty());
+
     // A field counts like a button.
     auto field = std::make_shared<kit::TextField>(Rect{20, 400, 200, 30});
     window->insertSubview(field, 0);
@@ -99,6 +107,23 @@ TEST_F(ControlReachTest, AControlScrolledOutOfViewIsNotAskedButOneOffTheScreenIs
     EXPECT_NE(found[0].description.find("outside the screen"), std::string::npos) << found[0].description;
     (void)inView;
     (void)below;
+}
+
+TEST_F(ControlReachTest, WhatTheRisenKeyboardCoversIsNotAskedButWhatItLeavesIs) {
+    auto tabButton = addButton({20, 520, 100, 44}, *window, "tab");
+    auto save = addButton({20, 200, 100, 44}, *window, "保存");
+    auto field = std::make_shared<kit::TextField>(Rect{20, 100, 200, 30});
+    window->addSubview(field);
+    ASSERT_TRUE(host.tap(*field));
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    host.advance(kit::Keyboard::animationDuration);
+    EXPECT_TRUE(unreachable().empty());
+
+    // A bar over the button the keyboard leaves in sight is still found.
+    auto bar = std::make_shared<kit::View>(Rect{0, 190, 320, 44});
+    window->addSubview(bar);
+    EXPECT_EQ(unreachable(), (std::vector<const kit::View*>{save.get()}));
+    (void)tabButton;
 }
 
 TEST_F(ControlReachTest, ACellsDetailButtonMustTakeItsTapToo) {
