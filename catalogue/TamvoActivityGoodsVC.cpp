@@ -82,12 +82,23 @@ void TamvoActivityGoodsVC::viewDidAppear(bool animated) {
 void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     if (pageName()) sys::Analytics::shared().endPage(pageName());
+    // The spinner goes with the list: a reply after it closed reaches nothing that would stop it.
+    stopHud();
+}
+
+void TamvoActivityGoodsVC::stopHud() {
+    if (!hudShown_) return;
+    hudShown_ = false;
+    ProgressHUD::stop();
 }
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {
     const auto query = list_.makeQuery();
     // A list without goods shows the spinner; a list with goods has its pull view.
-    if (list_.isEmpty()) ProgressHUD::startIsEnabled(true);
+    if (list_.isEmpty()) {
+        hudShown_ = true;
+        ProgressHUD::startIsEnabled(true);
+    }
     std::weak_ptr<TamvoActivityGoodsVC> weak =
         std::static_pointer_cast<TamvoActivityGoodsVC>(shared_from_this());
     auto finish = [weak, query](const nlohmann::json& reply) {
@@ -105,7 +116,7 @@ void TamvoActivityGoodsVC::getActivityGoodsList() {
 
 void TamvoActivityGoodsVC::pageArrived(const ActivityGoodsList::Query& query, const base::json::Json& reply) {
     if (!list_.take(query, reply)) return;
-    ProgressHUD::stop();
+    stopHud();
     tableSource_->setProductArray(list_.goods());
     if (list_.isEmpty()) {
         showEmptyProductView();
@@ -119,7 +130,7 @@ void TamvoActivityGoodsVC::pageArrived(const ActivityGoodsList::Query& query, co
 void TamvoActivityGoodsVC::pageFailed(const ActivityGoodsList::Query& query, const net::Error* error) {
     if (!list_.fail(query)) return;
     // The manager shows the failure's message; a spinner of this list ends here.
-    ProgressHUD::stop();
+    stopHud();
     endLoadingSoon();
     // A refusal (no error) keeps what the list shows.
     if (error) showBadNetworkView();

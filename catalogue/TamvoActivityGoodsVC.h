@@ -90,8 +90,11 @@ class TamvoActivityGoodsVC : public kit::ViewController,
     void pageArrived(const ActivityGoodsList::Query& query, const base::json::Json& reply);
     void pageFailed(const ActivityGoodsList::Query& query, const net::Error* error);
     void endLoadingSoon();
+    void stopHud();
 
     ActivityGoodsList list_;
+    // The busy HUD this list started and has not stopped yet.
+    bool hudShown_ = false;
     std::shared_ptr<UITableViewPull> goodsTable_;
     std::shared_ptr<KQPRDTBDelegate> tableSource_;
     std::shared_ptr<kit::View> badNetworkView_;

@@ -46,6 +46,9 @@ void TamvoOrderPayViewController_iPad::loadFunctionView() {
     auto bar = TamvoiPadNavView::make();
     bar->setFrame({0, 0, width, 56});
     bar->titleLable().setText(kTitle);
+    // The bar is made for a pane; here it spans the screen, and its title the middle of it.
+    auto& title = bar->titleLable();
+    title.setCenter({width / 2, title.center().y});
     bar->setDelegate(std::static_pointer_cast<iPadNavDelegate>(self));
     root.addSubview(bar);
 

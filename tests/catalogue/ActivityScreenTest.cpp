@@ -286,6 +286,29 @@ TEST_P(ActivityScreenTest, AFirstPageThatFailsOrIsEmptyIsAskedAgainWhenTheListCo
     EXPECT_EQ(asked().size(), 3u);
 }
 
+// Closed before its first page arrives, the list takes its spinner with it;
+// the late page stops nothing another screen started.
+TEST_P(ActivityScreenTest, ClosedBeforeItsFirstPageArrivesItStopsItsSpinner) {
+    server().hold("POST", shopPath(kActivityGoodsAction), activityReply({}, 3));
+    show(std::make_shared<kit::ViewController>(), true);
+    list_ = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(createScreen(idiomClass("TamvoCXVC"), "促销"));
+    ASSERT_TRUE(list_);
+    list_->setActionId("8");
+    navigation()->pushViewController(list_, false);
+    ASSERT_TRUE(host().runUntil([&] { return asked().size() == 1u; }));
+    settle();
+    ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    list_.reset();
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    ProgressHUD::startIsEnabled(true);  // what the next screen shows
+    server().release();
+    ASSERT_TRUE(host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+}
+
 TEST_P(ActivityScreenTest, APullUpOvertakenByAPullDownIsDroppedWhenItsReplyComesLate) {
     serveActivity(25);
     showList();

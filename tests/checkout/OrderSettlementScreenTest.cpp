@@ -140,6 +140,11 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(screen->model().address()->opertionId(), "9");
     EXPECT_TRUE(showsText("2件商品，¥25.50元"));
     EXPECT_TRUE(showsText(TamvoCartCustomView::kCouponTitle));
+    // The title stands in the middle of the screen.
+    auto* title = host().findByText("订单结算");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->convertRect(title->bounds(), nullptr).midX(),
+                kit::Screen::main().bounds().size.width / 2, 1);
 
     replyShop("GET", kSettleCouponAction,
               R"({"ResultStatus":200,"productCode":"P301","couponList":[

@@ -195,6 +195,27 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     EXPECT_TRUE(screen->settleButton().isEnabled());
 }
 
+// A line's pencil opens that line's quantity panel only; its tick closes it.
+TEST_P(ShopCartScreenTest, APencilOpensItsOwnLinesPanelOnly) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    const auto panelsOpen = [&] {
+        std::vector<std::string> open;
+        for (const auto& line : screen->model().lines()) {
+            auto* plus = lineButton(*screen, line->goodsId(), "+");
+            if (plus && host::HeadlessHost::isVisible(*plus)) open.push_back(line->goodsId());
+        }
+        return open;
+    };
+    ASSERT_TRUE(panelsOpen().empty());
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    EXPECT_EQ(panelsOpen(), std::vector<std::string>{"102"});
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    EXPECT_TRUE(panelsOpen().empty());
+}
+
 // A line's picture comes from its path on the shop; a line without one keeps
 // the placeholder and asks for nothing.
 TEST_P(ShopCartScreenTest, OnlyLinesWithAPicturePathAskForTheirPicture) {

@@ -15,6 +15,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
+#include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
@@ -198,6 +199,29 @@ TEST_P(GoodsDetailScreenTest, TapsWhileTheServerCartAnswersAddNothingMore) {
     host().advance(1);
     EXPECT_EQ(shopRequests("GET", "cart_item!add.action").size(), 1u);
     EXPECT_EQ(postCount("AddNewItemToShopCartSuc"), 1);
+}
+
+// Closed before its detail arrives, the detail takes its spinner with it;
+// the late reply stops nothing another screen started.
+TEST_P(GoodsDetailScreenTest, ClosedBeforeItsDetailArrivesItStopsItsSpinner) {
+    server().hold("GET", shopPath(kDetailAction), testing_support::FakeReply::json(detailReply()));
+    auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(createScreen(twin(), "x"));
+    ASSERT_TRUE(screen);
+    screen->setProductInfoDict(base::json::Json{{"goodsId", "1"}, {"name", "星河"}});
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->pushViewController(screen, false);
+    ASSERT_TRUE(runUntil([&] { return shopRequests("GET", kDetailAction).size() == 1u; }));
+    settle();
+    ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    screen.reset();
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    ProgressHUD::startIsEnabled(true);  // what the next screen shows
+    server().release();
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
 }
 
 TEST_P(GoodsDetailScreenTest, ARefusedOrFailedDetailIsNotKeptAndIsAskedAgainOnReturn) {

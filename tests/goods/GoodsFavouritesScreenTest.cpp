@@ -90,6 +90,29 @@ TEST_P(GoodsFavouritesScreenTest, NoFavouritesShowOnlyTheEmptyPicture) {
     EXPECT_NE(host().findByText("我的关注"), nullptr);
 }
 
+// A person's swipe over a row, quick or unhurried as a mouse drags it, shows
+// 删除 and never opens the goods.
+TEST_P(GoodsFavouritesPhoneTest, ASwipeShowsDeleteAndOpensNothing) {
+    auto screen = showFavourites(3);
+    ASSERT_TRUE(screen);
+    auto& table = screen->mainTable();
+    for (const double seconds : {0.15, 0.45, 0.9}) {
+        SCOPED_TRACE(seconds);
+        auto cell = table.cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+        ASSERT_TRUE(cell);
+        const auto from = host::HeadlessHost::screenCenter(*cell);
+        host().drag(from, {from.x - 120, from.y}, seconds, 12);
+        host().advance(0.5);
+        EXPECT_EQ(navigation()->viewControllers().back(), screen);
+        ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+        EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
+        // A tap beside it puts the row back.
+        ASSERT_TRUE(host().tapAt({from.x, from.y + 70}));
+        host().advance(0.5);
+        EXPECT_EQ(navigation()->viewControllers().back(), screen);
+    }
+}
+
 TEST_P(GoodsFavouritesPhoneTest, SwipeDeleteRemovesTheGoodsOnceTheServerAccepts) {
     auto screen = showFavourites(3);
     ASSERT_TRUE(screen);
