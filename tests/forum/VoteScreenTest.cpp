@@ -116,6 +116,22 @@ TEST_P(VoteScreenTest, ASecondPressWhileTheVoteIsUnderWayIsIgnored) {
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
+TEST_P(VoteScreenTest, CancelledWhileTheVoteIsUnderWayTheSpinnerGoesWithTheOverlay) {
+    server().hold("GET", forumPath("vote.action"), FakeReply::json(R"({"ResultStatus":200})"));
+    openVote();
+    ASSERT_TRUE(tapText("3、都不选"));
+    ASSERT_TRUE(tapText("投票"));
+    waitIdle();
+    ASSERT_NE(hud().kind, ProgressHUD::Kind::hidden);
+    ASSERT_TRUE(tapText("取消"));
+    EXPECT_EQ(presenter->closed, 1);
+    screen.reset();  // the presenter let go of the overlay
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no spinner over what shows next";
+    server().release();
+    waitIdle();
+}
+
 TEST_P(VoteScreenTest, ARefusedVoteKeepsThePhonesScreenAndClosesTheTablets) {
     replyForumStatus("GET", "vote.action", 1021);
     openVote();
