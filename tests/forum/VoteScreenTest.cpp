@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoVoteViewController.h"
@@ -34,7 +35,7 @@ class VoteScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         replyForum("GET", "voteItemList.action", R"({"ResultStatus":200,"list":[
             {"count":4,"item":"星河 X","itemid":31},{"count":"2","item":"星河 Y","itemid":32},
             {"count":0,"item":"都不选","itemid":33}]})");
