@@ -25,6 +25,7 @@ void TamvoBoardMenu::viewDidLoad() {
     leftTableView_->selectRowAtIndexPath({0, 0}, false, kit::TableViewScrollPosition::None);
     selectNum_ = 0;
 
+    if (place.arrowLift <= 0) return;
     auto arrow = std::make_shared<kit::Button>(gfx::Rect{10, height - place.arrowLift, 32, 20});
     arrow->setImage(gfx::Image::named(kArrowPicture));
     // Keeps its place above the foot when the menu is framed into a pane above the tab bar.

@@ -38,7 +38,9 @@ class TamvoBoardMenu : public kit::ViewController,
     struct MenuLayout {
         double tableWidth = 0;
         double rowHeight = 0;
-        // How far above the application frame's bottom the arrow button lies.
+        // How far above the application frame's bottom the arrow button that
+        // closes the menu lies; 0: no arrow (the tablet's menu stays, and its
+        // foot lies under the tab bar).
         double arrowLift = 0;
     };
     virtual MenuLayout menuLayout() const = 0;

@@ -11,7 +11,7 @@ class TamvoForumOptionVC_iPad : public TamvoBoardMenu {
     static constexpr double kPaneWidth = 262;
 
   protected:
-    MenuLayout menuLayout() const override { return {kPaneWidth, kRowHeight, 20}; }
+    MenuLayout menuLayout() const override { return {kPaneWidth, kRowHeight, 0}; }
     void paintBackground(kit::View& root) override;
     void sectionChosen(int row) override;
     void openFeedback() override;

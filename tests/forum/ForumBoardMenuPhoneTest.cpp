@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
@@ -30,7 +31,7 @@ class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         replyForum("GET", "categoryTopic.action",
                    R"({"ResultStatus":200,"list":[{"sectionid":1,"title":"帖一"}]})");
         replyForum("GET", "foucsImg.action", R"({"ResultStatus":200,"list":[]})");
@@ -113,7 +114,8 @@ TEST_P(ForumBoardMenuPhoneTest, FeedbackNeedsALoginAndThenOpensOverTheTab) {
     ASSERT_TRUE(tapRow("反馈"));
     waitIdle();
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
-    EXPECT_TRUE(dynamic_cast<TamvoComingSoonViewController*>(navigation()->topViewController().get()));
+    EXPECT_FALSE(dynamic_cast<TamvoComingSoonViewController*>(navigation()->topViewController().get()))
+        << "the member library's feedback form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, ForumBoardMenuPhoneTest, ::testing::Values(kit::Idiom::Phone),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "RecordingForumScreens.h"
 #include "base/NotificationCenter.h"
@@ -57,7 +58,7 @@ class ForumEntryHandOverTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         RecordingThreadView::install();
         RecordingVoteScreen::install();
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
@@ -67,7 +68,7 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         // Boards answer 20 threads on page 1 and 5 on page 2; board 6 has one voted thread.
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
             const auto mid = request.queryValue("mid");

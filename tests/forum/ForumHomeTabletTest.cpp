@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
@@ -61,7 +62,7 @@ class ForumHomeTabletTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         // Seven threads a board: 3 rows of pictures, 4 rows of two.
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
             return FakeReply::json(padBoardPage(request.queryValue("mid"), 7));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumHome.h"
@@ -56,7 +57,7 @@ class ForumMalformedRepliesTest : public testing_support::MalformedScreenTest {
     void SetUp() override {
         MalformedScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         serve(kThread, kBanner, Json::array({kBoard}));
     }
     void TearDown() override {

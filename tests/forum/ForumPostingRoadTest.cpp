@@ -152,6 +152,7 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
     settleRoad();
     auto* composer = presentedComposer();
     ASSERT_TRUE(composer) << "the post button opens the composer";
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
     auto& picker = composer->pickerView();
     EXPECT_EQ(picker.numberOfRowsInComponent(0), 7);
@@ -256,6 +257,7 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
         EXPECT_EQ(thread->presentedViewController(), composerScreen) << "presented";
     }
     EXPECT_EQ(composer->titleLable().text(), title);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_FALSE(composer->quoteLable().isHidden());
     type(composer->mainTextView(), "同意楼上 <3");
     auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
@@ -325,6 +327,7 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
     openUserCentreEntry(TamvoPostVC::kTitle);
     auto posts = findShown<TamvoPostVC>(root());
     ASSERT_TRUE(posts) << "the user centre opens my posts";
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(posts->postSource()->dataArr().size(), 10u);
     EXPECT_EQ(posts->replySource()->dataArr().size(), 10u);
     // Both tabs inside the screen (the tablet's 262-point pane), where a tap reaches them.
@@ -359,6 +362,7 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
     ASSERT_TRUE(collect);
     EXPECT_EQ(collect->collectList().size(), 10u);
     EXPECT_TRUE(collect->emptyView().isHidden());
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(keepScreenshot("forum-collect-" + idiomName() + ".png"));
     for (std::size_t expected : {20u, 30u}) {
         auto& table = collect->collectTB();
@@ -378,6 +382,7 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
         auto* stack = pane->navigationController();
         ASSERT_TRUE(stack);
         EXPECT_EQ(stack->topViewController()->title(), title) << "the thread in the right pane";
+        EXPECT_TRUE(everyControlTappable());
         EXPECT_TRUE(keepScreenshot("forum-thread-in-pane-tablet.png"));
     }
 }

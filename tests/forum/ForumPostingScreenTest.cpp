@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "RecordingThreadView.h"
 #include "base/Folders.h"
@@ -71,7 +72,7 @@ class ForumPostingScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         forum_test::RecordingThreadView::install();
         replyForum("POST", "menu.action", kMenu);
     }

@@ -80,6 +80,7 @@ TEST_P(ForumRoadTest, WithoutTheServerAListOffersToReloadAndOnceItIsBackReloadAn
     openCommunity();
     ASSERT_TRUE(runUntil(noNetworkShows)) << "the focus list, without the server";
     EXPECT_TRUE(home()->backImageView().isHidden());
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(keepScreenshot("forum-no-network-road-" + idiomName() + ".png"));
 
     serverBack();

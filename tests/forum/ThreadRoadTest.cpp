@@ -186,6 +186,7 @@ TEST_P(ThreadRoadTest, ACancelledQuoteLeavesTheReaderOnTheFloorTheyWereReading) 
     ASSERT_TRUE(host().tap(floor29.referenceBtn()));
     settleRoad();
     ASSERT_TRUE(findController<TamvoReplayPostComposer>(root())) << "the quote opened the composer";
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(tapText("取消"));
     settleRoad();
     ASSERT_FALSE(findController<TamvoReplayPostComposer>(root()));
@@ -316,6 +317,7 @@ TEST_P(ThreadRoadTest, AThreadLetGoFromItsCollectionRowLeavesTheCollections) {
     auto thread = findController<TamvoPostContentViewController>(root());
     ASSERT_TRUE(thread);
     ASSERT_EQ(thread->collectButton().tag(), 1);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().tap(thread->collectButton()));
     settleRoad();
     expectAlert("取消收藏", 0);

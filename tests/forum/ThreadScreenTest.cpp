@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "RecordingForumScreens.h"
 #include "forum/ForumScreens.h"
@@ -54,7 +55,7 @@ class ThreadScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         RecordingReplyComposer::install();
         RecordingMessageComposer::install();
         server().handle("GET", forumPath("topicInfo.action"), [this](const RecordedRequest& request) {

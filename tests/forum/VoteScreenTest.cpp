@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ForumScreenRegistry.h"
 #include "ForumTaps.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoVoteViewController.h"
@@ -34,7 +35,7 @@ class VoteScreenTest : public testing_support::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
-        registerForumScreens();
+        forum_test::registerForumAndNeighbourScreens();
         replyForum("GET", "voteItemList.action", R"({"ResultStatus":200,"list":[
             {"count":4,"item":"星河 X","itemid":31},{"count":"2","item":"星河 Y","itemid":32},
             {"count":0,"item":"都不选","itemid":33}]})");
@@ -114,6 +115,22 @@ TEST_P(VoteScreenTest, ASecondPressWhileTheVoteIsUnderWayIsIgnored) {
     waitIdle();
     EXPECT_EQ(presenter->closed, 1) << "a vote taken closes the overlay";
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+TEST_P(VoteScreenTest, CancelledWhileTheVoteIsUnderWayTheSpinnerGoesWithTheOverlay) {
+    server().hold("GET", forumPath("vote.action"), FakeReply::json(R"({"ResultStatus":200})"));
+    openVote();
+    ASSERT_TRUE(tapText("3、都不选"));
+    ASSERT_TRUE(tapText("投票"));
+    waitIdle();
+    ASSERT_NE(hud().kind, ProgressHUD::Kind::hidden);
+    ASSERT_TRUE(tapText("取消"));
+    EXPECT_EQ(presenter->closed, 1);
+    screen.reset();  // the presenter let go of the overlay
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no spinner over what shows next";
+    server().release();
+    waitIdle();
 }
 
 TEST_P(VoteScreenTest, ARefusedVoteKeepsThePhonesScreenAndClosesTheTablets) {
