@@ -168,7 +168,7 @@ void TamvoPersonViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     tableView.deselectRowAtIndexPath(indexPath, true);
     view()->endEditing(true);
     if (indexPath.row == 1) {
-        setPickerHidden(false);
+        regionModel_->show(*pickerView_);
         return;
     }
     hidePicker();

@@ -246,7 +246,10 @@ void TamvoRegistViewController::keyboardWillHide(const base::Notification&) {
 }
 
 void TamvoRegistViewController::placePicker(bool show) {
-    pickerView_->setHidden(!show);
+    if (show)
+        regionModel_->show(*pickerView_);
+    else
+        pickerView_->setHidden(true);
 }
 
 void TamvoRegistViewController::textFieldDidBeginEditing(kit::TextField&) {

@@ -51,8 +51,10 @@ void TamvoHomeVC_iPhone::loadView() {
     searchButton_->setImage(gfx::Image::named(kSearchButtonPressedPicture), kit::ControlStateHighlighted);
     searchButton_->setAutoresizingMask(kit::FlexibleLeftMargin);
     navBarView_->addSubview(searchButton_);
-    // Under the top bar, uncovered when the bar fades out for a search.
+    // Under the top bar, uncovered when the bar fades out for a search;
+    // hidden while the bar covers it, so nothing under the bar takes a tap.
     searchBar_ = std::make_shared<kit::SearchBar>(navBarView_->frame());
+    searchBar_->setHidden(true);
     searchBar_->setAutoresizingMask(kit::FlexibleWidth);
     searchBar_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Topbar_single.png"));
     searchBar_->setPlaceholder("搜索商品");
@@ -167,7 +169,23 @@ void TamvoHomeVC_iPhone::searchButtonTapped(kit::Control&) {
     kit::View::animate(kSearchFadeDuration, [bar] {
         if (auto view = bar.lock()) view->setAlpha(0);
     });
+    searchBar_->setHidden(false);
     searchBar_->becomeFirstResponder();
+}
+
+void TamvoHomeVC_iPhone::coverSearchBar() {
+    std::weak_ptr<kit::View> bar = navBarView_;
+    std::weak_ptr<kit::View> search = searchBar_;
+    kit::View::animate(
+        TamvoSearchDisplayDelegate_iPhone::kTopBarReturnDuration,
+        [bar] {
+            if (auto view = bar.lock()) view->setAlpha(1);
+        },
+        [bar, search](bool) {
+            // A search begun again meanwhile keeps its bar.
+            auto top = bar.lock();
+            if (auto view = search.lock(); view && top && top->alpha() == 1) view->setHidden(true);
+        });
 }
 
 void TamvoHomeVC_iPhone::signInEveryday() {

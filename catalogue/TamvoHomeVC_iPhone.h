@@ -44,6 +44,8 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     TamvoHomeVC_iPhone();
 
     const std::shared_ptr<TamvoNavgationView>& navBarView() const { return navBarView_; }
+    // The top bar comes back over the search bar, which then hides under it.
+    void coverSearchBar();
     const std::shared_ptr<kit::TableView>& recommendTableView() const { return recommendTableView_; }
     kit::Button& searchButton() const { return *searchButton_; }
     const std::shared_ptr<kit::SearchDisplayController>& searchDisplayController() const {

@@ -81,11 +81,7 @@ void TamvoSearchDisplayDelegate_iPhone::startSearchProductWithName(const std::st
 
 void TamvoSearchDisplayDelegate_iPhone::searchDisplayControllerDidEndSearch(kit::SearchDisplayController&) {
     auto* home = dynamic_cast<TamvoHomeVC_iPhone*>(currentVC().get());
-    if (!home || !home->navBarView()) return;
-    std::weak_ptr<kit::View> bar = home->navBarView();
-    kit::View::animate(kTopBarReturnDuration, [bar] {
-        if (auto view = bar.lock()) view->setAlpha(1);
-    });
+    if (home) home->coverSearchBar();
 }
 
 void TamvoSearchDisplayDelegate_iPad::searchDisplayControllerWillBeginSearch(

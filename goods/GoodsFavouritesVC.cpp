@@ -5,6 +5,7 @@
 #include "goods/GoodsVariantModel.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartManager.h"
@@ -40,6 +41,9 @@ void GoodsFavouritesVC::viewWillAppear(bool) {
 }
 
 void GoodsFavouritesVC::loadData() {
+    // Nobody logged in has no favourites: the empty picture shows and
+    // nothing is asked (the refusal would speak of a login that timed out).
+    if (!TamvoLoginManager::shareManager()->isLogin()) return listLoaded(base::json::Json::object());
     auto self = std::static_pointer_cast<GoodsFavouritesVC>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAttentionLis(
         [weak = std::weak_ptr<GoodsFavouritesVC>(self)](const net::Request*, const base::json::Json& reply) {

@@ -112,6 +112,12 @@ void TamvoAddressDetailViewController::didSelectRowAtIndexPath(kit::TableView& t
         setDefault();
 }
 
+void TamvoAddressDetailViewController::viewWillDisappear(bool) {
+    // A screen left while its change is under way takes its HUD with it; the
+    // list it returns to asks for the addresses anew.
+    if (busy_) ProgressHUD::stop();
+}
+
 void TamvoAddressDetailViewController::deleteAddress() {
     // The HUD lets touches through: a second tap must not send again.
     if (busy_ || !addressItem_) return;

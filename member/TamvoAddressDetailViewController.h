@@ -35,6 +35,7 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     bool isBusy() const { return busy_; }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
 
     int numberOfSectionsInTableView(kit::TableView& tableView) override { return 3; }
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -53,6 +53,7 @@ std::optional<int> TamvoMoreMenu::paneOfRow(int row) {
 
 std::optional<int> TamvoMorePanes::switchTo(int pane) {
     if (pane < 0 || pane >= TamvoMoreMenu::paneCount || pane == selectedIndex_) return std::nullopt;
+    if (pane == TamvoMoreMenu::feedbackPane) feedbackOpener_ = selectedIndex_;
     selectedIndex_ = pane;
     return pane;
 }

@@ -45,11 +45,15 @@ class TamvoMorePanes {
     // The pane to change to, or none when `pane` shows already or does not exist.
     std::optional<int> switchTo(int pane);
     // Every pane made anew: the hub shows.
-    void rebuilt() { selectedIndex_ = TamvoMoreMenu::hubPane; }
+    void rebuilt() { selectedIndex_ = feedbackOpener_ = TamvoMoreMenu::hubPane; }
+    // A text sent from the feedback pane returns to the pane that showed
+    // before it, as that pane was left.
+    int paneAfterFeedback() const { return feedbackOpener_; }
     // After a logout the panes are made anew (nothing of the last member
     // stays); settings keeps showing, anything else gives way to the hub.
     int paneAfterLogout() const;
 
   private:
     int selectedIndex_ = TamvoMoreMenu::hubPane;
+    int feedbackOpener_ = TamvoMoreMenu::hubPane;
 };

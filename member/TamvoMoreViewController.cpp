@@ -18,8 +18,13 @@
 
 namespace {
 
-const char* const kMoreObserved[] = {"userLogin",      "userLogout",  "changePic",
-                                     "orderNumChange", "addOrderNum", "updataPersonInfo"};
+const char* const kMoreObserved[] = {"userLogin",
+                                     "userLogout",
+                                     "changePic",
+                                     "orderNumChange",
+                                     "addOrderNum",
+                                     "updataPersonInfo",
+                                     TamvoLoginManager::kPointsChanged};
 
 }  // namespace
 
@@ -110,6 +115,9 @@ void TamvoMoreViewController::updateLoginView(const base::Notification& notifica
         loadOrderData();
     } else if (name == "updataPersonInfo") {
         personInfoChanged();
+    } else if (name == TamvoLoginManager::kPointsChanged && loggedIn()) {
+        // Points the member earned since the login (the daily sign-in).
+        showPoints();
     }
     // "changePic" changes nothing here: the profile that follows brings the picture.
 }

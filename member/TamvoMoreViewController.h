@@ -6,7 +6,7 @@
 // in the pane on its right.
 //
 // Observes "userLogin", "userLogout", "changePic", "orderNumChange",
-// "addOrderNum" and "updataPersonInfo"; posts "pushToLogin".
+// "addOrderNum", "updataPersonInfo" and the points' change; posts "pushToLogin".
 
 #include <array>
 #include <memory>
@@ -77,6 +77,8 @@ class TamvoMoreViewController : public kit::ViewController,
     virtual void userLoggedIn() = 0;
     virtual void userLoggedOut() = 0;
     virtual void personInfoChanged() = 0;
+    // The member's shop and forum points on the panel.
+    virtual void showPoints() = 0;
 
     std::array<std::shared_ptr<TamvoCustomMoreButton>, TamvoMoreMenu::hubButtonCount> hubButtons_;
     std::shared_ptr<kit::TableView> moreTable_;

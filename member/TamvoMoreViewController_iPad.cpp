@@ -45,7 +45,8 @@ void TamvoMoreViewController_iPad::loadView() {
 }
 
 void TamvoMoreViewController_iPad::makeLeftPanel() {
-    leftView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, kLeftWidth, kPaneHeight});
+    leftView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, kLeftWidth, view()->bounds().size.height});
+    leftView_->setAutoresizingMask(kit::FlexibleHeight);
     leftView_->setBackgroundColor(
         gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_morepage_leftusermes_bg.png")));
     makeAvatar({85, 30, 90, 90});
@@ -92,7 +93,11 @@ void TamvoMoreViewController_iPad::makeLeftPanel() {
 }
 
 void TamvoMoreViewController_iPad::makeRightPane() {
-    rightMainView_ = std::make_shared<kit::View>(gfx::Rect{kLeftWidth, 0, kPaneWidth, kPaneHeight});
+    // As tall as the page the root gives (it ends above the root's tab bar), so
+    // a pane's foot is in sight.
+    rightMainView_ =
+        std::make_shared<kit::View>(gfx::Rect{kLeftWidth, 0, kPaneWidth, view()->bounds().size.height});
+    rightMainView_->setAutoresizingMask(kit::FlexibleHeight);
     rightMainView_->setBackgroundColor(gfx::Color::clear());
     std::array<gfx::Rect, 4> frames;
     const double gap = (kPaneWidth - 4 * kMoreTabletHubWidth) / 5;
@@ -168,7 +173,8 @@ void TamvoMoreViewController_iPad::addViewCtr() {
 }
 
 void TamvoMoreViewController_iPad::placePane(kit::ViewController& pane) {
-    pane.view()->setFrame({0, kChildTop, kPaneWidth, kPaneHeight - kChildTop});
+    pane.view()->setFrame({0, kChildTop, kPaneWidth, rightMainView_->bounds().size.height - kChildTop});
+    pane.view()->setAutoresizingMask(kit::FlexibleHeight);
     pane.view()->setBackgroundColor(gfx::Color::clear());
 }
 
@@ -180,6 +186,15 @@ void TamvoMoreViewController_iPad::switchView(int index) {
     placePane(*children[size_t(index)]);
     transitionFromViewController(children[size_t(from)], children[size_t(index)], kSwitchDuration,
                                  kit::AnimationTransitionNone, {}, {});
+}
+
+void TamvoMoreViewController_iPad::showPaneFromItsStart(int pane) {
+    const bool shown = pane == panes_.selectedIndex();
+    switchView(pane);
+    const auto& children = childViewControllers();
+    if (pane < 0 || size_t(pane) >= children.size()) return;
+    if (auto* navigation = dynamic_cast<kit::NavigationController*>(children[size_t(pane)].get()))
+        navigation->popToRootViewControllerAnimated(shown);
 }
 
 void TamvoMoreViewController_iPad::rebuildPanes(int pane) {
@@ -213,6 +228,10 @@ void TamvoMoreViewController_iPad::userLoggedIn() {
     userPic_->addSubview(buttonIconImage_);
     loginButton_->setHidden(true);
     creditView_->setHidden(false);
+    showPoints();
+}
+
+void TamvoMoreViewController_iPad::showPoints() {
     const auto& member = *TamvoLoginManager::shareManager();
     creditsLable1_->setText(pointsText(member.credits()));
     creditsLable2_->setText(pointsText(member.credits1()));
@@ -243,7 +262,7 @@ void TamvoMoreViewController_iPad::hubButtonTapped(int button) {
         askToLogIn(true);
         return;
     }
-    switchView(button);
+    showPaneFromItsStart(button);
 }
 
 void TamvoMoreViewController_iPad::jumpToMyShop(kit::Control&) {
@@ -255,7 +274,7 @@ void TamvoMoreViewController_iPad::loginBtnClick(kit::Control&) {
 }
 
 void TamvoMoreViewController_iPad::rowTapped(int row) {
-    if (auto pane = TamvoMoreMenu::paneOfRow(row)) return switchView(*pane);
+    if (auto pane = TamvoMoreMenu::paneOfRow(row)) return showPaneFromItsStart(*pane);
     if (row == TamvoMoreMenu::feature)
         presentViewController(createScreen("TamvoFunctionViewController_iPad", TamvoMoreMenu::rowTitles()[1]),
                               true);

@@ -3,7 +3,8 @@
 // points, or a login button) over the five rows; on the right a pane that
 // shows one of eight screens, each the root of its own navigation with a
 // hidden bar, under the four hub buttons. Buttons and rows switch the pane
-// in place; 功能介绍 is presented; only 用户反馈 needs a login.
+// in place, at the pane's first screen; 功能介绍 is presented; only 用户反馈
+// needs a login, and sending feedback returns to the pane it came from.
 //
 // At each login, and after each logout (once the screen that posted it has
 // finished), the eight screens are made anew, so nothing of a member stays
@@ -31,7 +32,6 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
   public:
     static constexpr double kLeftWidth = 260;
     static constexpr double kPaneWidth = 764;
-    static constexpr double kPaneHeight = 698;
     static constexpr double kChildTop = 150;
     static constexpr double kSwitchDuration = 0.25;
     static constexpr const char* kChangePictureMark = "VYRK_iPadHD_morepage_replaceuserpic_icon.png";
@@ -60,9 +60,10 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void loginBtnClick(kit::Control& sender);
     void changeFrame(const base::Notification& notification);
 
-    // PersonDelegate, FeeBackDelegate: back to the member hub.
+    // PersonDelegate: back to the member hub. FeeBackDelegate: back to the
+    // pane the member came to feedback from.
     void switchTag() override { switchView(TamvoMoreMenu::hubPane); }
-    void jumpToMyShop() override { switchView(TamvoMoreMenu::hubPane); }
+    void jumpToMyShop() override { switchView(panes_.paneAfterFeedback()); }
 
   protected:
     std::string rowPictureStem() const override { return "VYRK_iPadHD_morepage_editlist_"; }
@@ -72,6 +73,7 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void userLoggedIn() override;
     void userLoggedOut() override;
     void personInfoChanged() override;
+    void showPoints() override;
 
   private:
     void makeLeftPanel();
@@ -81,6 +83,9 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void rebuildAfterLogout();
     // Frames a pane's navigation in the area under the hub buttons.
     void placePane(kit::ViewController& pane);
+    // The pane of a button or row, at its first screen: a tap on it also
+    // leaves what was pushed inside it.
+    void showPaneFromItsStart(int pane);
 
     TamvoMorePanes panes_;
     kit::KeyboardLift paneLift_{kChildTop};

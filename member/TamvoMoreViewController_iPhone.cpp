@@ -164,6 +164,10 @@ void TamvoMoreViewController_iPhone::userLoggedIn() {
         buttonIconImage_->setFrame({54, 53, 21, 21});
     }
     userPic_->addSubview(buttonIconImage_);
+    showPoints();
+}
+
+void TamvoMoreViewController_iPhone::showPoints() {
     const auto& member = *TamvoLoginManager::shareManager();
     creditsLable1_->setText(pointsText(member.credits()));
     creditsLable2_->setText(pointsText(member.credits1()));

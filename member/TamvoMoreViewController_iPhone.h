@@ -61,6 +61,7 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     void userLoggedIn() override;
     void userLoggedOut() override;
     void personInfoChanged() override;
+    void showPoints() override;
 
   private:
     void makePanel();

@@ -1,6 +1,8 @@
 #include "member/TamvoMyPhoneViewController.h"
 
+#include "kit/AlertView.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoLoginManager.h"
 #include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -37,7 +39,9 @@ void TamvoMyPhoneViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
     moreTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     moreTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
-    weak_calls::observe(self, "orderNumChange", &TamvoMyPhoneViewController::updateLoginView);
+    // An order made ("addOrderNum") changes the count as a paid or cancelled one does.
+    for (const char* name : {"orderNumChange", "addOrderNum"})
+        weak_calls::observe(self, name, &TamvoMyPhoneViewController::updateLoginView);
     if (followsLogin()) {
         weak_calls::observe(self, "userLogin", &TamvoMyPhoneViewController::updateLoginView);
         weak_calls::observe(self, "userLogout", &TamvoMyPhoneViewController::updateLoginView);
@@ -46,7 +50,8 @@ void TamvoMyPhoneViewController::viewDidLoad() {
 }
 
 void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notification) {
-    if (notification.name == "orderNumChange" || notification.name == "userLogin") {
+    if (notification.name == "orderNumChange" || notification.name == "addOrderNum" ||
+        notification.name == "userLogin") {
         loadOrderData();
     } else if (notification.name == "userLogout") {
         // A count asked for before the logout belongs to nobody now.
@@ -73,6 +78,16 @@ void TamvoMyPhoneViewController::didSelectRowAtIndexPath(kit::TableView& tableVi
                                                          const kit::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= kRowCount) return;
+    // The profile is the member's: logged out there is none to ask the
+    // server for (it would answer that a login timed out), so the hub asks
+    // for a login as the more page does.
+    if (indexPath.row == kProfileRow && !TamvoLoginManager::shareManager()->isLogin()) {
+        auto alert =
+            std::make_shared<kit::AlertView>(std::string("提示"), std::string(kLoginFirst),
+                                             std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"));
+        alert->show();
+        return;
+    }
     auto screen = createScreen(rowScreen(indexPath.row), titles()[size_t(indexPath.row)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }

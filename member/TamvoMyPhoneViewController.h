@@ -3,9 +3,11 @@
 // delivery addresses, nearby stores, coupons and favourite goods; the
 // orders row carries the count of orders waiting for the member. The phone
 // pushes it from the more page (logged in only); on the tablet it is the
-// first pane of the more page, shown in any login state.
+// first pane of the more page, shown in any login state; its rows open
+// logged out too, but for the profile, which asks for a login first.
 //
-// Observes "orderNumChange" (and on the tablet "userLogin", "userLogout").
+// Observes "orderNumChange" and "addOrderNum" (and on the tablet "userLogin",
+// "userLogout").
 
 #include <array>
 #include <memory>
@@ -22,7 +24,9 @@ class TamvoMyPhoneViewController : public kit::ViewController,
   public:
     static constexpr const char* kTitle = "我的话机";
     static constexpr int kRowCount = 6;
+    static constexpr int kProfileRow = 0;
     static constexpr int kOrdersRow = 1;
+    static constexpr const char* kLoginFirst = "请登录";
     static constexpr double kRowHeight = 57;
 
     static const std::array<const char*, kRowCount>& titles();

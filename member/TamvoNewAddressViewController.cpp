@@ -99,12 +99,14 @@ std::shared_ptr<kit::TableViewCell> TamvoNewAddressViewController::cellForRowAtI
     text.setPlaceholder(TamvoAddressForm::kPlaceholders[std::size_t(row)]);
     text.setText(form_.value(row));
     if (row == TamvoAddressForm::kRegionRow) {
-        // Chosen in the picker, never typed.
-        text.setEnabled(false);
+        // Chosen in the picker, never typed: a tap goes to the row, and the
+        // chosen names read as any value does (a disabled field draws grey).
+        text.setUserInteractionEnabled(false);
         cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
     }
+    // The mobile number and the postcode are digits.
+    if (row == 1 || row == 2) text.setKeyboardType(kit::KeyboardType::NumberPad);
     const bool tablet = idiom() == kit::Idiom::Tablet;
-    if (tablet && (row == 1 || row == 2)) text.setKeyboardType(kit::KeyboardType::NumberPad);
     if (tablet) cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     setListBackground(*cell, TamvoListPieces::forIdiom(idiom()), row, TamvoAddressForm::kRowCount);
     fields_[std::size_t(row)] = cell->sharedTextField();
@@ -121,10 +123,7 @@ void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tabl
     view()->endEditing(true);
     pickerView_->setHidden(true);
     rowTapped(indexPath.row);
-    if (indexPath.row == TamvoAddressForm::kRegionRow) {
-        pickerView_->setHidden(false);
-        pickerView_->superview()->bringSubviewToFront(pickerView_.get());
-    }
+    if (indexPath.row == TamvoAddressForm::kRegionRow) regionModel_->show(*pickerView_, form_.areaId());
 }
 
 void TamvoNewAddressViewController::textFieldDidBeginEditing(kit::TextField&) {

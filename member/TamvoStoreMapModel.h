@@ -36,9 +36,9 @@ class TamvoStoreMapModel {
     void choose(int tag);
     // The chosen store, or null while there is none.
     std::shared_ptr<TamvoMapItem> chosenStore() const;
-    // The picture of a pin and the number it shows.
+    // The picture of a pin and the number it shows: people count stores from 1.
     const char* pinPicture(int tag) const { return tag == selectIndex_ ? kChosenPin : kOtherPin; }
-    static std::string pinNumber(int tag) { return std::to_string(tag - kFirstTag); }
+    static std::string pinNumber(int tag) { return std::to_string(tag - kFirstTag + 1); }
 
   private:
     Stores mapArray_;

@@ -6,6 +6,7 @@
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "kit/MapAnnotationView.h"
+#include "kit/MapLocationProvider.h"
 #include "kit/NavigationController.h"
 #include "kit/TapGestureRecognizer.h"
 #include "member/TamvoAnnotation.h"
@@ -39,12 +40,21 @@ void TamvoStoreMapViewController::viewDidLoad() {
     decorate(root);
     auto bar = makeTopBar();
     root.addSubview(bar);
+    // The map fills the screen under its bar, whatever area the screen is
+    // given (a tablet pane is shorter than the window), and the panel rides
+    // on the map's foot, so the whole panel is always in sight.
     mymapkit_ = std::make_shared<kit::MapView>(mapFrame(bar->frame().origin.y + bar->frame().size.height));
+    mymapkit_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     mymapkit_->setDelegate(std::dynamic_pointer_cast<kit::MapViewDelegate>(shared_from_this()));
+    // The member's own position is marked, so the stores read as near or far from them.
+    mymapkit_->setLocationProvider(kit::locationProviderFor(sys::LocationSource::shared()));
     root.addSubview(mymapkit_);
 
-    const auto panel = panelFrame();
+    const auto map = mymapkit_->frame();
+    const gfx::Rect panel{map.origin.x, map.origin.y + map.size.height - kPanelHeight, map.size.width,
+                          kPanelHeight};
     buttonView_ = std::make_shared<kit::View>(panel);
+    buttonView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleTopMargin);
     buttonView_->setBackgroundColor(gfx::Color::white());
     buttonView_->setBorderColor(*gfx::Color::fromHex("#C8C8C8"));
     buttonView_->setBorderWidth(1);
@@ -59,12 +69,14 @@ void TamvoStoreMapViewController::viewDidLoad() {
 }
 
 void TamvoStoreMapViewController::viewWillAppear(bool) {
+    mymapkit_->setShowsUserLocation(sys::LocationSource::shared().isAuthorized());
     if (!model_.isFirstStart()) startLocating();
 }
 
 void TamvoStoreMapViewController::viewWillDisappear(bool) {
-    // A screen that went hears no more positions.
+    // A screen that went hears no more positions, neither itself nor its map.
     stopLocating();
+    mymapkit_->setShowsUserLocation(false);
 }
 
 void TamvoStoreMapViewController::startLocating() {

@@ -2,10 +2,11 @@
 // The retailer's stores around the member ("身边话机"): the map centres on
 // the first position the device reports, showing the 10 km around it; the
 // stores within those 10 km are asked
-// for once and shown as numbered pins (no pin view is reused), and the panel
-// at the foot shows the chosen store: the first at start, then the one
-// whose pin was tapped. The screen listens to the location source only
-// until a position came or the screen went.
+// for once and shown as pins numbered from 1 (no pin view is reused) beside
+// the mark of the member's own position, and the panel along the map's foot
+// shows the chosen store: the first at start, then the one whose pin was
+// tapped. The screen listens to the location source only until a position
+// came, its map's mark while the screen shows.
 
 #include <memory>
 #include <optional>
@@ -56,8 +57,8 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
   protected:
     virtual std::shared_ptr<kit::View> makeTopBar() = 0;
     virtual void decorate(kit::View& root) {}
+    // The map's area under a top bar ending at `barBottom`; the panel lies along its foot.
     virtual gfx::Rect mapFrame(double barBottom) const = 0;
-    virtual gfx::Rect panelFrame() const = 0;
     void goBack();
 
   private:

@@ -12,11 +12,6 @@ gfx::Rect TamvoMyMapViewController_iPhone::mapFrame(double barBottom) const {
     return {0, barBottom, bounds.size.width, std::max(0.0, bounds.size.height - barBottom)};
 }
 
-gfx::Rect TamvoMyMapViewController_iPhone::panelFrame() const {
-    const auto bounds = const_cast<TamvoMyMapViewController_iPhone*>(this)->view()->bounds();
-    return {0, bounds.size.height - kPanelHeight, bounds.size.width, kPanelHeight};
-}
-
 std::shared_ptr<kit::View> TamvoMapViewController_iPad::makeTopBar() {
     return member_top_bars::tablet(*this, kTitle, "");
 }
@@ -25,8 +20,9 @@ void TamvoMapViewController_iPad::decorate(kit::View& root) {
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
 }
 
-// Along the foot of the map.
-gfx::Rect TamvoMapViewController_iPad::panelFrame() const {
-    const auto map = mapFrame(56);
-    return {map.origin.x, map.origin.y + map.size.height - kPanelHeight, map.size.width, kPanelHeight};
+// Inset from the pane's sides, down to just above the foot of the area the pane shows.
+gfx::Rect TamvoMapViewController_iPad::mapFrame(double barBottom) const {
+    const auto bounds = const_cast<TamvoMapViewController_iPad*>(this)->view()->bounds();
+    const double top = barBottom + 28;
+    return {20, top, bounds.size.width - 40, std::max(0.0, bounds.size.height - top - 10)};
 }

@@ -16,7 +16,6 @@ class TamvoMyMapViewController_iPhone : public TamvoStoreMapViewController, publ
   protected:
     std::shared_ptr<kit::View> makeTopBar() override;
     gfx::Rect mapFrame(double barBottom) const override;
-    gfx::Rect panelFrame() const override;
 };
 
 class TamvoMapViewController_iPad : public TamvoStoreMapViewController, public iPadNavDelegate {
@@ -27,6 +26,5 @@ class TamvoMapViewController_iPad : public TamvoStoreMapViewController, public i
   protected:
     std::shared_ptr<kit::View> makeTopBar() override;
     void decorate(kit::View& root) override;
-    gfx::Rect mapFrame(double barBottom) const override { return {20, barBottom + 28, 724, 548}; }
-    gfx::Rect panelFrame() const override;
+    gfx::Rect mapFrame(double barBottom) const override;
 };

@@ -149,17 +149,22 @@ void TamvoSystemViewController::logout() {
     ProgressHUD::startIsEnabled(true);
     auto self = std::static_pointer_cast<TamvoSystemViewController>(shared_from_this());
     TamvoLoginManager::shareManager()->logout(
-        weak_calls::call(self, &TamvoSystemViewController::logoutDone),
+        [weak = std::weak_ptr(self)] {
+            auto screen = weak.lock();
+            if (screen) screen->logoutDone();
+            // Every screen hears of the logout, even when this one went
+            // while it was under way (its HUD went with it).
+            auto& center = base::NotificationCenter::defaultCenter();
+            center.post("orderNumChange", 0);
+            center.post("userLogout");
+            if (screen) screen->loggedOut();
+        },
         weak_calls::call(self, &TamvoSystemViewController::logoutRefused));
 }
 
 void TamvoSystemViewController::logoutDone() {
     loggingOut_ = false;
     ProgressHUD::stop();
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.post("orderNumChange", 0);
-    center.post("userLogout");
-    loggedOut();
 }
 
 void TamvoSystemViewController::logoutRefused(const net::Request*, const net::Error*) {

@@ -32,10 +32,12 @@ void TamvoDailySignIn::signIn(std::weak_ptr<kit::AlertViewDelegate> delegate, Sh
 
 void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& showWindow) {
     const int status = base::json::intValue(reply, "ResultStatus");
-    if (status == TamvoHomeManager::kAlreadySignedIn)
-        ProgressHUD::stopWithSuccess(kAlreadySignedText);
-    else if (status == 200 && showWindow)
-        showWindow();
+    if (status == TamvoHomeManager::kAlreadySignedIn) ProgressHUD::stopWithSuccess(kAlreadySignedText);
+    if (status != 200) return;
+    // The reward changed the member's points: read them anew, so every
+    // panel that shows them follows.
+    TamvoLoginManager::shareManager()->getGradeInfo([] {}, [](const net::Request*, const net::Error*) {});
+    if (showWindow) showWindow();
 }
 
 void TamvoDailySignIn::askHotline(std::weak_ptr<kit::AlertViewDelegate> delegate) {

@@ -4,7 +4,8 @@
 // - sign-in, logged out: an alert without title asks to log in (tag 21);
 //   its "确定" posts "pushToLogin";
 // - sign-in, logged in: registr.action; the first of the day shows the
-//   reward pop-up, a second one the success toast "今天您已签到过了，明天再来哦";
+//   reward pop-up and reads the points anew, a second one the success toast
+//   "今天您已签到过了，明天再来哦";
 //   the home manager shows every other answer itself;
 // - hotline: an alert asks "致电<number>?" (tag 20); its "好" dials.
 // The caller is the alerts' delegate and hands their answers back here.

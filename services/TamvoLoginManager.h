@@ -21,6 +21,9 @@ class TamvoCouponItem;
 
 class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager> {
   public:
+    // Posted whenever the member's points were read anew (the panels show them).
+    static constexpr const char* kPointsChanged = "updataCredits";
+
     static std::shared_ptr<TamvoLoginManager> shareManager();
     static void resetForTesting();
 
@@ -122,8 +125,8 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // GET findpassword.action (member.username). 200: done. Other: failure,
     // then status alert. No answer: failure.
     void findPassword(const std::string& mobile, Done done, Failure failed);
-    // GET member!getPoint.action. 200: credits and credits1, then done.
-    // Other: failure, then status alert. No answer: failure.
+    // GET member!getPoint.action. 200: credits and credits1, posted as
+    // kPointsChanged, then done. Other: failure, then status alert. No answer: failure.
     void getGradeInfo(Done done, Failure failed);
     // GET coupon!getCouponList.action (status 0 for all). 200: one coupon per
     // "couponList" entry. Other: failure, then status alert. No answer: failure.

@@ -186,6 +186,7 @@ void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
              if (a.status == 200) {
                  self->credits_ = base::json::stringValue(*a.reply, "shopPoint");
                  self->credits1_ = base::json::stringValue(*a.reply, "forumPoint");
+                 base::NotificationCenter::defaultCenter().post(kPointsChanged);
                  return call(done);
              }
              refuse(failed);

@@ -49,6 +49,11 @@ std::optional<std::string> TamvoRegionPickerModel::titleForRow(kit::PickerView&,
 }
 
 void TamvoRegionPickerModel::didSelectRow(kit::PickerView& picker, int row, int component) {
+    fillBelow(picker, row, component);
+    updateAreaTextField(picker);
+}
+
+void TamvoRegionPickerModel::fillBelow(kit::PickerView& picker, int row, int component) {
     if (component == 0) {
         cities_ = regionChildren(provinces_, row);
         districts_ = regionChildren(cities_, 0);
@@ -62,7 +67,6 @@ void TamvoRegionPickerModel::didSelectRow(kit::PickerView& picker, int row, int 
     } else {
         picker.reloadAllComponents();
     }
-    updateAreaTextField(picker);
 }
 
 void TamvoRegionPickerModel::updateAreaTextField(kit::PickerView& picker) {
@@ -77,4 +81,36 @@ void TamvoRegionPickerModel::updateAreaTextField(kit::PickerView& picker) {
         chose = true;
     }
     if (chose && chosen_) chosen_(names, areaId_);
+}
+
+void TamvoRegionPickerModel::show(kit::PickerView& picker, const std::string& currentAreaId) {
+    picker.setHidden(false);
+    if (picker.superview()) picker.superview()->bringSubviewToFront(&picker);
+    if (!areaId_.empty() || provinces_.empty()) return;
+    auto rows = pathTo(currentAreaId);
+    if (rows.empty()) rows = {picker.selectedRowInComponent(0)};
+    // Down the levels as a member would move them: each choice fills the next column.
+    for (std::size_t component = 0; component < rows.size(); ++component) {
+        picker.selectRow(rows[component], int(component), false);
+        fillBelow(picker, rows[component], int(component));
+    }
+    updateAreaTextField(picker);
+}
+
+std::vector<int> TamvoRegionPickerModel::pathTo(const std::string& id) const {
+    if (id.empty()) return {};
+    nlohmann::json cities, districts;
+    for (int p = 0; p < int(provinces_.size()); ++p) {
+        if (!provinces_[p].is_object()) continue;
+        if (regionText(provinces_[p], "id") == id) return {p};
+        cities = regionChildren(provinces_, p);
+        for (int c = 0; c < int(cities.size()); ++c) {
+            if (!cities[c].is_object()) continue;
+            if (regionText(cities[c], "id") == id) return {p, c};
+            districts = regionChildren(cities, c);
+            for (int d = 0; d < int(districts.size()); ++d)
+                if (districts[d].is_object() && regionText(districts[d], "id") == id) return {p, c, d};
+        }
+    }
+    return {};
 }

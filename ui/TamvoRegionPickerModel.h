@@ -5,10 +5,15 @@
 // first entries; the chosen names, joined, and the deepest chosen id are
 // handed to the owner after every choice. A row outside its list (the empty
 // row of a tree that never came) chooses nothing.
+//
+// What the picker shows chosen is chosen: shown for the first time, it
+// stands on the owner's region (or the first rows), fills every column
+// below and hands that choice to the owner at once.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +42,11 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
     const nlohmann::json& districts() const { return districts_; }
     const std::string& areaId() const { return areaId_; }
 
+    // Shows the picker. Before any choice it chooses what it shows: the
+    // region `currentAreaId` names when the tree holds it, else the first
+    // row of each column. Nothing is chosen while the tree is missing.
+    void show(kit::PickerView& picker, const std::string& currentAreaId = {});
+
     int numberOfComponentsInPickerView(kit::PickerView& pickerView) override { return 3; }
     int numberOfRowsInComponent(kit::PickerView& pickerView, int component) override;
     double widthForComponent(kit::PickerView& pickerView, int component) override { return kColumnWidth; }
@@ -46,7 +56,11 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
 
   private:
     const nlohmann::json& level(int component) const;
+    // The columns below `component` follow its row `row`, at their first rows.
+    void fillBelow(kit::PickerView& picker, int row, int component);
     void updateAreaTextField(kit::PickerView& picker);
+    // The rows leading down to the region of `id`, empty when the tree lacks it.
+    std::vector<int> pathTo(const std::string& id) const;
 
     Chosen chosen_;
     nlohmann::json provinces_ = nlohmann::json::array();

@@ -248,6 +248,8 @@ TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsT
     auto& bar = *page->navBarView();
     const auto showsBar = [&] { return bar.presentationState().alpha == 1 && bar.alpha() == 1; };
     ASSERT_TRUE(showsBar());
+    // The search bar waiting under the top bar takes no tap meant for the bar.
+    EXPECT_TRUE(everyControlTappable());
 
     // Cancelled: the bar fades out over the search bar, and back.
     ASSERT_TRUE(host().tap(page->searchButton()));
@@ -260,6 +262,7 @@ TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsT
     host().advance(TamvoSearchDisplayDelegate_iPhone::kTopBarReturnDuration);
     EXPECT_FALSE(page->searchDisplayController()->isActive());
     EXPECT_TRUE(showsBar());
+    EXPECT_TRUE(everyControlTappable());
 
     // Searched: a keyword list of the goods naming it, pushed without the tab bar.
     ASSERT_TRUE(host().tap(page->searchButton()));

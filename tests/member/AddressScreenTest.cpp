@@ -163,6 +163,34 @@ TEST_P(AddressScreenTest, DeleteAndDefaultAreSentOnceAndReturnToTheList) {
     }
 }
 
+// Left for the hub while a change is under way (the tablet's 我的话机 does
+// this): the detail's HUD goes with it.
+TEST_P(AddressScreenTest, ADetailLeftWhileItsChangeIsUnderWayTakesItsHUDWithIt) {
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->setNavigationBarHidden(true);
+    replyShop("GET", "receiver!list.action", kTwoAddresses);
+    std::shared_ptr<TamvoAddressViewController> list;
+    if (tablet())
+        list = std::make_shared<TamvoAddressViewController_iPad>();
+    else
+        list = std::make_shared<TamvoAddressViewController_iPhone>();
+    navigation()->pushViewController(list, false);
+    waitIdle();
+    auto detail = openDetail(*list, 1);
+    ASSERT_TRUE(detail);
+    server().hold("GET", shopPath("receiver!delete.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    ASSERT_TRUE(tapDetailRow(*detail, TamvoAddressDetailViewController::kDeleteSection));
+    ASSERT_TRUE(runUntil([&] { return shopRequests("GET", "receiver!delete.action").size() == 1; }));
+    ASSERT_NE(hud().kind, ProgressHUD::Kind::hidden);
+    navigation()->popToRootViewControllerAnimated(false);
+    host().advance(1);
+    host().settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    server().release();
+    host().advance(1);
+}
+
 TEST_P(AddressScreenTest, ARefusedDeleteStaysOnTheDetail) {
     auto list = showList();
     auto detail = openDetail(*list, 0);
@@ -219,6 +247,32 @@ TEST_P(AddressScreenTest, TheFormChecksTheRegionFirstAndAddsOnce) {
     EXPECT_EQ(top<TamvoAddressViewController>(), list);
 }
 
+// The picker opens on a region and that region is chosen: the field shows
+// it as any value reads; the digits' fields bring the number pad.
+TEST_P(AddressScreenTest, WhatThePickerShowsChosenIsChosen) {
+    showList();
+    ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
+    host().advance(0.5);
+    auto form = top<TamvoNewAddressViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->field(1)->keyboardType(), kit::KeyboardType::NumberPad);
+    EXPECT_EQ(form->field(2)->keyboardType(), kit::KeyboardType::NumberPad);
+    EXPECT_TRUE(form->field(3)->text().empty());
+    auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+    ASSERT_TRUE(regionRow && host().tap(*regionRow));
+    host().advance(0.5);
+    ASSERT_FALSE(form->pickerView().isHidden());
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(form->pickerView().selectedRowInComponent(column), 0) << column;
+        EXPECT_FALSE(form->regionModel().titleForRow(form->pickerView(), 0, column)->empty()) << column;
+    }
+    EXPECT_EQ(form->field(3)->text(), "北京市北京市朝阳区");
+    EXPECT_EQ(form->form().areaId(), "105");
+    // Drawn in the text's colour, not the grey of a field that cannot be used.
+    EXPECT_TRUE(form->field(3)->isEnabled());
+    EXPECT_EQ(form->field(3)->textColor(), form->field(0)->textColor());
+}
+
 // A space typed before a filled field is refused alone: the field keeps its text.
 TEST_P(AddressScreenTest, ASpaceTypedAtTheStartKeepsTheField) {
     showList();
@@ -244,6 +298,11 @@ TEST_P(AddressScreenTest, AModifiedAddressKeepsItsRegionAndReturnsToTheList) {
     EXPECT_TRUE(form->isModifyAddress());
     EXPECT_TRUE(host().findByText(TamvoNewAddressViewController::kModifyTitle));
     EXPECT_EQ(form->field(0)->text(), "张明");
+    EXPECT_EQ(form->field(3)->text(), "北京市北京市朝阳区");
+    // The picker opens on the address's own region.
+    auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+    ASSERT_TRUE(regionRow && host().tap(*regionRow));
+    host().advance(0.5);
     EXPECT_EQ(form->field(3)->text(), "北京市北京市朝阳区");
     ASSERT_TRUE(typeInto(*form, 0, "华"));
     replyShop("POST", "receiver!edit.action", R"({"ResultStatus":200})");

@@ -106,13 +106,21 @@ TEST_P(HubAndSettingsScreenTest, HubRowsOpenTheirScreensAndTheOrdersRowCarriesTh
         navigation()->popViewControllerAnimated(false);
         host().settle();
     }
-    // From 5 to 0: no badge of the earlier filling stays behind; 100 reads "...".
-    for (auto [reply, badge] : {std::pair{R"({"ResultStatus":200,"unPaidCount":0,"preCount":0})", ""},
-                                {R"({"ResultStatus":200,"unPaidCount":100,"preCount":0})", "..."},
-                                {R"({"ResultStatus":200,"unPaidCount":99,"preCount":0})", "99"}}) {
-        replyShop("GET", kCountAction, reply);
-        base::NotificationCenter::defaultCenter().post("orderNumChange", 0);
-        EXPECT_TRUE(runUntil([&, badge = badge] { return ordersBadge(*hub) == badge; })) << reply;
+    // From 5 to 0: no badge of the earlier filling stays behind; 100 reads "...";
+    // an order made ("addOrderNum") counts at once, as on the more page's button.
+    struct Change {
+        const char* reply;
+        const char* badge;
+        const char* posted;
+    };
+    for (const auto& change :
+         {Change{R"({"ResultStatus":200,"unPaidCount":0,"preCount":0})", "", "orderNumChange"},
+          Change{R"({"ResultStatus":200,"unPaidCount":100,"preCount":0})", "...", "orderNumChange"},
+          Change{R"({"ResultStatus":200,"unPaidCount":99,"preCount":0})", "99", "orderNumChange"},
+          Change{R"({"ResultStatus":200,"unPaidCount":3,"preCount":1})", "4", "addOrderNum"}}) {
+        replyShop("GET", kCountAction, change.reply);
+        base::NotificationCenter::defaultCenter().post(change.posted, 0);
+        EXPECT_TRUE(runUntil([&] { return ordersBadge(*hub) == change.badge; })) << change.reply;
     }
     if (phone()) return;
     // The tablet hub hears the logout itself: the badge goes at once.
@@ -123,9 +131,15 @@ TEST_P(HubAndSettingsScreenTest, HubRowsOpenTheirScreensAndTheOrdersRowCarriesTh
     EXPECT_EQ(ordersBadge(*hub), "");
 }
 
+// But for the profile, which has nobody to show: it asks for a login.
 TEST_P(HubAndSettingsScreenTest, TabletHubOpensItsRowsLoggedOutWithoutAnAlert) {
     if (phone()) GTEST_SKIP() << "the phone hub is reached only logged in";
     auto hub = openHub();
+    ASSERT_TRUE(tap(hub->moreTableView(), 0, TamvoMyPhoneViewController::kProfileRow));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "请登录");
+    EXPECT_EQ(navigation()->topViewController(), hub);
+    ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(tap(hub->moreTableView(), 0, 4));
     EXPECT_FALSE(visibleAlert());
     EXPECT_EQ(nameOf(navigation()->topViewController()), "TamvoCouponViewController");
@@ -196,6 +210,11 @@ TEST_P(HubAndSettingsScreenTest, ClearingTheCacheDeletesTheCachesAndKeepsTheMemb
                                                      documents / TamvoNetManager::kStoreFileName};
     for (const auto& path : gone) write(path);
     for (const auto& path : kept) write(path);
+    // A picture shown earlier is kept in memory too; it goes with the rest.
+    const std::string shownPicture = "http://pictures.example/2.png";
+    auto& pictures = kit::ImageDownloader::shared();
+    pictures.memoryCache().insert(shownPicture, gfx::Image::named("VYRK_iPhone_blue.png"));
+    ASSERT_TRUE(pictures.imageInMemory(shownPicture));
 
     auto settings = openSettings();
     ASSERT_TRUE(tap(settings->systemTable(), 0, 3));
@@ -204,6 +223,8 @@ TEST_P(HubAndSettingsScreenTest, ClearingTheCacheDeletesTheCachesAndKeepsTheMemb
     EXPECT_EQ(visibleAlert()->message, "缓存已经清除");
     for (const auto& path : gone) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(pictures.imageInMemory(shownPicture));
+    EXPECT_EQ(pictures.memoryCache().count(), 0u);
 }
 
 TEST_P(HubAndSettingsScreenTest, ARefusedLogoutStaysLoggedInAnAcceptedOneSendsOnceAndAnnouncesIt) {
@@ -239,6 +260,29 @@ TEST_P(HubAndSettingsScreenTest, ARefusedLogoutStaysLoggedInAnAcceptedOneSendsOn
         EXPECT_EQ(navigation()->topViewController(), settings);
         EXPECT_EQ(tableRows(table), 4);
     }
+}
+
+// The member leaves the settings while the logout is under way: the spinner
+// goes with the screen, and the accepted logout still reaches every screen.
+TEST_P(HubAndSettingsScreenTest, ALogoutAnsweredAfterTheSettingsWentIsStillAnnounced) {
+    logIn();
+    auto settings = openSettings();
+    server().hold("GET", shopPath("logout.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    const auto sent = server().requestCount();
+    ASSERT_TRUE(tap(settings->systemTable(), 1, 0));
+    ASSERT_TRUE(server().waitForRequests(sent + 1));
+    navigation()->popViewControllerAnimated(false);
+    host().advance(1);
+    std::weak_ptr<TamvoSystemViewController> gone = settings;
+    settings.reset();
+    host().settle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == 1; }));
+    EXPECT_EQ(postCount("orderNumChange"), 1);
+    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 }
 
 TAMVO_BOTH_IDIOMS(HubAndSettingsScreenTest);

@@ -233,7 +233,8 @@ TEST_F(MemberModelsTest, TheStoresAreAskedForOnceAndThePinsFollowTheChoice) {
     EXPECT_DOUBLE_EQ(model.annotations()[1]->coordinate().longitude, 116.518);
     EXPECT_STREQ(model.pinPicture(100), TamvoStoreMapModel::kChosenPin);
     EXPECT_EQ(model.chosenStore()->mapName(), "西单店");
-    EXPECT_EQ(TamvoStoreMapModel::pinNumber(102), "2");
+    EXPECT_EQ(TamvoStoreMapModel::pinNumber(100), "1");
+    EXPECT_EQ(TamvoStoreMapModel::pinNumber(102), "3");
 
     model.choose(102);
     EXPECT_STREQ(model.pinPicture(102), TamvoStoreMapModel::kChosenPin);

@@ -1,9 +1,11 @@
 // Roads through the delivery addresses, the nearby stores and feedback on
-// the seeded sample server, both devices, as the demo member: an address
-// added through the region picker, made default, modified and deleted, the
-// server agreeing each time, and checkout's 地址管理 opening the same list;
-// the three stores near the run position with the panel following a pin;
-// feedback from the board menu, the forum pane and by name, each stored.
+// the seeded sample server, both devices, as the demo member reaches them
+// by taps from the 更多 tab (on the tablet inside its pane, under the
+// root's bars): an address added through the region picker, made default,
+// modified and deleted, the server agreeing each time, and checkout's
+// 地址管理 opening the same list; the three stores near the run position
+// with the whole panel in sight and following a pin; feedback from the
+// more page, the board menu and the forum pane, each stored.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,12 @@
 #include <string>
 
 #include "MemberScreenSupport.h"
+#include "MoreTabRoad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "gfx/Image.h"
+#include "kit/EventDispatcher.h"
 #include "kit/MapAnnotationView.h"
+#include "kit/MapUserLocation.h"
 #include "kit/NavigationController.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextView.h"
@@ -32,42 +37,39 @@ namespace member_road_test {
 
 namespace {
 
-class MemberRoadTest : public testing_support::ScreenRoadTest {
+class MemberRoadTest : public member_test::MoreTabRoad {
   protected:
     void SetUp() override {
-        ScreenRoadTest::SetUp();
+        MoreTabRoad::SetUp();
         sys::LocationSource::shared().reset();
     }
     void TearDown() override {
         sys::LocationSource::shared().reset();
-        ScreenRoadTest::TearDown();
-    }
-    bool phone() const { return idiom() == kit::Idiom::Phone; }
-    const char* byIdiom(const char* phoneName, const char* tabletName) const {
-        return phone() ? phoneName : tabletName;
-    }
-    // A screen by name as the member hub pushes it: on the tablet, onto a
-    // stack whose bar is hidden.
-    std::shared_ptr<kit::ViewController> openAsHubDoes(const std::string& className) {
-        auto screen = open(className);
-        if (screen && !phone() && screen->navigationController())
-            screen->navigationController()->setNavigationBarHidden(true);
-        return screen;
+        MoreTabRoad::TearDown();
     }
     ::testing::AssertionResult keepScreenshot(const std::string& screen) {
         return testing_support::renderScreenshot(
             host(), tempDir() / ("member-" + screen + "-" + testing_support::idiomName(idiom()) + ".png"));
-    }
-    void settleRoad() {
-        ASSERT_TRUE(idle());
-        host().advance(1);
-        ASSERT_TRUE(idle());
     }
     // The top of the stack a screen is on.
     template <class Screen>
     static std::shared_ptr<Screen> topOf(kit::ViewController& screen) {
         auto* navigation = screen.navigationController();
         return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+    }
+    using MoreTabRoad::topOf;
+    // Nothing lies over the view: a touch anywhere inside it lands in it.
+    static ::testing::AssertionResult wholeInSight(const kit::View& view) {
+        const auto b = view.bounds();
+        for (const gfx::Point corner :
+             {gfx::Point{2, 2}, gfx::Point{b.size.width - 2, 2}, gfx::Point{2, b.size.height - 2},
+              gfx::Point{b.size.width - 2, b.size.height - 2}}) {
+            const auto at = host::HeadlessHost::screenPoint(view, corner);
+            auto* hit = kit::EventDispatcher::hitTest(at);
+            if (!hit || !hit->isDescendantOf(&view))
+                return ::testing::AssertionFailure() << "covered at (" << at.x << ", " << at.y << ")";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // ---- What the server holds for the demo member ----
@@ -129,10 +131,12 @@ class MemberRoadTest : public testing_support::ScreenRoadTest {
 TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     logIn(kDemoUser, kDemoPassword);
     ASSERT_EQ(receivers().size(), 2u);
-    auto list = std::dynamic_pointer_cast<TamvoAddressViewController>(
-        openAsHubDoes(byIdiom("TamvoAddressViewController_iPhone", "TamvoAddressViewController_iPad")));
+    openMoreTab();
+    if (!phone()) EXPECT_TRUE(keepScreenshot("hub"));
+    ASSERT_TRUE(openHubRow("收货地址管理"));
+    auto list = topOf<TamvoAddressViewController>(stack());
     ASSERT_TRUE(list);
-    settleRoad();
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(list->model().rows().size(), 2u);
     EXPECT_TRUE(list->model().rows()[0]->isdefual());
     EXPECT_EQ(list->model().rows()[0]->addressInfo().find("朝阳区") != std::string::npos, true);
@@ -143,6 +147,7 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     settleRoad();
     auto form = topOf<TamvoNewAddressViewController>(*list);
     ASSERT_TRUE(form);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_FALSE(form->regionModel().provinces().empty());
     ASSERT_TRUE(typeInto(*form, 0, "王芳"));
     ASSERT_TRUE(typeInto(*form, 1, "13900139000"));
@@ -152,6 +157,7 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     ASSERT_TRUE(regionRow && host().tap(*regionRow));
     host().advance(0.5);
     ASSERT_FALSE(form->pickerView().isHidden());
+    EXPECT_TRUE(everyControlTappable());
     choose(*form, 0, "北京市");
     choose(*form, 1, "北京市");
     choose(*form, 2, "朝阳区");
@@ -168,6 +174,7 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     // Made default.
     auto detail = openRow(*list, 2);
     ASSERT_TRUE(detail);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(keepScreenshot("address"));
     ASSERT_TRUE(member_test::tapText(host(), TamvoAddressDetailViewController::kDefaultTitle));
     settleRoad();
@@ -185,6 +192,9 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     form = topOf<TamvoNewAddressViewController>(*list);
     ASSERT_TRUE(form && form->isModifyAddress());
     ASSERT_TRUE(typeInto(*form, 0, "华"));
+    // The keyboard put away first: the pane it lifted comes down.
+    form->view()->endEditing(true);
+    settleRoad();
     ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
     settleRoad();
     EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
@@ -239,13 +249,15 @@ TEST_P(MemberRoadTest, CheckoutsAddressManagementOpensTheSameListAndReturns) {
         EXPECT_FALSE(opener->presentedViewController());
 }
 
-TEST_P(MemberRoadTest, ThreeStoresNearbyPinZeroBlueAndATapOnPinTwoMovesThePanel) {
+TEST_P(MemberRoadTest, ThreeStoresNearbyTheWholePanelInSightAndATapOnTheThirdPinMovesIt) {
     logIn(kDemoUser, kDemoPassword);
     sys::LocationSource::shared().setPosition({39.93, 116.42});
-    auto map = std::dynamic_pointer_cast<TamvoStoreMapViewController>(
-        openAsHubDoes(byIdiom("TamvoMyMapViewController_iPhone", "TamvoMapViewController_iPad")));
+    openMoreTab();
+    ASSERT_TRUE(openHubRow("身边话机查询"));
+    auto map = topOf<TamvoStoreMapViewController>(stack());
     ASSERT_TRUE(map);
     settleRoad();
+    EXPECT_TRUE(everyControlTappable());
     const auto& model = map->model();
     ASSERT_EQ(model.stores().size(), 3u);
     auto pin = [&](int i) {
@@ -256,6 +268,15 @@ TEST_P(MemberRoadTest, ThreeStoresNearbyPinZeroBlueAndATapOnPinTwoMovesThePanel)
     EXPECT_EQ(pin(1)->image(), gfx::Image::named(TamvoStoreMapModel::kOtherPin));
     EXPECT_FALSE(map->buttonView().isHidden());
     EXPECT_EQ(map->titleName().text(), model.stores()[0]->mapName());
+    // The whole panel shows, inside the map and above the root's tab bar.
+    EXPECT_TRUE(wholeInSight(map->buttonView()));
+    EXPECT_TRUE(map->mymapkit().frame().contains(map->buttonView().frame()));
+    // The member's own position is marked beside the stores.
+    ASSERT_TRUE(map->mymapkit().isUserLocationVisible());
+    auto own = map->mymapkit().viewForAnnotation(
+        static_cast<const kit::MapAnnotation*>(map->mymapkit().userLocation().get()));
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*own));
     EXPECT_TRUE(keepScreenshot("map"));
 
     ASSERT_TRUE(host().tap(*pin(2)));
@@ -298,43 +319,36 @@ TEST_P(MemberRoadTest, FeedbackFromTheCommunityTabIsStored) {
     if (!phone()) EXPECT_EQ(postCount("removeFeeView"), 1);
 }
 
-// Opened by name, as the more page opens it: pushed over the phone's tab,
-// in a stack with a hidden bar in the tablet's right pane.
-TEST_P(MemberRoadTest, FeedbackOpenedByNameIsStored) {
+// From the more page's 用户反馈: pushed over the phone's tab, in its pane on
+// the tablet, which returns to the pane it came from once the text went.
+TEST_P(MemberRoadTest, FeedbackFromTheMorePageIsStored) {
     logIn(kDemoUser, kDemoPassword);
-    std::shared_ptr<TamvoFeedbackViewController> screen;
-    if (phone()) {
-        screen =
-            std::dynamic_pointer_cast<TamvoFeedbackViewController>(open("TamvoFeeBackViewController_iPhone"));
-    } else {
-        screen = std::dynamic_pointer_cast<TamvoFeedbackViewController>(
-            createScreen("TamvoFeeBackViewController_iPad", "用户反馈"));
-        ASSERT_TRUE(screen);
-        auto page = std::make_shared<kit::ViewController>();
-        root()->presentViewController(page, false);
-        page->view()->setBackgroundColor(
-            gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
-        auto pane = std::make_shared<kit::NavigationController>(screen);
-        pane->setNavigationBarHidden(true);
-        page->addChildViewController(pane);
-        pane->view()->setFrame({260, 20, 764, 748});
-        page->view()->addSubview(pane->view());
-        pane->didMoveToParentViewController(page.get());
-    }
+    openMoreTab();
+    ASSERT_TRUE(tapHubButton(TamvoMoreMenu::feedbackButton));
+    auto& feedbackStack = phone() ? stack() : pane(TamvoMoreMenu::feedbackPane);
+    auto screen = topOf<TamvoFeedbackViewController>(feedbackStack);
     ASSERT_TRUE(screen);
-    settleRoad();
     ASSERT_TRUE(screen->mainTextView().isFirstResponder());
     ASSERT_TRUE(host().typeText("送货很快"));
+    if (!phone()) {
+        // The keyboard put away first: the pane it lifted comes down.
+        screen->view()->window()->endEditing(true);
+        settleRoad();
+    }
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(keepScreenshot("feedback"));
-    ASSERT_TRUE(member_test::tapTitled(host(), "发表"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "发表", screen->view().get()));
     settleRoad();
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "发表成功");
     ASSERT_TRUE(pressAlertButton(0));
     settleRoad();
     EXPECT_EQ(feedback().back(), "送货很快");
-    // The phone's screen pops; the tablet's stays for its more page.
-    EXPECT_EQ(screen->view()->window() != nullptr, !phone());
+    if (phone()) {
+        EXPECT_FALSE(screen->view()->window()) << "popped";
+    } else {
+        EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::hubPane);
+    }
 }
 
 }  // namespace

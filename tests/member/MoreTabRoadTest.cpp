@@ -76,6 +76,8 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
         page_ = findController<TamvoMoreViewController>(root());
         ASSERT_TRUE(page_);
         ASSERT_TRUE(host::HeadlessHost::isVisible(*page_->view()));
+        // The program's window (the sign-in pop-up's window is the account screens' matter).
+        EXPECT_TRUE(testing_support::everyControlTappable(page_->view()->window()));
     }
     TamvoMoreViewController_iPad& tablet() { return dynamic_cast<TamvoMoreViewController_iPad&>(*page_); }
     kit::NavigationController& stack() {

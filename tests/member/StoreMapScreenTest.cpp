@@ -55,7 +55,7 @@ class StoreMapScreenTest : public testing_support::ScreenTest {
     }
 };
 
-TEST_P(StoreMapScreenTest, ThreeStoresPinZeroBlueATapOnPinTwoMovesThePanel) {
+TEST_P(StoreMapScreenTest, ThreeStoresTheFirstPinBlueATapOnTheThirdMovesThePanel) {
     replyShop("POST", "store_manager!list.action", kThreeStores);
     sys::LocationSource::shared().setPosition({39.93, 116.42});
     auto map = showMap();
@@ -76,7 +76,7 @@ TEST_P(StoreMapScreenTest, ThreeStoresPinZeroBlueATapOnPinTwoMovesThePanel) {
                   gfx::Image::named(i == 0 ? TamvoStoreMapModel::kChosenPin : TamvoStoreMapModel::kOtherPin));
         auto* number = host().find<kit::Label>([&](kit::Label& l) { return l.superview() == view; });
         ASSERT_TRUE(number);
-        EXPECT_EQ(number->text(), std::to_string(i));
+        EXPECT_EQ(number->text(), std::to_string(i + 1)) << "counted from 1";
     }
     EXPECT_FALSE(sys::LocationSource::shared().isUpdating(map.get()));
 

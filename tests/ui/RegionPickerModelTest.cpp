@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,54 @@ TEST_F(RegionPickerModelTest, AFailedTreeShowsEmptyRowsAndAPickSetsNothing) {
     }
     EXPECT_EQ(heard_, 0);
     EXPECT_TRUE(model_->areaId().empty());
+}
+
+// Shown for the first time the picker chooses what it shows: the owner's
+// region where the tree holds it, else the first rows; after a choice, or
+// without a tree, showing changes nothing.
+TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
+    const auto tree = nlohmann::json::parse(R"([
+        {"id":"32","name":"江苏省","children":[
+            {"id":"3201","name":"南京市","children":[{"id":"320115","name":"江宁区","children":[]},
+                                                    {"id":"320102","name":"玄武区","children":[]}]}]},
+        {"id":"44","name":"广东省","children":[
+            {"id":"4401","name":"广州市","children":[{"id":"440106","name":"天河区","children":[]}]},
+            {"id":"4403","name":"深圳市","children":[{"id":"440304","name":"福田区","children":[]},
+                                                    {"id":"440305","name":"南山区","children":[]}]}]}])");
+    struct Case {
+        const char* current;
+        const char* names;
+        const char* id;
+        std::vector<int> rows;
+    };
+    for (const auto& c : {Case{"", "江苏省南京市江宁区", "320115", {0, 0, 0}},
+                          Case{"no-such-id", "江苏省南京市江宁区", "320115", {0, 0, 0}},
+                          Case{"440305", "广东省深圳市南山区", "440305", {1, 1, 1}},
+                          Case{"4401", "广东省广州市天河区", "440106", {1, 0, 0}}}) {
+        SCOPED_TRACE(c.current);
+        model_ =
+            std::make_shared<TamvoRegionPickerModel>([this](const std::string& names, const std::string& id) {
+                names_ = names;
+                id_ = id;
+                ++heard_;
+            });
+        picker_.setDataSource(model_);
+        picker_.setDelegate(model_);
+        picker_.setHidden(true);
+        heard_ = 0;
+        model_->show(picker_, c.current);
+        EXPECT_FALSE(picker_.isHidden());
+        EXPECT_EQ(heard_, 0) << "no tree, no choice";
+        model_->setProvinces(tree, picker_);
+        model_->show(picker_, c.current);
+        EXPECT_EQ(heard_, 1);
+        EXPECT_EQ(names_, c.names);
+        EXPECT_EQ(id_, c.id);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(picker_.selectedRowInComponent(column), c.rows[std::size_t(column)]) << column;
+        model_->show(picker_, c.current);
+        EXPECT_EQ(heard_, 1) << "shown again, the choice stands";
+    }
 }
 
 TEST(TextEditsTest, CutsAtWholeCharactersAndReplacesByUtf16Positions) {
