@@ -160,6 +160,28 @@ TEST_P(FindWordScreenTest, RefusedOrUnansweredResetStopsTheSpinner) {
     }
 }
 
+TEST_P(FindWordScreenTest, LeavingBeforeTheResetIsAnsweredStopsTheSpinner) {
+    open();
+    replyShop("POST", "findpassword!findSmsCode.action",
+              R"({"ResultStatus":200,"editpasswordParams":{"codetoken":"tok-1"}})");
+    server().hold("POST", shopPath("findpassword!editPassWord.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":999})"));
+    fill("123456", "abc123", "abc123");
+    const auto before = server().requestCount();
+    tapSave();
+    // The code is checked first; the reset then waits for its answer.
+    ASSERT_TRUE(runUntil([&] { return server().requestCount() >= before + 2; }));
+    host().settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    base_->dismissViewControllerAnimated(false);
+    host().advance(1);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    server().release();
+    awaitRequests();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
 TAMVO_BOTH_IDIOMS(FindWordScreenTest);
 
 }  // namespace

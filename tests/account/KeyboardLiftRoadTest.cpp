@@ -46,7 +46,8 @@ class KeyboardLiftRoadTest : public testing_support::ScreenRoadTest {
         return host().findAll<kit::TextField>([](kit::TextField& field) {
             for (const kit::View* v = &field; v; v = v->superview())
                 if (dynamic_cast<const kit::SearchBar*>(v)) return false;
-            return field.isEnabled() && host::HeadlessHost::isVisible(field);
+            return field.isEnabled() && field.isUserInteractionEnabled() &&
+                   host::HeadlessHost::isVisible(field);
         });
     }
     // Focuses each field in turn, the keyboard put away between them.

@@ -103,6 +103,10 @@ class MemberRoadTest : public member_test::MoreTabRoad {
         return topOf<TamvoAddressDetailViewController>(list);
     }
     bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
+        // The keyboard goes down first, as a person puts it away to reach a
+        // row it covers (the pane rises only for the field being typed in).
+        form.view()->endEditing(true);
+        host().advance(0.5);
         form.mainScrollView().setContentOffset({0, 0});
         auto* field = form.field(row);
         if (!field || !host().tap(*field)) return false;
