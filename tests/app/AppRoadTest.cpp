@@ -14,6 +14,7 @@
 #include "app/TamvoTour.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
+#include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBar.h"
@@ -30,6 +31,17 @@ namespace {
 
 // A screen the test registers: one that closes the way it came on a tap.
 constexpr const char* kUnbuilt = "TamvoRoadTestViewController";
+
+// A screen with a button beyond the window's right edge, where no tap reaches.
+constexpr const char* kCovered = "TamvoRoadTestCoveredViewController";
+class CoveredButtonScreen : public kit::ViewController {
+  public:
+    void viewDidLoad() override {
+        auto button = std::make_shared<kit::Button>(gfx::Rect{view()->bounds().size.width + 10, 100, 40, 30});
+        button->setTitle(std::string("远处"));
+        view()->addSubview(button);
+    }
+};
 
 class AppRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -137,6 +149,57 @@ TEST_P(AppRoadTest, TourTakesAStopsStepsOnItsOpenScreenInOrderBeforeTheSnap) {
     EXPECT_EQ(taken, (std::vector<std::string>{"first on the open screen", "second on the open screen"}));
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back().filename(), TamvoTour::fileName(idiom(), int(written.size()), kUnbuilt));
+}
+
+TEST_P(AppRoadTest, TourNamesAStopWithAControlNoTapReachesGoesOnAndCountsAsNotCompleted) {
+    kit::ClassRegistry::shared().registerClass<CoveredButtonScreen>(kCovered);
+    TamvoTourStops::clear();
+    TamvoTourStops::add({kCovered, idiom(), false, TamvoTourStop::Show::push});
+    TamvoTourStops::add({kUnbuilt, idiom(), false, TamvoTourStop::Show::push});
+    testing_support::LogCapture log;
+    TamvoTour tour(host(), tempDir() / "tour");
+    const auto written = tour.run();
+    EXPECT_FALSE(tour.completed());
+    EXPECT_EQ(tour.coveredScreens(), std::vector<std::string>{kCovered});
+    EXPECT_TRUE(log.contains("远处"));
+    // The stops after it are still taken.
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().filename(), TamvoTour::fileName(idiom(), int(written.size()), kUnbuilt));
+}
+
+TEST_P(AppRoadTest, TourShowsAPaneStopInThePaneOfItsTabUnderTheRootsBars) {
+    TamvoTourStops::clear();
+    // The tablet's more page shows its screens in the pane at its right; the phone's tab is one navigation.
+    const bool tablet = idiom() == kit::Idiom::Tablet;
+    auto stop = TamvoTourStop::inPane(
+        kUnbuilt, idiom(), false, TamvoTourStop::moreTab, [tablet](kit::ViewController& tab) {
+            return tablet ? TamvoTourStop::rightPane(tab) : tab.navigationController();
+        });
+    kit::NavigationController* pane = nullptr;
+    std::string where;
+    stop.steps.push_back([&](kit::ViewController& screen) {
+        auto* bar =
+            host().find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
+        pane = screen.navigationController();
+        where =
+            std::string(bar && bar->selectedIndex() == TamvoTourStop::moreTab ? "more tab" : "elsewhere") +
+            (root()->presentedViewController() ? ", presented" : "") +
+            (pane && pane->isNavigationBarHidden() ? "" : ", with a navigation bar");
+    });
+    TamvoTourStops::add(stop);
+    TamvoTour tour(host(), tempDir() / "tour");
+    tour.run();
+    EXPECT_TRUE(tour.completed());
+    EXPECT_EQ(where, "more tab");
+    ASSERT_TRUE(pane);
+    if (tablet) {
+        // A pane right of the member panel, narrower than the window.
+        const auto frame = pane->view()->convertRect(pane->view()->bounds(), nullptr);
+        EXPECT_GT(frame.minX(), 0);
+        EXPECT_LT(frame.size.width, root()->view()->bounds().size.width);
+    }
+    // Taken away after its picture.
+    EXPECT_EQ(pane->viewControllers().size(), 1u);
 }
 
 TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureOrAnUnregisteredScreenFails) {
