@@ -253,14 +253,17 @@ TEST_P(OrdersRoadTest, AGoodsLineOpensItsGoods) {
     }
     EXPECT_TRUE(host::HeadlessHost::isVisible(*detail->view()));
     EXPECT_EQ(detail->navigationController(), list->navigationController());
-    // The detail shows the goods of the line.
+    // The detail shows the goods of the line, as the server names it.
+    const auto goods = sampleServer().database().queryOne(
+        "SELECT name FROM goods WHERE id = ?", {std::stoll(base::json::stringValue(line, "goodsid"))});
+    ASSERT_TRUE(goods);
     auto* name = host().find<kit::Label>([&](kit::Label& l) {
-        if (l.text().find(base::json::stringValue(line, "goodsname")) == std::string::npos) return false;
+        if (l.text().find(goods->text("name")) == std::string::npos) return false;
         for (const kit::View* v = &l; v; v = v->superview())
             if (v == detail->view().get()) return host::HeadlessHost::isVisible(l);
         return false;
     });
-    EXPECT_NE(name, nullptr);
+    EXPECT_NE(name, nullptr) << goods->text("name");
     int held = 0;
     for (const auto& o : list->model().orders()) held += o->isHoldOn();
     EXPECT_EQ(held, 0) << "the goods tap does not unfold the card";
