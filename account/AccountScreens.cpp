@@ -45,6 +45,6 @@ void registerAccountScreens() {
         {"TamvoRegistViewController_iPad", kit::Idiom::Tablet, false, TamvoTourStop::Show::present});
     TamvoTourStops::add(
         {"TamvoPersonViewController_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    TamvoTourStops::add(
-        {"TamvoPersonViewController_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::push});
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoPersonViewController_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::moreTab, TamvoTourStop::rightPane));
 }

@@ -132,7 +132,7 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
     params.add("codetoken", codeToken);
     // As typed: the server hashes it, as for registration and the change.
     params.add("member.password", newPasswordField().text());
-    ProgressHUD::startIsEnabled(true);
+    hud_.start();
     auto self = std::static_pointer_cast<TamvoFindWordViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->findPassword(
         params, weak_calls::call(self, &TamvoFindWordViewController::changed),
@@ -141,9 +141,14 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
 
 void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoFindWordViewController::refused(const net::Request*, const net::Error*) {
-    ProgressHUD::stop();
+    hud_.stop();
+}
+
+void TamvoFindWordViewController::viewWillDisappear(bool animated) {
+    TamvoSectionFormViewController::viewWillDisappear(animated);
+    hud_.screenGoes();
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/TamvoLoginViewController.h"
+#include "account/TamvoScreenHud.h"
 #include "account/TamvoSectionFormViewController.h"
 
 namespace net {
@@ -46,6 +47,8 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     kit::TextField& confirmField() const { return rows_[2]->titleField(); }
 
     void viewWillAppear(bool animated) override;
+    // Stops the HUD of a reset that has not been answered yet.
+    void viewWillDisappear(bool animated) override;
 
     // The get-code button: the countdown runs whatever the server answers.
     void messageBtn();
@@ -70,4 +73,5 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     std::string phoneNum_;
     std::array<std::shared_ptr<SectionHeaderView>, 3> rows_;
     std::shared_ptr<TamvoSmsCountdown> countdown_;
+    TamvoScreenHud hud_;
 };

@@ -49,8 +49,10 @@ void TamvoLoginViewController::makeFormControls() {
 
     switchOne_ = std::make_shared<CustomSwitch>(gfx::Rect{0, 0, CustomSwitch::kWidth, CustomSwitch::kHeight});
     switchOne_->setArrange(0);
-    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
-    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+    // Status 0 (the password hidden) shows the switch's first button: it wears
+    // the off look, and the on look shows once the password does.
+    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
 }
 
 void TamvoLoginViewController::wireForm() {
@@ -96,23 +98,30 @@ void TamvoLoginViewController::login() {
         params.add(TamvoLoginManager::kThirdTokenKey, bindingAccount_->accessToken);
     }
     auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
+    std::weak_ptr<TamvoLoginViewController> weak = self;
+    // The manager holds the session once the server took the login: every
+    // screen hears of it, also when this one was closed meanwhile.
     TamvoLoginManager::shareManager()->loginWithUserName(
-        params, weak_calls::call(self, &TamvoLoginViewController::loginSucceeded),
+        params,
+        [weak, account = sentAccount_, password = sentPassword_,
+         remember = remembersLogin()](const nlohmann::json&) {
+            auto screen = weak.lock();
+            if (screen) screen->loginEnded();
+            if (remember) TamvoRememberedLogin().save(account, password);
+            base::NotificationCenter::defaultCenter().post("userLogin");
+            if (screen) screen->cancel();
+        },
         weak_calls::call(self, &TamvoLoginViewController::loginFailed));
 }
 
-void TamvoLoginViewController::loginSucceeded(const nlohmann::json&) {
+void TamvoLoginViewController::loginEnded() {
     ProgressHUD::stop();
-    if (remembersLogin()) TamvoRememberedLogin().save(sentAccount_, sentPassword_);
     sentPassword_.clear();
-    base::NotificationCenter::defaultCenter().post("userLogin");
-    cancel();
 }
 
 void TamvoLoginViewController::loginFailed(const net::Request*, const net::Error*) {
     // The login manager has shown the refusal or the transport failure.
-    ProgressHUD::stop();
-    sentPassword_.clear();
+    loginEnded();
 }
 
 void TamvoLoginViewController::cancel() {
@@ -172,24 +181,21 @@ void TamvoLoginViewController::bindAccount(const sys::OutsideAccount& account) {
     params.add(TamvoLoginManager::kThirdTokenKey, account.accessToken);
     auto self = std::static_pointer_cast<TamvoLoginViewController>(shared_from_this());
     std::weak_ptr<TamvoLoginViewController> weak = self;
+    // A login the server took reaches every screen, as above.
     TamvoLoginManager::shareManager()->thirdLogin(
         params,
         [weak, account](const nlohmann::json& reply) {
-            if (auto screen = weak.lock()) screen->outsideLoginAnswered(account, reply);
+            auto screen = weak.lock();
+            if (screen) ProgressHUD::stop();
+            const int status = base::json::intValue(reply, "ResultStatus");
+            if (status == 200) {
+                base::NotificationCenter::defaultCenter().post("userLogin");
+                if (screen) screen->cancel();
+            } else if (status == 802 && screen) {
+                screen->outsideAccountNotBound(account);
+            }
         },
         weak_calls::call(self, &TamvoLoginViewController::outsideLoginFailed));
-}
-
-void TamvoLoginViewController::outsideLoginAnswered(const sys::OutsideAccount& account,
-                                                    const nlohmann::json& reply) {
-    ProgressHUD::stop();
-    const int status = base::json::intValue(reply, "ResultStatus");
-    if (status == 200) {
-        base::NotificationCenter::defaultCenter().post("userLogin");
-        cancel();
-    } else if (status == 802) {
-        outsideAccountNotBound(account);
-    }
 }
 
 void TamvoLoginViewController::outsideLoginFailed(const net::Request*, const net::Error*) {

@@ -126,10 +126,10 @@ class TamvoLoginViewController : public kit::ViewController,
     std::shared_ptr<UnderLineLabel> thirdLable_;
 
   private:
-    void outsideLoginAnswered(const sys::OutsideAccount& account, const nlohmann::json& reply);
     void outsideLoginFailed(const net::Request* request, const net::Error* error);
 
-    void loginSucceeded(const nlohmann::json& reply);
+    // The HUD stops and the password sent is forgotten, whatever the answer.
+    void loginEnded();
     void loginFailed(const net::Request* request, const net::Error* error);
 
     // The account and the plain password of the login under way, remembered

@@ -42,13 +42,14 @@ gfx::Size scaledPhotoSize(gfx::Size photo) {
 std::variant<std::string, net::Params> saveInfo(const std::string& name, const std::string& email,
                                                 const std::string& sexLabel, const std::string& region,
                                                 const std::string& sign) {
+    if (name.find_first_not_of(' ') == std::string::npos) return std::string(kEmptyNameMessage);
     if (!email_pattern::isAddress(email)) return std::string(kEmailMessage);
     net::Params info;
-    if (!name.empty()) info.add("name", name);
+    info.add("name", name);
     info.add("email", email);
     if (sexLabel == "男" || sexLabel == "女") info.add("sex", sexLabel == "男" ? 1 : 0);
     if (!region.empty()) info.add("address", region);
-    if (!sign.empty()) info.add("sing", sign);
+    info.add("sing", sign);
     info.add("headimg", "ios");
     return info;
 }

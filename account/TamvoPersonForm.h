@@ -25,6 +25,7 @@ inline constexpr int kLongestNickName = 13;
 inline constexpr int kLongestSign = 19;
 inline constexpr double kLargestPhotoSide = 640;
 inline constexpr const char* kEmailMessage = "请输入正确格式的邮箱";
+inline constexpr const char* kEmptyNameMessage = "昵称不能为空";
 
 // The profile as the reply gives it.
 struct Profile {
@@ -45,9 +46,11 @@ login_form::FieldEdit editField(int tag, std::string_view text, kit::TextRange r
 // its shorter side is 640.
 gfx::Size scaledPhotoSize(gfx::Size photo);
 
-// The member update, or the alert message when the e-mail is refused.
-// `sex` goes only when the label reads "男" or "女", so a profile that never
-// said keeps what it has.
+// The member update, or the alert message when the nick name is empty (the
+// server keeps a name an update leaves out, so a save without one would
+// report a change that never happened) or the e-mail is refused. `sex` goes
+// only when the label reads "男" or "女", so a profile that never said keeps
+// what it has; the signature always goes, so clearing it is saved.
 std::variant<std::string, net::Params> saveInfo(const std::string& name, const std::string& email,
                                                 const std::string& sexLabel, const std::string& region,
                                                 const std::string& sign);

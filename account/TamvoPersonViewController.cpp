@@ -16,6 +16,7 @@
 #include "kit/RemoteImageView.h"
 #include "kit/Screen.h"
 #include "kit/TabBarController.h"
+#include "kit/TouchOutsideWatch.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoForumManager.h"
@@ -89,8 +90,12 @@ void TamvoPersonViewController::startLoading() {
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoPersonViewController::regionChosen));
     regionModel_->attach(*pickerView_, *view());
+    std::weak_ptr<TamvoPersonViewController> weak = self;
+    pickerWatch_ = std::make_unique<kit::TouchOutsideWatch>(pickerView_, [weak] {
+        if (auto screen = weak.lock()) screen->hidePicker();
+    });
 
-    ProgressHUD::startIsEnabled(true);
+    hud_.start();
     TamvoForumManager::shareManager()->getPersonInfo(
         weak_calls::call(self, &TamvoPersonViewController::profileLoaded),
         weak_calls::call(self, &TamvoPersonViewController::profileFailed));
@@ -114,12 +119,12 @@ void TamvoPersonViewController::profileLoaded(const nlohmann::json& reply) {
     if (!profile.imagePath.empty())
         headPicImage_->setImageURL(personPictureUrl(profile.imagePath), kit::ImageDownloader::Priority::Low);
     profileLoaded_ = true;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPersonViewController::profileFailed(const net::Request*, const net::Error*) {
     // The forum manager has said why (1024 included).
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPersonViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {
@@ -300,22 +305,33 @@ void TamvoPersonViewController::save() {
         personAlert(*message);
         return;
     }
-    ProgressHUD::startIsEnabled(true);
+    hud_.start();
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
+    std::weak_ptr<TamvoPersonViewController> weak = self;
+    // The member's profile elsewhere (the more page's name and picture)
+    // follows a stored save even when this screen has gone meanwhile.
     TamvoForumManager::shareManager()->postPicture(
         pictureData_, std::get<net::Params>(info),
-        weak_calls::call(self, &TamvoPersonViewController::saveAccepted),
+        [weak, announce = savedAnnouncement()](const nlohmann::json& reply) {
+            if (announce) announce();
+            TamvoLoginManager::shareManager()->getPersonInfo();
+            if (auto screen = weak.lock()) screen->saveAccepted(reply);
+        },
         weak_calls::call(self, &TamvoPersonViewController::saveRefused));
 }
 
 void TamvoPersonViewController::saveAccepted(const nlohmann::json&) {
-    ProgressHUD::stop();
-    TamvoLoginManager::shareManager()->getPersonInfo();
+    hud_.stop();
     saved();
 }
 
 void TamvoPersonViewController::saveRefused(const net::Request*, const net::Error*) {
-    ProgressHUD::stop();
+    hud_.stop();
+}
+
+void TamvoPersonViewController::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    hud_.screenGoes();
 }
 
 void TamvoPersonViewController::saved() {

@@ -6,14 +6,17 @@
 // square cropper. A save goes only once the profile loaded, so a failed
 // load can never overwrite the member's profile with the form's defaults.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "account/TamvoScreenHud.h"
 #include "kit/ActionSheet.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
+#include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 
 namespace kit {
@@ -61,6 +64,8 @@ class TamvoPersonViewController : public kit::ViewController,
     const std::string& pictureData() const { return pictureData_; }
 
     void viewWillAppear(bool animated) override;
+    // Stops the HUD of a load or save that has not been answered yet.
+    void viewWillDisappear(bool animated) override;
 
     // The avatar button: the picture sheet.
     void picSelect();
@@ -99,6 +104,9 @@ class TamvoPersonViewController : public kit::ViewController,
     virtual gfx::Rect valueFrame(int row) const = 0;
     // After a save the server took.
     virtual void saved();
+    // What the save tells other screens once the server took it, whether or
+    // not this screen is still there.
+    virtual std::function<void()> savedAnnouncement() const { return {}; }
 
     std::shared_ptr<kit::RemoteImageView> headPicImage_;
     std::shared_ptr<kit::Button> headButton_;
@@ -125,6 +133,9 @@ class TamvoPersonViewController : public kit::ViewController,
     void takeAvatar(const std::shared_ptr<const gfx::Image>& image);
 
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
+    // A touch anywhere outside the picker puts it away.
+    std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
+    TamvoScreenHud hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;
 };

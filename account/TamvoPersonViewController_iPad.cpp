@@ -1,5 +1,7 @@
 #include "account/TamvoPersonViewController_iPad.h"
 
+#include <algorithm>
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -66,7 +68,7 @@ void TamvoPersonViewController_iPad::viewDidLoad() {
     header->addSubview(cancelButton_);
     header->addSubview(modifyButton_);
 
-    personTable_ = std::make_shared<kit::TableView>(gfx::Rect{20, 10, 724, 548});
+    personTable_ = std::make_shared<kit::TableView>(restTableFrame_);
     personTable_->setBackgroundColor(gfx::Color::clear());
     personTable_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     personTable_->setTableHeaderView(header);
@@ -87,16 +89,19 @@ void TamvoPersonViewController_iPad::viewDidLoad() {
 
 void TamvoPersonViewController_iPad::keyboardWillShow(const base::Notification& notification) {
     base::NotificationCenter::defaultCenter().post("changeFrame", true);
-    // The more page lifts the pane; the form then ends above the keyboard.
+    // The more page lifted the pane as far as the field needs; the form then
+    // ends where the keyboard begins, and scrolls what it still covers.
     if (const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey)) {
-        auto frame = personTable_->frame();
-        frame.size.height = kit::Screen::main().applicationFrame().size.height - end->size.height + kPaneLift;
+        auto frame = restTableFrame_;
+        const double keyboardTop = view()->convertRectFrom(*end, nullptr).minY();
+        frame.size.height = std::clamp(keyboardTop - frame.minY(), 0.0, restTableFrame_.size.height);
         personTable_->setFrame(frame);
     }
 }
 
 void TamvoPersonViewController_iPad::keyboardWillHide(const base::Notification&) {
     base::NotificationCenter::defaultCenter().post("changeFrame", false);
+    personTable_->setFrame(restTableFrame_);
 }
 
 void TamvoPersonViewController_iPad::backClick(kit::Control&) {
@@ -105,10 +110,10 @@ void TamvoPersonViewController_iPad::backClick(kit::Control&) {
     if (auto delegate = delegate_.lock()) delegate->switchTag();
 }
 
-void TamvoPersonViewController_iPad::saved() {
+std::function<void()> TamvoPersonViewController_iPad::savedAnnouncement() const {
     // Only an avatar the server stored reaches the more page.
-    if (titleImage_) base::NotificationCenter::defaultCenter().post("changePic", titleImage_);
-    TamvoPersonViewController::saved();
+    if (!titleImage_) return {};
+    return [picture = titleImage_] { base::NotificationCenter::defaultCenter().post("changePic", picture); };
 }
 
 std::string TamvoPersonViewController_iPad::rowPicture(int row, bool pressed) const {

@@ -2,7 +2,7 @@
 // The tablet's profile screen: a pane of the more page (or pushed by the
 // member hub) with the avatar, the nick name and the cancel and save buttons
 // above the form. While the keyboard shows it tells the more page to lift
-// the pane ("changeFrame" YES, then NO). Cancelling tells the more page to
+// the pane ("changeFrame" YES, then NO) and ends the form at the keyboard. Cancelling tells the more page to
 // show the member hub again; a saved new avatar is announced ("changePic")
 // once the server stored it.
 
@@ -14,8 +14,6 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
   public:
     static constexpr const char* kInitialSex = "男";
     static constexpr const char* kInitialRegion = "江苏南京江宁区";
-    // How far the more page lifts the pane above the keyboard.
-    static constexpr double kPaneLift = 150;
 
     ~TamvoPersonViewController_iPad() override;
 
@@ -36,12 +34,14 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
     std::string rowPicture(int row, bool pressed) const override;
     double rowTitleFontSize() const override { return 15; }
     gfx::Rect valueFrame(int row) const override;
-    void saved() override;
+    std::function<void()> savedAnnouncement() const override;
 
   private:
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
 
+    // Where the form rests while the keyboard is down.
+    const gfx::Rect restTableFrame_{20, 10, 724, 548};
     std::weak_ptr<PersonDelegate> delegate_;
     std::shared_ptr<kit::Button> cancelButton_;
     std::shared_ptr<kit::Button> modifyButton_;

@@ -72,11 +72,6 @@ std::shared_ptr<kit::View> TamvoPersonViewController_iPhone::makeHeader() {
     return header;
 }
 
-void TamvoPersonViewController_iPhone::viewWillDisappear(bool animated) {
-    TamvoPersonViewController::viewWillDisappear(animated);
-    ProgressHUD::stop();
-}
-
 void TamvoPersonViewController_iPhone::navBackClick(kit::Button&) {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

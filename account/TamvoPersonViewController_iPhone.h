@@ -24,7 +24,6 @@ class TamvoPersonViewController_iPhone : public TamvoPersonViewController,
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     // NavgationDelegate
     void navBackClick(kit::Button& sender) override;

@@ -17,6 +17,7 @@
 #include "kit/PickerView.h"
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
+#include "kit/TouchOutsideWatch.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
@@ -72,8 +73,10 @@ void TamvoRegistViewController::loadForm(const gfx::Rect& tableFrame, double row
         gfx::Rect{switchLeft, (SectionHeaderView::kHeight - CustomSwitch::kHeight) / 2, CustomSwitch::kWidth,
                   CustomSwitch::kHeight});
     switchOne_->setArrange(0);
-    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
-    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+    // Status 0 (the password hidden) shows the switch's first button: it wears
+    // the off look, and the on look shows once the password does.
+    switchOne_->setOnImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png"));
+    switchOne_->setOffImage(gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png"));
     switchOne_->setDelegate(self);
     password.addSubview(switchOne_);
 
@@ -86,6 +89,10 @@ void TamvoRegistViewController::loadForm(const gfx::Rect& tableFrame, double row
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoRegistViewController::regionChosen));
     regionModel_->attach(*pickerView_, *view());
+    std::weak_ptr<TamvoRegistViewController> weakForm = self;
+    pickerWatch_ = std::make_unique<kit::TouchOutsideWatch>(pickerView_, [weakForm] {
+        if (auto form = weakForm.lock()) form->placePicker(false);
+    });
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoRegistViewController::keyboardWillShow);
@@ -182,7 +189,7 @@ void TamvoRegistViewController::regist() {
         registShowAlert(problem->title, problem->message);
         return;
     }
-    ProgressHUD::startIsEnabled(true);
+    hud_.start();
     auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
     TamvoLoginManager::shareManager()->registerLogin(
         std::get<net::Params>(checked), weak_calls::call(self, &TamvoRegistViewController::registered),
@@ -190,12 +197,17 @@ void TamvoRegistViewController::regist() {
 }
 
 void TamvoRegistViewController::registered() {
-    ProgressHUD::stop();
+    hud_.stop();
     close();
 }
 
+void TamvoRegistViewController::viewWillDisappear(bool animated) {
+    TamvoSectionFormViewController::viewWillDisappear(animated);
+    hud_.screenGoes();
+}
+
 void TamvoRegistViewController::registrationRefused(const net::Request*, const net::Error*) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoRegistViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {

@@ -13,8 +13,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/TamvoRegistForm.h"
+#include "account/TamvoScreenHud.h"
 #include "account/TamvoSectionFormViewController.h"
 #include "base/NotificationCenter.h"
+#include "kit/TouchOutsideWatch.h"
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
 
@@ -55,6 +57,9 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     // Made the first time the address row opens.
     kit::TextField* detailAddress() const { return detailAddress_.get(); }
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
+
+    // Stops the HUD of a registration that has not been answered yet.
+    void viewWillDisappear(bool animated) override;
 
     // The get-code button.
     void messageBtn();
@@ -108,5 +113,8 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     std::shared_ptr<CustomSwitch> switchOne_;
     std::shared_ptr<kit::TextField> detailAddress_;
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
+    // A touch anywhere outside the picker puts it away.
+    std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
+    TamvoScreenHud hud_;
     sys::OutsideAccount outsideAccount_;
 };

@@ -31,11 +31,6 @@ void TamvoRegistViewController_iPhone::viewDidLoad() {
     root.addSubview(topBar_);
 }
 
-void TamvoRegistViewController_iPhone::viewWillDisappear(bool animated) {
-    TamvoRegistViewController::viewWillDisappear(animated);
-    ProgressHUD::stop();
-}
-
 void TamvoRegistViewController_iPhone::placePicker(bool show) {
     TamvoRegistViewController::placePicker(show);
     if (!show) {

@@ -17,7 +17,6 @@ class TamvoRegistViewController_iPhone : public TamvoRegistViewController, publi
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     // NavgationDelegate
     void navBackClick(kit::Button& sender) override;

@@ -3,8 +3,6 @@
 #include "account/AccountScreens.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoMainViewController_iPhone.h"
-#include "app/TamvoTabTable.h"
-#include "base/NotificationCenter.h"
 #include "catalogue/CatalogueScreens.h"
 #include "checkout/CheckoutScreens.h"
 #include "forum/ForumScreens.h"
@@ -13,7 +11,6 @@
 #include "member/MemberScreens.h"
 #include "orders/OrdersScreens.h"
 #include "social/SocialScreens.h"
-#include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
 namespace app_screens {
@@ -49,17 +46,6 @@ void registerShellScreens() {
     auto& registry = kit::ClassRegistry::shared();
     registry.registerClass<TamvoMainViewController_iPhone>(app_screens::kPhoneRoot);
     registry.registerClass<TamvoMainViewController_iPad>(app_screens::kTabletRoot);
-
-    for (const auto& tab : TamvoTabTable::tabs()) {
-        registerPlaceholder(tab.phoneClass, tab.title);
-        registerPlaceholder(tab.tabletClass, tab.title);
-    }
-    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
-        registerPlaceholder(app_screens::loginScreen(idiom), app_screens::kLoginTitle);
-        registerPlaceholder(app_screens::orderPayScreen(idiom), app_screens::kOrderPayTitle);
+    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet})
         TamvoTourStops::add({app_screens::loginScreen(idiom), idiom, false, TamvoTourStop::Show::present});
-    }
-    registerPlaceholder(app_screens::kFeedbackPanel, app_screens::kFeedbackTitle, [] {
-        base::NotificationCenter::defaultCenter().post(app_screens::kRemoveFeedbackPanel);
-    });
 }

@@ -13,10 +13,6 @@ inline constexpr const char* kTabletRoot = "TamvoMainViewController_iPad";
 inline constexpr const char* kLoginTitle = "登录";
 inline constexpr const char* kOrderPayTitle = "确认订单";
 inline constexpr const char* kSignTitle = "每日签到";
-// The tablet forum pane's feedback panel and what asks the pane to take it away.
-inline constexpr const char* kFeedbackPanel = "TamvoFeeViewController";
-inline constexpr const char* kFeedbackTitle = "意见反馈";
-inline constexpr const char* kRemoveFeedbackPanel = "removeFeeView";
 
 const char* loginScreen(kit::Idiom idiom);
 const char* orderPayScreen(kit::Idiom idiom);
@@ -25,7 +21,6 @@ const char* orderPayScreen(kit::Idiom idiom);
 
 void registerAppScreens();
 
-// The two roots; a placeholder under each name the shell itself creates
-// (tabs, login, settlement, the tablet's feedback panel) that no library
-// registered; the shell's tour stops.
+// The two roots and the shell's tour stops. Every other name the shell
+// creates (tabs, login, settlement) is a screen library's.
 void registerShellScreens();

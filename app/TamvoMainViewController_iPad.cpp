@@ -16,14 +16,11 @@
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoProductPanes.h"
+#include "ui/TamvoRootStrip.h"
 #include "ui/TamvoSignWindowHook.h"
-#include "ui/TamvoiPadNavView.h"
 #include "ui/WeakCalls.h"
 
 #include <nlohmann/json.hpp>
-
-// Screens in panes keep their top bars' buttons clear of the search bar (and its margin).
-static_assert(TamvoiPadNavView::kRootSearchWidth >= TamvoMainViewController_iPad::kSearchBarWidth + 8);
 
 namespace {
 
@@ -56,6 +53,9 @@ void TamvoMainViewController_iPad::loadView() {
     searchBar_->setAutoresizingMask(kit::FlexibleLeftMargin);
     searchBar_->setPlaceholder(kSearchPlaceholder);
     root.addSubview(searchBar_);
+    // The bar takes the taps where it lies: the tabs' screens keep their
+    // controls out of its columns.
+    TamvoRootStrip::reserve(containerView_, searchBar_);
 
     mainTabBar_ = std::make_shared<kit::TabBar>(
         gfx::Rect{0, barTop, bounds.size.width - kSignButtonWidth, kTabBarHeight});

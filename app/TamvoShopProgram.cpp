@@ -27,6 +27,7 @@
 #include "services/PaymentClientLink.h"
 #include "services/TamvoSingletonRegistry.h"
 #include "sys/Application.h"
+#include "sys/DesktopBrowser.h"
 #include "sys/PaymentClientStandIn.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
@@ -295,6 +296,8 @@ int TamvoShopProgram::runWindow(kit::Idiom idiom) {
         return 1;
     }
     base::first_frame::hold();
+    // With a display, outside addresses open in the desktop's browser.
+    sys::Application::shared().setOutsideLauncher(sys::DesktopBrowser().launcher());
     launch(idiom);
     messages_.clear();
     TamvoInstanceChannel channel(channelPath_);

@@ -6,12 +6,17 @@
 #include <memory>
 #include <optional>
 
+#include "app/TamvoTabTable.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
 #include "kit/ImageDownloader.h"
+#include "kit/NavigationController.h"
 #include "kit/TabBar.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
@@ -36,6 +41,22 @@ bool networkIsQuiet() {
     return (net::HttpClient::requestsUnderWay() == 0 &&
             kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
            TamvoTour::stopRequested();
+}
+
+// The screen tab `index` shows: the tablet root's child, or the root of the
+// phone's tab navigation.
+kit::ViewController* tabScreen(int index) {
+    auto window = kit::Window::keyWindow();
+    auto root = window ? kit::ViewController::rootViewController(*window) : nullptr;
+    if (!root) return nullptr;
+    std::shared_ptr<kit::ViewController> tab;
+    if (auto* tabs = dynamic_cast<kit::TabBarController*>(root.get()))
+        tab = tabs->selectedViewController();
+    else if (index >= 0 && size_t(index) < root->childViewControllers().size())
+        tab = root->childViewControllers()[size_t(index)];
+    if (auto* navigation = dynamic_cast<kit::NavigationController*>(tab.get()))
+        return navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front().get();
+    return tab.get();
 }
 
 bool hasTourMember() {
@@ -100,22 +121,50 @@ bool TamvoTour::swipeGuideAway(TamvoLaunchGuide& guide) {
     return !guide.guideWindow();
 }
 
-bool TamvoTour::snapTabs() {
+bool TamvoTour::everyControlTappable(const std::string& what) {
+    const auto unreachable = host::unreachableControls();
+    if (unreachable.empty()) return true;
+    base::log("tour: {} shows controls a person cannot tap:\n{}", what, host::describe(unreachable));
+    covered_.push_back(what);
+    return false;
+}
+
+bool TamvoTour::tapTab(int index) {
     auto* bar = host_.find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
-    if (!bar || bar->items().empty()) {
-        base::log("tour: the root shows no tab bar");
+    if (!bar || index < 0 || size_t(index) >= bar->items().size()) {
+        base::log("tour: the root shows no tab {}", index + 1);
         return false;
     }
-    for (std::size_t i = 0; i < bar->items().size(); ++i) {
-        auto* button = bar->buttonForItem(bar->items()[i].get());
-        if (!button || !host_.tap(*button)) {
-            base::log("tour: tab {} cannot be tapped", i + 1);
-            return false;
-        }
-        waitUntilIdle();
-        if (!snap("tab" + std::to_string(i + 1))) return false;
+    auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
+    if (!button || !host_.tap(*button)) {
+        base::log("tour: tab {} cannot be tapped", index + 1);
+        return false;
+    }
+    waitUntilIdle();
+    return true;
+}
+
+bool TamvoTour::snapTabs() {
+    for (int i = 0; i < TamvoTabTable::kCount; ++i) {
+        const std::string what = "tab" + std::to_string(i + 1);
+        if (!tapTab(i) || !snap(what)) return false;
+        everyControlTappable(what);
     }
     return true;
+}
+
+std::shared_ptr<kit::ViewController> TamvoTour::openInPane(const TamvoTourStop& stop) {
+    if (!tapTab(stop.tab)) return nullptr;
+    auto* tab = tabScreen(stop.tab);
+    if (tab && !stop.pane) return tab->shared_from_this();
+    auto* navigation = tab && stop.pane ? stop.pane(*tab) : nullptr;
+    if (!navigation) {
+        base::log("tour: tab {} shows no pane for {}", stop.tab + 1, stop.className);
+        return nullptr;
+    }
+    auto screen = createScreen(stop.className, stop.className);
+    navigation->pushViewController(screen, false);
+    return screen;
 }
 
 bool TamvoTour::logIn() {
@@ -145,9 +194,13 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
         return true;
     }
     if (stop.loggedIn && !logIn()) return false;
-    auto screen = openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
+    auto screen = stop.show == TamvoTourStop::Show::inPane
+                      ? openInPane(stop)
+                      : openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
     if (!screen) return false;
     waitUntilIdle();
+    // Checked as the screen opens: a step may open a chooser that covers the rest on purpose.
+    everyControlTappable(stop.className);
     for (const auto& step : stop.steps) {
         step(*screen);
         waitUntilIdle();
@@ -167,6 +220,7 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
 
 std::vector<std::filesystem::path> TamvoTour::run() {
     written_.clear();
+    covered_.clear();
     completed_ = false;
     std::error_code error;
     std::filesystem::create_directories(outDir_, error);
@@ -185,6 +239,11 @@ std::vector<std::filesystem::path> TamvoTour::run() {
     if (!snapTabs()) return written_;
     for (const auto& stop : TamvoTourStops::of(host_.idiom())) {
         if (!snapStop(stop)) return written_;
+    }
+    // Every stop is taken, so one run names every screen with a covered control.
+    if (!covered_.empty()) {
+        base::log("tour: {} screens show controls a person cannot tap", covered_.size());
+        return written_;
     }
     completed_ = true;
     return written_;

@@ -2,9 +2,14 @@
 // A walk through the launched program without a display, as a person would
 // take it on first start: the launch guide, swiped away, each tab of the root
 // in turn, then every registered tour stop (TamvoTourStops), each step saved
-// as a PNG file once the program has gone quiet.
+// as a PNG file once the program has gone quiet. Each tab and stop is shown
+// where a person sees it (a stop in its pane, under the root's bars) and
+// must let every control it shows take a tap (host/ControlReach.h): the
+// tour goes on to the end, logging each covered control, and then counts
+// as not completed.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +41,11 @@ class TamvoTour {
     // Runs on the launched program; the PNG files written, in order. A step
     // that cannot be taken ends the tour early with what was written (logged).
     std::vector<std::filesystem::path> run();
-    // Whether the last run went through every step.
+    // Whether the last run went through every step and every control it
+    // showed took a tap.
     bool completed() const { return completed_; }
+    // The tabs and stops of the last run that showed a control no tap reaches.
+    const std::vector<std::string>& coveredScreens() const { return covered_; }
 
     // Asks a running tour to end before its next step; safe in a signal handler.
     static void requestStop();
@@ -56,12 +64,19 @@ class TamvoTour {
     bool snap(const std::string& what);
     bool swipeGuideAway(TamvoLaunchGuide& guide);
     bool snapTabs();
+    bool tapTab(int index);
     bool snapStop(const TamvoTourStop& stop);
+    // Taps the stop's tab and pushes its screen on the pane the stop names.
+    std::shared_ptr<kit::ViewController> openInPane(const TamvoTourStop& stop);
+    // Whether every control that shows takes a tap; logs those that do not
+    // and keeps `what` among the covered screens.
+    bool everyControlTappable(const std::string& what);
     bool logIn();
 
     host::HeadlessHost& host_;
     std::filesystem::path outDir_;
     double idleLimit_;
     std::vector<std::filesystem::path> written_;
+    std::vector<std::string> covered_;
     bool completed_ = false;
 };

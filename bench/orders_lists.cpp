@@ -1,27 +1,45 @@
 // Frame cost of scrolling the order lists: 1,000 orders of two goods lines
-// each, as phone cards (the unpaid list) and as tablet cards, every card
-// built afresh as its row comes into view. Each frame moves the list seven
-// points and draws the screen at scale 2.
+// each, every line with its goods picture from the bench's sample server, as
+// phone cards (the unpaid list) and as tablet cards, every card built afresh
+// as its row comes into view. Each picture is fetched and shown once before
+// the frames are measured. Each frame moves the list seven points and draws
+// the screen at scale 2.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchLoading.h"
 #include "BenchScroll.h"
+#include "BenchServer.h"
+#include "base/Settings.h"
 #include "host/HeadlessHost.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
 #include "orders/TamvoHistoryOrderViewController_iPhone.h"
 #include "orders/TamvoorderViewController_iPad.h"
+#include "server/SampleServer.h"
+#include "server/core/Database.h"
 #include "services/TamvoShopCartItem.h"
 
 namespace {
 
 constexpr int kBenchOrders = 1000;
 
+// The seeded goods pictures, as the order lines of the server name them.
+std::vector<std::string> goodsPictures() {
+    std::vector<std::string> pictures;
+    for (const auto& row : BenchServer::shared().server().database().query(
+             "SELECT DISTINCT image_path FROM goods WHERE image_path <> '' ORDER BY id"))
+        pictures.push_back(row.text("image_path"));
+    return pictures;
+}
+
 OrderListModel::Orders benchOrders() {
+    const auto pictures = goodsPictures();
     OrderListModel::Orders orders;
     for (int i = 0; i < kBenchOrders; ++i) {
         auto order = std::make_shared<TamvoShopCartItem>();
@@ -34,12 +52,14 @@ OrderListModel::Orders benchOrders() {
         order->setMoney(i % 3 == 0 ? 20 : 0);
         auto lines = nlohmann::json::array();
         for (int j = 0; j < 2; ++j) {
-            lines.push_back({{"goodsid", std::to_string(i * 10 + j)},
-                             {"goodsname", "星河 S5 黑色 " + std::to_string(16 << j) + "GB"},
-                             {"goodsImage", ""},
-                             {"productcount", 1},
-                             {"productprice", 3999.0 + j * 400},
-                             {"producttotalprice", 3999.0 + j * 400}});
+            lines.push_back(
+                {{"goodsid", std::to_string(i * 10 + j)},
+                 {"goodsname", "星河 S5 黑色 " + std::to_string(16 << j) + "GB"},
+                 {"goodsImage",
+                  pictures.empty() ? std::string() : pictures[std::size_t(i * 2 + j) % pictures.size()]},
+                 {"productcount", 1},
+                 {"productprice", 3999.0 + j * 400},
+                 {"producttotalprice", 3999.0 + j * 400}});
         }
         order->setOrderArray(std::make_shared<nlohmann::json>(lines));
         order->setTotalcount(kBenchOrders);
@@ -62,6 +82,7 @@ class BenchOrderList : public Twin {
 template <class Twin>
 void scrollOrders(benchmark::State& state, kit::Idiom idiom) {
     host::HeadlessHost host(idiom);
+    base::Settings::shared().setFlags({{base::setting::kShopHost, BenchServer::shared().url()}});
     auto list = std::make_shared<BenchOrderList<Twin>>();
     auto window = std::make_shared<kit::Window>();
     auto navigation = std::make_shared<kit::NavigationController>(list);
@@ -71,6 +92,11 @@ void scrollOrders(benchmark::State& state, kit::Idiom idiom) {
     host.settle();
     list->showOrders(benchOrders());
     host.advance(1);
+    if (!benchFetchEveryPicture(host, list->orderTable())) {
+        state.SkipWithError("the goods pictures did not arrive");
+        kit::ViewController::setRootViewController(*window, nullptr);
+        return;
+    }
     benchScrollFrames(state, list->orderTable());
     state.counters["orders"] = double(list->model().orders().size());
     kit::ViewController::setRootViewController(*window, nullptr);

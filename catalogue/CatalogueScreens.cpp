@@ -21,7 +21,9 @@
 #include "kit/ClassRegistry.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoTourStops.h"
+#include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -58,25 +60,35 @@ class CatalogueTourList : public TamvoProductFliterVC_iPhone {
             if (base::json::stringValue(category, "name") != kCatalogueTourCategoryName) continue;
             setCategory_id(base::json::stringValue(category, "id"));
             setPath_id(base::json::stringValue(category, "path"));
+            // A row of the products tab hands its category before the list
+            // loads; this list learns it only now, so its panel comes now.
+            loadParaFliter();
             return startLoadDataWithType();
         }
     }
 };
 
-// A goods list stop is worth a picture only with goods in it.
+// A goods list stop is worth a picture only with goods in it, once its
+// loading has ended: no busy HUD, no loading row.
 bool catalogueTourListFilled(kit::ViewController& screen) {
     auto* list = dynamic_cast<TamvoProductFliterVC*>(&screen);
-    return list && !list->list().productArray().empty();
+    return list && !list->list().productArray().empty() && !list->productTableView()->reloading() &&
+           ProgressHUD::sharedView()->display().kind == ProgressHUD::Kind::hidden;
 }
 
-// The tour's filter stop shows the list with its panel open.
-class CatalogueTourFilter : public CatalogueTourList {
-  public:
-    void viewDidAppear(bool animated) override {
-        CatalogueTourList::viewDidAppear(animated);
-        if (!isParaFliterOpen()) paraFliterBtnTapped(filterBtn());
-    }
-};
+// The tour's filter stop: the filled list with its panel open, opened as a
+// person does, by the 筛选 button once the list has loaded.
+class CatalogueTourFilter : public CatalogueTourList {};
+
+void openCatalogueTourFilter(kit::ViewController& screen) {
+    auto* list = dynamic_cast<TamvoProductFliterVC_iPhone*>(&screen);
+    if (list && !list->isParaFliterOpen()) list->paraFliterBtnTapped(list->filterBtn());
+}
+
+bool catalogueTourFilterOpen(kit::ViewController& screen) {
+    auto* list = dynamic_cast<TamvoProductFliterVC_iPhone*>(&screen);
+    return list && list->isParaFliterOpen() && catalogueTourListFilled(screen);
+}
 
 // The tablet products screen with the filter panel open beside its list:
 // opened a moment after it appeared, once the presentation has laid it out.
@@ -134,10 +146,12 @@ template <class Stop>
 void registerCatalogueTourStop(
     const char* className, kit::Idiom idiom,
     std::function<std::shared_ptr<Stop>()> make = [] { return std::make_shared<Stop>(); },
-    std::function<bool(kit::ViewController&)> shows = {}) {
+    std::function<bool(kit::ViewController&)> shows = {},
+    std::vector<std::function<void(kit::ViewController&)>> steps = {}) {
     kit::ClassRegistry::shared().registerClass(className, std::move(make));
     TamvoTourStop stop{className, idiom, false, TamvoTourStop::Show::push};
     stop.shows = std::move(shows);
+    stop.steps = std::move(steps);
     TamvoTourStops::add(std::move(stop));
 }
 
@@ -146,9 +160,9 @@ void registerCatalogueTourStops() {
     registerCatalogueTourStop<CatalogueTourList>(
         "TamvoTourGoodsList_iPhone", Idiom::Phone, [] { return std::make_shared<CatalogueTourList>(); },
         catalogueTourListFilled);
-    registerCatalogueTourStop<CatalogueTourFilter>(
-        "TamvoTourGoodsFilter_iPhone", Idiom::Phone, [] { return std::make_shared<CatalogueTourFilter>(); },
-        catalogueTourListFilled);
+    registerCatalogueTourStop<CatalogueTourFilter>("TamvoTourGoodsFilter_iPhone", Idiom::Phone,
+                                                   [] { return std::make_shared<CatalogueTourFilter>(); },
+                                                   catalogueTourFilterOpen, {openCatalogueTourFilter});
     registerCatalogueTourStop<CatalogueTourFilterTablet>("TamvoTourGoodsFilter_iPad", Idiom::Tablet);
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPhone>>("TamvoTourActivity_iPhone",
                                                                        Idiom::Phone);

@@ -61,15 +61,18 @@ void FilterChoices::toggleValue(int row, int index) {
         selectedIndexDict_.erase(found);
     else
         selectedIndexDict_[row] = index;
+    if (changed_) changed_();
 }
 
 void FilterChoices::setBrandIdxNum(int index) {
     brandIdxNum_ = index;
+    if (changed_) changed_();
 }
 
 void FilterChoices::clear() {
     selectedIndexDict_.clear();
     brandIdxNum_.reset();
+    if (changed_) changed_();
 }
 
 base::json::Json FilterChoices::params(const std::string& categoryId) const {

@@ -7,6 +7,7 @@
 // category's rows arrive the choices are dropped, so an index never points
 // into a list it was not made for.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ class FilterChoices {
     std::optional<int> brandIdxNum() const { return brandIdxNum_; }
     void setBrandIdxNum(int index);
     void clear();
+    // Called after every change of a choice (the value lists change them
+    // while the panel is covered, and the panel's rows must show them).
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // "goodsCategory.id", each chosen attribute as goods.goodsAttributeValue<n>, the brand's id.
     base::json::Json params(const std::string& categoryId) const;
@@ -44,4 +48,5 @@ class FilterChoices {
     base::json::Json itemArray_ = base::json::Json::array();
     std::map<int, int> selectedIndexDict_;
     std::optional<int> brandIdxNum_;
+    std::function<void()> changed_;
 };

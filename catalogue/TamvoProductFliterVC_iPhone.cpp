@@ -49,8 +49,12 @@ void TamvoProductFliterVC_iPhone::getProductItemDataWithParam(const base::Notifi
 
 void TamvoProductFliterVC_iPhone::viewDidLoad() {
     TamvoProductFliterVC::viewDidLoad();
+    loadParaFliter();
+}
+
+void TamvoProductFliterVC_iPhone::loadParaFliter() {
     // A keyword list has nothing to filter by.
-    if (list_.categoryId().empty() || list_.filterType() == GoodsList::kKeywordMode) return;
+    if (paraFliter_ || list_.categoryId().empty() || list_.filterType() == GoodsList::kKeywordMode) return;
     paraFliter_ = std::make_shared<TamvoProductParaFliter_iPhone>();
     paraFliter_->setCategory_id(list_.categoryId());
     paraFliter_->setTopViewController(std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this()));

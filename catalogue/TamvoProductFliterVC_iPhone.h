@@ -43,6 +43,9 @@ class TamvoProductFliterVC_iPhone : public TamvoProductFliterVC {
 
   protected:
     void initNotifi() override;
+    // Builds the filter panel of the list's category, once; a list that has
+    // no category yet (it learns it later) or shows a keyword gets none.
+    void loadParaFliter();
 
   private:
     void filterNotified(const base::Notification& notification);

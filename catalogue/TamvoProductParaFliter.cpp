@@ -40,7 +40,8 @@ std::shared_ptr<kit::TableViewCell> makeParaFliterCell() {
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(gfx::Color::clear());
     cell->textLabel().setTextColor(gfx::Color::darkGrey());
-    auto value = std::make_shared<kit::Label>(gfx::Rect{0, 0, 230, 50});
+    // Right-aligned a little short of the arrow, within the row above its separator line.
+    auto value = std::make_shared<kit::Label>(gfx::Rect{0, 0, 222, TamvoProductParaFliter::kRowHeight - 1});
     value->setBackgroundColor(gfx::Color::clear());
     value->setFont(gfx::Font::system(13));
     value->setTextAlignment(gfx::TextAlignment::right);
@@ -96,6 +97,11 @@ void TamvoProductParaFliter::viewDidLoad() {
     doneButton_->addTarget(self, &TamvoProductParaFliter::finishParaFlite, kit::ControlEventTouchUpInside);
     initView();
     initNotifi();
+    // A value list changes a choice while it covers the panel: the rows show it on return.
+    std::weak_ptr<kit::TableView> rows = paraFliterTableView_;
+    choices_->setChanged([rows] {
+        if (auto table = rows.lock()) table->reloadData();
+    });
 }
 
 void TamvoProductParaFliter::initView() {

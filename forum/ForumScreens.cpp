@@ -109,11 +109,11 @@ void registerForumPostingScreens() {
                          TamvoTourStop::Show::present});
     TamvoTourStops::add(
         {TamvoForumRightVC_iPad::kComposerScreen, kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
-    for (const auto& [name, idiom] : {std::pair{"TamvoPostVC_iPhone", kit::Idiom::Phone},
-                                      std::pair{"TamvoPostVC_iPad", kit::Idiom::Tablet},
-                                      std::pair{"TamvoCollectListVC_iPhone", kit::Idiom::Phone},
-                                      std::pair{"TamvoCollectListVC_iPad", kit::Idiom::Tablet}})
-        TamvoTourStops::add({name, idiom, true, TamvoTourStop::Show::push});
+    for (const auto* name : {"TamvoPostVC_iPhone", "TamvoCollectListVC_iPhone"})
+        TamvoTourStops::add({name, kit::Idiom::Phone, true, TamvoTourStop::Show::push});
+    for (const auto* name : {"TamvoPostVC_iPad", "TamvoCollectListVC_iPad"})
+        TamvoTourStops::add(TamvoTourStop::inPane(name, kit::Idiom::Tablet, true, TamvoTourStop::forumTab,
+                                                  TamvoTourStop::leftPane));
 }
 
 }  // namespace
@@ -131,13 +131,23 @@ void registerForumScreens() {
     registry.registerClass<TamvoVoteViewController_iPad>(TamvoForumRightVC_iPad::kVoteScreen);
     TamvoTourStops::add(
         {TamvoForumViewController_iPhone::kLeftMenu, kit::Idiom::Phone, false, TamvoTourStop::Show::push});
-    TamvoTourStops::add(
-        {TamvoForumLeftVC_iPad::kMenuScreen, kit::Idiom::Tablet, false, TamvoTourStop::Show::push});
+    TamvoTourStops::add(TamvoTourStop::inPane(TamvoForumLeftVC_iPad::kMenuScreen, kit::Idiom::Tablet, false,
+                                              TamvoTourStop::forumTab, TamvoTourStop::leftPane));
     TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPhone", kit::Idiom::Phone));
-    TamvoTourStops::add(forumTipsChooserStop("TamvoForumViewController_iPad", kit::Idiom::Tablet));
+    // The tablet's is the tab itself, and its thread opens in the forum pane.
+    auto tabletHome = forumTipsChooserStop("TamvoForumViewController_iPad", kit::Idiom::Tablet);
+    tabletHome.show = TamvoTourStop::Show::inPane;
+    tabletHome.tab = TamvoTourStop::forumTab;
+    // The tab stays after its picture: a board chooser left open would cover the later stops.
+    tabletHome.steps.resize(1);
+    TamvoTourStops::add(std::move(tabletHome));
     TamvoTourStops::add(
         forumLongThreadStop(TamvoForumMainViewController_iPhone::kThreadScreen, kit::Idiom::Phone));
-    TamvoTourStops::add(forumLongThreadStop(TamvoForumRightVC_iPad::kThreadScreen, kit::Idiom::Tablet));
+    auto tabletThread = forumLongThreadStop(TamvoForumRightVC_iPad::kThreadScreen, kit::Idiom::Tablet);
+    tabletThread.show = TamvoTourStop::Show::inPane;
+    tabletThread.tab = TamvoTourStop::forumTab;
+    tabletThread.pane = TamvoTourStop::rightPane;
+    TamvoTourStops::add(std::move(tabletThread));
 
     registerForumPostingScreens();
 }

@@ -27,6 +27,8 @@ void TamvoBoardMenu::viewDidLoad() {
 
     auto arrow = std::make_shared<kit::Button>(gfx::Rect{10, height - place.arrowLift, 32, 20});
     arrow->setImage(gfx::Image::named(kArrowPicture));
+    // Keeps its place above the foot when the menu is framed into a pane above the tab bar.
+    arrow->setAutoresizingMask(kit::FlexibleTopMargin);
     arrow->addTarget(self, &TamvoBoardMenu::leftBackClick, kit::ControlEventTouchUpInside);
     root.addSubview(arrow);
 }

@@ -1,6 +1,7 @@
 #include "forum/TamvoCollectListVC.h"
 
 #include "base/RunLoop.h"
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoCollectCell_iPhone.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -9,6 +10,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
 #include "ui/UITableViewPull.h"
+#include "ui/WeakCalls.h"
 
 TamvoCollectListVC::~TamvoCollectListVC() {
     base::cancelPerforms(this);
@@ -17,6 +19,7 @@ TamvoCollectListVC::~TamvoCollectListVC() {
 void TamvoCollectListVC::viewDidLoad() {
     auto& root = *view();
     auto self = std::static_pointer_cast<TamvoCollectListVC>(shared_from_this());
+    weak_calls::observe(self, forum_notifications::kCollectChanged, &TamvoCollectListVC::collectChanged);
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(backgroundPicture())));
     const double top = addTopBar(root);
     const auto size = root.bounds().size;
@@ -49,6 +52,11 @@ void TamvoCollectListVC::viewDidLoad() {
     emptyView_->addSubview(text);
     root.addSubview(emptyView_);
     shouldShowCollectList(false);
+}
+
+void TamvoCollectListVC::collectChanged(const base::Notification&) {
+    // A thread collected or let go anywhere: a list already shown asks its first page again.
+    if (list_.paging().currentPage() > 0) request(list_.first());
 }
 
 void TamvoCollectListVC::viewWillAppear(bool) {

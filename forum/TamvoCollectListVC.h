@@ -16,6 +16,9 @@
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 class UITableViewPull;
 class TamvoCollectCell_iPhone;
 
@@ -66,6 +69,7 @@ class TamvoCollectListVC : public kit::ViewController,
     virtual void openThread(const nlohmann::json& row) = 0;
 
   private:
+    void collectChanged(const base::Notification& notification);
     void request(const ForumMemberList::Request& request);
     void answered(const ForumMemberList::Request& request, const nlohmann::json* reply);
     void lost(const ForumMemberList::Request& request);

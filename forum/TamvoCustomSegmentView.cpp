@@ -20,10 +20,20 @@ constexpr double kHighlightMargin = 4;
 }  // namespace
 
 void TamvoCustomTopButton::refreshViewFrame(const std::string& title, bool isMore) {
-    const auto font = gfx::Font::system(kFontSize);
-    const double width =
-        TamvoCommon::widthForString(title, font, {1000, kHeight}, gfx::LineBreakMode::tailTruncation);
-    const double boxWidth = isMore ? width + kArrowRoom : width;
+    // A board's title and its arrow, with the highlight's margins, keep inside
+    // the button: a narrow phone bar of long names takes a smaller font rather
+    // than let the arrow run into the next title and the highlight off the bar.
+    const double arrow = isMore ? kArrowRoom : 0;
+    const double room = bounds().size.width - arrow - 2 * kHighlightMargin;
+    auto measure = [&](double size) {
+        return TamvoCommon::widthForString(title, gfx::Font::system(size), {1000, kHeight},
+                                           gfx::LineBreakMode::tailTruncation);
+    };
+    double fontSize = kFontSize;
+    while (fontSize > kSmallestFontSize && measure(fontSize) > room) fontSize -= 0.5;
+    const auto font = gfx::Font::system(fontSize);
+    const double width = std::min(measure(fontSize), std::max(0.0, room));
+    const double boxWidth = width + arrow;
     contentWidth_ = boxWidth;
     auto box = std::make_shared<kit::View>(gfx::Rect{
         (bounds().size.width - boxWidth) / 2, (bounds().size.height - kHeight) / 2, boxWidth, kHeight});
@@ -66,7 +76,9 @@ gfx::Rect TamvoCustomSegmentView::highlightFrameFor(const TamvoCustomTopButton& 
     // the highlight grows so that the white title never leaves it.
     const double width = std::max(highlightSize_.width, button.contentWidth() + 2 * kHighlightMargin);
     const gfx::Point centre = button.center();
-    return {centre.x - width / 2, centre.y - highlightSize_.height / 2, width, highlightSize_.height};
+    // Never past the bar's ends, where it would be cut.
+    const double x = std::clamp(centre.x - width / 2, 0.0, std::max(0.0, bounds().size.width - width));
+    return {x, centre.y - highlightSize_.height / 2, width, highlightSize_.height};
 }
 
 void TamvoCustomSegmentView::initWithSectionTitles(const std::vector<std::string>& titles,

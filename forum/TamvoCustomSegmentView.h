@@ -22,6 +22,7 @@ class TamvoCustomTopButton : public kit::Button {
   public:
     static constexpr double kHeight = 34;
     static constexpr double kFontSize = 15;
+    static constexpr double kSmallestFontSize = 11;
     static constexpr const char* kIdleColour = "#ffb400";
     static constexpr const char* kArrowIdle = "VYRK_iPhone_rowp.png";
     static constexpr const char* kArrowClosed = "VYRK_iPhone_row.png";

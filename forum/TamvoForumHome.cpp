@@ -1,5 +1,7 @@
 #include "forum/TamvoForumHome.h"
 
+#include "forum/ForumNoNetworkView.h"
+
 #include <any>
 #include <optional>
 
@@ -94,6 +96,12 @@ void TamvoForumHome::loadFunctionView() {
     forumTableView_->setBackgroundColor(gfx::Color::clear());
     forumTableView_->setPullDelegate(std::weak_ptr<PullRefreshDelegate>(me));
     root.addSubview(forumTableView_);
+    std::weak_ptr<TamvoForumHome> weak = me;
+    noNetworkView_ = std::make_shared<ForumNoNetworkView>(place.table, [weak] {
+        if (auto home = weak.lock()) home->loadHeadData();
+    });
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
 
     forumArray_[forum_lists::kFocus]->loadDataArray();
     forumArray_[forum_lists::kFocus]->loadPicDataArray();
@@ -326,10 +334,11 @@ void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
     // Lists refreshed out of sight report too: the shown rows keep the picture away.
     hide = hide || !currentList().dataArray().empty();
     backImageView_->setImage(gfx::Image::named(layout().emptyPictureName));
-    backImageView_->setHidden(hide);
+    // Without the server the list offers to ask again, and says so in the picture.
+    backImageView_->setHidden(hide || noNetwork);
+    noNetworkView_->setHidden(hide || !noNetwork);
     if (!noNetwork) return;
     forumTableView_->setTableHeaderView(nullptr);
-    backImageView_->setImage(gfx::Image::named(kNoNetworkPicture));
 }
 
 void TamvoForumHome::postSign(const std::shared_ptr<TamvoForumItem>& item) {

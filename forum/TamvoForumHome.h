@@ -34,6 +34,7 @@ class NavigationController;
 class Window;
 }  // namespace kit
 
+class ForumNoNetworkView;
 class TamvoForum_iPhone;
 class UITableViewPull;
 
@@ -52,7 +53,6 @@ class TamvoForumHome : public kit::ViewController,
     static constexpr const char* kHotLabel = "热门评测.Hot";
     static constexpr const char* kTipsLabel = "使用技巧.Skill";
     static constexpr const char* kShareLabel = "玩家分享.Share";
-    static constexpr const char* kNoNetworkPicture = "VYRK_iPhone_emptybg_wwl.png";
     static constexpr const char* kStripPicture = "VYRK_iPhone_Tsbar.png";
     static constexpr const char* kHighlightPicture = "VYRK_iPhone_Tsbar_s_btn.png";
 
@@ -97,6 +97,8 @@ class TamvoForumHome : public kit::ViewController,
     kit::Label& middleLable() const { return *middleLable_; }
     KQPopView* popView() const { return popView_.get(); }
     kit::ImageView& backImageView() const { return *backImageView_; }
+    // The no-network picture and "重新加载", shown while the list could not reach the server.
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     kit::Window* maskWindow() const { return maskWindow_.get(); }
     const nlohmann::json& menuArray() const { return menuArray_; }
 
@@ -164,6 +166,7 @@ class TamvoForumHome : public kit::ViewController,
     std::shared_ptr<kit::Label> middleLable_;
     std::shared_ptr<KQPopView> popView_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::ViewController> voteCtr_;
     std::shared_ptr<kit::Window> maskWindow_;
     nlohmann::json menuArray_;

@@ -12,6 +12,7 @@
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "ui/TamvoMessageComposer.h"
+#include "ui/TamvoRootStrip.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoThreadView.h"
 
@@ -68,7 +69,8 @@ std::shared_ptr<TamvoForum_iPhone> TamvoForumRightVC_iPad::makeList(forum_lists:
 }
 
 void TamvoForumRightVC_iPad::buildChrome() {
-    auto bar = std::make_shared<kit::View>(gfx::Rect{0, 0, kPaneWidth, kTopBarHeight});
+    // Its new-thread button keeps clear of the root's search bar.
+    auto bar = std::make_shared<TamvoStripClearBar>(gfx::Rect{0, 0, kPaneWidth, kTopBarHeight});
     bar->setBackgroundColor(gfx::Color::grey(0.97));
     auto title = std::make_shared<kit::Label>(gfx::Rect{0, 10, kPaneWidth, 34});
     title->setText("论坛");

@@ -14,6 +14,10 @@ void TamvoFrmPostTBSrc::getDataList() {
     request(list_.first());
 }
 
+void TamvoFrmPostTBSrc::refreshIfLoaded() {
+    if (list_.paging().currentPage() > 0) request(list_.first());
+}
+
 void TamvoFrmPostTBSrc::tableViewNeedLoadNewData() {
     request(list_.first());
 }
@@ -44,11 +48,23 @@ void TamvoFrmPostTBSrc::answered(const ForumMemberList::Request& request, const 
     // The manager showed a refusal's status in the HUD; the rows stay as they were.
     const auto result = list_.take(request, reply);
     if (result == ForumMemberList::Result::stale) return;
-    if (result == ForumMemberList::Result::replaced && list_.rows().empty())
-        ProgressHUD::stopWithError(kEmptyMessage);
+    if (result == ForumMemberList::Result::replaced) sayEmptyIfShown();
     if (result != ForumMemberList::Result::refused)
         if (auto table = masterTB_.lock()) table->reloadData();
     endLoadingSoon();
+}
+
+bool TamvoFrmPostTBSrc::isShown() const {
+    auto table = masterTB_.lock();
+    return table && table->dataSource().get() == this;
+}
+
+void TamvoFrmPostTBSrc::sayEmptyIfShown() const {
+    // The other tab's empty list is no news over the rows that show.
+    // A page on its way says it when it comes.
+    const auto& paging = list_.paging();
+    if (isShown() && !paging.isLoading() && paging.currentPage() > 0 && list_.rows().empty())
+        ProgressHUD::stopWithError(kEmptyMessage);
 }
 
 void TamvoFrmPostTBSrc::lost(const ForumMemberList::Request& request) {

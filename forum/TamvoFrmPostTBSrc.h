@@ -5,7 +5,8 @@
 // table. The first load asks page 1, a pull-up the next page while the last
 // was full, a pull-down page 1 again; every load ends the pull views' loading
 // a moment after its answer, or its failure. An empty first page says
-// "暂无相关数据信息" in the HUD.
+// "暂无相关数据信息" in the HUD, only while its own tab shows (and again when
+// its tab is chosen).
 
 #include <memory>
 #include <optional>
@@ -46,6 +47,12 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     const ForumMemberList& list() const { return list_; }
     // The first page (nothing else happens while a load is on its way).
     void getDataList();
+    // Page 1 again when a page was shown (the server added a row of this list).
+    void refreshIfLoaded();
+    // Whether the table shows this list (its tab is the selected one).
+    bool isShown() const;
+    // "暂无相关数据信息" when this list shows and its answered first page was empty.
+    void sayEmptyIfShown() const;
 
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;

@@ -1,5 +1,7 @@
 #include "forum/TamvoNewPostComposer.h"
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -117,6 +119,8 @@ void TamvoNewPostComposer::makeTextFields(kit::View& parent, const gfx::Rect& ti
 void TamvoNewPostComposer::menuLoaded(const nlohmann::json& forums) {
     model_->setMenuArray(forums);
     pickerView_->reloadAllComponents();
+    // The sub-boards arrived while their picker shows.
+    if (model_->isNextPick() && model_->nextForumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();
 }
 
 void TamvoNewPostComposer::navBackClick(kit::Button&) {
@@ -153,11 +157,20 @@ void TamvoNewPostComposer::pickViewAppear() {
     pickerView_->reloadAllComponents();
     titleText_->resignFirstResponder();
     contentView_->resignFirstResponder();
+    if (model_->forumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();
 }
 
 void TamvoNewPostComposer::nextPickViewAppear() {
     model_->setNextPick(true);
     pickerView_->reloadAllComponents();
+    if (model_->nextForumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();
+}
+
+void TamvoNewPostComposer::chooseShownRow() {
+    // What the picker shows highlighted is chosen: its field is filled and the
+    // columns that depend on it show their rows, before the first turn.
+    if (pickerView_->isHidden() || model_->numberOfRows(0) == 0) return;
+    didSelectRow(*pickerView_, std::max(0, pickerView_->selectedRowInComponent(0)), 0);
 }
 
 int TamvoNewPostComposer::numberOfComponentsInPickerView(kit::PickerView&) {

@@ -84,6 +84,7 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     std::shared_ptr<kit::PickerView> pickerView_;
 
   private:
+    void chooseShownRow();
     void menuLoaded(const nlohmann::json& forums);
 
     std::unique_ptr<TamvoNewPostModel> model_;

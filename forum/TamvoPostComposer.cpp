@@ -105,9 +105,13 @@ void TamvoPostComposer::picturePicked(TamvoImagePicker& picker,
     picker.close(true);
     // A pick that brings no picture, or a second one racing the first, attaches nothing.
     if (!picked || !picked->image || !picArray_.empty()) return;
-    auto data = pictureData(picked->image);
+    auto data = encodePicture(picked->image);
     auto shown = gfx::Image::fromBytes(data);
-    if (data.empty() || !shown) return;
+    if (data.empty() || !shown) {
+        // Dropped without a word, the member would think it attached.
+        showAlert(kUnreadablePictureMessage);
+        return;
+    }
     picDataArray_.push_back(std::move(data));
     picArray_.push_back(std::move(shown));
     baskTable_->reloadData(picArray_);

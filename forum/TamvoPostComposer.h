@@ -39,6 +39,7 @@ class TamvoPostComposer : public kit::ViewController {
     static constexpr double kBottomBarHeight = 48;
     static constexpr double kPictureButtonSide = 36;
     static constexpr const char* kOnePictureMessage = "你已经选择了图片";
+    static constexpr const char* kUnreadablePictureMessage = "图片无法读取，请换一张";
     static constexpr const char* kCameraPicture = "VYRK_iPhone_forumpost_camera_btn.png";
     static constexpr const char* kLibraryPicture = "VYRK_iPhone_forumpost_album_btn.png";
     static constexpr const char* kKeyboardPicture = "VYRK_iPhone_forumpost_keyboard_btn.png";
@@ -78,6 +79,10 @@ class TamvoPostComposer : public kit::ViewController {
     virtual void sent() = 0;
     virtual void sendFailed() {}
 
+    // The picked picture as sent (pictureData); empty when it cannot be encoded.
+    virtual std::string encodePicture(const std::shared_ptr<const gfx::Image>& picked) const {
+        return pictureData(picked);
+    }
     // Before the picker opens (the tablet ends editing).
     virtual void willPickPicture() {}
     // The keyboard's end frame in the root view's coordinates.

@@ -3,6 +3,7 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoReplyComposer.h"
 #include "gfx/Image.h"
@@ -78,16 +79,21 @@ void TamvoPostContentViewController::collectClick(kit::Control&) {
     auto ended = weak_calls::call(self, &TamvoPostContentViewController::collectEnded);
     auto failed = [ended](const net::Request*, const net::Error*) { ended(); };
     auto& manager = *TamvoForumManager::shareManager();
+    auto changed = weak_calls::call(self, &TamvoPostContentViewController::collectChanged);
+    // Every screen that shows the thread's collection hears it, even once this one is gone.
+    auto done = [changed, topic = postId_](bool collected) {
+        base::NotificationCenter::defaultCenter().post(
+            forum_notifications::kCollectChanged, {},
+            {{forum_notifications::kTopicKey, topic}, {forum_notifications::kCollectedKey, collected}});
+        changed(collected);
+    };
     // The manager shows "收藏成功" or "取消收藏" itself.
-    if (collectButton_->tag() != 0) {
-        auto removed = weak_calls::call(self, &TamvoPostContentViewController::collectChanged);
+    if (collectButton_->tag() != 0)
         manager.cancelPostCollect(
-            postId_, [removed] { removed(false); }, failed);
-    } else {
-        auto added = weak_calls::call(self, &TamvoPostContentViewController::collectChanged);
+            postId_, [done] { done(false); }, failed);
+    else
         manager.postCollect(
-            postId_, [added] { added(true); }, failed);
-    }
+            postId_, [done] { done(true); }, failed);
 }
 
 void TamvoPostContentViewController::collectChanged(bool collected) {

@@ -2,6 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "forum/ForumNotifications.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -79,6 +80,10 @@ void TamvoPostContentViewController::viewDidLoad() {
     friendView_ = makeFriendView();
     updateCollectView();
     weak_calls::observe(self, "userLogin", &TamvoPostContentViewController::updateLoginView);
+    weak_calls::observe(self, forum_notifications::kReplyPosted,
+                        &TamvoPostContentViewController::replyPosted);
+    weak_calls::observe(self, forum_notifications::kCollectChanged,
+                        &TamvoPostContentViewController::collectPosted);
 }
 
 std::shared_ptr<kit::View> TamvoPostContentViewController::makeHeadView(double width) {
@@ -130,15 +135,32 @@ std::shared_ptr<kit::View> TamvoPostContentViewController::makeFriendView() {
 void TamvoPostContentViewController::viewWillAppear(bool) {
     // Opened without a thread: nothing to ask yet.
     if (postId_ == 0) return;
-    // Back from a private message: it adds no floor, and a reload's wait
-    // would wipe the composer's "发送成功" before anyone saw it.
-    if (sendMsgCtr_) {
-        sendMsgCtr_.reset();
-        return;
-    }
-    // The thread starts again from page 1 (a reply may have added a floor).
+    sendMsgCtr_.reset();
+    // Back from what added no floor (a cancelled composer, a private message,
+    // another tab) the reader stays on the floor they were reading; a reload's
+    // wait would also wipe a composer's "发送成功" before anyone saw it.
+    if (!model_.floors().empty() && !repliedTo_) return;
+    // First shown, or a reply added a floor: page 1 again, with paging open
+    // to the new last floor.
+    repliedTo_ = false;
     sendFloorRequest(model_.restart());
     loadQuestions();
+}
+
+void TamvoPostContentViewController::collectPosted(const base::Notification& notification) {
+    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
+    const auto collected = notification.userInfo.find(forum_notifications::kCollectedKey);
+    if (topic == notification.userInfo.end() || collected == notification.userInfo.end()) return;
+    const auto* id = std::any_cast<std::int64_t>(&topic->second);
+    const auto* on = std::any_cast<bool>(&collected->second);
+    if (id && on && *id == postId_) showCollected(*on);
+}
+
+void TamvoPostContentViewController::replyPosted(const base::Notification& notification) {
+    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
+    if (topic == notification.userInfo.end()) return;
+    const auto* id = std::any_cast<std::int64_t>(&topic->second);
+    if (id && *id == postId_) repliedTo_ = true;
 }
 
 void TamvoPostContentViewController::showThread(std::int64_t postId, const std::string& postTitle,

@@ -1,7 +1,9 @@
 #pragma once
 // One forum thread as a list of floors, both idioms: floor 0 the opening
 // post, each further floor a reply. Pages of 20 floors come in by pull-up;
-// pull-down, appearing again and the only-author toggle start from page 1.
+// pull-down and the only-author toggle start from page 1, and so does
+// appearing again after a reply to the thread was saved ("replyPosted");
+// back from anything else the floors and the reading position stay.
 // The header shows the section, the title and the collect star; floor 0 of
 // a vote thread carries the vote result. Reply and quote open the reply
 // composer, an avatar the user pop-up (friend request, private message); all
@@ -139,6 +141,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     void collectEnded();
     void friendEnded();
     void updateLoginView(const base::Notification& notification);
+    void replyPosted(const base::Notification& notification);
+    void collectPosted(const base::Notification& notification);
     bool loggedInOrPrompt();
     void openReplyComposer(const std::shared_ptr<TamvoPostItem>& quoted, int forumId);
     void removeFriendView();
@@ -156,6 +160,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     std::shared_ptr<kit::Button> collectButton_;
     std::shared_ptr<kit::View> friendView_;
     std::shared_ptr<kit::ViewController> sendMsgCtr_;
+    // A reply to this thread was saved since its floors were loaded.
+    bool repliedTo_ = false;
     std::int64_t friendId_ = 0;
     std::string friendName_;
     bool collectPending_ = false;

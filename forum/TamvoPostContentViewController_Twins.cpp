@@ -22,10 +22,6 @@ double TamvoPostContentViewController_iPad::addTopBar(kit::View& root) {
     bar->titleLable().setText("帖子正文");
     bar->rightButton().setTitle(std::string("回复"));
     bar->rightButton().setHidden(false);
-    // The pane's right end lies under the root's search bar: 回复 stands beside 返回.
-    auto reply = bar->leftButton().frame();
-    reply.origin.x = reply.maxX() + 12;
-    bar->rightButton().setFrame(reply);
     bar->setDelegate(std::dynamic_pointer_cast<iPadNavDelegate>(shared_from_this()));
     root.addSubview(bar);
     return bar->frame().maxY();

@@ -1,5 +1,8 @@
 #include "forum/TamvoPostVC.h"
 
+#include <algorithm>
+
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoMyPostCell.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -7,6 +10,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "ui/UITableViewPull.h"
+#include "ui/WeakCalls.h"
 
 std::shared_ptr<kit::Button> TamvoPostVC::makeTab(const char* title, const gfx::Rect& frame,
                                                   void (TamvoPostVC::*action)()) {
@@ -25,16 +29,15 @@ void TamvoPostVC::viewDidLoad() {
     auto& root = *view();
     auto self = std::static_pointer_cast<TamvoPostVC>(shared_from_this());
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(backgroundPicture())));
-    const double top = addTopBar(root);
+    tabsTop_ = addTopBar(root) + 8;
     const auto size = root.bounds().size;
-    const double tabWidth = (size.width - 30) / 2;
-    myPostBtn_ = makeTab(kPostsTab, {10, top + 8, tabWidth, kTabHeight}, &TamvoPostVC::myPostBtnTapped);
-    myReplyBtn_ =
-        makeTab(kRepliesTab, {20 + tabWidth, top + 8, tabWidth, kTabHeight}, &TamvoPostVC::myReplyBtnTapped);
+    myPostBtn_ = makeTab(kPostsTab, {}, &TamvoPostVC::myPostBtnTapped);
+    myReplyBtn_ = makeTab(kRepliesTab, {}, &TamvoPostVC::myReplyBtnTapped);
     root.addSubview(myPostBtn_);
     root.addSubview(myReplyBtn_);
+    layoutTabs();
 
-    const double tableTop = top + kTabHeight + 16;
+    const double tableTop = tabsTop_ + kTabHeight + 8;
     myPostTB_ = std::make_shared<UITableViewPull>(gfx::Rect{0, tableTop, size.width, size.height - tableTop});
     myPostTB_->setBackgroundColor(gfx::Color::clear());
     myPostTB_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
@@ -55,6 +58,31 @@ void TamvoPostVC::viewDidLoad() {
     postType_ = 0;
     myPostBtn_->setSelected(true);
     setPostTBSource(postSource_);
+    // A thread or a reply saved anywhere (the tablet shows the forum beside this list).
+    weak_calls::observe(self, "reloadData", &TamvoPostVC::threadPosted);
+    weak_calls::observe(self, forum_notifications::kReplyPosted, &TamvoPostVC::replyPosted);
+}
+
+void TamvoPostVC::threadPosted(const base::Notification&) {
+    postSource_->refreshIfLoaded();
+}
+
+void TamvoPostVC::replyPosted(const base::Notification&) {
+    replySource_->refreshIfLoaded();
+}
+
+// The screen is built at the window's size and only then fitted into its
+// pane (the tablet's is 262 points wide): the two tabs share whatever width it
+// gets, so the second never runs out of it.
+void TamvoPostVC::layoutTabs() {
+    const double width = view()->bounds().size.width;
+    const double tabWidth = std::max(0.0, (width - 3 * kTabMargin) / 2);
+    myPostBtn_->setFrame({kTabMargin, tabsTop_, tabWidth, kTabHeight});
+    myReplyBtn_->setFrame({2 * kTabMargin + tabWidth, tabsTop_, tabWidth, kTabHeight});
+}
+
+void TamvoPostVC::viewWillLayoutSubviews() {
+    if (myPostBtn_) layoutTabs();
 }
 
 void TamvoPostVC::viewWillAppear(bool) {
@@ -79,6 +107,7 @@ void TamvoPostVC::myPostBtnTapped() {
     setPostTBSource(postSource_);
     loadInitData();
     myPostTB_->reloadData();
+    postSource_->sayEmptyIfShown();
 }
 
 void TamvoPostVC::myReplyBtnTapped() {
@@ -88,6 +117,7 @@ void TamvoPostVC::myReplyBtnTapped() {
     setPostTBSource(replySource_);
     loadInitData();
     myPostTB_->reloadData();
+    replySource_->sayEmptyIfShown();
 }
 
 void TamvoPostVC::backBtnTapped() {

@@ -13,6 +13,9 @@
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class Button;
 }
@@ -24,8 +27,10 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     static constexpr const char* kPostsTab = "我的帖子";
     static constexpr const char* kRepliesTab = "我的回复";
     static constexpr double kTabHeight = 34;
+    static constexpr double kTabMargin = 10;
 
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
 
     void myPostBtnTapped();
@@ -50,7 +55,11 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
   private:
     std::shared_ptr<kit::Button> makeTab(const char* title, const gfx::Rect& frame,
                                          void (TamvoPostVC::*action)());
+    void layoutTabs();
+    void threadPosted(const base::Notification& notification);
+    void replyPosted(const base::Notification& notification);
 
+    double tabsTop_ = 0;
     int postType_ = 0;
     std::shared_ptr<PostTBSrc> postSource_;
     std::shared_ptr<ReplyTBSrc> replySource_;

@@ -1,6 +1,10 @@
 #include "forum/TamvoReplayPostComposer.h"
 
+#include "base/NotificationCenter.h"
+#include "forum/ForumNotifications.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
 #include "kit/Label.h"
 #include "services/TamvoPostItem.h"
 
@@ -84,6 +88,15 @@ void TamvoReplayPostComposer::makeTextView(kit::View& parent, const gfx::Rect& t
     parent.addSubview(box);
 }
 
+void TamvoReplayPostComposer::addKeyboardButton(kit::View& parent, gfx::Point origin) {
+    auto keyboard =
+        std::make_shared<kit::Button>(gfx::Rect{origin.x, origin.y, kPictureButtonSide, kPictureButtonSide});
+    keyboard->setImage(gfx::Image::named(kKeyboardPicture));
+    keyboard->addTarget(std::static_pointer_cast<TamvoReplayPostComposer>(shared_from_this()),
+                        &TamvoReplayPostComposer::hideKeybord, kit::ControlEventTouchUpInside);
+    parent.addSubview(keyboard);
+}
+
 void TamvoReplayPostComposer::navBackClick(kit::Button&) {
     closeComposer();
 }
@@ -100,8 +113,12 @@ void TamvoReplayPostComposer::navOkClick(kit::Button&) {
         showAlert(kEmptyMessage);
         return;
     }
-    send(&TamvoForumManager::replayPost,
-         replyFields(postId_, forumId_, replyContent(postItem_.get(), reply)));
+    send(&TamvoForumManager::replayPost, replyFields(postId_, forumId_, replyContent(postItem_.get(), reply)),
+         [topic = postId_] {
+             // The thread shows the new floor even if this composer is gone by then.
+             base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
+                                                            {{forum_notifications::kTopicKey, topic}});
+         });
 }
 
 void TamvoReplayPostComposer::sent() {

@@ -51,6 +51,8 @@ class TamvoReplayPostComposer : public TamvoPostComposer,
   protected:
     virtual void layoutForm(kit::View& root) = 0;
     void makeTextView(kit::View& parent, const gfx::Rect& title, const gfx::Rect& text);
+    // The button that puts the keyboard away (both devices have one).
+    void addKeyboardButton(kit::View& parent, gfx::Point origin);
     void sent() override;
 
     std::shared_ptr<kit::TextView> mainTextView_;

@@ -34,12 +34,7 @@ void TamvoReplayPostViewController::layoutForm(kit::View& root) {
     line->setBackgroundColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     butomView_->addSubview(line);
     addPictureButtons(*butomView_, {12, 6});
-    auto keyboard = std::make_shared<kit::Button>(
-        gfx::Rect{kWidth - 12 - kPictureButtonSide, 6, kPictureButtonSide, kPictureButtonSide});
-    keyboard->setImage(gfx::Image::named(kKeyboardPicture));
-    keyboard->addTarget(std::static_pointer_cast<TamvoReplayPostComposer>(self),
-                        &TamvoReplayPostComposer::hideKeybord, kit::ControlEventTouchUpInside);
-    butomView_->addSubview(keyboard);
+    addKeyboardButton(*butomView_, {kWidth - 12 - kPictureButtonSide, 6});
     root.addSubview(butomView_);
 
     topBar_ = TamvoNavgationView::make({0, 0, kWidth, 0});

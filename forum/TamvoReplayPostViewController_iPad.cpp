@@ -21,7 +21,10 @@ void TamvoReplayPostViewController_iPad::layoutForm(kit::View& root) {
                  {kLeft, kStripOrigin.y - 70, kStripOrigin.x - kLeft - 20, 330});
     makeStrip({kStripOrigin.x, kStripOrigin.y, 172, TamvoPictureStrip::kHeight});
     root.addSubview(pictureStrip().sharedSelf());
-    addPictureButtons(root, {kStripOrigin.x + 10, kStripOrigin.y + TamvoPictureStrip::kHeight + 12});
+    const gfx::Point buttons{kStripOrigin.x + 10, kStripOrigin.y + TamvoPictureStrip::kHeight + 12};
+    addPictureButtons(root, buttons);
+    // After the two picture buttons: the keyboard has no key of its own that puts it away.
+    addKeyboardButton(root, {buttons.x + 2 * (kPictureButtonSide + 12), buttons.y});
 }
 
 void TamvoReplayPostViewController_iPad::willPickPicture() {

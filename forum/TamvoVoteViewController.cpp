@@ -193,6 +193,8 @@ void TamvoVoteViewController::voteRefused() {
 
 void TamvoVoteViewController::cancelClick(kit::Control&) {
     auto keep = shared_from_this();
+    // Closed while a vote is on its way: its spinner goes with the overlay.
+    if (votePending_) ProgressHUD::stop();
     view()->removeFromSuperview();
     closeOverlay();
 }

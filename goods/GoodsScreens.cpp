@@ -22,7 +22,11 @@ void registerGoodsTourStop(const char* className, kit::Idiom idiom, Hand hand) {
         hand(*screen);
         return screen;
     });
-    TamvoTourStops::add({className, idiom, false, TamvoTourStop::Show::push});
+    // The tablet's detail opens in the products tab's goods-list pane.
+    TamvoTourStops::add(idiom == kit::Idiom::Tablet
+                            ? TamvoTourStop::inPane(className, idiom, false, TamvoTourStop::productsTab,
+                                                    TamvoTourStop::rightPane)
+                            : TamvoTourStop{className, idiom, false, TamvoTourStop::Show::push});
 }
 
 // The tour's detail shows its parameter panel open.

@@ -117,6 +117,10 @@ const Json* GoodsVariantModel::currentEntry() const {
     return &entries_[compatible_.empty() ? 0 : compatible_.front()];
 }
 
+bool GoodsVariantModel::isOutOfStock(const Json& entry) {
+    return base::json::has(entry, "stock") && base::json::intValue(entry, "stock") <= 0;
+}
+
 const Json* GoodsVariantModel::handOffEntry() const {
     if (compatible_.size() != 1) return nullptr;
     const auto& entry = entries_[compatible_.front()];

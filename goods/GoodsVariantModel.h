@@ -48,6 +48,9 @@ class GoodsVariantModel {
     const base::json::Json* currentEntry() const;
     // The entry a hand-off takes: the only compatible variant, when it can be sold.
     const base::json::Json* handOffEntry() const;
+    // Whether a variant entry says none is left (a "stock" of 0 or less; an
+    // entry without one is taken as available).
+    static bool isOutOfStock(const base::json::Json& entry);
 
   private:
     void updateCompatible();

@@ -415,6 +415,11 @@ void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
 
     auto& centre = base::NotificationCenter::defaultCenter();
     if (saleType == "common") {
+        // Logged out, nothing checks the stock before the merge at login, which
+        // would drop the line unseen: refuse it now, as the server does for a member.
+        if (!TamvoLoginManager::shareManager()->isLogin() && GoodsVariantModel::isOutOfStock(*entry)) {
+            return TamvoShopCartManager::refuseOutOfStock();
+        }
         handOffUnderWay_ = true;
         std::weak_ptr<KQGDSTBDelegate> weak = weak_from_this();
         TamvoShopCartManager::shopCartManager()->addGoodsToShopCart(

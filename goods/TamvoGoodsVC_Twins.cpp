@@ -30,12 +30,6 @@ void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
-void TamvoGoodsVC_iPad::viewDidAppear(bool animated) {
-    TamvoGoodsVC::viewDidAppear(animated);
-    // The root's search bar lies over the top right of every tab: 分享 stays reachable.
-    if (topBar_) topBar_->keepRightButtonClearOfRootSearch();
-}
-
 void TamvoGoodsVC_iPad::viewWillDisappear(bool animated) {
     TamvoGoodsVC::viewWillDisappear(animated);
     ProgressHUD::stop();

@@ -42,8 +42,13 @@ void registerMemberAddressScreens(kit::ClassRegistry& registry) {
              {"TamvoMyMapViewController_iPhone", kit::Idiom::Phone},
              {"TamvoMapViewController_iPad", kit::Idiom::Tablet},
              {"TamvoFeeBackViewController_iPhone", kit::Idiom::Phone},
-             {"TamvoFeeBackViewController_iPad", kit::Idiom::Tablet}})
-        TamvoTourStops::add({name, idiom, true, TamvoTourStop::Show::push});
+             {"TamvoFeeBackViewController_iPad", kit::Idiom::Tablet}}) {
+        // The tablet's show in the more page's pane.
+        TamvoTourStops::add(
+            idiom == kit::Idiom::Tablet
+                ? TamvoTourStop::inPane(name, idiom, true, TamvoTourStop::moreTab, TamvoTourStop::rightPane)
+                : TamvoTourStop{name, idiom, true, TamvoTourStop::Show::push});
+    }
 }
 
 // The more tab, the member hub, settings and the small fixed pages.
@@ -63,10 +68,13 @@ void registerMoreTabScreens(kit::ClassRegistry& registry) {
     registry.registerClass<TamvoRecommendApp_iPad>("TamvoRecommendApp_iPad");
     using Show = TamvoTourStop::Show;
     TamvoTourStops::add({"TamvoMoreViewController_iPhone", kit::Idiom::Phone, true, Show::push});
-    TamvoTourStops::add({"TamvoMoreViewController_iPad", kit::Idiom::Tablet, true, Show::present});
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoMoreViewController_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::moreTab));
     TamvoTourStops::add({"TamvoMyPhoneViewController_iPhone", kit::Idiom::Phone, true, Show::push});
-    TamvoTourStops::add({"TamvoMyPhoneViewController_iPad", kit::Idiom::Tablet, true, Show::push});
-    TamvoTourStops::add({"TamvoRecommendApp_iPad", kit::Idiom::Tablet, false, Show::push});
+    for (const auto& [name, loggedIn] :
+         {std::pair{"TamvoMyPhoneViewController_iPad", true}, std::pair{"TamvoRecommendApp_iPad", false}})
+        TamvoTourStops::add(TamvoTourStop::inPane(name, kit::Idiom::Tablet, loggedIn, TamvoTourStop::moreTab,
+                                                  TamvoTourStop::rightPane));
 }
 
 }  // namespace

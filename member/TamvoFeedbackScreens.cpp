@@ -1,7 +1,6 @@
 #include "member/TamvoFeedbackScreens.h"
 
 #include "base/NotificationCenter.h"
-#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "member/MemberTopBars.h"
@@ -10,7 +9,6 @@ namespace {
 constexpr double kFeedbackTabletGap = 28;
 constexpr double kFeedbackTabletWidth = 724;
 constexpr double kFeedbackTabletHeight = 628;
-constexpr double kFeedbackPanelSendWidth = 70;
 }  // namespace
 
 // ---- Phone -------------------------------------------------------------------
@@ -56,24 +54,12 @@ void TamvoFeeBackViewController_iPad::didSend() {
 
 gfx::Rect TamvoFeeViewController::buildFace(kit::View& root) {
     root.setBackgroundColor(gfx::Color::grey(0.9));
-    auto bar = member_top_bars::tablet(*this, kTitle, "", "取消");
+    auto bar = member_top_bars::tablet(*this, kTitle, "发表", "取消");
     root.addSubview(bar);
-    // The shop's search field lies over the pane's top right corner: 发表
-    // stands below the bar, at the right of the text.
-    const double barBottom = bar->frame().origin.y + bar->frame().size.height;
-    auto sendButton = std::make_shared<kit::Button>(gfx::Rect{
-        20 + kFeedbackTabletWidth - kFeedbackPanelSendWidth, barBottom + 8, kFeedbackPanelSendWidth, 32});
-    sendButton->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_n.png"));
-    sendButton->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_p.png"),
-                                   kit::ControlStateHighlighted);
-    sendButton->setTitle(std::string("发表"));
-    sendButton->setTitleColor(gfx::Color::white());
-    sendButton->addTarget(std::static_pointer_cast<TamvoFeeViewController>(shared_from_this()),
-                          &TamvoFeeViewController::sendTapped, kit::ControlEventTouchUpInside);
-    root.addSubview(sendButton);
-    const double top = barBottom + 48;
+    const double top = bar->frame().origin.y + bar->frame().size.height + kFeedbackTabletGap;
     hintFrame_ = {26, top + 8, 200, 20};
-    return {20, top, kFeedbackTabletWidth, kFeedbackTabletHeight - 40};
+    // The panel is a little shorter than the more page's pane.
+    return {20, top, kFeedbackTabletWidth, kFeedbackTabletHeight - 20};
 }
 
 void TamvoFeeViewController::backClick(kit::Button&) {

@@ -65,7 +65,6 @@ class TamvoFeeViewController : public TamvoFeedbackViewController, public iPadNa
     kit::Label* tipLable() const { return hintLabel(); }
     void backClick(kit::Button& sender) override;
     void commitClick(kit::Button& sender) override { send(); }
-    void sendTapped(kit::Control& sender) { send(); }
 
   protected:
     gfx::Rect buildFace(kit::View& root) override;

@@ -215,10 +215,10 @@ void TamvoMoreViewController_iPad::rebuildAfterLogout() {
 }
 
 void TamvoMoreViewController_iPad::changeFrame(const base::Notification& notification) {
+    // Up by what the keyboard covers of the focused field, at most the hub
+    // buttons' height; back down when it goes.
     const auto* up = notification.objectAs<bool>();
-    gfx::Rect frame = rightMainView_->frame();
-    frame.origin.y = up && *up ? -kChildTop : 0;
-    rightMainView_->setFrame(frame);
+    paneLift_.follow(*rightMainView_, up && *up);
 }
 
 // ---- Login state ----------------------------------------------------------------

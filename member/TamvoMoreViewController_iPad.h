@@ -9,10 +9,12 @@
 // At each login, and after each logout (once the screen that posted it has
 // finished), the eight screens are made anew, so nothing of a member stays
 // behind; after a logout settings keep showing if they showed. The pane
-// moves up while a form's keyboard shows ("changeFrame").
+// moves up while a form's keyboard shows ("changeFrame"), by what the
+// keyboard would cover of the focused field.
 
 #include <memory>
 
+#include "kit/KeyboardLift.h"
 #include "member/FeeBackDelegate.h"
 #include "member/TamvoFeeBackPane.h"
 #include "member/TamvoMoreViewController.h"
@@ -86,6 +88,7 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void showPaneFromItsStart(int pane);
 
     TamvoMorePanes panes_;
+    kit::KeyboardLift paneLift_{kChildTop};
     std::shared_ptr<kit::View> leftView_;
     std::shared_ptr<kit::View> rightMainView_;
     std::shared_ptr<kit::View> creditView_;

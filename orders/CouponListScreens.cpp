@@ -84,14 +84,16 @@ void CouponListScreen::loadFunctionView() {
     // Nobody logged in has no coupons: the empty picture shows and nothing
     // is asked (the refusal would speak of a login that timed out).
     if (!TamvoLoginManager::shareManager()->isLogin()) return;
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
             if (auto list = weak.lock()) list->couponsLoaded(coupons);
         },
         // A refusal was told by the manager; the empty picture stays.
-        [](const net::Request*, const net::Error*) { ProgressHUD::stop(); });
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
+            if (auto list = weak.lock()) list->spinner_.stop();
+        });
 }
 
 void CouponListScreen::couponsLoaded(const Coupons& coupons) {
@@ -99,7 +101,7 @@ void CouponListScreen::couponsLoaded(const Coupons& coupons) {
     backImageView_->setHidden(!dataArray_.empty());
     table_->setHidden(dataArray_.empty());
     table_->reloadData();
-    ProgressHUD::stop();
+    spinner_.stop();
 }
 
 void CouponListScreen::goBack() {
@@ -121,8 +123,8 @@ gfx::Rect TamvoMyCouponViewController::buildTopBar() {
     return {0, top, root.bounds().size.width, root.bounds().size.height - top};
 }
 
-void TamvoMyCouponViewController::viewDidDisappear(bool) {
-    ProgressHUD::stop();
+void CouponListScreen::viewDidDisappear(bool) {
+    spinner_.stop();
 }
 
 int TamvoMyCouponViewController::numberOfRowsInSection(kit::TableView&, int) {

@@ -14,6 +14,7 @@
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -72,7 +73,10 @@ class CouponListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Left before the coupons came (a pushed screen, another pane): the spinner goes with it.
+    void viewDidDisappear(bool animated) override;
     void loadFunctionView();
+    bool isLoading() const { return spinner_.isHolding(); }
 
   protected:
     virtual bool isTablet() const = 0;
@@ -86,13 +90,13 @@ class CouponListScreen : public kit::ViewController,
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<kit::ImageView> backImageView_;
     Coupons dataArray_;
+    ProgressHUD::Hold spinner_;
 };
 
 class TamvoMyCouponViewController : public CouponListScreen, public NavgationDelegate {
   public:
     static constexpr const char* kTitle = "我的消费卷";
 
-    void viewDidDisappear(bool animated) override;
     void navBackClick(kit::Button& sender) override { goBack(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -1,5 +1,7 @@
 #include "orders/OrderCards.h"
 
+#include <functional>
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -27,6 +29,13 @@ constexpr gfx::Size kFooterButton{57, 27};
 const base::json::Json& linesOf(const TamvoShopCartItem& order) {
     static const base::json::Json none = base::json::Json::array();
     return order.orderArray() && order.orderArray()->is_array() ? *order.orderArray() : none;
+}
+
+// A goods line's tap: the list opens the goods, while it is there.
+std::function<void()> goodsTap(const std::shared_ptr<OrderCardTarget>& target, const base::json::Json& line) {
+    return [weak = std::weak_ptr<OrderCardTarget>(target), line] {
+        if (auto list = weak.lock()) list->openGoods(line);
+    };
 }
 
 // The header's button: delete on the unpaid list, the logistics picture on
@@ -109,6 +118,7 @@ void buildPhoneCard(kit::View& content, const TamvoShopCartItem& order, int list
         row->timeLable().setText(order.orderTime());
         row->useName().setText(order.userName());
         row->addressLable().setText(order.orderAdderess());
+        row->setGoodsTap(goodsTap(target, line));
         y += F::kGoodsRowHeight;
         if (i + 1 < lines.size()) continue;
         row->postLable().setHidden(false);
@@ -173,6 +183,7 @@ void buildTabletCard(kit::View& content, const TamvoShopCartItem& order, int lis
         row->useName1().setText(order.userName());
         row->addresslable().setText("收货地址：" + order.orderAdderess());
         row->setShowsOrderFacts(i == 0);
+        row->setGoodsTap(goodsTap(target, line));
         y += F::kGoodsRowHeight;
     }
 

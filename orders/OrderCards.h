@@ -4,9 +4,12 @@
 // per goods, and a footer with the coupon, total, number of goods lines and
 // the buttons of the list's kind (评价 and 晒单 on the history, 付款 on the
 // others). The buttons carry the order id (and the goods lines and order
-// time for 评价 and 晒单) to the list's actions.
+// time for 评价 and 晒单) to the list's actions; a tap on a goods line
+// hands the line to the list, which opens the goods.
 
 #include <memory>
+
+#include "base/Json.h"
 
 namespace kit {
 class Control;
@@ -24,6 +27,8 @@ class OrderCardTarget {
     virtual void payButton(kit::Control& sender) = 0;
     virtual void evaluateButton(kit::Control& sender) = 0;
     virtual void showButton(kit::Control& sender) = 0;
+    // A goods line ("goodsid", "goodsname", "goodsImage", "productprice") tapped.
+    virtual void openGoods(const base::json::Json& line) = 0;
 };
 
 namespace order_cards {

@@ -30,12 +30,12 @@ void registerOrdersScreens() {
         {"TamvoOrderViewController_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
     TamvoTourStops::add(
         {"TamvoHistoryOrderViewController_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    TamvoTourStops::add(
-        {"TamvoorderViewController_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::push});
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoorderViewController_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::moreTab, TamvoTourStop::rightPane));
     TamvoTourStops::add(
         {"TamvoLogistListViewController", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    TamvoTourStops::add(
-        {"TamvoExpressViewController_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::push});
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoExpressViewController_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::moreTab, TamvoTourStop::rightPane));
 
     // After-sale: the goods comment, the show-order composer, and the show-order list, detail and reply.
     registry.registerClass<TamvoCommentViewController_iPhone>("TamvoCommentViewController_iPhone");

@@ -74,15 +74,24 @@ HeaderLayout headerLayout(const Json& item, const std::string& imageBase, double
     return layout;
 }
 
-std::vector<ReplyRow> replyRows(const Json& item, double tableWidth) {
+ReplyLayout replyLayout(gfx::Size size) {
+    const double width = std::max(0.0, size.width - 2 * kReplyMargin);
+    return {
+        {kReplyMargin, 4, width / 2, 16},
+        {kReplyMargin + width / 2, 4, width / 2, 16},
+        {kReplyMargin, kReplyTextTop, width, std::max(0.0, size.height - kReplyTextTop - kReplyTextBottom)}};
+}
+
+std::vector<ReplyRow> replyRows(const Json& item, double rowWidth) {
     std::vector<ReplyRow> rows;
     const auto font = gfx::Font::system(kReplyFontSize);
+    const double textWidth = replyLayout({rowWidth, kReplyMinHeight}).content.size.width;
     for (const auto& reply : base::json::arrayValue(item, "reploy")) {
         ReplyRow shown{base::json::stringValue(reply, "username"),
                        base::json::stringValue(reply, "createtime"),
                        base::json::stringValue(reply, "content")};
-        shown.height =
-            std::max(kReplyMinHeight, measuredShowOrderText(shown.content, font, tableWidth) + kReplyPadding);
+        const double text = std::ceil(measuredShowOrderText(shown.content, font, textWidth));
+        shown.height = std::max(kReplyMinHeight, kReplyTextTop + text + kReplyTextBottom + kReplySeparator);
         rows.push_back(std::move(shown));
     }
     return rows;

@@ -68,15 +68,29 @@ HeaderLayout headerLayout(const base::json::Json& item, const std::string& image
 
 // One reply under the post; 60 high unless its text needs more.
 constexpr double kReplyFontSize = 14;
-constexpr double kReplyPadding = 20;
 constexpr double kReplyMinHeight = 60;
+constexpr double kReplyMargin = 10;
+constexpr double kReplyTextTop = 22;
+constexpr double kReplyTextBottom = 4;
+// The rows' separator line, which the table takes off the bottom of each row's content.
+constexpr double kReplySeparator = 1;
+
+// Where a reply row's labels go in a row of `size`: who and when on the
+// first line, the text under them between the margins down to the row's
+// foot. The row's height is measured in this same text width and top, so
+// the row always holds its whole text.
+struct ReplyLayout {
+    gfx::Rect user, date, content;
+};
+ReplyLayout replyLayout(gfx::Size size);
 
 struct ReplyRow {
     std::string username, createtime, content;
     double height = kReplyMinHeight;
 };
 
-std::vector<ReplyRow> replyRows(const base::json::Json& item, double tableWidth);
+// The replies of `item` in rows `rowWidth` wide.
+std::vector<ReplyRow> replyRows(const base::json::Json& item, double rowWidth);
 
 // The reply screen's checks, in order: an empty text (blanks are a text),
 // then the login.

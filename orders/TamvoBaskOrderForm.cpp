@@ -161,7 +161,7 @@ void TamvoBaskOrderForm::navOkClick() {
     }
     view()->endEditing(true);
     sending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     auto self = std::static_pointer_cast<TamvoBaskOrderForm>(shared_from_this());
     std::weak_ptr<TamvoBaskOrderForm> weak = self;
     // The list hears of an accepted post even when the member left the composer meanwhile.
@@ -171,20 +171,24 @@ void TamvoBaskOrderForm::navOkClick() {
          goodsId = base::json::stringValue(goodsDic_, "goodsid")](const net::Request*) {
             if (auto screen = weak.lock()) screen->posted();
             if (auto list = delegate.lock()) list->updataBaskInfo(orderId, goodsId);
-            ProgressHUD::stop();
         },
         [weak](const net::Request*, const net::Error*) {
-            ProgressHUD::stop();
             if (auto screen = weak.lock()) screen->refused();
         });
 }
 
 void TamvoBaskOrderForm::posted() {
     sending_ = false;
+    spinner_.stop();
     after_sale::close(*this);
 }
 
 void TamvoBaskOrderForm::refused() {
     // The manager showed why; title, text and pictures stay, ready to be sent again.
     sending_ = false;
+    spinner_.stop();
+}
+
+void TamvoBaskOrderForm::viewWillDisappear(bool) {
+    spinner_.stop();
 }

@@ -16,6 +16,7 @@
 #include "kit/ViewController.h"
 #include "orders/OrderLineForms.h"
 #include "orders/TamvoOrderLineComposers.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Button;
@@ -61,6 +62,8 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
     kit::Button& pictureButton(int tag) const { return tag == kCameraTag ? *cameraButton_ : *libraryButton_; }
     const order_line::BaskPictures& pictures() const { return pictures_; }
     bool isSending() const { return sending_; }
+    // Left while the post is being sent: its spinner goes with it.
+    void viewWillDisappear(bool animated) override;
 
   protected:
     // The twin's own: the background, the bar and where the form goes (the
@@ -92,4 +95,5 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
     std::shared_ptr<kit::ScrollView> baskTable_;
     std::shared_ptr<kit::Button> cameraButton_, libraryButton_;
     bool sending_ = false;
+    ProgressHUD::Hold spinner_;
 };

@@ -108,7 +108,7 @@ void TamvoCommentViewController::send() {
         return;
     }
     sending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     auto self = std::static_pointer_cast<TamvoCommentViewController>(shared_from_this());
     const auto goodsId = base::json::stringValue(goodsDic_, "goodsid");
     // The list hears of a saved comment even when the member left the screen meanwhile.
@@ -117,18 +117,16 @@ void TamvoCommentViewController::send() {
         [weak = std::weak_ptr<TamvoCommentViewController>(self), delegate = delegate_, orderId = orderId_,
          goodsId](const net::Request*) {
             if (auto screen = weak.lock()) return screen->saved(goodsId);
-            ProgressHUD::stop();
             if (auto list = delegate.lock()) list->updata(orderId, goodsId);
         },
         [weak = std::weak_ptr<TamvoCommentViewController>(self)](const net::Request*, const net::Error*) {
-            ProgressHUD::stop();
             if (auto screen = weak.lock()) screen->refused();
         });
 }
 
 void TamvoCommentViewController::saved(const std::string& goodsId) {
     sending_ = false;
-    ProgressHUD::stop();
+    spinner_.stop();
     if (auto list = delegate_.lock()) list->updata(orderId_, goodsId);
     after_sale::close(*this);
 }
@@ -136,6 +134,11 @@ void TamvoCommentViewController::saved(const std::string& goodsId) {
 void TamvoCommentViewController::refused() {
     // The manager showed why; the form stays as it was, ready to be sent again.
     sending_ = false;
+    spinner_.stop();
+}
+
+void TamvoCommentViewController::viewWillDisappear(bool) {
+    spinner_.stop();
 }
 
 void TamvoCommentViewController::back() {

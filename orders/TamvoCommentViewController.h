@@ -18,6 +18,7 @@
 #include "kit/ViewController.h"
 #include "orders/OrderLineForms.h"
 #include "orders/TamvoOrderLineComposers.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoCommentStarView.h"
 
 namespace kit {
@@ -61,6 +62,8 @@ class TamvoCommentViewController : public kit::ViewController,
     kit::Button& ratingButton(int tag) const;
     kit::Label& timeLable() const { return *timeLable_; }
     bool isSending() const { return sending_; }
+    // Left while the comment is being saved: its spinner goes with it.
+    void viewWillDisappear(bool animated) override;
 
   protected:
     // The twin's own: its bar (returns its bottom), where the comment area
@@ -88,4 +91,5 @@ class TamvoCommentViewController : public kit::ViewController,
     kit::Button* selectBtn_ = nullptr;
     int selectIndex_ = 0;
     bool sending_ = false;
+    ProgressHUD::Hold spinner_;
 };

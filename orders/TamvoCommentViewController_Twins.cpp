@@ -47,10 +47,6 @@ void TamvoCommentViewController_iPhone::viewDidLoad() {
                         &TamvoCommentViewController_iPhone::keyboardWillHide);
 }
 
-void TamvoCommentViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
-}
-
 void TamvoCommentViewController_iPhone::hideWord(kit::Control&) {
     contentTextView().resignFirstResponder();
 }

@@ -24,7 +24,6 @@ class TamvoCommentViewController_iPhone : public TamvoCommentViewController, pub
     static constexpr double kExtraScroll = 150;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     ~TamvoCommentViewController_iPhone() override;
 
     void navBackClick(kit::Button&) override { back(); }

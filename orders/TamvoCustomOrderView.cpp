@@ -57,12 +57,31 @@ std::weak_ptr<TamvoCustomOrderView> TamvoCustomOrderView::weakRow() {
 }
 
 void TamvoCustomOrderView::addGestureToView() {
+    unfolds_ = true;
+    ensureTap();
+}
+
+void TamvoCustomOrderView::setGoodsTap(std::function<void()> tap) {
+    goodsTap_ = std::move(tap);
+    ensureTap();
+}
+
+void TamvoCustomOrderView::ensureTap() {
+    if (hasTap_) return;
+    hasTap_ = true;
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     auto weak = weakRow();
-    tap->addAction([weak](kit::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->openFingerTwoTaps();
+    tap->addAction([weak](kit::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) self->tapped(recognizer.locationInView(self.get()));
     });
     addGestureRecognizer(tap);
+}
+
+void TamvoCustomOrderView::tapped(gfx::Point location) {
+    // The unfolded part has its own button that folds the card.
+    if (location.y >= kHeight) return;
+    if (unfolds_ && !(goodsTap_ && goodsArea().contains(location))) return openFingerTwoTaps();
+    if (goodsTap_) goodsTap_();
 }
 
 void TamvoCustomOrderView::openFingerTwoTaps() {

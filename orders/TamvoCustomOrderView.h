@@ -4,7 +4,10 @@
 // unfolds the order's number, time, receiver and address under the line.
 // A tap on a folded last line asks the list to unfold the card; a touch on
 // the unfolded part asks it to fold. The list rebuilds the card either way.
+// A tap on a line's goods opens them: on the picture or the name of the
+// folded last line (the rest of it unfolds the card), anywhere on the others.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,8 +56,12 @@ class TamvoCustomOrderView : public kit::View {
     void setOrderId(std::string orderId) { orderId_ = std::move(orderId); }
     void setDelegate(std::weak_ptr<CustomOrderDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // The whole line becomes a tap that unfolds the card.
+    // The whole line becomes a tap that unfolds the card, but for its goods.
     void addGestureToView();
+    // What a tap on the line's goods does (the list opens the goods detail).
+    void setGoodsTap(std::function<void()> tap);
+    // The picture and the name: where a tap opens the goods on a line that unfolds.
+    static gfx::Rect goodsArea() { return {0, 0, 222, kHeight}; }
     void openFingerTwoTaps();
     void closeFingerTwoTaps();
     // Shows the unfolded part, the arrow pointing up at its bottom edge.
@@ -62,6 +69,8 @@ class TamvoCustomOrderView : public kit::View {
 
   private:
     std::weak_ptr<TamvoCustomOrderView> weakRow();
+    void ensureTap();
+    void tapped(gfx::Point location);
 
     std::shared_ptr<kit::RemoteImageView> picImage_;
     std::shared_ptr<kit::Label> goodInfo_, price_, numLable_, postLable_, postPrice_;
@@ -71,4 +80,7 @@ class TamvoCustomOrderView : public kit::View {
     std::shared_ptr<kit::Button> closeButton_;
     std::string orderId_;
     std::weak_ptr<CustomOrderDelegate> delegate_;
+    std::function<void()> goodsTap_;
+    bool unfolds_ = false;
+    bool hasTap_ = false;
 };

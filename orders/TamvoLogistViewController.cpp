@@ -49,14 +49,17 @@ void TamvoLogistViewController::viewDidLoad() {
 }
 
 void TamvoLogistViewController::loadData() {
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
         net::Params{{"id", logistId_}},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto screen = weak.lock()) screen->routeLoaded(reply);
         },
-        [](const net::Request*, const net::Error*) { ProgressHUD::stop(); });
+        // The manager told why; a screen already gone stopped its spinner as it went.
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
+            if (auto screen = weak.lock()) screen->spinner_.stop();
+        });
 }
 
 void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
@@ -85,7 +88,7 @@ void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
     }
     logistTable_->setTableHeaderView(headView_);
     logistTable_->reloadData();
-    ProgressHUD::stop();
+    spinner_.stop();
 }
 
 int TamvoLogistViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -108,6 +111,10 @@ double TamvoLogistViewController::heightForRowAtIndexPath(kit::TableView&, const
 
 void TamvoLogistViewController::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoLogistViewController::viewDidDisappear(bool) {
+    spinner_.stop();
 }
 
 void TamvoLogistViewController::viewWillAppear(bool) {

@@ -14,6 +14,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -38,7 +39,10 @@ class TamvoLogistViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Left before the route came: its spinner goes with it.
+    void viewDidDisappear(bool animated) override;
     void loadData();
+    bool isLoading() const { return spinner_.isHolding(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -57,6 +61,7 @@ class TamvoLogistViewController : public kit::ViewController,
     std::shared_ptr<TamvoLogistTopView> headView_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::vector<logist_rows::RouteRow> dataArray_;
+    ProgressHUD::Hold spinner_;
 };
 
 class TamvoLogistViewController_iPhone : public TamvoLogistViewController, public NavgationDelegate {

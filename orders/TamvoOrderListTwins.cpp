@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -49,7 +53,7 @@ gfx::Rect TamvoHistoryOrderViewController_iPhone::buildTopBar() {
 }
 
 void TamvoHistoryOrderViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    stopSpinner();
 }
 
 void TamvoHistoryOrderViewController_iPhone::countAfterPage(int count) {
@@ -66,7 +70,7 @@ void TamvoHistoryOrderViewController_iPhone::footerPulledAtLastPage() {
 }
 
 void TamvoHistoryOrderViewController_iPhone::updataCellHeight(bool expand, const std::string& orderId) {
-    if (mutableModel().setHoldOn(orderId, expand)) orderTable().reloadData();
+    if (mutableModel().setHoldOn(orderId, expand)) reloadRows();
 }
 
 std::shared_ptr<kit::TableViewCell> TamvoHistoryOrderViewController_iPhone::cellForRowAtIndexPath(
@@ -89,8 +93,12 @@ double TamvoHistoryOrderViewController_iPhone::heightForRowAtIndexPath(kit::Tabl
 namespace {
 
 constexpr gfx::Size kTabSize{80, 30};
-constexpr double kTabGap = 6;
+// Room on either side of a tab's title; the gap leaves room for the badge
+// that sits on a tab's top-right corner, clear of its title and the next tab.
+constexpr double kTabPadding = 12;
+constexpr double kTabGap = 14;
 constexpr double kBadgeSize = 22;
+constexpr double kBadgeOverhang = 12;
 
 }  // namespace
 
@@ -102,10 +110,21 @@ gfx::Rect TamvoorderViewController_iPad::buildTopBar() {
     bar->setDelegate(std::static_pointer_cast<iPadNavDelegate>(self));
     root.addSubview(bar);
     const auto barSize = bar->bounds().size;
-    double x = barSize.width - 10 - 3 * kTabSize.width - 2 * kTabGap;
     const double y = (barSize.height - kTabSize.height) / 2;
-    for (std::size_t i = 0; i < tabs_.size(); ++i, x += kTabSize.width + kTabGap) {
-        auto tab = std::make_shared<kit::Button>(gfx::Rect{x, y, kTabSize.width, kTabSize.height});
+    // Each tab as wide as its title needs, at least the usual 80 points.
+    std::array<double, 3> widths{};
+    double total = 2 * kTabGap;
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        kit::Label measure;
+        measure.setFont(gfx::Font::boldSystem(15));
+        measure.setText(kTabTitles[i]);
+        widths[i] = std::max(
+            kTabSize.width, std::ceil(measure.sizeThatFits({1000, kTabSize.height}).width) + 2 * kTabPadding);
+        total += widths[i];
+    }
+    double x = barSize.width - 10 - kBadgeOverhang - total;
+    for (std::size_t i = 0; i < tabs_.size(); x += widths[i] + kTabGap, ++i) {
+        auto tab = std::make_shared<kit::Button>(gfx::Rect{x, y, widths[i], kTabSize.height});
         tab->setTag(kFirstTabTag + int(i));
         tab->setTitle(kTabTitles[i]);
         tab->titleLabel().setFont(gfx::Font::boldSystem(15));
@@ -116,7 +135,7 @@ gfx::Rect TamvoorderViewController_iPad::buildTopBar() {
         auto picture = gfx::Image::named("msg_num_b.png");
         if (picture) picture = picture->stretchable({10, 10, 10, 10});
         auto badge = std::make_shared<kit::ImageView>(
-            gfx::Rect{x + kTabSize.width - kBadgeSize + 8, y - 10, kBadgeSize, kBadgeSize});
+            gfx::Rect{x + widths[i] + kBadgeOverhang - kBadgeSize, y - 10, kBadgeSize, kBadgeSize});
         badge->setImage(picture);
         auto label = std::make_shared<kit::Label>(gfx::Rect{0, 1, kBadgeSize, 20});
         label->setBackgroundColor(gfx::Color::clear());
@@ -157,7 +176,7 @@ void TamvoorderViewController_iPad::switchTab(kit::Control& sender) {
 }
 
 void TamvoorderViewController_iPad::viewDidDisappear(bool) {
-    ProgressHUD::stop();
+    stopSpinner();
 }
 
 void TamvoorderViewController_iPad::countAfterPage(int count) {

@@ -2,14 +2,18 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "kit/Button.h"
 #include "kit/ImageView.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -17,6 +21,8 @@
 namespace {
 
 constexpr double kEmptyPictureSize = 200;
+constexpr double kReloadWidth = 100;
+constexpr double kReloadHeight = 32;
 
 }  // namespace
 
@@ -55,10 +61,46 @@ void TamvoOrderListViewController::viewDidLoad() {
     orderTable_->setDelegate(self);
     root.addSubview(orderTable_);
     footer_ = TamvoLoadMoreFooter::attach(orderTable_, self);
+    buildNoNetworkView(tableFrame);
 
     // Heard for the list's whole life, so a payment finished in the payment
     // client shows even after the list was left and came back.
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderListViewController::alipaySucceeded);
+}
+
+void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFrame) {
+    // Over the table, so its button takes the tap; hidden until a page cannot reach the server.
+    const double height = kEmptyPictureSize + 24 + 10 + kReloadHeight;
+    noNetworkView_ = std::make_shared<kit::View>(
+        gfx::Rect{tableFrame.origin.x + (tableFrame.size.width - kEmptyPictureSize) / 2,
+                  tableFrame.origin.y + (tableFrame.size.height - height) / 2, kEmptyPictureSize, height});
+    noNetworkView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
+                                        kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
+    auto picture = std::make_shared<kit::ImageView>(gfx::Rect{0, 0, kEmptyPictureSize, kEmptyPictureSize});
+    picture->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
+    noNetworkView_->addSubview(picture);
+    auto text = std::make_shared<kit::Label>(gfx::Rect{-60, kEmptyPictureSize, kEmptyPictureSize + 120, 24});
+    text->setText(kNoNetworkText);
+    text->setTextAlignment(gfx::TextAlignment::center);
+    text->setTextColor(gfx::Color::grey(0.5));
+    text->setFont(gfx::Font::system(15));
+    noNetworkView_->addSubview(text);
+    auto reload = std::make_shared<kit::Button>(gfx::Rect{
+        (kEmptyPictureSize - kReloadWidth) / 2, kEmptyPictureSize + 34, kReloadWidth, kReloadHeight});
+    reload->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_n.png"));
+    reload->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_s_obtn_p.png"),
+                               kit::ControlStateHighlighted);
+    reload->setTitle(std::string(kReloadTitle));
+    reload->setTitleColor(gfx::Color::white());
+    reload->addTarget(listSelf(), &TamvoOrderListViewController::reloadTapped,
+                      kit::ControlEventTouchUpInside);
+    noNetworkView_->addSubview(reload);
+    noNetworkView_->setHidden(true);
+    view()->addSubview(noNetworkView_);
+}
+
+void TamvoOrderListViewController::reloadTapped(kit::Control&) {
+    loadPrepayCartList();
 }
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
@@ -80,7 +122,7 @@ void TamvoOrderListViewController::loadPrepayCartList() {
 }
 
 void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     auto self = listSelf();
     std::weak_ptr<TamvoOrderListViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->getOrderList(
@@ -98,20 +140,23 @@ void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
     // An answer to an older request: the newer one is under way and ends the spinner.
     if (!model_.accept(request, orders)) return;
     footer_->setHidden(!model_.hasNextPage());
+    noNetworkView_->setHidden(true);
     if (auto count = model_.countAfterPage(isTablet())) countAfterPage(*count);
     emptyImage_->setHidden(!model_.orders().empty());
-    orderTable_->reloadData();
-    ProgressHUD::stop();
+    reloadRows();
+    spinner_.stop();
 }
 
 void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
     if (!model_.fail(request)) return;
-    orderTable_->reloadData();
-    // The manager already told a refusal; a server out of reach shows its picture from now on.
-    if (TamvoNoNetwork::isNoNetwork(error))
-        emptyImage_->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
-    emptyImage_->setHidden(false);
-    ProgressHUD::stop();
+    reloadRows();
+    // No row to pull under: the footer would stand alone at the top.
+    footer_->setHidden(true);
+    // The manager already told a refusal; a server out of reach says so here, with a way to ask again.
+    const bool noNetwork = TamvoNoNetwork::isNoNetwork(error);
+    noNetworkView_->setHidden(!noNetwork);
+    emptyImage_->setHidden(noNetwork);
+    spinner_.stop();
 }
 
 void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) {
@@ -127,6 +172,13 @@ void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFo
             if (!list->model_.isLoading()) list->footer_->endRefreshing();
         }
     });
+}
+
+void TamvoOrderListViewController::reloadRows() {
+    orderTable_->reloadData();
+    // The footer moves with the content only as it scrolls: put it back under
+    // the last card, or it stays where the content ended before and covers cards.
+    footer_->scrollViewDidScroll();
 }
 
 int TamvoOrderListViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -154,7 +206,7 @@ void TamvoOrderListViewController::payButton(kit::Control& sender) {
     // A second tap while the first is being paid sends nothing.
     if (!button || payUnderWay_) return;
     payUnderWay_ = true;
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     auto self = listSelf();
     TamvoShopCartManager::shopCartManager()->payOrder(
         net::Params{{"id", button->orderId()}},
@@ -168,7 +220,7 @@ void TamvoOrderListViewController::payButton(kit::Control& sender) {
 
 void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
     payUnderWay_ = false;
-    ProgressHUD::stop();
+    spinner_.stop();
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (TamvoShopCartManager::readPayAnswer(reply)) {
         case TamvoShopCartManager::PayAnswer::paidFromBalance: {
@@ -191,7 +243,7 @@ void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
 void TamvoOrderListViewController::payFailed() {
     // The manager told the member why.
     payUnderWay_ = false;
-    ProgressHUD::stop();
+    spinner_.stop();
 }
 
 // ---- Deleting -----------------------------------------------------------------
@@ -208,9 +260,9 @@ void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
 }
 
 void TamvoOrderListViewController::confirmDelete() {
-    ProgressHUD::startIsEnabled(true);
+    spinner_.start(true);
     model_.remove(orderId_);
-    orderTable_->reloadData();
+    reloadRows();
     auto self = listSelf();
     auto ended = [weak = std::weak_ptr(self)](auto&&...) {
         if (auto list = weak.lock()) list->deleteEnded();
@@ -221,7 +273,7 @@ void TamvoOrderListViewController::confirmDelete() {
 void TamvoOrderListViewController::deleteEnded() {
     // Accepted or not, page 1 shows what the server holds: a refused delete brings the card back.
     loadPrepayCartList();
-    ProgressHUD::stop();
+    spinner_.stop();
 }
 
 void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
@@ -238,6 +290,23 @@ void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertVie
         default:
             break;
     }
+}
+
+// ---- Goods --------------------------------------------------------------------
+
+void TamvoOrderListViewController::openGoods(const base::json::Json& line) {
+    auto* navigation = navigationController();
+    const auto goodsId = base::json::stringValue(line, "goodsid");
+    if (!navigation || goodsId.empty()) return;
+    auto screen = createScreen(isTablet() ? "TamvoGoodsVC_iPad" : "TamvoGoodsVC_iPhone", "商品详情");
+    // The detail asks the goods by its id; the rest shows until its answer comes.
+    if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get()))
+        detail->setProductInfoDict({{"goodsId", goodsId},
+                                    {"name", base::json::stringValue(line, "goodsname")},
+                                    {"imgurl", base::json::stringValue(line, "goodsImage")},
+                                    {"price", base::json::stringValue(line, "productprice")}});
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }
 
 // ---- Comment and show-order -----------------------------------------------

@@ -11,6 +11,10 @@
 // It reloads page 1 after a balance payment, a deletion (accepted or not)
 // and on "alipaysuccess", which it hears for its whole life. After each page
 // of the two counted kinds it posts "orderNumChange".
+//
+// A page that could not reach the server empties the list and shows the
+// no-network picture with "重新加载", which asks page 1 again; the footer
+// hides until a page comes, so nothing is drawn where no row is.
 
 #include <memory>
 #include <string>
@@ -25,6 +29,7 @@
 #include "orders/OrderCards.h"
 #include "orders/OrderListModel.h"
 #include "orders/TamvoOrderLineComposers.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
 
 namespace kit {
@@ -52,6 +57,8 @@ class TamvoOrderListViewController : public kit::ViewController,
     static constexpr int kCommentSheetTag = 1024;
     static constexpr int kShowSheetTag = 1025;
     static constexpr const char* kDeleteQuestion = "确认要删除此订单吗？";
+    static constexpr const char* kReloadTitle = "重新加载";
+    static constexpr const char* kNoNetworkText = "网络不给力，请稍后重新加载";
 
     ~TamvoOrderListViewController() override;
 
@@ -60,7 +67,11 @@ class TamvoOrderListViewController : public kit::ViewController,
     kit::TableView& orderTable() const { return *orderTable_; }
     TamvoLoadMoreFooter& loadMoreFooter() const { return *footer_; }
     kit::ImageView& emptyImage() const { return *emptyImage_; }
+    // The no-network picture, its text and the reload button, over the table.
+    kit::View& noNetworkView() const { return *noNetworkView_; }
     bool isPayUnderWay() const { return payUnderWay_; }
+    // Whether the spinner showing is the one this list started.
+    bool isSpinning() const { return spinner_.isHolding(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -73,6 +84,8 @@ class TamvoOrderListViewController : public kit::ViewController,
     void deleteOrder(kit::Control& sender) override;
     void evaluateButton(kit::Control& sender) override;
     void showButton(kit::Control& sender) override;
+    // The goods detail of a card's goods line, pushed over the list.
+    void openGoods(const base::json::Json& line) override;
     // The composers' reports.
     void updata(const std::string& orderId, const std::string& goodsId) override;
     void updataBaskInfo(const std::string& orderId, const std::string& goodsId) override;
@@ -99,11 +112,17 @@ class TamvoOrderListViewController : public kit::ViewController,
     virtual void showComposer(const std::shared_ptr<kit::ViewController>& composer, bool comment) = 0;
     virtual void footerPulledAtLastPage() {}
     void goBack();
+    // Reloads the cards and keeps the footer under the last one.
+    void reloadRows();
+    // Leaving the screen ends the list's spinner, never another screen's.
+    void stopSpinner() { spinner_.stop(); }
 
   private:
     void alipaySucceeded(const base::Notification& notification);
     void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
     void pageFailed(OrderListModel::Request request, const net::Error* error);
+    void buildNoNetworkView(const gfx::Rect& tableFrame);
+    void reloadTapped(kit::Control& sender);
     void paid(const nlohmann::json& reply);
     void payFailed();
     void confirmDelete();
@@ -118,9 +137,11 @@ class TamvoOrderListViewController : public kit::ViewController,
     std::shared_ptr<kit::TableView> orderTable_;
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> emptyImage_;
+    std::shared_ptr<kit::View> noNetworkView_;
     bool payUnderWay_ = false;
     std::string orderId_;
     std::string orderTimeString_;
     std::vector<base::json::Json> evaluateArray_;
     std::vector<base::json::Json> baskArray_;
+    ProgressHUD::Hold spinner_;
 };

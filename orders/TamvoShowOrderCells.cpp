@@ -61,11 +61,10 @@ void TamvoShowOrderReplyCell::showReply(const show_order::ReplyRow& reply) {
 
 void TamvoShowOrderReplyCell::layoutSubviews() {
     kit::TableViewCell::layoutSubviews();
-    const auto size = contentView()->bounds().size;
-    const double width = size.width - 2 * kShowCellMargin;
-    userLabel->setFrame({kShowCellMargin, 4, width / 2, 16});
-    dateLabel->setFrame({kShowCellMargin + width / 2, 4, width / 2, 16});
-    contentLabel->setFrame({kShowCellMargin, 22, width, std::max(0.0, size.height - 26)});
+    const auto layout = show_order::replyLayout(contentView()->bounds().size);
+    userLabel->setFrame(layout.user);
+    dateLabel->setFrame(layout.date);
+    contentLabel->setFrame(layout.content);
 }
 
 TamvoShowOrderReplyCell_iPad::TamvoShowOrderReplyCell_iPad() : TamvoShowOrderReplyCell(768) {

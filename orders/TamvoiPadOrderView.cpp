@@ -3,6 +3,7 @@
 #include "gfx/Image.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
+#include "kit/TapGestureRecognizer.h"
 #include "orders/OrderCardParts.h"
 
 using namespace order_parts;
@@ -30,4 +31,10 @@ void TamvoiPadOrderView::setShowsOrderFacts(bool shows) {
     for (auto* label :
          {postLable_.get(), postPrice_.get(), useName_.get(), useName1_.get(), addresslable_.get()})
         label->setHidden(!shows);
+}
+
+void TamvoiPadOrderView::setGoodsTap(std::function<void()> tap) {
+    auto recognizer = std::make_shared<kit::TapGestureRecognizer>();
+    recognizer->addAction([tap = std::move(tap)](kit::GestureRecognizer&) { tap(); });
+    addGestureRecognizer(recognizer);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One goods line of a tablet order card, 720 × 83: picture, name, quantity
 // over unit price; on the card's first line also the postage and the
-// receiver with the delivery address.
+// receiver with the delivery address. A tap on the line opens its goods.
 
+#include <functional>
 #include <memory>
 
 #include "kit/View.h"
@@ -31,6 +32,8 @@ class TamvoiPadOrderView : public kit::View {
     kit::Label& addresslable() const { return *addresslable_; }
     // The postage and receiver block, shown on the first line only.
     void setShowsOrderFacts(bool shows);
+    // What a tap on the line does (the list opens the goods detail).
+    void setGoodsTap(std::function<void()> tap);
 
   private:
     std::shared_ptr<kit::RemoteImageView> picImage_;

@@ -96,6 +96,10 @@ ServerContext& SampleServer::context() {
 }
 
 void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool reseed) {
+    // A restart: the modules watch the database they were made with, so they go first.
+    modules_.clear();
+    pictures_.reset();
+    db_.reset();
     std::filesystem::create_directories(dataDir);
     auto file = dataDir / "shop.sqlite";
     if (reseed) removeSampleData(dataDir);
@@ -104,6 +108,8 @@ void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool re
         removeSampleData(dataDir);
     }
     bool fresh = !std::filesystem::exists(file);
+    // A restart: the modules of the last start listen to its database, so they go first.
+    modules_.clear();
     db_ = std::make_unique<Database>(file);
     pictures_ = std::make_unique<Pictures>(dataDir);
     modules_ = makeModules();

@@ -5,6 +5,7 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "kit/ImageDownloader.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartManager.h"
@@ -20,6 +21,8 @@ std::vector<std::filesystem::path> TamvoCaches::paths() {
 }
 
 bool TamvoCaches::clearAll() {
+    // A reply still on its way to a file would bring the file back.
+    ReplyFiles::discardQueuedWrites();
     bool cleared = true;
     for (const auto& path : paths()) {
         std::error_code error;

@@ -1,8 +1,8 @@
 #include "services/TamvoHomeManager.h"
 
 #include "base/Json.h"
-#include "base/PropertyList.h"
 #include "net/Error.h"
+#include "services/ReplyFiles.h"
 #include "services/ServiceRequest.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
@@ -27,15 +27,15 @@ std::optional<std::filesystem::path> homeDataFile() {
 }
 
 void storeHomeFeed(const nlohmann::json& reply) {
-    if (auto file = homeDataFile()) base::plist::writeFile(*file, base::plist::fromJson(reply));
+    if (auto file = homeDataFile()) ReplyFiles::write(reply, *file, ReplyFiles::Format::propertyList);
 }
 
 std::optional<nlohmann::json> storedHomeFeed() {
     auto file = homeDataFile();
     if (!file) return std::nullopt;
-    auto value = base::plist::readFile(*file);
-    if (!value || !value->isDictionary()) return std::nullopt;
-    return base::plist::toJson(*value);
+    auto value = ReplyFiles::read(*file, ReplyFiles::Format::propertyList);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Json.h"
-#include "base/KeyedArchive.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "net/Error.h"
 #include "net/HttpClient.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoSingletonRegistry.h"
@@ -44,15 +44,16 @@ std::optional<std::filesystem::path> archiveFile(const std::string& folder, cons
 
 std::optional<nlohmann::json> readArchive(const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
-    auto stored = base::KeyedArchive::unarchiveObject(*file);
+    auto stored = ReplyFiles::read(*file, ReplyFiles::Format::keyedArchive);
     if (stored && !stored->is_object()) return std::nullopt;
     return stored;
 }
 
-// Only a successful reply replaces what an earlier one stored.
+// Only a successful reply replaces what an earlier one stored. A reply can
+// weigh megabytes: it is written off the main thread.
 void archiveReply(const ServiceRequest::Answer& answer, const std::optional<std::filesystem::path>& file) {
     if (!file || !answer.decoded() || answer.status != 200) return;
-    base::KeyedArchive::archiveRootObject(*answer.reply, *file);
+    ReplyFiles::write(*answer.reply, *file, ReplyFiles::Format::keyedArchive);
 }
 
 // A property-list array of texts (numbers read as their text); empty when
@@ -68,8 +69,8 @@ std::vector<std::string> readTextArray(const std::optional<std::filesystem::path
 
 nlohmann::json readCategories(const std::optional<std::filesystem::path>& file) {
     if (file) {
-        auto value = base::plist::readFile(*file);
-        if (value && value->isArray()) return base::plist::toJson(*value);
+        auto value = ReplyFiles::read(*file, ReplyFiles::Format::propertyList);
+        if (value && value->is_array()) return std::move(*value);
     }
     return nlohmann::json::array();
 }
@@ -145,7 +146,7 @@ void TamvoProductManager::getProductCategoryInfo(Categories block) {
              static const nlohmann::json kNone = nlohmann::json::array();
              const auto& fresh = a.decoded() ? base::json::arrayValue(*a.reply, "goodsCategoryList") : kNone;
              if (a.status == 200 && !fresh.empty()) {
-                 if (file) base::plist::writeFile(*file, base::plist::fromJson(fresh));
+                 if (file) ReplyFiles::write(fresh, *file, ReplyFiles::Format::propertyList);
                  call(block, fresh);
              } else {
                  // An empty, refused or unreadable answer keeps the stored list

@@ -143,6 +143,10 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
          });
 }
 
+void TamvoShopCartManager::refuseOutOfStock() {
+    showStatusAlert(kOutOfStockStatus);
+}
+
 void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId,
                                        Done success, Failure failure) {
     if (!isLogin()) {

@@ -61,6 +61,7 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
+    static constexpr int kOutOfStockStatus = 601;
 
     using Done = std::function<void(const net::Request*)>;
     template <class Value>
@@ -84,6 +85,10 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     // Logged in: GET cart_item!add.action (id, quantity = goodNum). Logged
     // out: the line's own goodsNum is added to the device row of its goods.
     void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure);
+    // The refusal the server gives a member for a variant it has none of
+    // ("商品库存不足"). The device cart cannot ask the server, and the merge at
+    // login drops such a line, so the detail refuses it with this first.
+    static void refuseOutOfStock();
     // Logged in: GET cart_item!delete.action (id = shopCartId). Logged out:
     // the device row of the line's goods; no such row is a failure.
     void deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId, Done success,

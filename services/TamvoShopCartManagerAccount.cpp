@@ -3,8 +3,8 @@
 // message centre.
 
 #include "base/Folders.h"
-#include "base/PropertyList.h"
 #include "net/HttpClient.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoMapItem.h"
 #include "services/TamvoMessageItem.h"
@@ -111,8 +111,9 @@ void TamvoShopCartManager::setDefultAddress(const TamvoAddressItem& address, Don
 void TamvoShopCartManager::getAllAddressList(Success<nlohmann::json> success, Failure failure) {
     const auto file = base::documentsDir() / kRegionFileName;
     bool delivered = false;
-    if (auto cached = base::plist::readFile(file); cached && cached->isArray() && cached->size() > 0) {
-        call(success, nullptr, base::plist::toJson(*cached));
+    if (auto cached = ReplyFiles::read(file, ReplyFiles::Format::propertyList);
+        cached && cached->is_array() && !cached->empty()) {
+        call(success, nullptr, *cached);
         delivered = true;
     }
     send(Verb::get, "area!all.action", {}, [file, delivered, success, failure](const Answer& a) {
@@ -123,7 +124,7 @@ void TamvoShopCartManager::getAllAddressList(Success<nlohmann::json> success, Fa
         }
         const auto& list = base::json::arrayValue(*a.reply, "list");
         if (!list.empty() && isSuccessfulListReply(*a.reply)) {
-            base::plist::writeFile(file, base::plist::fromJson(list));
+            ReplyFiles::write(list, file, ReplyFiles::Format::propertyList);
         }
         if (!delivered) call(success, a.request, list);
     });

@@ -2,8 +2,8 @@
 
 #include "base/Folders.h"
 #include "base/Log.h"
-#include "base/PropertyList.h"
 #include "net/HttpClient.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "services/TamvoShopCartManagerRoads.h"
@@ -152,8 +152,9 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
 void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure failure) {
     const auto file = base::documentsDir() / kPaymentFileName;
     bool delivered = false;
-    if (auto cached = base::plist::readFile(file); cached && cached->isDictionary() && cached->size() > 0) {
-        call(success, nullptr, base::json::arrayValue(base::plist::toJson(*cached), "list"));
+    if (auto cached = ReplyFiles::read(file, ReplyFiles::Format::propertyList);
+        cached && cached->is_object() && !cached->empty()) {
+        call(success, nullptr, base::json::arrayValue(*cached, "list"));
         delivered = true;
     }
     send(Verb::get, "payment_config!list.action", {}, [file, delivered, success, failure](const Answer& a) {
@@ -164,7 +165,7 @@ void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure f
         }
         const auto& list = base::json::arrayValue(*a.reply, "list");
         if (!list.empty() && isSuccessfulListReply(*a.reply)) {
-            base::plist::writeFile(file, base::plist::fromJson(*a.reply));
+            ReplyFiles::write(*a.reply, file, ReplyFiles::Format::propertyList);
         }
         if (!delivered) call(success, nullptr, list);
     });

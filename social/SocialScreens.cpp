@@ -24,7 +24,14 @@ void openFirstFriendGroup(kit::ViewController& screen) {
 
 void addSocialTourStop(const char* className, kit::Idiom idiom,
                        std::vector<std::function<void(kit::ViewController&)>> steps = {}) {
-    TamvoTourStops::add({className, idiom, true, TamvoTourStop::Show::push, std::move(steps)});
+    TamvoTourStop stop{className, idiom, true, TamvoTourStop::Show::push, std::move(steps)};
+    // The tablet's live in the forum tab's left pane.
+    if (idiom == kit::Idiom::Tablet) {
+        stop.show = TamvoTourStop::Show::inPane;
+        stop.tab = TamvoTourStop::forumTab;
+        stop.pane = TamvoTourStop::leftPane;
+    }
+    TamvoTourStops::add(std::move(stop));
 }
 
 }  // namespace

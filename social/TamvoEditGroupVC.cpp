@@ -62,39 +62,38 @@ void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
     const auto groupId = socialEntryId(groupItem_, "groupid");
     if (!groupId || pending_) return;
     pending_ = true;
-    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
     TamvoFriendManager::shareManager()->modifyGroupNameWithGroupId(
-        *groupId, name,
-        [weak](const nlohmann::json* reply) {
-            if (auto self = weak.lock()) self->answered(reply, "ModifyGroupInPost", "分组保存成功");
-        },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->pending_ = false;
-        });
+        *groupId, name, answerBlock("ModifyGroupInPost", "分组保存成功"), errorBlock());
 }
 
 void TamvoEditGroupVC::deleteBtnTapped(kit::Control&) {
     const auto groupId = socialEntryId(groupItem_, "groupid");
     if (!groupId || pending_) return;
     pending_ = true;
-    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
     TamvoFriendManager::shareManager()->deleteGroupWithGroupId(
-        *groupId,
-        [weak](const nlohmann::json* reply) {
-            if (auto self = weak.lock()) self->answered(reply, "DeleteNewGroupInPost", "分组删除成功");
-        },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->pending_ = false;
-        });
+        *groupId, answerBlock("DeleteNewGroupInPost", "分组删除成功"), errorBlock());
 }
 
-void TamvoEditGroupVC::answered(const nlohmann::json* reply, const char* notification, const char* success) {
-    pending_ = false;
-    // A refusal's message is the manager's; the editor stays with what was typed.
-    if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
-    base::NotificationCenter::defaultCenter().post(notification);
-    ProgressHUD::stopWithSuccess(success);
-    popSocialScreen(*this);
+TamvoFriendManager::Finished TamvoEditGroupVC::answerBlock(const char* notification, const char* success) {
+    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
+    return [weak, notification, success](const nlohmann::json* reply) {
+        auto self = weak.lock();
+        if (self) self->pending_ = false;
+        // A refusal's message is the manager's; an open editor stays with what was typed.
+        if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
+        // What the server changed reaches the friend list even when the
+        // editor was left (取消, 返回) before the answer came.
+        base::NotificationCenter::defaultCenter().post(notification);
+        ProgressHUD::stopWithSuccess(success);
+        if (self) popSocialScreen(*self);
+    };
+}
+
+TamvoFriendManager::Error TamvoEditGroupVC::errorBlock() {
+    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
+    return [weak](const net::Request*, const net::Error*) {
+        if (auto self = weak.lock()) self->pending_ = false;
+    };
 }
 
 void TamvoEditGroupVC::cancelBtnTapped(kit::Control&) {

@@ -2,13 +2,15 @@
 // Renames or deletes one friend group, handed over by the friend list. A
 // rename posts "ModifyGroupInPost", a deletion "DeleteNewGroupInPost" (no
 // object), shows its success text and closes; a refusal keeps the editor
-// open with what was typed. One request at a time.
+// open with what was typed. One request at a time. An accepted change is
+// posted even when the editor was left before the answer came.
 
 #include <array>
 #include <memory>
 
 #include "base/Json.h"
 #include "kit/ViewController.h"
+#include "services/TamvoFriendManager.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace kit {
@@ -35,7 +37,10 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
 
   private:
     void initView();
-    void answered(const nlohmann::json* reply, const char* notification, const char* success);
+    // The blocks of one request: an accepted change is announced whether or
+    // not the editor still shows; only closing it needs the editor.
+    TamvoFriendManager::Finished answerBlock(const char* notification, const char* success);
+    TamvoFriendManager::Error errorBlock();
 
     base::json::Json groupItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextField> groupNameTF_;

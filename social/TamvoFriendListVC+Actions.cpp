@@ -54,22 +54,24 @@ void TamvoFriendListVC::agreeAddFriendRequest(kit::Control& sender) {
 void TamvoFriendListVC::acceptSheetAnswered(int buttonIndex) {
     if (buttonIndex < 0 || std::size_t(buttonIndex) >= acceptChoices_.size()) return;
     const auto id = socialEntryId(agreeFriendItem_, "frienduserid");
-    if (!id || !beginAction("accept")) return;
+    // Per request: another request can be accepted while this one is answered.
+    const std::string key = id ? "accept:" + std::to_string(*id) : std::string();
+    if (!id || !beginAction(key)) return;
     net::Params params{{"frindid", std::to_string(*id)}};
     if (const auto& group = acceptChoices_[std::size_t(buttonIndex)].groupId) params.add("groupid", *group);
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->acceptAddFriend(
         params,
-        [weak](const nlohmann::json* reply) {
+        [weak, key](const nlohmann::json* reply) {
             auto self = weak.lock();
             if (!self) return;
-            self->endAction("accept");
+            self->endAction(key);
             if (!friendReplyAccepted(reply)) return;
             self->getFriendList();
             self->getUnVerifyFriend();
         },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction("accept");
+        [weak, key](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction(key);
         });
 }
 
@@ -174,7 +176,9 @@ void TamvoFriendListVC::moveMenuAnswered(int buttonIndex) {
 void TamvoFriendListVC::moveTargetAnswered(int buttonIndex) {
     if (buttonIndex < 0 || std::size_t(buttonIndex) >= moveChoices_.size()) return;
     const auto& groupId = moveChoices_[std::size_t(buttonIndex)].groupId;
-    if (!friendId_ || !groupId || !beginAction("move")) return;
+    // Per friend: another friend can be moved while this one is answered.
+    const std::string key = friendId_ ? "move:" + std::to_string(*friendId_) : std::string();
+    if (!friendId_ || !groupId || !beginAction(key)) return;
     ProgressHUD::startIsEnabled(true);
     net::Params params;
     params.add("friendId", *friendId_);
@@ -182,17 +186,17 @@ void TamvoFriendListVC::moveTargetAnswered(int buttonIndex) {
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->moveFriendGroup(
         params,
-        [weak](const nlohmann::json&) {
+        [weak, key](const nlohmann::json&) {
             ProgressHUD::stop();
             auto self = weak.lock();
             if (!self) return;
-            self->endAction("move");
+            self->endAction(key);
             self->getFriendList();
             self->getUnVerifyFriend();
         },
-        [weak](const net::Request*, const net::Error*) {
+        [weak, key](const net::Request*, const net::Error*) {
             ProgressHUD::stop();
-            if (auto self = weak.lock()) self->endAction("move");
+            if (auto self = weak.lock()) self->endAction(key);
         });
 }
 
@@ -256,8 +260,12 @@ void TamvoFriendListVC::startAddNewGroup() {
         ProgressHUD::stopWithError("请输入组名");
         return;
     }
+    // The bar closes and forgets the name only once it is on its way.
+    if (!saveNewGroupNameToServer(field->text())) {
+        ProgressHUD::stopWithError(kGroupBeingAdded);
+        return;
+    }
     field->resignFirstResponder();
-    saveNewGroupNameToServer(field->text());
     removeAddNewGroupView();
 }
 
@@ -288,20 +296,23 @@ void TamvoFriendListVC::switchSaveBtnToAddNewBtn() {
     addNewGroupBtn_->setTitle(std::string("添加分组"));
 }
 
-void TamvoFriendListVC::saveNewGroupNameToServer(const std::string& name) {
-    if (!beginAction("addGroup")) return;
+bool TamvoFriendListVC::saveNewGroupNameToServer(const std::string& name) {
+    // Per name: a second name goes at once; the same name twice would add two groups.
+    const std::string key = "addGroup:" + name;
+    if (!beginAction(key)) return false;
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->addGroupWithGroupName(
         name,
-        [weak](const nlohmann::json* reply) {
+        [weak, key](const nlohmann::json* reply) {
             auto self = weak.lock();
-            if (self) self->endAction("addGroup");
+            if (self) self->endAction(key);
             // The manager's own message for a refusal comes after this one.
             if (!friendReplyAccepted(reply)) return ProgressHUD::stopWithError("添加失败");
             ProgressHUD::stopWithSuccess("添加成功");
             if (self) self->getFriendList();
         },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction("addGroup");
+        [weak, key](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->endAction(key);
         });
+    return true;
 }

@@ -48,6 +48,7 @@ class TamvoFriendListVC : public kit::ViewController,
     static constexpr const char* kHeaderBar = "VYRK_iPhone_forumsecpage_friend_bar.png";
     static constexpr const char* kHeaderArrow = "VYRK_iPhone_Arrowsty_2.png";
     static constexpr const char* kNoMatch = "没有符合条件的好友";
+    static constexpr const char* kGroupBeingAdded = "该分组正在添加，请稍候";
 
     ~TamvoFriendListVC() override;
     const FriendListModel& model() const { return model_; }
@@ -76,7 +77,8 @@ class TamvoFriendListVC : public kit::ViewController,
     void addNewGroupBtnTapped();
     void startAddNewGroup();
     void removeAddNewGroupView();
-    void saveNewGroupNameToServer(const std::string& name);
+    // False when a group of that name is still on its way: nothing is sent.
+    bool saveNewGroupNameToServer(const std::string& name);
 
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
     bool textFieldShouldReturn(kit::TextField& field) override;
@@ -128,7 +130,8 @@ class TamvoFriendListVC : public kit::ViewController,
     void acceptSheetAnswered(int buttonIndex);
     std::shared_ptr<kit::ActionSheet> showGroupSheet(const std::string& title, int tag,
                                                      const std::vector<FriendGroupChoice>& choices);
-    // One request per action at a time: false when `key` is already under way.
+    // One request per entry (a request, a friend, a group name) at a time:
+    // false when `key` is already under way.
     bool beginAction(const std::string& key);
     void endAction(const std::string& key) { busy_.erase(key); }
 

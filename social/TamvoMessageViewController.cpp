@@ -12,6 +12,7 @@
 #include "social/SocialViews.h"
 #include "social/TamvoMessageCell.h"
 #include "ui/ProgressHUD.h"
+#include "ui/WeakCalls.h"
 
 TamvoMessageViewController::~TamvoMessageViewController() {
     base::cancelPerforms(pageTimer());
@@ -31,10 +32,23 @@ void TamvoMessageViewController::viewDidLoad() {
     messageTable_->setDelegate(self);
     root.addSubview(messageTable_);
     footer_ = TamvoLoadMoreFooter::attach(messageTable_, self);
+    weak_calls::observe(self, "userlogout", &TamvoMessageViewController::loggedOut);
+    // The shop's time-out logs out too.
+    weak_calls::observe(self, "userLogout", &TamvoMessageViewController::loggedOut);
+}
+
+void TamvoMessageViewController::loggedOut(const base::Notification&) {
+    // A page on its way is dropped with the list; its spinner goes now.
+    if (paging_.isLoading()) ProgressHUD::stop();
+    restart();
 }
 
 void TamvoMessageViewController::viewWillAppear(bool) {
     restart();
+}
+
+void TamvoMessageViewController::viewWillDisappear(bool) {
+    if (paging_.isLoading()) ProgressHUD::stop();
 }
 
 void TamvoMessageViewController::restart() {
@@ -153,10 +167,6 @@ gfx::Rect TamvoMessageViewController_iPhone::tableFrame() {
 
 void TamvoMessageViewController_iPhone::addIdiomViews() {
     addSocialTopBar(*this, kTitle);
-}
-
-void TamvoMessageViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
 }
 
 void TamvoMessageViewController_iPhone::navBackClick(kit::Button&) {

@@ -4,7 +4,8 @@
 // ends paging). Every appearance starts again at page 1, logged in; logged
 // out the list stays empty with its picture. A pull-up loads the next page a
 // second later; an answer to an older start is dropped, and a new start or
-// the screen's end cancels a page still waiting for its second.
+// the screen's end cancels a page still waiting for its second. A logout
+// empties the list at once: the next member never sees the last one's.
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "ui/TamvoLoadMoreFooter.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class ImageView;
 }
@@ -40,6 +44,8 @@ class TamvoMessageViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // A page still loading stops its spinner: the list leaves with it.
+    void viewWillDisappear(bool animated) override;
     void loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) override;
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
@@ -62,6 +68,7 @@ class TamvoMessageViewController : public kit::ViewController,
   private:
     using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
     void restart();
+    void loggedOut(const base::Notification& notification);
     void loadData(const ListPaging::Request& request);
     void pageArrived(const ListPaging::Request& request, const Messages& items);
     void pageLost(const ListPaging::Request& request);
@@ -78,7 +85,6 @@ class TamvoMessageViewController : public kit::ViewController,
 class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {
   public:
     TamvoMessageViewController_iPhone();
-    void viewWillDisappear(bool animated) override;
     void navBackClick(kit::Button& sender) override;
 
   protected:

@@ -143,6 +143,9 @@ void TamvoMsgCenter::markRead(const std::shared_ptr<TamvoMessageItem>& item) {
         [weak, item, id](const nlohmann::json&) {
             ProgressHUD::stop();
             item->setMegStatue(true);  // read, whatever it showed meanwhile
+            // The user centre counts again now that the server has it read,
+            // even when this list was left before the answer.
+            base::NotificationCenter::defaultCenter().post("updataReadInfo");
             if (auto self = weak.lock()) {
                 self->marking_.erase(id);
                 self->msgTB_->reloadData();

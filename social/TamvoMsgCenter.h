@@ -2,7 +2,8 @@
 // The member's forum messages, ten a page, newest first: pull down for page
 // 1 again, pull up for the next page while the last was full. Unread rows are
 // darker; tapping one marks it read on the server (once). The phone's back
-// button posts "updataReadInfo" so the user centre recounts its badges.
+// button, and every read the server accepts, post "updataReadInfo" so the
+// user centre recounts its badges.
 // A late page (an older pull's) is dropped; a failed one ends the pull.
 
 #include <memory>

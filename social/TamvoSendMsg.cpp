@@ -12,8 +12,15 @@
 void TamvoSendMsg::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
     auto& root = *view();
-    const double top = addSocialTopBar(*this, kTitle);
+    std::shared_ptr<TamvoNavgationView> bar;
+    const double top = addSocialTopBar(*this, kTitle, &bar);
     const double width = root.bounds().size.width;
+    // 发送 at the bar's right end; on the tablet the bar keeps it clear of the root's search bar.
+    auto& send = bar->rightButton();
+    send.setTitle(std::string("发送"));
+    send.setHidden(false);
+    send.setFrame({width - 50, 10, 45, 30});
+    send.setAutoresizingMask(kit::FlexibleLeftMargin);
 
     auto to = addSocialLabel(root, {12, top + 12, 60, 22}, gfx::Font::system(15));
     to->setText("收件人:");
@@ -31,10 +38,6 @@ void TamvoSendMsg::viewDidLoad() {
     msgTextView_->setAutoresizingMask(kit::FlexibleWidth);
     msgTextView_->setDelegate(self);
     root.addSubview(msgTextView_);
-    // Under the text, where the tablet's pane keeps its corner for the shop's search.
-    auto send = addSocialButton(root, {width - 90, top + 184, 80, 34}, "发送", true);
-    send->setAutoresizingMask(kit::FlexibleLeftMargin);
-    send->addTarget(self, &TamvoSendMsg::sendBtnTapped, kit::ControlEventTouchUpInside);
 
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->addTarget(self, &TamvoSendMsg::backViewDidTapped);
@@ -66,19 +69,17 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     TamvoFriendManager::shareManager()->sendMsgToFriendWith(
         params,
         [weak](const nlohmann::json* reply) {
-            if (auto self = weak.lock()) self->sent(reply);
+            auto self = weak.lock();
+            if (self) self->sending_ = false;
+            // A refusal's message is the manager's; an open composer keeps the text.
+            if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
+            // The message went: say so even when the composer was closed meanwhile.
+            ProgressHUD::stopWithSuccess(kSent);
+            if (self && self->navigationController()) self->close();
         },
         [weak](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->sending_ = false;
         });
-}
-
-void TamvoSendMsg::sent(const nlohmann::json* reply) {
-    sending_ = false;
-    // A refusal's message is the manager's; the text stays.
-    if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
-    ProgressHUD::stopWithSuccess(kSent);
-    close();
 }
 
 void TamvoSendMsg::backBtnTapped(kit::Control&) {

@@ -39,14 +39,13 @@ class TamvoSendMsg : public kit::ViewController,
     void backBtnTapped(kit::Control& sender);
     void backViewDidTapped(kit::TapGestureRecognizer& recognizer);
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
+    void navOkClick(kit::Button& sender) override { sendBtnTapped(sender); }
 
   protected:
     // Leaves the stack; the tablet tells its forum pane.
     virtual void close();
 
   private:
-    void sent(const nlohmann::json* reply);
-
     base::json::Json userItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;

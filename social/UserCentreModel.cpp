@@ -6,10 +6,19 @@ std::optional<std::string> userCentreBadgeText(std::int64_t count) {
     return std::to_string(count);
 }
 
+namespace {
+
+// A blank field reads "--", as a member without a nick name does.
+std::string orDash(const std::string& text) {
+    return text.empty() ? std::string("--") : text;
+}
+
+}  // namespace
+
 AccountRowTexts accountRowTexts(bool loggedIn, const std::string& nickName, const std::string& address,
                                 const std::string& sign) {
     if (!loggedIn) return {kUserCentreRows[0].title, kUserCentreRows[0].subtitle, {}};
-    return {nickName.empty() ? std::string("--") : nickName, "所在地区:" + address, "个性签名:" + sign};
+    return {orDash(nickName), "所在地区:" + orDash(address), "个性签名:" + orDash(sign)};
 }
 
 bool UnreadCounts::accept(std::uint64_t ticket, const base::json::Json& reply, bool loggedIn) {

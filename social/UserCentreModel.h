@@ -41,8 +41,8 @@ struct AccountRowTexts {
     std::string detail;
     std::string sign;  // empty while logged out
 };
-// The account row: the logged-out invitation, or the member's nick name
-// ("--" without one), region and signature.
+// The account row: the logged-out invitation, or the member's nick name,
+// region and signature, each "--" when the member has none.
 AccountRowTexts accountRowTexts(bool loggedIn, const std::string& nickName, const std::string& address,
                                 const std::string& sign);
 

@@ -24,6 +24,17 @@ std::shared_ptr<ProgressHUD>& hudInstance() {
     return hud;
 }
 
+// Counts the class operations that change what shows, so a hold can tell
+// whether the last one was its own start.
+std::uint64_t& showCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
+std::uint64_t nextShow() {
+    return ++showCount();
+}
+
 constexpr double kBoxSize = 80;
 constexpr double kTextMaxWidth = 200;
 constexpr double kTextMaxHeight = 300;
@@ -53,6 +64,8 @@ std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
 }
 
 void ProgressHUD::resetForTesting() {
+    // A hold of a screen that outlives the HUD stops nothing.
+    nextShow();
     auto& hud = hudInstance();
     if (!hud) return;
     hud->setFadeOutTimer(nullptr);
@@ -64,18 +77,21 @@ void ProgressHUD::resetForTesting() {
 }
 
 void ProgressHUD::startIsEnabled(bool enabled) {
+    nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
     base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
 }
 
 void ProgressHUD::startWithStatus(const std::string& status, bool enabled) {
+    nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
     base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
 }
 
 void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration) {
+    nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = true;
     hud->isWithoutActivityIndicatorView_ = true;
@@ -84,6 +100,7 @@ void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string&
 }
 
 void ProgressHUD::stop() {
+    nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud] { hud->dismiss(); });
 }
@@ -97,6 +114,7 @@ void ProgressHUD::stopWithError(const std::string& status, double duration) {
 }
 
 void ProgressHUD::stopSuccessWithStatus(const std::string& status, double duration) {
+    nextShow();
     auto hud = sharedView();
     // A success over a toast keeps the toast's way: no dimming.
     hud->isUserEnabled_ = hud->isWithoutActivityIndicatorView_;
@@ -105,6 +123,7 @@ void ProgressHUD::stopSuccessWithStatus(const std::string& status, double durati
 }
 
 void ProgressHUD::stopErrorWithStatus(const std::string& status, double duration) {
+    nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = false;
     base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
@@ -112,13 +131,35 @@ void ProgressHUD::stopErrorWithStatus(const std::string& status, double duration
 }
 
 void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double delay) {
+    nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
 }
 
 void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
+    nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+}
+
+// ---- A screen's hold -----------------------------------------------------------
+
+ProgressHUD::Hold::~Hold() {
+    stop();
+}
+
+void ProgressHUD::Hold::start(bool enabled) {
+    startIsEnabled(enabled);
+    show_ = showCount();
+}
+
+void ProgressHUD::Hold::stop() {
+    if (isHolding()) ProgressHUD::stop();
+    show_ = 0;
+}
+
+bool ProgressHUD::Hold::isHolding() const {
+    return show_ != 0 && show_ == showCount();
 }
 
 // ---- Instance ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 // false at the moment it was made, and keeps that until it is dropped at the
 // end of a hide; the dimming follows the latest `isUserEnabled` at every show.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,28 @@ class ProgressHUD : public kit::View {
     // The result alone, over whatever is showing.
     static void stopWithSuccessAfterDelay(const std::string& status, double delay);
     static void stopWithErrorAfterDelay(const std::string& status, double delay);
+
+    // A screen's hold on the spinner it started. `start` shows the spinner;
+    // `stop`, and the end of the hold when its screen goes, hide it only
+    // while what shows is still that start: a spinner another screen started
+    // since, or a message a manager showed since, stays. A screen keeps one
+    // as a member and stops it when it leaves the screen.
+    class Hold {
+      public:
+        Hold() = default;
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+        // The spinner without text; `enabled` as startIsEnabled.
+        void start(bool enabled);
+        void stop();
+        // Whether the last show of the HUD is this hold's start.
+        bool isHolding() const;
+
+      private:
+        std::uint64_t show_ = 0;
+    };
 
     // Instance operations, run on the main queue by the class operations.
     void showWithStatus(const std::optional<std::string>& status, bool networkIndicator = false);

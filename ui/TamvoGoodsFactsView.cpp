@@ -33,10 +33,11 @@ TamvoGoodsFactsViews TamvoGoodsFactsViews::makeIn(kit::View& host, double left, 
     views.brandLabel = goodsLabel(host, {x, top, 200, 20}, gfx::Font::boldSystem(15), "#5F5F5F");
     views.productDescribeLabel = goodsLabel(host, {x, top + 22, 200, 34}, gfx::Font::system(12), "#A0A0A0");
     views.productDescribeLabel->setNumberOfLines(2);
-    views.priceLabel = goodsLabel(host, {x, top + 64, 100, 22}, gfx::Font::boldSystem(16), "#FF7F00");
-    views.commentStartView = std::make_shared<TamvoCommentStarView>(gfx::Rect{x + 100, top + 68, 75, 15});
+    // The count keeps the picture's margin from the right edge (a phone row ends at x + 210).
+    views.priceLabel = goodsLabel(host, {x, top + 64, 85, 22}, gfx::Font::boldSystem(16), "#FF7F00");
+    views.commentStartView = std::make_shared<TamvoCommentStarView>(gfx::Rect{x + 85, top + 68, 75, 15});
     host.addSubview(views.commentStartView);
-    views.favorLabel = goodsLabel(host, {x + 176, top + 66, 34, 20}, gfx::Font::system(12), "#A0A0A0");
+    views.favorLabel = goodsLabel(host, {x + 162, top + 66, 38, 20}, gfx::Font::system(12), "#A0A0A0");
     return views;
 }
 

@@ -26,7 +26,16 @@ kit::NavigationController* navigationToPushOn(kit::ViewController* top) {
     return nullptr;
 }
 
+std::function<void(const std::string&)>& placeholderObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setPlaceholderObserver(std::function<void(const std::string& className)> observer) {
+    placeholderObserver() = std::move(observer);
+}
 
 std::shared_ptr<kit::ViewController> createScreen(const std::string& className, const std::string& title) {
     auto& registry = kit::ClassRegistry::shared();
@@ -34,16 +43,8 @@ std::shared_ptr<kit::ViewController> createScreen(const std::string& className, 
         if (auto screen = registry.create(className)) return screen;
     }
     base::log("no screen class {}; showing a placeholder", className);
+    if (auto& observer = placeholderObserver()) observer(className);
     return std::make_shared<TamvoComingSoonViewController>(title);
-}
-
-void registerPlaceholder(const std::string& className, const std::string& title,
-                         std::function<void()> tapAction) {
-    auto& registry = kit::ClassRegistry::shared();
-    if (registry.isRegistered(className)) return;
-    registry.registerClass(className, [title, tapAction = std::move(tapAction)] {
-        return std::make_shared<TamvoComingSoonViewController>(title, tapAction);
-    });
 }
 
 std::shared_ptr<kit::ViewController> openScreen(const std::string& className, bool push) {

@@ -13,14 +13,11 @@ class ViewController;
 }
 
 // A new screen of the registered class; for a name nobody registered, a
-// "即将推出" placeholder titled `title`, and a log line naming the class.
+// "即将推出" placeholder titled `title`, a log line naming the class, and a
+// call of the placeholder observer (the test fixtures fail on it: every
+// name the program opens is registered by its library).
 std::shared_ptr<kit::ViewController> createScreen(const std::string& className, const std::string& title);
-
-// Registers a placeholder under `className` unless a real screen already
-// holds the name. `tapAction` is what a tap does where it can be neither
-// popped nor dismissed (a pane inside another screen).
-void registerPlaceholder(const std::string& className, const std::string& title,
-                         std::function<void()> tapAction = {});
+void setPlaceholderObserver(std::function<void(const std::string& className)> observer);
 
 // Shows a new screen of `className` over what the key window shows, as the
 // headless tour and the road tests open screens by name: pushed on the top

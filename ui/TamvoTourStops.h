@@ -1,8 +1,9 @@
 #pragma once
 // The screens the headless tour (tamvo-shop --tour DIR) shows after the tabs.
 // A screen library adds its stops from its register function; the tour makes
-// each screen by class name, shows it as the stop says, takes the stop's steps
-// on it, snaps it and closes it.
+// each screen by class name, shows it as the stop says (in the pane its opener
+// shows it in, where it has one), takes the stop's steps on it, snaps it and
+// closes it.
 
 #include <functional>
 #include <string>
@@ -11,11 +12,16 @@
 #include "kit/Screen.h"
 
 namespace kit {
+class NavigationController;
 class ViewController;
-}
+}  // namespace kit
 
 struct TamvoTourStop {
-    enum class Show { push, present };
+    // push: on the top screen's navigation (the phone's selected tab);
+    // present: over what shows; inPane: pushed on the navigation `pane`
+    // finds in the screen of tab `tab`, once the tour has tapped that tab.
+    enum class Show { push, present, inPane };
+    using PaneFinder = std::function<kit::NavigationController*(kit::ViewController& tabScreen)>;
 
     std::string className;
     kit::Idiom idiom = kit::Idiom::Phone;
@@ -29,6 +35,20 @@ struct TamvoTourStop {
     // What the picture must show once the steps are done (a list that
     // filled); a stop that shows nothing of it fails the tour.
     std::function<bool(kit::ViewController& screen)> shows{};
+    // Show::inPane: the tab and its pane; without a pane the stop is the
+    // tab's own screen, shown after the login.
+    enum Tab { homeTab, productsTab, forumTab, cartTab, moreTab };
+    int tab = -1;
+    PaneFinder pane{};
+
+    // A stop shown in the pane its opener shows it in.
+    static TamvoTourStop inPane(std::string className, kit::Idiom idiom, bool loggedIn, Tab tab,
+                                PaneFinder pane = {});
+    // The navigations of the panes a tab shows, by where they lie: the
+    // leftmost (the forum's left pane) and the rightmost (the forum pane, the
+    // more page's pane, the goods-list pane).
+    static kit::NavigationController* leftPane(kit::ViewController& tabScreen);
+    static kit::NavigationController* rightPane(kit::ViewController& tabScreen);
 };
 
 class TamvoTourStops {

@@ -1,7 +1,6 @@
 #include "ui/TamvoiPadNavView.h"
 
 #include "kit/Button.h"
-#include "kit/Window.h"
 
 std::shared_ptr<TamvoiPadNavView> TamvoiPadNavView::make(const gfx::Rect&) {
     auto bar = std::make_shared<TamvoiPadNavView>(Passkey{});
@@ -33,18 +32,4 @@ void TamvoiPadNavView::backClick(kit::Control& sender) {
 
 void TamvoiPadNavView::okClick(kit::Control& sender) {
     if (auto listener = delegate()) listener->commitClick(static_cast<kit::Button&>(sender));
-}
-
-void TamvoiPadNavView::keepRightButtonClearOfRootSearch() {
-    auto* shownIn = window();
-    auto& right = rightButton();
-    if (!shownIn || right.isHidden()) return;
-    const double windowWidth = shownIn->bounds().size.width;
-    const gfx::Rect search{windowWidth - kRootSearchWidth, 0, kRootSearchWidth, kRootSearchHeight};
-    const gfx::Rect placed = right.convertRect(right.bounds(), nullptr);
-    if (!placed.intersects(search)) return;
-    constexpr double kGap = 8;
-    gfx::Rect frame = right.frame();
-    frame.origin.x -= placed.maxX() - search.minX() + kGap;
-    right.setFrame(frame);
 }

@@ -18,10 +18,6 @@ class TamvoiPadNavView : public TopBarView {
   public:
     static inline const gfx::Rect kFrame{20, 0, 720, 56};
     static constexpr const char* kBackTitle = "返回";
-    // The tablet root keeps its goods search bar over the top right of every
-    // tab: this much of the window, from its right edge, and this high.
-    static constexpr double kRootSearchWidth = 276;
-    static constexpr double kRootSearchHeight = 48;
 
     static std::shared_ptr<TamvoiPadNavView> make(const gfx::Rect& ignored = {});
 
@@ -30,9 +26,6 @@ class TamvoiPadNavView : public TopBarView {
 
     void backClick(kit::Control& sender);
     void okClick(kit::Control& sender);
-    // Moves the right button left of the root's search bar where that bar
-    // would cover it (a screen in a pane reaching the window's right edge).
-    void keepRightButtonClearOfRootSearch();
 
   private:
     struct Passkey {};

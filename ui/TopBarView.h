@@ -2,26 +2,28 @@
 // What the phone and tablet top bars share: a background picture filling the
 // bar, a button at either side over pictures of its normal and pressed
 // states, and a centred title. Each bar adds them in its own order and
-// styles them; taps on the buttons go to the bar's own handlers.
+// styles them; taps on the buttons go to the bar's own handlers. In the
+// tablet root's container its buttons keep clear of the root's search strip.
 
 #include <memory>
 
 #include "kit/Button.h"
 #include "kit/View.h"
+#include "ui/TamvoRootStrip.h"
 
 namespace kit {
 class ImageView;
 class Label;
 }  // namespace kit
 
-class TopBarView : public kit::View {
+class TopBarView : public TamvoStripClearBar {
   public:
     kit::Button& leftButton() const { return *leftButton_; }
     kit::Button& rightButton() const { return *rightButton_; }
     kit::Label& titleLable() const { return *titleLable_; }
 
   protected:
-    using kit::View::View;
+    using TamvoStripClearBar::TamvoStripClearBar;
 
     void addBackground(const char* imageName);
     kit::Button& addLeftButton(const gfx::Rect& frame, const char* imageName, const char* pressedImageName);

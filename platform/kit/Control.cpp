@@ -110,12 +110,7 @@ void Control::touchesCancelled(const TouchSet& touches, const Event&) {
 }
 
 bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
-    auto* tap = dynamic_cast<TapGestureRecognizer*>(&recognizer);
-    if (tap && recognizer.view() != this && tap->numberOfTapsRequired() == 1 &&
-        tap->numberOfTouchesRequired() == 1) {
-        return false;
-    }
-    return true;
+    return !TapGestureRecognizer::isPlainTapOfAnotherView(recognizer, *this);
 }
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 
 #include "base/RunLoop.h"
 #include "kit/GestureRecognizer.h"
+#include "kit/TouchOutsideWatch.h"
 #include "kit/View.h"
 #include "kit/Window.h"
 
@@ -87,6 +88,8 @@ void EventDispatcher::touchesBegan(const std::vector<TouchInput>& inputs) {
         }
         touches_[input.id] = touch;
         changed.push_back(touch);
+        // Panels shown in place close before the touch reaches what it landed on.
+        TouchOutsideWatch::touchBegan(touch->view().get());
     }
     deliver(TouchPhase::Began, changed);
 }

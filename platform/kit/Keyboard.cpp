@@ -1,11 +1,15 @@
 #include "kit/Keyboard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
-#include "gfx/Context.h"
-#include "gfx/TextLayout.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
+#include "kit/KeyboardLayout.h"
+#include "kit/KeyboardLift.h"
+#include "kit/Label.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
@@ -13,48 +17,54 @@ namespace kit {
 
 namespace {
 
-// Draws a plain key grid, enough for a person to see that a keyboard is up.
+const gfx::Color kKeyboardColour = gfx::Color::rgb255(0xE6, 0xE6, 0xE6);
+const gfx::Color kFunctionKeyColour = gfx::Color::rgb255(0xC8, 0xC8, 0xC8);
+const gfx::Color kKeyTextColour = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
+constexpr double kKeyRadius = 5;
+constexpr double kGlyphSide = 22;
+
+// The keys of the layout the keyboard type stands for, each a rounded key
+// with its text or glyph, made anew when the type or the size changes.
 class KeyboardView : public View {
   public:
     using View::View;
-    KeyboardType type = KeyboardType::Default;
 
-    void draw(gfx::Context& context) override {
-        const gfx::Rect b = bounds();
-        context.fillRect(b, gfx::Color::rgb255(209, 213, 219));
-        const bool digits = type == KeyboardType::NumberPad || type == KeyboardType::PhonePad ||
-                            type == KeyboardType::DecimalPad;
-        const int rows = 4;
-        const int columns = digits ? 3 : 10;
-        const double gap = 6;
-        const double keyHeight = (b.size.height - gap * (rows + 1)) / rows;
-        const double keyWidth = (b.size.width - gap * (columns + 1)) / columns;
-        const char* labels = digits ? "123456789 0 " : "QWERTYUIOPASDFGHJKL ZXCVBNM   ";
-        const gfx::Font font = gfx::Font::system(std::min(18.0, keyHeight * 0.45));
-        size_t index = 0;
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column, ++index) {
-                const gfx::Rect key{gap + column * (keyWidth + gap), gap + row * (keyHeight + gap), keyWidth,
-                                    keyHeight};
-                if (row == rows - 1 && !digits) {
-                    // The bottom row is one space bar.
-                    if (column == 0) {
-                        context.fillRoundedRect(
-                            {gap + 2 * (keyWidth + gap), key.origin.y, 6 * (keyWidth + gap) - gap, keyHeight},
-                            5, gfx::Color::white());
-                    }
-                    continue;
-                }
-                context.fillRoundedRect(key, 5, gfx::Color::white());
-                const char c = index < std::char_traits<char>::length(labels) ? labels[index] : ' ';
-                if (c == ' ') continue;
-                gfx::TextLayout text(std::string(1, c), font);
-                const gfx::Size s = text.size();
-                context.drawText(text, {key.midX() - s.width / 2, key.midY() - s.height / 2},
-                                 gfx::Color::black());
-            }
-        }
+    void show(KeyboardType type) {
+        if (type == type_ && bounds().size == builtSize_ && !subviews().empty()) return;
+        type_ = type;
+        builtSize_ = bounds().size;
+        while (!subviews().empty()) subviews().back()->removeFromSuperview();
+        setBackgroundColor(kKeyboardColour);
+        for (const auto& key : keyboardKeys(type, Screen::main().idiom(), builtSize_)) addKey(key);
     }
+
+  private:
+    void addKey(const KeyboardKey& key) {
+        auto view = std::make_shared<View>(key.frame);
+        view->setBackgroundColor(key.function ? kFunctionKeyColour : gfx::Color::white());
+        view->setCornerRadius(kKeyRadius);
+        const gfx::Rect inside{{0, 0}, key.frame.size};
+        if (!key.glyph.empty()) {
+            auto glyph = std::make_shared<ImageView>(gfx::Image::named(key.glyph));
+            glyph->setFrame(
+                {inside.midX() - kGlyphSide / 2, inside.midY() - kGlyphSide / 2, kGlyphSide, kGlyphSide});
+            view->addSubview(glyph);
+        } else {
+            auto label = std::make_shared<Label>(inside);
+            label->setText(key.title);
+            label->setTextAlignment(gfx::TextAlignment::center);
+            label->setTextColor(kKeyTextColour);
+            label->setBackgroundColor(gfx::Color::clear());
+            // Words on function keys are smaller than the letters.
+            const double letterSize = std::min(20.0, key.frame.size.height * 0.5);
+            label->setFont(gfx::Font::system(key.function ? std::min(15.0, letterSize) : letterSize));
+            view->addSubview(label);
+        }
+        addSubview(view);
+    }
+
+    KeyboardType type_ = KeyboardType::Default;
+    gfx::Size builtSize_;
 };
 
 }  // namespace
@@ -102,6 +112,9 @@ void Keyboard::show(KeyboardType type) {
     type_ = type;
     const auto generation = ++generation_;
     post(keyboardWillShowNotification, begin, end);
+    // The observers moved their panes and scroll areas; what the keyboard
+    // still covers of the focused input scrolls into view.
+    KeyboardLift::revealFocusedInput();
 
     if (!window_) {
         window_ = std::make_shared<Window>(end);
@@ -109,9 +122,8 @@ void Keyboard::show(KeyboardType type) {
         window_->addSubview(std::make_shared<KeyboardView>(gfx::Rect{{0, 0}, end.size}));
     }
     auto view = std::static_pointer_cast<KeyboardView>(window_->subviews().front());
-    view->type = type;
     view->setFrame({{0, 0}, end.size});
-    view->setNeedsDisplay();
+    view->show(type);
     window_->setBounds({{0, 0}, end.size});
     window_->setCenter(begin.center());
     window_->setHidden(false);

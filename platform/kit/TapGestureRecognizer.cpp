@@ -6,6 +6,12 @@
 
 namespace kit {
 
+bool TapGestureRecognizer::isPlainTapOfAnotherView(const GestureRecognizer& recognizer, const View& view) {
+    auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    return tap && recognizer.view() != &view && tap->numberOfTapsRequired() == 1 &&
+           tap->numberOfTouchesRequired() == 1;
+}
+
 void TapGestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) {
     if (timer_) {
         timer_->invalidate();

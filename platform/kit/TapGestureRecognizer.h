@@ -22,6 +22,11 @@ class TapGestureRecognizer : public GestureRecognizer {
     int numberOfTouchesRequired() const { return touchesRequired_; }
     void setNumberOfTouchesRequired(int touches) { touchesRequired_ = touches < 1 ? 1 : touches; }
 
+    // A single one-finger tap recognizer of a view other than `view`: the
+    // kind a control or an editable text keeps its own taps from, so a
+    // superview's "tap to put the keyboard away" does not swallow them.
+    static bool isPlainTapOfAnotherView(const GestureRecognizer& recognizer, const View& view);
+
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;

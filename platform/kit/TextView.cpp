@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "gfx/Context.h"
 #include "kit/Keyboard.h"
+#include "kit/TapGestureRecognizer.h"
 #include "kit/Touch.h"
 
 namespace kit {
@@ -144,6 +145,12 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     if (editable_ && !touches.empty() && bounds().contains(touches.front()->locationInView(this))) {
         becomeFirstResponder();
     }
+}
+
+bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    // A tap on an editable text focuses it, as a field's does; a superview's
+    // tap would cancel the touch and end the editing it was meant to start.
+    return !editable_ || !TapGestureRecognizer::isPlainTapOfAnotherView(recognizer, *this);
 }
 
 void TextView::draw(gfx::Context& context) {

@@ -1,6 +1,7 @@
 #pragma once
 // Editable multi-line text. A tap makes it first responder when it is
-// editable; return types a line break (through the should-change check,
+// editable (a superview's plain tap recognizer does not take it, as with a
+// control); return types a line break (through the should-change check,
 // where screens catch it). Text taller than the view scrolls: a vertical
 // drag moves it (and edits nothing), and typing keeps the end in sight.
 
@@ -72,6 +73,7 @@ class TextView : public View, public TextInput {
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
     void draw(gfx::Context& context) override;
     std::string displayedText() const override { return text_; }
 

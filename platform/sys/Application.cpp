@@ -11,6 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
+#include "kit/AlertView.h"
 #include "kit/Window.h"
 
 namespace sys {
@@ -160,7 +161,19 @@ bool Application::openURL(const std::string& url) {
     }
     recorded_.push_back(url);
     base::log("open URL {}", url);
+    if ((scheme == "http" || scheme == "https") && outsideLauncher_) openOutside(url);
     return true;
+}
+
+void Application::openOutside(const std::string& url) {
+    outsideLauncher_(url, [url](bool opened) {
+        if (opened) return;
+        base::log("no browser opened {}", url);
+        std::make_shared<kit::AlertView>(std::string(kOutsideFailureTitle),
+                                         std::string(kOutsideFailureMessage) + "\n" + url,
+                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+            ->show();
+    });
 }
 
 void Application::registerForRemoteNotifications(unsigned types) {
@@ -192,6 +205,7 @@ bool Application::deliverURL(const std::string& url, const std::string& sourceAp
 void Application::reset() {
     delegate_.reset();
     handlers_.clear();
+    outsideLauncher_ = nullptr;
     recorded_.clear();
     deviceToken_.clear();
     badge_ = 0;

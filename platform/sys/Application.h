@@ -6,7 +6,10 @@
 // Opening a URL goes to the handler registered for its scheme (the payment
 // client's stand-in, the dialler, ...). Pages that would leave for another
 // program without a handler here (tel:, store pages) are recorded and logged,
-// so the sample setup and the tests can see them.
+// so the sample setup and the tests can see them. Outside addresses (http,
+// https) also go to the outside launcher when the program has one (the
+// window program: the desktop's browser); when it cannot open one, a
+// message says so and shows the address.
 
 #include <any>
 #include <cstdint>
@@ -71,6 +74,12 @@ inline constexpr char kDidBecomeActiveNotification[] = "UIApplicationDidBecomeAc
 class Application {
   public:
     using URLHandler = std::function<void(const std::string& url)>;
+    // Hands an outside address to a browser and tells `done` (later, on the
+    // main queue) whether one took it.
+    using OutsideLauncher =
+        std::function<void(const std::string& url, std::function<void(bool opened)> done)>;
+    static constexpr const char* kOutsideFailureTitle = "提示";
+    static constexpr const char* kOutsideFailureMessage = "未能打开浏览器，请在浏览器中访问：";
 
     static Application& shared();
 
@@ -104,6 +113,8 @@ class Application {
     bool openURL(const std::string& url);
     // URLs handed to other programs that are not modelled here (dialler, store).
     const std::vector<std::string>& recordedURLs() const { return recorded_; }
+    // None at first: outside addresses are then only recorded (a headless run).
+    void setOutsideLauncher(OutsideLauncher launcher) { outsideLauncher_ = std::move(launcher); }
 
     int applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(int number) { badge_ = number < 0 ? 0 : number; }
@@ -130,9 +141,11 @@ class Application {
     Application() = default;
     const URLHandler* handlerFor(const std::string& url) const;
     void becomeActive();
+    void openOutside(const std::string& url);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::map<std::string, URLHandler> handlers_;
+    OutsideLauncher outsideLauncher_;
     std::vector<std::string> recorded_;
     std::vector<std::uint8_t> deviceToken_;
     int badge_ = 0;

@@ -19,6 +19,14 @@ const char* carrierOf(std::int64_t orderId) {
     return orderId % 2 == 1 ? "sf" : "yt";
 }
 
+// A shipment's waybill number: the carrier's prefix before the order number.
+// The shipments list names a shipment by it and the route query takes it.
+constexpr std::string_view kWaybillPrefix = "TX";
+
+std::string waybillOf(const std::string& orderSn) {
+    return std::string(kWaybillPrefix) + orderSn;
+}
+
 // The lists of the order screens: 0 unpaid, 1 pre-orders awaiting their
 // second payment, 2 history (paid).
 constexpr const char* kListCondition[] = {
@@ -295,7 +303,8 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
             {call.member()});
         Json list = Json::array();
         for (const auto& row : rows) {
-            list.push_back({{"orderId", std::to_string(row.integer("id"))},
+            // The list's screens show "orderId" as the waybill number and ask the route by it.
+            list.push_back({{"orderId", waybillOf(row.text("order_sn"))},
                             {"ordersn", row.text("order_sn")},
                             {"date", row.text("paid_at")},
                             {"type", carrierOf(row.integer("id"))},
@@ -306,11 +315,19 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
 
     shop.any("order!routeQuery.action", [](Call& call) {
         auto memberId = call.member();
-        auto orderId = call.params().integer("id");
         auto& db = call.context().db;
-        auto order = db.queryOne("SELECT order_sn, state FROM orders WHERE id = ? AND member_id = ?",
-                                 {orderId, memberId});
+        // A waybill number from the shipments list, or an order's id.
+        const std::string id = call.params().text("id");
+        std::optional<DbRow> order;
+        if (id.rfind(kWaybillPrefix, 0) == 0) {
+            order = db.queryOne("SELECT id, order_sn, state FROM orders WHERE order_sn = ? AND member_id = ?",
+                                {id.substr(kWaybillPrefix.size()), memberId});
+        } else {
+            order = db.queryOne("SELECT id, order_sn, state FROM orders WHERE id = ? AND member_id = ?",
+                                {call.params().integer("id"), memberId});
+        }
         if (!order) throw ApiError(kNotFound, "订单不存在");
+        const auto orderId = order->integer("id");
         if (order->text("state") != OrderLedger::kPaid) throw ApiError(kNotFound, "该订单尚未发货");
         Json delivery = Json::array();
         for (const auto& item :
@@ -323,7 +340,7 @@ void OrderModule::registerRoutes(httplib::Server& http, ServerContext& context) 
                                 {"quantity", item.integer("quantity")}});
         }
         Json route = routeOf(db, orderId);
-        Json info = {{"delivery_sn", "TX" + order->text("order_sn")},
+        Json info = {{"delivery_sn", waybillOf(order->text("order_sn"))},
                      {"shipping_type", carrierOf(orderId)},
                      {"deliveryinfo", delivery},
                      {"routeinfo", route}};

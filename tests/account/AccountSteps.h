@@ -5,8 +5,11 @@
 
 #include "account/TamvoLoginViewController.h"
 #include "base/NotificationCenter.h"
+#include "gfx/Image.h"
 #include "host/HeadlessHost.h"
+#include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "ui/CustomSwitch.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace account_test {
@@ -25,6 +28,20 @@ inline std::shared_ptr<TamvoLoginViewController> pushToLogin(
 inline TamvoNavgationView* cropperBar(host::HeadlessHost& host) {
     return host.find<TamvoNavgationView>(
         [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
+}
+
+// The picture a switch shows in full: the button on top of its container.
+inline std::shared_ptr<const gfx::Image> shownSwitchPicture(CustomSwitch& control) {
+    auto* button = dynamic_cast<kit::Button*>(control.customSwitch()->subviews().back().get());
+    return button ? button->currentBackgroundImage() : nullptr;
+}
+
+// The password switches read off while the password is hidden, on while it shows.
+inline bool switchReadsOn(CustomSwitch& control) {
+    return shownSwitchPicture(control) == gfx::Image::named("VYRK_iPhone_morepage_loginswitch_on.png");
+}
+inline bool switchReadsOff(CustomSwitch& control) {
+    return shownSwitchPicture(control) == gfx::Image::named("VYRK_iPhone_morepage_loginswitch_off.png");
 }
 
 }  // namespace account_test

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "AccountSteps.h"
 #include "account/AccountScreens.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "account/TamvoRememberedLogin.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
@@ -151,6 +153,28 @@ TEST_P(LoginScreenTest, AcceptedLoginIsRememberedPostsOnceAndCloses) {
     EXPECT_TRUE(keepScreenshot("account-login-" + idiomName() + ".png"));
 }
 
+TEST_P(LoginScreenTest, ALoginAnsweredAfterTheScreenClosedStillReachesEveryScreen) {
+    answerLogin(kLoginReply);
+    server().hold("GET", shopPath("login.action"), testing_support::FakeReply::json(kLoginReply));
+    present();
+    fill("13800138000", "abc123");
+    const auto requestsBefore = server().requestCount();
+    tapLogin();
+    ASSERT_TRUE(server().waitForRequests(requestsBefore + 1));
+    // The person closes the form while the server still thinks.
+    screen_->cancel();
+    host().advance(1);
+    EXPECT_FALSE(isPresented());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    screen_.reset();
+    server().release();
+    awaitLoginEnd();
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_EQ(postCount("userLogin"), 1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_EQ(present().accountField().text(), "13800138000");
+}
+
 TEST_P(LoginScreenTest, RefusedOrLostLoginKeepsTheFormAndRemembersNothing) {
     for (int road = 0; road < 2; ++road) {
         SCOPED_TRACE(road == 0 ? "refused" : "no answer");
@@ -205,9 +229,12 @@ TEST_P(LoginScreenTest, ARefusedOrUnansweredOutsideLoginStopsTheSpinnerAndKeepsT
 
 TEST_P(LoginScreenTest, ShowingThePasswordKeepsItsTextAndItsLimit) {
     present();
+    host().advance(1);
+    EXPECT_TRUE(account_test::switchReadsOff(screen_->switchOne()));
     type(screen_->passwordField(), "abcdefghijklmno");
     ASSERT_TRUE(host().tap(screen_->switchOne()));
     host().advance(1);
+    EXPECT_TRUE(account_test::switchReadsOn(screen_->switchOne()));
     EXPECT_FALSE(screen_->passwordField().isSecureTextEntry());
     EXPECT_TRUE(screen_->passwordField().isFirstResponder());
     EXPECT_EQ(screen_->passwordField().text(), "abcdefghijklmno");
@@ -218,6 +245,7 @@ TEST_P(LoginScreenTest, ShowingThePasswordKeepsItsTextAndItsLimit) {
 
     ASSERT_TRUE(host().tap(screen_->switchOne()));
     host().advance(1);
+    EXPECT_TRUE(account_test::switchReadsOff(screen_->switchOne()));
     EXPECT_TRUE(screen_->passwordField().isSecureTextEntry());
     EXPECT_EQ(screen_->passwordField().text(), "abcdefghijklmnop");
 }

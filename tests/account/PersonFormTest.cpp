@@ -57,15 +57,24 @@ TEST(PersonFormTest, SaveNeedsAnAddressAndSendsSexOnlyWhenItIsKnown) {
         ASSERT_TRUE(std::holds_alternative<std::string>(refused));
         EXPECT_EQ(std::get<std::string>(refused), person_form::kEmailMessage);
     }
+    // An empty name would be left out and kept by the server: refused before the e-mail.
+    for (const char* name : {"", "  "}) {
+        const auto refused = person_form::saveInfo(name, "", "男", "", "");
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+        EXPECT_EQ(std::get<std::string>(refused), person_form::kEmptyNameMessage);
+    }
     const auto info =
-        std::get<net::Params>(person_form::saveInfo("", "demo@shop.cn", "", "北京市朝阳区", "签名"));
-    EXPECT_FALSE(info.contains("name"));
+        std::get<net::Params>(person_form::saveInfo("小明", "demo@shop.cn", "", "北京市朝阳区", "签名"));
+    EXPECT_EQ(info.value("name"), "小明");
     EXPECT_FALSE(info.contains("sex"));
     EXPECT_EQ(info.value("address"), "北京市朝阳区");
     EXPECT_EQ(info.value("sing"), "签名");
     EXPECT_EQ(info.value("headimg"), "ios");
-    EXPECT_EQ(std::get<net::Params>(person_form::saveInfo("n", "demo@shop.cn", "女", "", "")).value("sex"),
-              "0");
+    const auto cleared = std::get<net::Params>(person_form::saveInfo("n", "demo@shop.cn", "女", "", ""));
+    EXPECT_EQ(cleared.value("sex"), "0");
+    // A cleared signature goes empty, so the server clears it too.
+    ASSERT_TRUE(cleared.contains("sing"));
+    EXPECT_EQ(cleared.value("sing"), "");
     EXPECT_EQ(std::get<net::Params>(person_form::saveInfo("n", "demo@shop.cn", "男", "", "")).value("sex"),
               "1");
 }

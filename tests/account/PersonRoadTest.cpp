@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "AccountSteps.h"
+#include "account/TamvoPersonForm.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/PickerView.h"
 #include "kit/RemoteImageView.h"
+#include "kit/TabBar.h"
+#include "kit/Utf16.h"
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
@@ -33,7 +37,60 @@ class PersonRoadTest : public testing_support::ScreenRoadTest {
         host().advance(1);
         return true;
     }
+    // A showing view with this text, the first found.
+    kit::View* shownText(std::string_view text) {
+        return host().find<kit::View>([&](kit::View& view) {
+            return view.displayedText() == text && host::HeadlessHost::isVisible(view);
+        });
+    }
+    bool tapShown(std::string_view text) {
+        auto* view = shownText(text);
+        // A label taps through to the button or row that holds it.
+        while (view && !host().tap(*view)) view = view->superview();
+        return view && idle() && (host().advance(1), idle());
+    }
+    // As a member goes there: 更多, 我的话机, 个人资料管理.
+    kit::TextField* openProfileFromTheTab() {
+        if (!idle()) return nullptr;
+        host().advance(1);
+        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+        if (!bar) return nullptr;
+        for (const auto& item : bar->items())
+            if (item->title() == "更多" && !host().tap(*bar->buttonForItem(item.get()))) return nullptr;
+        if (!idle() || !tapShown("我的话机")) return nullptr;
+        EXPECT_TRUE(everyControlTappable());
+        if (!tapShown("个人资料管理")) return nullptr;
+        EXPECT_TRUE(everyControlTappable());
+        return host().find<kit::TextField>([](kit::TextField& field) {
+            return field.tag() == person_form::kNickNameTag && host::HeadlessHost::isVisible(field);
+        });
+    }
 };
+
+TEST_P(PersonRoadTest, AnEmptyNickNameIsRefusedNotReportedAsSaved) {
+    logIn(kDemoUser, kDemoPassword);
+    auto* nickName = openProfileFromTheTab();
+    ASSERT_TRUE(nickName);
+    ASSERT_TRUE(runUntil([&] { return nickName->text() == "演示会员"; }));
+    ASSERT_TRUE(host().tap(*nickName));
+    ASSERT_TRUE(host().deleteBackward(int(kit::utf16Length(nickName->text()))));
+    EXPECT_EQ(nickName->text(), "");
+    ASSERT_TRUE(tapShown(idiom() == kit::Idiom::Phone ? "保存" : "修改"));
+    ASSERT_TRUE(visibleAlert());
+    ASSERT_EQ(visibleAlert()->message, person_form::kEmptyNameMessage);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    ASSERT_TRUE(pressAlertButton(0));
+
+    // A name typed again saves.
+    ASSERT_TRUE(host().tap(*nickName));
+    ASSERT_TRUE(host().typeText("新昵称"));
+    ASSERT_TRUE(tapShown(idiom() == kit::Idiom::Phone ? "保存" : "修改"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "保存成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(TamvoLoginManager::shareManager()->userNickName(), "新昵称");
+}
 
 TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     logIn(kDemoUser, kDemoPassword);

@@ -10,6 +10,7 @@
 #include "base/Settings.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
@@ -246,6 +247,48 @@ TEST_P(PersonScreenTest, TabletPaneAsksToBeLiftedForTheKeyboardAndCancelSwitches
     host().advance(1);
     EXPECT_EQ(probe->switches, 1);
     EXPECT_FALSE(isOpen());
+}
+
+TEST_P(PersonScreenTest, TheRegionPickerClosesOnATouchOutsideIt) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    tapRow(1);
+    ASSERT_FALSE(screen_->pickerView().isHidden());
+    // A touch in the picker chooses, and the picker stays.
+    ASSERT_TRUE(host().tap(screen_->pickerView()));
+    host().advance(1);
+    EXPECT_FALSE(screen_->pickerView().isHidden());
+    // The plain header above the name bar, right of the avatar: no control of its own.
+    auto header = screen_->personTable().tableHeaderView();
+    ASSERT_TRUE(header);
+    const auto outside = host::HeadlessHost::screenPoint(*header, {80, 5});
+    ASSERT_FALSE(dynamic_cast<kit::Control*>(kit::EventDispatcher::hitTest(outside)));
+    ASSERT_TRUE(host().tapAt(outside));
+    host().advance(1);
+    EXPECT_TRUE(screen_->pickerView().isHidden());
+    EXPECT_FALSE(visibleAlert());
+}
+
+TEST_P(PersonScreenTest, LeavingBeforeTheSaveIsAnsweredStopsTheSpinnerAndTheProfileStillFollows) {
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    open();
+    server().hold("POST", forumPath("updateMember.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    const auto before = server().requestCount();
+    tapSave();
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+
+    const auto loads = forumRequests("POST", "getMemberInfo.action").size();
+    const auto updates = postCount("updataPersonInfo");
+    screen_.reset();
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") > updates; }));
+    EXPECT_EQ(forumRequests("POST", "getMemberInfo.action").size(), loads + 1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
 // What nothing reaches: the default delivery address's region, and a second cropper's picture.

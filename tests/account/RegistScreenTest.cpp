@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
 #include "account/AccountScreens.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoSmsCountdown.h"
 #include "kit/Button.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
@@ -231,6 +233,58 @@ TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
     EXPECT_EQ(sent[0].formValue("addressid"), "");
 }
 
+TEST_P(RegistScreenTest, LeavingBeforeTheAnswerStopsTheSpinner) {
+    open();
+    fillShortForm();
+    server().hold("POST", shopPath("register.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":403})"));
+    const auto before = server().requestCount();
+    tapRegister();
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    if (idiom() == kit::Idiom::Phone)
+        navigation()->popViewControllerAnimated(false);
+    else
+        base_->dismissViewControllerAnimated(false);
+    host().advance(1);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    server().release();
+    awaitRequests();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+TEST_P(RegistScreenTest, TheRegionPickerClosesOnATouchOutsideIt) {
+    open();
+    fillShortForm();
+    replyShopStatus("GET", "register!smscode.action", 200);
+    tapCodeButton();
+    awaitRequests();
+    auto& address = screen_->row(regist_form::kAddressTag);
+    ASSERT_TRUE(host().tap(address.areaText()));
+    host().advance(1);
+    auto& picker = screen_->pickerView();
+    ASSERT_FALSE(picker.isHidden());
+    ASSERT_TRUE(host().tap(picker));
+    EXPECT_FALSE(picker.isHidden());
+    // A plain spot of the form: no control, outside the picker.
+    const auto bounds = screen_->view()->bounds();
+    std::optional<gfx::Point> plain;
+    for (double y = 5; y < bounds.size.height && !plain; y += 10) {
+        const auto point = host::HeadlessHost::screenPoint(*screen_->view(), {5, y});
+        auto* hit = kit::EventDispatcher::hitTest(point);
+        bool inPicker = false;
+        for (auto* v = hit; v; v = v->superview()) inPicker = inPicker || v == &picker;
+        if (hit && !inPicker && !dynamic_cast<kit::Control*>(hit) &&
+            !dynamic_cast<kit::Control*>(hit->superview()))
+            plain = point;
+    }
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(host().tapAt(*plain));
+    host().advance(1);
+    EXPECT_TRUE(picker.isHidden());
+}
+
 TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePassword) {
     open();
     type(regist_form::kUserNameTag, "abc");
@@ -239,8 +293,10 @@ TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePasswor
     EXPECT_EQ(screen_->openSectionIndex(), 3);
     EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(field(regist_form::kPasswordTag).isSecureTextEntry());
-    screen_->switchOne().setStatus(1);
+    EXPECT_TRUE(account_test::switchReadsOff(screen_->switchOne()));
+    ASSERT_TRUE(host().tap(screen_->switchOne()));
     host().advance(1);
+    EXPECT_TRUE(account_test::switchReadsOn(screen_->switchOne()));
     EXPECT_FALSE(field(regist_form::kPasswordTag).isSecureTextEntry());
     EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
     EXPECT_TRUE(field(regist_form::kPasswordTag).isFirstResponder());

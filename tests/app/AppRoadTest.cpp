@@ -1,6 +1,6 @@
 // The program as tamvo-shop launches it, against the sample server: both
-// idioms launch, log in, open a screen nobody built yet and come back, read
-// an SMS code, and take the tour.
+// idioms launch, log in, open a screen by name and come back, read an SMS
+// code, and take the tour.
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -14,29 +14,37 @@
 #include "app/TamvoTour.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
+#include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBar.h"
 #include "kit/ViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoComingSoonViewController.h"
+#include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
 namespace app_road_test {
 
 namespace {
 
-constexpr const char* kUnbuilt = "TamvoNotYetBuiltViewController";
+// A screen the test registers: one that closes the way it came on a tap.
+constexpr const char* kUnbuilt = "TamvoRoadTestViewController";
 
 class AppRoadTest : public testing_support::ScreenRoadTest {
   protected:
+    void SetUp() override {
+        ScreenRoadTest::SetUp();
+        kit::ClassRegistry::shared().registerClass(
+            kUnbuilt, [] { return std::make_shared<TamvoComingSoonViewController>("即将"); });
+    }
     void TearDown() override {
         TamvoTourStops::clear();
         ScreenRoadTest::TearDown();
     }
 };
 
-TEST_P(AppRoadTest, LaunchesLogsInOpensAnUnbuiltScreenByNameAndTapsBack) {
+TEST_P(AppRoadTest, LaunchesLogsInOpensAScreenByNameAndTapsBack) {
     ASSERT_TRUE(root());
     auto* bar = host().find<kit::TabBar>([](kit::TabBar& bar) { return host::HeadlessHost::isVisible(bar); });
     ASSERT_TRUE(bar);
@@ -131,8 +139,10 @@ TEST_P(AppRoadTest, TourTakesAStopsStepsOnItsOpenScreenInOrderBeforeTheSnap) {
     EXPECT_EQ(written.back().filename(), TamvoTour::fileName(idiom(), int(written.size()), kUnbuilt));
 }
 
-TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureFails) {
+TEST_P(AppRoadTest, AScreenThatAsksForAMissingPictureOrAnUnregisteredScreenFails) {
     EXPECT_NONFATAL_FAILURE(gfx::Image::named("tamvo_no_such_picture.png"), "tamvo_no_such_picture.png");
+    EXPECT_NONFATAL_FAILURE(createScreen("TamvoNoSuchViewController", "x"),
+                            "no screen class TamvoNoSuchViewController; showing a placeholder");
 }
 
 TAMVO_BOTH_IDIOMS(AppRoadTest);

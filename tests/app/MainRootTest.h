@@ -78,7 +78,7 @@ class RootTest : public testing_support::ServicesTest {
 
     // Starts the program's shell: the shell's screens registered (after any
     // the test registered first; the screen libraries' own stay out, so the
-    // roots are tested over their placeholders), the root made by name and
+    // roots are tested over createScreen's placeholders), the root made by name and
     // shown in a key window.
     void start(kit::Idiom idiom) {
         host_ = std::make_unique<host::HeadlessHost>(idiom);

@@ -3,10 +3,13 @@
 #include "MainRootTest.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "app/TamvoTabTable.h"
+#include "host/ControlReach.h"
 #include "kit/Button.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarItem.h"
 #include "ui/TamvoProductPanes.h"
+#include "ui/TamvoRootStrip.h"
+#include "ui/TamvoiPadNavView.h"
 
 namespace main_tablet_test {
 
@@ -27,6 +30,50 @@ class PanedProducts : public kit::ViewController, public TamvoProductPanes {
 
   private:
     std::shared_ptr<kit::NavigationController> list_;
+};
+
+// A tab of two panes, as the forum and more tabs are: a list at the left and a
+// pane reaching the window's right edge, under the root's search bar. The
+// pane's own bar holds a button at its right end; lower down a form's top bar
+// waits to be lifted to the top, as a pane is lifted for the keyboard.
+class TwoPaneTab : public kit::ViewController, public iPadNavDelegate {
+  public:
+    static constexpr double kListWidth = 262;
+    static constexpr double kFormTop = 150;
+
+    TwoPaneTab() { setTitle("社区"); }
+    void viewDidLoad() override {
+        const double width = view()->bounds().size.width - kListWidth;
+        pane_ = std::make_shared<kit::View>(gfx::Rect{kListWidth, 0, width, view()->bounds().size.height});
+        view()->addSubview(pane_);
+        auto bar = std::make_shared<TamvoStripClearBar>(gfx::Rect{0, 0, width, 54});
+        newThread_ = std::make_shared<kit::Button>(gfx::Rect{width - 52, 11, 40, 33});
+        newThread_->setTitle(std::string("发帖"));
+        newThread_->addTarget(std::static_pointer_cast<TwoPaneTab>(shared_from_this()),
+                              &TwoPaneTab::newThread, kit::ControlEventTouchUpInside);
+        bar->addSubview(newThread_);
+        pane_->addSubview(bar);
+        form_ = TamvoiPadNavView::make();
+        form_->setFrame(form_->frame().offset(0, kFormTop));
+        form_->rightButton().setTitle(std::string("保存"));
+        form_->rightButton().setHidden(false);
+        form_->setDelegate(std::dynamic_pointer_cast<iPadNavDelegate>(shared_from_this()));
+        pane_->addSubview(form_);
+    }
+    void commitClick(kit::Button&) override { ++saves; }
+    void newThread(kit::Control&) { ++newThreads; }
+    // As the more page lifts its pane while a form's keyboard shows.
+    void liftPane() { pane_->setFrame(pane_->frame().offset(0, -kFormTop)); }
+
+    kit::Button& newThreadButton() const { return *newThread_; }
+    kit::Button& saveButton() const { return form_->rightButton(); }
+    int newThreads = 0;
+    int saves = 0;
+
+  private:
+    std::shared_ptr<kit::View> pane_;
+    std::shared_ptr<kit::Button> newThread_;
+    std::shared_ptr<TamvoiPadNavView> form_;
 };
 
 class MainTabletTest : public root_test::RootTest {
@@ -144,6 +191,32 @@ TEST_F(MainTabletTest, TheRootSearchBarSearchesFromEveryTab) {
     host_->settle();
     EXPECT_EQ(tabletRoot().selectedIndex(), TamvoTabTable::kProducts);
     EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kProducts).view().get());
+}
+
+TEST_F(MainTabletTest, APaneKeepsItsBarsControlsOutOfTheSearchBarsStripLiftedOrNot) {
+    kit::ClassRegistry::shared().registerClass<TwoPaneTab>("TamvoForumViewController_iPad");
+    startPastGuide(kit::Idiom::Tablet);
+    ASSERT_TRUE(tapTab(TamvoTabTable::kForum));
+    host_->settle();
+    auto& tab = dynamic_cast<TwoPaneTab&>(child(TamvoTabTable::kForum));
+    const auto searchBar = tabletRoot().searchBar()->convertRect(tabletRoot().searchBar()->bounds(), nullptr);
+
+    // The pane's button at its right end stays in the bar, left of the search bar.
+    const auto newThread = tab.newThreadButton().convertRect(tab.newThreadButton().bounds(), nullptr);
+    EXPECT_LT(newThread.minY(), searchBar.maxY());
+    EXPECT_LE(newThread.maxX(), searchBar.minX() - TamvoRootStrip::kGap);
+    ASSERT_TRUE(host_->tap(tab.newThreadButton()));
+    EXPECT_EQ(tab.newThreads, 1);
+    EXPECT_EQ(host::describe(host::unreachableControls()), "");
+
+    // Lifted to the top, the form's 保存 does not go under the search bar.
+    tab.liftPane();
+    host_->settle();
+    const auto save = tab.saveButton().convertRect(tab.saveButton().bounds(), nullptr);
+    EXPECT_LT(save.minY(), searchBar.maxY());
+    ASSERT_TRUE(host_->tap(tab.saveButton()));
+    EXPECT_EQ(tab.saves, 1);
+    EXPECT_EQ(host::describe(host::unreachableControls(tab.saveButton().superview())), "");
 }
 
 TEST_F(MainTabletTest, SignInWhileLoggedOutOffersTheLogin) {

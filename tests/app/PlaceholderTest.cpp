@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/TamvoAppScreens.h"
+#include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
@@ -23,6 +25,7 @@ namespace placeholder_test {
 namespace {
 
 constexpr const char* kUnbuilt = "TamvoNotYetBuiltViewController";
+constexpr const char* kRemovePanel = "removeFeeView";
 
 class PlaceholderTest : public testing_support::ScreenTest {
   protected:
@@ -45,26 +48,37 @@ class PlaceholderTest : public testing_support::ScreenTest {
     }
 };
 
-TEST_P(PlaceholderTest, ARegisteredClassWinsAnUnknownNameGetsATitledPlaceholderAndALogLine) {
+TEST_P(PlaceholderTest, ARegisteredClassWinsAnUnknownNameGetsATitledPlaceholderThatFailsTheTest) {
     auto real = std::make_shared<kit::ViewController>();
     kit::ClassRegistry::shared().registerClass("TamvoRealViewController", [real] { return real; });
     EXPECT_EQ(createScreen("TamvoRealViewController", "x"), real);
 
     testing_support::LogCapture log;
-    auto placeholder =
-        std::dynamic_pointer_cast<TamvoComingSoonViewController>(createScreen(kUnbuilt, "意见"));
+    std::shared_ptr<kit::ViewController> made;
+    // The screen fixtures fail a test that shows one: every name the program opens is registered.
+    EXPECT_NONFATAL_FAILURE(made = createScreen(kUnbuilt, "意见"),
+                            "no screen class TamvoNotYetBuiltViewController; showing a placeholder");
+    auto placeholder = std::dynamic_pointer_cast<TamvoComingSoonViewController>(made);
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->title(), "意见");
     EXPECT_TRUE(log.contains(kUnbuilt));
+}
 
-    // The shell's names that no library took are placeholders, and stay
-    // the real one's once a library registered it first.
-    kit::ClassRegistry::shared().clear();
-    kit::ClassRegistry::shared().registerClass(app_screens::loginScreen(idiom()), [real] { return real; });
-    registerShellScreens();
-    EXPECT_EQ(createScreen(app_screens::loginScreen(idiom()), "x"), real);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(
-        createScreen(app_screens::orderPayScreen(idiom()), "x")));
+TEST_P(PlaceholderTest, EveryNameTheShellCreatesIsALibrarysScreen) {
+    std::vector<std::string> names{"TamvoFeeViewController"};
+    for (const auto& tab : TamvoTabTable::tabs()) {
+        names.push_back(tab.phoneClass);
+        names.push_back(tab.tabletClass);
+    }
+    for (auto each : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        names.push_back(app_screens::loginScreen(each));
+        names.push_back(app_screens::orderPayScreen(each));
+    }
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(kit::ClassRegistry::shared().isRegistered(name));
+        EXPECT_FALSE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(createScreen(name, "x")));
+    }
 }
 
 TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
@@ -72,7 +86,7 @@ TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
 
     // Pushed: popped, the screen below shows again.
     show(base, true);
-    navigation()->pushViewController(createScreen(kUnbuilt, "甲"), false);
+    navigation()->pushViewController(std::make_shared<TamvoComingSoonViewController>("甲"), false);
     host().settle();
     ASSERT_TRUE(tapWords());
     ASSERT_EQ(navigation()->viewControllers().size(), 1u);
@@ -80,7 +94,7 @@ TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
 
     // Presented, alone or as the first screen of a navigation: dismissed.
     for (bool inNavigation : {false, true}) {
-        auto screen = createScreen(kUnbuilt, "乙");
+        std::shared_ptr<kit::ViewController> screen = std::make_shared<TamvoComingSoonViewController>("乙");
         std::shared_ptr<kit::ViewController> presented = screen;
         if (inNavigation) presented = std::make_shared<kit::NavigationController>(screen);
         navigation()->presentViewController(presented, false);
@@ -90,27 +104,23 @@ TEST_P(PlaceholderTest, ATapClosesItTheWayItCame) {
     }
 
     // The first screen of a tab has nowhere to go: it stays.
-    auto tab = createScreen(kUnbuilt, "丙");
+    std::shared_ptr<kit::ViewController> tab = std::make_shared<TamvoComingSoonViewController>("丙");
     show(tab, true);
     ASSERT_TRUE(tapWords());
     EXPECT_EQ(navigation()->topViewController(), tab);
-    EXPECT_EQ(postCount(app_screens::kRemoveFeedbackPanel), 0);
+    EXPECT_EQ(postCount(kRemovePanel), 0);
 }
 
 TEST_P(PlaceholderTest, APanelPlaceholderShownAsAPaneRunsItsTapAction) {
-    constexpr const char* kUnbuiltPanel = "TamvoNotYetBuiltPanel";
-    registerPlaceholder(kUnbuiltPanel, "面板", [] {
-        base::NotificationCenter::defaultCenter().post(app_screens::kRemoveFeedbackPanel);
-    });
     auto pane = std::make_shared<kit::ViewController>();
     show(pane, false);
-    auto panel = createScreen(kUnbuiltPanel, "x");
-    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoComingSoonViewController>(panel));
+    auto panel = std::make_shared<TamvoComingSoonViewController>(
+        "面板", [] { base::NotificationCenter::defaultCenter().post(kRemovePanel); });
     EXPECT_EQ(panel->title(), "面板");
     pane->view()->addSubview(panel->view());
     host().settle();
     ASSERT_TRUE(tapWords());
-    EXPECT_EQ(postCount(app_screens::kRemoveFeedbackPanel), 1);
+    EXPECT_EQ(postCount(kRemovePanel), 1);
 }
 
 TEST_P(PlaceholderTest, RegisteringTwiceAddsNoSecondTourStop) {
@@ -138,7 +148,7 @@ TEST_P(PlaceholderTest, AScreenThatAsksForAMissingPictureFails) {
 }
 
 TEST_P(PlaceholderTest, KeepsScreenshotsNamedForTheirIdiomOnly) {
-    show(createScreen(kUnbuilt, "丁"), true);
+    show(std::make_shared<TamvoComingSoonViewController>("丁"), true);
     EXPECT_TRUE(keepScreenshot("app-placeholder-" + idiomName() + ".png"));
     const std::string other = idiom() == kit::Idiom::Phone ? "tablet" : "phone";
     EXPECT_FALSE(keepScreenshot("app-placeholder-" + other + ".png"));

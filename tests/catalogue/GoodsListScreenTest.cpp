@@ -127,6 +127,14 @@ TEST_P(GoodsListPhoneTest, ACategorySortsByPricePagesToItsEndAndOpensAGoods) {
     ASSERT_TRUE(waitForRows(10));
     EXPECT_EQ(firstGoodsName(), "商品0");
     EXPECT_TRUE(host().findByText("￥100.00"));
+    // The comment count fits its label and keeps a margin from the screen's right edge.
+    const double screenWidth = kit::Screen::main().bounds().size.width;
+    for (auto* row : host().findAll<TamvoProductFliterCell_iPhone>([](auto&) { return true; })) {
+        const auto& count = *row->goodsViews().favorLabel;
+        ASSERT_NE(count.text().find("人)"), std::string::npos);
+        EXPECT_LE(count.convertRect(count.bounds(), nullptr).maxX(), screenWidth - 8);
+        EXPECT_LE(count.sizeThatFits({1000, 100}).width, count.bounds().size.width);
+    }
     auto first = shopRequests("GET", kGoodsListAction).front();
     EXPECT_EQ(first.queryValue("page.orderBy"), "salesVolume");
     EXPECT_EQ(first.queryValue("page.order"), "desc");
@@ -172,6 +180,9 @@ TEST_P(GoodsListPhoneTest, ACategorySortsByPricePagesToItsEndAndOpensAGoods) {
     host().advance(1);
     EXPECT_EQ(listRequests(), 5u);
     EXPECT_EQ(rows(), 25);
+    // Back on the list, the tapped row is no longer highlighted.
+    EXPECT_FALSE(screen_->productTableView()->indexPathForSelectedRow());
+    EXPECT_FALSE(cell->isSelected());
 }
 
 // Goods 0 to 4 come with a picture and five stars, 5 to 9 with neither: a

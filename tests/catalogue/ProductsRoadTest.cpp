@@ -35,6 +35,7 @@
 #include "support/ScreenRoadTest.h"
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace products_road_test {
@@ -124,28 +125,34 @@ class ProductsRoadTest : public testing_support::ScreenRoadTest {
         return *dynamic_cast<TamvoProductFliterVC_iPad&>(list).paraFliter();
     }
     // Opens the panel's row titled `title` and taps its value `value`.
+    // Taps the panel's row titled `title`, then `value` in the list it opens,
+    // as a person chooses; true once the panel's row shows the value whole,
+    // inside the row.
     bool choose(TamvoProductParaFliter& panel, const std::string& title, const std::string& value) {
-        auto& choices = *panel.choices();
-        for (int row = 0; row < choices.rowCount(); ++row) {
-            if (choices.rowTitle(row) != title) continue;
-            const auto values = choices.valuesOf(row);
-            for (size_t i = 0; i < values.size(); ++i) {
-                const auto text = values[i].is_string() ? values[i].get<std::string>()
-                                                        : base::json::stringValue(values[i], "brand_name");
-                if (text != value) continue;
-                auto& rows = *panel.paraFliterTableView();
-                rows.delegate()->didSelectRowAtIndexPath(rows, kit::IndexPath{row, 0});
-                host().advance(1);
-                auto valueList = std::dynamic_pointer_cast<TamvoParaDetailFliter>(
-                    panel.navigationController()->viewControllers().back());
-                if (!valueList) return false;
-                auto& table = *valueList->paraTableView();
-                table.delegate()->didSelectRowAtIndexPath(table, kit::IndexPath{int(i), 0});
-                host().advance(1);
-                return choices.chosenText(row) == value;
-            }
-        }
-        return false;
+        auto& rows = *panel.paraFliterTableView();
+        auto rowTitled = [&](const std::string& text) {
+            return host().find<kit::TableViewCell>([&](kit::TableViewCell& cell) {
+                return cell.isDescendantOf(&rows) && cell.textLabel().text() == text;
+            });
+        };
+        auto* row = rowTitled(title);
+        if (!row || !host().tap(*row) || !idle()) return false;
+        auto valueList = std::dynamic_pointer_cast<TamvoParaDetailFliter>(
+            panel.navigationController()->viewControllers().back());
+        if (!valueList) return false;
+        auto* choice = host().find<kit::TableViewCell>([&](kit::TableViewCell& cell) {
+            return cell.isDescendantOf(valueList->paraTableView().get()) && cell.textLabel().text() == value;
+        });
+        if (!choice || !host().tap(*choice) || !idle()) return false;
+        row = rowTitled(title);
+        auto* shown = row ? host().find<kit::Label>([&](kit::Label& label) {
+            return label.isDescendantOf(row) && &label != &row->textLabel() && label.text() == value;
+        })
+                          : nullptr;
+        if (!shown || !host::HeadlessHost::isVisible(*shown)) return false;
+        const auto place = shown->convertRect(shown->bounds(), nullptr);
+        const auto area = row->contentView()->convertRect(row->contentView()->bounds(), nullptr);
+        return area.contains(place) && shown->sizeThatFits({1000, 100}).width <= place.size.width;
     }
 };
 
@@ -324,6 +331,34 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_TRUE(list->filterBtn().isHidden());
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
+    }
+}
+
+// The phone tour's goods-list and filter stops, opened and stepped as the tour
+// takes them: each is ready for its picture only once the list has loaded (no
+// busy HUD, no loading row), and the filter stop shows its panel open.
+TEST_P(ProductsRoadTest, ThePhoneTourGoodsStopsWaitForTheListAndTheFilterStopOpensItsPanel) {
+    if (!phone()) GTEST_SKIP() << "stops of the phone";
+    for (const std::string name : {"TamvoTourGoodsList_iPhone", "TamvoTourGoodsFilter_iPhone"}) {
+        SCOPED_TRACE(name);
+        const auto stops = TamvoTourStops::of(kit::Idiom::Phone);
+        const auto stop =
+            std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.className == name; });
+        ASSERT_NE(stop, stops.end());
+        auto screen = std::dynamic_pointer_cast<TamvoProductFliterVC_iPhone>(open(name));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(idle());
+        for (const auto& step : stop->steps) {
+            step(*screen);
+            ASSERT_TRUE(idle());
+        }
+        ASSERT_TRUE(stop->shows);
+        EXPECT_TRUE(stop->shows(*screen));
+        EXPECT_FALSE(screen->list().productArray().empty());
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(screen->isParaFliterOpen(), name == "TamvoTourGoodsFilter_iPhone");
+        screen->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(idle());
     }
 }
 

@@ -315,6 +315,43 @@ TEST_P(ProductsTabletTest, RefusedLostAndLatePagesEndTheBusyHudAsOnThePhone) {
     EXPECT_FALSE(list().productTableView()->reloading());
 }
 
+// After an unreadable page, the no-network picture's 重新加载 asks the
+// category's page once, and the goods come back.
+TEST_P(ProductsTabletTest, ReloadAfterAnUnreadablePageAsksTheCategoryOnce) {
+    screen_ = std::dynamic_pointer_cast<TamvoProductVC_iPad>(createScreen("TamvoProductVC_iPad", "产品"));
+    ASSERT_TRUE(screen_);
+    show(screen_, false);
+    ASSERT_TRUE(host().runUntil([&] { return listRows() == 4 && firstName() == "c10商品0"; },
+                                testing_support::kPatience));
+    const auto goodsRequests = [&] { return shopRequests("GET", kTabletGoodsListAction).size(); };
+    // Every reply in and handled, and what it started (the HUD's fade) ended.
+    const auto quiet = [&] {
+        const bool answered = host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                                              testing_support::kPatience);
+        host().advance(1.5);
+        return answered;
+    };
+    server().reply("GET", shopPath(kTabletGoodsListAction), testing_support::FakeReply::text("<html>"));
+    auto before = goodsRequests();
+    tapCategory(3);
+    ASSERT_TRUE(host().runUntil([&] { return goodsRequests() == before + 1; }, testing_support::kPatience));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(goodsRequests(), before + 1);
+    ASSERT_TRUE(list().productTableView()->isHidden());
+
+    server().handle("GET", shopPath(kTabletGoodsListAction), [](const testing_support::RecordedRequest& r) {
+        return tabletGoods("c" + r.queryValue("goodsCategory.id"));
+    });
+    before = goodsRequests();
+    auto* reload = host().findByText(TamvoProductFliterVC::kReloadTitle);
+    ASSERT_TRUE(reload);
+    ASSERT_TRUE(host().tap(*reload));
+    ASSERT_TRUE(host().runUntil([&] { return firstName() == "c13商品0"; }, testing_support::kPatience));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(goodsRequests(), before + 1);
+    EXPECT_FALSE(list().productTableView()->isHidden());
+}
+
 INSTANTIATE_TEST_SUITE_P(Tablet, ProductsTabletTest, ::testing::Values(kit::Idiom::Tablet),
                          ::testing_support::IdiomTestName());
 

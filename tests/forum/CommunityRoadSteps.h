@@ -8,6 +8,8 @@
 #include "ForumTaps.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/UITableViewPull.h"
@@ -27,6 +29,30 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         ASSERT_TRUE(tapText("社区"));
         settleRoad();
         ASSERT_TRUE(home());
+    }
+    // The visible button showing `picture` (as image or background, normal state).
+    kit::Button* buttonShowing(const char* picture) {
+        const auto image = gfx::Image::named(picture);
+        return host().find<kit::Button>([&](kit::Button& button) {
+            return host::HeadlessHost::isVisible(button) &&
+                   (button.imageForState(kit::ControlStateNormal) == image ||
+                    button.backgroundImageForState(kit::ControlStateNormal) == image);
+        });
+    }
+    // The home's new-thread button, tapped where it shows (on the tablet at the pane's top right).
+    bool tapNewThreadButton() {
+        auto* button = buttonShowing("VYRK_iPhone_Tsbar_forum_post_btn_n.png");
+        return button && host().tap(*button);
+    }
+    // The user centre from the forum's top bar (the tablet's left pane), then its entry `entry`.
+    void openUserCentreEntry(const std::string& entry) {
+        auto* toggle =
+            buttonShowing(host().idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
+                                                              : "VYRK_iPhone_forumpage_bkbtn_n.png");
+        ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
+        settleRoad();
+        ASSERT_TRUE(tapText(entry)) << entry;
+        settleRoad();
     }
     // The forum home whose list the shown table holds.
     TamvoForumHome* home() {

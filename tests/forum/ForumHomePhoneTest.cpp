@@ -11,6 +11,7 @@
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "forum/ForumNoNetworkView.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
 #include "forum/TamvoCustomSegmentView.h"
@@ -340,10 +341,11 @@ TEST_P(ForumHomePhoneTest, AnUnreachableServerShowsTheNoNetworkPicture) {
     // Nothing listens on the discard port of this machine.
     base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
     openTab();
-    ASSERT_TRUE(runUntil([&] { return !home->backImageView().isHidden(); }));
+    ASSERT_TRUE(runUntil([&] { return !home->noNetworkView().isHidden(); }));
     waitIdle();
     host().advance(1);
-    EXPECT_EQ(home->backImageView().image(), gfx::Image::named(TamvoForumHome::kNoNetworkPicture));
+    EXPECT_TRUE(home->backImageView().isHidden()) << "the empty picture gives way";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(home->noNetworkView().reloadButton()));
     EXPECT_TRUE(keepScreenshot("forum-no-network-" + idiomName() + ".png"));
 }
 

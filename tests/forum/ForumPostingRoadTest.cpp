@@ -106,25 +106,6 @@ class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(host().tap(*thumbnail));
         settleRoad();
     }
-    // A screen of `className` as its opener shows it: on the phone pushed over
-    // the tab; on the tablet the member's lists in a navigation whose bar is
-    // hidden (as the user centre keeps them) and a composer presented alone.
-    std::shared_ptr<kit::ViewController> openAsShown(const std::string& className, bool inNavigation) {
-        if (phone()) return open(className);
-        auto screen = createScreen(className, className);
-        auto top = root();
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        if (!top) return nullptr;
-        if (inNavigation) {
-            auto navigation = std::make_shared<kit::NavigationController>(screen);
-            navigation->setNavigationBarHidden(true);
-            top->presentViewController(navigation, false);
-        } else {
-            top->presentViewController(screen, false);
-        }
-        idle();
-        return screen;
-    }
     // The composer the root (or what it presents) shows on top.
     TamvoNewPostComposer* presentedComposer() {
         for (auto shown = root(); shown; shown = shown->presentedViewController())
@@ -138,6 +119,11 @@ class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
         table.layoutIfNeeded();
         host().settle();
         return dynamic_cast<TamvoPostContentCell*>(table.cellForRowAtIndexPath({0, row}).get());
+    }
+    void pullUpOn(TamvoPostContentViewController& thread) {
+        thread.tableViewNeedLoadNextPageData();
+        host().advance(TamvoPostContentViewController::kRefreshDelay);
+        settleRoad();
     }
     std::vector<std::filesystem::path> uploads() const {
         std::vector<std::filesystem::path> files;
@@ -162,7 +148,7 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
     openCommunity();
     host().advance(3);
     ASSERT_TRUE(idle());
-    home()->clickButton();
+    ASSERT_TRUE(tapNewThreadButton()) << "the home's new-thread button, where a person taps it";
     settleRoad();
     auto* composer = presentedComposer();
     ASSERT_TRUE(composer) << "the post button opens the composer";
@@ -176,8 +162,7 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
     pickTitle(picker, 2, "夜景人像");
     host().advance(1);
     EXPECT_EQ(composer->nextPlateLable().text(), "夜景人像");
-    EXPECT_TRUE(testing_support::renderScreenshot(
-        host(), tempDir() / ("forum-newpost-" + testing_support::idiomName(idiom()) + ".png")));
+    EXPECT_TRUE(keepScreenshot("forum-newpost-" + idiomName() + ".png"));
 
     const std::string title = "夜景<三脚架>" + testing_support::idiomName(idiom());
     if (phone()) type(composer->contentView(), "快门 1/4 秒 & ISO 100");
@@ -209,10 +194,9 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
         std::any_of(tips.begin(), tips.end(), [&](const auto& item) { return item->postTitle() == title; }));
 
     // My posts list it first, with the "<" as typed.
-    auto posts =
-        std::dynamic_pointer_cast<TamvoPostVC>(open(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad"));
+    openUserCentreEntry(TamvoPostVC::kTitle);
+    auto posts = findShown<TamvoPostVC>(root());
     ASSERT_TRUE(posts);
-    settleRoad();
     ASSERT_FALSE(posts->postSource()->dataArr().empty());
     EXPECT_EQ(posts->postSource()->dataArr().front().value("title", ""), title);
     EXPECT_TRUE(host().findByText(title));
@@ -220,8 +204,10 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
 
 TEST_P(ForumPostingRoadTest, TheAdministratorsComposerOffersEightBoards) {
     logIn("13700137000", "admin789");
-    auto screen = open(phone() ? "TamvoNewPostViewController" : "TamvoNewPostViewController_iPad");
-    auto* composer = dynamic_cast<TamvoNewPostComposer*>(screen.get());
+    openCommunity();
+    ASSERT_TRUE(tapNewThreadButton());
+    settleRoad();
+    auto* composer = presentedComposer();
     ASSERT_TRUE(composer);
     ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
     auto& picker = composer->pickerView();
@@ -252,7 +238,10 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     settleRoad();
     auto thread = findShown<TamvoPostContentViewController>(root());
     ASSERT_TRUE(thread);
-    ASSERT_GE(thread->model().floors().size(), 5u);
+    // Read to its end first: paging is over once all 45 floors show.
+    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
+    ASSERT_EQ(thread->model().floors().size(), 45u);
+    ASSERT_FALSE(thread->model().hasNextPage());
     const auto quoted = thread->model().floors()[4];
     auto* quoteCell = cellOf(*thread, 4);
     ASSERT_TRUE(quoteCell && host().tap(quoteCell->referenceBtn()));
@@ -284,12 +273,10 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
                    })
                    .size() >= libraryCount;
     }));
-    if (!phone())
-        EXPECT_TRUE(testing_support::renderScreenshot(host(), tempDir() / "forum-reply-tablet.png"))
-            << "the library in its popover";
+    if (!phone()) EXPECT_TRUE(keepScreenshot("forum-reply-tablet.png")) << "the library in its popover";
     chooseLibraryPicture("flower.png");
     ASSERT_EQ(composer->picArray().size(), 1u);
-    if (phone()) EXPECT_TRUE(testing_support::renderScreenshot(host(), tempDir() / "forum-reply-phone.png"));
+    if (phone()) EXPECT_TRUE(keepScreenshot("forum-reply-phone.png"));
 
     ASSERT_TRUE(host().tap(*buttonTitled("确定")));
     ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
@@ -308,13 +295,9 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
     EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
 
-    // Back in the thread: reloaded from page 1, it pages in to the new floor with its picture.
+    // Back in the thread: reloaded from page 1, paging again, it pages in to the new floor with its picture.
     ASSERT_EQ(thread->model().floors().size(), 20u);
-    for (int page = 0; page < 2; ++page) {
-        thread->tableViewNeedLoadNextPageData();
-        host().advance(TamvoPostContentViewController::kRefreshDelay);
-        settleRoad();
-    }
+    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
     ASSERT_EQ(thread->model().floors().size(), 46u);
     const auto& shownFloor = *thread->model().floors().back();
     EXPECT_EQ(shownFloor.postContent().rfind("引用：", 0), 0u);
@@ -337,19 +320,21 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
 
 TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThreads) {
     logIn(kDemoUser, kDemoPassword);
-    TamvoForumHome* pane = nullptr;
-    if (!phone()) {
-        openCommunity();  // the forum pane opens the rows' threads
-        pane = home();
-    }
-    auto posts = std::dynamic_pointer_cast<TamvoPostVC>(
-        openAsShown(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", true));
-    ASSERT_TRUE(posts);
-    settleRoad();
+    openCommunity();
+    TamvoForumHome* pane = home();  // on the tablet the forum pane opens the rows' threads
+    openUserCentreEntry(TamvoPostVC::kTitle);
+    auto posts = findShown<TamvoPostVC>(root());
+    ASSERT_TRUE(posts) << "the user centre opens my posts";
     EXPECT_EQ(posts->postSource()->dataArr().size(), 10u);
     EXPECT_EQ(posts->replySource()->dataArr().size(), 10u);
-    EXPECT_TRUE(testing_support::renderScreenshot(
-        host(), tempDir() / ("forum-myposts-" + testing_support::idiomName(idiom()) + ".png")));
+    // Both tabs inside the screen (the tablet's 262-point pane), where a tap reaches them.
+    const auto shownArea = posts->view()->convertRect(posts->view()->bounds(), nullptr);
+    for (kit::Button* tab : {&posts->myPostBtn(), &posts->myReplyBtn()}) {
+        const auto frame = tab->convertRect(tab->bounds(), nullptr);
+        EXPECT_TRUE(frame.origin.x >= shownArea.origin.x && frame.maxX() <= shownArea.maxX())
+            << tab->currentTitle() << " runs out of its screen";
+    }
+    EXPECT_TRUE(keepScreenshot("forum-myposts-" + idiomName() + ".png"));
     for (std::size_t expected : {20u, 30u}) {
         auto& table = posts->myPostTB();
         table.reloadTableViewDataSource(*table.footerView());
@@ -357,23 +342,24 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
         EXPECT_EQ(posts->postSource()->dataArr().size(), expected);
         EXPECT_FALSE(table.reloading());
     }
-    ASSERT_TRUE(tapText(TamvoPostVC::kRepliesTab));
+    ASSERT_TRUE(host().tap(posts->myReplyBtn())) << "我的回复 where a person taps it";
     settleRoad();
     EXPECT_EQ(posts->postType(), 1);
     const auto reply = posts->replySource()->dataArr().front().value("title", "");
     ASSERT_FALSE(reply.empty());
     EXPECT_TRUE(host().findByText(reply));
-    posts->backBtnTapped();
+    ASSERT_TRUE(tapText("返回"));
     settleRoad();
+    posts.reset();
+    EXPECT_FALSE(findShown<TamvoPostVC>(root())) << "返回 closed my posts";
 
-    auto collect = std::dynamic_pointer_cast<TamvoCollectListVC>(
-        openAsShown(phone() ? "TamvoCollectListVC_iPhone" : "TamvoCollectListVC_iPad", true));
-    ASSERT_TRUE(collect);
+    ASSERT_TRUE(tapText("我的收藏")) << "back on the user centre";
     settleRoad();
+    auto collect = findShown<TamvoCollectListVC>(root());
+    ASSERT_TRUE(collect);
     EXPECT_EQ(collect->collectList().size(), 10u);
     EXPECT_TRUE(collect->emptyView().isHidden());
-    EXPECT_TRUE(testing_support::renderScreenshot(
-        host(), tempDir() / ("forum-collect-" + testing_support::idiomName(idiom()) + ".png")));
+    EXPECT_TRUE(keepScreenshot("forum-collect-" + idiomName() + ".png"));
     for (std::size_t expected : {20u, 30u}) {
         auto& table = collect->collectTB();
         table.reloadTableViewDataSource(*table.footerView());
@@ -392,19 +378,19 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
         auto* stack = pane->navigationController();
         ASSERT_TRUE(stack);
         EXPECT_EQ(stack->topViewController()->title(), title) << "the thread in the right pane";
+        EXPECT_TRUE(keepScreenshot("forum-thread-in-pane-tablet.png"));
     }
 }
 
 TEST_P(ForumPostingRoadTest, AMemberWithoutCollectionsSeesTheEmptyView) {
     logIn(kSecondUser, kSecondPassword);
-    auto collect = std::dynamic_pointer_cast<TamvoCollectListVC>(
-        openAsShown(phone() ? "TamvoCollectListVC_iPhone" : "TamvoCollectListVC_iPad", true));
+    openCommunity();
+    openUserCentreEntry("我的收藏");
+    auto collect = findShown<TamvoCollectListVC>(root());
     ASSERT_TRUE(collect);
-    settleRoad();
     ASSERT_TRUE(collect->collectList().empty());
     EXPECT_FALSE(collect->emptyView().isHidden());
-    EXPECT_TRUE(testing_support::renderScreenshot(
-        host(), tempDir() / ("forum-collect-empty-" + testing_support::idiomName(idiom()) + ".png")));
+    EXPECT_TRUE(keepScreenshot("forum-collect-empty-" + idiomName() + ".png"));
 }
 
 }  // namespace

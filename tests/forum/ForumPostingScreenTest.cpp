@@ -16,6 +16,7 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "forum/ForumNotifications.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
@@ -24,6 +25,8 @@
 #include "forum/TamvoPostVC_iPad.h"
 #include "forum/TamvoPostVC_iPhone.h"
 #include "forum/TamvoReplayPostComposer.h"
+#include "forum/TamvoReplayPostViewController.h"
+#include "forum/TamvoReplayPostViewController_iPad.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -34,6 +37,7 @@
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
 #include "sys/ImagePicker.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -182,6 +186,26 @@ TEST_P(ForumPostingScreenTest, ANewThreadGoesOnceWithItsBoardAndClosesTheCompose
     EXPECT_EQ(std::any_cast<int>(info->at("forumId")), 8);
     EXPECT_EQ(visibleAlert()->message, "发帖成功");
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
+}
+
+TEST_P(ForumPostingScreenTest, WhatABoardPickerShowsChosenIsChosenFromTheStart) {
+    logIn();
+    auto composer = present<TamvoNewPostComposer>(phone() ? "TamvoNewPostViewController"
+                                                          : "TamvoNewPostViewController_iPad");
+    ASSERT_TRUE(composer);
+    waitIdle();
+    auto& picker = composer->pickerView();
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    const int shown = picker.selectedRowInComponent(0);
+    ASSERT_GE(shown, 0) << "the picker opens on a highlighted row";
+    EXPECT_EQ(composer->plateLable().text(), composer->titleForRow(picker, shown, 0)) << "and it is chosen";
+
+    pickRow(picker, 0, 5);
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    ASSERT_EQ(picker.numberOfComponents(), 3);
+    EXPECT_EQ(picker.numberOfRowsInComponent(1), 1) << "the shown board's types, before any turn";
+    EXPECT_EQ(picker.numberOfRowsInComponent(2), 1) << "and their sub-types";
+    EXPECT_EQ(composer->nextPlateLable().text(), "夜景人像") << "the shown rows fill the field";
 }
 
 TEST_P(ForumPostingScreenTest, ChecksComeBeforeSendingAndALoggedOutMemberIsAskedToLogIn) {
@@ -334,24 +358,61 @@ TEST_P(ForumPostingScreenTest, OnePictureAtATimeAndADeletedOneIsReplacedByTheNex
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
 }
 
-TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarOnItsEndFrame) {
+// The reply composer of the idiom with an encoder that fails, as it fails on a picture it cannot read.
+template <class Composer>
+class UnencodingComposer : public Composer {
+  protected:
+    std::string encodePicture(const std::shared_ptr<const gfx::Image>&) const override { return {}; }
+};
+
+TEST_P(ForumPostingScreenTest, APictureThatCannotBeEncodedIsSaidAndNothingIsAttached) {
+    base::Settings::shared().setFlags({{base::setting::kShopHost, server().url()},
+                                       {"PicturesFolder", (base::resourcesDir() / "sample").string()}});
+    auto& registry = kit::ClassRegistry::shared();
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController>>("UnencodingPhoneComposer");
+    registry.registerClass<UnencodingComposer<TamvoReplayPostViewController_iPad>>(
+        "UnencodingTabletComposer");
+    auto composer =
+        present<TamvoReplayPostComposer>(phone() ? "UnencodingPhoneComposer" : "UnencodingTabletComposer");
+    ASSERT_TRUE(composer);
+    auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
+    ASSERT_TRUE(library && host().tap(*library));
+    waitIdle();
+    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    ASSERT_TRUE(thumbnail && host().tap(*thumbnail));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, TamvoPostComposer::kUnreadablePictureMessage);
+    EXPECT_TRUE(composer->picArray().empty());
+    EXPECT_EQ(composer->pictureStrip().slotCount(), 0);
+}
+
+TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarAndItsButtonPutsItAway) {
     auto composer = present<TamvoReplayPostComposer>(phone() ? "TamvoReplayPostViewController"
                                                              : "TamvoReplayPostViewController_iPad");
     ASSERT_TRUE(composer);
-    if (!phone()) GTEST_SKIP() << "the tablet has no bottom bar";
     auto* bar = host().find<kit::View>([&](kit::View& view) {
         return view.frame().size.height == TamvoPostComposer::kBottomBarHeight &&
                view.superview() == composer->view().get();
     });
-    ASSERT_TRUE(bar);
-    const double rest = bar->frame().origin.y;
+    EXPECT_EQ(bar != nullptr, phone()) << "only the phone has a bottom bar";
+    const double rest = bar ? bar->frame().origin.y : 0;
     ASSERT_TRUE(host().tap(composer->mainTextView()));
     host().advance(1);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
     const auto keyboard = kit::Keyboard::shared().frame();
-    EXPECT_DOUBLE_EQ(bar->convertRect(bar->bounds(), nullptr).maxY(), keyboard.origin.y);
-    composer->hideKeybord();
+    if (bar) EXPECT_DOUBLE_EQ(bar->convertRect(bar->bounds(), nullptr).maxY(), keyboard.origin.y);
+
+    // Both devices have a button that puts the keyboard away, where a tap reaches it.
+    const auto picture = gfx::Image::named(TamvoPostComposer::kKeyboardPicture);
+    auto* button = host().find<kit::Button>([&](kit::Button& candidate) {
+        return candidate.currentImage() == picture && host::HeadlessHost::isVisible(candidate);
+    });
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(host().tap(*button));
     host().advance(1);
-    EXPECT_DOUBLE_EQ(bar->frame().origin.y, rest);
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_FALSE(composer->mainTextView().isFirstResponder());
+    if (bar) EXPECT_DOUBLE_EQ(bar->frame().origin.y, rest);
 }
 
 TEST_P(ForumPostingScreenTest, MyPostsAskPageOneFirstThenPageTwoAndKeepTheirTabs) {
@@ -409,6 +470,59 @@ TEST_P(ForumPostingScreenTest, MyPostsAskPageOneFirstThenPageTwoAndKeepTheirTabs
         EXPECT_EQ(std::any_cast<nlohmann::json>(posted().back().userInfo.at("sectionid")), "4000000901");
         EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "the forum pane opens it";
     }
+}
+
+TEST_P(ForumPostingScreenTest, TheEmptyTextBelongsToTheTabShowingAndOnlyToAnEmptyList) {
+    logIn();
+    replyForum("GET", "myTopic.action", memberPage(101, 10));
+    replyForum("GET", "myReplyTopic.action", memberPage(901, 0));
+    auto screen = std::dynamic_pointer_cast<TamvoPostVC>(
+        createScreen(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", "我的帖子"));
+    ASSERT_TRUE(screen);
+    show(screen, true);
+    waitIdle();
+    ASSERT_EQ(screen->postSource()->dataArr().size(), 10u);
+    ASSERT_TRUE(screen->replySource()->dataArr().empty());
+    const auto emptyTextShows = [&] {
+        const auto shown = hud();
+        return shown.kind != ProgressHUD::Kind::hidden && shown.text == TamvoFrmPostTBSrc::kEmptyMessage;
+    };
+    EXPECT_FALSE(emptyTextShows()) << "the replies' empty page over ten posts";
+
+    ASSERT_TRUE(tapText(TamvoPostVC::kRepliesTab));
+    // The empty list is asked again; its answer says it.
+    EXPECT_TRUE(runUntil(emptyTextShows)) << "the empty tab, chosen, says so";
+    waitIdle();
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(1);
+        return hud().kind == ProgressHUD::Kind::hidden;
+    }));
+    ASSERT_TRUE(tapText(TamvoPostVC::kPostsTab));
+    EXPECT_FALSE(emptyTextShows());
+}
+
+TEST_P(ForumPostingScreenTest, AThreadOrAReplySavedElsewhereBringsMyListsUpToDate) {
+    logIn();
+    replyForum("GET", "myTopic.action", memberPage(101, 10));
+    replyForum("GET", "myReplyTopic.action", memberPage(901, 3));
+    auto screen = std::dynamic_pointer_cast<TamvoPostVC>(
+        createScreen(phone() ? "TamvoPostVC_iPhone" : "TamvoPostVC_iPad", "我的帖子"));
+    ASSERT_TRUE(screen);
+    show(screen, true);
+    waitIdle();
+    ASSERT_EQ(forumRequests("GET", "myTopic.action").size(), 1u);
+    ASSERT_EQ(forumRequests("GET", "myReplyTopic.action").size(), 1u);
+
+    // As the composers post them once the server saved what they sent.
+    base::NotificationCenter::defaultCenter().post("reloadData", base::UserInfo{{"forumId", 8}});
+    waitIdle();
+    EXPECT_EQ(forumRequests("GET", "myTopic.action").size(), 2u) << "a new thread: my posts from page 1";
+    base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
+                                                   {{forum_notifications::kTopicKey, std::int64_t{7}}});
+    waitIdle();
+    const auto replies = forumRequests("GET", "myReplyTopic.action");
+    ASSERT_EQ(replies.size(), 2u) << "a reply: my replies from page 1";
+    EXPECT_EQ(replies.back().queryValue("pageNo"), "1");
 }
 
 TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPagesAndAlwaysEndLoading) {

@@ -13,12 +13,16 @@
 #include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
 #include "base/NotificationCenter.h"
+#include "forum/ForumNoNetworkView.h"
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForumLeftVC_iPad.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPad.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/Window.h"
@@ -45,7 +49,60 @@ class ForumRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(host().tap(*button));
         host().advance(1);
     }
+    // Each board's title and arrow inside its own button, the highlight inside the bar.
+    void expectBoardBarFits(TamvoCustomSegmentView& bar) {
+        for (const auto& button : bar.buttonArray()) {
+            const auto area = button->convertRect(button->bounds(), nullptr);
+            for (kit::View* part : {static_cast<kit::View*>(button->topLable()),
+                                    static_cast<kit::View*>(button->iconImageView())}) {
+                ASSERT_TRUE(part);
+                const auto frame = part->convertRect(part->bounds(), nullptr);
+                EXPECT_TRUE(frame.origin.x >= area.origin.x && frame.maxX() <= area.maxX())
+                    << button->topLable()->text() << " runs past its button";
+            }
+        }
+        ASSERT_TRUE(bar.backImageView());
+        const auto highlight = bar.backImageView()->frame();
+        EXPECT_GE(highlight.origin.x, 0) << "the highlight is cut at the bar's left";
+        EXPECT_LE(highlight.maxX(), bar.bounds().size.width) << "the highlight is cut at the bar's right";
+    }
 };
+
+TEST_P(ForumRoadTest, WithoutTheServerAListOffersToReloadAndOnceItIsBackReloadAndThePullWork) {
+    // The sample server stopped, and started again on its port over the same data.
+    const int port = sampleServer().port();
+    const auto serverGone = [&] { sampleServer().stop(); };
+    const auto serverBack = [&] { ASSERT_EQ(sampleServer().start(port, tempDir() / "server-data"), port); };
+    const auto noNetworkShows = [&] {
+        return home() && host::HeadlessHost::isVisible(home()->noNetworkView().reloadButton());
+    };
+    serverGone();
+    openCommunity();
+    ASSERT_TRUE(runUntil(noNetworkShows)) << "the focus list, without the server";
+    EXPECT_TRUE(home()->backImageView().isHidden());
+    EXPECT_TRUE(keepScreenshot("forum-no-network-road-" + idiomName() + ".png"));
+
+    serverBack();
+    ASSERT_TRUE(host().tap(home()->noNetworkView().reloadButton()));
+    settleRoad();
+    EXPECT_FALSE(home()->forumArray()[0]->dataArray().empty()) << "重新加载 asked again";
+    EXPECT_FALSE(noNetworkShows());
+
+    // Another list, while the server is away again; back, a pull-down on the list asks again.
+    serverGone();
+    ASSERT_TRUE(tapText("新帖"));
+    ASSERT_TRUE(runUntil(noNetworkShows)) << "the new threads, without the server";
+    settleRoad();
+    serverBack();
+    auto& table = home()->forumTableView();
+    const auto top = host::HeadlessHost::screenPoint(table, {table.bounds().size.width / 2, 40});
+    host().drag(top, {top.x, top.y + 200}, 0.5, 20);
+    host().advance(TamvoForumHome::kRefreshDelay);
+    settleRoad();
+    EXPECT_FALSE(home()->forumArray()[2]->dataArray().empty()) << "the pull asked again";
+    EXPECT_FALSE(noNetworkShows());
+    EXPECT_FALSE(table.reloading());
+}
 
 TEST_P(ForumRoadTest, LoggedOutTheTabShowsBannersAndRowsAndAPictureOpensItsThread) {
     openCommunity();
@@ -104,8 +161,11 @@ TEST_P(ForumRoadTest, TipsFilterByTypeAndTwoMoreTapsShowTheWholeBoard) {
     auto* shown = home();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->selectIndex(), 7);
+    ASSERT_TRUE(shown->segmentedControl());
+    expectBoardBarFits(*shown->segmentedControl());
     ASSERT_TRUE(tapText("拍照技巧"));
     settleRoad();
+    expectBoardBarFits(*shown->segmentedControl());
     ASSERT_TRUE(shown->popView());
     EXPECT_TRUE(keepScreenshot("forum-tips-chooser-" + idiomName() + ".png"));
     ASSERT_TRUE(tapText("人像"));

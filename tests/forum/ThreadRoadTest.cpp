@@ -16,6 +16,7 @@
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
+#include "forum/TamvoReplayPostComposer.h"
 #include "forum/TamvoVoteView.h"
 #include "forum/TamvoVoteViewController.h"
 #include "kit/Button.h"
@@ -173,6 +174,31 @@ TEST_P(ThreadRoadTest, TheLongThreadPagesInByPullUpsAndByItsStarterAndAVisitorIs
     EXPECT_EQ(postCount("pushToLogin"), 1);
 }
 
+TEST_P(ThreadRoadTest, ACancelledQuoteLeavesTheReaderOnTheFloorTheyWereReading) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    ASSERT_TRUE(openLongThread() && thread_);
+    pullUp();
+    ASSERT_EQ(floors(), 40u);
+    auto& floor29 = cellOf(28, kit::TableViewScrollPosition::Middle);
+    ASSERT_EQ(floor29.originLable().text(), "29楼");
+    const auto reading = thread_->postTableView().contentOffset();
+    ASSERT_TRUE(host().tap(floor29.referenceBtn()));
+    settleRoad();
+    ASSERT_TRUE(findController<TamvoReplayPostComposer>(root())) << "the quote opened the composer";
+    ASSERT_TRUE(tapText("取消"));
+    settleRoad();
+    ASSERT_FALSE(findController<TamvoReplayPostComposer>(root()));
+
+    EXPECT_EQ(floors(), 40u) << "nothing was added: the floors stay";
+    EXPECT_EQ(thread_->postTableView().contentOffset(), reading);
+    auto shown = thread_->postTableView().cellForRowAtIndexPath({0, 28});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*shown)) << "floor 29 still in sight";
+    pullUp();
+    EXPECT_EQ(floors(), 45u) << "and paging goes on from page 3";
+}
+
 TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
     logIn(kDemoUser, kDemoPassword);
     openCommunity();
@@ -274,6 +300,33 @@ TEST_P(ThreadRoadTest, TheStarCollectsAndUncollects) {
     settleRoad();
     expectAlert("取消收藏", 0);
     EXPECT_EQ(again.tag(), 0);
+}
+
+TEST_P(ThreadRoadTest, AThreadLetGoFromItsCollectionRowLeavesTheCollections) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    openUserCentreEntry("我的收藏");
+    auto collected = findController<TamvoCollectListVC>(root());
+    ASSERT_TRUE(collected);
+    ASSERT_FALSE(collected->collectList().empty());
+    const auto title = base::json::stringValue(collected->collectList().front(), "title");
+    auto firstRow = collected->collectTB().cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(firstRow && host().tap(*firstRow));
+    settleRoad();
+    auto thread = findController<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(thread->collectButton().tag(), 1);
+    ASSERT_TRUE(host().tap(thread->collectButton()));
+    settleRoad();
+    expectAlert("取消收藏", 0);
+    if (idiom() == kit::Idiom::Phone) {
+        ASSERT_TRUE(tapText("返回")) << "back to the collections under the thread";
+        settleRoad();
+    }
+    // On the tablet the collections stay in sight in the left pane beside the thread.
+    ASSERT_FALSE(collected->collectList().empty());
+    for (const auto& row : collected->collectList())
+        EXPECT_NE(base::json::stringValue(row, "title"), title) << "still listed";
 }
 
 TEST_P(ThreadRoadTest, AVoteClosesTheOverlayAndItsResultShowsUnderTheFirstFloor) {

@@ -80,6 +80,29 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+// Logged out, a variant the server has none of ("暂时缺货") is refused as the
+// server refuses it for a member, so nothing waits in the device cart for the
+// merge at login to drop unseen; a member logging in then finds no line lost.
+TEST_P(GoodsDetailRoadTest, AnOutOfStockVariantIsRefusedLoggedOutAndNoLineIsLostAtLogin) {
+    auto screen = openGoods("4");
+    ASSERT_TRUE(screen);
+    chooseVariant(*screen, "加入购物车");
+    const auto* chosen = screen->tableDelegate()->model().handOffEntry();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(goodsJsonText(*chosen, "description"), "暂时缺货");
+    ASSERT_TRUE(tapView(*handOffButton(), *screen));
+    idle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "商品库存不足");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_TRUE(cartList().lines.empty());
+
+    logIn(kDemoUser, kDemoPassword);
+    const auto memberCart = cartList();
+    for (const auto& line : memberCart.lines) EXPECT_NE(line->goodsId(), goodsJsonText(*chosen, "productId"));
+    EXPECT_FALSE(visibleAlert());
+}
+
 TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsTwentyThree) {
     logIn(kDemoUser, kDemoPassword);
     std::vector<base::Notification> handedOn;

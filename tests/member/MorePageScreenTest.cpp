@@ -297,9 +297,11 @@ TEST_P(MorePageScreenTest, TabletRowsAndButtonsSwitchThePaneInPlace) {
     page.dismissViewControllerAnimated(false);
     host().advance(1);
 
-    // The keyboard of a form in the pane lifts it, and lets it down again.
+    // A form's keyboard lifts the pane only by what it covers of the focused
+    // field (tests/account/KeyboardLiftRoadTest.cpp): with no field focused
+    // nothing moves, and the pane is down again afterwards.
     base::NotificationCenter::defaultCenter().post("changeFrame", true);
-    EXPECT_EQ(page.rightMainView().frame().origin.y, -150);
+    EXPECT_EQ(page.rightMainView().frame().origin.y, 0);
     base::NotificationCenter::defaultCenter().post("changeFrame", false);
     EXPECT_EQ(page.rightMainView().frame().origin.y, 0);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -178,10 +179,15 @@ TEST_F(AfterSaleModelTest, AReplyRowIsSixtyHighUntilItsTextNeedsMore) {
     EXPECT_DOUBLE_EQ(rows[0].height, 60);
     EXPECT_EQ(rows[0].username, "甲");
     EXPECT_GT(rows[1].height, 60);
-    EXPECT_DOUBLE_EQ(rows[1].height,
-                     TamvoCommon::heightForString(std::string(900, 'y'), gfx::Font::system(14), {320, 1000},
-                                                  gfx::LineBreakMode::tailTruncation) +
-                         20);
+    // Measured in the text's own width, between the row's margins, under the name line.
+    const auto text = show_order::replyLayout({320, rows[1].height - show_order::kReplySeparator}).content;
+    EXPECT_DOUBLE_EQ(text.size.width, 300);
+    EXPECT_DOUBLE_EQ(
+        text.origin.y + text.size.height + show_order::kReplyTextBottom + show_order::kReplySeparator,
+        rows[1].height);
+    EXPECT_DOUBLE_EQ(text.size.height, std::ceil(TamvoCommon::heightForString(
+                                           std::string(900, 'y'), gfx::Font::system(14), {300, 1000},
+                                           gfx::LineBreakMode::tailTruncation)));
     EXPECT_TRUE(show_order::replyRows(Json::object(), 320).empty());
 }
 

@@ -1,9 +1,11 @@
 // Roads of the after-sale screens against the seeded sample server, on both
-// idioms, as the demo member takes them: from the history list, a goods line
+// idioms, as the demo member takes them, by taps from the 更多 tab (on the
+// tablet in the page's pane): from the history list, a goods line
 // of one of the member's paid orders is commented on (评价 on its card, the
 // line from the sheet) and shown off with two pictures from the photo library
 // (晒单); afterwards the sheets no longer offer the line, the goods' comment
-// list shows the comment, and the goods detail's 晒单 row opens the
+// list (the goods line's detail, its comment row) shows the comment, and the
+// goods line's detail's 晒单 row opens the
 // show-orders with the new post first, its detail with both pictures, and a
 // reply that shows on return.
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "AfterSaleSteps.h"
+#include "MoreTabSteps.h"
 #include "OrdersScreenSupport.h"
 #include "app/TamvoAppDelegate.h"
 #include "goods/KQGdsCells.h"
@@ -45,6 +48,7 @@
 #include "support/GoodsDetailSteps.h"
 #include "support/Pending.h"
 #include "support/ScreenRoadTest.h"
+#include "support/TextTaps.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoScreens.h"
@@ -55,42 +59,40 @@ namespace {
 
 using after_sale_test::tapBarButton;
 
+// The goods detail's row of the goods' comments.
+constexpr int kCommentsRow = 1;
+
 struct PaidLine {
     std::string orderId, goodsId, goodsName;
 };
 
-class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
+class AfterSaleRoadTest : public orders_steps::MoreTabRoadTest {
   protected:
     void SetUp() override {
-        ScreenRoadTest::SetUp();
+        MoreTabRoadTest::SetUp();
         logIn(kDemoUser, kDemoPassword);
     }
     void TearDown() override {
         kit::ActionSheet::resetAll();
-        ScreenRoadTest::TearDown();
+        MoreTabRoadTest::TearDown();
     }
     std::string twin(const std::string& base) const {
         return base + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
     }
-    // The history list as a member reaches it: the phone through the order
-    // menu's row, the tablet by its tab.
+    // The history list as a member reaches it from the 更多 tab: the phone
+    // through the order menu's row, the tablet by its tab.
     std::shared_ptr<TamvoOrderListViewController> openHistory() {
-        if (idiom() == kit::Idiom::Phone) {
-            auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
-                open("TamvoOrderViewController_iPhone"));
-            if (!menu) return nullptr;
-            auto row = menu->moreTableView().cellForRowAtIndexPath(
-                kit::IndexPath::forRow(OrderListModel::kHistory, 0));
-            if (!row || !host().tap(*row)) return nullptr;
-            idle();
-            return std::dynamic_pointer_cast<TamvoOrderListViewController>(
-                menu->navigationController()->topViewController());
-        }
-        auto list =
-            std::dynamic_pointer_cast<TamvoorderViewController_iPad>(open("TamvoorderViewController_iPad"));
-        if (!list || !host().tap(list->tab(OrderListModel::kHistory))) return nullptr;
-        idle();
-        return list;
+        return openOrders(OrderListModel::kHistory);
+    }
+    // The goods detail a tap on the order's goods line opens.
+    std::shared_ptr<TamvoGoodsVC> goodsOfLine(TamvoOrderListViewController& list, const PaidLine& paid) {
+        cardButton(list, paid.orderId, "晒单");  // the card scrolled to the top
+        auto* name = host().find<kit::Label>([&](kit::Label& l) {
+            return l.text() == paid.goodsName && host::HeadlessHost::isVisible(l) &&
+                   testing_support::insideItsClips(l);
+        });
+        if (!name || !host().tapAt(host::HeadlessHost::screenCenter(*name)) || !settleRoad()) return nullptr;
+        return topOf<TamvoGoodsVC>(list.navigationController());
     }
     // The first line of the listed paid orders that `doneKey` does not mark.
     static PaidLine paidLine(const TamvoOrderListViewController& list, const char* doneKey) {
@@ -206,13 +208,18 @@ class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
         }));
         idle();
     }
-    // The goods detail of `goodsId` as the goods lists push it, and the show-order list its 晒单 row opens.
-    std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(const std::string& goodsId) {
+    // The goods detail of `goodsId` as the goods lists push it.
+    std::shared_ptr<TamvoGoodsVC> goodsByName(const std::string& goodsId) {
         auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
             open(testing_support::GoodsDetailSteps::registerGoods(idiom(), goodsId)));
-        if (!detail || !detail->navigationController()) return nullptr;
-        detail->navigationController()->setNavigationBarHidden(true);
-        auto& table = *detail->goodsTableView();
+        if (detail && detail->navigationController())
+            detail->navigationController()->setNavigationBarHidden(true);
+        return detail;
+    }
+    // The show-order list the detail's 晒单 row opens.
+    std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(TamvoGoodsVC& detail) {
+        if (!detail.navigationController()) return nullptr;
+        auto& table = *detail.goodsTableView();
         table.scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0), kit::TableViewScrollPosition::Top, false);
         host().settle();
         auto* row =
@@ -222,7 +229,7 @@ class AfterSaleRoadTest : public testing_support::ScreenRoadTest {
             return nullptr;
         idle();
         EXPECT_EQ(host().findByText("即将推出"), nullptr);
-        return topOf<TamvoShowOrderListVC>(detail->navigationController());
+        return topOf<TamvoShowOrderListVC>(detail.navigationController());
     }
     template <class Screen>
     std::shared_ptr<Screen> topOf(kit::NavigationController* navigation) {
@@ -277,14 +284,14 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
                              base::json::boolValue(line, "iscomment");
     EXPECT_TRUE(commented);
 
-    // The goods' comment list shows it first.
-    auto comments =
-        std::dynamic_pointer_cast<TamvoGoodsComment>(createScreen(twin("TamvoGoodsComment"), "商品评价"));
-    ASSERT_TRUE(comments);
-    comments->setProduct_id(paid.goodsId);
-    ASSERT_TRUE(history->navigationController());
-    history->navigationController()->pushViewController(comments, true);
-    idle();
+    // The goods' comment list, from the goods line's detail, shows it first.
+    auto detail = goodsOfLine(*history, paid);
+    ASSERT_TRUE(detail) << "the goods line opened no goods detail";
+    ASSERT_TRUE(tapRow(*detail->goodsTableView(), kCommentsRow));
+    auto comments = topOf<TamvoGoodsComment>(history->navigationController());
+    ASSERT_TRUE(comments) << "the comment row opened no comment list";
+    EXPECT_TRUE(everyControlTappable());
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*comments->view()));
     ASSERT_FALSE(comments->rows().empty());
     EXPECT_EQ(comments->rows()[0].content, "包装完好，手感很好");
     EXPECT_EQ(comments->rows()[0].level, 4);
@@ -326,18 +333,21 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     EXPECT_EQ(std::find(after.begin(), after.end(), paid.goodsName), after.end());
     ASSERT_TRUE(cancelSheet());
 
-    // The goods detail's 晒单 row opens the real list, the new post first.
-    auto list = showOrdersOf(paid.goodsId);
+    // The goods line's detail: its 晒单 row opens the real list, the new post first.
+    auto detail = goodsOfLine(*history, paid);
+    ASSERT_TRUE(detail) << "the goods line opened no goods detail";
+    auto list = showOrdersOf(*detail);
     ASSERT_TRUE(list) << "the 晒单 row opened no show-order list";
+    EXPECT_TRUE(everyControlTappable());
     auto* navigation = list->navigationController();
     ASSERT_FALSE(list->showOrderList().empty());
     EXPECT_EQ(list->showOrderList()[0].title, "到手一周的感受");
     EXPECT_TRUE(keep("showorders"));
 
-    list->didSelectRowAtIndexPath(list->showTableView(), kit::IndexPath::forRow(0, 0));
-    idle();
+    ASSERT_TRUE(tapRow(list->showTableView(), 0));
     auto post = topOf<TamvoShowOrderDetailVC>(navigation);
     ASSERT_TRUE(post);
+    EXPECT_TRUE(everyControlTappable());
     auto pictures = host().findAll<kit::RemoteImageView>(
         [&](kit::RemoteImageView& v) { return v.superview() == &post->picScrollView(); });
     ASSERT_EQ(pictures.size(), 2u);
@@ -351,6 +361,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     idle();
     auto reply = topOf<TamvoShowOrderReplyVC>(navigation);
     ASSERT_TRUE(reply);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().typeText("请问是哪个颜色？"));
     idle();
     EXPECT_TRUE(keep("reply"));
@@ -371,7 +382,9 @@ TEST_P(AfterSaleRoadTest, ASeededPostShowsItsThreePicturesSideBySide) {
         " WHERE i.show_order_id = s.id) = 3 ORDER BY s.goods_id, s.id LIMIT 1");
     ASSERT_TRUE(seeded);
     const auto goodsId = std::to_string(seeded->integer("goods_id"));
-    auto list = showOrdersOf(goodsId);
+    auto detail = goodsByName(goodsId);
+    ASSERT_TRUE(detail);
+    auto list = showOrdersOf(*detail);
     ASSERT_TRUE(list);
     const auto wanted = std::to_string(seeded->integer("id"));
     std::size_t index = 0;
@@ -379,8 +392,7 @@ TEST_P(AfterSaleRoadTest, ASeededPostShowsItsThreePicturesSideBySide) {
            base::json::stringValue(list->showOrderList()[index].item, "id") != wanted)
         ++index;
     ASSERT_LT(index, list->showOrderList().size());
-    list->didSelectRowAtIndexPath(list->showTableView(), kit::IndexPath::forRow(int(index), 0));
-    idle();
+    ASSERT_TRUE(tapRow(list->showTableView(), int(index)));
     auto post = topOf<TamvoShowOrderDetailVC>(list->navigationController());
     ASSERT_TRUE(post);
     EXPECT_DOUBLE_EQ(post->picScrollView().contentSize().width, 480);

@@ -117,6 +117,68 @@ TEST_P(LogistCouponScreenTest, RefusalsLeaveTheEmptyPictureAndStopTheSpinner) {
     EXPECT_EQ(shopRequests("GET", "coupon!getCouponList.action")[0].queryValue("status"), "0");
 }
 
+// The route and the coupon list left before their answer: a screen's
+// spinner goes with it, the spinner of a screen over it stays, and the late
+// answers start nothing.
+TEST_P(LogistCouponScreenTest, AScreenLeftBeforeItsAnswerTakesItsSpinnerAlong) {
+    logIn();
+    server().hold("GET", shopPath("order!routeQuery.action"));
+    server().hold("GET", shopPath("coupon!getCouponList.action"));
+    show(std::make_shared<kit::ViewController>(), true);
+    auto makeRoute = [&]() -> std::shared_ptr<TamvoLogistViewController> {
+        std::shared_ptr<TamvoLogistViewController> route;
+        if (phone()) {
+            route = std::make_shared<TamvoLogistViewController_iPhone>();
+        } else {
+            route = std::make_shared<TamvoLogistViewController_iPad>();
+        }
+        route->setLogistId("TX1");
+        return route;
+    };
+    auto makeCoupons = [&]() -> std::shared_ptr<CouponListScreen> {
+        if (phone()) return std::make_shared<TamvoMyCouponViewController>();
+        return std::make_shared<TamvoCouponViewController>();
+    };
+    std::vector<std::weak_ptr<kit::ViewController>> gone;
+    auto leaveBeforeTheAnswer = [&](const std::shared_ptr<kit::ViewController>& screen, const char* what) {
+        navigation()->pushViewController(screen, false);
+        ASSERT_TRUE(until([&] { return hud().kind == ProgressHUD::Kind::spinner; })) << what;
+        navigation()->popToRootViewControllerAnimated(false);
+        host().advance(0.5);
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << what << ": no spinner over what comes next";
+        gone.push_back(screen);
+    };
+    leaveBeforeTheAnswer(makeRoute(), "the route");
+    leaveBeforeTheAnswer(makeCoupons(), "the coupons");
+
+    // The coupons come over a route still loading: the route's going out of
+    // sight leaves the coupons' spinner turning.
+    auto route = makeRoute();
+    auto coupons = makeCoupons();
+    navigation()->pushViewController(route, false);
+    ASSERT_TRUE(until([&] { return route->isLoading(); }));
+    navigation()->pushViewController(coupons, false);
+    ASSERT_TRUE(until([&] { return coupons->isLoading(); }));
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popToRootViewControllerAnimated(false);
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    gone.push_back(route);
+    gone.push_back(coupons);
+    route.reset();
+    coupons.reset();
+
+    server().release();
+    ASSERT_TRUE(until([&] {
+        for (const auto& screen : gone)
+            if (!screen.expired()) return false;
+        return true;
+    })) << "the late answers hold no screen";
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
 TEST_P(LogistCouponScreenTest, TheTabletShipmentsPaneBuiltLoggedOutAsksNothing) {
     if (phone()) GTEST_SKIP() << "the phone's more page opens the list only for a member";
     auto pane = std::make_shared<TamvoExpressViewController_iPad>();

@@ -1,7 +1,8 @@
 // Roads through the order screens against the seeded sample server, as the
 // demo member takes them: paying unpaid orders from the balance and through
 // the payment client, deleting one, paging nine orders, the shipments and
-// the route of one, and the coupons. Screens are opened by name.
+// the route of one, and the coupons. Every screen is reached by taps from
+// the 更多 tab; on the tablet it shows in the page's pane.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "MoreTabSteps.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "goods/TamvoGoodsVC_Twins.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
 #include "orders/CouponListScreens.h"
+#include "orders/LogistListCell.h"
 #include "orders/LogistListScreens.h"
 #include "orders/OrderCardFigures.h"
 #include "orders/TamvoCustomOrderView.h"
@@ -25,11 +29,14 @@
 #include "orders/TamvoOrderViewController_iPhone.h"
 #include "orders/TamvoorderViewController_iPad.h"
 #include "server/core/Database.h"
+#include "server/core/ServerContext.h"
+#include "server/core/Sessions.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
+#include "support/TextTaps.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoScreens.h"
@@ -38,32 +45,21 @@ namespace orders_road_test {
 
 namespace {
 
-class OrdersRoadTest : public testing_support::ScreenRoadTest {
+// 我的消费券 in 我的话机.
+constexpr int kCouponsRow = 4;
+
+class OrdersRoadTest : public orders_steps::MoreTabRoadTest {
   protected:
     void SetUp() override {
-        ScreenRoadTest::SetUp();
+        MoreTabRoadTest::SetUp();
         addSetting(base::setting::kRsaPublicKey, testing_support::testKey("payment-service-public.pem"));
     }
-    bool phone() const { return idiom() == kit::Idiom::Phone; }
-    // The order list of `kind` as a member reaches it: the phone through the
-    // order menu's row, the tablet by its tab.
+    // The order list of `kind` as a member reaches it from the 更多 tab: the
+    // phone through the order menu's row, the tablet by the list's tab.
     std::shared_ptr<TamvoOrderListViewController> openList(int kind) {
-        if (phone()) {
-            auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
-                open("TamvoOrderViewController_iPhone"));
-            if (!menu) return nullptr;
-            auto row = menu->moreTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(kind, 0));
-            if (!row || !host().tap(*row)) return nullptr;
-            idle();
-            return std::dynamic_pointer_cast<TamvoOrderListViewController>(
-                menu->navigationController()->topViewController());
-        }
-        auto list =
-            std::dynamic_pointer_cast<TamvoorderViewController_iPad>(open("TamvoorderViewController_iPad"));
-        if (list && kind != 0) {
-            host().tap(list->tab(kind));
-            idle();
-        }
+        backToTheHub();
+        auto list = openOrders(kind);
+        if (list) EXPECT_TRUE(host::HeadlessHost::isVisible(*list->view()));
         return list;
     }
     static int rows(const TamvoOrderListViewController& list) {
@@ -127,13 +123,11 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
     EXPECT_EQ(base::json::intValue(counts, "preCount"), 1);
     if (phone()) {
         auto menu = std::dynamic_pointer_cast<TamvoOrderViewController_iPhone>(
-            open("TamvoOrderViewController_iPhone"));
+            openHubRow(TamvoMyPhoneViewController::kOrdersRow));
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->readNum1(), 2);
         EXPECT_EQ(menu->readNum2(), 1);
         snap("menu");
-        closeScreen(*menu);
-        idle();
     }
     auto list = openList(0);
     ASSERT_TRUE(list);
@@ -160,7 +154,8 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
                 row = v;
         }
         ASSERT_NE(row, nullptr);
-        ASSERT_TRUE(host().tap(*row));
+        // Beside its goods: a tap on the picture or the name opens the goods.
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(row->price())));
         idle();
         int unfolded = 0;
         for (const auto& order : list->model().orders()) unfolded += order->isHoldOn();
@@ -169,6 +164,19 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
         auto& tablet = static_cast<TamvoorderViewController_iPad&>(*list);
         EXPECT_EQ(tablet.badgeText(0), "2");
         EXPECT_EQ(tablet.badgeText(1), "1");
+        // Each tab holds its whole title, and a badge leaves the titles readable.
+        for (int kind = 0; kind < 3; ++kind) {
+            auto& tab = tablet.tab(kind);
+            const auto frame = tab.convertRect(tab.bounds(), nullptr);
+            const double title = tab.titleLabel().sizeThatFits({1000, frame.size.height}).width;
+            EXPECT_LE(title, frame.size.width - 8) << tab.currentTitle();
+            const gfx::Rect titleRect{frame.midX() - title / 2, frame.origin.y, title, frame.size.height};
+            for (int counted = 0; counted < 2; ++counted) {
+                auto& badge = tablet.badge(counted);
+                EXPECT_FALSE(badge.convertRect(badge.bounds(), nullptr).intersects(titleRect))
+                    << "a badge covers " << tab.currentTitle();
+            }
+        }
     }
     snap("unpaid");
     if (phone()) {
@@ -214,6 +222,52 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
     ASSERT_TRUE(preorders);
     EXPECT_EQ(rows(*preorders), 1);
     snap("preorders");
+}
+
+// Road 10: a goods line of a finished order opens its goods detail, over
+// the list in the list's own stack, and back leads to the list.
+TEST_P(OrdersRoadTest, AGoodsLineOpensItsGoods) {
+    logIn(kDemoUser, kDemoPassword);
+    auto list = openList(2);
+    ASSERT_TRUE(list);
+    ASSERT_GT(rows(*list), 0);
+    const auto& order = *list->model().orders().front();
+    ASSERT_TRUE(order.orderArray() && !order.orderArray()->empty());
+    const auto line = order.orderArray()->front();
+    auto* shown = host().find<kit::Label>([&](kit::Label& l) {
+        return l.text() == base::json::stringValue(line, "goodsname") && host::HeadlessHost::isVisible(l) &&
+               testing_support::insideItsClips(l);
+    });
+    ASSERT_NE(shown, nullptr);
+    // The label takes no touch of its own: the goods line under it does.
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*shown)));
+    settleRoad();
+    auto detail = top<kit::ViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_NE(detail.get(), list.get()) << "the goods line opened nothing";
+    EXPECT_TRUE(everyControlTappable());
+    if (phone()) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<TamvoGoodsVC_iPhone>(detail));
+    } else {
+        EXPECT_TRUE(std::dynamic_pointer_cast<TamvoGoodsVC_iPad>(detail));
+    }
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*detail->view()));
+    EXPECT_EQ(detail->navigationController(), list->navigationController());
+    // The detail shows the goods of the line.
+    auto* name = host().find<kit::Label>([&](kit::Label& l) {
+        if (l.text().find(base::json::stringValue(line, "goodsname")) == std::string::npos) return false;
+        for (const kit::View* v = &l; v; v = v->superview())
+            if (v == detail->view().get()) return host::HeadlessHost::isVisible(l);
+        return false;
+    });
+    EXPECT_NE(name, nullptr);
+    int held = 0;
+    for (const auto& o : list->model().orders()) held += o->isHoldOn();
+    EXPECT_EQ(held, 0) << "the goods tap does not unfold the card";
+    snap("goods-from-order");
+    list->navigationController()->popViewControllerAnimated(false);
+    settleRoad();
+    EXPECT_EQ(top<TamvoOrderListViewController>(), list);
 }
 
 // Road 2: an order saved for the payment client goes to it; its answer
@@ -305,12 +359,77 @@ TEST_P(OrdersRoadTest, NineUnpaidOrdersPageInAndADeletionReopensPaging) {
     EXPECT_EQ(rows(*list), 8);
 }
 
+// Road 9: the server stops under an open list and comes back. The page
+// that failed says so with 重新加载, which brings the orders back, and the
+// pull pages on after it; a server that came back without the member's
+// login times it out with one alert.
+TEST_P(OrdersRoadTest, AListThatLostTheServerSaysSoAndPagesOnOnceItIsBack) {
+    logIn(kDemoUser, kDemoPassword);
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(saveOrder().empty());
+    auto list = openList(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(*list), 4);
+    EXPECT_TRUE(list->noNetworkView().isHidden());
+    const int port = sampleServer().port();
+    const auto data = tempDir() / "server-data";
+
+    sampleServer().stop();
+    list->loadMoreFooterBeginRefreshing(list->loadMoreFooter());
+    host().advance(TamvoOrderListViewController::kLoadMoreDelay);
+    ASSERT_TRUE(runUntil([&] { return !list->model().isLoading(); }));
+    settleRoad();
+    EXPECT_EQ(rows(*list), 0);
+    EXPECT_TRUE(list->loadMoreFooter().isHidden()) << "no footer where no row is";
+    ASSERT_TRUE(host::HeadlessHost::isVisible(list->noNetworkView()));
+    EXPECT_TRUE(list->emptyImage().isHidden());
+    EXPECT_NE(host().findByText(TamvoOrderListViewController::kNoNetworkText), nullptr);
+    EXPECT_FALSE(list->isSpinning());
+    EXPECT_TRUE(everyControlTappable());
+    snap("unpaid-no-network");
+
+    sampleServer().start(port, data);
+    ASSERT_TRUE(testing_support::tapText(host(), TamvoOrderListViewController::kReloadTitle));
+    ASSERT_TRUE(settleRoad());
+    EXPECT_EQ(rows(*list), 4);
+    EXPECT_FALSE(host::HeadlessHost::isVisible(list->noNetworkView()));
+    ASSERT_FALSE(list->loadMoreFooter().isHidden());
+    list->loadMoreFooterBeginRefreshing(list->loadMoreFooter());
+    host().advance(TamvoOrderListViewController::kLoadMoreDelay);
+    ASSERT_TRUE(settleRoad());
+    EXPECT_EQ(rows(*list), 5) << "the pull pages on";
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+
+    // A restart that forgot the login: on the way back to the list the
+    // member is told once, by the first screen that asks.
+    sampleServer().stop();
+    sampleServer().start(port, data);
+    sampleServer().context().sessions.closeAll(memberIdOf(kDemoUser));
+    backToTheHub();
+    // 我的话机, its orders row, the order menu's first row: as far as the
+    // way goes before the first screen that asks is told.
+    ASSERT_TRUE(host().tap(morePage()->hubButton(TamvoMoreMenu::hubButton)));
+    ASSERT_TRUE(settleRoad());
+    if (!visibleAlert()) {
+        auto hub = top<TamvoMyPhoneViewController>();
+        ASSERT_TRUE(hub);
+        ASSERT_TRUE(tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kOrdersRow));
+        auto menu = top<TamvoOrderViewController_iPhone>();
+        if (menu && !visibleAlert()) ASSERT_TRUE(tapRow(menu->moreTableView(), 0));
+    }
+    ASSERT_TRUE(settleRoad());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoShopCartManager::kTimeOutMessage);
+    EXPECT_EQ(waitingAlertCount(), 0u) << "one failure, one alert";
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(settleRoad());
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+}
+
 // Road 6: both paid orders are shipped by their carriers; the route of one
 // lists its steps latest first, without the order being placed.
 TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
     logIn(kDemoUser, kDemoPassword);
-    auto list = std::dynamic_pointer_cast<LogistListScreen>(
-        open(phone() ? "TamvoLogistListViewController" : "TamvoExpressViewController_iPad"));
+    auto list = std::dynamic_pointer_cast<LogistListScreen>(openShipments());
     ASSERT_TRUE(list);
     ASSERT_EQ(list->rows().size(), 2u);
     std::vector<std::string> carriers;
@@ -321,12 +440,16 @@ TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
     snap("shipments");
 
     const auto orderId = list->rows().front().orderId;
-    auto cell = list->mainTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
-    ASSERT_TRUE(cell && host().tap(*cell));
+    auto cell = std::dynamic_pointer_cast<LogistListCell>(
+        list->mainTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    const auto shownNumber = cell->logistOrder().text();
+    ASSERT_TRUE(host().tap(*cell));
     idle();
     auto route = std::dynamic_pointer_cast<TamvoLogistViewController>(
         list->navigationController()->topViewController());
     ASSERT_TRUE(route);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(route->logistId(), orderId);
     ASSERT_FALSE(route->rows().empty());
     EXPECT_TRUE(route->rows().front().latest);
@@ -334,6 +457,8 @@ TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
     EXPECT_EQ(route->rows().back().remark, "订单已付款，仓库正在备货");
     ASSERT_TRUE(route->headView());
     EXPECT_EQ(route->headView()->postName()->text(), list->rows().front().carrier);
+    // The list and the route name the shipment by one waybill number.
+    EXPECT_EQ(shownNumber, "运单号:" + route->headView()->postId()->text());
     EXPECT_TRUE(route->emptyImage().isHidden());
     snap("tracking");
 }
@@ -341,8 +466,7 @@ TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
 // Road 7: the member's five coupons with their states; the tablet shows them three rows.
 TEST_P(OrdersRoadTest, TheMembersCoupons) {
     logIn(kDemoUser, kDemoPassword);
-    auto list = std::dynamic_pointer_cast<CouponListScreen>(
-        open(phone() ? "TamvoMyCouponViewController" : "TamvoCouponViewController"));
+    auto list = std::dynamic_pointer_cast<CouponListScreen>(openHubRow(kCouponsRow));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->coupons().size(), 5u);
     std::vector<int> states;

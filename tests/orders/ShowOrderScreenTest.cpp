@@ -18,6 +18,7 @@
 #include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "orders/OrdersScreens.h"
+#include "orders/TamvoShowOrderCells.h"
 #include "orders/TamvoShowOrder_Twins.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoScreens.h"
@@ -219,13 +220,17 @@ TEST_P(ShowOrderScreenTest, TheDetailShowsTheRowAtOnceThenTheServersPostAndKeeps
     replyShop("GET", kListAction, showOrderPage(3));
     auto list = openList();
     ASSERT_TRUE(list);
-    // The post as the server has it now: three pictures and two replies.
+    // The post as the server has it now: three pictures and three replies,
+    // the last one a few lines long.
+    std::string longReply;
+    for (int i = 0; i < 6; ++i) longReply += "手机收到了，屏幕很清楚，电池也耐用，";
     replyShop(
         "GET", kListAction,
         R"({"ResultStatus":200,"list":[{"id":"3","title":"晒单3","username":"买家","createtime":"2026-12-04",)"
         R"("imgs":["/a.jpg","/b.jpg","/c.jpg"],"content":"三张图",)"
         R"("reploy":[{"username":"甲","createtime":"1","content":"好"},{"username":"乙","createtime":"2","content":")" +
-            std::string(400, 'z') + R"("}]}]})");
+            std::string(400, 'z') + R"("},{"username":"丙","createtime":"3","content":")" + longReply +
+            R"("}]}]})");
     list->didSelectRowAtIndexPath(list->showTableView(), kit::IndexPath::forRow(2, 0));
     auto detail = top<TamvoShowOrderDetailVC>();
     ASSERT_TRUE(detail);
@@ -235,7 +240,7 @@ TEST_P(ShowOrderScreenTest, TheDetailShowsTheRowAtOnceThenTheServersPostAndKeeps
     EXPECT_EQ(base::json::stringValue(detail->showOrderItem(), "content"), "好用");
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.1);
-        return detail->replyArr().size() == 2u;
+        return detail->replyArr().size() == 3u;
     }));
     host().advance(1);
     EXPECT_EQ(listRequests().back().queryValue("showOrder.id"), "3");
@@ -250,6 +255,20 @@ TEST_P(ShowOrderScreenTest, TheDetailShowsTheRowAtOnceThenTheServersPostAndKeeps
     const auto& table = detail->detailShowTB();
     EXPECT_DOUBLE_EQ(table.rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)).size.height, 60);
     EXPECT_GT(table.rectForRowAtIndexPath(kit::IndexPath::forRow(1, 0)).size.height, 60);
+    // Every reply shows whole: its text fits the label the row lays out.
+    for (int row = 0; row < 3; ++row) {
+        detail->detailShowTB().scrollToRowAtIndexPath(kit::IndexPath::forRow(row, 0),
+                                                      kit::TableViewScrollPosition::Top, false);
+        host().settle();
+        auto cell = std::dynamic_pointer_cast<TamvoShowOrderReplyCell>(
+            detail->detailShowTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(cell) << row;
+        cell->layoutIfNeeded();
+        const auto frame = cell->contentLabel->frame();
+        EXPECT_LE(cell->contentLabel->sizeThatFits({frame.size.width, 10000}).height, frame.size.height + 0.5)
+            << "reply " << row << " loses its last lines";
+        EXPECT_LE(frame.origin.y + frame.size.height, cell->contentView()->bounds().size.height) << row;
+    }
 
     // An answer without the post changes nothing.
     replyShop("GET", kListAction, R"({"ResultStatus":200,"list":[]})");
@@ -257,7 +276,7 @@ TEST_P(ShowOrderScreenTest, TheDetailShowsTheRowAtOnceThenTheServersPostAndKeeps
     host().advance(0.5);
     ASSERT_TRUE(server().waitForRequests(3));
     host().advance(1);
-    EXPECT_EQ(detail->replyArr().size(), 2u);
+    EXPECT_EQ(detail->replyArr().size(), 3u);
     EXPECT_EQ(base::json::stringValue(detail->showOrderItem(), "content"), "三张图");
 }
 

@@ -146,8 +146,16 @@ TEST_F(OrderTest, CartOrderPaidFromTheBalanceMovesToHistory) {
     ASSERT_EQ(route["ResultStatus"], 200);
     EXPECT_EQ(route["info"][0]["deliveryinfo"].size(), 2u);
     EXPECT_FALSE(route["info"][0]["routeinfo"].empty());
+    // The shipments list names the shipment by its waybill number, the one
+    // its route shows, and the route is asked by that number.
     auto shipments = member.shopGet("shipping!getShippingList.action")["shippingList"];
-    EXPECT_EQ(shipments[0]["orderId"], orderId);
+    const std::string waybill = route["info"][0]["delivery_sn"];
+    EXPECT_EQ(waybill, "TX" + order["ordersn"].get<std::string>());
+    EXPECT_EQ(shipments[0]["orderId"], waybill);
+    auto byWaybill = member.shopGet("order!routeQuery.action", {{"id", waybill}});
+    ASSERT_EQ(byWaybill["ResultStatus"], 200);
+    EXPECT_EQ(byWaybill["info"][0]["delivery_sn"], waybill);
+    EXPECT_EQ(member.shopGet("order!routeQuery.action", {{"id", "TX0"}})["ResultStatus"], 404);
 }
 
 TEST_F(OrderTest, CouponsAreCheckedUsedAndGivenBackOnCancel) {

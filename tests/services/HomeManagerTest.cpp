@@ -11,6 +11,7 @@
 #include "ServiceRoads.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
@@ -173,6 +174,8 @@ TEST_F(HomeManagerTest, HomeFeedCacheAnswersFailedRequestsAcrossRestarts) {
         EXPECT_EQ(probe.events, step.events);
         expectHud(step.hudError, probe.errorText);
         EXPECT_EQ(server().requests("GET", shopPath("mobie_manager!list.action")).at(0).query, TextPairs{});
+        // The feed is written off the main thread; a restart finds it written.
+        ReplyFiles::waitForWrites();
         auto stored = base::plist::readFile(homeData());
         EXPECT_EQ(stored ? base::plist::toJson(*stored).dump() : "", step.stored);
     }

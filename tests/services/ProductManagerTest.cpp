@@ -3,9 +3,12 @@
 // state that outlives the manager: search history, favourite ids, the
 // category list and the detail and filter archives.
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "base/Folders.h"
 #include "base/KeyedArchive.h"
 #include "base/PropertyList.h"
+#include "base/RunLoop.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoProductManager.h"
 #include "support/ServicesTest.h"
@@ -258,6 +263,8 @@ class ProductManagerTest : public RoadTest {
 
     // A fresh manager over the same folders, as after a restart.
     static void restart() {
+        // The program's end lets the replies on their way reach their files.
+        ReplyFiles::waitForWrites();
         TamvoProductManager::resetForTesting();
         ProgressHUD::resetForTesting();
         kit::AlertView::resetQueue();
@@ -384,6 +391,7 @@ TEST_F(ProductManagerTest, CategoryListFallsBackToTheStoredList) {
         EXPECT_EQ(server().requests("GET", shopPath("goods!goodsCategoryList.action")).at(0).query,
                   TextPairs{});
         expectHud(step.hudError);
+        ReplyFiles::waitForWrites();
         auto stored = base::plist::readFile(file);
         EXPECT_EQ(stored ? base::plist::toJson(*stored).dump() : "", step.stored);
     }
@@ -408,6 +416,7 @@ TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
                          kTransportText},
                         {"never fetched", "8", kDrop, {"error(request,error)"}, kTransportText},
                     });
+    ReplyFiles::waitForWrites();
     auto archive = base::KeyedArchive::unarchiveObject(cacheFile(
         TamvoProductManager::kDetailCacheFolder, std::string(TamvoProductManager::kDetailCachePrefix) + "7"));
     ASSERT_TRUE(archive.has_value());
@@ -423,6 +432,67 @@ TEST_F(ProductManagerTest, DetailArchiveAnswersFailedRequests) {
     answer("GET", "goods!goodsDetial.action", kDrop);
     auto probe = run([&](BlockProbe& p) { askDetail(p, "9"); });
     EXPECT_EQ(probe.events, (std::vector<std::string>{"finish " + status(999), "error(request,error)"}));
+}
+
+// A detail of megabytes is kept without holding the main thread: while its
+// write is held on the writing thread, the blocks have run, the file still
+// holds the earlier detail whole, and a failed request already answers the
+// new one; once written, the file holds the new one and nothing half-written
+// is left beside it.
+TEST_F(ProductManagerTest, AKeptDetailIsWrittenOffTheMainThreadAndReplacesItsFileWhole) {
+    const std::string kOld = R"({"ResultStatus":200,"name":"旧"})";
+    nlohmann::json large = {{"ResultStatus", 200}, {"name", "新"}, {"prodlist", nlohmann::json::array()}};
+    for (int i = 0; i < 20000; ++i)
+        large["prodlist"].push_back({{"productId", i}, {"description", "现货，下单后 24 小时内发货"}});
+    const std::string kNew = large.dump();
+    const auto file = cacheFile(TamvoProductManager::kDetailCacheFolder,
+                                std::string(TamvoProductManager::kDetailCachePrefix) + "7");
+    const auto askDetail = [](BlockProbe& p) {
+        products()->getProductDetailInfoWithID("7", p.finish(), p.error());
+    };
+    answer("GET", "goods!goodsDetial.action", kOld);
+    run(askDetail);
+    ReplyFiles::waitForWrites();
+    ASSERT_EQ(base::KeyedArchive::unarchiveObject(file).value_or(nullptr).dump(), kOld);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+    std::atomic<bool> wroteOnMainThread = false;
+    ReplyFiles::setBeforeWriteForTesting([&] {
+        if (base::isMainThread()) {
+            wroteOnMainThread = true;
+            return;
+        }
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    answer("GET", "goods!goodsDetial.action", kNew);
+    EXPECT_EQ(run(askDetail).events, std::vector<std::string>{"finish " + kNew});
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return held; }))
+            << "the detail was not written by the writing thread";
+    }
+    EXPECT_EQ(base::KeyedArchive::unarchiveObject(file).value_or(nullptr).dump(), kOld);
+    answer("GET", "goods!goodsDetial.action", kDrop);
+    EXPECT_EQ(run(askDetail).events, (std::vector<std::string>{"finish " + kNew, "error(request,error)"}));
+
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    ReplyFiles::waitForWrites();
+    ReplyFiles::setBeforeWriteForTesting(nullptr);
+    EXPECT_FALSE(wroteOnMainThread);
+    EXPECT_EQ(base::KeyedArchive::unarchiveObject(file).value_or(nullptr).dump(), kNew);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{file.filename()});
 }
 
 TEST_F(ProductManagerTest, FilterArchiveAnswersFailedRequestsWithoutError) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ServiceRoads.h"
+#include "services/ReplyFiles.h"
 #include "services/TamvoShopCartManager.h"
 
 namespace testing_support {
@@ -56,6 +57,8 @@ class ShopCartTest : public RoadTest {
             probe.issued();
             ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
             EXPECT_EQ(probe.events, step.events);
+            // The reply is written off the main thread; the next step finds it written.
+            ReplyFiles::waitForWrites();
             if (step.cachedAfter.empty()) {
                 EXPECT_FALSE(std::filesystem::exists(file));
             } else {

@@ -193,16 +193,27 @@ TEST_P(FriendListScreenTest, OneRequestPerActionWhileItIsUnderWay) {
     EXPECT_EQ(forumRequests("GET", "listApplyFrind.action").size(), 1u) << "a refusal reloads the requests";
     EXPECT_TRUE(forumRequests("GET", "listFrind.action").empty());
 
+    // One request per entry: the same request twice goes once, another at once.
+    server().clearLog();
     holdForum("GET", "acceptFrind.action", R"({"ResultStatus":200})");
     openSection(*screen, 3);
-    for (int tap = 0; tap < 2; ++tap) {
-        ASSERT_TRUE(tapButton("接受"));
-        ASSERT_TRUE(chooseInSheet("网友"));
+    auto accept = [&](int request, const char* group) {
+        auto* cell = dynamic_cast<TamvoUnVerifyCell*>(row(*screen, 3, request));
+        ASSERT_TRUE(cell && host().tap(cell->addBtn()));
+        ASSERT_TRUE(chooseInSheet(group));
         host().advance(0.3);
-    }
+    };
+    accept(0, "网友");
+    accept(0, "网友");
+    accept(1, "同事");
+    ASSERT_TRUE(server().waitForRequests(2));
     server().release();
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(forumRequests("GET", "acceptFrind.action").size(), 1u);
+    const auto accepted = forumRequests("GET", "acceptFrind.action");
+    ASSERT_EQ(accepted.size(), 2u);
+    EXPECT_EQ(accepted[0].queryValue("frindid"), "11");
+    EXPECT_EQ(accepted[1].queryValue("frindid"), "12");
+    EXPECT_EQ(accepted[1].queryValue("groupid"), "8");
 }
 
 TEST_P(FriendListScreenTest, ALongPressMovesTheFriendPressedIntoTheChosenGroup) {
@@ -217,22 +228,27 @@ TEST_P(FriendListScreenTest, ALongPressMovesTheFriendPressedIntoTheChosenGroup) 
     ASSERT_TRUE(host().longPress(*row(*screen, 0, 1))) << "a new press opens the menu again";
     ASSERT_TRUE(sheet());
     // The list reloads (and closes) before the answer, with other friends in
-    // other places: the friend pressed is still the one moved.
+    // other places: the friend pressed is still the one moved, and the target
+    // sheet offers the groups as they are when it shows.
     replyForum("GET", "listFrind.action", R"({"ResultStatus":200,"list":[
-        {"groupid":9,"groupname":"网友","friendList":[{"frienduserid":2,"nickName":"第二会员"}]}]})");
+        {"groupid":9,"groupname":"网友","friendList":[{"frienduserid":2,"nickName":"第二会员"}]},
+        {"groupid":31,"groupname":"球友"}]})");
     base::NotificationCenter::defaultCenter().post("DeleteNewGroupInPost");
     ASSERT_TRUE(quiet());
     ASSERT_TRUE(chooseInSheet("移动分组"));
     auto target = sheet();
     ASSERT_TRUE(target);
     EXPECT_EQ(target->title(), "选择移动到的分组");
-    EXPECT_EQ(target->buttonTitleAtIndex(target->numberOfButtons() - 1), "取消");
-    ASSERT_TRUE(chooseInSheet("网友"));
+    ASSERT_EQ(target->numberOfButtons(), 3);
+    EXPECT_EQ(target->buttonTitleAtIndex(0), "网友");
+    EXPECT_EQ(target->buttonTitleAtIndex(1), "球友");
+    EXPECT_EQ(target->buttonTitleAtIndex(2), "取消");
+    ASSERT_TRUE(chooseInSheet("球友"));
     ASSERT_TRUE(quiet());
     const auto moved = forumRequests("POST", "moveFrind.action");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].formValue("friendId"), "5");
-    EXPECT_EQ(moved[0].formValue("groupId"), "9");
+    EXPECT_EQ(moved[0].formValue("groupId"), "31");
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     EXPECT_FALSE(screen->model().isOpen(0)) << "reloaded: every section closed";
 }
@@ -296,21 +312,34 @@ TEST_P(FriendListScreenTest, TheAddGroupBarSavesANameOnceAndItsDeleteSendsNothin
     EXPECT_EQ(field->text(), "") << "abandoned: nothing kept, nothing sent";
     EXPECT_TRUE(forumRequests("POST", "addFrindGroup.action").empty());
 
+    // While a name is on its way another name goes at once; the same name
+    // again is not sent, and the bar keeps it with a word why.
     holdForum("POST", "addFrindGroup.action", R"({"ResultStatus":200})");
     ASSERT_TRUE(host().typeText("家人"));
     ASSERT_TRUE(tapButton("保存"));
     ASSERT_TRUE(server().waitForRequests(1));
     ASSERT_TRUE(tapButton("添加分组"));
+    ASSERT_TRUE(host().typeText("同学"));
+    ASSERT_TRUE(tapButton("保存"));
+    ASSERT_TRUE(server().waitForRequests(2));
+    EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "添加分组");
+    ASSERT_TRUE(tapButton("添加分组"));
     ASSERT_TRUE(host().typeText("家人"));
     ASSERT_TRUE(tapButton("保存"));
+    EXPECT_EQ(hud().text, TamvoFriendListVC::kGroupBeingAdded);
+    EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "保存") << "the bar stays open";
+    EXPECT_EQ(field->text(), "家人") << "what was not sent is kept";
+    host().advance(2);
     server().release();
     ASSERT_TRUE(quiet());
     const auto added = forumRequests("POST", "addFrindGroup.action");
-    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0].formValue("groupName"), "家人");
-    EXPECT_EQ(forumRequests("GET", "listFrind.action").size(), 1u);
+    EXPECT_EQ(added[1].formValue("groupName"), "同学");
+    EXPECT_EQ(forumRequests("GET", "listFrind.action").size(), 2u);
     EXPECT_EQ(hud().text, "添加成功");
     host().advance(2);
+    ASSERT_TRUE(tapButton("删除"));
 
     replyForumStatus("POST", "addFrindGroup.action", 400);
     ASSERT_TRUE(tapButton("添加分组"));

@@ -73,6 +73,36 @@ TEST_P(GroupEditorScreenTest, ARefusedDeletionKeepsTheEditorAndASuccessTellsTheL
     EXPECT_NE(top(), editor.get());
 }
 
+TEST_P(GroupEditorScreenTest, AChangeAcceptedAfterTheEditorWasLeftStillReachesTheList) {
+    struct Case {
+        const char* method;
+        const char* action;
+        const char* button;
+        const char* leave;
+        const char* notification;
+        const char* success;
+    };
+    for (const Case& c :
+         {Case{"POST", "modFrindGroup.action", "保存", "取消", "ModifyGroupInPost", "分组保存成功"},
+          Case{"GET", "delFrindGroup.action", "删除分组", "返回", "DeleteNewGroupInPost", "分组删除成功"}}) {
+        SCOPED_TRACE(c.action);
+        std::weak_ptr<TamvoEditGroupVC> editor = showEditor();
+        server().hold(c.method, forumPath(c.action),
+                      testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+        ASSERT_TRUE(tapButton(c.button));
+        ASSERT_TRUE(server().waitForRequests(1));
+        ASSERT_TRUE(tapButton(c.leave));
+        host().advance(1);
+        EXPECT_FALSE(editor.lock()) << "the editor is gone before the answer";
+        server().release();
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(postCount(c.notification), 1);
+        EXPECT_EQ(hud().text, c.success);
+        host().advance(2);
+        server().clearLog();
+    }
+}
+
 TEST_P(GroupEditorScreenTest, CancelLeavesWithoutSending) {
     auto editor = showEditor();
     ASSERT_TRUE(tapButton("取消"));
@@ -116,6 +146,41 @@ TEST_P(ComposerScreenTest, SendsTheTextOnceAndClosesOnSuccess) {
     EXPECT_EQ(hud().text, "发送成功");
     EXPECT_NE(top(), composer.get());
     EXPECT_EQ(postCount("removeSubMessage"), phone() ? 0 : 1);
+}
+
+TEST_P(ComposerScreenTest, AnEmptyMessageIsToldAndTheBoxKeepsTakingText) {
+    auto composer = showComposer();
+    ASSERT_TRUE(composer);
+    auto& box = composer->msgTextView();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(tapButton("发送"));
+        EXPECT_EQ(hud().text, TamvoSendMsg::kEmpty);
+        host().advance(2);
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        ASSERT_TRUE(host().tap(box));
+        host().advance(0.5);
+        EXPECT_TRUE(box.isFirstResponder()) << "a tap focuses the box again";
+    }
+    ASSERT_TRUE(host().typeText("你好"));
+    EXPECT_EQ(box.text(), "你好");
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_P(ComposerScreenTest, AMessageAcceptedAfterTheComposerClosedIsStillReported) {
+    std::weak_ptr<TamvoSendMsg> composer = showComposer();
+    ASSERT_TRUE(host().typeText("到家了吗"));
+    server().hold("POST", forumPath("sendSms.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    ASSERT_TRUE(tapButton("发送"));
+    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(tapButton("返回"));
+    host().advance(1);
+    EXPECT_FALSE(composer.lock()) << "the composer is gone before the answer";
+    server().release();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(hud().text, "发送成功");
+    EXPECT_EQ(postCount("removeSubMessage"), phone() ? 0 : 1) << "closed once";
 }
 
 TEST_P(ComposerScreenTest, ABlankIsSentARefusalKeepsTheTextAndBackCloses) {

@@ -146,6 +146,24 @@ TEST_P(ForumMessagesScreenTest, APageOlderThanAPullDownIsDroppedAndAFailedPageEn
     EXPECT_FALSE(screen->msgTB().reloading());
 }
 
+TEST_P(ForumMessagesScreenTest, AReadMarkedAfterTheListWasLeftStillAsksForARecount) {
+    auto screen = showMessages(forumMessages(2));
+    server().hold("POST", forumPath("read.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    ASSERT_TRUE(host().tap(*screen->msgTB().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0))));
+    ASSERT_TRUE(server().waitForRequests(2));
+    ASSERT_TRUE(tapButton("返回"));
+    std::weak_ptr<TamvoMsgCenter> left = screen;
+    screen.reset();
+    host().advance(1);
+    EXPECT_FALSE(left.lock());
+    const int before = postCount("updataReadInfo");
+    server().release();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(postCount("updataReadInfo"), before + 1) << "counted again once the server has it read";
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
 TEST_P(ForumMessagesScreenTest, ThePhonesBackAsksTheUserCentreToRecount) {
     auto screen = showMessages(forumMessages(1));
     ASSERT_TRUE(tapButton("返回"));
@@ -266,6 +284,21 @@ TEST_P(ShopMessagesScreenTest, EmptyRefusedAndFailedPagesLeaveNoSpinner) {
         host().advance(1);
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner) << status;
     }
+}
+
+TEST_P(ShopMessagesScreenTest, LeavingWhileAPageLoadsStopsItsSpinner) {
+    logIn();
+    server().hold("POST", shopPath("message_center!getMessagePage.action"),
+                  testing_support::FakeReply::json(shopMessages(pageSize())));
+    auto screen = push<TamvoMessageViewController>(twin("TamvoMessageViewController"));
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    host().advance(0.5);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no spinner left behind the list";
+    server().release();
+    ASSERT_TRUE(quiet());
 }
 
 TEST_P(ShopMessagesScreenTest, LoggedOutTheListStaysEmptyWithItsPicture) {

@@ -126,8 +126,11 @@ TEST(UserCentreModelTest, AccountTextsLoggedOutAndIn) {
     const auto in = accountRowTexts(true, "演示会员", "北京市朝阳区", "");
     EXPECT_EQ(in.title, "演示会员");
     EXPECT_EQ(in.detail, "所在地区:北京市朝阳区");
-    EXPECT_EQ(in.sign, "个性签名:");
-    EXPECT_EQ(accountRowTexts(true, "", "", "").title, "--");
+    EXPECT_EQ(in.sign, "个性签名:--") << "a member without a signature";
+    const auto blank = accountRowTexts(true, "", "", "");
+    EXPECT_EQ(blank.title, "--");
+    EXPECT_EQ(blank.detail, "所在地区:--");
+    EXPECT_EQ(blank.sign, "个性签名:--");
 }
 
 TEST(UserCentreModelTest, OnlyTheLatestCountAnswerWhileLoggedInChangesTheBadges) {

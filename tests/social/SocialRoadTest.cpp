@@ -2,7 +2,8 @@
 // server, on both devices, from the community tab: the user centre with its
 // badges, logged in and out; a friend request accepted into a group; a
 // private message sent and read by its addressee; groups added, renamed and
-// deleted, a friend moved, deleted and searched; the shop's messages.
+// deleted, a friend moved, deleted and searched; the shop's messages from
+// the more tab.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
+#include "member/TamvoCustomMoreButton.h"
+#include "member/TamvoMoreMenu.h"
+#include "member/TamvoMoreViewController.h"
 #include "services/TamvoMessageItem.h"
 #include "social/KQAccountCell.h"
 #include "social/TamvoEditGroupVC.h"
@@ -44,6 +48,12 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         ASSERT_TRUE(idle());
         host().advance(1.5);
         ASSERT_TRUE(idle());
+    }
+    // Every control of a screen the road opened takes a tap where it shows
+    // (on the tablet in its pane under the root's bars; on the phone in its tab).
+    ::testing::AssertionResult tappable(kit::ViewController* screen) {
+        if (!screen) return ::testing::AssertionFailure() << "no screen";
+        return testing_support::everyControlTappable(screen->view().get());
     }
     ::testing::AssertionResult keep(const std::string& screen) {
         return testing_support::renderScreenshot(
@@ -84,7 +94,9 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
             [&](kit::Button& b) { return b.frame() == button && host::HeadlessHost::isVisible(b); });
         EXPECT_TRUE(toggle && host().tap(*toggle));
         settleRoad();
-        return findController<TamvoForumUserCentre>(root());
+        auto centre = findController<TamvoForumUserCentre>(root());
+        EXPECT_TRUE(tappable(centre.get()));
+        return centre;
     }
     // The stack the user centre's screens go onto.
     kit::NavigationController* stackOf(TamvoForumUserCentre& centre) {
@@ -98,7 +110,9 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         EXPECT_TRUE(cell && host().tap(*cell));
         settleRoad();
         auto* stack = stackOf(centre);
-        return stack ? std::dynamic_pointer_cast<T>(stack->topViewController()) : nullptr;
+        auto screen = stack ? std::dynamic_pointer_cast<T>(stack->topViewController()) : nullptr;
+        EXPECT_TRUE(tappable(screen.get()));
+        return screen;
     }
     void back(TamvoForumUserCentre& centre) {
         ASSERT_TRUE(tapButton("返回"));
@@ -136,6 +150,21 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
     }
     kit::TableViewCell* row(TamvoFriendListVC& friends, int section, int row) {
         return friends.friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, section)).get();
+    }
+    // The more tab's page.
+    std::shared_ptr<TamvoMoreViewController> morePage() {
+        return findController<TamvoMoreViewController>(root());
+    }
+    // The shop's messages, from the more tab's 消息中心: pushed on the phone, a pane of the tablet's page.
+    std::shared_ptr<TamvoMessageViewController> openShopMessages() {
+        EXPECT_TRUE(tapText("更多"));
+        settleRoad();
+        auto page = morePage();
+        EXPECT_TRUE(page && host().tap(page->hubButton(TamvoMoreMenu::messagesButton)));
+        settleRoad();
+        auto screen = findController<TamvoMessageViewController>(root());
+        EXPECT_TRUE(tappable(screen.get()));
+        return screen;
     }
     // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
     std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
@@ -222,7 +251,15 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     auto first = composer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->userLabel().text(), "第二会员");
+    // Nothing typed: a word why, and the box still takes a tap and the text.
+    ASSERT_TRUE(tapButton("发送"));
+    EXPECT_EQ(hud().text, TamvoSendMsg::kEmpty);
+    host().advance(2);
+    ASSERT_TRUE(host().tap(first->msgTextView()));
+    host().advance(0.5);
+    EXPECT_TRUE(first->msgTextView().isFirstResponder());
     ASSERT_TRUE(host().typeText("周末一起去门店看看新机吗？"));
+    EXPECT_TRUE(tappable(first.get()));
     EXPECT_TRUE(keep("compose"));
     friends->view()->endEditing(true);
     ASSERT_TRUE(tapButton("发送"));
@@ -286,6 +323,7 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     settleRoad();
     auto editor = std::dynamic_pointer_cast<TamvoEditGroupVC>(stackOf(*centre)->topViewController());
     ASSERT_TRUE(editor);
+    EXPECT_TRUE(tappable(editor.get()));
     EXPECT_TRUE(keep("editgroup"));
     editor->groupNameTF().setText("亲人");
     ASSERT_TRUE(tapButton("保存"));
@@ -311,6 +349,7 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     auto results = std::dynamic_pointer_cast<TamvoFriendSearchListVC>(stackOf(*centre)->topViewController());
     ASSERT_TRUE(results);
     ASSERT_EQ(results->searchFriendArr().size(), 1u);
+    EXPECT_TRUE(tappable(results.get()));
     EXPECT_TRUE(keep("search"));
     ASSERT_TRUE(host().tap(*results->searchFriendTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
     settleRoad();
@@ -338,27 +377,33 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
 }
 
 TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrThePictureWhenLoggedOut) {
-    const std::string name =
-        phone() ? "TamvoMessageViewController_iPhone" : "TamvoMessageViewController_iPad";
     logIn(kDemoUser, kDemoPassword);
     settleRoad();
-    auto screen = std::dynamic_pointer_cast<TamvoMessageViewController>(open(name));
+    auto screen = openShopMessages();
     ASSERT_TRUE(screen);
-    settleRoad();
     EXPECT_EQ(screen->messageArray().size(), 5u);
     EXPECT_NE(host().findByText("系统推送消息"), nullptr);
     EXPECT_NE(host().findByText("物流推送消息"), nullptr);
     EXPECT_TRUE(screen->footer().isHidden());
     EXPECT_TRUE(screen->backImageView().isHidden());
     EXPECT_TRUE(keep("sysmessages"));
-    closeScreen(*screen);
+    if (phone()) ASSERT_TRUE(tapButton("返回"));
     settleRoad();
 
     logOut();
     settleRoad();
-    auto empty = std::dynamic_pointer_cast<TamvoMessageViewController>(open(name));
+    if (phone()) {
+        // The phone's hub asks for a login before it opens the list.
+        ASSERT_TRUE(host().tap(morePage()->hubButton(TamvoMoreMenu::messagesButton)));
+        settleRoad();
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, "请登录");
+        pressAlertButton(0);
+        EXPECT_FALSE(findController<TamvoMessageViewController>(root()));
+        return;
+    }
+    auto empty = openShopMessages();
     ASSERT_TRUE(empty);
-    settleRoad();
     EXPECT_TRUE(empty->messageArray().empty());
     EXPECT_FALSE(empty->backImageView().isHidden());
     EXPECT_TRUE(keep("sysmessages-empty"));

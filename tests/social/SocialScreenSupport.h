@@ -1,11 +1,13 @@
 #pragma once
-// What the social screen tests share: every class of the folder registered,
+// What the social screen tests share: every class of the folder registered
+// (and the forum's, which the user centre's rows open),
 // taps on buttons and sheet buttons as a person finds them, and the screens
 // shown on a navigation stack as their openers push them.
 
 #include <memory>
 #include <string>
 
+#include "forum/ForumScreens.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -25,6 +27,7 @@ class SocialScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerSocialScreens();
+        registerForumScreens();
     }
     void TearDown() override {
         TamvoTourStops::clear();

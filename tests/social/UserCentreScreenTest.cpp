@@ -7,6 +7,8 @@
 #include "SocialScreenSupport.h"
 
 #include "base/NotificationCenter.h"
+#include "forum/TamvoCollectListVC.h"
+#include "forum/TamvoPostVC.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
 #include "services/TamvoLoginManager.h"
@@ -100,9 +102,26 @@ TEST_P(UserCentreScreenTest, TheMembersRowsShowBadgesAndOpenTheirScreens) {
     EXPECT_TRUE(dynamic_cast<TamvoFriendListVC*>(top()));
     navigation()->popViewControllerAnimated(false);
     ASSERT_TRUE(quiet());
+    ASSERT_TRUE(host().tap(*row(*centre, 2)));
+    host().advance(0.5);
+    EXPECT_TRUE(dynamic_cast<TamvoCollectListVC*>(top())) << "the forum's collections";
+    navigation()->popViewControllerAnimated(false);
+    ASSERT_TRUE(quiet());
     ASSERT_TRUE(host().tap(*row(*centre, 3)));
     host().advance(0.5);
-    EXPECT_EQ(top()->title(), "我的帖子") << "forum's screen, opened by name";
+    EXPECT_TRUE(dynamic_cast<TamvoPostVC*>(top())) << "the forum's posts and replies";
+}
+
+TEST_P(UserCentreScreenTest, AMemberWithoutRegionOrSignatureReadsDashes) {
+    logIn();
+    TamvoLoginManager::shareManager()->setUserNickName("新会员");
+    replyForum("POST", "getCount.action", R"({"ResultStatus":200,"count_message":0,"count_frient":0})");
+    auto centre = showCentre();
+    auto* account = dynamic_cast<KQAccountCell*>(row(*centre, 0));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->textLabel().text(), "新会员");
+    EXPECT_EQ(account->detailTextLabel()->text(), "所在地区:--");
+    EXPECT_EQ(account->signLabel().text(), "个性签名:--");
 }
 
 TEST_P(UserCentreScreenTest, OnlyTheLatestCountAnswerAndNoneAfterALogoutSetTheBadges) {

@@ -45,6 +45,7 @@ void ScreenRoadTest::SetUp() {
     SampleServerTest::SetUp();
     dropProgramState();
     pictures_ = std::make_unique<MissingPictureWatch>();
+    placeholders_ = std::make_unique<PlaceholderWatch>();
     addSetting("PicturesFolder", samplePictures().string());
     // As after a first start whose launch guide was swiped away.
     base::UserDefaults::standard().setBool("MainGuideStarted", true);
@@ -65,6 +66,7 @@ void ScreenRoadTest::TearDown() {
     program_.reset();
     host_.reset();
     dropProgramState();
+    placeholders_.reset();
     pictures_.reset();
     SampleServerTest::TearDown();
 }

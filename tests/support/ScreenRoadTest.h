@@ -3,8 +3,8 @@
 // in-process (SampleServerTest), and the program launched as `tamvo-shop`
 // launches it: the delegate of the idiom with every screen registered, the
 // payment client's stand-in, the sample pictures as the photo library, the
-// launch guide already done. A screen that names a picture we never drew
-// fails the test.
+// launch guide already done. A screen that names a picture we never drew,
+// or a screen class no library registered, fails the test.
 //
 //   class XxxRoadTest : public testing_support::ScreenRoadTest {};
 //   TEST_P(XxxRoadTest, ...) { logIn(kDemoUser, kDemoPassword); auto screen = open("TamvoXxx"); ... }
@@ -73,6 +73,7 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
 
   private:
     std::unique_ptr<MissingPictureWatch> pictures_;
+    std::unique_ptr<PlaceholderWatch> placeholders_;
     std::unique_ptr<host::HeadlessHost> host_;
     std::unique_ptr<TamvoShopProgram> program_;
     std::shared_ptr<TamvoAppDelegate> delegate_;

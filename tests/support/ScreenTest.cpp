@@ -10,9 +10,11 @@ void ScreenTest::SetUp() {
     host_ = std::make_unique<host::HeadlessHost>(idiom());
     window_ = openWhiteKeyWindow();
     pictures_ = std::make_unique<MissingPictureWatch>();
+    placeholders_ = std::make_unique<PlaceholderWatch>();
 }
 
 void ScreenTest::TearDown() {
+    placeholders_.reset();
     pictures_.reset();
     if (window_) kit::ViewController::setRootViewController(*window_, nullptr);
     navigation_.reset();

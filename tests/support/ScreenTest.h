@@ -7,7 +7,8 @@
 //
 // Everything ServicesTest gives (fake server, fresh singletons, alerts, HUD,
 // posted notifications), a headless host of the test's idiom with a white key
-// window, and a test that fails when a screen names a picture we never drew.
+// window, and a test that fails when a screen names a picture we never drew
+// or a screen class no library registered.
 
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ class ScreenTest : public ServicesTest, public ::testing::WithParamInterface<kit
     std::shared_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> navigation_;
     std::unique_ptr<MissingPictureWatch> pictures_;
+    std::unique_ptr<PlaceholderWatch> placeholders_;
 };
 
 }  // namespace testing_support

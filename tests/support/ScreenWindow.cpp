@@ -5,6 +5,7 @@
 #include "host/HeadlessHost.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
+#include "ui/TamvoScreens.h"
 
 namespace testing_support {
 
@@ -40,6 +41,16 @@ MissingPictureWatch::MissingPictureWatch() {
 
 MissingPictureWatch::~MissingPictureWatch() {
     gfx::Image::setMissingImageObserver(nullptr);
+}
+
+PlaceholderWatch::PlaceholderWatch() {
+    setPlaceholderObserver([](const std::string& className) {
+        ADD_FAILURE() << "no screen class " << className << "; showing a placeholder";
+    });
+}
+
+PlaceholderWatch::~PlaceholderWatch() {
+    setPlaceholderObserver(nullptr);
 }
 
 }  // namespace testing_support

@@ -53,4 +53,14 @@ class MissingPictureWatch {
     MissingPictureWatch& operator=(const MissingPictureWatch&) = delete;
 };
 
+// While it lives, each screen made by a name no library registered (a
+// "即将推出" placeholder) fails the running test with the name.
+class PlaceholderWatch {
+  public:
+    PlaceholderWatch();
+    ~PlaceholderWatch();
+    PlaceholderWatch(const PlaceholderWatch&) = delete;
+    PlaceholderWatch& operator=(const PlaceholderWatch&) = delete;
+};
+
 }  // namespace testing_support

@@ -183,6 +183,36 @@ TEST_F(ProgressHUDTest, AShowDuringTheFadeKeepsTheOverlay) {
     EXPECT_FALSE(hud().dims);
 }
 
+// A screen stops the spinner it started when it goes, and only that one:
+// what another screen or a manager showed since stays.
+TEST_F(ProgressHUDTest, AHoldStopsOnlyTheSpinnerItStarted) {
+    {
+        ProgressHUD::Hold gone;
+        gone.start(true);
+        EXPECT_EQ(hud().kind, Kind::spinner);
+        EXPECT_TRUE(gone.isHolding());
+    }
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden) << "a hold that ends stops its spinner";
+
+    ProgressHUD::Hold left, next;
+    left.start(true);
+    next.start(false);
+    left.stop();
+    EXPECT_EQ(hud().kind, Kind::spinner) << "the next screen's spinner stays";
+    EXPECT_FALSE(left.isHolding());
+    next.stop();
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+
+    left.start(true);
+    ProgressHUD::stopWithError("余额不足");
+    left.stop();
+    EXPECT_EQ(hud().kind, Kind::error) << "a manager's message is read to its end";
+    advance(ProgressHUD::kDefaultDuration + kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+}
+
 TEST_F(ProgressHUDTest, StopWithNothingShowingChangesNothing) {
     ProgressHUD::stop();
     EXPECT_EQ(hud().kind, Kind::hidden);

@@ -1,0 +1,110 @@
+// The forms of the member centre as a member fills them, on both devices:
+// a field the keyboard leaves in view stays where the finger expects it,
+// and a field it would cover rises (the tablet pane, or the form's scroll)
+// just above it.
+
+#include <gtest/gtest.h>
+
+#include "account/TamvoPersonForm.h"
+#include "host/HeadlessHost.h"
+#include "kit/Keyboard.h"
+#include "kit/KeyboardLift.h"
+#include "kit/SearchBar.h"
+#include "kit/TabBar.h"
+#include "kit/TextField.h"
+#include "support/ScreenRoadTest.h"
+
+namespace keyboard_lift_road_test {
+
+namespace {
+
+gfx::Rect onScreen(const kit::View& view) {
+    const auto origin = host::HeadlessHost::screenPoint(view, {0, 0});
+    return {origin, view.bounds().size};
+}
+
+class KeyboardLiftRoadTest : public testing_support::ScreenRoadTest {
+  protected:
+    bool tapShown(std::string_view text) {
+        auto* view = host().find<kit::View>(
+            [&](kit::View& v) { return v.displayedText() == text && host::HeadlessHost::isVisible(v); });
+        // A label taps through to the button or row that holds it.
+        while (view && !host().tap(*view)) view = view->superview();
+        return view && idle() && (host().advance(1), idle());
+    }
+    bool openMoreTab() {
+        if (!idle()) return false;
+        host().advance(1);
+        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+        if (!bar) return false;
+        for (const auto& item : bar->items())
+            if (item->title() == "更多") return host().tap(*bar->buttonForItem(item.get())) && idle();
+        return false;
+    }
+    // The fields a person can type into on the form (not the root's search field).
+    std::vector<kit::TextField*> shownFields() {
+        return host().findAll<kit::TextField>([](kit::TextField& field) {
+            for (const kit::View* v = &field; v; v = v->superview())
+                if (dynamic_cast<const kit::SearchBar*>(v)) return false;
+            return field.isEnabled() && host::HeadlessHost::isVisible(field);
+        });
+    }
+    // Focuses each field in turn, the keyboard put away between them.
+    void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields) {
+        ASSERT_FALSE(fields.empty());
+        for (auto* field : fields) {
+            SCOPED_TRACE(field->placeholder() + " " + std::to_string(field->tag()));
+            const gfx::Rect atRest = onScreen(*field);
+            ASSERT_TRUE(host().tap(*field));
+            host().advance(1);
+            ASSERT_TRUE(field->isFirstResponder());
+            const double keyboardTop = kit::Keyboard::shared().frame().minY();
+            const gfx::Rect focused = onScreen(*field);
+            if (atRest.maxY() + kit::KeyboardLift::margin <= keyboardTop) {
+                // Nothing covered it: nothing moves.
+                EXPECT_EQ(focused, atRest);
+            } else {
+                EXPECT_LE(focused.maxY() + kit::KeyboardLift::margin, keyboardTop + 0.5);
+                // Risen only as far as needed.
+                EXPECT_GE(focused.maxY() + kit::KeyboardLift::margin, keyboardTop - 0.5);
+            }
+            field->resignFirstResponder();
+            host().advance(1);
+        }
+    }
+};
+
+TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardCovers) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openMoreTab());
+    EXPECT_TRUE(everyControlTappable());
+    ASSERT_TRUE(tapShown("我的话机"));
+    EXPECT_TRUE(everyControlTappable());
+    ASSERT_TRUE(tapShown("收货地址管理"));
+    EXPECT_TRUE(everyControlTappable());
+    ASSERT_TRUE(tapShown("添加"));
+    ASSERT_TRUE(host().findByPlaceholder("收货人姓名"));
+    EXPECT_TRUE(everyControlTappable());
+    expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields());
+}
+
+TEST_P(KeyboardLiftRoadTest, TheProfileFormMovesOnlyForWhatTheKeyboardCovers) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openMoreTab());
+    ASSERT_TRUE(tapShown("我的话机"));
+    ASSERT_TRUE(tapShown("个人资料管理"));
+    EXPECT_TRUE(everyControlTappable());
+    auto fields = shownFields();
+    std::erase_if(fields, [](kit::TextField* field) {
+        return field->tag() != person_form::kNickNameTag && field->tag() != person_form::kEmailTag &&
+               field->tag() != person_form::kSignTag;
+    });
+    EXPECT_EQ(fields.size(), 3u);
+    expectEachFieldStaysOrRisesJustAboveTheKeyboard(fields);
+}
+
+TAMVO_BOTH_IDIOMS(KeyboardLiftRoadTest);
+
+}  // namespace
+
+}  // namespace keyboard_lift_road_test
