@@ -103,9 +103,13 @@ class MemberRoadTest : public member_test::MoreTabRoad {
         return topOf<TamvoAddressDetailViewController>(list);
     }
     bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
-        form.mainScrollView().setContentOffset({0, 0});
         auto* field = form.field(row);
-        if (!field || !host().tap(*field)) return false;
+        if (!field) return false;
+        // Scrolled into sight as a person would, above the keyboard.
+        auto& scroll = form.mainScrollView();
+        scroll.scrollRectToVisible(field->convertRect(field->bounds(), &scroll), false);
+        host().settle();
+        if (!host().tap(*field)) return false;
         host().settle();
         return host().typeText(text);
     }
