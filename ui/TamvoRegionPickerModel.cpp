@@ -31,6 +31,8 @@ void TamvoRegionPickerModel::setProvinces(const nlohmann::json& provinces, kit::
     cities_ = nlohmann::json::array();
     districts_ = nlohmann::json::array();
     picker.reloadAllComponents();
+    // A tree that comes while the picker shows: its rows are chosen as they appear.
+    if (!picker.isHidden()) chooseShown(picker);
 }
 
 const nlohmann::json& TamvoRegionPickerModel::level(int component) const {
@@ -86,8 +88,13 @@ void TamvoRegionPickerModel::updateAreaTextField(kit::PickerView& picker) {
 void TamvoRegionPickerModel::show(kit::PickerView& picker, const std::string& currentAreaId) {
     picker.setHidden(false);
     if (picker.superview()) picker.superview()->bringSubviewToFront(&picker);
+    ownersAreaId_ = currentAreaId;
+    chooseShown(picker);
+}
+
+void TamvoRegionPickerModel::chooseShown(kit::PickerView& picker) {
     if (!areaId_.empty() || provinces_.empty()) return;
-    auto rows = pathTo(currentAreaId);
+    auto rows = pathTo(ownersAreaId_);
     if (rows.empty()) rows = {picker.selectedRowInComponent(0)};
     // Down the levels as a member would move them: each choice fills the next column.
     for (std::size_t component = 0; component < rows.size(); ++component) {

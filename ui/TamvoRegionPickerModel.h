@@ -44,7 +44,7 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
 
     // Shows the picker. Before any choice it chooses what it shows: the
     // region `currentAreaId` names when the tree holds it, else the first
-    // row of each column. Nothing is chosen while the tree is missing.
+    // row of each column; a tree still on its way is chosen from when it comes.
     void show(kit::PickerView& picker, const std::string& currentAreaId = {});
 
     int numberOfComponentsInPickerView(kit::PickerView& pickerView) override { return 3; }
@@ -59,6 +59,8 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
     // The columns below `component` follow its row `row`, at their first rows.
     void fillBelow(kit::PickerView& picker, int row, int component);
     void updateAreaTextField(kit::PickerView& picker);
+    // Before any choice, chooses the rows the shown picker stands on.
+    void chooseShown(kit::PickerView& picker);
     // The rows leading down to the region of `id`, empty when the tree lacks it.
     std::vector<int> pathTo(const std::string& id) const;
 
@@ -67,4 +69,5 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
     nlohmann::json cities_ = nlohmann::json::array();
     nlohmann::json districts_ = nlohmann::json::array();
     std::string areaId_;
+    std::string ownersAreaId_;  // the region the owner had when it showed the picker
 };

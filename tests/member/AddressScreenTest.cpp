@@ -258,6 +258,8 @@ TEST_P(AddressScreenTest, WhatThePickerShowsChosenIsChosen) {
     EXPECT_EQ(form->field(1)->keyboardType(), kit::KeyboardType::NumberPad);
     EXPECT_EQ(form->field(2)->keyboardType(), kit::KeyboardType::NumberPad);
     EXPECT_TRUE(form->field(3)->text().empty());
+    ASSERT_TRUE(runUntil([&] { return !form->regionModel().provinces().empty(); }));
+    EXPECT_TRUE(form->field(3)->text().empty()) << "nothing chosen before the picker shows";
     auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
     ASSERT_TRUE(regionRow && host().tap(*regionRow));
     host().advance(0.5);

@@ -107,9 +107,13 @@ class MemberRoadTest : public member_test::MoreTabRoad {
         // row it covers (the pane rises only for the field being typed in).
         form.view()->endEditing(true);
         host().advance(0.5);
-        form.mainScrollView().setContentOffset({0, 0});
         auto* field = form.field(row);
-        if (!field || !host().tap(*field)) return false;
+        if (!field) return false;
+        // Scrolled into sight as a person would, above the keyboard.
+        auto& scroll = form.mainScrollView();
+        scroll.scrollRectToVisible(field->convertRect(field->bounds(), &scroll), false);
+        host().settle();
+        if (!host().tap(*field)) return false;
         host().settle();
         return host().typeText(text);
     }

@@ -74,8 +74,8 @@ TEST_F(RegionPickerModelTest, AFailedTreeShowsEmptyRowsAndAPickSetsNothing) {
 }
 
 // Shown for the first time the picker chooses what it shows: the owner's
-// region where the tree holds it, else the first rows; after a choice, or
-// without a tree, showing changes nothing.
+// region where the tree holds it, else the first rows, once the tree has
+// come; after a choice showing changes nothing.
 TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
     const auto tree = nlohmann::json::parse(R"([
         {"id":"32","name":"江苏省","children":[
@@ -109,8 +109,8 @@ TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
         model_->show(picker_, c.current);
         EXPECT_FALSE(picker_.isHidden());
         EXPECT_EQ(heard_, 0) << "no tree, no choice";
+        // The tree comes while the picker shows: what it shows is chosen then.
         model_->setProvinces(tree, picker_);
-        model_->show(picker_, c.current);
         EXPECT_EQ(heard_, 1);
         EXPECT_EQ(names_, c.names);
         EXPECT_EQ(id_, c.id);
