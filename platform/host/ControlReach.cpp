@@ -17,6 +17,7 @@
 #include "kit/Screen.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextField.h"
+#include "kit/ViewController.h"
 #include "kit/Window.h"
 
 namespace host {
@@ -97,11 +98,14 @@ class ReachWalk {
         const gfx::Point p = HeadlessHost::screenPoint(view, local);
         // Scrolled out of a table or a clipping view: it does not show, so nobody is asked to tap it.
         if (!clip.contains(p)) return;
-        // Under the risen keyboard a person does not see it either.
+        // Under the risen keyboard a person does not see it either, nor what a
+        // pane lifted above the keyboard carried off the top (it comes back
+        // when the keyboard goes).
         auto& keyboard = kit::Keyboard::shared();
-        if (keyboard.isVisible() && keyboard.frame().contains(p) && !inKeyboard(view)) return;
+        const bool onScreen = kit::Screen::main().bounds().contains(p);
+        if (keyboard.isVisible() && !inKeyboard(view) && (keyboard.frame().contains(p) || !onScreen)) return;
         std::string why;
-        if (!kit::Screen::main().bounds().contains(p)) {
+        if (!onScreen) {
             why = "lies outside the screen";
         } else if (statusBarTakesTouch(p)) {
             why = "lies under the status bar";
@@ -120,18 +124,34 @@ const gfx::Rect everywhere{-1e9, -1e9, 2e9, 2e9};
 
 }  // namespace
 
+namespace {
+
+void walkFrom(ReachWalk& walk, const kit::View& root) {
+    if (!HeadlessHost::isVisible(root)) return;
+    gfx::Rect clip = everywhere;
+    for (const kit::View* v = root.superview(); v; v = v->superview())
+        if (v->clipsToBounds()) clip = intersect(clip, screenRect(*v));
+    walk.walk(root, clip);
+}
+
+// What a person can use of a window: the screen presented over the others
+// when there is one (what lies under its dimming is not offered), else all of it.
+const kit::View& usableTree(const kit::Window& window) {
+    auto top = kit::ViewController::rootViewController(window);
+    if (!top || !top->presentedViewController()) return window;
+    while (auto presented = top->presentedViewController()) top = presented;
+    return top->isViewLoaded() && top->view() ? *top->view() : static_cast<const kit::View&>(window);
+}
+
+}  // namespace
+
 std::vector<UnreachableControl> unreachableControls(const kit::View* root) {
     ReachWalk walk;
     if (root) {
-        if (HeadlessHost::isVisible(*root)) {
-            gfx::Rect clip = everywhere;
-            for (const kit::View* v = root->superview(); v; v = v->superview())
-                if (v->clipsToBounds()) clip = intersect(clip, screenRect(*v));
-            walk.walk(*root, clip);
-        }
+        walkFrom(walk, *root);
         return walk.found;
     }
-    for (const auto& window : kit::Window::visibleWindowsFrontToBack()) walk.walk(*window, everywhere);
+    for (const auto& window : kit::Window::visibleWindowsFrontToBack()) walkFrom(walk, usableTree(*window));
     return walk.found;
 }
 

@@ -4,8 +4,9 @@
 // table cell's detail button) must take a tap at its centre: the window's hit
 // testing must land on it or inside it, and the centre must lie on the
 // screen, outside the status bar's strip. A control scrolled out of a
-// clipping scroll view or table, lying under the risen keyboard, or in a
-// tree that takes no touches does not show or offer itself and is not asked.
+// clipping scroll view or table, lying under the risen keyboard or carried
+// off the screen by a pane lifted above it, or in a tree that takes no
+// touches does not show or offer itself and is not asked.
 //
 // The tour runs it after every stop and the screen tests and roads after the
 // screens they open, so a control covered by a bar, a pane that runs out of
@@ -26,8 +27,10 @@ struct UnreachableControl {
     std::string description;
 };
 
-// The unreachable controls under `root` (every visible window when null),
-// windows front to back, each tree depth first.
+// The unreachable controls under `root`, or, when null, of every visible
+// window front to back (of a window whose screen presents another, only the
+// screen presented on top: what lies under its dimming is not offered), each
+// tree depth first.
 std::vector<UnreachableControl> unreachableControls(const kit::View* root = nullptr);
 
 // One line a control, for a test's or the tour's failure message.

@@ -7,6 +7,7 @@
 #include "kit/ScrollView.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextField.h"
+#include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
@@ -111,6 +112,8 @@ TEST_F(ControlReachTest, AControlScrolledOutOfViewIsNotAskedButOneOffTheScreenIs
 
 TEST_F(ControlReachTest, WhatTheRisenKeyboardCoversIsNotAskedButWhatItLeavesIs) {
     auto tabButton = addButton({20, 520, 100, 44}, *window, "tab");
+    // Lifted with its pane above the top while the keyboard shows.
+    auto lifted = addButton({20, -60, 100, 44}, *window, "lifted");
     auto save = addButton({20, 200, 100, 44}, *window, "保存");
     auto field = std::make_shared<kit::TextField>(Rect{20, 100, 200, 30});
     window->addSubview(field);
@@ -123,7 +126,29 @@ TEST_F(ControlReachTest, WhatTheRisenKeyboardCoversIsNotAskedButWhatItLeavesIs) 
     auto bar = std::make_shared<kit::View>(Rect{0, 190, 320, 44});
     window->addSubview(bar);
     EXPECT_EQ(unreachable(), (std::vector<const kit::View*>{save.get()}));
+
+    // Once the keyboard is down, what was lifted off the screen counts again.
+    field->resignFirstResponder();
+    host.advance(kit::Keyboard::animationDuration);
+    EXPECT_EQ(unreachable(), (std::vector<const kit::View*>{lifted.get(), save.get()}));
     (void)tabButton;
+}
+
+TEST_F(ControlReachTest, OverAPresentedSheetOnlyTheSheetIsAsked) {
+    auto root = std::make_shared<kit::ViewController>();
+    kit::ViewController::setRootViewController(*window, root);
+    auto under = addButton({20, 100, 100, 44}, *root->view(), "under the dimming");
+    auto sheet = std::make_shared<kit::ViewController>();
+    sheet->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    root->presentViewController(sheet, false);
+    host.settle();
+    auto inSheet = addButton({10, 10, 100, 44}, *sheet->view(), "in the sheet");
+    EXPECT_TRUE(unreachable().empty());
+
+    auto cover = std::make_shared<kit::View>(Rect{0, 0, 90, 60});
+    sheet->view()->addSubview(cover);
+    EXPECT_EQ(unreachable(), (std::vector<const kit::View*>{inSheet.get()}));
+    (void)under;
 }
 
 TEST_F(ControlReachTest, ACellsDetailButtonMustTakeItsTapToo) {
