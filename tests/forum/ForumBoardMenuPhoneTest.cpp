@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoForumMainViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
@@ -31,6 +32,7 @@ class ForumBoardMenuPhoneTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         replyForum("GET", "categoryTopic.action",
                    R"({"ResultStatus":200,"list":[{"sectionid":1,"title":"帖一"}]})");
         replyForum("GET", "foucsImg.action", R"({"ResultStatus":200,"list":[]})");
@@ -113,7 +115,7 @@ TEST_P(ForumBoardMenuPhoneTest, FeedbackNeedsALoginAndThenOpensOverTheTab) {
     ASSERT_TRUE(tapRow("反馈"));
     waitIdle();
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
-    EXPECT_TRUE(dynamic_cast<TamvoComingSoonViewController*>(navigation()->topViewController().get()));
+    EXPECT_EQ(navigation()->topViewController()->title(), "TamvoFeeBackViewController_iPhone");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, ForumBoardMenuPhoneTest, ::testing::Values(kit::Idiom::Phone),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "RecordingForumScreens.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
@@ -58,6 +59,7 @@ class ForumEntryHandOverTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         RecordingThreadView::install();
         RecordingVoteScreen::install();
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {

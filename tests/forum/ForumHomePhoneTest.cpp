@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "forum/ForumScreens.h"
@@ -67,6 +68,7 @@ class ForumHomePhoneTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         // Boards answer 20 threads on page 1 and 5 on page 2; board 6 has one voted thread.
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
             const auto mid = request.queryValue("mid");

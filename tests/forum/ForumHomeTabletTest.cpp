@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumScreens.h"
 #include "forum/KQPopView.h"
@@ -62,6 +63,7 @@ class ForumHomeTabletTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         // Seven threads a board: 3 rows of pictures, 4 rows of two.
         server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
             return FakeReply::json(padBoardPage(request.queryValue("mid"), 7));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "NeighbourScreens.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumHome.h"
@@ -57,6 +58,7 @@ class ForumMalformedRepliesTest : public testing_support::MalformedScreenTest {
         MalformedScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         serve(kThread, kBanner, Json::array({kBoard}));
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "RecordingThreadView.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
@@ -68,6 +69,7 @@ class ForumPostingScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         forum_test::RecordingThreadView::install();
         replyForum("POST", "menu.action", kMenu);
     }

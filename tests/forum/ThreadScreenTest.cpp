@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "RecordingForumScreens.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoPostContentViewController_Twins.h"
@@ -55,6 +56,7 @@ class ThreadScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         RecordingReplyComposer::install();
         RecordingMessageComposer::install();
         server().handle("GET", forumPath("topicInfo.action"), [this](const RecordedRequest& request) {

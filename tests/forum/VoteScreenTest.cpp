@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ForumTaps.h"
+#include "NeighbourScreens.h"
 #include "forum/ForumScreens.h"
 #include "forum/TamvoVoteViewController.h"
 #include "kit/ClassRegistry.h"
@@ -35,6 +36,7 @@ class VoteScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerForumScreens();
+        forum_test::registerNeighbourScreens();
         replyForum("GET", "voteItemList.action", R"({"ResultStatus":200,"list":[
             {"count":4,"item":"星河 X","itemid":31},{"count":"2","item":"星河 Y","itemid":32},
             {"count":0,"item":"都不选","itemid":33}]})");

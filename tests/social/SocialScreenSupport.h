@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "forum/ForumScreens.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -25,6 +26,8 @@ class SocialScreenTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerSocialScreens();
+        // The user centre opens the forum's own lists (my posts, collections) by name.
+        registerForumScreens();
     }
     void TearDown() override {
         TamvoTourStops::clear();

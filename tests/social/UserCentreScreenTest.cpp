@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SocialScreenSupport.h"
+#include "forum/TamvoPostVC.h"
 
 #include "base/NotificationCenter.h"
 #include "kit/Label.h"
@@ -102,7 +103,7 @@ TEST_P(UserCentreScreenTest, TheMembersRowsShowBadgesAndOpenTheirScreens) {
     ASSERT_TRUE(quiet());
     ASSERT_TRUE(host().tap(*row(*centre, 3)));
     host().advance(0.5);
-    EXPECT_EQ(top()->title(), "我的帖子") << "forum's screen, opened by name";
+    EXPECT_TRUE(dynamic_cast<TamvoPostVC*>(top())) << "forum's 我的帖子, opened by name";
 }
 
 TEST_P(UserCentreScreenTest, OnlyTheLatestCountAnswerAndNoneAfterALogoutSetTheBadges) {
