@@ -41,6 +41,13 @@ class CategoryPhoneTest : public testing_support::ScreenTest {
         ScreenTest::SetUp();
         kit::ClassRegistry::shared().clear();
         registerCatalogueScreens();
+        // The recharge is the checkout's screen: a stand-in titled as the row.
+        for (const char* name : {"TamvoRechargeVC_iPhone", "TamvoRechargeVC_iPad"})
+            kit::ClassRegistry::shared().registerClass(name, [] {
+                auto screen = std::make_shared<kit::ViewController>();
+                screen->setTitle("话费充值");
+                return screen;
+            });
     }
     void TearDown() override {
         screen_.reset();

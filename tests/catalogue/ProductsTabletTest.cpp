@@ -69,6 +69,13 @@ class ProductsTabletTest : public testing_support::ScreenTest {
         kit::ClassRegistry::shared().clear();
         catalogue_test::RecordingGoodsDetail::install();
         registerCatalogueScreens();
+        // The recharge is the checkout's screen: a stand-in titled as the row.
+        for (const char* name : {"TamvoRechargeVC_iPhone", "TamvoRechargeVC_iPad"})
+            kit::ClassRegistry::shared().registerClass(name, [] {
+                auto screen = std::make_shared<kit::ViewController>();
+                screen->setTitle("话费充值");
+                return screen;
+            });
         replyShop("GET", kTabletCategoryAction, tabletCategories(5));
         server().handle("GET", shopPath(kTabletGoodsListAction),
                         [](const testing_support::RecordedRequest& r) {
