@@ -13,9 +13,9 @@ namespace forum_test {
 
 inline void registerNeighbourScreens() {
     auto& registry = kit::ClassRegistry::shared();
-    for (const char* name : {"TamvoRightViewController_iPhone", "TamvoForumUserMsgVC_iPad",
-                             "TamvoFeeBackViewController_iPhone", "TamvoFeeViewController", "TamvoSendMsg_iPhone",
-                             "TamvoSendMsg_iPad"}) {
+    for (const char* name :
+         {"TamvoRightViewController_iPhone", "TamvoForumUserMsgVC_iPad", "TamvoFeeBackViewController_iPhone",
+          "TamvoFeeViewController", "TamvoSendMsg_iPhone", "TamvoSendMsg_iPad"}) {
         if (registry.isRegistered(name)) continue;
         registry.registerClass(name, [name] {
             auto screen = std::make_shared<kit::ViewController>();
