@@ -19,6 +19,7 @@ using gfx::Rect;
 
 class ControlReachTest : public testing_support::TamvoTest {
   protected:
+    explicit ControlReachTest(kit::Idiom idiom = kit::Idiom::Phone) : host(idiom) {}
     host::HeadlessHost host;
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
 
@@ -134,7 +135,13 @@ TEST_F(ControlReachTest, WhatTheRisenKeyboardCoversIsNotAskedButWhatItLeavesIs) 
     (void)tabButton;
 }
 
-TEST_F(ControlReachTest, OverAPresentedSheetOnlyTheSheetIsAsked) {
+// A sheet leaves what it is presented over in sight, dimmed, on the tablet.
+class ControlReachTabletTest : public ControlReachTest {
+  protected:
+    ControlReachTabletTest() : ControlReachTest(kit::Idiom::Tablet) {}
+};
+
+TEST_F(ControlReachTabletTest, OverAPresentedSheetOnlyTheSheetIsAsked) {
     auto root = std::make_shared<kit::ViewController>();
     kit::ViewController::setRootViewController(*window, root);
     auto under = addButton({20, 100, 100, 44}, *root->view(), "under the dimming");
