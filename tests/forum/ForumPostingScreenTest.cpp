@@ -385,6 +385,8 @@ TEST_P(ForumPostingScreenTest, APictureThatCannotBeEncodedIsSaidAndNothingIsAtta
     EXPECT_EQ(visibleAlert()->message, TamvoPostComposer::kUnreadablePictureMessage);
     EXPECT_TRUE(composer->picArray().empty());
     EXPECT_EQ(composer->pictureStrip().slotCount(), 0);
+    // The tablet's picker popover finishes closing.
+    host().advance(1);
 }
 
 TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarAndItsButtonPutsItAway) {
