@@ -16,13 +16,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "OneReplyServer.h"
 #include "base/Folders.h"
 #include "base/KeyedArchive.h"
 #include "base/Log.h"
@@ -63,29 +62,6 @@ nlohmann::json largeDetail() {
     return detail;
 }
 
-class DetailBenchServer {
-  public:
-    explicit DetailBenchServer(std::string reply) : reply_(std::move(reply)) {
-        server_.Get("/qelmart/api/goods!goodsDetial.action",
-                    [this](const httplib::Request&, httplib::Response& r) {
-                        r.set_content(reply_, "application/json; charset=utf-8");
-                    });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~DetailBenchServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    std::string reply_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
-
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -93,7 +69,7 @@ double seconds() {
 void BM_DetailReplyKeptFrameGap(benchmark::State& state) {
     base::setLogSink([](std::string_view, void*) {}, nullptr);
     const auto detail = largeDetail();
-    DetailBenchServer server(detail.dump());
+    OneReplyServer server("/qelmart/api/goods!goodsDetial.action", detail.dump());
     const auto folder =
         std::filesystem::temp_directory_path() / ("tamvo-bench-detail-" + std::to_string(::getpid()));
     base::setCachesDir(folder / "caches");

@@ -11,13 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "BenchScroll.h"
+#include "OneReplyServer.h"
 #include "base/Folders.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
@@ -50,30 +49,6 @@ std::string benchAddressReply() {
     }
     return nlohmann::json{{"ResultStatus", 200}, {"list", list}}.dump();
 }
-
-// Answers the address list, and nothing else.
-class AddressBenchServer {
-  public:
-    AddressBenchServer() : reply_(benchAddressReply()) {
-        server_.Get("/qelmart/api/receiver!list.action",
-                    [this](const httplib::Request&, httplib::Response& r) {
-                        r.set_content(reply_, "application/json; charset=utf-8");
-                    });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~AddressBenchServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    std::string reply_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
 
 struct AddressBenchScene {
     explicit AddressBenchScene(kit::Idiom idiom)
@@ -108,7 +83,8 @@ struct AddressBenchScene {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    AddressBenchServer server;
+    // Answers the address list, and nothing else.
+    OneReplyServer server{"/qelmart/api/receiver!list.action", benchAddressReply()};
     std::filesystem::path folder;
     host::HeadlessHost host;
     std::shared_ptr<TamvoAddressViewController> list;
