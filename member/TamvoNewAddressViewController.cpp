@@ -50,6 +50,13 @@ void TamvoNewAddressViewController::viewDidLoad() {
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoNewAddressViewController::regionChosen));
     regionModel_->attach(*pickerView_, root);
+    pickerWatch_ = std::make_unique<kit::TouchOutsideWatch>(
+        pickerView_, [weak = std::weak_ptr<TamvoNewAddressViewController>(self)] {
+            if (auto screen = weak.lock()) {
+                screen->pickerView_->setHidden(true);
+                screen->pickerClosed();
+            }
+        });
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoNewAddressViewController::keyboardWillShow);

@@ -18,6 +18,7 @@
 #include "kit/ScrollView.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
+#include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
 
@@ -78,6 +79,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     // Hooks of the keyboard: the phone scrolls the tapped row to the middle;
     // the tablet tells its pane.
     virtual void rowTapped(int row) {}
+    // The picker was put away by a touch outside it.
+    virtual void pickerClosed() {}
     virtual void keyboardShows(bool shows) {}
     void save();
     void goBack();
@@ -101,6 +104,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     std::shared_ptr<kit::TableView> addressTable_;
     std::shared_ptr<kit::PickerView> pickerView_;
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
+    // A touch anywhere outside the picker puts it away.
+    std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
     std::array<std::weak_ptr<kit::TextField>, TamvoAddressForm::kRowCount> fields_;
     gfx::Rect builtScrollFrame_;
     gfx::Size builtContentSize_;
