@@ -21,6 +21,7 @@
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -98,6 +99,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
     TamvoAddressForm form_;
     bool isModifyAddress_ = false;
     bool saving_ = false;
+    ProgressHUD::Hold hud_;
     std::shared_ptr<TamvoAddressItem> tempAddressItem_;
     std::shared_ptr<kit::View> navView_;
     std::shared_ptr<kit::ScrollView> mainScrollView_;
