@@ -132,7 +132,7 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
     params.add("codetoken", codeToken);
     // As typed: the server hashes it, as for registration and the change.
     params.add("member.password", newPasswordField().text());
-    hud_.start();
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoFindWordViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->findPassword(
         params, weak_calls::call(self, &TamvoFindWordViewController::changed),
@@ -150,5 +150,5 @@ void TamvoFindWordViewController::refused(const net::Request*, const net::Error*
 
 void TamvoFindWordViewController::viewWillDisappear(bool animated) {
     TamvoSectionFormViewController::viewWillDisappear(animated);
-    hud_.screenGoes();
+    hud_.stop();
 }

@@ -13,8 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/TamvoLoginViewController.h"
-#include "account/TamvoScreenHud.h"
 #include "account/TamvoSectionFormViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -73,5 +73,5 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     std::string phoneNum_;
     std::array<std::shared_ptr<SectionHeaderView>, 3> rows_;
     std::shared_ptr<TamvoSmsCountdown> countdown_;
-    TamvoScreenHud hud_;
+    ProgressHUD::Hold hud_;
 };

@@ -95,7 +95,7 @@ void TamvoPersonViewController::startLoading() {
         if (auto screen = weak.lock()) screen->hidePicker();
     });
 
-    hud_.start();
+    hud_.start(true);
     TamvoForumManager::shareManager()->getPersonInfo(
         weak_calls::call(self, &TamvoPersonViewController::profileLoaded),
         weak_calls::call(self, &TamvoPersonViewController::profileFailed));
@@ -305,7 +305,7 @@ void TamvoPersonViewController::save() {
         personAlert(*message);
         return;
     }
-    hud_.start();
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     std::weak_ptr<TamvoPersonViewController> weak = self;
     // The member's profile elsewhere (the more page's name and picture)
@@ -331,7 +331,7 @@ void TamvoPersonViewController::saveRefused(const net::Request*, const net::Erro
 
 void TamvoPersonViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
-    hud_.screenGoes();
+    hud_.stop();
 }
 
 void TamvoPersonViewController::saved() {

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "account/TamvoScreenHud.h"
 #include "kit/ActionSheet.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Button;
@@ -135,7 +135,7 @@ class TamvoPersonViewController : public kit::ViewController,
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
-    TamvoScreenHud hud_;
+    ProgressHUD::Hold hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;
 };

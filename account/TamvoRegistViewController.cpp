@@ -189,7 +189,7 @@ void TamvoRegistViewController::regist() {
         registShowAlert(problem->title, problem->message);
         return;
     }
-    hud_.start();
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
     TamvoLoginManager::shareManager()->registerLogin(
         std::get<net::Params>(checked), weak_calls::call(self, &TamvoRegistViewController::registered),
@@ -203,7 +203,7 @@ void TamvoRegistViewController::registered() {
 
 void TamvoRegistViewController::viewWillDisappear(bool animated) {
     TamvoSectionFormViewController::viewWillDisappear(animated);
-    hud_.screenGoes();
+    hud_.stop();
 }
 
 void TamvoRegistViewController::registrationRefused(const net::Request*, const net::Error*) {

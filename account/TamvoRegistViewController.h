@@ -13,12 +13,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/TamvoRegistForm.h"
-#include "account/TamvoScreenHud.h"
 #include "account/TamvoSectionFormViewController.h"
 #include "base/NotificationCenter.h"
 #include "kit/TouchOutsideWatch.h"
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Button;
@@ -115,6 +115,6 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
-    TamvoScreenHud hud_;
+    ProgressHUD::Hold hud_;
     sys::OutsideAccount outsideAccount_;
 };

@@ -83,22 +83,13 @@ void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     if (pageName()) sys::Analytics::shared().endPage(pageName());
     // The spinner goes with the list: a reply after it closed reaches nothing that would stop it.
-    stopHud();
-}
-
-void TamvoActivityGoodsVC::stopHud() {
-    if (!hudShown_) return;
-    hudShown_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {
     const auto query = list_.makeQuery();
     // A list without goods shows the spinner; a list with goods has its pull view.
-    if (list_.isEmpty()) {
-        hudShown_ = true;
-        ProgressHUD::startIsEnabled(true);
-    }
+    if (list_.isEmpty()) hud_.start(true);
     std::weak_ptr<TamvoActivityGoodsVC> weak =
         std::static_pointer_cast<TamvoActivityGoodsVC>(shared_from_this());
     auto finish = [weak, query](const nlohmann::json& reply) {
@@ -116,7 +107,7 @@ void TamvoActivityGoodsVC::getActivityGoodsList() {
 
 void TamvoActivityGoodsVC::pageArrived(const ActivityGoodsList::Query& query, const base::json::Json& reply) {
     if (!list_.take(query, reply)) return;
-    stopHud();
+    hud_.stop();
     tableSource_->setProductArray(list_.goods());
     if (list_.isEmpty()) {
         showEmptyProductView();
@@ -130,7 +121,7 @@ void TamvoActivityGoodsVC::pageArrived(const ActivityGoodsList::Query& query, co
 void TamvoActivityGoodsVC::pageFailed(const ActivityGoodsList::Query& query, const net::Error* error) {
     if (!list_.fail(query)) return;
     // The manager shows the failure's message; a spinner of this list ends here.
-    stopHud();
+    hud_.stop();
     endLoadingSoon();
     // A refusal (no error) keeps what the list shows.
     if (error) showBadNetworkView();

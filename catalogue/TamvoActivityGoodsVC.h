@@ -19,6 +19,7 @@
 #include "catalogue/CataloguePageParts.h"
 #include "catalogue/KQPRDTBDelegate.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
@@ -90,11 +91,10 @@ class TamvoActivityGoodsVC : public kit::ViewController,
     void pageArrived(const ActivityGoodsList::Query& query, const base::json::Json& reply);
     void pageFailed(const ActivityGoodsList::Query& query, const net::Error* error);
     void endLoadingSoon();
-    void stopHud();
 
     ActivityGoodsList list_;
-    // The busy HUD this list started and has not stopped yet.
-    bool hudShown_ = false;
+    // The busy HUD this list started while it had no goods.
+    ProgressHUD::Hold hud_;
     std::shared_ptr<UITableViewPull> goodsTable_;
     std::shared_ptr<KQPRDTBDelegate> tableSource_;
     std::shared_ptr<kit::View> badNetworkView_;

@@ -183,8 +183,15 @@ void TamvoForumHome::segmentedClick(TamvoCustomTopButton& button) {
 }
 
 void TamvoForumHome::removePopView() {
+    popWatch_.reset();
     if (popView_) popView_->removeFromSuperview();
     popView_.reset();
+}
+
+void TamvoForumHome::closePopView() {
+    removePopView();
+    topSelectIndex_ = -1;
+    if (segmentedControl_) segmentedControl_->closeArrow();
 }
 
 void TamvoForumHome::reloadMainView(int row) {
@@ -279,12 +286,14 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
     popView_->iconImageView().setCenter({buttonCentre, 3});
     placeChooserPanel(*popView_, board, static_cast<int>(menuArray_.size()), buttonCentre);
     view()->addSubview(popView_);
+    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_, [weak = std::weak_ptr(homeSelf())] {
+        if (auto home = weak.lock()) home->closePopView();
+    });
+    popWatch_->addPassThroughView(button.shared_from_this());
 }
 
 void TamvoForumHome::updateFatherView(int typeId) {
-    removePopView();
-    topSelectIndex_ = -1;
-    if (segmentedControl_) segmentedControl_->closeArrow();
+    closePopView();
     auto& list = currentList();
     list.setTypeID(typeId);
     list.refreshDataArray();

@@ -20,6 +20,7 @@
 #include "forum/TamvoForumLists.h"
 #include "kit/AlertView.h"
 #include "kit/ScrollView.h"
+#include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoVoteScreen.h"
@@ -154,6 +155,8 @@ class TamvoForumHome : public kit::ViewController,
     void putBar(const std::shared_ptr<TamvoCustomSegmentView>& bar);
     void completeTips();
     void removePopView();
+    // The chooser goes and its board's arrow turns down.
+    void closePopView();
     void menuArrived(const nlohmann::json& forums);
     void updateLoginView(const base::Notification& notification);
     TamvoForum_iPhone& currentList() const;
@@ -165,6 +168,8 @@ class TamvoForumHome : public kit::ViewController,
     std::shared_ptr<TamvoCustomSegmentView> segmentedControl_;
     std::shared_ptr<kit::Label> middleLable_;
     std::shared_ptr<KQPopView> popView_;
+    // A touch outside the chooser closes it; its board's button toggles it itself.
+    std::unique_ptr<kit::TouchOutsideWatch> popWatch_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<ForumNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::ViewController> voteCtr_;

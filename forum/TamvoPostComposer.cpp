@@ -17,7 +17,7 @@ TamvoPostComposer::~TamvoPostComposer() {
 }
 
 void TamvoPostComposer::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostComposer::popOrDismiss() {
@@ -128,19 +128,21 @@ bool TamvoPostComposer::send(Post post, const net::Params& fields, std::function
     // The HUD lets taps through: a second tap while the first is on its way is ignored.
     if (sending_) return false;
     sending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     std::weak_ptr<TamvoPostComposer> weak = std::static_pointer_cast<TamvoPostComposer>(shared_from_this());
     auto manager = TamvoForumManager::shareManager();
     ((*manager).*post)(
         fields, picDataArray_,
         [weak, whenSaved] {
-            ProgressHUD::stop();
+            if (auto self = weak.lock()) self->hud_.stop();
             if (whenSaved) whenSaved();
             if (auto self = weak.lock()) self->answered(true);
         },
         [weak](const net::Request*, const net::Error*) {
-            ProgressHUD::stop();
-            if (auto self = weak.lock()) self->answered(false);
+            if (auto self = weak.lock()) {
+                self->hud_.stop();
+                self->answered(false);
+            }
         });
     return true;
 }

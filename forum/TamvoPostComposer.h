@@ -14,6 +14,7 @@
 
 #include "kit/ViewController.h"
 #include "services/TamvoForumManager.h"
+#include "ui/ProgressHUD.h"
 
 namespace base {
 struct Notification;
@@ -106,4 +107,5 @@ class TamvoPostComposer : public kit::ViewController {
     std::vector<std::shared_ptr<const gfx::Image>> picArray_;
     std::shared_ptr<TamvoPictureStrip> baskTable_;
     bool sending_ = false;
+    ProgressHUD::Hold hud_;
 };

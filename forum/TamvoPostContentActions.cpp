@@ -74,7 +74,7 @@ void TamvoPostContentViewController::collectClick(kit::Control&) {
     // The HUD lets taps through: a second tap waits for the first answer.
     if (collectPending_) return;
     collectPending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     auto ended = weak_calls::call(self, &TamvoPostContentViewController::collectEnded);
     auto failed = [ended](const net::Request*, const net::Error*) { ended(); };
@@ -103,7 +103,7 @@ void TamvoPostContentViewController::collectChanged(bool collected) {
 
 void TamvoPostContentViewController::collectEnded() {
     collectPending_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostContentViewController::replyClick() {
@@ -156,7 +156,7 @@ void TamvoPostContentViewController::addFriendClick(kit::Control&) {
     removeFriendView();
     if (friendPending_) return;
     friendPending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     net::Params params;
     params.add("userid", friendId_);
     auto ended =
@@ -169,7 +169,7 @@ void TamvoPostContentViewController::addFriendClick(kit::Control&) {
 
 void TamvoPostContentViewController::friendEnded() {
     friendPending_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostContentViewController::sendMessage(kit::Control&) {

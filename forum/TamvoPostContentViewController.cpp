@@ -179,11 +179,11 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
 }
 
 void TamvoPostContentViewController::viewDidDisappear(bool) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     std::weak_ptr<TamvoPostContentViewController> weak = self;
     TamvoForumManager::shareManager()->getPostContent(
@@ -200,14 +200,14 @@ void TamvoPostContentViewController::floorsArrived(const Request& request, const
     // An answer a restart overtook is dropped; the newer request ends the HUD.
     if (!model_.accept(request, floors)) return;
     reloadFloors();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostContentViewController::floorsFailed(const Request& request) {
     // The manager showed the refusal; the floors loaded so far stay.
     if (!model_.fail(request)) return;
     postTableView_->doneLoadingTableViewData();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoPostContentViewController::loadQuestions() {

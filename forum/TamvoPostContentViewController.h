@@ -19,6 +19,7 @@
 #include "kit/AlertView.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoThreadView.h"
 
@@ -165,5 +166,6 @@ class TamvoPostContentViewController : public kit::ViewController,
     std::int64_t friendId_ = 0;
     std::string friendName_;
     bool collectPending_ = false;
+    ProgressHUD::Hold hud_;
     bool friendPending_ = false;
 };

@@ -170,7 +170,7 @@ void TamvoVoteViewController::voteClick(kit::Control&) {
     net::Params params;
     params.add("topicid", topicId_);
     params.add("itemid", option ? option->voteId() : 0);
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoVoteViewController>(shared_from_this());
     auto refused = weak_calls::call(self, &TamvoVoteViewController::voteRefused);
     TamvoForumManager::shareManager()->postVote(
@@ -181,20 +181,20 @@ void TamvoVoteViewController::voteClick(kit::Control&) {
 void TamvoVoteViewController::voteTaken() {
     votePending_ = false;
     closeOverlay();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoVoteViewController::voteRefused() {
     // The manager said why ("你已经投过票了", ...).
     votePending_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     if (closesOnRefusal()) closeOverlay();
 }
 
 void TamvoVoteViewController::cancelClick(kit::Control&) {
     auto keep = shared_from_this();
     // Closed while a vote is on its way: its spinner goes with the overlay.
-    if (votePending_) ProgressHUD::stop();
+    hud_.stop();
     view()->removeFromSuperview();
     closeOverlay();
 }

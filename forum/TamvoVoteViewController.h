@@ -13,6 +13,7 @@
 
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoVoteScreen.h"
 
 namespace kit {
@@ -88,6 +89,7 @@ class TamvoVoteViewController : public kit::ViewController,
     std::vector<double> textHeights_;
     int selectIndex_ = -1;
     bool votePending_ = false;
+    ProgressHUD::Hold hud_;
     std::shared_ptr<kit::TableView> voteTable_;
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Label> titleLable_, postNumLable_;

@@ -149,8 +149,7 @@ void TamvoGoodsVC::viewWillAppear(bool) {
 void TamvoGoodsVC::loadGoodsDetailData() {
     if (detailUnderWay_) return;
     detailUnderWay_ = true;
-    hudShown_ = true;
-    ProgressHUD::startIsEnabled(!blocksTouchesWhileLoading());
+    hud_.start(!blocksTouchesWhileLoading());
     auto self = std::static_pointer_cast<TamvoGoodsVC>(shared_from_this());
     TamvoProductManager::shareManager()->getProductDetailInfoWithID(
         goodsJsonText(productInfoDict_, "goodsId"), weak_calls::call(self, &TamvoGoodsVC::detailLoaded),
@@ -159,15 +158,9 @@ void TamvoGoodsVC::loadGoodsDetailData() {
         });
 }
 
-void TamvoGoodsVC::stopHud() {
-    if (!hudShown_) return;
-    hudShown_ = false;
-    ProgressHUD::stop();
-}
-
 void TamvoGoodsVC::detailLoaded(const Json& reply) {
     detailUnderWay_ = false;
-    stopHud();
+    hud_.stop();
     // A refused reply has no variants to sell: keep none, so the next appearance asks again.
     if (!goodsReplyAccepted(reply)) return;
     setTableShown(true);
@@ -194,7 +187,7 @@ void TamvoGoodsVC::detailLoaded(const Json& reply) {
 
 void TamvoGoodsVC::detailFailed() {
     detailUnderWay_ = false;
-    stopHud();
+    hud_.stop();
     // A stored reply the manager handed over first stays on show.
     if (showsBadNetworkView() && goodsDetailInfo_.is_null()) setTableShown(false);
 }
@@ -303,7 +296,7 @@ void TamvoGoodsVC::viewWillDisappear(bool) {
     sys::Analytics::shared().endPage(pageViewName());
     // The spinner is this screen's: it goes with it, not over what comes next
     // (a reply after the screen closed reaches nothing that would stop it).
-    stopHud();
+    hud_.stop();
 }
 
 void TamvoGoodsVC::shareBtnTapped(kit::Control&) {

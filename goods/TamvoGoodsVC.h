@@ -17,6 +17,7 @@
 #include "goods/KQGDSTBDelegate.h"
 #include "goods/TamvoPicPageShowView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsDetail.h"
 
 namespace kit {
@@ -81,7 +82,6 @@ class TamvoGoodsVC : public kit::ViewController,
     void getMaybeLikeList();
     void detailLoaded(const base::json::Json& reply);
     void detailFailed();
-    void stopHud();
     void maybeLikeLoaded(const base::json::Json& reply);
     void recvNotifi(const base::Notification& notification);
     void setTableShown(bool shown);
@@ -97,8 +97,8 @@ class TamvoGoodsVC : public kit::ViewController,
     std::shared_ptr<kit::View> badNetworkView_;
     std::shared_ptr<GoodsShareSheet> shareSheet_;
     bool detailUnderWay_ = false;
-    // The busy HUD this screen started and has not stopped yet.
-    bool hudShown_ = false;
+    // The busy HUD this screen started for its detail.
+    ProgressHUD::Hold hud_;
 };
 
 // Shared by the tablet screens shown in the home page's goods pane.

@@ -115,14 +115,14 @@ void TamvoAddressDetailViewController::didSelectRowAtIndexPath(kit::TableView& t
 void TamvoAddressDetailViewController::viewWillDisappear(bool) {
     // A screen left while its change is under way takes its HUD with it; the
     // list it returns to asks for the addresses anew.
-    if (busy_) ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoAddressDetailViewController::deleteAddress() {
     // The HUD lets touches through: a second tap must not send again.
     if (busy_ || !addressItem_) return;
     busy_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->deleteAddress(
         addressItem_->opertionId(), weak_calls::call(self, &TamvoAddressDetailViewController::changed),
@@ -132,7 +132,7 @@ void TamvoAddressDetailViewController::deleteAddress() {
 void TamvoAddressDetailViewController::setDefault() {
     if (busy_ || !addressItem_) return;
     busy_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->setDefultAddress(
         *addressItem_, weak_calls::call(self, &TamvoAddressDetailViewController::changed),
@@ -141,14 +141,14 @@ void TamvoAddressDetailViewController::setDefault() {
 
 void TamvoAddressDetailViewController::changed(const net::Request*) {
     busy_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     goBack();
 }
 
 void TamvoAddressDetailViewController::refused(const net::Request*, const net::Error*) {
     // The manager said why; the address stays on screen for another try.
     busy_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoAddressDetailViewController::goBack() {

@@ -11,6 +11,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressListModel.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -69,4 +70,5 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     std::array<std::string, TamvoAddressListModel::kDetailRowCount> addressArray_;
     std::shared_ptr<kit::TableView> addressTable_;
     bool busy_ = false;
+    ProgressHUD::Hold hud_;
 };

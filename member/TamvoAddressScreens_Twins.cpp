@@ -160,15 +160,24 @@ gfx::Rect TamvoNewAddressViewController_iPhone::pickerFrame() const {
 // scroll area back; the tapped row comes to the middle.
 void TamvoNewAddressViewController_iPhone::rowTapped(int row) {
     auto& scroll = mainScrollView();
-    auto frame = scroll.frame();
-    const double full = view()->bounds().size.height - frame.origin.y;
-    frame.size.height =
-        row == TamvoAddressForm::kRegionRow ? std::max(0.0, pickerFrame().origin.y - frame.origin.y) : full;
-    scroll.setFrame(frame);
-    scroll.setContentSize(scrollContentSize());
+    const auto frame = fitScrollArea(row == TamvoAddressForm::kRegionRow);
     const double rowMiddle = tableFrame().origin.y + (row + 0.5) * kRowHeight;
     const double most = std::max(0.0, scroll.contentSize().height - frame.size.height);
     scroll.setContentOffset({0, std::clamp(rowMiddle - frame.size.height / 2, 0.0, most)}, true);
+}
+
+void TamvoNewAddressViewController_iPhone::pickerClosed() {
+    fitScrollArea(false);
+}
+
+gfx::Rect TamvoNewAddressViewController_iPhone::fitScrollArea(bool abovePicker) {
+    auto& scroll = mainScrollView();
+    auto frame = scroll.frame();
+    const double full = view()->bounds().size.height - frame.origin.y;
+    frame.size.height = abovePicker ? std::max(0.0, pickerFrame().origin.y - frame.origin.y) : full;
+    scroll.setFrame(frame);
+    scroll.setContentSize(scrollContentSize());
+    return frame;
 }
 
 std::shared_ptr<kit::View> TamvoNewAddressViewController_iPad::makeTopBar() {

@@ -94,8 +94,12 @@ class TamvoNewAddressViewController_iPhone : public TamvoNewAddressViewControlle
     gfx::Rect tableFrame() const override;
     gfx::Rect pickerFrame() const override;
     void rowTapped(int row) override;
+    void pickerClosed() override;
 
   private:
+    // Fits the scroll area above the picker, or gives it the whole height.
+    gfx::Rect fitScrollArea(bool abovePicker);
+
     std::shared_ptr<TamvoNavgationView> bar_;
 };
 

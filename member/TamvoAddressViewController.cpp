@@ -38,11 +38,11 @@ void TamvoAddressViewController::viewWillAppear(bool) {
 }
 
 void TamvoAddressViewController::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoAddressViewController::loadAddressList() {
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoAddressViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoAddressViewController::addressesLoaded),
@@ -54,14 +54,14 @@ void TamvoAddressViewController::addressesLoaded(const net::Request*,
     model_.loaded(list);
     showEmptyState();
     tableView_->reloadData();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoAddressViewController::addressesFailed(const net::Request*, const net::Error* error) {
     model_.failed(error);
     showEmptyState();
     tableView_->reloadData();
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoAddressViewController::showEmptyState() {

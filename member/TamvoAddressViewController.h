@@ -10,6 +10,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressListModel.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -52,6 +53,7 @@ class TamvoAddressViewController : public kit::ViewController,
     void showEmptyState();
 
     TamvoAddressListModel model_;
+    ProgressHUD::Hold hud_;
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::ImageView> backImageView_;
 };

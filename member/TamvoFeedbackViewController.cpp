@@ -53,7 +53,7 @@ void TamvoFeedbackViewController::viewDidAppear(bool) {
 }
 
 void TamvoFeedbackViewController::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {
@@ -96,7 +96,7 @@ void TamvoFeedbackViewController::send() {
         return;
     }
     sending_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->postFeeBack(
         TamvoFeedbackForm::params(text), weak_calls::call(self, &TamvoFeedbackViewController::sent),
@@ -105,12 +105,12 @@ void TamvoFeedbackViewController::send() {
 
 void TamvoFeedbackViewController::sent(const net::Request*) {
     sending_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     didSend();
 }
 
 void TamvoFeedbackViewController::refused(const net::Request*, const net::Error*) {
     // The manager said why; the text stays for another try.
     sending_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }

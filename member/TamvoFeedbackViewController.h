@@ -13,6 +13,7 @@
 #include "kit/Label.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -55,4 +56,5 @@ class TamvoFeedbackViewController : public kit::ViewController, public kit::Text
     std::shared_ptr<kit::Label> hint_;
     gfx::Rect builtFrame_;
     bool sending_ = false;
+    ProgressHUD::Hold hud_;
 };

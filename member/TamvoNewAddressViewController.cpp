@@ -50,6 +50,13 @@ void TamvoNewAddressViewController::viewDidLoad() {
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(
         weak_calls::call(self, &TamvoNewAddressViewController::regionChosen));
     regionModel_->attach(*pickerView_, root);
+    pickerWatch_ = std::make_unique<kit::TouchOutsideWatch>(
+        pickerView_, [weak = std::weak_ptr<TamvoNewAddressViewController>(self)] {
+            if (auto screen = weak.lock()) {
+                screen->pickerView_->setHidden(true);
+                screen->pickerClosed();
+            }
+        });
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoNewAddressViewController::keyboardWillShow);
@@ -63,7 +70,7 @@ void TamvoNewAddressViewController::viewDidLoad() {
 }
 
 void TamvoNewAddressViewController::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoNewAddressViewController::regionsLoaded(const net::Request*, const nlohmann::json& tree) {
@@ -176,7 +183,7 @@ void TamvoNewAddressViewController::save() {
         return;
     }
     saving_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
     auto manager = TamvoShopCartManager::shopCartManager();
     if (isModifyAddress_ && tempAddressItem_) {
@@ -192,7 +199,7 @@ void TamvoNewAddressViewController::save() {
 
 void TamvoNewAddressViewController::saved(const net::Request*) {
     saving_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     auto* navigation = navigationController();
     if (!navigation) return;
     const auto& stack = navigation->viewControllers();
@@ -206,7 +213,7 @@ void TamvoNewAddressViewController::saved(const net::Request*) {
 void TamvoNewAddressViewController::refused(const net::Request*, const net::Error*) {
     // The manager said why; the values stay for another try.
     saving_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoNewAddressViewController::goBack() {

@@ -18,8 +18,10 @@
 #include "kit/ScrollView.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
+#include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -78,6 +80,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     // Hooks of the keyboard: the phone scrolls the tapped row to the middle;
     // the tablet tells its pane.
     virtual void rowTapped(int row) {}
+    // The picker was put away by a touch outside it.
+    virtual void pickerClosed() {}
     virtual void keyboardShows(bool shows) {}
     void save();
     void goBack();
@@ -95,12 +99,15 @@ class TamvoNewAddressViewController : public kit::ViewController,
     TamvoAddressForm form_;
     bool isModifyAddress_ = false;
     bool saving_ = false;
+    ProgressHUD::Hold hud_;
     std::shared_ptr<TamvoAddressItem> tempAddressItem_;
     std::shared_ptr<kit::View> navView_;
     std::shared_ptr<kit::ScrollView> mainScrollView_;
     std::shared_ptr<kit::TableView> addressTable_;
     std::shared_ptr<kit::PickerView> pickerView_;
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
+    // A touch anywhere outside the picker puts it away.
+    std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
     std::array<std::weak_ptr<kit::TextField>, TamvoAddressForm::kRowCount> fields_;
     gfx::Rect builtScrollFrame_;
     gfx::Size builtContentSize_;

@@ -51,7 +51,7 @@ void TamvoSystemViewController::viewDidLoad() {
 
 void TamvoSystemViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
-    if (loggingOut_) ProgressHUD::stop();
+    hud_.stop();
 }
 
 kit::Switch* TamvoSystemViewController::switchOfRow(int tag) const {
@@ -146,7 +146,7 @@ void TamvoSystemViewController::logout() {
     // The spinner lets touches through: a second tap while the first is under way does nothing.
     if (loggingOut_ || !settingsLoggedIn()) return;
     loggingOut_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoSystemViewController>(shared_from_this());
     TamvoLoginManager::shareManager()->logout(
         [weak = std::weak_ptr(self)] {
@@ -164,11 +164,11 @@ void TamvoSystemViewController::logout() {
 
 void TamvoSystemViewController::logoutDone() {
     loggingOut_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoSystemViewController::logoutRefused(const net::Request*, const net::Error*) {
     // The login manager keeps the member logged in; the screen stays as it was.
     loggingOut_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
 }

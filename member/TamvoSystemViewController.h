@@ -12,6 +12,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoSettingsModel.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Switch;
@@ -70,4 +71,5 @@ class TamvoSystemViewController : public kit::ViewController,
     TamvoSettingsModel settings_;
     int totalIndex_ = 0;
     bool loggingOut_ = false;
+    ProgressHUD::Hold hud_;
 };

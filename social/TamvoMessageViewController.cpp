@@ -39,7 +39,7 @@ void TamvoMessageViewController::viewDidLoad() {
 
 void TamvoMessageViewController::loggedOut(const base::Notification&) {
     // A page on its way is dropped with the list; its spinner goes now.
-    if (paging_.isLoading()) ProgressHUD::stop();
+    hud_.stop();
     restart();
 }
 
@@ -48,7 +48,7 @@ void TamvoMessageViewController::viewWillAppear(bool) {
 }
 
 void TamvoMessageViewController::viewWillDisappear(bool) {
-    if (paging_.isLoading()) ProgressHUD::stop();
+    hud_.stop();
 }
 
 void TamvoMessageViewController::restart() {
@@ -70,7 +70,7 @@ void TamvoMessageViewController::loadData(const ListPaging::Request& request) {
     net::Params params;
     params.add(pageSizeKey(), paging_.pageSize());
     params.add(pageNumberKey(), request.page);
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     std::weak_ptr<TamvoMessageViewController> weak =
         std::static_pointer_cast<TamvoMessageViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getSysMessage(
@@ -87,7 +87,7 @@ void TamvoMessageViewController::pageArrived(const ListPaging::Request& request,
     const auto outcome = paging_.accept(request, items.size());
     // An answer to an earlier start must not land in the new list.
     if (outcome == ListPaging::Outcome::drop) return;
-    ProgressHUD::stop();
+    hud_.stop();
     if (outcome == ListPaging::Outcome::replace) messageArray_.clear();
     for (const auto& item : items)
         if (item) messageArray_.push_back(item);
@@ -97,7 +97,7 @@ void TamvoMessageViewController::pageArrived(const ListPaging::Request& request,
 
 void TamvoMessageViewController::pageLost(const ListPaging::Request& request) {
     if (!paging_.fail(request)) return;
-    ProgressHUD::stop();
+    hud_.stop();
     footer_->endRefreshing();
 }
 

@@ -13,6 +13,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/ListPaging.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -76,6 +77,8 @@ class TamvoMessageViewController : public kit::ViewController,
     const void* pageTimer() const { return &paging_; }
 
     ListPaging paging_;
+    // The spinner of the page on its way.
+    ProgressHUD::Hold hud_;
     Messages messageArray_;
     std::shared_ptr<kit::TableView> messageTable_;
     std::shared_ptr<TamvoLoadMoreFooter> footer_;

@@ -24,6 +24,7 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/EventDispatcher.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
@@ -275,6 +276,43 @@ TEST_P(ForumHomePhoneTest, TipsWaitForTheMenuThenFilterByBoardAndType) {
     EXPECT_FALSE(home->popView());
     EXPECT_TRUE(host().findByText("聚焦"));
     EXPECT_EQ(home->selectIndex(), 0);
+}
+
+// A touch outside the chooser closes it and goes on to what it landed on;
+// its own board's button still toggles it.
+TEST_P(ForumHomePhoneTest, TheChooserClosesOnATouchOutsideIt) {
+    openTab();
+    home->reloadMainView(2);
+    waitIdle();
+    auto* bar = home->segmentedControl();
+    ASSERT_TRUE(bar);
+    const auto& photos = *bar->buttonArray().front();
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    ASSERT_TRUE(home->popView());
+
+    // The home's title: no control of its own.
+    auto* title = host().findByText(TamvoForumMainViewController_iPhone::kTitle);
+    ASSERT_TRUE(title);
+    const auto plainSpot = host::HeadlessHost::screenCenter(*title);
+    ASSERT_FALSE(dynamic_cast<kit::Control*>(kit::EventDispatcher::hitTest(plainSpot)));
+    ASSERT_TRUE(host().tapAt(plainSpot));
+    waitIdle();
+    EXPECT_FALSE(home->popView());
+    EXPECT_FALSE(photos.isImageUp());
+    // Closed so, the board opens it again rather than dropping its type.
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    EXPECT_TRUE(home->popView());
+
+    // Another board takes the touch and opens its own; its button closes it.
+    ASSERT_TRUE(tapText("系统"));
+    waitIdle();
+    ASSERT_TRUE(home->popView());
+    EXPECT_TRUE(home->popView()->isOnlyView());
+    ASSERT_TRUE(tapText("系统"));
+    waitIdle();
+    EXPECT_FALSE(home->popView());
 }
 
 TEST_P(ForumHomePhoneTest, TheTourStopsStepsOpenTheChooserOfABoardWithSubTypes) {

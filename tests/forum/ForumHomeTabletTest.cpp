@@ -21,6 +21,7 @@
 #include "forum/TamvoPadLists.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/EventDispatcher.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "support/ScreenTest.h"
@@ -215,6 +216,42 @@ TEST_P(ForumHomeTabletTest, TheLastBoardsChooserEndsAtThePanesRightEdge) {
     waitIdle();
     ASSERT_TRUE(pane->popView());
     EXPECT_EQ(pane->popView()->mainView().frame().origin.x, 0) << "the first board's panel stays left";
+}
+
+// A touch outside the chooser closes it and goes on to what it landed on;
+// its own board's button still toggles it.
+TEST_P(ForumHomeTabletTest, TheChooserClosesOnATouchOutsideIt) {
+    base::NotificationCenter::defaultCenter().post("switchPlate", 2);
+    waitIdle();
+    auto* bar = pane->segmentedControl();
+    ASSERT_TRUE(bar);
+    const auto& photos = *bar->buttonArray().front();
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    ASSERT_TRUE(pane->popView());
+
+    // The middle of the pane's top bar, above the strip: no control of its own.
+    const auto& root = *pane->view();
+    const auto plainSpot = host::HeadlessHost::screenPoint(
+        root, {root.bounds().size.width / 2, TamvoForumRightVC_iPad::kTopBarHeight / 2});
+    ASSERT_FALSE(dynamic_cast<kit::Control*>(kit::EventDispatcher::hitTest(plainSpot)));
+    ASSERT_TRUE(host().tapAt(plainSpot));
+    waitIdle();
+    EXPECT_FALSE(pane->popView());
+    EXPECT_FALSE(photos.isImageUp());
+    // Closed so, the board opens it again rather than dropping its type.
+    ASSERT_TRUE(tapText("拍照技巧"));
+    waitIdle();
+    EXPECT_TRUE(pane->popView());
+
+    // Another board takes the touch and opens its own; its button closes it.
+    ASSERT_TRUE(tapText("游戏"));
+    waitIdle();
+    ASSERT_TRUE(pane->popView());
+    EXPECT_EQ(pane->popView()->mainView().frame().maxX(), 762);
+    ASSERT_TRUE(tapText("游戏"));
+    waitIdle();
+    EXPECT_FALSE(pane->popView());
 }
 
 TEST_P(ForumHomeTabletTest, VoteButtonsOpenTheOverlayAtItsPanel) {

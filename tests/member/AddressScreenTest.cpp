@@ -10,6 +10,7 @@
 
 #include "MemberScreenSupport.h"
 #include "gfx/Image.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
 #include "kit/TableViewCell.h"
@@ -245,6 +246,48 @@ TEST_P(AddressScreenTest, TheFormChecksTheRegionFirstAndAddsOnce) {
     EXPECT_EQ(added[0].formValue("areaId"), "105");
     EXPECT_EQ(added[0].formValue("receiver.address"), "朝阳路1号");
     EXPECT_EQ(top<TamvoAddressViewController>(), list);
+}
+
+// The region picker goes on a touch outside it, and the touch still reaches
+// what it landed on: a plain spot of the bar, or a field, which begins
+// editing. The phone gives the rows back the room the picker took.
+TEST_P(AddressScreenTest, TheRegionPickerClosesOnATouchOutsideIt) {
+    showList();
+    ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
+    host().advance(0.5);
+    auto form = top<TamvoNewAddressViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(runUntil([&] { return !form->regionModel().provinces().empty(); }));
+    const double fullHeight = form->mainScrollView().frame().size.height;
+    auto openPicker = [&] {
+        form->mainScrollView().setContentOffset({0, 0});
+        auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        if (!regionRow || !host().tap(*regionRow)) return false;
+        host().advance(0.5);
+        return !form->pickerView().isHidden();
+    };
+
+    // A touch in the picker chooses, and the picker stays.
+    ASSERT_TRUE(openPicker());
+    ASSERT_TRUE(host().tap(form->pickerView()));
+    host().advance(0.5);
+    EXPECT_FALSE(form->pickerView().isHidden());
+
+    auto* title = host().findByText(TamvoNewAddressViewController::kNewTitle);
+    ASSERT_TRUE(title);
+    const auto plainSpot = host::HeadlessHost::screenCenter(*title);
+    ASSERT_FALSE(dynamic_cast<kit::Control*>(kit::EventDispatcher::hitTest(plainSpot)));
+    ASSERT_TRUE(host().tapAt(plainSpot));
+    host().advance(0.5);
+    EXPECT_TRUE(form->pickerView().isHidden());
+    EXPECT_EQ(form->mainScrollView().frame().size.height, fullHeight);
+
+    // The postcode, which the region row brought into view just above it.
+    ASSERT_TRUE(openPicker());
+    ASSERT_TRUE(host().tap(*form->field(2)));
+    host().settle();
+    EXPECT_TRUE(form->pickerView().isHidden());
+    EXPECT_TRUE(form->field(2)->isFirstResponder());
 }
 
 // The picker opens on a region and that region is chosen: the field shows
