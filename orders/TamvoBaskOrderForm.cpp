@@ -41,13 +41,18 @@ void TamvoBaskOrderForm::viewDidLoad() {
 
 void TamvoBaskOrderForm::buildForm(double top, double width) {
     using after_sale::addLabel;
-    mainView_ = std::make_shared<kit::View>(gfx::Rect{0, top, width, kFormHeight});
-    mainView_->setBackgroundColor(gfx::Color::clear());
+    // The form scrolls where a bar takes part of its height (the phone's picture buttons over the keyboard).
+    formScroll_ = std::make_shared<kit::ScrollView>(gfx::Rect{0, top, width, kFormHeight});
+    formScroll_->setBackgroundColor(gfx::Color::clear());
+    formScroll_->setShowsHorizontalScrollIndicator(false);
+    formScroll_->setContentSize({width, kFormHeight});
+    // The form itself takes a tap beside the inputs and closes the keyboard:
+    // a button behind the inputs would lie under them and the strip.
     auto self = std::static_pointer_cast<TamvoBaskOrderForm>(shared_from_this());
-    // A tap beside the inputs closes the keyboard.
-    auto hide = std::make_shared<kit::Button>(mainView_->bounds());
-    hide->addTarget(self, &TamvoBaskOrderForm::hideKeybord, kit::ControlEventTouchUpInside);
-    mainView_->addSubview(hide);
+    auto form = std::make_shared<kit::Button>(gfx::Rect{0, 0, width, kFormHeight});
+    form->setBackgroundColor(gfx::Color::clear());
+    form->addTarget(self, &TamvoBaskOrderForm::hideKeybord, kit::ControlEventTouchUpInside);
+    mainView_ = form;
 
     addLabel(*mainView_, {10, 14, 40, 20}, gfx::Font::system(14), after_sale::kText, "标题");
     titleText_ = std::make_shared<kit::TextField>(gfx::Rect{50, 8, width - 60, 32});
@@ -69,7 +74,8 @@ void TamvoBaskOrderForm::buildForm(double top, double width) {
     mainView_->addSubview(baskTable_);
     addLabel(*mainView_, {10, kStripTop + order_line::kStripHeight + 4, width - 20, 16},
              gfx::Font::system(12), after_sale::kText, "最多上传3张图片");
-    view()->addSubview(mainView_);
+    formScroll_->addSubview(mainView_);
+    view()->addSubview(formScroll_);
 }
 
 std::shared_ptr<kit::Button> TamvoBaskOrderForm::makePictureButton(int tag, const std::string& title) {

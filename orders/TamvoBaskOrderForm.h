@@ -56,6 +56,7 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
     void hideKeybord();
 
     kit::View& mainView() const { return *mainView_; }
+    kit::ScrollView& formScroll() const { return *formScroll_; }
     kit::TextField& titleText() const { return *titleText_; }
     kit::TextView& contentView() const { return *contentView_; }
     kit::ScrollView& baskStrip() const { return *baskTable_; }
@@ -77,6 +78,7 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
     // The tablet checks the count again when a picture arrives.
     virtual bool checksArrivingPicture() const = 0;
 
+    std::shared_ptr<kit::ScrollView> formScroll_;
     std::shared_ptr<kit::View> mainView_;
 
   private:

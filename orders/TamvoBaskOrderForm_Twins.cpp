@@ -44,6 +44,8 @@ void TamvoBaskOrderViewController_iPhone::placeButtons(const std::shared_ptr<kit
     butomView_->addSubview(camera);
     butomView_->addSubview(library);
     view()->addSubview(butomView_);
+    formScroll_->setAutoresizingMask(kit::FlexibleHeight | kit::FlexibleWidth);
+    fitFormAbove(butomView_->frame().origin.y);
 
     auto self = std::static_pointer_cast<TamvoBaskOrderViewController_iPhone>(shared_from_this());
     weak_calls::observe(self, kit::keyboardWillShowNotification,
@@ -56,6 +58,14 @@ void TamvoBaskOrderViewController_iPhone::moveButtomView(double bottom) {
     auto frame = butomView_->frame();
     frame.origin.y = bottom - frame.size.height;
     butomView_->setFrame(frame);
+    fitFormAbove(frame.origin.y);
+}
+
+void TamvoBaskOrderViewController_iPhone::fitFormAbove(double barTop) {
+    // What the bar covers scrolls into sight above it; nothing lies under the bar.
+    auto frame = formScroll_->frame();
+    frame.size.height = std::max(0.0, barTop - frame.origin.y);
+    formScroll_->setFrame(frame);
 }
 
 void TamvoBaskOrderViewController_iPhone::KeyboardWillChangeFrame(const base::Notification& notification) {

@@ -41,6 +41,8 @@ class TamvoBaskOrderViewController_iPhone : public TamvoBaskOrderForm, public Na
 
   private:
     void moveButtomView(double bottom);
+    // The form ends where the bar begins.
+    void fitFormAbove(double barTop);
 
     std::shared_ptr<kit::View> butomView_;
 };

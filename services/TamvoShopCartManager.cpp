@@ -74,10 +74,12 @@ void TamvoShopCartManager::loginTimedOut() {
     // Only the first of several requests answered 401 finds the member still
     // logged in, so the alert shows once.
     if (!login->isLogin()) return;
+    // Cleared before anyone hears of it: a screen that asks the server again
+    // on the logout must find no member, or its own 401 brings a second alert.
+    login->clearMember();
     auto& center = base::NotificationCenter::defaultCenter();
     center.post("orderNumChange", 0);
     center.post("userLogout");
-    login->clearMember();
     auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), std::string(kTimeOutMessage),
                                                   weak_from_this(), "确定");
     alert->setTag(kTimeOutAlertTag);

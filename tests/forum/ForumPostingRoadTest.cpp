@@ -15,6 +15,7 @@
 #include "ForumTaps.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
+#include "forum/TamvoCustomSegmentView.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoNewPostComposer.h"
@@ -385,6 +386,39 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
         EXPECT_TRUE(everyControlTappable());
         EXPECT_TRUE(keepScreenshot("forum-thread-in-pane-tablet.png"));
     }
+}
+
+// The tablet's board chooser opens inside the forum pane: my posts, opened in
+// the left pane while it is open, has both tabs and its rows where a tap reaches them.
+TEST_P(ForumPostingRoadTest, AnOpenBoardChooserLeavesMyPostsInTheLeftPaneClear) {
+    if (phone()) GTEST_SKIP() << "the phone's chooser and user centre never show together";
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    TamvoForumHome* pane = home();
+    ASSERT_TRUE(pane);
+    pane->reloadMainView(2);  // the tips section, whose boards have types to choose
+    settleRoad();
+    auto* bar = pane->segmentedControl();
+    ASSERT_TRUE(bar);
+    for (const auto& board : bar->buttonArray()) {
+        if (pane->popView()) break;
+        ASSERT_TRUE(host().tap(*board));
+        settleRoad();
+    }
+    ASSERT_TRUE(pane->popView()) << "no board opened its chooser";
+    const auto chooser = pane->popView()->convertRect(pane->popView()->bounds(), nullptr);
+    const auto forumPane = pane->view()->convertRect(pane->view()->bounds(), nullptr);
+    EXPECT_GE(chooser.origin.x, forumPane.origin.x);
+    EXPECT_LE(chooser.maxX(), forumPane.maxX());
+
+    openUserCentreEntry(TamvoPostVC::kTitle);
+    auto posts = findShown<TamvoPostVC>(root());
+    ASSERT_TRUE(posts) << "the user centre opens my posts";
+    ASSERT_TRUE(pane->popView()) << "the chooser stays open beside it";
+    EXPECT_TRUE(testing_support::everyControlTappable(posts->view().get()));
+    ASSERT_TRUE(host().tap(posts->myReplyBtn())) << "我的回复 where a person taps it";
+    settleRoad();
+    EXPECT_EQ(posts->postType(), 1);
 }
 
 TEST_P(ForumPostingRoadTest, AMemberWithoutCollectionsSeesTheEmptyView) {

@@ -250,6 +250,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     // The phone list presents the comment, the tablet list pushes it.
     EXPECT_EQ(history->presentedViewController() == composer, idiom() == kit::Idiom::Phone);
     EXPECT_NE(host().findByText(paid.goodsName), nullptr);
+    EXPECT_TRUE(everyControlTappable());
 
     ASSERT_TRUE(host().tap(composer->ratingButton(1)));  // 好评
     auto& stars = composer->starView();
@@ -257,6 +258,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     EXPECT_EQ(stars.rateNum(), 4);
     ASSERT_TRUE(host().tap(composer->contentTextView()));
     ASSERT_TRUE(host().typeText("包装完好，手感很好"));
+    EXPECT_TRUE(everyControlTappable()) << "with the keyboard up";
     composer->view()->endEditing(true);
     idle();
     EXPECT_TRUE(keep("comment"));
@@ -290,7 +292,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     ASSERT_TRUE(tapRow(*detail->goodsTableView(), kCommentsRow));
     auto comments = topOf<TamvoGoodsComment>(history->navigationController());
     ASSERT_TRUE(comments) << "the comment row opened no comment list";
-    // The tablet's comment list is laid out for the whole window, wider than the pane it opens in here.
+    // The tablet's 差评 segment lies outside the pane until the goods screens' mend lands.
     if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(host::HeadlessHost::isVisible(*comments->view()));
     ASSERT_FALSE(comments->rows().empty());
@@ -314,13 +316,16 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     auto composer = choose<TamvoBaskOrderForm>(*history, paid.goodsName);
     ASSERT_TRUE(composer) << "the sheet's line opened no show-order composer";
     EXPECT_EQ(history->presentedViewController(), composer) << "presented on both";
+    EXPECT_TRUE(everyControlTappable());
 
     pickFromLibrary(*composer, 0);
     pickFromLibrary(*composer, 4);
     ASSERT_EQ(composer->pictures().size(), 2u);
+    EXPECT_TRUE(everyControlTappable()) << "with two pictures";
     composer->titleText().setText("到手一周的感受");
     ASSERT_TRUE(host().tap(composer->contentView()));
     ASSERT_TRUE(host().typeText("屏幕清晰，续航一天没问题。"));
+    EXPECT_TRUE(everyControlTappable()) << "with the keyboard up";
     composer->view()->endEditing(true);
     idle();
     EXPECT_TRUE(keep("compose"));
@@ -362,8 +367,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     idle();
     auto reply = topOf<TamvoShowOrderReplyVC>(navigation);
     ASSERT_TRUE(reply);
-    // On the tablet the keyboard it brings up covers the root's tab bar.
-    if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(everyControlTappable());
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().typeText("请问是哪个颜色？"));
     idle();
     EXPECT_TRUE(keep("reply"));

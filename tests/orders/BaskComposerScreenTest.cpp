@@ -249,9 +249,28 @@ TEST_P(BaskComposerScreenTest, ThePhonesButtonBarFollowsTheKeyboard) {
     ASSERT_TRUE(kit::Keyboard::shared().isVisible());
     const auto bar = screen->butomView().convertRect(screen->butomView().bounds(), nullptr);
     EXPECT_DOUBLE_EQ(bar.origin.y + bar.size.height, kit::Keyboard::shared().frame().origin.y);
+    // The form ends at the bar, so the strip's delete buttons scroll into sight instead of lying under it.
+    const auto form = screen->formScroll().convertRect(screen->formScroll().bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(form.origin.y + form.size.height, bar.origin.y);
+    EXPECT_GT(screen->formScroll().contentSize().height, form.size.height);
     screen->view()->endEditing(true);
     host().advance(1);
     EXPECT_EQ(screen->butomView().frame(), resting);
+}
+
+// A tap beside the inputs, or on the strip's empty stretch in the form's middle, puts the keyboard away.
+TEST_P(BaskComposerScreenTest, ATapBesideTheInputsPutsTheKeyboardAway) {
+    auto screen = std::dynamic_pointer_cast<TamvoBaskOrderForm>(open());
+    ASSERT_TRUE(screen);
+    auto& form = screen->mainView();
+    for (gfx::Point beside : {gfx::Point{5, 44}, gfx::Point{form.bounds().midX(), form.bounds().midY()}}) {
+        ASSERT_TRUE(host().tap(screen->contentView()));
+        host().advance(1);
+        ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(form, beside)));
+        host().advance(1);
+        EXPECT_FALSE(kit::Keyboard::shared().isVisible()) << beside.x << ", " << beside.y;
+    }
 }
 
 TAMVO_BOTH_IDIOMS(BaskComposerScreenTest);

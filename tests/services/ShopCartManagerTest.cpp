@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ShopCartRoads.h"
 #include "base/Folders.h"
+#include "base/NotificationCenter.h"
 #include "services/ShopCartStore.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoNetManager.h"
@@ -323,6 +325,14 @@ TEST_F(ShopCartTest, ThreeTimedOutRequestsEndTheLoginOnceAndClearTheMember) {
         failures.push_back(std::string(request || error ? "with values" : "(-,-)") +
                            (login->isLogin() ? " logged in" : " logged out"));
     };
+    // A screen that hears of the logout and asks again must find no member to ask for,
+    // or its own 401 brings a second alert.
+    auto heard = std::make_shared<std::vector<std::string>>();
+    for (const char* name : {"orderNumChange", "userLogout"})
+        base::NotificationCenter::defaultCenter().addObserver(
+            this, name, [heard, login](const base::Notification& n) {
+                heard->push_back(n.name + (login->isLogin() ? " logged in" : " logged out"));
+            });
     shop()->getShoppingCartList({}, failed);
     shop()->addGoodsToShopCart(line("9", 1), 1, {}, failed);
     shop()->getAddressList({}, failed);
@@ -333,6 +343,7 @@ TEST_F(ShopCartTest, ThreeTimedOutRequestsEndTheLoginOnceAndClearTheMember) {
     EXPECT_EQ(shopNotifications(), (std::vector<std::string>{"orderNumChange", "userLogout"}));
     ASSERT_NE(posted()[0].objectAs<int>(), nullptr);
     EXPECT_EQ(*posted()[0].objectAs<int>(), 0);
+    EXPECT_EQ(*heard, (std::vector<std::string>{"orderNumChange logged out", "userLogout logged out"}));
 
     const auto alert = visibleAlert();
     ASSERT_TRUE(alert);
