@@ -84,6 +84,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     ASSERT_TRUE(idle());
     auto page = home();
     ASSERT_TRUE(page);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(page->feed().banners().size(), 6u);
     ASSERT_EQ(page->feed().recommendations().size(), 6u);
     EXPECT_EQ(page->homePageView()->totalPages(), 6);
@@ -102,6 +103,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
         top = std::static_pointer_cast<TamvoHomeVC_iPad>(page)->rightViewController()->topViewController();
     auto detail = std::dynamic_pointer_cast<RecordingGoodsDetail>(top);
     ASSERT_TRUE(detail);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(detail->summary);
     EXPECT_EQ(base::json::intValue(*detail->summary, "ResultStatus"), 200);
     EXPECT_EQ(base::json::stringValue(*detail->summary, "goodsId"), goodsId);
@@ -156,6 +158,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto page = home();
     ASSERT_TRUE(page);
+    EXPECT_TRUE(everyControlTappable());
     const auto& banners = page->feed().banners();
     ASSERT_GE(banners.size(), 2u);
     ASSERT_TRUE(banners[0].isActivity());
@@ -166,6 +169,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto poster = std::dynamic_pointer_cast<TamvoHDVC>(opened());
     ASSERT_TRUE(poster);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().runUntil([&] { return !poster->postImageView().isHidden(); }));
     host().advance(1);
     EXPECT_GT(poster->imgContainer().contentSize().height, poster->imgContainer().bounds().size.width);
@@ -177,6 +181,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto goods = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
     ASSERT_TRUE(goods);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(goods->list().count(), 10);
     EXPECT_TRUE(keepScreenshot("activitygoods"));
     ASSERT_TRUE(pullUp(*goods));
@@ -205,6 +210,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto promotion = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
     ASSERT_TRUE(promotion);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(promotion->list().actionId(), banners[1].activityId);
     EXPECT_EQ(promotion->list().count(), 10);
     EXPECT_TRUE(keepScreenshot("promotion"));
@@ -271,6 +277,7 @@ TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsT
     ASSERT_TRUE(idle());
     auto list = std::dynamic_pointer_cast<TamvoProductFliterVC>(opened());
     ASSERT_TRUE(list);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
     const auto& goods = list->list().productArray();
