@@ -40,12 +40,14 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
 
     auto cart = cartTab();
     ASSERT_TRUE(cart);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(cart->model().lines().size(), 3u);
     ASSERT_TRUE(host().tap(cart->settleButton()));
     ASSERT_TRUE(host().tap(cart->settleButton()));  // a double tap
     idle();
     auto screen = settlement();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(screen->model().lines().size(), 3u);
     ASSERT_TRUE(screen->model().address());
     EXPECT_FALSE(screen->presentedViewController());
@@ -111,6 +113,7 @@ TEST_P(CheckoutRoadTest, TheCartPaidThroughThePaymentClient) {
         }
         auto screen = settleCart();
         ASSERT_TRUE(screen);
+        EXPECT_TRUE(everyControlTappable());
         ASSERT_TRUE(screen->model().address());
         EXPECT_TRUE(screen->model().address()->isdefual());
         auto* couponButton = host().find<TamvoCustomOrderButton>(
@@ -171,6 +174,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
 
     auto cart = cartTab();
     ASSERT_TRUE(cart);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(cart->model().lines().size(), 1u);
     ASSERT_TRUE(host().tap(cart->settleButton()));
     host().advance(1);
@@ -180,6 +184,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     ASSERT_TRUE(navigation);
     auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
     ASSERT_TRUE(login);
+    EXPECT_TRUE(everyControlTappable());
 
     const int loginsBefore = postCount("userLogin");
     for (auto [field, text] :
@@ -202,6 +207,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     EXPECT_FALSE(root()->presentedViewController());
     auto shown = shownCart(root());
     ASSERT_TRUE(shown);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(shown->model().lines().size(), 2u);
     for (const auto& line : goods) EXPECT_TRUE(shown->model().line(line.goodsId())) << line.goodsId();
 }
@@ -216,6 +222,7 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
 
     auto screen = settleCart();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_GT(screen->model().total(), before) << "goods dearer than the balance";
     ASSERT_TRUE(confirmAndPay("账户余额支付"));
     ASSERT_TRUE(visibleAlert());
