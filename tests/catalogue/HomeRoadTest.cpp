@@ -33,6 +33,8 @@
 #include "sys/Analytics.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace home_road_test {
@@ -228,6 +230,39 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
         promotion->backBtnTapped();
         ASSERT_TRUE(idle());
         EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+    }
+}
+
+// The tablet tour's activity, activity goods and promotion stops open in the
+// home page's right pane, uncovered as a banner uncovers it, where a person
+// sees them: under the root's bars, beside the strip of the table.
+TEST_P(HomeRoadTest, TabletTourStopsOfTheHomePageOpenInItsRightPane) {
+    if (phone()) GTEST_SKIP() << "the phone pushes them on its tab";
+    ASSERT_TRUE(idle());
+    auto page = std::static_pointer_cast<TamvoHomeVC_iPad>(home());
+    ASSERT_TRUE(page);
+    const auto stops = TamvoTourStops::of(kit::Idiom::Tablet);
+    for (const char* name :
+         {"TamvoTourActivity_iPad", "TamvoTourActivityGoods_iPad", "TamvoTourPromotion_iPad"}) {
+        SCOPED_TRACE(name);
+        const auto stop = std::find_if(stops.begin(), stops.end(),
+                                       [&](const TamvoTourStop& s) { return s.className == name; });
+        ASSERT_NE(stop, stops.end());
+        ASSERT_EQ(stop->show, TamvoTourStop::Show::inPane);
+        ASSERT_EQ(stop->tab, TamvoTourStop::homeTab);
+        ASSERT_TRUE(stop->pane);
+        auto* pane = stop->pane(*page);
+        ASSERT_EQ(pane, page->rightViewController().get());
+        auto screen = createScreen(name, name);
+        pane->pushViewController(screen, false);
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        EXPECT_TRUE(page->isPaneShown());
+        EXPECT_EQ(pane->view()->alpha(), 1);
+        EXPECT_TRUE(host::HeadlessHost::isVisible(*screen->view()));
+        EXPECT_TRUE(everyControlTappable());
+        pane->popViewControllerAnimated(false);
+        host().advance(1);
     }
 }
 
