@@ -95,9 +95,10 @@ TEST_P(GoodsListsRoadTest, GoodsOneHasTwentyFiveCommentsInPagesOfTenAndGoodsElev
 
 // Reached by taps from the home tab (on the tablet the detail and its
 // comments open in the home page's right pane, narrower than the window),
-// the four filters share the width the list is shown in: each lies on the
+// the four comment filters share the width the list is shown in, and so do
+// the information pages' tabs: each lies on the
 // screen and takes its tap, and 差评 lists only what it counts.
-TEST_P(GoodsListsRoadTest, FromTheHomeTabTheCommentFiltersFitTheWidthTheListShowsIn) {
+TEST_P(GoodsListsRoadTest, FromTheHomeTabTheCommentFiltersAndInformationTabsFitTheWidthTheyShowIn) {
     ASSERT_TRUE(idle());
     if (idiom() == kit::Idiom::Tablet) {
         auto* tile = host().find<TamvoRecommendView_iPad>(
@@ -126,14 +127,29 @@ TEST_P(GoodsListsRoadTest, FromTheHomeTabTheCommentFiltersFitTheWidthTheListShow
     EXPECT_TRUE(everyControlTappable());
 
     auto* bad = host().find<KQCommentSegBtn>([](KQCommentSegBtn& b) { return b.currentTitle() == "差评"; });
-    ASSERT_NE(bad, nullptr);
     const auto shownIn = comments->view()->convertRect(comments->view()->bounds(), nullptr);
+    ASSERT_NE(bad, nullptr);
     EXPECT_TRUE(shownIn.contains(bad->convertRect(bad->bounds(), nullptr)));
     const auto badCount = std::stoul(bad->detailTitleLabel().text());
     ASSERT_TRUE(host().tap(*bad));
     ASSERT_TRUE(idle());
     EXPECT_EQ(comments->cmtType(), 3);
     EXPECT_EQ(comments->rows().size(), std::min<std::size_t>(badCount, 10));
+
+    // Back on the detail, its title row opens the information pages beside the comments: their
+    // four tabs keep to the same width.
+    detail->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(idle());
+    auto* titleRow =
+        host().find<KQTitlePriceCell>([](KQTitlePriceCell& c) { return host::HeadlessHost::isVisible(c); });
+    ASSERT_NE(titleRow, nullptr);
+    ASSERT_TRUE(host().tap(*titleRow));
+    ASSERT_TRUE(idle());
+    auto pages = testing_support::findController<TamvoGoodsInfoVC>(root());
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(everyControlTappable());
+    const auto& tabs = pages->segmentedControl();
+    EXPECT_TRUE(shownIn.contains(tabs.convertRect(tabs.bounds(), nullptr)));
 }
 
 TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingList) {
