@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ProgressHUD.h"
@@ -142,6 +144,19 @@ class CatalogueTourGoodsOf : public List {
     explicit CatalogueTourGoodsOf(const char* actionId) { this->setActionId(actionId); }
 };
 
+// The home page's right pane, uncovered as the page uncovers it for what a banner opens.
+kit::NavigationController* catalogueHomePane(kit::ViewController& tabScreen) {
+    auto* home = dynamic_cast<TamvoHomeVC_iPad*>(&tabScreen);
+    return home ? &home->uncoverPane() : nullptr;
+}
+
+// The tablet's activity and promotion stops open where the home page opens
+// them, in its right pane; the products screen with its filter is shown whole.
+TamvoTourStop catalogueTourStopFor(const char* className, kit::Idiom idiom, bool inHomePane) {
+    if (!inHomePane) return {className, idiom, false, TamvoTourStop::Show::push};
+    return TamvoTourStop::inPane(className, idiom, false, TamvoTourStop::homeTab, catalogueHomePane);
+}
+
 template <class Stop>
 void registerCatalogueTourStop(
     const char* className, kit::Idiom idiom,
@@ -149,7 +164,8 @@ void registerCatalogueTourStop(
     std::function<bool(kit::ViewController&)> shows = {},
     std::vector<std::function<void(kit::ViewController&)>> steps = {}) {
     kit::ClassRegistry::shared().registerClass(className, std::move(make));
-    TamvoTourStop stop{className, idiom, false, TamvoTourStop::Show::push};
+    const bool inHomePane = idiom == kit::Idiom::Tablet && !std::is_base_of_v<TamvoProductVC_iPad, Stop>;
+    auto stop = catalogueTourStopFor(className, idiom, inHomePane);
     stop.shows = std::move(shows);
     stop.steps = std::move(steps);
     TamvoTourStops::add(std::move(stop));

@@ -86,19 +86,25 @@ void TamvoHomeVC_iPad::RecommendTableViewTappedAt(const TamvoTilePath& path) {
 
 void TamvoHomeVC_iPad::openScreen(const std::shared_ptr<kit::ViewController>& screen) {
     if (auto* pane = dynamic_cast<TamvoHomePagePane*>(screen.get())) pane->setIsHomePage(true);
+    // Over a pane already shown, the next page slides in; into a hidden one, at once.
+    const bool animated = paneShown_;
+    uncoverPane().pushViewController(screen, animated);
+}
+
+kit::NavigationController& TamvoHomeVC_iPad::uncoverPane() {
     // The page does not resize its subviews (the table slides by frame), so
     // the pane takes the page's present height here: nothing of it lies
     // under the tab bar.
     auto paneFrame = rightViewController_->view()->frame();
     paneFrame.size.height = view()->bounds().size.height;
     rightViewController_->view()->setFrame(paneFrame);
-    // Over a pane already shown, the next page slides in; into a hidden one, at once.
-    rightViewController_->pushViewController(screen, paneShown_);
-    if (paneShown_) return;
-    std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
-    showGoodsDetailView([weakPane] {
-        if (auto pane = weakPane.lock()) pane->view()->setAlpha(1);
-    });
+    if (!paneShown_) {
+        std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
+        showGoodsDetailView([weakPane] {
+            if (auto pane = weakPane.lock()) pane->view()->setAlpha(1);
+        });
+    }
+    return *rightViewController_;
 }
 
 void TamvoHomeVC_iPad::showGoodsDetailView(std::function<void()> block) {

@@ -50,6 +50,9 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
     void viewDidLoad() override;
 
     void RecommendTableViewTappedAt(const TamvoTilePath& path) override;
+    // Slides the table aside, if it is not yet, and gives the right pane's
+    // navigation, on which what the page opens is pushed.
+    kit::NavigationController& uncoverPane();
     void showGoodsDetailView(std::function<void()> block);
     void hideGoodsDetailView(std::function<void()> block);
     void homeBackBtnTapped(const base::Notification& notification);

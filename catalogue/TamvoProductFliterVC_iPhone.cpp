@@ -92,6 +92,8 @@ void TamvoProductFliterVC_iPhone::loadBottomView() {
     // Below the status bar, on the right of the screen.
     const gfx::Rect frame = kit::Screen::main().applicationFrame();
     panel.setFrame(gfx::Rect{frame.size.width - kPanelWidth, frame.origin.y, kPanelWidth, frame.size.height});
+    // Closed, the panel waits hidden under the tabs: it offers no control until they slide off it.
+    panel.setHidden(!panelOpen_);
     window->insertSubviewBelow(paraFliterNav_->view(), sliding);
 }
 
@@ -123,6 +125,7 @@ void TamvoProductFliterVC_iPhone::paraFliterBtnTapped(kit::Control&) {
     if (!sliding) return;
     searchField().resignFirstResponder();
     panelOpen_ = true;
+    paraFliterNav_->view()->setHidden(false);
     slidView_ = sliding->shared_from_this();
     kit::View::animate(kPanelSlideDuration, [sliding] {
         sliding->setTransform(gfx::AffineTransform::translation(-kPanelWidth, 0));
@@ -137,11 +140,22 @@ void TamvoProductFliterVC_iPhone::closeParaFliter(bool animated) {
     // The view that slid, not the one that would slide now: a list taken off
     // its navigation stack no longer finds the tab interface it moved.
     if (auto sliding = std::exchange(slidView_, {}).lock()) {
+        // Hidden once the tabs cover it again, unless it was opened meanwhile.
+        std::weak_ptr<TamvoProductFliterVC_iPhone> weak =
+            std::static_pointer_cast<TamvoProductFliterVC_iPhone>(shared_from_this());
+        auto hidePanel = [weak](bool = true) {
+            auto list = weak.lock();
+            if (list && !list->panelOpen_ && list->paraFliterNav_)
+                list->paraFliterNav_->view()->setHidden(true);
+        };
         if (animated)
-            kit::View::animate(kPanelSlideDuration,
-                               [sliding] { sliding->setTransform(gfx::AffineTransform::identity()); });
-        else
+            kit::View::animate(
+                kPanelSlideDuration, [sliding] { sliding->setTransform(gfx::AffineTransform::identity()); },
+                hidePanel);
+        else {
             sliding->setTransform(gfx::AffineTransform::identity());
+            hidePanel();
+        }
     }
     if (coverWindow_) {
         coverWindow_->setHidden(true);

@@ -113,7 +113,12 @@ void registerCheckoutScreens() {
     TamvoTourStops::add(
         {kCheckoutTourSettlementTablet, kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
     TamvoTourStops::add({"TamvoRechargeVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    TamvoTourStops::add({"TamvoRechargeVC_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
+    // The tablet shows the recharge and the package's buyer form in the
+    // products tab's goods-list pane (the recharge over the list, the form
+    // pushed from the goods detail there).
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoRechargeVC_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::productsTab, TamvoTourStop::rightPane));
     TamvoTourStops::add({"TamvoFillUserInfoVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    TamvoTourStops::add({"TamvoFillUserInfoVC_iPad", kit::Idiom::Tablet, true, TamvoTourStop::Show::push});
+    TamvoTourStops::add(TamvoTourStop::inPane("TamvoFillUserInfoVC_iPad", kit::Idiom::Tablet, true,
+                                              TamvoTourStop::productsTab, TamvoTourStop::rightPane));
 }

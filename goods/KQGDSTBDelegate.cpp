@@ -335,6 +335,10 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
     auto arrow = gdsClearButton(cell, {m.arrowX - 4, 10, 13, 8});
     arrow->setImage(gfx::Image::named("VYRK_iPhone_Arrow_down.png"));
     arrow->addTarget(self, &KQGDSTBDelegate::changeCustomPackStatus, kit::ControlEventTouchUpInside);
+    // The value lines end left of the arrow, so the container does not take its taps,
+    // and a value that would run past their end starts a new line inside them.
+    const double valuesX = 55;
+    const double valuesWidth = std::min(m.containerWidth, arrow->frame().origin.x - 4 - valuesX);
 
     const auto& parameters = model_.parameters();
     const gfx::Font valueFont = gfx::Font::system(12);
@@ -353,9 +357,10 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
         int lines = 1;
         for (int j = 0; j < int(parameter.values.size()); ++j) {
             const auto& text = parameter.values[std::size_t(j)].name;
-            const double width = std::max(
-                50.0, std::ceil(TamvoCommon::widthForString(text, valueFont, {m.valueWidthLimit, 30})));
-            if (x >= m.valueWrapAt && x > m.valueLineStart) {
+            const double width = std::min(valuesWidth - m.valueLineStart,
+                                          std::max(50.0, std::ceil(TamvoCommon::widthForString(
+                                                             text, valueFont, {m.valueWidthLimit, 30}))));
+            if ((x >= m.valueWrapAt || x + width > valuesWidth) && x > m.valueLineStart) {
                 x = m.valueLineStart;
                 ++lines;
             }
@@ -373,7 +378,7 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
             container->addSubview(button);
             x += std::floor(width) + 4;
         }
-        container->setFrame({55, yOffset, m.containerWidth, 40.0 * lines});
+        container->setFrame({valuesX, yOffset, valuesWidth, 40.0 * lines});
         cell.addSubview(container);
         yOffset += 40.0 * lines;
     }

@@ -31,6 +31,24 @@ void showCommentShare(kit::ProgressView& bar, kit::Label& label, const GoodsComm
     label.setText(share.percent);
 }
 
+// The filter row: its buttons share the row's width, laid out each time the
+// row takes its width, so a list shown in a pane narrower than the window
+// keeps all four on the screen.
+class CommentFilterRow : public kit::View {
+  public:
+    using kit::View::View;
+
+    void layoutSubviews() override {
+        constexpr double margin = 10, gap = 6;
+        const auto& buttons = subviews();
+        if (buttons.empty()) return;
+        const double count = double(buttons.size());
+        const double width = (bounds().size.width - 2 * margin - gap * (count - 1)) / count;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->setFrame({margin + double(i) * (width + gap), 6, width, bounds().size.height - 10});
+    }
+};
+
 }  // namespace
 
 void TamvoGoodsComment::loadView() {
@@ -65,14 +83,11 @@ void TamvoGoodsComment::viewDidLoad() {
 }
 
 std::shared_ptr<kit::View> TamvoGoodsComment::makeFilterRow(double top, double width) {
-    auto row = std::make_shared<kit::View>(gfx::Rect{0, top, width, kFilterRowHeight});
+    auto row = std::make_shared<CommentFilterRow>(gfx::Rect{0, top, width, kFilterRowHeight});
     row->setAutoresizingMask(kit::FlexibleWidth);
-    constexpr double margin = 10, gap = 6;
-    const double buttonWidth = (width - 2 * margin - gap * (kFilterCount - 1)) / kFilterCount;
     auto self = std::static_pointer_cast<TamvoGoodsComment>(shared_from_this());
     for (int i = 0; i < kFilterCount; ++i) {
-        auto button = std::make_shared<KQCommentSegBtn>(
-            gfx::Rect{margin + i * (buttonWidth + gap), 6, buttonWidth, kFilterRowHeight - 10});
+        auto button = std::make_shared<KQCommentSegBtn>(gfx::Rect{});
         button->setTag(kGoodsCommentFirstTag + i);
         button->setTitle(std::string(kCommentFilterTitles[i]));
         button->detailTitleLabel().setText("0");
@@ -80,6 +95,7 @@ std::shared_ptr<kit::View> TamvoGoodsComment::makeFilterRow(double top, double w
         row->addSubview(button);
         commentBtnArr_[std::size_t(i)] = std::move(button);
     }
+    row->layoutIfNeeded();
     return row;
 }
 

@@ -47,6 +47,8 @@ void TamvoGoodsInfoVC::viewDidLoad() {
     std::vector<std::string> titles(std::begin(kGoodsInfoTabTitles), std::end(kGoodsInfoTabTitles));
     segmentedControl_ = std::make_shared<kit::SegmentedControl>(std::move(titles));
     segmentedControl_->setFrame(tabRowFrame());
+    // Shown in a pane narrower than the window, the tabs keep to the pane's width.
+    segmentedControl_->setAutoresizingMask(kit::FlexibleWidth);
     segmentedControl_->setThumbStyle(kit::SegmentedThumbStyle{});
     segmentedControl_->setSelectedSegmentIndex(0);
     auto self = std::static_pointer_cast<TamvoGoodsInfoVC>(shared_from_this());
@@ -77,11 +79,13 @@ void TamvoGoodsInfoVC::buildHeader(double top, double width) {
     titleLabel_->setTextColor(kInfoText);
     titleLabel_->setNumberOfLines(2);
     titleLabel_->setBackgroundColor(gfx::Color::clear());
+    titleLabel_->setAutoresizingMask(kit::FlexibleWidth);
     root.addSubview(titleLabel_);
     phonePriceLabel_ = std::make_shared<kit::Label>(gfx::Rect{textLeft, top + 52, textWidth, 21});
     phonePriceLabel_->setFont(gfx::Font::boldSystem(16));
     phonePriceLabel_->setTextColor(kInfoPrice);
     phonePriceLabel_->setBackgroundColor(gfx::Color::clear());
+    phonePriceLabel_->setAutoresizingMask(kit::FlexibleWidth);
     root.addSubview(phonePriceLabel_);
     marketPriceLabel_ =
         std::make_shared<TamvoStrikeLabel>(gfx::Rect{textLeft, top + 74, kMarketPriceWidth, 21});

@@ -33,6 +33,8 @@
 #include "sys/Analytics.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
 namespace home_road_test {
@@ -84,6 +86,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     ASSERT_TRUE(idle());
     auto page = home();
     ASSERT_TRUE(page);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(page->feed().banners().size(), 6u);
     ASSERT_EQ(page->feed().recommendations().size(), 6u);
     EXPECT_EQ(page->homePageView()->totalPages(), 6);
@@ -102,6 +105,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
         top = std::static_pointer_cast<TamvoHomeVC_iPad>(page)->rightViewController()->topViewController();
     auto detail = std::dynamic_pointer_cast<RecordingGoodsDetail>(top);
     ASSERT_TRUE(detail);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(detail->summary);
     EXPECT_EQ(base::json::intValue(*detail->summary, "ResultStatus"), 200);
     EXPECT_EQ(base::json::stringValue(*detail->summary, "goodsId"), goodsId);
@@ -156,6 +160,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto page = home();
     ASSERT_TRUE(page);
+    EXPECT_TRUE(everyControlTappable());
     const auto& banners = page->feed().banners();
     ASSERT_GE(banners.size(), 2u);
     ASSERT_TRUE(banners[0].isActivity());
@@ -166,6 +171,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto poster = std::dynamic_pointer_cast<TamvoHDVC>(opened());
     ASSERT_TRUE(poster);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().runUntil([&] { return !poster->postImageView().isHidden(); }));
     host().advance(1);
     EXPECT_GT(poster->imgContainer().contentSize().height, poster->imgContainer().bounds().size.width);
@@ -177,6 +183,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto goods = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
     ASSERT_TRUE(goods);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(goods->list().count(), 10);
     EXPECT_TRUE(keepScreenshot("activitygoods"));
     ASSERT_TRUE(pullUp(*goods));
@@ -205,6 +212,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     ASSERT_TRUE(idle());
     auto promotion = std::dynamic_pointer_cast<TamvoActivityGoodsVC>(opened());
     ASSERT_TRUE(promotion);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(promotion->list().actionId(), banners[1].activityId);
     EXPECT_EQ(promotion->list().count(), 10);
     EXPECT_TRUE(keepScreenshot("promotion"));
@@ -222,6 +230,39 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
         promotion->backBtnTapped();
         ASSERT_TRUE(idle());
         EXPECT_FALSE(std::static_pointer_cast<TamvoHomeVC_iPad>(page)->isPaneShown());
+    }
+}
+
+// The tablet tour's activity, activity goods and promotion stops open in the
+// home page's right pane, uncovered as a banner uncovers it, where a person
+// sees them: under the root's bars, beside the strip of the table.
+TEST_P(HomeRoadTest, TabletTourStopsOfTheHomePageOpenInItsRightPane) {
+    if (phone()) GTEST_SKIP() << "the phone pushes them on its tab";
+    ASSERT_TRUE(idle());
+    auto page = std::static_pointer_cast<TamvoHomeVC_iPad>(home());
+    ASSERT_TRUE(page);
+    const auto stops = TamvoTourStops::of(kit::Idiom::Tablet);
+    for (const char* name :
+         {"TamvoTourActivity_iPad", "TamvoTourActivityGoods_iPad", "TamvoTourPromotion_iPad"}) {
+        SCOPED_TRACE(name);
+        const auto stop = std::find_if(stops.begin(), stops.end(),
+                                       [&](const TamvoTourStop& s) { return s.className == name; });
+        ASSERT_NE(stop, stops.end());
+        ASSERT_EQ(stop->show, TamvoTourStop::Show::inPane);
+        ASSERT_EQ(stop->tab, TamvoTourStop::homeTab);
+        ASSERT_TRUE(stop->pane);
+        auto* pane = stop->pane(*page);
+        ASSERT_EQ(pane, page->rightViewController().get());
+        auto screen = createScreen(name, name);
+        pane->pushViewController(screen, false);
+        ASSERT_TRUE(idle());
+        host().advance(1);
+        EXPECT_TRUE(page->isPaneShown());
+        EXPECT_EQ(pane->view()->alpha(), 1);
+        EXPECT_TRUE(host::HeadlessHost::isVisible(*screen->view()));
+        EXPECT_TRUE(everyControlTappable());
+        pane->popViewControllerAnimated(false);
+        host().advance(1);
     }
 }
 
@@ -271,6 +312,7 @@ TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsT
     ASSERT_TRUE(idle());
     auto list = std::dynamic_pointer_cast<TamvoProductFliterVC>(opened());
     ASSERT_TRUE(list);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
     const auto& goods = list->list().productArray();

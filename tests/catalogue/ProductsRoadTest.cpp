@@ -164,6 +164,7 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
     if (phone()) {
         auto categories = phoneCategories();
         ASSERT_TRUE(categories);
+        EXPECT_TRUE(everyControlTappable());
         auto& table = *categories->productTableView();
         EXPECT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 9);
         // Row 2 is the recharge, pushed over the tab.
@@ -174,6 +175,7 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
     } else {
         auto products = tabletProducts();
         ASSERT_TRUE(products);
+        EXPECT_TRUE(everyControlTappable());
         EXPECT_EQ(products->leftViewController()->categories().size(), 9u);
         // Row 2 lays the recharge over the list, once however often it is chosen, and keeps it.
         ASSERT_TRUE(tapCategory("话费充值"));
@@ -191,6 +193,7 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
 
     auto list = goodsList();
     ASSERT_TRUE(list);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(list->list().categoryId(), "1");
     EXPECT_EQ(list->list().productArray().size(), 10u);
 
@@ -246,6 +249,7 @@ TEST_P(ProductsRoadTest, AnAttributeValueAndABrandListOnlyTheMatchingGoodsAndCle
     if (phone()) ASSERT_TRUE(tapCategory("手机"));
     auto list = goodsList();
     ASSERT_TRUE(list);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().runUntil([&] { return !list->filterBtn().isHidden(); }));
     ASSERT_TRUE(host().tap(list->filterBtn()));
     ASSERT_TRUE(idle());
@@ -300,6 +304,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         ASSERT_TRUE(idle());
         auto list = goodsList();
         ASSERT_TRUE(list);
+        EXPECT_TRUE(everyControlTappable());
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
         EXPECT_TRUE(list->filterBtn().isHidden());
@@ -325,6 +330,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         ASSERT_TRUE(idle());
         auto products = tabletProducts();
         ASSERT_TRUE(products);
+        EXPECT_TRUE(everyControlTappable());
         EXPECT_TRUE(host().isVisible(*products->view()));
         auto list = goodsList();
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
@@ -347,6 +353,7 @@ TEST_P(ProductsRoadTest, ThePhoneTourGoodsStopsWaitForTheListAndTheFilterStopOpe
         ASSERT_NE(stop, stops.end());
         auto screen = std::dynamic_pointer_cast<TamvoProductFliterVC_iPhone>(open(name));
         ASSERT_TRUE(screen);
+        EXPECT_TRUE(everyControlTappable());
         ASSERT_TRUE(idle());
         for (const auto& step : stop->steps) {
             step(*screen);

@@ -14,6 +14,8 @@
 
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
 #include "checkout/TamvoPayView.h"
 #include "kit/Button.h"
 #include "kit/TableViewCell.h"
@@ -22,6 +24,8 @@
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 
 namespace checkout_road_test {
 
@@ -40,12 +44,14 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
 
     auto cart = cartTab();
     ASSERT_TRUE(cart);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(cart->model().lines().size(), 3u);
     ASSERT_TRUE(host().tap(cart->settleButton()));
     ASSERT_TRUE(host().tap(cart->settleButton()));  // a double tap
     idle();
     auto screen = settlement();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(screen->model().lines().size(), 3u);
     ASSERT_TRUE(screen->model().address());
     EXPECT_FALSE(screen->presentedViewController());
@@ -111,6 +117,7 @@ TEST_P(CheckoutRoadTest, TheCartPaidThroughThePaymentClient) {
         }
         auto screen = settleCart();
         ASSERT_TRUE(screen);
+        EXPECT_TRUE(everyControlTappable());
         ASSERT_TRUE(screen->model().address());
         EXPECT_TRUE(screen->model().address()->isdefual());
         auto* couponButton = host().find<TamvoCustomOrderButton>(
@@ -171,6 +178,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
 
     auto cart = cartTab();
     ASSERT_TRUE(cart);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(cart->model().lines().size(), 1u);
     ASSERT_TRUE(host().tap(cart->settleButton()));
     host().advance(1);
@@ -180,6 +188,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     ASSERT_TRUE(navigation);
     auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(navigation->topViewController());
     ASSERT_TRUE(login);
+    EXPECT_TRUE(everyControlTappable());
 
     const int loginsBefore = postCount("userLogin");
     for (auto [field, text] :
@@ -202,6 +211,7 @@ TEST_P(CheckoutRoadTest, SettlingLoggedOutAsksForALoginAfterWhichTheMergedLinesS
     EXPECT_FALSE(root()->presentedViewController());
     auto shown = shownCart(root());
     ASSERT_TRUE(shown);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_EQ(shown->model().lines().size(), 2u);
     for (const auto& line : goods) EXPECT_TRUE(shown->model().line(line.goodsId())) << line.goodsId();
 }
@@ -216,6 +226,7 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
 
     auto screen = settleCart();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_GT(screen->model().total(), before) << "goods dearer than the balance";
     ASSERT_TRUE(confirmAndPay("账户余额支付"));
     ASSERT_TRUE(visibleAlert());
@@ -226,6 +237,43 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
     const auto unpaid = ordersOfType(0);
     ASSERT_EQ(unpaid.size(), unpaidBefore + 1);
     EXPECT_FALSE(isPaid(screen->model().orderId()));
+}
+
+// The tablet tour shows the recharge and the buyer form where a person finds
+// them: in the products tab's goods-list pane, under the root's bars.
+TEST_P(CheckoutRoadTest, TabletTourStopsOfTheGoodsListPaneOpenInIt) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone pushes them on its tab";
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(idle());
+    auto* tab = host().findByText("产品");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(host().tap(*tab));
+    ASSERT_TRUE(idle());
+    auto products = testing_support::findController<TamvoProductVC_iPad>(root());
+    ASSERT_TRUE(products);
+    const auto stops = TamvoTourStops::of(kit::Idiom::Tablet);
+    for (const char* name : {"TamvoRechargeVC_iPad", "TamvoFillUserInfoVC_iPad"}) {
+        SCOPED_TRACE(name);
+        const auto stop = std::find_if(stops.begin(), stops.end(),
+                                       [&](const TamvoTourStop& s) { return s.className == name; });
+        ASSERT_NE(stop, stops.end());
+        ASSERT_EQ(stop->show, TamvoTourStop::Show::inPane);
+        ASSERT_EQ(stop->tab, TamvoTourStop::productsTab);
+        ASSERT_TRUE(stop->pane);
+        auto* pane = stop->pane(*products);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_EQ(pane, products->productList()->navigationController());
+        auto screen = createScreen(name, name);
+        pane->pushViewController(screen, false);
+        ASSERT_TRUE(idle());
+        const auto shown = screen->view()->convertRect(screen->view()->bounds(), nullptr);
+        const auto paneArea = pane->view()->convertRect(pane->view()->bounds(), nullptr);
+        EXPECT_TRUE(paneArea.contains(shown));
+        EXPECT_FALSE(root()->presentedViewController());
+        EXPECT_TRUE(everyControlTappable());
+        pane->popViewControllerAnimated(false);
+        host().advance(1);
+    }
 }
 
 }  // namespace

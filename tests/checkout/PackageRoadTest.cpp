@@ -59,6 +59,7 @@ TEST_P(PackageRoadTest, APackagePaidFromTheBalanceTakesItsNumberOutOfThePool) {
     logIn(kDemoUser, kDemoPassword);
     auto form = packageForm();
     ASSERT_TRUE(form);
+    EXPECT_TRUE(everyControlTappable());
     checkout_test::BuyerFormSteps steps(host(), *form);
     steps.fillEverything(0, poolAnswered);
     ASSERT_TRUE(form->form().choseNumItem());
@@ -71,6 +72,7 @@ TEST_P(PackageRoadTest, APackagePaidFromTheBalanceTakesItsNumberOutOfThePool) {
     idle();
     auto screen = settlement();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(screen->model().orderType(), TamvoOrderSettlement::kContractPackage);
     ASSERT_EQ(screen->model().lines().size(), 1u);
     const double billed = screen->model().total();
@@ -98,6 +100,8 @@ TEST_P(PackageRoadTest, APackagePaidFromTheBalanceTakesItsNumberOutOfThePool) {
     // Back on the form: the pool no longer offers the number.
     auto* panel = steps.openNumbers(poolAnswered);
     ASSERT_TRUE(panel);
+    // The mask takes every tap outside the panel: what the panel offers is what must take one.
+    EXPECT_TRUE(testing_support::everyControlTappable(panel));
     const auto numbers = offered(*panel);
     EXPECT_FALSE(numbers.empty());
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 0) << number;
@@ -108,6 +112,7 @@ TEST_P(PackageRoadTest, APackagePaidFromTheBalanceTakesItsNumberOutOfThePool) {
     idle();
     auto again = settlement();
     ASSERT_TRUE(again);
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_NE(again, screen);
     ASSERT_TRUE(confirmAndPay("账户余额支付"));
     ASSERT_TRUE(visibleAlert());

@@ -63,6 +63,7 @@ TEST_P(RechargeRoadTest, AUnicomContactIsRechargedAndAMobileOneRefused) {
     logIn(kDemoUser, kDemoPassword);
     auto screen = rechargeScreen();
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     const double before = balanceOf(kDemoUser);
 
     ASSERT_TRUE(pickContact("李联通"));

@@ -50,6 +50,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     ASSERT_TRUE(screen);
     ASSERT_FALSE(screen->goodsDetailInfo().is_null());
     EXPECT_TRUE(keepScreenshot("goods-detail-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
     ASSERT_NE(handOffButton(), nullptr);
     EXPECT_FALSE(handOffButton()->isEnabled());
 
@@ -60,6 +61,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
     chooseVariant(*screen, "加入购物车");
     ASSERT_TRUE(handOffButton()->isEnabled());
     EXPECT_TRUE(keepScreenshot("goods-detail-open-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
     const auto* chosen = screen->tableDelegate()->model().handOffEntry();
     ASSERT_NE(chosen, nullptr);
     const auto productId = goodsJsonText(*chosen, "productId");
@@ -86,6 +88,7 @@ TEST_P(GoodsDetailRoadTest, ChoosingEveryParameterOfGoodsOneEnablesTheCartAndSto
 TEST_P(GoodsDetailRoadTest, AnOutOfStockVariantIsRefusedLoggedOutAndNoLineIsLostAtLogin) {
     auto screen = openGoods("4");
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     chooseVariant(*screen, "加入购物车");
     const auto* chosen = screen->tableDelegate()->model().handOffEntry();
     ASSERT_NE(chosen, nullptr);
@@ -113,6 +116,7 @@ TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsT
     auto preOrder = openGoods("7");
     ASSERT_TRUE(preOrder);
     EXPECT_TRUE(keepScreenshot("goods-detail-preorder-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
     chooseVariant(*preOrder, "预定");
     const auto firstPayment =
         goodsJsonText(*preOrder->tableDelegate()->model().handOffEntry(), "firstPayment");
@@ -126,6 +130,7 @@ TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsT
 
     auto package = openGoods("23");
     ASSERT_TRUE(package);
+    EXPECT_TRUE(everyControlTappable());
     chooseVariant(*package, "购买套餐");
     ASSERT_TRUE(tapView(*button("购买套餐"), *package));
     idle();
@@ -141,6 +146,7 @@ TEST_P(GoodsDetailRoadTest, TheDemoMembersFavouriteMarkCountsOneMoreAndTheServer
     logIn(kDemoUser, kDemoPassword);
     auto screen = openGoods("1");
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(everyControlTappable());
     auto* mark =
         host().find<kit::Button>([](kit::Button& b) { return b.currentTitle().rfind("加入关注(", 0) == 0; });
     ASSERT_NE(mark, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checkout/CheckoutScreens.h"
+#include "gfx/Image.h"
 #include "goods/GoodsScreens.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Button.h"
@@ -436,6 +437,37 @@ TEST_P(GoodsDetailScreenTest, ShareOffersFourPlatformsAndSharesTheGoodsText) {
     ASSERT_EQ(shared.size(), before + 1);
     EXPECT_EQ(shared.back().target, "wxtimeline");
     EXPECT_EQ(shared.back().text.rfind("我在VYRK发现了一个不错的商品:\"星河\",", 0), 0u);
+}
+
+// The open panel's close arrow sits at the top right beside the first value
+// line: the lines end left of it, so a tap there closes the panel, and a
+// value too long for what is left of a line starts the next one, inside the
+// lines where it takes its own taps.
+TEST_P(GoodsDetailScreenTest, TheOpenPanelClosesFromItsArrowAndEveryValueTakesATap) {
+    auto reply = base::json::Json::parse(detailReply());
+    auto& colours = reply["allParams"][0]["specificationValueStore"];
+    const char* more[] = {"星河远航限定配色特别纪念版本", "深空灰", "远峰蓝", "暮光金"};
+    for (int i = 0; i < 4; ++i) {
+        const auto id = std::to_string(13 + i);
+        colours.push_back({{"id", id}, {"name", more[i]}});
+        reply["prodlist"].push_back({{"productId", "1" + id},
+                                     {"productName", std::string("星河 ") + more[i]},
+                                     {"price", "10.00"},
+                                     {"packs", {{"1", id}, {"2", "21"}}}});
+    }
+    replyShop("GET", kDetailAction, reply.dump());
+    auto screen = showDetail();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapInPanel(*screen, "请选择-颜色、容量"));
+    ASSERT_TRUE(screen->tableDelegate()->showCustomPackDetail());
+    EXPECT_TRUE(everyControlTappable());
+
+    auto* arrow = host().find<kit::Button>(
+        [](kit::Button& b) { return b.currentImage() == gfx::Image::named("VYRK_iPhone_Arrow_down.png"); });
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*arrow)));
+    host().advance(0.5);
+    EXPECT_FALSE(screen->tableDelegate()->showCustomPackDetail());
 }
 
 TEST_P(GoodsDetailScreenTest, TheTourShowsTheDetailWithItsPanelOpen) {

@@ -9,21 +9,30 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/TamvoRecommendCell_iPhone.h"
+#include "catalogue/TamvoRecommendView_iPad.h"
 #include "goods/GoodsVariantModel.h"
+#include "goods/KQGdsCells.h"
 #include "goods/TamvoAttentionViewControllers.h"
 #include "goods/TamvoDiscountPack.h"
 #include "goods/TamvoGoodsComment.h"
 #include "goods/TamvoGoodsInfoVC.h"
+#include "goods/TamvoGoodsVC.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "kit/SegmentedControl.h"
 #include "kit/TableView.h"
+#include "member/TamvoMyPhoneViewController.h"
+#include "orders/MoreTabSteps.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
 
 namespace goods_lists_road_test {
 
 namespace {
+
+// The hub's row of the member's favourite goods.
+constexpr int kFavouritesRow = 5;
 
 class GoodsListsRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -58,6 +67,7 @@ class GoodsListsRoadTest : public testing_support::ScreenRoadTest {
 TEST_P(GoodsListsRoadTest, GoodsOneHasTwentyFiveCommentsInPagesOfTenAndGoodsElevenNone) {
     auto comments = openComments("1");
     ASSERT_TRUE(comments);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(comments->rows().size(), 10u);
     EXPECT_TRUE(keepScreenshot("goods-comments-" + idiomName() + ".png"));
     pullUp(*comments);
@@ -78,8 +88,68 @@ TEST_P(GoodsListsRoadTest, GoodsOneHasTwentyFiveCommentsInPagesOfTenAndGoodsElev
 
     auto none = openComments("11");
     ASSERT_TRUE(none);
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(none->rows().empty());
     EXPECT_NE(host().findByText("暂无评价"), nullptr);
+}
+
+// Reached by taps from the home tab (on the tablet the detail and its
+// comments open in the home page's right pane, narrower than the window),
+// the four comment filters share the width the list is shown in, and so do
+// the information pages' tabs: each lies on the
+// screen and takes its tap, and 差评 lists only what it counts.
+TEST_P(GoodsListsRoadTest, FromTheHomeTabTheCommentFiltersAndInformationTabsFitTheWidthTheyShowIn) {
+    ASSERT_TRUE(idle());
+    if (idiom() == kit::Idiom::Tablet) {
+        auto* tile = host().find<TamvoRecommendView_iPad>(
+            [](TamvoRecommendView_iPad& t) { return t.indexPath().section == 0 && t.indexPath().tile == 0; });
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(host().tap(*tile));
+    } else {
+        auto* cell = host().find<TamvoRecommendCell_iPhone>(
+            [](TamvoRecommendCell_iPhone& c) { return host::HeadlessHost::isVisible(c); });
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(host().tap(*cell));
+    }
+    ASSERT_TRUE(idle());
+    auto detail = testing_support::findController<TamvoGoodsVC>(root());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(everyControlTappable());
+    auto* commentRow =
+        host().find<KQGdsCmtCell>([](KQGdsCmtCell& c) { return host::HeadlessHost::isVisible(c); });
+    ASSERT_NE(commentRow, nullptr);
+    ASSERT_TRUE(host().tap(*commentRow));
+    ASSERT_TRUE(idle());
+    auto comments = testing_support::findController<TamvoGoodsComment>(root());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->navigationController(), detail->navigationController());
+    EXPECT_FALSE(comments->rows().empty());
+    EXPECT_TRUE(everyControlTappable());
+
+    auto* bad = host().find<KQCommentSegBtn>([](KQCommentSegBtn& b) { return b.currentTitle() == "差评"; });
+    const auto shownIn = comments->view()->convertRect(comments->view()->bounds(), nullptr);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(shownIn.contains(bad->convertRect(bad->bounds(), nullptr)));
+    const auto badCount = std::stoul(bad->detailTitleLabel().text());
+    ASSERT_TRUE(host().tap(*bad));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(comments->cmtType(), 3);
+    EXPECT_EQ(comments->rows().size(), std::min<std::size_t>(badCount, 10));
+
+    // Back on the detail, its title row opens the information pages beside the comments: their
+    // four tabs keep to the same width.
+    detail->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(idle());
+    auto* titleRow =
+        host().find<KQTitlePriceCell>([](KQTitlePriceCell& c) { return host::HeadlessHost::isVisible(c); });
+    ASSERT_NE(titleRow, nullptr);
+    ASSERT_TRUE(host().tap(*titleRow));
+    ASSERT_TRUE(idle());
+    auto pages = testing_support::findController<TamvoGoodsInfoVC>(root());
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(everyControlTappable());
+    const auto& tabs = pages->segmentedControl();
+    EXPECT_TRUE(shownIn.contains(tabs.convertRect(tabs.bounds(), nullptr)));
 }
 
 TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingList) {
@@ -94,6 +164,7 @@ TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingLi
     EXPECT_NE(pages->shownPage().find("<h3>"), std::string::npos);
     idle();
     EXPECT_TRUE(keepScreenshot("goods-info-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
     auto& tabs = pages->segmentedControl();
     const auto size = tabs.bounds().size;
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(tabs, {2.5 * size.width / 4, size.height / 2})));
@@ -111,17 +182,26 @@ TEST_P(GoodsListsRoadTest, TwentyThreePackageGoodsFillTheirRows) {
     pullUp(*packages);
     EXPECT_EQ(packages->productArray().size(), 23u);
     EXPECT_TRUE(keepScreenshot("goods-packages-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
     auto* table = host().find<kit::TableView>(
         [&](kit::TableView& t) { return t.isDescendantOf(packages->view().get()); });
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->numberOfSections(), idiom() == kit::Idiom::Tablet ? 12 : 23);
 }
 
-TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
+// The favourites, reached as the member reaches them: 更多, 我的话机, 我的关注查询.
+class FavouritesRoadTest : public orders_steps::MoreTabRoadTest {
+  protected:
+    kit::Button* buttonTitled(const std::string& title) {
+        return host().find<kit::Button>([&](kit::Button& b) { return b.currentTitle() == title; });
+    }
+};
+
+TEST_P(FavouritesRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
     logIn(kDemoUser, kDemoPassword);
     const bool tablet = idiom() == kit::Idiom::Tablet;
-    auto favourites = std::dynamic_pointer_cast<GoodsFavouritesVC>(
-        open(tablet ? "TamvoAttentionViewController_ipad" : "TamvoMyAttentionViewController"));
+    ASSERT_EQ(std::string(TamvoMyPhoneViewController::titles()[std::size_t(kFavouritesRow)]), "我的关注查询");
+    auto favourites = std::dynamic_pointer_cast<GoodsFavouritesVC>(openHubRow(kFavouritesRow));
     ASSERT_TRUE(favourites);
     idle();
     ASSERT_EQ(favourites->dataArray().size(), 5u);
@@ -132,6 +212,7 @@ TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
     if (tablet) {
         ASSERT_TRUE(host().tap(*buttonTitled("编辑")));
         idle();
+        EXPECT_TRUE(everyControlTappable());
         const auto firstId = goodsJsonText(first, "goodsId");
         auto* remove = host().find<TamvoCustomOrderButton>(
             [&](TamvoCustomOrderButton& b) { return !b.isHidden() && b.orderId() == firstId; });
@@ -155,6 +236,7 @@ TEST_P(GoodsListsRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
 }
 
 TAMVO_BOTH_IDIOMS(GoodsListsRoadTest);
+TAMVO_BOTH_IDIOMS(FavouritesRoadTest);
 
 }  // namespace
 
