@@ -414,7 +414,7 @@ TEST_P(ForumPostingRoadTest, AnOpenBoardChooserLeavesMyPostsInTheLeftPaneClear) 
     openUserCentreEntry(TamvoPostVC::kTitle);
     auto posts = findShown<TamvoPostVC>(root());
     ASSERT_TRUE(posts) << "the user centre opens my posts";
-    ASSERT_TRUE(pane->popView()) << "the chooser stays open beside it";
+    EXPECT_FALSE(pane->popView()) << "the tap outside the chooser that opened my posts closed it";
     EXPECT_TRUE(testing_support::everyControlTappable(posts->view().get()));
     ASSERT_TRUE(host().tap(posts->myReplyBtn())) << "我的回复 where a person taps it";
     settleRoad();

@@ -292,8 +292,7 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     ASSERT_TRUE(tapRow(*detail->goodsTableView(), kCommentsRow));
     auto comments = topOf<TamvoGoodsComment>(history->navigationController());
     ASSERT_TRUE(comments) << "the comment row opened no comment list";
-    // The tablet's 差评 segment lies outside the pane until the goods screens' mend lands.
-    if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(everyControlTappable());
+    EXPECT_TRUE(everyControlTappable());
     EXPECT_TRUE(host::HeadlessHost::isVisible(*comments->view()));
     ASSERT_FALSE(comments->rows().empty());
     EXPECT_EQ(comments->rows()[0].content, "包装完好，手感很好");
