@@ -350,10 +350,9 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
     ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
     ASSERT_TRUE(screen->presentedViewController());
     // The management asks for the addresses itself; the settlement asks again once it closes.
-    host().advance(0.5);
-    const auto asked = shopRequests("GET", kSettleAddressAction).size();
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 2; }));
     screen->dismissViewControllerAnimated(false);
-    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == asked + 1; }));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 3; }));
 }
 
 }  // namespace
