@@ -55,11 +55,23 @@ gfx::Rect intersect(const gfx::Rect& a, const gfx::Rect& b) {
     return a.intersection(b).value_or(gfx::Rect{});
 }
 
-bool inKeyboard(const kit::View& view) {
+const kit::Window* windowOf(const kit::View& view) {
     const kit::View* root = &view;
     while (root->superview()) root = root->superview();
-    auto* window = dynamic_cast<const kit::Window*>(root);
+    return dynamic_cast<const kit::Window*>(root);
+}
+
+bool inKeyboard(const kit::View& view) {
+    auto* window = windowOf(view);
     return window && window->windowLevel() == kit::windowLevelKeyboard;
+}
+
+// What the risen keyboard may hide: the screens behind it, never an alert's
+// or an action sheet's buttons, which must lie in front of it.
+bool keyboardMayCover(const kit::View& view) {
+    auto* window = windowOf(view);
+    const double level = window ? window->windowLevel() : kit::windowLevelNormal;
+    return level < std::min(kit::windowLevelKeyboard, kit::windowLevelActionSheet);
 }
 
 class ReachWalk {
@@ -103,7 +115,10 @@ class ReachWalk {
         // when the keyboard goes).
         auto& keyboard = kit::Keyboard::shared();
         const bool onScreen = kit::Screen::main().bounds().contains(p);
-        if (keyboard.isVisible() && !inKeyboard(view) && (keyboard.frame().contains(p) || !onScreen)) return;
+        if (keyboard.isVisible() && keyboardMayCover(view) && (keyboard.frame().contains(p) || !onScreen))
+            return;
+        // The keys of a keyboard on its way down are not offered.
+        if (!keyboard.isVisible() && inKeyboard(view)) return;
         std::string why;
         if (!onScreen) {
             why = "lies outside the screen";

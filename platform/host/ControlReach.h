@@ -6,7 +6,9 @@
 // screen, outside the status bar's strip. A control scrolled out of a
 // clipping scroll view or table, lying under the risen keyboard or carried
 // off the screen by a pane lifted above it, or in a tree that takes no
-// touches does not show or offer itself and is not asked.
+// touches does not show or offer itself and is not asked. The keyboard
+// excuses only the screens behind it: an alert's or an action sheet's
+// buttons are always asked, and so are the risen keyboard's own keys.
 //
 // The tour runs it after every stop and the screen tests and roads after the
 // screens they open, so a control covered by a bar, a pane that runs out of

@@ -15,6 +15,7 @@
 #include "host/StatusBarTouch.h"
 #include "host/WindowScale.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/Renderer.h"
 #include "kit/TextInput.h"
 #include "kit/View.h"
@@ -192,17 +193,14 @@ void WindowHost::handle(const SDL_Event& event) {
             }
             break;
         }
+        // The computer's keys act as the drawn keyboard's: Return is the input's return.
         case SDL_TEXTINPUT:
-            if (auto* input = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder())) {
-                input->insertText(event.text.text);
-            }
+            kit::Keyboard::typeText(event.text.text);
             break;
         case SDL_KEYDOWN: {
-            auto* input = dynamic_cast<kit::TextInput*>(kit::Responder::firstResponder());
-            if (!input) break;
             const auto key = event.key.keysym.sym;
-            if (key == SDLK_BACKSPACE) input->deleteBackward();
-            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input->insertText("\n");
+            if (key == SDLK_BACKSPACE) kit::Keyboard::deleteBackward();
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) kit::Keyboard::pressReturn();
             break;
         }
         default:

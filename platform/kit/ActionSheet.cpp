@@ -18,6 +18,10 @@ namespace {
 constexpr double buttonHeight = 44;
 constexpr double spacing = 8;
 constexpr double sideMargin = 20;
+// Room above the title (or the first button) and below the last button.
+constexpr double edgeMargin = 2 * spacing;
+// Room a tablet box keeps from the screen's edges and the status bar.
+constexpr double screenMargin = 10;
 constexpr double tabletWidth = 272;
 constexpr double slideDuration = 0.3;
 const gfx::Color sheetTint = gfx::Color::rgb(0.16, 0.18, 0.22, 0.92);
@@ -27,6 +31,18 @@ const gfx::Color cancelGrey = gfx::Color::grey(0.3);
 
 std::vector<std::shared_ptr<ActionSheet>>& showing() {
     return PlatformState::shared().actionSheets();
+}
+
+// A tablet box centred on a view near an edge moves in until it lies wholly
+// on the screen, clear of its edges and the status bar; one taller than the
+// room keeps its top in sight.
+gfx::Rect onScreen(gfx::Rect box, const gfx::Rect& screen) {
+    const double top = screen.minY() + Screen::statusBarHeight + screenMargin;
+    box.origin.x =
+        std::clamp(box.origin.x, screen.minX() + screenMargin,
+                   std::max(screen.minX() + screenMargin, screen.maxX() - screenMargin - box.size.width));
+    box.origin.y = std::max(top, std::min(box.origin.y, screen.maxY() - screenMargin - box.size.height));
+    return box;
 }
 
 }  // namespace
@@ -156,7 +172,7 @@ void ActionSheet::buildButtons() {
 gfx::Size ActionSheet::sizeThatFits(gfx::Size size) const {
     const double width =
         tablet_ ? tabletWidth : (size.width > 0 ? size.width : Screen::main().bounds().size.width);
-    double height = spacing * 2;
+    double height = edgeMargin * 2;
     if (title_) height += titleLabel_->sizeThatFits({width - 2 * sideMargin, 0}).height + spacing;
     int shown = 0;
     for (int i = 0; i < int(buttonTitles_.size()); ++i) shown += showsButton(i);
@@ -168,7 +184,7 @@ gfx::Size ActionSheet::sizeThatFits(gfx::Size size) const {
 void ActionSheet::layoutSubviews() {
     if (buttons_.size() != buttonTitles_.size()) buildButtons();
     const double width = bounds().size.width;
-    double y = spacing * 2;
+    double y = edgeMargin;
     if (title_) {
         const double h = titleLabel_->sizeThatFits({width - 2 * sideMargin, 0}).height;
         titleLabel_->setFrame({sideMargin, y, width - 2 * sideMargin, h});
@@ -203,7 +219,7 @@ void ActionSheet::showInView(View& view) {
     tablet_ = Screen::main().idiom() == Idiom::Tablet;
     buttons_.clear();
     window_ = std::make_shared<Window>();
-    window_->setWindowLevel(windowLevelAlert - 1);
+    window_->setWindowLevel(windowLevelActionSheet);
     auto dim = std::make_shared<View>(window_->bounds());
     dim->setBackgroundColor(gfx::Color::black().withAlpha(tablet_ ? 0.15 : 0.4));
     dim->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
@@ -222,8 +238,9 @@ void ActionSheet::showInView(View& view) {
     gfx::Rect rest;
     if (tablet_) {
         const gfx::Point centre = view.convertPoint({view.bounds().midX(), view.bounds().midY()}, nullptr);
-        rest = {std::round(centre.x - size.width / 2), std::round(centre.y - size.height / 2), size.width,
-                size.height};
+        rest = onScreen({std::round(centre.x - size.width / 2), std::round(centre.y - size.height / 2),
+                         size.width, size.height},
+                        area);
         setCornerRadius(10);
     } else {
         rest = {0, area.maxY() - size.height, area.size.width, size.height};

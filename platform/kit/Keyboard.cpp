@@ -5,69 +5,13 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
-#include "gfx/Image.h"
-#include "kit/ImageView.h"
-#include "kit/KeyboardLayout.h"
 #include "kit/KeyboardLift.h"
-#include "kit/Label.h"
+#include "kit/KeyboardView.h"
+#include "kit/Responder.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
 namespace kit {
-
-namespace {
-
-const gfx::Color kKeyboardColour = gfx::Color::rgb255(0xE6, 0xE6, 0xE6);
-const gfx::Color kFunctionKeyColour = gfx::Color::rgb255(0xC8, 0xC8, 0xC8);
-const gfx::Color kKeyTextColour = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
-constexpr double kKeyRadius = 5;
-constexpr double kGlyphSide = 22;
-
-// The keys of the layout the keyboard type stands for, each a rounded key
-// with its text or glyph, made anew when the type or the size changes.
-class KeyboardView : public View {
-  public:
-    using View::View;
-
-    void show(KeyboardType type) {
-        if (type == type_ && bounds().size == builtSize_ && !subviews().empty()) return;
-        type_ = type;
-        builtSize_ = bounds().size;
-        while (!subviews().empty()) subviews().back()->removeFromSuperview();
-        setBackgroundColor(kKeyboardColour);
-        for (const auto& key : keyboardKeys(type, Screen::main().idiom(), builtSize_)) addKey(key);
-    }
-
-  private:
-    void addKey(const KeyboardKey& key) {
-        auto view = std::make_shared<View>(key.frame);
-        view->setBackgroundColor(key.function ? kFunctionKeyColour : gfx::Color::white());
-        view->setCornerRadius(kKeyRadius);
-        const gfx::Rect inside{{0, 0}, key.frame.size};
-        if (!key.glyph.empty()) {
-            auto glyph = std::make_shared<ImageView>(gfx::Image::named(key.glyph));
-            glyph->setFrame(
-                {inside.midX() - kGlyphSide / 2, inside.midY() - kGlyphSide / 2, kGlyphSide, kGlyphSide});
-            view->addSubview(glyph);
-        } else {
-            auto label = std::make_shared<Label>(inside);
-            label->setText(key.title);
-            label->setTextAlignment(gfx::TextAlignment::center);
-            label->setTextColor(kKeyTextColour);
-            label->setBackgroundColor(gfx::Color::clear());
-            // Words on function keys are smaller than the letters.
-            const double letterSize = std::min(20.0, key.frame.size.height * 0.5);
-            label->setFont(gfx::Font::system(key.function ? std::min(15.0, letterSize) : letterSize));
-            view->addSubview(label);
-        }
-        addSubview(view);
-    }
-
-    KeyboardType type_ = KeyboardType::Default;
-    gfx::Size builtSize_;
-};
-
-}  // namespace
 
 Keyboard& Keyboard::shared() {
     static Keyboard keyboard;
@@ -123,7 +67,7 @@ void Keyboard::show(KeyboardType type) {
     }
     auto view = std::static_pointer_cast<KeyboardView>(window_->subviews().front());
     view->setFrame({{0, 0}, end.size});
-    view->show(type);
+    view->showKeys(type);
     window_->setBounds({{0, 0}, end.size});
     window_->setCenter(begin.center());
     window_->setHidden(false);
@@ -157,6 +101,39 @@ void Keyboard::hide() {
         if (self.window_) self.window_->setHidden(true);
         self.post(keyboardDidHideNotification, begin, end);
     });
+}
+
+namespace {
+
+TextInput* focusedTextInput() {
+    return dynamic_cast<TextInput*>(Responder::firstResponder());
+}
+
+}  // namespace
+
+bool Keyboard::typeText(const std::string& text) {
+    auto* input = focusedTextInput();
+    if (!input || text.empty()) return false;
+    input->insertText(text);
+    return true;
+}
+
+bool Keyboard::deleteBackward() {
+    auto* input = focusedTextInput();
+    if (!input) return false;
+    input->deleteBackward();
+    return true;
+}
+
+bool Keyboard::pressReturn() {
+    // Text inputs take "\n" as their return key.
+    return typeText("\n");
+}
+
+bool Keyboard::putAway() {
+    auto* responder = Responder::firstResponder();
+    if (!responder || !dynamic_cast<TextInput*>(responder)) return false;
+    return responder->resignFirstResponder();
 }
 
 void Keyboard::reset() {

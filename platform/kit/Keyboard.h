@@ -3,9 +3,13 @@
 // and goes down when the last one resigns, in a window of its own along the
 // bottom of the screen, posting the will/did show/hide notifications with
 // its begin and end frames (screen coordinates) and the animation duration.
+// Its keys take taps (kit/KeyboardView.h); its window lies in front of the
+// screens and under action sheets and alerts, so what asks a person to
+// choose is never covered by it.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gfx/Geometry.h"
 #include "kit/TextInput.h"
@@ -45,6 +49,17 @@ class Keyboard {
     void hide();
     // Down at once, without notifications (a new test, a new host).
     void reset();
+
+    // What a key does to the first responder when it takes text; the drawn
+    // keys and the window host's keys go the same way. False when no text
+    // input is first responder (or it would not resign).
+    static bool typeText(const std::string& text);
+    static bool deleteBackward();
+    // The input's return: a field asks its delegate and may end editing, a
+    // text view breaks the line through its should-change check.
+    static bool pressReturn();
+    // The input resigns, so the keyboard goes down and what it covered comes back.
+    static bool putAway();
 
   private:
     void post(const char* name, const gfx::Rect& begin, const gfx::Rect& end) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace kit {
 
@@ -18,23 +19,66 @@ struct Slot {
     bool function = false;
     bool stretches = false;
     bool gap = false;
+    KeyAction action = KeyAction::Type;
+    std::string text;
+    KeyboardPage page = KeyboardPage::Letters;
 };
 using Row = std::vector<Slot>;
 
-Slot character(const std::string& title) {
-    return {title};
+// A letter types in lower case; shift makes the next one upper case.
+std::string typedBy(const std::string& title) {
+    if (title.size() == 1 && title[0] >= 'A' && title[0] <= 'Z')
+        return std::string(1, char(title[0] - 'A' + 'a'));
+    return title;
 }
-Slot text(const std::string& title, double units) {
-    return {title, {}, units, true};
+
+// A key of `units` letter keys' width showing `title`; function keys are grey.
+Slot key(std::string title, double units, bool function, KeyAction action = KeyAction::Type) {
+    Slot slot;
+    slot.title = std::move(title);
+    slot.units = units;
+    slot.function = function;
+    slot.action = action;
+    return slot;
 }
-Slot glyph(const char* name, double units) {
-    return {{}, name, units, true};
+Slot character(const std::string& title, double units = 1) {
+    Slot slot = key(title, units, false);
+    slot.text = typedBy(title);
+    return slot;
 }
-Slot space(const std::string& title = "space") {
-    return {title, {}, 1, true, true};
+Slot pageKey(const std::string& title, KeyboardPage page, double units) {
+    Slot slot = key(title, units, true, KeyAction::Page);
+    slot.page = page;
+    return slot;
+}
+Slot returnKey(double units) {
+    return key("return", units, true, KeyAction::Return);
+}
+Slot glyph(const char* name, KeyAction action, double units) {
+    Slot slot = key({}, units, true, action);
+    slot.glyph = name;
+    return slot;
+}
+Slot shiftKey(double units) {
+    return glyph(keyboardShiftGlyph, KeyAction::Shift, units);
+}
+Slot deleteKey(double units) {
+    return glyph(keyboardDeleteGlyph, KeyAction::Delete, units);
+}
+Slot putAwayKey(double units) {
+    return glyph(keyboardPutAwayGlyph, KeyAction::PutAway, units);
+}
+// The stretching key of the last row: a space, or what a web address types there.
+Slot space(const std::string& title = "space", const std::string& types = " ") {
+    Slot slot = key(title, 1, true);
+    slot.stretches = true;
+    slot.text = types;
+    return slot;
 }
 Slot gapOf(double units) {
-    return {{}, {}, units, false, false, true};
+    Slot slot = key({}, units, false);
+    slot.gap = true;
+    return slot;
 }
 
 void addCharacters(Row& row, const std::string& characters, double units = 1) {
@@ -48,7 +92,7 @@ void addCharacters(Row& row, const std::string& characters, double units = 1) {
             length = 3;
         else if (lead >= 0xC0)
             length = 2;
-        row.push_back({characters.substr(i, length), {}, units});
+        row.push_back(character(characters.substr(i, length), units));
         i += length;
     }
 }
@@ -63,72 +107,98 @@ bool isNumberPad(KeyboardType type) {
            type == KeyboardType::DecimalPad;
 }
 
+// The rows the numbers and symbols pages share the letters' places with.
+const char* const kNumbersFirst = "1234567890";
+const char* const kSymbolsFirst = "[]{}#%^*+=";
+const char* const kNumbersSecond = "-/:;()¥&@";
+const char* const kSymbolsSecond = "_\\|~<>€£¥";
+
 // The last row's keys between the toggle and return, by what the field takes.
-Row phoneBottomRow(KeyboardType type, const char* toggle) {
-    Row row{text(toggle, 2.5)};
+Row phoneBottomRow(KeyboardType type, const Slot& toggle) {
+    Row row{toggle, putAwayKey(1.5)};
     if (type == KeyboardType::URL) {
         addCharacters(row, "./");
-        row.push_back(space(".com"));
+        row.push_back(space(".com", ".com"));
     } else if (type == KeyboardType::EmailAddress) {
         row.push_back(space());
         addCharacters(row, "@.");
     } else {
         row.push_back(space());
     }
-    row.push_back(text("return", 2.5));
+    row.push_back(returnKey(2.5));
     return row;
 }
 
-std::vector<Row> phoneRows(KeyboardType type) {
-    if (isNumberPad(type)) {
-        Row last;
-        if (type == KeyboardType::DecimalPad)
-            last.push_back(character("."));
-        else if (type == KeyboardType::PhonePad)
-            last.push_back(text("+*#", 1));
-        else
-            last.push_back(gapOf(1));
-        last.push_back(character("0"));
-        last.push_back(glyph(keyboardDeleteGlyph, 1));
-        return {charactersRow("123"), charactersRow("456"), charactersRow("789"), last};
+std::vector<Row> phonePadRows(KeyboardType type, KeyboardPage page) {
+    Row last;
+    if (page == KeyboardPage::Symbols) {
+        // The phone pad's second page: what a dialled number may hold besides digits.
+        last.push_back(pageKey("123", KeyboardPage::Numbers, 1));
+        last.push_back(character(","));
+        last.push_back(deleteKey(1));
+        return {charactersRow("+*#"), charactersRow("(-)"), charactersRow("/.;"), last};
     }
-    if (type == KeyboardType::NumbersAndPunctuation) {
-        Row third{text("#+=", 1.5)};
-        addCharacters(third, ".,?!'", 1.4);
-        third.push_back(glyph(keyboardDeleteGlyph, 1.5));
-        return {charactersRow("1234567890"), charactersRow("-/:;()¥&@\""), third,
-                phoneBottomRow(type, "ABC")};
+    if (type == KeyboardType::DecimalPad)
+        last.push_back(character("."));
+    else if (type == KeyboardType::PhonePad)
+        last.push_back(pageKey("+*#", KeyboardPage::Symbols, 1));
+    else
+        last.push_back(putAwayKey(1));
+    last.push_back(character("0"));
+    last.push_back(deleteKey(1));
+    return {charactersRow("123"), charactersRow("456"), charactersRow("789"), last};
+}
+
+std::vector<Row> phoneRows(KeyboardType type, KeyboardPage page) {
+    if (isNumberPad(type)) return phonePadRows(type, page);
+    if (page == KeyboardPage::Letters) {
+        Row third{shiftKey(1.5)};
+        addCharacters(third, "ZXCVBNM");
+        third.push_back(deleteKey(1.5));
+        return {charactersRow("QWERTYUIOP"), charactersRow("ASDFGHJKL"), third,
+                phoneBottomRow(type, pageKey("123", KeyboardPage::Numbers, 2))};
     }
-    Row third{glyph(keyboardShiftGlyph, 1.5)};
-    addCharacters(third, "ZXCVBNM");
-    third.push_back(glyph(keyboardDeleteGlyph, 1.5));
-    return {charactersRow("QWERTYUIOP"), charactersRow("ASDFGHJKL"), third, phoneBottomRow(type, "123")};
+    const bool numbers = page == KeyboardPage::Numbers;
+    Row third{numbers ? pageKey("#+=", KeyboardPage::Symbols, 1.5)
+                      : pageKey("123", KeyboardPage::Numbers, 1.5)};
+    addCharacters(third, ".,?!'", 1.4);
+    third.push_back(deleteKey(1.5));
+    return {charactersRow(numbers ? kNumbersFirst : kSymbolsFirst),
+            charactersRow(numbers ? std::string(kNumbersSecond) + "\"" : std::string(kSymbolsSecond) + "•"),
+            third, phoneBottomRow(type, pageKey("ABC", KeyboardPage::Letters, 2))};
 }
 
 // The tablet: return beside the second row, delete closing the first, and
 // a key that puts the keyboard away at the end of the last.
-std::vector<Row> tabletRows(KeyboardType type) {
-    const bool numbers = isNumberPad(type) || type == KeyboardType::NumbersAndPunctuation;
-    const char* toggle = numbers ? "ABC" : "123";
-    Row first = charactersRow(numbers ? "1234567890" : "QWERTYUIOP");
-    first.push_back(glyph(keyboardDeleteGlyph, 1.5));
+std::vector<Row> tabletRows(KeyboardType type, KeyboardPage page) {
+    const bool letters = page == KeyboardPage::Letters, numbers = page == KeyboardPage::Numbers;
+    Row first = charactersRow(letters ? "QWERTYUIOP" : numbers ? kNumbersFirst : kSymbolsFirst);
+    first.push_back(deleteKey(1.5));
     Row second{gapOf(0.5)};
-    addCharacters(second, numbers ? "-/:;()¥&@" : "ASDFGHJKL");
-    second.push_back(text("return", 2));
+    addCharacters(second, letters ? "ASDFGHJKL" : numbers ? kNumbersSecond : kSymbolsSecond);
+    second.push_back(returnKey(2));
     Row third;
-    if (numbers) {
-        third.push_back(text("#+=", 1.5));
-        addCharacters(third, ".,?!'\"", 1.4);
-        third.push_back(text("#+=", 1.6));
-    } else {
-        third.push_back(glyph(keyboardShiftGlyph, 1));
+    if (letters) {
+        third.push_back(shiftKey(1));
         addCharacters(third, "ZXCVBNM");
         addCharacters(third, type == KeyboardType::EmailAddress ? "@."
                              : type == KeyboardType::URL        ? "/."
                                                                 : ",.");
-        third.push_back(glyph(keyboardShiftGlyph, 1.5));
+        third.push_back(shiftKey(1.5));
+    } else {
+        // Each of the two pages leads to the other from both ends of the row.
+        const auto other = [&](double units) {
+            return numbers ? pageKey("#+=", KeyboardPage::Symbols, units)
+                           : pageKey("123", KeyboardPage::Numbers, units);
+        };
+        third.push_back(other(1.5));
+        addCharacters(third, ".,?!'\"", 1.4);
+        third.push_back(other(1.6));
     }
-    Row fourth{text(toggle, 2), space(), text(toggle, 2), glyph(keyboardPutAwayGlyph, 1.5)};
+    const auto toggle = [&] {
+        return letters ? pageKey("123", KeyboardPage::Numbers, 2) : pageKey("ABC", KeyboardPage::Letters, 2);
+    };
+    Row fourth{toggle(), space(), toggle(), putAwayKey(1.5)};
     return {first, second, third, fourth};
 }
 
@@ -140,8 +210,15 @@ double unitsOf(const Row& row) {
 
 }  // namespace
 
-std::vector<KeyboardKey> keyboardKeys(KeyboardType type, Idiom idiom, gfx::Size size) {
-    const auto rows = idiom == Idiom::Phone ? phoneRows(type) : tabletRows(type);
+KeyboardPage firstPageOf(KeyboardType type) {
+    return isNumberPad(type) || type == KeyboardType::NumbersAndPunctuation ? KeyboardPage::Numbers
+                                                                            : KeyboardPage::Letters;
+}
+
+std::vector<KeyboardKey> keyboardKeys(KeyboardType type, Idiom idiom, gfx::Size size,
+                                      std::optional<KeyboardPage> page) {
+    const KeyboardPage shown = page.value_or(firstPageOf(type));
+    const auto rows = idiom == Idiom::Phone ? phoneRows(type, shown) : tabletRows(type, shown);
     // The widest row without stretching keys sets the width of one unit.
     double widest = 0;
     for (const auto& row : rows) {
@@ -164,8 +241,13 @@ std::vector<KeyboardKey> keyboardKeys(KeyboardType type, Idiom idiom, gfx::Size 
         for (const auto& slot : row) {
             const double width = (slot.stretches ? stretched : slot.units) * unit;
             if (!slot.gap)
-                keys.push_back(
-                    {{x, y, width - kGap, rowHeight - kGap}, slot.title, slot.glyph, slot.function});
+                keys.push_back({{x, y, width - kGap, rowHeight - kGap},
+                                slot.title,
+                                slot.glyph,
+                                slot.function,
+                                slot.action,
+                                slot.text,
+                                slot.page});
             x += width;
         }
     }

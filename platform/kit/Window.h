@@ -12,8 +12,11 @@ namespace kit {
 
 inline constexpr double windowLevelNormal = 0;
 inline constexpr double windowLevelStatusBar = 1000;
+// The keyboard covers the screens but never what asks a person to choose:
+// action sheets (just under alerts) and alerts lie in front of it.
+inline constexpr double windowLevelKeyboard = 1900;
+inline constexpr double windowLevelActionSheet = 1999;
 inline constexpr double windowLevelAlert = 2000;
-inline constexpr double windowLevelKeyboard = 2100;
 
 inline constexpr const char* windowDidBecomeKeyNotification = "WindowDidBecomeKeyNotification";
 inline constexpr const char* windowDidResignKeyNotification = "WindowDidResignKeyNotification";

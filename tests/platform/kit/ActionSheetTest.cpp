@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -177,6 +179,79 @@ TEST_F(ActionSheetTest, TabletHidesCancelAndTakesATapOutsideAsCancel) {
     host->advance(1);
     EXPECT_EQ(listener->log.front(), "clicked 0:2");
     EXPECT_TRUE(ActionSheet::visibleSheets().empty());
+}
+
+// The space between the panel's edge and what it holds, at the top and at the bottom.
+struct Margins {
+    double top;
+    double bottom;
+};
+
+Margins marginsOf(ActionSheet& sheet, const kit::View& first) {
+    const auto buttons = sheet.buttons();
+    double lowest = 0;
+    for (auto* button : buttons) lowest = std::max(lowest, button->frame().maxY());
+    return {first.frame().minY(), sheet.bounds().maxY() - lowest};
+}
+
+TEST_F(ActionSheetTest, TheLastButtonKeepsAMarginAboveThePanelsBottomAsTheTopDoes) {
+    for (auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        SCOPED_TRACE(idiom == kit::Idiom::Phone ? "phone" : "tablet");
+        start(idiom);
+        // The three sheets that ended flush on their bottom edge.
+        auto pay = std::make_shared<ActionSheet>("选择付款方式", listener, std::nullopt, std::nullopt);
+        for (auto* method : {"支付宝", "银联"}) pay->addButtonWithTitle(method);
+        pay->setCancelButtonIndex(pay->addButtonWithTitle("取消"));
+        auto comment = std::make_shared<ActionSheet>("请选择你想评价的商品", listener, "取消", std::nullopt,
+                                                     std::vector<std::string>{"手机壳"});
+        auto group = std::make_shared<ActionSheet>("请选择分组", listener, "取消", std::nullopt,
+                                                   std::vector<std::string>{"好友", "同学"});
+        auto untitled = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                                      std::vector<std::string>{"拍照"});
+        for (auto& sheet : {pay, comment, group, untitled}) {
+            SCOPED_TRACE(sheet->title().value_or("untitled"));
+            sheet->showInView(*screen);
+            host->advance(1);
+            const kit::View* first = sheet->title()
+                                         ? static_cast<const kit::View*>(host->findByText(*sheet->title()))
+                                         : sheet->buttons().front();
+            ASSERT_TRUE(first);
+            const auto margins = marginsOf(*sheet, *first);
+            EXPECT_GT(margins.top, 0);
+            EXPECT_DOUBLE_EQ(margins.bottom, margins.top);
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+            host->settle();
+        }
+        ActionSheet::resetAll();
+    }
+}
+
+TEST_F(ActionSheetTest, ATabletSheetShownFromAViewNearAnEdgeLiesWhollyOnTheScreen) {
+    start(kit::Idiom::Tablet);
+    const Rect screenArea = window->bounds();
+    const Rect places[] = {
+        {0, 300, 44, 44},      // a group button at the left edge
+        {980, 730, 44, 38},    // the bottom right corner
+        {500, 0, 44, 20},      // under the status bar
+        {-200, 100, 300, 500}  // a pane partly off the left edge
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(::testing::Message() << place.origin.x << "," << place.origin.y);
+        auto from = std::make_shared<kit::View>(place);
+        screen->addSubview(from);
+        auto sheet = std::make_shared<ActionSheet>("请选择分组", listener, "取消", std::nullopt,
+                                                   std::vector<std::string>{"好友", "同学", "家人"});
+        sheet->showInView(*from);
+        host->advance(1);
+        const Rect box = sheet->frame();
+        EXPECT_GE(box.minX(), screenArea.minX() + 1);
+        EXPECT_LE(box.maxX(), screenArea.maxX() - 1);
+        EXPECT_GE(box.minY(), kit::Screen::main().statusBarFrame().maxY() + 1);
+        EXPECT_LE(box.maxY(), screenArea.maxY() - 1);
+        EXPECT_EQ(host::describe(host::unreachableControls(sheet.get())), "");
+        ActionSheet::resetAll();
+        from->removeFromSuperview();
+    }
 }
 
 }  // namespace
