@@ -35,7 +35,8 @@ class SheetAnswers : public kit::ActionSheetDelegate {
     void clickedButtonAtIndex(kit::ActionSheet&, int index) override { clicked.push_back(index); }
 };
 
-class KeyboardCoverTest : public testing_support::TamvoTest, public ::testing::WithParamInterface<kit::Idiom> {
+class KeyboardCoverTest : public testing_support::TamvoTest,
+                          public ::testing::WithParamInterface<kit::Idiom> {
   protected:
     void SetUp() override {
         TamvoTest::SetUp();
@@ -87,9 +88,8 @@ TEST_P(KeyboardCoverTest, TheKeyboardsKeysAreAskedAndWhatItCoversIsExcused) {
     EXPECT_EQ(host::describe(host::unreachableControls()), "");
 
     // A view laid over a key is found: the keys are asked like any control.
-    auto* space = host->find<kit::KeyboardKeyView>([](kit::KeyboardKeyView& key) {
-        return key.key().title == "space";
-    });
+    auto* space = host->find<kit::KeyboardKeyView>(
+        [](kit::KeyboardKeyView& key) { return key.key().title == "space"; });
     ASSERT_TRUE(space);
     const gfx::Point corner = host::HeadlessHost::screenPoint(*space, {0, 0});
     auto cover = std::make_shared<kit::Window>(Rect{corner, space->bounds().size});
