@@ -56,7 +56,8 @@ class KeyboardKeysRoadTest : public testing_support::ScreenRoadTest {
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult focus(kit::TextField& field) {
-        if (!host().tap(field)) return ::testing::AssertionFailure() << field.placeholder() << " takes no tap";
+        if (!host().tap(field))
+            return ::testing::AssertionFailure() << field.placeholder() << " takes no tap";
         host().advance(1);
         if (!field.isFirstResponder() || !kit::Keyboard::shared().isVisible())
             return ::testing::AssertionFailure() << field.placeholder() << " did not take the keyboard";

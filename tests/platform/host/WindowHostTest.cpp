@@ -3,11 +3,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/RunLoop.h"
+#include "host/SdlLibrary.h"
 #include "host/WindowHost.h"
 #include "kit/Label.h"
+#include "kit/TextField.h"
 #include "kit/Window.h"
 #include "support/TestFixture.h"
 
@@ -85,6 +88,54 @@ int runWindowHostWokenByTheLoop() {
 
 TEST_F(WindowHostTest, AWaitingWindowRunsTheLoopsWorkAtOnce) {
     EXPECT_EXIT(_exit(runWindowHostWokenByTheLoop()), testing::ExitedWithCode(0), "");
+}
+
+class ReturnCounter : public kit::TextFieldDelegate {
+  public:
+    int returns = 0;
+    bool textFieldShouldReturn(kit::TextField&) override {
+        ++returns;
+        return true;
+    }
+};
+
+// The computer's keys reach the focused field as the drawn keys do: text,
+// backspace, and Return as the field's return (which ends its editing).
+int runWindowHostTyping() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    host::WindowHost host(kit::Idiom::Phone, "test");
+    if (!host.open()) return 2;
+    const auto* sdl = host::SdlLibrary::load();
+    auto window = std::make_shared<kit::Window>();
+    auto field = std::make_shared<kit::TextField>(gfx::Rect{20, 100, 280, 30});
+    auto delegate = std::make_shared<ReturnCounter>();
+    field->setDelegate(delegate);
+    bool endedOnExit = false;
+    field->addAction([&](kit::Control&) { endedOnExit = true; }, kit::ControlEventEditingDidEndOnExit);
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    field->becomeFirstResponder();
+    base::Timer::schedule(0.1, false, [&](base::Timer&) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", "ab");
+        sdl->PushEvent(&text);
+        for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_RETURN}) {
+            SDL_Event press{};
+            press.type = SDL_KEYDOWN;
+            press.key.keysym.sym = key;
+            sdl->PushEvent(&press);
+        }
+        base::Timer::schedule(0.2, false, [&](base::Timer&) { host.quit(); });
+    });
+    host.run();
+    const bool ok =
+        field->text() == "a" && delegate->returns == 1 && endedOnExit && !field->isFirstResponder();
+    return ok ? 0 : 1;
+}
+
+TEST_F(WindowHostTest, TheComputersKeysTypeDeleteAndReturnIntoTheFocusedField) {
+    EXPECT_EXIT(_exit(runWindowHostTyping()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
