@@ -14,12 +14,14 @@
 #include "host/HeadlessHost.h"
 #include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoScreens.h"
@@ -28,6 +30,11 @@ namespace {
 
 // Manual-clock time after each step: animations end, short timers fire.
 constexpr double kTourClockStep = 1.0;
+// Drawings of one picture while drawing still asks for pictures.
+constexpr int kMaxDraws = 3;
+// Clock steps a wait takes at most: a HUD that stays longer is a spinner
+// that never ends, not one about to go.
+constexpr int kMaxClockSteps = 30;
 
 TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
     if (idiom == kit::Idiom::Tablet) return *TamvoLaunchGuide_iPad::sharedView();
@@ -36,11 +43,42 @@ TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
 
 volatile std::sig_atomic_t tourStopRequested = 0;
 
-// No request under way, and no picture being read or decoded for a view.
+// The HUD shows nothing, not even the end of its fade: a screen that stopped
+// its spinner has settled only once the spinner is off the screen.
+bool hudIsGone() {
+    const auto* overlay = ProgressHUD::sharedView()->overlayWindow();
+    return !overlay || overlay->isHidden();
+}
+
+// A picture view on screen still waiting for the picture it asked for.
+bool picturesAwaited() {
+    for (const auto& window : kit::Window::windows()) {
+        if (window->isHidden()) continue;
+        std::vector<kit::View*> views{window.get()};
+        while (!views.empty()) {
+            kit::View* view = views.back();
+            views.pop_back();
+            if (view->isHidden()) continue;
+            if (auto* picture = dynamic_cast<kit::RemoteImageView*>(view); picture && picture->isLoading())
+                return true;
+            for (const auto& sub : view->subviews()) views.push_back(sub.get());
+        }
+    }
+    return false;
+}
+
+// No request under way, no picture being read or decoded, and none that a
+// view on screen still waits for: what real time brings in has come.
 bool networkIsQuiet() {
     return (net::HttpClient::requestsUnderWay() == 0 &&
-            kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
+            kit::ImageDownloader::shared().decodesUnderWay() == 0 && !picturesAwaited()) ||
            TamvoTour::stopRequested();
+}
+
+// What a person sees has settled: the network is quiet and the HUD, which
+// goes on the clock (a message's time, the fade), is gone.
+bool settled() {
+    return networkIsQuiet() && (hudIsGone() || TamvoTour::stopRequested());
 }
 
 // The screen tab `index` shows: the tablet root's child, or the root of the
@@ -77,15 +115,17 @@ std::string TamvoTour::fileName(kit::Idiom idiom, int step, const std::string& w
 bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
-    for (;;) {
+    for (int step = 1;; ++step) {
         const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
         const bool quiet = host.runUntil(networkIsQuiet, left);
         host.advance(kTourClockStep);
-        if (quiet && networkIsQuiet()) return true;
-        if (Clock::now() >= deadline) {
-            base::log("{} requests and {} picture decodes still under way after {} s",
-                      net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
-                      realTimeLimit);
+        if (quiet && settled()) return true;
+        if (Clock::now() >= deadline || step == kMaxClockSteps) {
+            base::log(
+                "{} requests and {} picture decodes still under way, pictures awaited: {}, HUD showing: {} "
+                "after {} s",
+                net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
+                picturesAwaited(), !hudIsGone(), std::min(step * kTourClockStep, realTimeLimit));
             return false;
         }
     }
@@ -105,9 +145,21 @@ bool TamvoTour::snap(const std::string& what) {
         return false;
     }
     const auto path = outDir_ / fileName(host_.idiom(), int(written_.size()) + 1, what);
-    if (!host_.renderScreen(path)) {
-        base::log("tour: cannot write {}", path.string());
-        return false;
+    // Drawing can ask for pictures: a view whose picture the memory cache let
+    // go, kept only at another size, draws its placeholder and reads the
+    // picture again. A window shows it a moment later; the picture is drawn
+    // again once they are in, so it shows what a person sees.
+    for (int draw = 1;; ++draw) {
+        if (!host_.renderScreen(path)) {
+            base::log("tour: cannot write {}", path.string());
+            return false;
+        }
+        if (settled()) break;
+        if (draw == kMaxDraws) {
+            base::log("tour: {} still waits for pictures after {} drawings", what, kMaxDraws);
+            break;
+        }
+        waitUntilIdle();
     }
     written_.push_back(path);
     return true;
@@ -205,15 +257,22 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
         step(*screen);
         waitUntilIdle();
     }
+    const auto leave = [&] {
+        for (const auto& step : stop.leave) {
+            step(*screen);
+            waitUntilIdle();
+        }
+        closeScreen(*screen);
+    };
     if (stop.shows && !stop.shows(*screen)) {
         base::log("tour: {} shows nothing of what its stop is for (a list that never filled?)",
                   stop.className);
         snap(stop.className);  // kept to look at
-        closeScreen(*screen);
+        leave();
         return false;
     }
     const bool snapped = snap(stop.className);
-    closeScreen(*screen);
+    leave();
     host_.advance(kTourClockStep);
     return snapped;
 }

@@ -2,7 +2,7 @@
 // A walk through the launched program without a display, as a person would
 // take it on first start: the launch guide, swiped away, each tab of the root
 // in turn, then every registered tour stop (TamvoTourStops), each step saved
-// as a PNG file once the program has gone quiet. Each tab and stop is shown
+// as a PNG file once what it shows has settled. Each tab and stop is shown
 // where a person sees it (a stop in its pane, under the root's bars) and
 // must let every control it shows take a tap (host/ControlReach.h): the
 // tour goes on to the end, logging each covered control, and then counts
@@ -54,9 +54,10 @@ class TamvoTour {
     // "tour-phone-2-tab1.png" and the like.
     static std::string fileName(kit::Idiom idiom, int step, const std::string& what);
 
-    // Turns the run loop until no request (pictures included) is under way
-    // and a second of the clock (animations, short timers) starts none; false
-    // when `realTimeLimit` passed first.
+    // Turns the run loop until the screen has settled (no request, pictures
+    // included, under way, no picture a view on screen waits for, no HUD,
+    // its fade included) and a second of the clock (animations, short
+    // timers) changes none of that; false when `realTimeLimit` passed first.
     static bool waitUntilIdle(host::HeadlessHost& host, double realTimeLimit);
 
   private:
