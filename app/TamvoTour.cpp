@@ -67,18 +67,47 @@ bool picturesAwaited() {
     return false;
 }
 
-// No request under way, no picture being read or decoded, and none that a
-// view on screen still waits for: what real time brings in has come.
+// No request under way (pictures included), and no picture being read or
+// decoded for a view.
 bool networkIsQuiet() {
     return (net::HttpClient::requestsUnderWay() == 0 &&
-            kit::ImageDownloader::shared().decodesUnderWay() == 0 && !picturesAwaited()) ||
+            kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
            TamvoTour::stopRequested();
 }
 
-// What a person sees has settled: the network is quiet and the HUD, which
+// What real time brings a screen has come: the network is quiet and no view
+// on screen still waits for its picture.
+bool screenIsQuiet() {
+    return (networkIsQuiet() && !picturesAwaited()) || TamvoTour::stopRequested();
+}
+
+// What a person sees has settled: the screen is quiet and the HUD, which
 // goes on the clock (a message's time, the fade), is gone.
-bool settled() {
-    return networkIsQuiet() && (hudIsGone() || TamvoTour::stopRequested());
+bool screenHasSettled() {
+    return screenIsQuiet() && (hudIsGone() || TamvoTour::stopRequested());
+}
+
+// Turns the run loop until `quiet` holds, then moves the clock a step,
+// until `done` holds after it; false when `realTimeLimit` passed first or,
+// with `maxClockSteps`, after that many steps.
+bool turnUntil(host::HeadlessHost& host, double realTimeLimit, bool (*quiet)(), bool (*done)(),
+               int maxClockSteps = 0) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
+    for (int step = 1;; ++step) {
+        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+        const bool wasQuiet = host.runUntil(quiet, left);
+        host.advance(kTourClockStep);
+        if (wasQuiet && done()) return true;
+        if (Clock::now() >= deadline || step == maxClockSteps) {
+            base::log(
+                "{} requests and {} picture decodes still under way, pictures awaited: {}, HUD showing: {} "
+                "after {} s",
+                net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
+                picturesAwaited(), !hudIsGone(), std::min(step * kTourClockStep, realTimeLimit));
+            return false;
+        }
+    }
 }
 
 // The screen tab `index` shows: the tablet root's child, or the root of the
@@ -113,22 +142,11 @@ std::string TamvoTour::fileName(kit::Idiom idiom, int step, const std::string& w
 }
 
 bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
-    for (int step = 1;; ++step) {
-        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
-        const bool quiet = host.runUntil(networkIsQuiet, left);
-        host.advance(kTourClockStep);
-        if (quiet && settled()) return true;
-        if (Clock::now() >= deadline || step == kMaxClockSteps) {
-            base::log(
-                "{} requests and {} picture decodes still under way, pictures awaited: {}, HUD showing: {} "
-                "after {} s",
-                net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
-                picturesAwaited(), !hudIsGone(), std::min(step * kTourClockStep, realTimeLimit));
-            return false;
-        }
-    }
+    return turnUntil(host, realTimeLimit, networkIsQuiet, networkIsQuiet);
+}
+
+bool TamvoTour::waitUntilSettled() {
+    return turnUntil(host_, idleLimit_, screenIsQuiet, screenHasSettled, kMaxClockSteps);
 }
 
 void TamvoTour::requestStop() {
@@ -154,12 +172,12 @@ bool TamvoTour::snap(const std::string& what) {
             base::log("tour: cannot write {}", path.string());
             return false;
         }
-        if (settled()) break;
+        if (screenHasSettled()) break;
         if (draw == kMaxDraws) {
             base::log("tour: {} still waits for pictures after {} drawings", what, kMaxDraws);
             break;
         }
-        waitUntilIdle();
+        waitUntilSettled();
     }
     written_.push_back(path);
     return true;
@@ -192,7 +210,7 @@ bool TamvoTour::tapTab(int index) {
         base::log("tour: tab {} cannot be tapped", index + 1);
         return false;
     }
-    waitUntilIdle();
+    waitUntilSettled();
     return true;
 }
 
@@ -250,17 +268,17 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
                       ? openInPane(stop)
                       : openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
     if (!screen) return false;
-    waitUntilIdle();
+    waitUntilSettled();
     // Checked as the screen opens: a step may open a chooser that covers the rest on purpose.
     everyControlTappable(stop.className);
     for (const auto& step : stop.steps) {
         step(*screen);
-        waitUntilIdle();
+        waitUntilSettled();
     }
     const auto leave = [&] {
         for (const auto& step : stop.leave) {
             step(*screen);
-            waitUntilIdle();
+            waitUntilSettled();
         }
         closeScreen(*screen);
     };
@@ -283,7 +301,7 @@ std::vector<std::filesystem::path> TamvoTour::run() {
     completed_ = false;
     std::error_code error;
     std::filesystem::create_directories(outDir_, error);
-    waitUntilIdle();
+    waitUntilSettled();
 
     auto& guide = guideOf(host_.idiom());
     if (guide.guideWindow()) {
@@ -292,7 +310,7 @@ std::vector<std::filesystem::path> TamvoTour::run() {
             base::log("tour: the launch guide did not close");
             return written_;
         }
-        waitUntilIdle();
+        waitUntilSettled();
     }
 
     if (!snapTabs()) return written_;

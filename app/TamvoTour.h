@@ -54,14 +54,17 @@ class TamvoTour {
     // "tour-phone-2-tab1.png" and the like.
     static std::string fileName(kit::Idiom idiom, int step, const std::string& what);
 
-    // Turns the run loop until the screen has settled (no request, pictures
-    // included, under way, no picture a view on screen waits for, no HUD,
-    // its fade included) and a second of the clock (animations, short
-    // timers) changes none of that; false when `realTimeLimit` passed first.
+    // Turns the run loop until no request (pictures included) is under way
+    // and a second of the clock (animations, short timers) starts none; false
+    // when `realTimeLimit` passed first.
     static bool waitUntilIdle(host::HeadlessHost& host, double realTimeLimit);
 
   private:
-    bool waitUntilIdle() { return waitUntilIdle(host_, idleLimit_); }
+    // Before a picture: as waitUntilIdle, and until no view on screen waits
+    // for its picture and the HUD is gone, its fade included (a HUD that
+    // half a minute of the clock does not take away is a spinner that never
+    // ends: the picture is taken with it, logged).
+    bool waitUntilSettled();
     bool snap(const std::string& what);
     bool swipeGuideAway(TamvoLaunchGuide& guide);
     bool snapTabs();
