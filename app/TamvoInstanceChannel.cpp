@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -153,8 +154,13 @@ TamvoInstanceChannel::TamvoInstanceChannel(std::filesystem::path socketPath) : p
 
 TamvoInstanceChannel::~TamvoInstanceChannel() {
     if (listener_ < 0) return;
-    base::RunLoop::main().removeTurnObserver(turnObserver_);
-    for (const auto& connection : connections_) ::close(connection.fd);
+    auto& loop = base::RunLoop::main();
+    if (overdueTimer_) overdueTimer_->invalidate();
+    for (const auto& connection : connections_) {
+        loop.unwatchFd(connection.fd);
+        ::close(connection.fd);
+    }
+    loop.unwatchFd(listener_);
     ::close(listener_);
     if (isOwnSocket(path_)) ::unlink(path_.c_str());
 }
@@ -187,34 +193,16 @@ bool TamvoInstanceChannel::listen(Receiver receiver) {
     }
     listener_ = fd;
     receiver_ = std::move(receiver);
-    turnObserver_ = base::RunLoop::main().addTurnObserver([this] { serve(); });
+    // The destructor unwatches before the channel goes, so the handlers
+    // never outlive it.
+    base::RunLoop::main().watchFd(listener_, POLLIN, [this](short) { acceptWaiting(); });
     return true;
-}
-
-void TamvoInstanceChannel::serve() {
-    acceptWaiting();
-    if (!connections_.empty()) {
-        std::vector<pollfd> polls;
-        polls.reserve(connections_.size());
-        for (const auto& connection : connections_) polls.push_back({connection.fd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), 0) > 0) {
-            std::vector<Connection> open;
-            for (std::size_t i = 0; i < connections_.size(); ++i) {
-                if (polls[i].revents != 0 && readFrom(connections_[i])) {
-                    ::close(connections_[i].fd);
-                } else {
-                    open.push_back(std::move(connections_[i]));
-                }
-            }
-            connections_ = std::move(open);
-        }
-    }
-    closeOverdue();
 }
 
 void TamvoInstanceChannel::acceptWaiting() {
     const double now = base::RunLoop::main().now();
     std::size_t displaced = 0;
+    std::vector<int> accepted;
     while (true) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
@@ -229,13 +217,32 @@ void TamvoInstanceChannel::acceptWaiting() {
         // The newest connection is the likeliest to carry a message: the one
         // open longest has had its time.
         if (connections_.size() >= kMaxConnections) {
-            ::close(connections_.front().fd);
-            connections_.erase(connections_.begin());
+            close(connections_.begin());
             ++displaced;
         }
         connections_.push_back({fd, now, {}});
+        base::RunLoop::main().watchFd(fd, POLLIN, [this, fd](short) { serve(fd); });
+        accepted.push_back(fd);
     }
     if (displaced > 0) base::log("instance channel: closed {} connections to make room", displaced);
+    // A sender writes its line as it connects: most lines are in already.
+    for (const int fd : accepted) serve(fd);
+    scheduleOverdueCheck();
+}
+
+void TamvoInstanceChannel::serve(int fd) {
+    const auto connection = std::find_if(connections_.begin(), connections_.end(),
+                                         [fd](const Connection& open) { return open.fd == fd; });
+    if (connection == connections_.end()) return;  // displaced meanwhile
+    if (readFrom(*connection)) close(connection);
+    scheduleOverdueCheck();
+}
+
+std::vector<TamvoInstanceChannel::Connection>::iterator TamvoInstanceChannel::close(
+    std::vector<Connection>::iterator connection) {
+    base::RunLoop::main().unwatchFd(connection->fd);
+    ::close(connection->fd);
+    return connections_.erase(connection);
 }
 
 bool TamvoInstanceChannel::readFrom(Connection& connection) {
@@ -266,21 +273,40 @@ bool TamvoInstanceChannel::readFrom(Connection& connection) {
 
 void TamvoInstanceChannel::closeOverdue() {
     const double now = base::RunLoop::main().now();
-    std::erase_if(connections_, [now](const Connection& connection) {
-        if (now - connection.openedAt < kReadSeconds) return false;
-        ::close(connection.fd);
-        return true;
-    });
+    for (auto connection = connections_.begin(); connection != connections_.end();) {
+        connection = now - connection->openedAt < kReadSeconds ? std::next(connection) : close(connection);
+    }
+    scheduleOverdueCheck();
 }
 
-bool TamvoInstanceChannel::send(const std::filesystem::path& socketPath, const Message& message,
-                                double timeoutSeconds) {
-    if (!isOwnSocket(socketPath)) return false;
+void TamvoInstanceChannel::scheduleOverdueCheck() {
+    if (connections_.empty()) {
+        if (overdueTimer_) overdueTimer_->invalidate();
+        overdueTimer_.reset();
+        return;
+    }
+    // The first connection is the one open longest.
+    const double due = connections_.front().openedAt + kReadSeconds;
+    if (overdueTimer_ && overdueTimer_->isValid()) {
+        if (overdueTimer_->fireDate() != due) overdueTimer_->setFireDate(due);
+        return;
+    }
+    // On the run loop's clock, so an idle program still closes a silent
+    // peer; the destructor invalidates the timer before the channel goes.
+    overdueTimer_ = base::Timer::schedule(std::max(0.0, due - base::RunLoop::main().now()), false,
+                                          [this](base::Timer&) { closeOverdue(); });
+}
+
+TamvoInstanceChannel::Handover TamvoInstanceChannel::hand(const std::filesystem::path& socketPath,
+                                                          const Message& message, double receiptSeconds) {
+    if (!isOwnSocket(socketPath)) return Handover::noProgram;
     const int fd = connectTo(socketPath);
-    if (fd < 0) return false;
+    if (fd < 0) return Handover::noProgram;
+    // From here on a program has the connection and may act on what it
+    // reads: whatever goes wrong, the message is not given to another.
     const std::string text = message.encoded();
-    const bool delivered = text.size() <= kMaxMessageBytes && writeAll(fd, text) &&
-                           readLine(fd, timeoutSeconds, 16).value_or("") + "\n" == kReceipt;
+    const bool confirmed = text.size() <= kMaxMessageBytes && writeAll(fd, text) &&
+                           readLine(fd, receiptSeconds, 16).value_or("") + "\n" == kReceipt;
     ::close(fd);
-    return delivered;
+    return confirmed ? Handover::handed : Handover::unconfirmed;
 }

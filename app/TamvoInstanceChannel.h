@@ -6,14 +6,22 @@
 // socket that belongs to that user. A message reaches the receiver on the
 // main queue, as the platform delivers URLs and pushes.
 //
-// The listening side serves its connections together on the main run loop,
-// reading only what has arrived, so a peer that connects and sends nothing
-// holds up no other: at most kMaxConnections are open (a new one closes the
-// one open longest), and one that has not sent its line within kReadSeconds
-// of the run loop's clock is closed.
+// The listening side serves its connections together on the main run loop:
+// the listening socket and every open connection are descriptors the loop
+// waits on, so a connection is taken and its line read the moment it
+// arrives, however idle the program is. Only what has arrived is read, so a
+// peer that connects and sends nothing holds up no other: at most
+// kMaxConnections are open (a new one closes the one open longest), and one
+// that has not sent its line within kReadSeconds of the run loop's clock is
+// closed.
+//
+// A sender that reached a listening program never gives its message to a
+// second one: once connected, a receipt that does not come is a failure to
+// report, not a sign that no program runs.
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,10 +68,23 @@ class TamvoInstanceChannel {
     // Connections accepted and not yet answered or closed.
     std::size_t openConnections() const { return connections_.size(); }
 
+    // Seconds a sender waits for the receipt once it reached a program.
+    static constexpr double kReceiptSeconds = 10;
+
+    enum class Handover {
+        handed,       // the running program confirmed it
+        noProgram,    // nothing listens there: the message may go to a new program
+        unconfirmed,  // a program was reached but did not confirm the message
+    };
     // Hands `message` to the program listening at `socketPath` and waits for
-    // its receipt; false when none takes it.
+    // its receipt.
+    static Handover hand(const std::filesystem::path& socketPath, const Message& message,
+                         double receiptSeconds = kReceiptSeconds);
+    // Whether hand() was confirmed.
     static bool send(const std::filesystem::path& socketPath, const Message& message,
-                     double timeoutSeconds = 2);
+                     double receiptSeconds = kReceiptSeconds) {
+        return hand(socketPath, message, receiptSeconds) == Handover::handed;
+    }
 
     // A push payload from a JSON object: texts as they are, other values as JSON text.
     static std::optional<sys::NotificationPayload> payloadFromJson(std::string_view text);
@@ -75,17 +96,23 @@ class TamvoInstanceChannel {
         std::string received;
     };
 
-    // One turn of the run loop: new connections, what arrived, the overdue.
-    void serve();
+    // The listening socket polled ready: takes every waiting connection.
     void acceptWaiting();
+    // A connection polled ready (or was just taken): reads what arrived and
+    // closes it once it is done with.
+    void serve(int fd);
     // Reads what has arrived; true once the connection is done with
     // (answered, refused, or gone).
     bool readFrom(Connection& connection);
+    // Stops watching and closes; the connection after it.
+    std::vector<Connection>::iterator close(std::vector<Connection>::iterator connection);
     void closeOverdue();
+    // Keeps the time-limit timer on the earliest open connection's limit.
+    void scheduleOverdueCheck();
 
     std::filesystem::path path_;
     Receiver receiver_;
     int listener_ = -1;
     std::vector<Connection> connections_;
-    base::RunLoop::ObserverId turnObserver_ = 0;
+    std::shared_ptr<base::Timer> overdueTimer_;
 };

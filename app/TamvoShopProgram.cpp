@@ -150,9 +150,17 @@ int TamvoShopProgram::run() {
     if (!prepare()) return 2;
     if (!commandLine_.tourDir.empty()) return finished(runTour());
     if (commandLine_.exitAfterFirstFrame) return finished(runFirstFrame(idiom()));
-    if (handToRunningInstance()) {
-        std::puts("Handed to the running program.");
-        return 0;
+    switch (handToRunningInstance()) {
+        case TamvoInstanceChannel::Handover::handed:
+            std::puts("Handed to the running program.");
+            return 0;
+        case TamvoInstanceChannel::Handover::unconfirmed:
+            // The running program may have acted on it already: a second one
+            // would take the same address (a payment's result) again.
+            std::fputs("tamvo-shop: the running program did not confirm the message; try again\n", stderr);
+            return 1;
+        case TamvoInstanceChannel::Handover::noProgram:
+            break;
     }
     return finished(runWindow(idiom()));
 }
@@ -189,13 +197,17 @@ kit::Idiom TamvoShopProgram::idiom() const {
     return commandLine_.idiom.value_or(sys::Application::shared().idiom());
 }
 
-bool TamvoShopProgram::handToRunningInstance() {
-    if (messages_.empty()) return false;
+TamvoInstanceChannel::Handover TamvoShopProgram::handToRunningInstance() {
+    using Handover = TamvoInstanceChannel::Handover;
+    if (messages_.empty()) return Handover::noProgram;
     std::size_t handed = 0;
-    while (handed < messages_.size() && TamvoInstanceChannel::send(channelPath_, messages_[handed])) ++handed;
+    auto outcome = Handover::handed;
+    while (handed < messages_.size() &&
+           (outcome = TamvoInstanceChannel::hand(channelPath_, messages_[handed])) == Handover::handed)
+        ++handed;
     // What the running program took is not given to a new one as well.
     messages_.erase(messages_.begin(), messages_.begin() + std::ptrdiff_t(handed));
-    return messages_.empty();
+    return outcome;
 }
 
 std::shared_ptr<TamvoAppDelegate> TamvoShopProgram::launch(kit::Idiom idiom) {

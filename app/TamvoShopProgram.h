@@ -36,8 +36,11 @@ class TamvoShopProgram {
     // The idiom to run as: --idiom, else the application's (phone when the
     // device does not tell).
     kit::Idiom idiom() const;
-    // Gives the messages to a running program; true when it took them all.
-    bool handToRunningInstance();
+    // Gives the messages to a running program: `handed` when it took them
+    // all, `noProgram` when none runs (the messages not taken stay for a new
+    // one), `unconfirmed` when a program was reached but did not confirm one
+    // (no new program may then be started with it).
+    TamvoInstanceChannel::Handover handToRunningInstance();
     // Starts the application with the delegate of `idiom`, the payment
     // client and the messages of the command line.
     std::shared_ptr<TamvoAppDelegate> launch(kit::Idiom idiom);

@@ -14,12 +14,14 @@
 #include "host/HeadlessHost.h"
 #include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/TabBar.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoLaunchGuideVC.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
 #include "ui/TamvoScreens.h"
@@ -28,6 +30,11 @@ namespace {
 
 // Manual-clock time after each step: animations end, short timers fire.
 constexpr double kTourClockStep = 1.0;
+// Drawings of one picture while drawing still asks for pictures.
+constexpr int kMaxDraws = 3;
+// Clock steps a wait takes at most: a HUD that stays longer is a spinner
+// that never ends, not one about to go.
+constexpr int kMaxClockSteps = 30;
 
 TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
     if (idiom == kit::Idiom::Tablet) return *TamvoLaunchGuide_iPad::sharedView();
@@ -36,11 +43,71 @@ TamvoLaunchGuide& guideOf(kit::Idiom idiom) {
 
 volatile std::sig_atomic_t tourStopRequested = 0;
 
-// No request under way, and no picture being read or decoded for a view.
+// The HUD shows nothing, not even the end of its fade: a screen that stopped
+// its spinner has settled only once the spinner is off the screen.
+bool hudIsGone() {
+    const auto* overlay = ProgressHUD::sharedView()->overlayWindow();
+    return !overlay || overlay->isHidden();
+}
+
+// A picture view on screen still waiting for the picture it asked for.
+bool picturesAwaited() {
+    for (const auto& window : kit::Window::windows()) {
+        if (window->isHidden()) continue;
+        std::vector<kit::View*> views{window.get()};
+        while (!views.empty()) {
+            kit::View* view = views.back();
+            views.pop_back();
+            if (view->isHidden()) continue;
+            if (auto* picture = dynamic_cast<kit::RemoteImageView*>(view); picture && picture->isLoading())
+                return true;
+            for (const auto& sub : view->subviews()) views.push_back(sub.get());
+        }
+    }
+    return false;
+}
+
+// No request under way (pictures included), and no picture being read or
+// decoded for a view.
 bool networkIsQuiet() {
     return (net::HttpClient::requestsUnderWay() == 0 &&
             kit::ImageDownloader::shared().decodesUnderWay() == 0) ||
            TamvoTour::stopRequested();
+}
+
+// What real time brings a screen has come: the network is quiet and no view
+// on screen still waits for its picture.
+bool screenIsQuiet() {
+    return (networkIsQuiet() && !picturesAwaited()) || TamvoTour::stopRequested();
+}
+
+// What a person sees has settled: the screen is quiet and the HUD, which
+// goes on the clock (a message's time, the fade), is gone.
+bool screenHasSettled() {
+    return screenIsQuiet() && (hudIsGone() || TamvoTour::stopRequested());
+}
+
+// Turns the run loop until `quiet` holds, then moves the clock a step,
+// until `done` holds after it; false when `realTimeLimit` passed first or,
+// with `maxClockSteps`, after that many steps.
+bool turnUntil(host::HeadlessHost& host, double realTimeLimit, bool (*quiet)(), bool (*done)(),
+               int maxClockSteps = 0) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
+    for (int step = 1;; ++step) {
+        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+        const bool wasQuiet = host.runUntil(quiet, left);
+        host.advance(kTourClockStep);
+        if (wasQuiet && done()) return true;
+        if (Clock::now() >= deadline || step == maxClockSteps) {
+            base::log(
+                "{} requests and {} picture decodes still under way, pictures awaited: {}, HUD showing: {} "
+                "after {} s",
+                net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
+                picturesAwaited(), !hudIsGone(), std::min(step * kTourClockStep, realTimeLimit));
+            return false;
+        }
+    }
 }
 
 // The screen tab `index` shows: the tablet root's child, or the root of the
@@ -75,20 +142,11 @@ std::string TamvoTour::fileName(kit::Idiom idiom, int step, const std::string& w
 }
 
 bool TamvoTour::waitUntilIdle(host::HeadlessHost& host, double realTimeLimit) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(realTimeLimit);
-    for (;;) {
-        const double left = std::max(0.0, std::chrono::duration<double>(deadline - Clock::now()).count());
-        const bool quiet = host.runUntil(networkIsQuiet, left);
-        host.advance(kTourClockStep);
-        if (quiet && networkIsQuiet()) return true;
-        if (Clock::now() >= deadline) {
-            base::log("{} requests and {} picture decodes still under way after {} s",
-                      net::HttpClient::requestsUnderWay(), kit::ImageDownloader::shared().decodesUnderWay(),
-                      realTimeLimit);
-            return false;
-        }
-    }
+    return turnUntil(host, realTimeLimit, networkIsQuiet, networkIsQuiet);
+}
+
+bool TamvoTour::waitUntilSettled() {
+    return turnUntil(host_, idleLimit_, screenIsQuiet, screenHasSettled, kMaxClockSteps);
 }
 
 void TamvoTour::requestStop() {
@@ -105,9 +163,21 @@ bool TamvoTour::snap(const std::string& what) {
         return false;
     }
     const auto path = outDir_ / fileName(host_.idiom(), int(written_.size()) + 1, what);
-    if (!host_.renderScreen(path)) {
-        base::log("tour: cannot write {}", path.string());
-        return false;
+    // Drawing can ask for pictures: a view whose picture the memory cache let
+    // go, kept only at another size, draws its placeholder and reads the
+    // picture again. A window shows it a moment later; the picture is drawn
+    // again once they are in, so it shows what a person sees.
+    for (int draw = 1;; ++draw) {
+        if (!host_.renderScreen(path)) {
+            base::log("tour: cannot write {}", path.string());
+            return false;
+        }
+        if (screenHasSettled()) break;
+        if (draw == kMaxDraws) {
+            base::log("tour: {} still waits for pictures after {} drawings", what, kMaxDraws);
+            break;
+        }
+        waitUntilSettled();
     }
     written_.push_back(path);
     return true;
@@ -140,7 +210,7 @@ bool TamvoTour::tapTab(int index) {
         base::log("tour: tab {} cannot be tapped", index + 1);
         return false;
     }
-    waitUntilIdle();
+    waitUntilSettled();
     return true;
 }
 
@@ -198,22 +268,29 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
                       ? openInPane(stop)
                       : openScreen(stop.className, stop.show == TamvoTourStop::Show::push);
     if (!screen) return false;
-    waitUntilIdle();
+    waitUntilSettled();
     // Checked as the screen opens: a step may open a chooser that covers the rest on purpose.
     everyControlTappable(stop.className);
     for (const auto& step : stop.steps) {
         step(*screen);
-        waitUntilIdle();
+        waitUntilSettled();
     }
+    const auto leave = [&] {
+        for (const auto& step : stop.leave) {
+            step(*screen);
+            waitUntilSettled();
+        }
+        closeScreen(*screen);
+    };
     if (stop.shows && !stop.shows(*screen)) {
         base::log("tour: {} shows nothing of what its stop is for (a list that never filled?)",
                   stop.className);
         snap(stop.className);  // kept to look at
-        closeScreen(*screen);
+        leave();
         return false;
     }
     const bool snapped = snap(stop.className);
-    closeScreen(*screen);
+    leave();
     host_.advance(kTourClockStep);
     return snapped;
 }
@@ -224,7 +301,7 @@ std::vector<std::filesystem::path> TamvoTour::run() {
     completed_ = false;
     std::error_code error;
     std::filesystem::create_directories(outDir_, error);
-    waitUntilIdle();
+    waitUntilSettled();
 
     auto& guide = guideOf(host_.idiom());
     if (guide.guideWindow()) {
@@ -233,7 +310,7 @@ std::vector<std::filesystem::path> TamvoTour::run() {
             base::log("tour: the launch guide did not close");
             return written_;
         }
-        waitUntilIdle();
+        waitUntilSettled();
     }
 
     if (!snapTabs()) return written_;

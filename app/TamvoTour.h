@@ -2,7 +2,7 @@
 // A walk through the launched program without a display, as a person would
 // take it on first start: the launch guide, swiped away, each tab of the root
 // in turn, then every registered tour stop (TamvoTourStops), each step saved
-// as a PNG file once the program has gone quiet. Each tab and stop is shown
+// as a PNG file once what it shows has settled. Each tab and stop is shown
 // where a person sees it (a stop in its pane, under the root's bars) and
 // must let every control it shows take a tap (host/ControlReach.h): the
 // tour goes on to the end, logging each covered control, and then counts
@@ -60,7 +60,11 @@ class TamvoTour {
     static bool waitUntilIdle(host::HeadlessHost& host, double realTimeLimit);
 
   private:
-    bool waitUntilIdle() { return waitUntilIdle(host_, idleLimit_); }
+    // Before a picture: as waitUntilIdle, and until no view on screen waits
+    // for its picture and the HUD is gone, its fade included (a HUD that
+    // half a minute of the clock does not take away is a spinner that never
+    // ends: the picture is taken with it, logged).
+    bool waitUntilSettled();
     bool snap(const std::string& what);
     bool swipeGuideAway(TamvoLaunchGuide& guide);
     bool snapTabs();

@@ -2,13 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
-#include "base/RunLoop.h"
-#include "catalogue/CataloguePageParts.h"
 #include "catalogue/HomeFeed.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
@@ -18,7 +15,6 @@
 #include "catalogue/TamvoProductFliterVC_iPhone.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
-#include "gfx/Image.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoHomeManager.h"
@@ -92,26 +88,23 @@ bool catalogueTourFilterOpen(kit::ViewController& screen) {
     return list && list->isParaFliterOpen() && catalogueTourListFilled(screen);
 }
 
-// The tablet products screen with the filter panel open beside its list:
-// opened a moment after it appeared, once the presentation has laid it out.
-class CatalogueTourFilterTablet : public TamvoProductVC_iPad {
-  public:
-    static constexpr double kOpenDelay = 0.3;
+// The tablet's filter stop: the products tab itself, under the root's bars,
+// with the panel opened by the list's 筛选 button as a person opens it, and
+// closed again once the picture is taken (the tab stays for later stops).
+TamvoProductFliterVC_iPad* catalogueTabletList(kit::ViewController& screen) {
+    auto* products = dynamic_cast<TamvoProductVC_iPad*>(&screen);
+    return products ? products->productList().get() : nullptr;
+}
 
-    ~CatalogueTourFilterTablet() override { base::cancelPerforms(this); }
-    void viewDidAppear(bool animated) override {
-        TamvoProductVC_iPad::viewDidAppear(animated);
-        // In the app the root's search bar covers the strip above the panel.
-        if (auto* outer = view()->superview())
-            outer->setBackgroundColor(
-                gfx::Color::patternImage(gfx::Image::named(catalogue_parts::kListBackground)));
-        std::weak_ptr<TamvoProductFliterVC_iPad> weak = productList();
-        base::performAfter(this, kOpenDelay, [weak] {
-            auto list = weak.lock();
-            if (list && !list->isParaFliterOpen()) list->paraFliterBtnTapped(list->filterBtn());
-        });
-    }
-};
+void toggleCatalogueTabletFilter(kit::ViewController& screen, bool open) {
+    auto* list = catalogueTabletList(screen);
+    if (list && list->isParaFliterOpen() != open) list->paraFliterBtnTapped(list->filterBtn());
+}
+
+bool catalogueTabletFilterOpen(kit::ViewController& screen) {
+    auto* list = catalogueTabletList(screen);
+    return list && list->isParaFliterOpen() && catalogueTourListFilled(*list);
+}
 
 // The poster of the home feed's first activity, as its banner opens it.
 template <class Page>
@@ -151,9 +144,9 @@ kit::NavigationController* catalogueHomePane(kit::ViewController& tabScreen) {
 }
 
 // The tablet's activity and promotion stops open where the home page opens
-// them, in its right pane; the products screen with its filter is shown whole.
-TamvoTourStop catalogueTourStopFor(const char* className, kit::Idiom idiom, bool inHomePane) {
-    if (!inHomePane) return {className, idiom, false, TamvoTourStop::Show::push};
+// them, in its right pane.
+TamvoTourStop catalogueTourStopFor(const char* className, kit::Idiom idiom) {
+    if (idiom != kit::Idiom::Tablet) return {className, idiom, false, TamvoTourStop::Show::push};
     return TamvoTourStop::inPane(className, idiom, false, TamvoTourStop::homeTab, catalogueHomePane);
 }
 
@@ -164,8 +157,7 @@ void registerCatalogueTourStop(
     std::function<bool(kit::ViewController&)> shows = {},
     std::vector<std::function<void(kit::ViewController&)>> steps = {}) {
     kit::ClassRegistry::shared().registerClass(className, std::move(make));
-    const bool inHomePane = idiom == kit::Idiom::Tablet && !std::is_base_of_v<TamvoProductVC_iPad, Stop>;
-    auto stop = catalogueTourStopFor(className, idiom, inHomePane);
+    auto stop = catalogueTourStopFor(className, idiom);
     stop.shows = std::move(shows);
     stop.steps = std::move(steps);
     TamvoTourStops::add(std::move(stop));
@@ -179,7 +171,12 @@ void registerCatalogueTourStops() {
     registerCatalogueTourStop<CatalogueTourFilter>("TamvoTourGoodsFilter_iPhone", Idiom::Phone,
                                                    [] { return std::make_shared<CatalogueTourFilter>(); },
                                                    catalogueTourFilterOpen, {openCatalogueTourFilter});
-    registerCatalogueTourStop<CatalogueTourFilterTablet>("TamvoTourGoodsFilter_iPad", Idiom::Tablet);
+    auto tabletFilter =
+        TamvoTourStop::inPane("TamvoTourGoodsFilter_iPad", Idiom::Tablet, false, TamvoTourStop::productsTab);
+    tabletFilter.steps = {[](kit::ViewController& screen) { toggleCatalogueTabletFilter(screen, true); }};
+    tabletFilter.shows = catalogueTabletFilterOpen;
+    tabletFilter.leave = {[](kit::ViewController& screen) { toggleCatalogueTabletFilter(screen, false); }};
+    TamvoTourStops::add(std::move(tabletFilter));
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPhone>>("TamvoTourActivity_iPhone",
                                                                        Idiom::Phone);
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPad>>("TamvoTourActivity_iPad", Idiom::Tablet);

@@ -12,6 +12,8 @@ packages=(
   # drawing, text, images, window, web view
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev librsvg2-dev libsdl2-dev
   liblitehtml-dev fonts-wqy-microhei
+  # every emoji a person can type, in colour, found by the text layout's fallback
+  fonts-noto-color-emoji
   # system stand-ins
   libsecret-1-dev
   # tests and benchmarks

@@ -23,13 +23,15 @@ void openFirstFriendGroup(kit::ViewController& screen) {
 }
 
 void addSocialTourStop(const char* className, kit::Idiom idiom,
-                       std::vector<std::function<void(kit::ViewController&)>> steps = {}) {
+                       std::vector<std::function<void(kit::ViewController&)>> steps = {},
+                       TamvoTourStop::Tab tabletTab = TamvoTourStop::forumTab) {
     TamvoTourStop stop{className, idiom, true, TamvoTourStop::Show::push, std::move(steps)};
-    // The tablet's live in the forum tab's left pane.
+    // The tablet's live in the forum tab's left pane; the message centre in
+    // the more page's pane, where its hub button opens it.
     if (idiom == kit::Idiom::Tablet) {
         stop.show = TamvoTourStop::Show::inPane;
-        stop.tab = TamvoTourStop::forumTab;
-        stop.pane = TamvoTourStop::leftPane;
+        stop.tab = tabletTab;
+        stop.pane = tabletTab == TamvoTourStop::forumTab ? TamvoTourStop::leftPane : TamvoTourStop::rightPane;
     }
     TamvoTourStops::add(std::move(stop));
 }
@@ -60,6 +62,6 @@ void registerSocialScreens() {
                           {openFirstFriendGroup});
         addSocialTourStop(phone ? "TamvoMsgCenter_iPhone" : "TamvoMsgCenter_iPad", idiom);
         addSocialTourStop(phone ? "TamvoMessageViewController_iPhone" : "TamvoMessageViewController_iPad",
-                          idiom);
+                          idiom, {}, TamvoTourStop::moreTab);
     }
 }

@@ -2,8 +2,8 @@
 // The screens the headless tour (tamvo-shop --tour DIR) shows after the tabs.
 // A screen library adds its stops from its register function; the tour makes
 // each screen by class name, shows it as the stop says (in the pane its opener
-// shows it in, where it has one), takes the stop's steps on it, snaps it and
-// closes it.
+// shows it in, where it has one), takes the stop's steps on it, snaps it once
+// it has settled and closes it.
 
 #include <functional>
 #include <string>
@@ -40,6 +40,10 @@ struct TamvoTourStop {
     enum Tab { homeTab, productsTab, forumTab, cartTab, moreTab };
     int tab = -1;
     PaneFinder pane{};
+    // What a person does once the picture is taken to leave the screen as
+    // found: a panel the steps opened on a tab's own screen, which stays
+    // when the stop ends, is closed again so it covers no later stop.
+    std::vector<std::function<void(kit::ViewController& screen)>> leave{};
 
     // A stop shown in the pane its opener shows it in.
     static TamvoTourStop inPane(std::string className, kit::Idiom idiom, bool loggedIn, Tab tab,

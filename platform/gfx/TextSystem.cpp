@@ -14,10 +14,14 @@ namespace gfx::text_system {
 namespace {
 
 // The fonts text is drawn with: the system family's folder and, for the
-// few characters it lacks, the DejaVu folder every fontconfig setup has.
+// few characters it lacks, the DejaVu folder every fontconfig setup has and
+// the colour emoji font's folder (scripts/setup-deps.sh installs it), so
+// every emoji a person can type draws as a picture, not as a box.
 // A configuration that knows only these (and the rules the system's own
 // applies to them: slight hinting and antialiasing asked for, no hinting of
-// the system family, bold made from the regular face) is read in well under
+// the system family, bold made from the regular face, emoji runs asking for
+// the emoji font, whose pictures are scaled from their one size to the
+// size asked for) is read in well under
 // a millisecond, where the system's reads some forty files and every font
 // folder; each lookup then sorts two families' fonts instead of every
 // installed one. Its font list comes from the system's font caches.
@@ -26,6 +30,7 @@ constexpr const char* kFontConfiguration = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/truetype/wqy</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/noto</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
@@ -38,6 +43,26 @@ constexpr const char* kFontConfiguration = R"(<?xml version="1.0"?>
     <edit name="family" mode="append_last"><string>sans-serif</string></edit>
   </match>
   <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
   <match target="font">
     <test name="family"><string>WenQuanYi Micro Hei</string></test>
     <edit name="hinting" mode="assign"><bool>false</bool></edit>

@@ -36,10 +36,14 @@ namespace app_delegate_program_test {
 
 using namespace testing_support;
 using Message = TamvoInstanceChannel::Message;
+using Handover = TamvoInstanceChannel::Handover;
 
 namespace {
 
 constexpr const char* kWeChatId = "wx0123456789abcdef";
+// Longer than the sender waits for its receipt: a turn that waits this long
+// for want of a wake-up makes the sender give up.
+constexpr double kTurnWait = 3 * TamvoInstanceChannel::kReadSeconds;
 
 TamvoCommandLine parsed(std::vector<std::string> arguments) {
     return TamvoCommandLine::parse(arguments);
@@ -204,7 +208,7 @@ TEST_F(AppInstanceChannelTest, ASecondInvocationHandsItsURLAndPushToTheRunningPr
 
     TamvoShopProgram second(parsed({"--open-url", url, "--push", push.string()}), socket_);
     ASSERT_TRUE(second.prepare());
-    EXPECT_TRUE(whileServing([&] { return second.handToRunningInstance(); }));
+    EXPECT_EQ(whileServing([&] { return second.handToRunningInstance(); }), Handover::handed);
     EXPECT_TRUE(second.messages().empty());
 
     ASSERT_TRUE(runUntil([] { return !sys::SocialClient::shared().handledURLs().empty(); }));
@@ -218,7 +222,7 @@ TEST_F(AppInstanceChannelTest, WithNoProgramRunningANewOneGetsTheURLThroughItsEn
     TamvoShopProgram program(parsed({"--open-url", url}), socket_);
     ASSERT_TRUE(program.prepare());
     useSettings();
-    EXPECT_FALSE(program.handToRunningInstance());
+    EXPECT_EQ(program.handToRunningInstance(), Handover::noProgram);
     ASSERT_EQ(program.messages().size(), 1u);
     host_ = std::make_unique<host::HeadlessHost>();
     program.launch(kit::Idiom::Phone);
@@ -298,6 +302,63 @@ TEST_F(AppInstanceChannelTest, ARunningProgramDropsLinesItCannotRead) {
     EXPECT_TRUE(sendWhileServing(message));
     ASSERT_TRUE(runUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received, std::vector<Message>{message});
+}
+
+TEST_F(AppInstanceChannelTest, AnIdleLoopWakesForAMessageAndAnswersItAtOnce) {
+    std::vector<Message> received;
+    TamvoInstanceChannel channel(socket_);
+    ASSERT_TRUE(channel.listen([&](const Message& message) { received.push_back(message); }));
+    // Nothing is scheduled and no task is queued: each turn blocks in its
+    // wait until a descriptor is ready. Only the channel's own sockets can
+    // end that wait in time for the sender's two seconds.
+    base::RunLoop::main().drainMainQueue();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Message message;
+        message.url = "a://idle/" + std::to_string(i);
+        auto sender = std::async(std::launch::async, [&] {
+            return TamvoInstanceChannel::hand(socket_, message, TamvoInstanceChannel::kReadSeconds);
+        });
+        int turns = 0;
+        while (received.size() < std::size_t(i + 1) && turns < 4) {
+            base::RunLoop::main().runOnce(kTurnWait);
+            ++turns;
+        }
+        EXPECT_EQ(sender.get(), Handover::handed);
+        ASSERT_EQ(received.size(), std::size_t(i + 1));
+        EXPECT_EQ(received.back(), message);
+    }
+    EXPECT_EQ(channel.openConnections(), 0u);
+}
+
+TEST_F(AppInstanceChannelTest, ASenderThatReachedAProgramNeverCallsItNoProgram) {
+    // A program that reads the line and closes without its receipt (it
+    // ended, or could not answer): it may have acted on the message.
+    std::filesystem::create_directories(socket_.parent_path());
+    ::chmod(socket_.parent_path().c_str(), 0700);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket_.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    auto silent = std::async(std::launch::async, [listener] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        std::string line;
+        char buffer[256];
+        for (ssize_t got; line.find('\n') == std::string::npos &&
+                          (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0;)
+            line.append(buffer, std::size_t(got));
+        ::close(connection);
+    });
+    TamvoShopProgram second(parsed({"--open-url", "a://pay-result"}), socket_);
+    ASSERT_TRUE(second.prepare());
+    EXPECT_EQ(second.handToRunningInstance(), Handover::unconfirmed);
+    silent.get();
+    ::close(listener);
+    // Nothing listens any more: now a new program may take it.
+    EXPECT_EQ(second.handToRunningInstance(), Handover::noProgram);
+    EXPECT_EQ(second.messages().size(), 1u);
 }
 
 TEST_F(AppInstanceChannelTest, ConnectionsThatSendNothingHoldUpNoMessage) {
