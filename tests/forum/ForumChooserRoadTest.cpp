@@ -26,7 +26,8 @@ class ForumChooserRoadTest : public forum_roads::CommunityRoadTest {
         openCommunity();
         if (idiom() == kit::Idiom::Phone) {
             auto* menu = host().find<kit::Button>([](kit::Button& b) {
-                return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
+                return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 &&
+                       b.frame().size.width == 35;
             });
             ASSERT_TRUE(menu && host().tap(*menu));
             host().advance(1);
@@ -94,14 +95,16 @@ TEST_P(ForumChooserRoadTest, AChooserClosesOnATapOnTheDimmedListAndLinesOnlyItsT
         // Lines under the types there are, no rows of empty cells below them.
         for (kit::TableView* list : {chooser->firstTableView(), chooser->secondTableView()})
             if (list) EXPECT_TRUE(list->tableFooterView()) << title << ": empty rows drawn under the types";
-        EXPECT_TRUE(keepScreenshot("forum-chooser-" + std::string(title == std::string("拍照技巧") ? "photo" : "power") +
-                                   "-" + idiomName() + ".png"));
+        EXPECT_TRUE(keepScreenshot("forum-chooser-" +
+                                   std::string(title == std::string("拍照技巧") ? "photo" : "power") + "-" +
+                                   idiomName() + ".png"));
 
         ASSERT_TRUE(host().tapAt(dimmedSpot())) << title;
         settleRoad();
         EXPECT_FALSE(home()->popView()) << title << ": the dimmed list closes the chooser";
         EXPECT_FALSE(button.isImageUp()) << title;
-        EXPECT_EQ(stack->viewControllers().size(), depth) << title << ": the tap opened a thread under the dim";
+        EXPECT_EQ(stack->viewControllers().size(), depth)
+            << title << ": the tap opened a thread under the dim";
     }
 }
 

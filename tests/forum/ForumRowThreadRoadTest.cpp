@@ -14,10 +14,10 @@
 #include "forum/TamvoPadLists.h"
 #include "forum/TamvoPicture_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
-#include "ui/TamvoCustomOrderButton.h"
 #include "kit/Button.h"
 #include "kit/TableView.h"
 #include "services/TamvoForumItem.h"
+#include "ui/TamvoCustomOrderButton.h"
 #include "ui/UITableViewPull.h"
 
 namespace forum_row_thread_road_test {
