@@ -49,6 +49,22 @@ class ForumLoginGoneRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(idle());
         ASSERT_NO_FATAL_FAILURE(openUserCentreEntry(entry));
     }
+    // The demo member, logged in, on the user centre, taps its entry `entry`
+    // once the server forgot the login.
+    void openAfterTheServerForgotTheLogin(const std::string& entry) {
+        logIn(kDemoUser, kDemoPassword);
+        openCommunity();
+        host().advance(3);
+        ASSERT_TRUE(idle());
+        auto* toggle =
+            buttonShowing(host().idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
+                                                              : "VYRK_iPhone_forumpage_bkbtn_n.png");
+        ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
+        settleRoad();
+        serverForgetsTheLogin();
+        ASSERT_TRUE(tapText(entry)) << entry;
+        settleRoad();
+    }
     // The server forgets every session of the member.
     void serverForgetsTheLogin() { sampleServer().context().sessions.closeAll(memberIdOf(kDemoUser)); }
     // A pull-down on the table, as a finger makes it.
@@ -60,13 +76,16 @@ class ForumLoginGoneRoadTest : public forum_roads::CommunityRoadTest {
     }
     // The time-out alert with the login behind its button; the centre logged out, the list gone.
     template <class ListScreen>
-    void expectLoginTimedOut(const std::string& what) {
+    void expectLoginTimedOut(const std::string& what, bool listScreenGone = true) {
+        const int offered = postCount("pushToLogin");
         auto alert = visibleAlert();
         ASSERT_TRUE(alert) << what << ": no message";
         EXPECT_EQ(alert->message, TamvoShopCartManager::kTimeOutMessage) << what;
         EXPECT_EQ(waitingAlertCount(), 0u) << what << ": one alert";
         EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin()) << what;
-        EXPECT_FALSE(findShown<ListScreen>(root())) << what << ": the list stays as if the member had nothing";
+        if (listScreenGone)
+            EXPECT_FALSE(findShown<ListScreen>(root()))
+                << what << ": the list stays as if the member had nothing";
 
         auto centre = findShown<TamvoForumUserCentre>(root());
         ASSERT_TRUE(centre) << what;
@@ -77,7 +96,7 @@ class ForumLoginGoneRoadTest : public forum_roads::CommunityRoadTest {
         EXPECT_EQ(account->textLabel().text(), "登录账户") << what;
 
         ASSERT_TRUE(pressAlertButton(0));
-        EXPECT_EQ(postCount("pushToLogin"), 1) << what << ": the login is offered";
+        EXPECT_EQ(postCount("pushToLogin") - offered, 1) << what << ": the login is offered";
         settleRoad();
         EXPECT_TRUE(root()->presentedViewController()) << what << ": the login shows";
     }
@@ -113,6 +132,31 @@ TEST_P(ForumLoginGoneRoadTest, CollectionsPulledAfterTheServerForgotTheLoginOffe
     serverForgetsTheLogin();
     pull(collections->collectTB());
     expectLoginTimedOut<TamvoCollectListVC>("collections");
+}
+
+// The other lists of the member's forum login ask the server as they open.
+TEST_P(ForumLoginGoneRoadTest, MessagesOpenedAfterTheServerForgotTheLoginOfferTheLogin) {
+    ASSERT_NO_FATAL_FAILURE(openAfterTheServerForgotTheLogin("我的消息"));
+    expectLoginTimedOut<kit::ViewController>("messages", /*listScreenGone=*/false);
+}
+
+TEST_P(ForumLoginGoneRoadTest, FriendsOpenedAfterTheServerForgotTheLoginOfferTheLogin) {
+    ASSERT_NO_FATAL_FAILURE(openAfterTheServerForgotTheLogin("我的好友"));
+    expectLoginTimedOut<kit::ViewController>("friends", /*listScreenGone=*/false);
+}
+
+// The centre's own unread counts meet the forgotten login first.
+TEST_P(ForumLoginGoneRoadTest, TheUserCentreOpenedAfterTheServerForgotTheLoginShowsTheLoggedOutForm) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    serverForgetsTheLogin();
+    auto* toggle = buttonShowing(host().idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
+                                                                     : "VYRK_iPhone_forumpage_bkbtn_n.png");
+    ASSERT_TRUE(toggle && host().tap(*toggle));
+    settleRoad();
+    expectLoginTimedOut<kit::ViewController>("the centre's counts", /*listScreenGone=*/false);
 }
 
 TAMVO_BOTH_IDIOMS(ForumLoginGoneRoadTest);
