@@ -46,10 +46,10 @@ TEST_P(ForumVoteOverlayRoadTest, ThePanelStandsInThePaneItBelongsTo) {
         auto area = onScreen(shown->forumTableView());
         area = {area.origin.x + kMargin, area.origin.y + kMargin, area.size.width - 2 * kMargin,
                 area.size.height - 2 * kMargin};
-        EXPECT_TRUE(area.contains(panel)) << "panel x " << panel.minX() << "–" << panel.maxX() << ", y "
-                                          << panel.minY() << "–" << panel.maxY() << " against the pane's list x "
-                                          << area.minX() << "–" << area.maxX() << ", y " << area.minY() << "–"
-                                          << area.maxY();
+        EXPECT_TRUE(area.contains(panel))
+            << "panel x " << panel.minX() << "–" << panel.maxX() << ", y " << panel.minY() << "–"
+            << panel.maxY() << " against the pane's list x " << area.minX() << "–" << area.maxX() << ", y "
+            << area.minY() << "–" << area.maxY();
     } else {
         EXPECT_TRUE(kit::Screen::main().bounds().contains(panel));
     }
