@@ -110,6 +110,8 @@ std::shared_ptr<kit::TableView> KQPopView::makeTable(const gfx::Rect& frame) {
     table->setDelegate(lists_);
     table->setBackgroundColor(gfx::Color::white());
     table->setSeparatorInset(0);
+    // Lines only under the types there are, no rows of empty cells beneath.
+    table->setTableFooterView(std::make_shared<kit::View>());
     mainView_->addSubview(table);
     return table;
 }

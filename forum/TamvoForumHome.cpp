@@ -241,7 +241,10 @@ void TamvoForumHome::completeTips() {
     showBoardBar();
     forumTableView_->setTableHeaderView(nullptr);
     auto& tips = *forumArray_[forum_lists::kTips];
+    // The bar starts on its first board with no type chosen: a type of the
+    // board shown before would filter this one to rows of no type of it.
     tips.setSelectType(forumHomeBoardId(menuArray_[0]));
+    tips.setTypeID(-1);
     tips.refreshDataArray();
     showList(forum_lists::kTips);
 }
@@ -273,22 +276,34 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
         topSelectIndex_ = -1;
         return;
     }
-    topSelectIndex_ = board;
+    const auto& types =
+        base::json::valueOf(base::json::element(menuArray_, static_cast<size_t>(board)), "oneType");
     list.setSelectType(forumHomeBoardId(menuArray_[board]));
+    // Another board's type means nothing here.
+    list.setTypeID(-1);
+    if (!types.is_array() || types.empty()) {
+        // Nothing to choose: the board's threads show at once.
+        topSelectIndex_ = -1;
+        segmentedControl_->closeArrow();
+        list.refreshDataArray();
+        return;
+    }
+    topSelectIndex_ = board;
     const auto table = forumTableView_->frame();
     popView_ = std::make_shared<KQPopView>(gfx::Rect{table.origin.x, table.origin.y, table.size.width,
                                                      view()->bounds().size.height - table.origin.y});
     popView_->setDelegate(std::weak_ptr<PopViewDelegate>(homeSelf()));
-    const auto& types =
-        base::json::valueOf(base::json::element(menuArray_, static_cast<size_t>(board)), "oneType");
     popView_->refreshViewData(types, KQPopView::isOnlyList(types));
     const double buttonCentre = segmentedControl_->frame().origin.x + button.center().x;
     popView_->iconImageView().setCenter({buttonCentre, 3});
     placeChooserPanel(*popView_, board, static_cast<int>(menuArray_.size()), buttonCentre);
     view()->addSubview(popView_);
-    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_, [weak = std::weak_ptr(homeSelf())] {
-        if (auto home = weak.lock()) home->closePopView();
-    });
+    // Its panel is the chooser: a touch on the dimmed list around it closes it too.
+    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_->mainView().sharedSelf(),
+                                                         [weak = std::weak_ptr(homeSelf())] {
+                                                             if (auto home = weak.lock())
+                                                                 home->closePopView();
+                                                         });
     popWatch_->addPassThroughView(button.shared_from_this());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/TamvoRootStrip.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoThreadView.h"
+#include "ui/UITableViewPull.h"
 
 namespace {
 
@@ -106,7 +107,16 @@ kit::NavigationController* TamvoForumRightVC_iPad::threadNavigation() {
 }
 
 void TamvoForumRightVC_iPad::placeVoteView(kit::Window& overlay, kit::View& voteView) {
-    voteView.setFrame(kVotePanel);
+    // The panel belongs to the forum pane: it stands in the middle of the
+    // pane's list, clear of the board menu beside it and of the root's bars.
+    auto& table = forumTableView();
+    auto list = table.convertRect(table.bounds(), nullptr);
+    if (auto* window = table.window()) {
+        list.origin.x += window->frame().origin.x - overlay.frame().origin.x;
+        list.origin.y += window->frame().origin.y - overlay.frame().origin.y;
+    }
+    const auto size = kVotePanel.size;
+    voteView.setFrame({list.midX() - size.width / 2, list.midY() - size.height / 2, size.width, size.height});
     overlay.addSubview(voteView.sharedSelf());
 }
 

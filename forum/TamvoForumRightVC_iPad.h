@@ -33,8 +33,8 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
     static constexpr const char* kMessageScreen = "TamvoSendMsg_iPad";
     static constexpr const char* kSwitchLeft = "SwitchLeftVC";
     static constexpr const char* kSwitchFlag = "SwithFlag";
-    // The vote panel within the overlay, which takes the screen's bounds.
-    inline static const gfx::Rect kVotePanel{200, 100, 390, 300};
+    // The vote panel's size; the overlay shows it over the middle of the pane's list.
+    inline static const gfx::Rect kVotePanel{0, 0, 390, 300};
 
     void viewWillAppear(bool animated) override;
     // Flips the menu button and asks the left pane for the user centre (selected) or the board menu.

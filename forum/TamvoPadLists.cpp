@@ -158,6 +158,11 @@ void TamvoPadPost::addTapArea() {
     addSubview(pictureBtn_);
 }
 
+void TamvoPadPost::unwire() {
+    pictureBtn_->removeTarget(nullptr, kit::ControlEventTouchUpInside);
+    for (auto* button : rowButtons()) button->removeTarget(nullptr, kit::ControlEventTouchUpInside);
+}
+
 TamvoPadPostsCell::TamvoPadPostsCell(const char* reuseIdentifier,
                                      std::vector<std::shared_ptr<TamvoPadPost>> posts, double rowHeight)
     : kit::TableViewCell(kit::TableViewCellStyle::Default, reuseIdentifier), posts_(std::move(posts)) {
@@ -203,7 +208,16 @@ std::shared_ptr<kit::TableViewCell> TamvoPadForumList::cellForRowAtIndexPath(
         for (int index = 0; index < perRow(); ++index)
             posts.push_back(makePost({index * width, 0, width, rowHeight()}));
         cell = std::make_shared<TamvoPadPostsCell>(reuseIdentifier(), std::move(posts), rowHeight());
-        for (auto& post : cell->posts()) wireButtons(*post);
+    }
+    // The table keeps one pool of cells for the lists it shows in turn, and
+    // lists of a kind share a reuse name: a cell another list made or filled
+    // must act for this one, whose rows it now shows.
+    if (cell->wiredList() != this) {
+        for (auto& post : cell->posts()) {
+            post->unwire();
+            wireButtons(*post);
+        }
+        cell->setWiredList(this);
     }
     if (static_cast<size_t>(indexPath.row) < picDataArray_.size())
         cell->fill(*picDataArray_[indexPath.row], indexPath.row);

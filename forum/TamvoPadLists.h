@@ -32,6 +32,8 @@ class TamvoPadPost : public kit::View {
     TamvoCustomOrderButton& pictureBtn() const { return *pictureBtn_; }
     // The further buttons of the half (the vote row's vote and comment).
     virtual std::vector<TamvoCustomOrderButton*> rowButtons() const { return {}; }
+    // Drops the taps' actions, before another list wires the half for itself.
+    void unwire();
 
   protected:
     // Puts the tap area over what the kind added; the kind's own buttons go above it.
@@ -48,9 +50,13 @@ class TamvoPadPostsCell : public kit::TableViewCell {
     // Row `row`: slot 0 always, the others only when the row holds them.
     void fill(const TamvoPictureItem& item, int row);
     const std::vector<std::shared_ptr<TamvoPadPost>>& posts() const { return posts_; }
+    // The list the cell's buttons act for: the one that filled it last.
+    const void* wiredList() const { return wiredList_; }
+    void setWiredList(const void* list) { wiredList_ = list; }
 
   private:
     std::vector<std::shared_ptr<TamvoPadPost>> posts_;
+    const void* wiredList_ = nullptr;
 };
 
 // The rows and taps all tablet kinds share.

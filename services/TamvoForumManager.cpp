@@ -9,6 +9,7 @@
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoPostItem.h"
+#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
 #include "services/TamvoVoteItem.h"
 
@@ -281,7 +282,7 @@ void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages>
     send(Verb::post, "message.action", params, [success, failed](const Answer& a) {
         if (a.failed()) return call(failed, a.request, a.error);
         if (a.status != 200) {
-            showStatusAlert(a.status);
+            if (!TamvoShopCartManager::loginTimedOutBy(a.status)) showStatusAlert(a.status);
             return fail(failed);
         }
         call(success, records(*a.reply, &TamvoMessageItem::fromForumMessage));
@@ -292,7 +293,7 @@ void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure 
     send(Verb::post, "getCount.action", {}, [complete, fail](const Answer& a) {
         if (a.failed()) return ::fail(fail);
         if (a.status != 200) {
-            showStatusAlert(a.status);
+            if (!TamvoShopCartManager::loginTimedOutBy(a.status)) showStatusAlert(a.status);
             return ::fail(fail);
         }
         call(complete, *a.reply);

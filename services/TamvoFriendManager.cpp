@@ -4,6 +4,7 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/TamvoNetManager.h"
+#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
 
 namespace {
@@ -38,19 +39,20 @@ void TamvoFriendManager::resetForTesting() {
 
 void TamvoFriendManager::sendFinished(Verb verb, const std::string& path, const net::Params& params,
                                       Finished finished, Error error) {
-    ServiceRequest::send(
-        *client_, verb, path, params,
-        [finished = std::move(finished), error = std::move(error)](const Answer& a) {
-            if (a.failed()) {
-                call(error, a.request, a.error);
-                return service_roads::showTransportError(*a.error);
-            }
-            call(finished, a.reply);
-            // Only a status the reply carries is shown; a missing one shows nothing.
-            if (a.decoded() && base::json::has(*a.reply, "ResultStatus") && a.status != 200) {
-                service_roads::showStatusMessage(a.status);
-            }
-        });
+    ServiceRequest::send(*client_, verb, path, params,
+                         [finished = std::move(finished), error = std::move(error)](const Answer& a) {
+                             if (a.failed()) {
+                                 call(error, a.request, a.error);
+                                 return service_roads::showTransportError(*a.error);
+                             }
+                             call(finished, a.reply);
+                             // Only a status the reply carries is shown; a missing one shows nothing.
+                             // "Not logged in" to a member ends the login with the shop's time-out.
+                             if (a.decoded() && base::json::has(*a.reply, "ResultStatus") &&
+                                 a.status != 200 && !TamvoShopCartManager::loginTimedOutBy(a.status)) {
+                                 service_roads::showStatusMessage(a.status);
+                             }
+                         });
 }
 
 // ---- Lists ---------------------------------------------------------------------

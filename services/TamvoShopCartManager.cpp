@@ -86,6 +86,12 @@ void TamvoShopCartManager::loginTimedOut() {
     alert->show();
 }
 
+bool TamvoShopCartManager::loginTimedOutBy(int status) {
+    if (status != 401 || !TamvoLoginManager::shareManager()->isLogin()) return false;
+    shopCartManager()->loginTimedOut();
+    return true;
+}
+
 void TamvoShopCartManager::refused(int status, const Failure& failure) {
     if (status == 401) {
         loginTimedOut();

@@ -75,6 +75,12 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     static std::shared_ptr<TamvoShopCartManager> shopCartManager();
     static void resetForTesting();
 
+    // An answer of either API with status `status`: when it is 401 while a
+    // member is logged in, the login has timed out (the forum knows the
+    // member by the shop's login) and ends as the shop's own operations end
+    // it; true then, and the caller shows no status message of its own.
+    static bool loginTimedOutBy(int status);
+
     const std::shared_ptr<net::HttpClient>& shopClient() const { return shopClient_; }
     void setShopClient(std::shared_ptr<net::HttpClient> client) { shopClient_ = std::move(client); }
 

@@ -267,7 +267,16 @@ TEST_P(ForumHomeTabletTest, VoteButtonsOpenTheOverlayAtItsPanel) {
     EXPECT_TRUE(pane->maskWindow()->isKeyWindow());
     EXPECT_EQ(pane->maskWindow()->frame(), kit::Screen::main().bounds());
     ASSERT_FALSE(pane->maskWindow()->subviews().empty());
-    EXPECT_EQ(pane->maskWindow()->subviews().front()->frame(), TamvoForumRightVC_iPad::kVotePanel);
+    // The panel keeps to the pane's list, where the person tapped.
+    auto onScreen = [](const kit::View& view) {
+        const auto b = view.bounds();
+        const auto origin = host::HeadlessHost::screenPoint(view, b.origin);
+        return gfx::Rect{origin.x, origin.y, b.size.width, b.size.height};
+    };
+    const auto panel = onScreen(*pane->maskWindow()->subviews().front());
+    const auto list = onScreen(pane->forumTableView());
+    EXPECT_EQ(panel.size, TamvoForumRightVC_iPad::kVotePanel.size);
+    EXPECT_TRUE(list.contains(panel)) << "a panel outside the pane's list";
     const auto sent = pages().size();
     pane->removeWindow();
     waitIdle();

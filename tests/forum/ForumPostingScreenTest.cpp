@@ -551,7 +551,8 @@ TEST_P(ForumPostingScreenTest, CollectionsKeepTheirRowsThroughRefusedAndLostPage
         std::function<void()> script;
     };
     const Case cases[] = {
-        {"refused", [&] { replyForumStatus("GET", "collList.action", 401); }},
+        // (401 to a member ends the login: the member-list road covers it.)
+        {"refused", [&] { replyForumStatus("GET", "collList.action", 999); }},
         {"not JSON", [&] { server().reply("GET", forumPath("collList.action"), FakeReply::text("<html>")); }},
         {"lost", [&] { server().dropConnection("GET", forumPath("collList.action")); }},
     };

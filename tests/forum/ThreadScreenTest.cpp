@@ -19,6 +19,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"

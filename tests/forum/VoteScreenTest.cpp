@@ -14,6 +14,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "net/HttpClient.h"
+#include "services/TamvoVoteItem.h"
 #include "support/ScreenTest.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"

@@ -225,6 +225,19 @@ TEST_P(SocialRoadTest, AFriendRequestIsAcceptedIntoAGroupByTheSheet) {
     ASSERT_TRUE(request);
     ASSERT_EQ(request->nickNameLabel().text(), "机不离手");
     ASSERT_TRUE(host().tap(request->addBtn()));
+    host().advance(0.5);
+    auto sheets = kit::ActionSheet::visibleSheets();
+    ASSERT_FALSE(sheets.empty());
+    EXPECT_EQ(sheets.back()->title(), "请选择分组");
+    if (!phone()) {
+        // The tablet's box stands over the friend list it was asked from, in the left pane.
+        const auto& list = *friends->view();
+        const auto from = host::HeadlessHost::screenPoint(list, {0, 0});
+        const gfx::Rect shown{from.x, from.y, list.bounds().size.width, list.bounds().size.height};
+        EXPECT_LE(shown.maxX(), 262) << "the friend list lies in the left pane";
+        EXPECT_TRUE(shown.contains(host::HeadlessHost::screenCenter(*sheets.back())))
+            << "the sheet's box is centred away from the list it belongs to";
+    }
     ASSERT_TRUE(chooseInSheet("同事"));
     settleRoad();
     EXPECT_TRUE(friendIn(*friends, "同事", "机不离手")) << "the server has it";
