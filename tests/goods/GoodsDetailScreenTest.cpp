@@ -427,6 +427,9 @@ TEST_P(GoodsDetailScreenTest, ShareOffersFourPlatformsAndSharesTheGoodsText) {
     EXPECT_EQ(sheet.buttonTitleAtIndex(sheet.firstOtherButtonIndex() + 3), "腾讯微博");
     auto* wechat = host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "微信朋友圈"; });
     ASSERT_NE(wechat, nullptr);
+    // This device has the sharing key and WeChat set up.
+    sys::SocialClient::shared().setAppKey("0123456789abcdef01234567");
+    sys::SocialClient::shared().connectPlatform("wechat", "wx0123456789abcdef");
     const auto before = sys::SocialClient::shared().sharedItems().size();
     ASSERT_TRUE(host().tap(*wechat));
     ASSERT_TRUE(runUntil([&] {
