@@ -59,8 +59,8 @@ TEST_P(HomeBannerPosterRoadTest, TheBannerLiesClearOfTheSearchBarAndTakesItsTap)
     const gfx::Rect bannerFrame = inWindow(banner);
     EXPECT_FALSE(bannerFrame.intersects(inWindow(*over)));
     // Only moved down: the banner keeps its size.
-    EXPECT_EQ(bannerFrame.size.height, phone() ? 150 : TamvoHomeVC_iPad::kCarouselHeight -
-                                                         TamvoHomeVC_iPad::kCarouselInset);
+    EXPECT_EQ(bannerFrame.size.height,
+              phone() ? 150 : TamvoHomeVC_iPad::kCarouselHeight - TamvoHomeVC_iPad::kCarouselInset);
     EXPECT_TRUE(everyControlTappable());
     // A tap at the banner's top right, where the bar lay over it, opens the activity.
     ASSERT_TRUE(host().tapAt({bannerFrame.maxX() - 10, bannerFrame.minY() + 10}));
