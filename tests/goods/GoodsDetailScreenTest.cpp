@@ -139,7 +139,9 @@ TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariant
     replyShop("GET", kDetailAction, detailReply());
     auto screen = showDetail();
     ASSERT_TRUE(screen);
-    ASSERT_NE(host().findByText("星河 黑 64G"), nullptr);  // row 0 shows the first variant
+    // Row 0 names the goods, no variant, until the choice leaves one.
+    ASSERT_NE(host().findByText("星河"), nullptr);
+    EXPECT_EQ(host().findByText("星河 黑 64G"), nullptr);
     auto* handOff = button("加入购物车");
     ASSERT_NE(handOff, nullptr);
     EXPECT_FALSE(handOff->isEnabled());

@@ -64,9 +64,8 @@ class GoodsShareScreenTest : public testing_support::ScreenTest {
         });
     }
     kit::Button* visibleButton(std::string_view title) {
-        return host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == title && host::HeadlessHost::isVisible(b);
-        });
+        return host().find<kit::Button>(
+            [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
     }
     // Taps 分享 and then the platform titled `platform` on the sheet, as a person does.
     ::testing::AssertionResult shareTo(const std::string& platform) {
@@ -89,8 +88,14 @@ struct ShareSetup {
 
 TEST_P(GoodsShareScreenTest, EveryPlatformEndsInTheShareOrAnAlertSayingWhyNot) {
     const ShareSetup setups[] = {
-        {"nothing set up", false, {"sinaweibo"}, {"分享应用密钥", "分享应用密钥", "分享应用密钥", "分享应用密钥"}},
-        {"a key, no WeChat or QQ id", true, {"sinaweibo"}, {"", "本机尚未设置微信分享", "本机尚未设置微信分享", "本机尚未设置腾讯分享"}},
+        {"nothing set up",
+         false,
+         {"sinaweibo"},
+         {"分享应用密钥", "分享应用密钥", "分享应用密钥", "分享应用密钥"}},
+        {"a key, no WeChat or QQ id",
+         true,
+         {"sinaweibo"},
+         {"", "本机尚未设置微信分享", "本机尚未设置微信分享", "本机尚未设置腾讯分享"}},
         {"everything", true, {"sinaweibo", "wechat", "qq", "qzone"}, {"", "", "", ""}},
     };
     auto screen = showDetail();
@@ -107,7 +112,8 @@ TEST_P(GoodsShareScreenTest, EveryPlatformEndsInTheShareOrAnAlertSayingWhyNot) {
             SCOPED_TRACE(title);
             const auto sharedBefore = client.sharedItems().size();
             ASSERT_TRUE(shareTo(title));
-            ASSERT_TRUE(waitUntil([&] { return visibleAlert() || hud().text == GoodsShareSheet::kSharedText; }));
+            ASSERT_TRUE(
+                waitUntil([&] { return visibleAlert() || hud().text == GoodsShareSheet::kSharedText; }));
             const bool toldShared = hud().text == GoodsShareSheet::kSharedText;
             host().advance(0.5);
             // The sheet is gone whatever came of it.
