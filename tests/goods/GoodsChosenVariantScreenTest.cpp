@@ -78,9 +78,8 @@ class GoodsChosenVariantScreenTest : public testing_support::ScreenTest {
     }
     // The value button of the open panel titled `value`.
     kit::Button* valueButton(std::string_view value) {
-        return host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == value && host::HeadlessHost::isVisible(b);
-        });
+        return host().find<kit::Button>(
+            [&](kit::Button& b) { return b.currentTitle() == value && host::HeadlessHost::isVisible(b); });
     }
     // Opens the panel if it is closed, then taps the value as a person does.
     bool tapValue(const TamvoGoodsVC& screen, std::string_view value) {
