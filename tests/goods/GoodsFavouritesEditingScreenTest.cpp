@@ -63,9 +63,8 @@ class GoodsFavouritesEditingTest : public testing_support::ScreenTest {
         return screen;
     }
     kit::Button* barButton(std::string_view title) {
-        return host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == title && host::HeadlessHost::isVisible(b);
-        });
+        return host().find<kit::Button>(
+            [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
     }
     int visibleDeleteButtons() {
         int count = 0;
@@ -87,8 +86,8 @@ TEST_P(GoodsFavouritesEditingPhoneTest, TheRowSlidesAsideForDeleteSoItCoversNone
         screen->mainTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
     const auto& views = cell->goodsViews();
-    const kit::View* texts[] = {views.brandLabel.get(), views.productDescribeLabel.get(), views.priceLabel.get(),
-                                views.commentStartView.get(), views.favorLabel.get()};
+    const kit::View* texts[] = {views.brandLabel.get(), views.productDescribeLabel.get(),
+                                views.priceLabel.get(), views.commentStartView.get(), views.favorLabel.get()};
     const double nameLeft = inWindow(*views.brandLabel).minX();
 
     ASSERT_TRUE(host().swipe(*cell, kit::SwipeLeft));
