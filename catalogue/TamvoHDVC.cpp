@@ -1,5 +1,8 @@
 #include "catalogue/TamvoHDVC.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/NotificationCenter.h"
 #include "catalogue/CataloguePageParts.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
@@ -85,16 +88,27 @@ void TamvoHDVC::loadPostImageView() {
 
 void TamvoHDVC::posterArrived(const std::shared_ptr<const gfx::Image>& picture) {
     // Without a picture the page keeps its background and the button.
-    if (!picture || picture->size().width <= 0) return;
-    const double width = imgContainer_->bounds().size.width;
-    const double height = width * picture->size().height / picture->size().width;
-    postImageView_->setFrame({0, kPosterTop, width, height});
-    imgContainer_->setContentSize({width, height});
+    if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return;
+    const gfx::Size room = imgContainer_->bounds().size;
+    const gfx::Rect frame = posterFrame(picture->size(), room);
+    postImageView_->setFrame(frame);
+    imgContainer_->setContentSize({room.width, frame.maxY()});
     postImageView_->setHidden(false);
     std::weak_ptr<kit::RemoteImageView> weak = postImageView_;
     kit::View::animate(kFadeDuration, [weak] {
         if (auto poster = weak.lock()) poster->setAlpha(1);
     });
+}
+
+gfx::Rect TamvoHDVC::posterFrame(const gfx::Size& picture, const gfx::Size& room) {
+    // As wide as the page, unless that makes the poster taller than the room
+    // above the take-part button: then as high as that room, centred, so its
+    // text shows whole. A poster too tall to read at half the page's width
+    // keeps that width and scrolls.
+    const double aspect = picture.width / picture.height;
+    const double height = room.height - kPosterTop;
+    const double width = std::clamp(height * aspect, room.width / 2, room.width);
+    return {std::round((room.width - width) / 2), kPosterTop, width, width / aspect};
 }
 
 void TamvoHDVC::participateBtnTapped(kit::Control&) {

@@ -1,7 +1,7 @@
 #pragma once
-// The activity page a home banner opens: the activity's poster, as wide as
-// the page and as high as the picture's proportions make it, fading in when
-// it arrives (without one, the page keeps its background), and a take-part
+// The activity page a home banner opens: the activity's poster, in its
+// proportions and whole above the button where it can be read so, fading in
+// when it arrives (without one, the page keeps its background), and a take-part
 // button that pushes the activity's goods list. The phone's back button
 // pops; the tablet page is the first of the home page's right pane, so its
 // back button posts "HomeBackBtnTapped".
@@ -53,6 +53,8 @@ class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public i
     // Loads the poster (at every appearance) and fits the page to it.
     void loadPostImageView();
     void participateBtnTapped(kit::Control& sender);
+    // Where a poster of `picture`'s proportions shows in a container of `room`.
+    static gfx::Rect posterFrame(const gfx::Size& picture, const gfx::Size& room);
     void backBtnTapped();
     void navBackClick(kit::Button& sender) override { backBtnTapped(); }
     void backClick(kit::Button& sender) override { backBtnTapped(); }

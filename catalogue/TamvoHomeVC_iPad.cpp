@@ -8,7 +8,29 @@
 #include "ui/TamvoCycleScrollView_iPad.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoRootStrip.h"
 #include "ui/WeakCalls.h"
+
+namespace {
+
+// The table's header, which tells the page each time it comes into a
+// window, where the root's search bar may lie over its top.
+class BannerHeader : public kit::View {
+  public:
+    BannerHeader(const gfx::Rect& frame, std::function<void()> inWindow)
+        : kit::View(frame), inWindow_(std::move(inWindow)) {}
+
+  protected:
+    void didMoveToWindow() override {
+        kit::View::didMoveToWindow();
+        if (window() && inWindow_) inWindow_();
+    }
+
+  private:
+    std::function<void()> inWindow_;
+};
+
+}  // namespace
 
 TamvoHomeVC_iPad::TamvoHomeVC_iPad()
     : rightViewController_(
@@ -43,7 +65,11 @@ void TamvoHomeVC_iPad::loadView() {
     recommendTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     root.addSubview(recommendTableView_);
 
-    headContainerView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, bounds.size.width, kCarouselHeight});
+    std::weak_ptr<TamvoHomeVC_iPad> weak = std::static_pointer_cast<TamvoHomeVC_iPad>(shared_from_this());
+    headContainerView_ =
+        std::make_shared<BannerHeader>(gfx::Rect{0, 0, bounds.size.width, kCarouselHeight}, [weak] {
+            if (auto page = weak.lock()) page->keepBannerClearOfSearchBar();
+        });
     auto carousel = TamvoCycleScrollView::create<TamvoCycleScrollView_iPad>(
         {kCarouselInset, kCarouselInset / 2, bounds.size.width - 2 * kCarouselInset,
          kCarouselHeight - kCarouselInset});
@@ -71,6 +97,26 @@ void TamvoHomeVC_iPad::viewDidLoad() {
     recommendTableView_->setDataSource(recommendTableViewDelegate_);
     recommendTableView_->setDelegate(recommendTableViewDelegate_);
     weak_calls::observe(self, "HomeBackBtnTapped", &TamvoHomeVC_iPad::homeBackBtnTapped);
+}
+
+void TamvoHomeVC_iPad::keepBannerClearOfSearchBar() {
+    auto banner = homePageView();
+    if (!banner || !view()) return;
+    // Where the banner lies with the table unscrolled and in place, in the
+    // page's coordinates: the table fills the page.
+    gfx::Rect frame = banner->frame();
+    frame.origin.y = kCarouselInset / 2;
+    if (auto bar = TamvoRootStrip::searchBarFrameIn(*view()); bar && bar->intersects(frame))
+        frame.origin.y = bar->maxY() + TamvoRootStrip::kGap;
+    const double drop = frame.origin.y - banner->frame().origin.y;
+    if (drop == 0) return;
+    banner->setFrame(frame);
+    if (auto noFeed = badNetWork()) noFeed->setCenter({noFeed->center().x, noFeed->center().y + drop});
+    auto header = headContainerView_->frame();
+    header.size.height += drop;
+    headContainerView_->setFrame(header);
+    // The table takes the header's new height by being handed it again.
+    recommendTableView_->setTableHeaderView(headContainerView_);
 }
 
 void TamvoHomeVC_iPad::feedDidChange() {

@@ -56,6 +56,9 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
     void showGoodsDetailView(std::function<void()> block);
     void hideGoodsDetailView(std::function<void()> block);
     void homeBackBtnTapped(const base::Notification& notification);
+    // Under the tablet root, the banner starts below the root's search bar
+    // where it would lie under it; elsewhere it keeps its place.
+    void keepBannerClearOfSearchBar();
 
   protected:
     const char* pageName() const override { return kPageName; }

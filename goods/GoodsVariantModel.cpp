@@ -88,6 +88,17 @@ void GoodsVariantModel::toggle(int parameter, int value) {
     updateCompatible();
 }
 
+bool GoodsVariantModel::chooseProduct(const std::string& productId) {
+    if (productId.empty()) return false;
+    for (std::size_t row = 0; row < entries_.size(); ++row) {
+        if (goodsJsonText(entries_[row], "productId") != productId) continue;
+        choice_ = variantMap_[row];
+        updateCompatible();
+        return true;
+    }
+    return false;
+}
+
 bool GoodsVariantModel::isChosen(int parameter, int value) const {
     auto found = choice_.find(parameter);
     return found != choice_.end() && found->second == value;
@@ -115,6 +126,22 @@ void GoodsVariantModel::updateCompatible() {
 const Json* GoodsVariantModel::currentEntry() const {
     if (entries_.empty()) return nullptr;
     return &entries_[compatible_.empty() ? 0 : compatible_.front()];
+}
+
+std::string GoodsVariantModel::title(const std::string& goodsName) const {
+    if (entries_.empty()) return {};
+    if (compatible_.size() == 1) {
+        auto name = goodsJsonText(entries_[compatible_.front()], "productName");
+        if (!name.empty()) return name;
+    }
+    auto title = goodsJsonText(reply_, "name");
+    if (title.empty()) title = goodsName;
+    for (const auto& [parameter, value] : choice_) {
+        const auto& values = parameters_[std::size_t(parameter)].values;
+        if (std::size_t(value) < values.size() && !values[std::size_t(value)].name.empty())
+            title += (title.empty() ? "" : " ") + values[std::size_t(value)].name;
+    }
+    return title;
 }
 
 bool GoodsVariantModel::isOutOfStock(const Json& entry) {

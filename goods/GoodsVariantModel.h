@@ -38,6 +38,9 @@ class GoodsVariantModel {
     // Chooses value `value` of parameter `parameter`, or un-chooses it when it
     // is the chosen one; a value no compatible variant has is refused.
     void toggle(int parameter, int value);
+    // Chooses every value of the variant whose product id is `productId` (the
+    // one an order line names); false, and nothing changes, when no variant has it.
+    bool chooseProduct(const std::string& productId);
     bool isChosen(int parameter, int value) const;
     bool isEnabled(int parameter, int value) const;
     const std::map<int, int>& choice() const { return choice_; }
@@ -46,6 +49,11 @@ class GoodsVariantModel {
     const std::vector<std::size_t>& compatible() const { return compatible_; }
     // The entry row 0 shows: the first compatible one; none with no variants.
     const base::json::Json* currentEntry() const;
+    // The goods title row 0 shows: the variant's own name once the choice
+    // leaves only it, otherwise the goods name (the reply's, else
+    // `goodsName`) followed by the chosen values alone, so it never names a
+    // value nobody chose. Empty with no variants.
+    std::string title(const std::string& goodsName) const;
     // The entry a hand-off takes: the only compatible variant, when it can be sold.
     const base::json::Json* handOffEntry() const;
     // Whether a variant entry says none is left (a "stock" of 0 or less; an

@@ -80,6 +80,8 @@ void KQGDSTBDelegate::setProductInfoDict(const Json& summary) {
 
 void KQGDSTBDelegate::setGoodsDict(const Json& reply) {
     model_.setReply(reply);
+    // Opened from an order line, the goods shows in the variant that was ordered.
+    model_.chooseProduct(goodsJsonText(productInfoDict_, "productId"));
     likeNum_ = model_.favouriteCount();
 }
 
@@ -178,7 +180,7 @@ std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForTitleAndPrice() {
     const bool preOrder = model_.saleType() == "preOrder";
     const gfx::Size titleBox{m.titleWidthLimit, 1000};
 
-    cell->aTitleLabel->setText(entry ? goodsJsonText(*entry, "productName") : "");
+    cell->aTitleLabel->setText(model_.title(goodsJsonText(productInfoDict_, "name")));
     const double titleHeight =
         TamvoCommon::heightForString(cell->aTitleLabel->text(), cell->aTitleLabel->font(), titleBox);
     cell->aTitleLabel->setFrame({10, 3, m.titleWidthLimit, titleHeight});

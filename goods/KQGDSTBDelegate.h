@@ -56,6 +56,7 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     ~KQGDSTBDelegate() override;
     void initDelegate();
 
+    // A summary with a "productId" (an order line's) names the variant to choose once the reply comes.
     void setProductInfoDict(const base::json::Json& summary);
     void setGoodsDict(const base::json::Json& reply);
     // The summary completed from the detail reply: rows 1 and 4 are built again.

@@ -12,6 +12,31 @@
 
 // ---- Phone ---------------------------------------------------------------
 
+namespace {
+
+// The phone favourites' row: while its 删除 shows, the row's content slides
+// left to end beside the button, so the button never lies over its text.
+class FavouriteRow_iPhone : public TamvoProductFliterCell_iPhone {
+  public:
+    using TamvoProductFliterCell_iPhone::TamvoProductFliterCell_iPhone;
+
+  protected:
+    void layoutSubviews() override {
+        TamvoProductFliterCell_iPhone::layoutSubviews();
+        auto* button = deleteConfirmationButton();
+        if (!button) return;
+        const double width = bounds().size.width;
+        const double shift = width - (button->frame().minX() - kGap);
+        auto frame = contentView()->frame();
+        contentView()->setFrame({-shift, frame.origin.y, width, frame.size.height});
+    }
+
+  private:
+    static constexpr double kGap = 8;
+};
+
+}  // namespace
+
 std::shared_ptr<kit::View> TamvoMyAttentionViewController::makeTopBar() {
     return makeGoodsPhoneBar(*this, kTitle);
 }
@@ -37,7 +62,7 @@ std::shared_ptr<kit::TableViewCell> TamvoMyAttentionViewController::cellForRowAt
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<TamvoProductFliterCell_iPhone>(
         tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = std::make_shared<TamvoProductFliterCell_iPhone>(kReuseIdentifier);
+    if (!cell) cell = std::make_shared<FavouriteRow_iPhone>(kReuseIdentifier);
     cell->fill(factsOf(dataArray().at(std::size_t(indexPath.row))));
     return cell;
 }
@@ -63,7 +88,7 @@ void TamvoMyAttentionViewController::favouriteRemoved(std::size_t index) {
 // ---- Tablet --------------------------------------------------------------
 
 std::shared_ptr<kit::View> TamvoAttentionViewController_ipad::makeTopBar() {
-    return makeGoodsTabletBar(*this, kTitle, "编辑");
+    return makeGoodsTabletBar(*this, kTitle, kEditTitle);
 }
 
 gfx::Color TamvoAttentionViewController_ipad::backgroundColor() const {
@@ -117,8 +142,16 @@ void TamvoAttentionViewController_ipad::addDeleteButton(kit::TableViewCell& cell
     cell.addSubview(button);
 }
 
-void TamvoAttentionViewController_ipad::commitClick(kit::Button&) {
+void TamvoAttentionViewController_ipad::viewDidLoad() {
+    GoodsFavouritesVC::viewDidLoad();
+    // Each row is a pair of tiles on the page's background: a line under them would cut across both.
+    mainTable().setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+}
+
+void TamvoAttentionViewController_ipad::commitClick(kit::Button& sender) {
     isEdit_ = !isEdit_;
+    // The button says what a tap on it does next: end the editing, or start it.
+    sender.setTitle(std::string(isEdit_ ? kDoneTitle : kEditTitle));
     mainTable().reloadData();
 }
 

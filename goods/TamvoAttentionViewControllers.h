@@ -1,6 +1,7 @@
 #pragma once
-// The phone favourites (one goods a row; a swipe offers "删除") and the
-// tablet's (two goods a row; "编辑" shows a delete button on every goods).
+// The phone favourites (one goods a row; a swipe offers "删除" and slides
+// the row aside for it) and the tablet's (two goods a row, no lines between
+// them; "编辑" shows a delete button on every goods and becomes "完成").
 // Rows and tiles are the catalogue's goods cells.
 
 #include "goods/GoodsFavouritesVC.h"
@@ -39,9 +40,12 @@ class TamvoAttentionViewController_ipad : public GoodsFavouritesVC, public iPadN
     static constexpr int kLeftDeleteTag = 100;
     static constexpr int kRightDeleteTag = 101;
     static constexpr const char* kDeleteImage = "btn_delpic_01.png";
+    static constexpr const char* kEditTitle = "编辑";
+    static constexpr const char* kDoneTitle = "完成";
 
     bool isEdit() const { return isEdit_; }
     void backClick(kit::Button& sender) override { backBtnTapped(sender); }
+    void viewDidLoad() override;
     void commitClick(kit::Button& sender) override;
     void productSelectedWith(const TamvoTilePath& path);
     void deleteAttention(kit::Control& sender);

@@ -299,9 +299,11 @@ void TamvoOrderListViewController::openGoods(const base::json::Json& line) {
     const auto goodsId = base::json::stringValue(line, "goodsid");
     if (!navigation || goodsId.empty()) return;
     auto screen = createScreen(isTablet() ? "TamvoGoodsVC_iPad" : "TamvoGoodsVC_iPhone", "商品详情");
-    // The detail asks the goods by its id; the rest shows until its answer comes.
+    // The detail asks the goods by its id; the rest shows until its answer
+    // comes, and it chooses the variant ordered ("productId").
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get()))
         detail->setProductInfoDict({{"goodsId", goodsId},
+                                    {"productId", base::json::stringValue(line, "productid")},
                                     {"name", base::json::stringValue(line, "goodsname")},
                                     {"imgurl", base::json::stringValue(line, "goodsImage")},
                                     {"price", base::json::stringValue(line, "productprice")}});

@@ -26,14 +26,19 @@ void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<
     reservation() = {container, searchBar};
 }
 
-std::optional<double> clearEdgeIn(const kit::View& view) {
+std::optional<gfx::Rect> searchBarFrameIn(const kit::View& view) {
     auto container = reservation().container.lock();
     auto searchBar = reservation().searchBar.lock();
     if (!container || !searchBar || searchBar->isHidden() || !view.window() ||
         view.window() != searchBar->window() || !view.isDescendantOf(container.get()))
         return std::nullopt;
-    const gfx::Rect bar = searchBar->convertRect(searchBar->bounds(), nullptr);
-    return view.convertPointFrom({bar.minX() - kGap, 0}, nullptr).x;
+    return view.convertRectFrom(searchBar->bounds(), searchBar.get());
+}
+
+std::optional<double> clearEdgeIn(const kit::View& view) {
+    const auto bar = searchBarFrameIn(view);
+    if (!bar) return std::nullopt;
+    return bar->minX() - kGap;
 }
 
 void keepControlsClear(kit::View& bar) {

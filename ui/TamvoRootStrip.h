@@ -27,6 +27,11 @@ void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<
 // `view` shows in the reserving container; nullopt otherwise.
 std::optional<double> clearEdgeIn(const kit::View& view);
 
+// The search bar's frame in `view`'s coordinates, when `view` shows in the
+// reserving container (for what must lie clear of the bar itself, such as a
+// picture at the top of a page); nullopt otherwise.
+std::optional<gfx::Rect> searchBarFrameIn(const kit::View& view);
+
 // Moves the controls at the right end of `bar` (its subviews) left by the
 // same amount, until the one reaching furthest into the strip's columns
 // clears them.

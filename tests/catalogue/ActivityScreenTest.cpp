@@ -339,9 +339,17 @@ TEST_P(ActivityScreenTest, ThePosterFitsItsPictureAndTakingPartOpensTheActivitys
     navigation()->setNavigationBarHidden(true);
     ASSERT_TRUE(host().runUntil([&] { return !page->postImageView().isHidden(); }));
     host().advance(TamvoHDVC::kFadeDuration);
-    const double width = page->imgContainer().bounds().size.width;
-    EXPECT_EQ(page->postImageView().frame(), (gfx::Rect{0, TamvoHDVC::kPosterTop, width, width * 900 / 640}));
-    EXPECT_EQ(page->imgContainer().contentSize(), (gfx::Size{width, width * 900 / 640}));
+    // In its proportions, as wide as the page unless its whole would not fit
+    // above the button; never narrower than half the page (then it scrolls).
+    const gfx::Size room = page->imgContainer().bounds().size;
+    const double width =
+        std::clamp((room.height - TamvoHDVC::kPosterTop) * 640 / 900, room.width / 2, room.width);
+    const gfx::Rect frame = page->postImageView().frame();
+    EXPECT_NEAR(frame.size.width, width, 0.5);
+    EXPECT_NEAR(frame.size.height, frame.size.width * 900 / 640, 0.5);
+    EXPECT_NEAR(frame.midX(), room.width / 2, 1);
+    EXPECT_EQ(frame.origin.y, TamvoHDVC::kPosterTop);
+    EXPECT_EQ(page->imgContainer().contentSize(), (gfx::Size{room.width, frame.maxY()}));
     EXPECT_DOUBLE_EQ(page->postImageView().alpha(), 1);
 
     ASSERT_TRUE(host().tap(page->participateBtn()));

@@ -174,7 +174,7 @@ TEST_P(HomeRoadTest, AnActivityBannerLeadsToItsPosterAndGoodsAndAPromotionBanner
     EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(host().runUntil([&] { return !poster->postImageView().isHidden(); }));
     host().advance(1);
-    EXPECT_GT(poster->imgContainer().contentSize().height, poster->imgContainer().bounds().size.width);
+    EXPECT_GT(poster->postImageView().frame().size.height, poster->postImageView().frame().size.width);
     EXPECT_TRUE(keepScreenshot("activity"));
     if (!phone()) EXPECT_TRUE(keepScreenshot("home-pane"));
 

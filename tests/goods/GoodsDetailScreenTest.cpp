@@ -139,7 +139,9 @@ TEST_P(GoodsDetailScreenTest, ChoosingValuesUntilOneVariantIsLeftPutsThatVariant
     replyShop("GET", kDetailAction, detailReply());
     auto screen = showDetail();
     ASSERT_TRUE(screen);
-    ASSERT_NE(host().findByText("星河 黑 64G"), nullptr);  // row 0 shows the first variant
+    // Row 0 names the goods, no variant, until the choice leaves one.
+    ASSERT_NE(host().findByText("星河"), nullptr);
+    EXPECT_EQ(host().findByText("星河 黑 64G"), nullptr);
     auto* handOff = button("加入购物车");
     ASSERT_NE(handOff, nullptr);
     EXPECT_FALSE(handOff->isEnabled());
@@ -427,6 +429,9 @@ TEST_P(GoodsDetailScreenTest, ShareOffersFourPlatformsAndSharesTheGoodsText) {
     EXPECT_EQ(sheet.buttonTitleAtIndex(sheet.firstOtherButtonIndex() + 3), "腾讯微博");
     auto* wechat = host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "微信朋友圈"; });
     ASSERT_NE(wechat, nullptr);
+    // This device has the sharing key and WeChat set up.
+    sys::SocialClient::shared().setAppKey("0123456789abcdef01234567");
+    sys::SocialClient::shared().connectPlatform("wechat", "wx0123456789abcdef");
     const auto before = sys::SocialClient::shared().sharedItems().size();
     ASSERT_TRUE(host().tap(*wechat));
     ASSERT_TRUE(runUntil([&] {

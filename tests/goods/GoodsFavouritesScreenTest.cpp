@@ -202,7 +202,7 @@ TEST_P(GoodsFavouritesTabletTest, EditModeDeletesTheLeftGoodsOfRowZeroAndThePair
     });
     ASSERT_NE(deleteButton, nullptr);
     ASSERT_FALSE(deleteButton->isHidden());
-    EXPECT_EQ(host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "编辑"; }), edit);
+    EXPECT_EQ(host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "完成"; }), edit);
 
     replyShop("GET", kFavouriteDeleteAction, R"({"ResultStatus":200})");
     ASSERT_TRUE(host().tap(*deleteButton));
