@@ -17,7 +17,6 @@ namespace {
 constexpr double kTabPadding = OrderKindTabs::kBadgeSize - OrderKindTabs::kBadgeOverhang + 1;
 constexpr double kTabGap = 14;
 constexpr double kMinimumTabWidth = 80;
-constexpr double kTitleMinimumFontSize = 13;
 
 gfx::Font tabFont() {
     return gfx::Font::boldSystem(15);
@@ -25,23 +24,20 @@ gfx::Font tabFont() {
 
 }  // namespace
 
-std::shared_ptr<OrderKindTabs> OrderKindTabs::addTo(kit::View& bar, const std::array<const char*, kTabs>& titles,
+std::shared_ptr<OrderKindTabs> OrderKindTabs::addTo(kit::View& bar,
+                                                    const std::array<const char*, kTabs>& titles,
                                                     int firstTag, double rightMargin,
-                                                    const std::shared_ptr<kit::Label>& title, double titleLeft) {
+                                                    const std::shared_ptr<kit::Label>& title,
+                                                    double titleLeft) {
     auto tabs = std::make_shared<OrderKindTabs>(gfx::Rect{});
     tabs->build(titles, firstTag);
     const auto size = tabs->bounds().size;
     const double tabTop = (bar.bounds().size.height - kHeight) / 2;
-    tabs->setFrame({bar.bounds().size.width - rightMargin - size.width, tabTop - kBadgeRise, size.width,
-                    size.height});
+    tabs->setFrame(
+        {bar.bounds().size.width - rightMargin - size.width, tabTop - kBadgeRise, size.width, size.height});
     tabs->title_ = title;
     tabs->titleHome_ = title ? title->frame() : gfx::Rect{};
     tabs->titleLeft_ = titleLeft;
-    if (title) {
-        // Where the tabs leave it little room, the title shrinks rather than being cut.
-        title->setAdjustsFontSizeToFitWidth(true);
-        title->setMinimumFontSize(kTitleMinimumFontSize);
-    }
     bar.addSubview(tabs);
     bar.setObserver(tabs.get());
     tabs->watchedBar_ = &bar;
@@ -68,8 +64,8 @@ void OrderKindTabs::build(const std::array<const char*, kTabs>& titles, int firs
         kit::Label measure;
         measure.setFont(tabFont());
         measure.setText(titles[i]);
-        const double width = std::max(kMinimumTabWidth,
-                                      std::ceil(measure.sizeThatFits({1000, kHeight}).width) + 2 * kTabPadding);
+        const double width = std::max(
+            kMinimumTabWidth, std::ceil(measure.sizeThatFits({1000, kHeight}).width) + 2 * kTabPadding);
         auto tab = std::make_shared<kit::Button>(gfx::Rect{x, kBadgeRise, width, kHeight});
         tab->setTag(firstTag + int(i));
         tab->setTitle(titles[i]);
