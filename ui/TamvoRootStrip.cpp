@@ -20,6 +20,16 @@ Reservation& reservation() {
     return held;
 }
 
+// The search bar's frame in the window, when `view` shows in the reserving container.
+std::optional<gfx::Rect> stripOver(const kit::View& view) {
+    auto container = reservation().container.lock();
+    auto searchBar = reservation().searchBar.lock();
+    if (!container || !searchBar || searchBar->isHidden() || !view.window() ||
+        view.window() != searchBar->window() || !view.isDescendantOf(container.get()))
+        return std::nullopt;
+    return searchBar->convertRect(searchBar->bounds(), nullptr);
+}
+
 }  // namespace
 
 void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<kit::View>& searchBar) {
@@ -27,13 +37,15 @@ void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<
 }
 
 std::optional<double> clearEdgeIn(const kit::View& view) {
-    auto container = reservation().container.lock();
-    auto searchBar = reservation().searchBar.lock();
-    if (!container || !searchBar || searchBar->isHidden() || !view.window() ||
-        view.window() != searchBar->window() || !view.isDescendantOf(container.get()))
-        return std::nullopt;
-    const gfx::Rect bar = searchBar->convertRect(searchBar->bounds(), nullptr);
-    return view.convertPointFrom({bar.minX() - kGap, 0}, nullptr).x;
+    const auto bar = stripOver(view);
+    if (!bar) return std::nullopt;
+    return view.convertPointFrom({bar->minX() - kGap, 0}, nullptr).x;
+}
+
+std::optional<double> clearTopIn(const kit::View& view) {
+    const auto bar = stripOver(view);
+    if (!bar) return std::nullopt;
+    return view.convertPointFrom({0, bar->maxY() + kGap}, nullptr).y;
 }
 
 void keepControlsClear(kit::View& bar) {

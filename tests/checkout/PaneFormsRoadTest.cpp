@@ -85,7 +85,8 @@ TEST_P(PaneFormsRoadTest, TheRechargeFormIsLaidOutForWhereItShows) {
     if (auto pad = std::dynamic_pointer_cast<TamvoProductVC_iPad>(products)) {
         auto& categories = *pad->leftViewController();
         auto& table = *categories.productTableView();
-        auto cell = table.cellForRowAtIndexPath(kit::IndexPath::forRow(TamvoCategoryVC_iPad::kRechargeRow, 0));
+        auto cell =
+            table.cellForRowAtIndexPath(kit::IndexPath::forRow(TamvoCategoryVC_iPad::kRechargeRow, 0));
         ASSERT_TRUE(cell);
         ASSERT_TRUE(host().tap(*cell));
         ASSERT_TRUE(idle());
@@ -133,8 +134,8 @@ TEST_P(PaneFormsRoadTest, TheBuyerFormIsLaidOutForWhereItShows) {
     expectEveryControlWithin(*form, area, "the buyer form");
     // Its fields scroll within the area, so 完成 at their end can come into sight.
     const auto fields = onScreen(form->mainScrollView());
-    EXPECT_TRUE(area.contains(fields)) << fields.minY() << ".." << fields.maxY() << " in " << area.minY() << ".."
-                                       << area.maxY();
+    EXPECT_TRUE(area.contains(fields))
+        << fields.minY() << ".." << fields.maxY() << " in " << area.minY() << ".." << area.maxY();
     EXPECT_NEAR(fields.midX(), area.midX(), 1) << "the form's column is centred";
 }
 
