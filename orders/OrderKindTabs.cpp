@@ -5,6 +5,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextLayout.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -37,6 +38,7 @@ std::shared_ptr<OrderKindTabs> OrderKindTabs::addTo(kit::View& bar,
         {bar.bounds().size.width - rightMargin - size.width, tabTop - kBadgeRise, size.width, size.height});
     tabs->title_ = title;
     tabs->titleHome_ = title ? title->frame() : gfx::Rect{};
+    if (title) tabs->titleFont_ = title->font();
     tabs->titleLeft_ = titleLeft;
     bar.addSubview(tabs);
     bar.setObserver(tabs.get());
@@ -119,13 +121,25 @@ void OrderKindTabs::showSelected(int kind) {
 
 void OrderKindTabs::keepTitleClear(kit::View& bar) {
     auto title = title_.lock();
-    if (!title || title->superview() != &bar) return;
+    if (!title || title->superview() != &bar || !titleFont_) return;
     gfx::Rect frame = titleHome_;
+    gfx::Font font = *titleFont_;
     const double end = this->frame().minX() + tabs_.front()->frame().minX() - kTitleGap;
     if (frame.maxX() > end) {
-        // Pushed left by the tabs: the title takes the room before them.
+        // Pushed left by the tabs: the title takes the room before them,
+        // in a smaller font if its text needs more.
         frame.origin.x = std::min(frame.minX(), titleLeft_);
         frame.size.width = std::max(0.0, end - frame.minX());
+        const double needed = gfx::textWidth(title->text(), font);
+        if (needed > frame.size.width && needed > 0) {
+            double size =
+                std::max(kTitleMinimumFontSize, std::floor(font.size() * frame.size.width / needed));
+            while (size > kTitleMinimumFontSize &&
+                   gfx::textWidth(title->text(), font.withSize(size)) > frame.size.width)
+                size -= 1;
+            font = font.withSize(size);
+        }
     }
     if (title->frame() != frame) title->setFrame(frame);
+    if (title->font().size() != font.size()) title->setFont(font);
 }

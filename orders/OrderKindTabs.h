@@ -4,12 +4,16 @@
 // Tabs and badges are one control, so the bar that keeps its controls clear
 // of the root's search strip moves them together and a badge never stays
 // behind its tab. The bar's title keeps clear of the tabs wherever they come
-// to lie: after each of the bar's layouts it ends before the first tab.
+// to lie: after each of the bar's layouts it ends before the first tab, its
+// font a little smaller where that room is short (set once a layout, so a
+// frame measures nothing).
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "gfx/Font.h"
 #include "kit/Control.h"
 
 namespace kit {
@@ -29,6 +33,7 @@ class OrderKindTabs : public kit::Control, private kit::ViewObserver {
     static constexpr double kBadgeRise = 10;
     // Between the title and the first tab.
     static constexpr double kTitleGap = 8;
+    static constexpr double kTitleMinimumFontSize = 13;
 
     // Tabs titled `titles`, tagged from `firstTag`, ending `rightMargin`
     // before the right of `bar` and centred on its height; from then on
@@ -65,6 +70,7 @@ class OrderKindTabs : public kit::Control, private kit::ViewObserver {
     std::array<std::shared_ptr<kit::Label>, kBadges> badgeLabels_;
     std::weak_ptr<kit::Label> title_;
     gfx::Rect titleHome_;
+    std::optional<gfx::Font> titleFont_;  // the bar's, before any shrinking
     double titleLeft_ = 0;
     kit::View* watchedBar_ = nullptr;
 };

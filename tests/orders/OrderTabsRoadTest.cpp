@@ -40,9 +40,10 @@ class OrderTabsRoadTest : public orders_steps::MoreTabRoadTest {
             EXPECT_FALSE(titleFrame.intersects(tab))
                 << "the title lies under " << list.tab(kind).currentTitle();
         }
-        // The whole title shows.
+        // The whole title shows, at a size still read as the bar's title.
         auto& label = static_cast<kit::Label&>(*title);
         EXPECT_LE(label.sizeThatFits({1000, titleFrame.size.height}).width, titleFrame.size.width);
+        EXPECT_GE(label.font().size(), 14.0);
         for (int counted = 0; counted < 2; ++counted) {
             auto& badge = list.badge(counted);
             EXPECT_TRUE(host::HeadlessHost::isVisible(badge)) << "badge " << counted;
