@@ -88,6 +88,10 @@ void TamvoFillUserInfoVC::initView() {
     mainScrollView_ = std::make_shared<kit::ScrollView>(
         gfx::Rect{left, top, std::min(width, kFillUserInfoWidth), root.bounds().size.height - top});
     mainScrollView_->setContentSize({kFillUserInfoWidth, kFillUserInfoContentHeight});
+    // Built for the bounds the view has now; set into a pane (the tablet's
+    // goods list), the column stays centred and ends where the pane ends.
+    mainScrollView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
+                                         kit::FlexibleHeight);
     if (textureOnScrollView())
         mainScrollView_->setBackgroundColor(texture);
     else

@@ -74,8 +74,15 @@ void TamvoRechargeVC::viewDidLoad() {
     root.addSubview(bar);
     double y = bar->frame().origin.y + bar->frame().size.height + 12;
     auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
+    // The form is a column centred in the screen's width, built for the
+    // bounds the view has now and kept centred when it is set into the pane
+    // it shows in (the tablet lays it over the goods list).
+    auto inColumn = [&root](const std::shared_ptr<kit::View>& view) {
+        view->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+        if (view->superview() != &root) root.addSubview(view);
+    };
 
-    rechargeLabel(root, {left, y, inner, 22}, "充值号码");
+    inColumn(rechargeLabel(root, {left, y, inner, 22}, "充值号码"));
     y += 26;
     numberTF_ = std::make_shared<kit::TextField>(gfx::Rect{left, y, inner - 90, kRechargeRow});
     numberTF_->setPlaceholder("请输入手机号码");
@@ -85,18 +92,19 @@ void TamvoRechargeVC::viewDidLoad() {
     numberTF_->setBorderWidth(1);
     numberTF_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     numberTF_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
-    root.addSubview(numberTF_);
+    inColumn(numberTF_);
     auto contacts =
         checkout_parts::makeSecpageButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
     contacts->addTarget(self, &TamvoRechargeVC::avatarBtnTapped, kit::ControlEventTouchUpInside);
-    root.addSubview(contacts);
+    inColumn(contacts);
     y += kRechargeRow + 6;
     typeImageView_ = std::make_shared<kit::ImageView>(gfx::Rect{left, y, 30, 30});
-    root.addSubview(typeImageView_);
+    inColumn(typeImageView_);
     typeNameLabel_ = rechargeLabel(root, {left + 38, y + 4, inner - 38, 22}, "");
+    inColumn(typeNameLabel_);
 
     y += 38;
-    rechargeLabel(root, {left, y, inner, 22}, "充值金额");
+    inColumn(rechargeLabel(root, {left, y, inner, 22}, "充值金额"));
     y += 26;
     const double priceWidth = (inner - 3 * 10) / 4;
     for (std::size_t i = 0; i < priceArray().size(); ++i) {
@@ -108,14 +116,14 @@ void TamvoRechargeVC::viewDidLoad() {
         price->setTitleColor(gfx::Color::white(), kit::ControlStateSelected);
         price->setSelected(i == 0);
         price->addTarget(self, &TamvoRechargeVC::priceBtnTapped, kit::ControlEventTouchUpInside);
-        root.addSubview(price);
+        inColumn(price);
         priceBtns_.push_back(price);
     }
     // Above the keyboard, so the number can be sent while it is being typed.
     y += kRechargeRow + 20;
     rechargeButton_ = checkout_parts::makeSecpageButton({left, y, inner, 44}, "立即充值", true);
     rechargeButton_->addTarget(self, &TamvoRechargeVC::rechargeBtnTapped, kit::ControlEventTouchUpInside);
-    root.addSubview(rechargeButton_);
+    inColumn(rechargeButton_);
 
     // A tap beside the controls puts the keyboard away, which judges the number.
     auto tap = std::make_shared<kit::TapGestureRecognizer>();

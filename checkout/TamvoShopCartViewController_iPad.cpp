@@ -1,7 +1,11 @@
 #include "checkout/TamvoShopCartViewController_iPad.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "checkout/TamvoShotCartiPadCell.h"
 #include "services/TamvoShopCartItem.h"
+#include "ui/TamvoRootStrip.h"
 
 std::shared_ptr<kit::TableView> TamvoShopCartViewController_iPad::makeTable(const gfx::Rect& frame) {
     auto table = std::make_shared<kit::TableView>(frame, kit::TableViewStyle::Plain);
@@ -34,6 +38,26 @@ std::shared_ptr<kit::TableViewCell> TamvoShopCartViewController_iPad::cellForRow
 
 double TamvoShopCartViewController_iPad::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
     return TamvoShotCartiPadCell::kRowHeight;
+}
+
+void TamvoShopCartViewController_iPad::viewDidLayoutSubviews() {
+    TamvoShopCartViewController::viewDidLayoutSubviews();
+    keepCardsClearOfStrip();
+}
+
+void TamvoShopCartViewController_iPad::keepCardsClearOfStrip() {
+    if (!shopTableView_) return;
+    auto& table = *shopTableView_;
+    const auto edge = TamvoRootStrip::clearEdgeIn(*view());
+    const auto top = TamvoRootStrip::clearTopIn(*view());
+    // The second card reaches into the root's columns: the first row starts below the bar.
+    double room = 0;
+    if (edge && top && table.frame().minX() + TamvoShotCartiPadCell::kCardsRight > *edge)
+        room = std::max(0.0, *top - table.frame().minY() - TamvoShotCartiPadCell::kCardTop);
+    const auto& header = table.tableHeaderView();
+    if (std::abs(room - (header ? header->frame().size.height : 0.0)) < 0.5) return;
+    table.setTableHeaderView(
+        room > 0 ? std::make_shared<kit::View>(gfx::Rect{0, 0, table.bounds().size.width, room}) : nullptr);
 }
 
 void TamvoShopCartViewController_iPad::lineChanged(const std::string& goodsId) {

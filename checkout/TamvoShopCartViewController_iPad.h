@@ -1,7 +1,8 @@
 #pragma once
 // The tablet cart: two lines a row; + and − redraw only the card they belong
 // to, so every card keeps its panel; settling hands over copies of the
-// chosen lines.
+// chosen lines. Under the root, whose search bar lies over the tab's top
+// right, the rows start below the bar, so no card lies under it.
 
 #include "checkout/TamvoShopCartItem_iPad.h"
 #include "checkout/TamvoShopCartViewController.h"
@@ -15,6 +16,7 @@ class TamvoShopCartViewController_iPad : public TamvoShopCartViewController,
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void viewDidLayoutSubviews() override;
 
   protected:
     std::shared_ptr<kit::TableView> makeTable(const gfx::Rect& frame) override;
@@ -24,4 +26,7 @@ class TamvoShopCartViewController_iPad : public TamvoShopCartViewController,
     std::string settleOffPicture() const override { return "VYRK_iPadHD_shoplist_regulation_bg.png"; }
     void lineChanged(const std::string& goodsId) override;
     std::vector<std::shared_ptr<TamvoShopCartItem>> settlementLines() const override;
+
+  private:
+    void keepCardsClearOfStrip();
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kPadCardWidth = 490;
+constexpr double kPadCardWidth = TamvoShotCartiPadCell::kCardWidth;
 constexpr double kPadCardHeight = 250;
 
 std::string padCartAmount(double value) {
@@ -52,12 +52,12 @@ TamvoShotCartiPadCell::TamvoShotCartiPadCell()
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     setBackgroundColor(gfx::Color::clear());
     halves_[0] = makeHalf(1, 12);
-    halves_[1] = makeHalf(2, 22 + kPadCardWidth);
+    halves_[1] = makeHalf(2, kSecondCardLeft);
 }
 
 TamvoShotCartiPadCell::Half TamvoShotCartiPadCell::makeHalf(int tag, double x) {
     Half half;
-    half.view = std::make_shared<kit::View>(gfx::Rect{x, 10, kPadCardWidth, kPadCardHeight});
+    half.view = std::make_shared<kit::View>(gfx::Rect{x, kCardTop, kPadCardWidth, kPadCardHeight});
     half.view->setBackgroundColor(gfx::Color::white());
     half.view->setBorderWidth(1);
     half.view->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));

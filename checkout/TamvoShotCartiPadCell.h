@@ -29,6 +29,11 @@ class TamvoShotCartiPadCell : public kit::TableViewCell, public kit::AlertViewDe
   public:
     static constexpr const char* kReuseIdentifier = "cell";
     static constexpr double kRowHeight = 270;
+    // The two cards side by side: their top in the row and the second's right end.
+    static constexpr double kCardWidth = 490;
+    static constexpr double kCardTop = 10;
+    static constexpr double kSecondCardLeft = 22 + kCardWidth;
+    static constexpr double kCardsRight = kSecondCardLeft + kCardWidth;
     static constexpr int kFirstDeleteTag = 401;
     static constexpr int kSecondDeleteTag = 402;
 

@@ -92,13 +92,9 @@ double TamvoHistoryOrderViewController_iPhone::heightForRowAtIndexPath(kit::Tabl
 
 namespace {
 
-constexpr gfx::Size kTabSize{80, 30};
-// Room on either side of a tab's title; the gap leaves room for the badge
-// that sits on a tab's top-right corner, clear of its title and the next tab.
-constexpr double kTabPadding = 12;
-constexpr double kTabGap = 14;
-constexpr double kBadgeSize = 22;
-constexpr double kBadgeOverhang = 12;
+// The tabs end this far before the bar's right (their badge reaches past them).
+constexpr double kTabsRightMargin = 10;
+constexpr double kTitleGap = 8;
 
 }  // namespace
 
@@ -109,61 +105,20 @@ gfx::Rect TamvoorderViewController_iPad::buildTopBar() {
     auto self = std::static_pointer_cast<TamvoorderViewController_iPad>(shared_from_this());
     bar->setDelegate(std::static_pointer_cast<iPadNavDelegate>(self));
     root.addSubview(bar);
-    const auto barSize = bar->bounds().size;
-    const double y = (barSize.height - kTabSize.height) / 2;
-    // Each tab as wide as its title needs, at least the usual 80 points.
-    std::array<double, 3> widths{};
-    double total = 2 * kTabGap;
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        kit::Label measure;
-        measure.setFont(gfx::Font::boldSystem(15));
-        measure.setText(kTabTitles[i]);
-        widths[i] = std::max(
-            kTabSize.width, std::ceil(measure.sizeThatFits({1000, kTabSize.height}).width) + 2 * kTabPadding);
-        total += widths[i];
-    }
-    double x = barSize.width - 10 - kBadgeOverhang - total;
-    for (std::size_t i = 0; i < tabs_.size(); x += widths[i] + kTabGap, ++i) {
-        auto tab = std::make_shared<kit::Button>(gfx::Rect{x, y, widths[i], kTabSize.height});
-        tab->setTag(kFirstTabTag + int(i));
-        tab->setTitle(kTabTitles[i]);
-        tab->titleLabel().setFont(gfx::Font::boldSystem(15));
-        tab->addTarget(self, &TamvoorderViewController_iPad::switchTab, kit::ControlEventTouchUpInside);
-        bar->addSubview(tab);
-        tabs_[i] = tab;
-        if (i >= badges_.size()) continue;
-        auto picture = gfx::Image::named("msg_num_b.png");
-        if (picture) picture = picture->stretchable({10, 10, 10, 10});
-        auto badge = std::make_shared<kit::ImageView>(
-            gfx::Rect{x + widths[i] + kBadgeOverhang - kBadgeSize, y - 10, kBadgeSize, kBadgeSize});
-        badge->setImage(picture);
-        auto label = std::make_shared<kit::Label>(gfx::Rect{0, 1, kBadgeSize, 20});
-        label->setBackgroundColor(gfx::Color::clear());
-        label->setTextColor(gfx::Color::white());
-        label->setFont(gfx::Font::system(14));
-        label->setTextAlignment(gfx::TextAlignment::center);
-        badge->addSubview(label);
-        badge->setHidden(true);
-        bar->addSubview(badge);
-        badges_[i] = badge;
-        badgeLabels_[i] = label;
-    }
+    const double titleLeft = bar->leftButton().frame().maxX() + kTitleGap;
+    auto title = std::static_pointer_cast<kit::Label>(bar->titleLable().shared_from_this());
+    tabs_ = OrderKindTabs::addTo(*bar, kTabTitles, kFirstTabTag, kTabsRightMargin, title, titleLeft);
+    for (int kind = 0; kind < OrderKindTabs::kTabs; ++kind)
+        tabs_->tab(kind).addTarget(self, &TamvoorderViewController_iPad::switchTab,
+                                   kit::ControlEventTouchUpInside);
     showSelectedTab();
     weak_calls::observe(self, "orderNumChange", &TamvoorderViewController_iPad::updateLoginView);
-    const double top = bar->frame().origin.y + barSize.height + 8;
+    const double top = bar->frame().origin.y + bar->bounds().size.height + 8;
     return {20, top, OrderCardFigures::kTabletWidth, root.bounds().size.height - top};
 }
 
 void TamvoorderViewController_iPad::showSelectedTab() {
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        const bool selected = int(i) == orderViewType();
-        // The selected tab is the orange button, the others white.
-        auto picture = gfx::Image::named(selected ? "VYRK_iPhone_Secpage_s_obtn_n.png"
-                                                  : "VYRK_iPadHD_morepage_order_btn_n.png");
-        if (picture) picture = picture->stretchable({10, 10, 10, 10});
-        tabs_[i]->setBackgroundImage(picture, kit::ControlStateNormal);
-        tabs_[i]->setTitleColor(selected ? gfx::Color::white() : gfx::Color::darkGrey());
-    }
+    tabs_->showSelected(orderViewType());
 }
 
 void TamvoorderViewController_iPad::switchTab(kit::Control& sender) {
@@ -185,15 +140,11 @@ void TamvoorderViewController_iPad::countAfterPage(int count) {
 }
 
 void TamvoorderViewController_iPad::setBadge(int kind, int count) {
-    if (kind < 0 || kind >= int(badges_.size())) return;
-    const auto text = OrderListModel::badgeText(count);
-    badgeLabels_[std::size_t(kind)]->setText(text);
-    badges_[std::size_t(kind)]->setHidden(text.empty());
+    tabs_->setBadgeText(kind, OrderListModel::badgeText(count));
 }
 
 std::string TamvoorderViewController_iPad::badgeText(int kind) const {
-    const auto& badge = badges_.at(std::size_t(kind));
-    return badge->isHidden() ? std::string() : badgeLabels_.at(std::size_t(kind))->text();
+    return tabs_->badgeText(kind);
 }
 
 void TamvoorderViewController_iPad::updateLoginView(const base::Notification& notification) {

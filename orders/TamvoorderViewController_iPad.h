@@ -7,13 +7,13 @@
 
 #include <array>
 
+#include "orders/OrderKindTabs.h"
 #include "orders/TamvoOrderListViewController.h"
 #include "ui/TamvoiPadNavView.h"
 
 namespace kit {
 class Button;
 class ImageView;
-class Label;
 }  // namespace kit
 
 class TamvoorderViewController_iPad : public TamvoOrderListViewController, public iPadNavDelegate {
@@ -29,9 +29,9 @@ class TamvoorderViewController_iPad : public TamvoOrderListViewController, publi
     void resertReadnum();
     void updateLoginView(const base::Notification& notification);
 
-    kit::Button& tab(int kind) const { return *tabs_.at(std::size_t(kind)); }
+    kit::Button& tab(int kind) const { return tabs_->tab(kind); }
     // The unpaid (0) or pre-order (1) badge.
-    kit::ImageView& badge(int kind) const { return *badges_.at(std::size_t(kind)); }
+    kit::ImageView& badge(int kind) const { return tabs_->badge(kind); }
     std::string badgeText(int kind) const;
 
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -49,7 +49,5 @@ class TamvoorderViewController_iPad : public TamvoOrderListViewController, publi
     void countsLoaded(const nlohmann::json& reply);
     void showSelectedTab();
 
-    std::array<std::shared_ptr<kit::Button>, 3> tabs_;
-    std::array<std::shared_ptr<kit::ImageView>, 2> badges_;
-    std::array<std::shared_ptr<kit::Label>, 2> badgeLabels_;
+    std::shared_ptr<OrderKindTabs> tabs_;
 };

@@ -20,25 +20,38 @@ Reservation& reservation() {
     return held;
 }
 
+// The search bar's frame in the window, when `view` shows in the reserving container.
+std::optional<gfx::Rect> stripOver(const kit::View& view) {
+    auto container = reservation().container.lock();
+    auto searchBar = reservation().searchBar.lock();
+    if (!container || !searchBar || searchBar->isHidden() || !view.window() ||
+        view.window() != searchBar->window() || !view.isDescendantOf(container.get()))
+        return std::nullopt;
+    return searchBar->convertRect(searchBar->bounds(), nullptr);
+}
+
 }  // namespace
 
 void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<kit::View>& searchBar) {
     reservation() = {container, searchBar};
 }
 
-std::optional<gfx::Rect> searchBarFrameIn(const kit::View& view) {
-    auto container = reservation().container.lock();
-    auto searchBar = reservation().searchBar.lock();
-    if (!container || !searchBar || searchBar->isHidden() || !view.window() ||
-        view.window() != searchBar->window() || !view.isDescendantOf(container.get()))
-        return std::nullopt;
-    return view.convertRectFrom(searchBar->bounds(), searchBar.get());
+std::optional<double> clearEdgeIn(const kit::View& view) {
+    const auto bar = stripOver(view);
+    if (!bar) return std::nullopt;
+    return view.convertPointFrom({bar->minX() - kGap, 0}, nullptr).x;
 }
 
-std::optional<double> clearEdgeIn(const kit::View& view) {
-    const auto bar = searchBarFrameIn(view);
+std::optional<gfx::Rect> searchBarFrameIn(const kit::View& view) {
+    const auto bar = stripOver(view);
     if (!bar) return std::nullopt;
-    return bar->minX() - kGap;
+    return view.convertRectFrom(*bar, nullptr);
+}
+
+std::optional<double> clearTopIn(const kit::View& view) {
+    const auto bar = stripOver(view);
+    if (!bar) return std::nullopt;
+    return view.convertPointFrom({0, bar->maxY() + kGap}, nullptr).y;
 }
 
 void keepControlsClear(kit::View& bar) {

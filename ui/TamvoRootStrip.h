@@ -27,6 +27,12 @@ void reserve(const std::shared_ptr<kit::View>& container, const std::shared_ptr<
 // `view` shows in the reserving container; nullopt otherwise.
 std::optional<double> clearEdgeIn(const kit::View& view);
 
+// The first row below the strip's search bar (its bottom plus the gap), in
+// `view`'s coordinates, when `view` shows in the reserving container;
+// nullopt otherwise. For content that reaches into the strip's columns and
+// moves down rather than aside (the tablet cart's cards).
+std::optional<double> clearTopIn(const kit::View& view);
+
 // The search bar's frame in `view`'s coordinates, when `view` shows in the
 // reserving container (for what must lie clear of the bar itself, such as a
 // picture at the top of a page); nullopt otherwise.

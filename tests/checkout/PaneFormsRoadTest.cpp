@@ -1,0 +1,146 @@
+// The recharge form and the contract package's buyer form where a person
+// sees them, on the sample server: the recharge reached by taps from the 产品
+// tab (the tablet lays it over the goods list, the phone pushes it), the
+// buyer form pushed by a package's goods detail in the goods list's pane (on
+// the phone, on the products tab). Every control of the form lies within
+// the area that shows it and takes a tap at its centre.
+
+#include <gtest/gtest.h>
+
+#include "CheckoutRoadSupport.h"
+
+#include <memory>
+#include <string>
+
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPhone.h"
+#include "checkout/TamvoFillUserInfoVC.h"
+#include "checkout/TamvoRechargeVC.h"
+#include "goods/TamvoGoodsVC.h"
+#include "kit/Control.h"
+#include "kit/NavigationController.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
+#include "support/GoodsDetailSteps.h"
+#include "support/ScreenWindow.h"
+
+namespace pane_forms_road_test {
+
+namespace {
+
+gfx::Rect onScreen(const kit::View& view) {
+    return view.convertRect(view.bounds(), nullptr);
+}
+
+class PaneFormsRoadTest : public checkout_test::CheckoutRoad {
+  protected:
+    bool tablet() const { return idiom() == kit::Idiom::Tablet; }
+
+    // The 产品 tab, its button in the root's bar tapped.
+    std::shared_ptr<kit::ViewController> productsTab() {
+        auto* tab = host().findByText("产品");
+        if (!tab || !host().tap(*tab) || !idle()) return nullptr;
+        if (tablet()) return testing_support::findController<TamvoProductVC_iPad>(root());
+        return testing_support::findController<TamvoProductVC_iPhone>(root());
+    }
+    // Where the goods list's pushes show: the tablet's pane, the phone's tab.
+    kit::NavigationController* goodsNavigation(kit::ViewController& products) {
+        if (auto* pad = dynamic_cast<TamvoProductVC_iPad*>(&products))
+            return pad->productList()->navigationController();
+        return products.navigationController();
+    }
+
+    // Every control `screen` shows lies across `area` (a form scrolls
+    // down, never sideways) and takes its tap. Only the form's own tree is
+    // tapped: the tablet's recharge lies over the whole goods list, whose
+    // bar a person does not see then.
+    void expectEveryControlWithin(kit::ViewController& screen, const gfx::Rect& area, const char* what) {
+        SCOPED_TRACE(what);
+        host().settle();
+        int controls = 0;
+        for (auto* control : host().findAll<kit::Control>([&](kit::Control& c) {
+                 return c.isDescendantOf(screen.view().get()) && host::HeadlessHost::isVisible(c);
+             })) {
+            ++controls;
+            const auto frame = onScreen(*control);
+            EXPECT_TRUE(frame.minX() >= area.minX() && frame.maxX() <= area.maxX())
+                << control->displayedText() << " at " << frame.minX() << "," << frame.minY() << " "
+                << frame.size.width << "×" << frame.size.height << " runs out of " << area.minX() << ".."
+                << area.maxX();
+        }
+        EXPECT_GT(controls, 3);
+        EXPECT_TRUE(testing_support::everyControlTappable(screen.view().get()));
+    }
+};
+
+TEST_P(PaneFormsRoadTest, TheRechargeFormIsLaidOutForWhereItShows) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(idle());
+    auto products = productsTab();
+    ASSERT_TRUE(products);
+    std::shared_ptr<kit::ViewController> form;
+    gfx::Rect area;
+    if (auto pad = std::dynamic_pointer_cast<TamvoProductVC_iPad>(products)) {
+        auto& categories = *pad->leftViewController();
+        auto& table = *categories.productTableView();
+        auto cell =
+            table.cellForRowAtIndexPath(kit::IndexPath::forRow(TamvoCategoryVC_iPad::kRechargeRow, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().tap(*cell));
+        ASSERT_TRUE(idle());
+        form = categories.chargeVC();
+        area = onScreen(*pad->productList()->view());
+    } else {
+        auto& phone = static_cast<TamvoProductVC_iPhone&>(*products);
+        auto cell = phone.productTableView()->cellForRowAtIndexPath(
+            kit::IndexPath::forRow(TamvoProductVC_iPhone::kRechargeRow, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().tap(*cell));
+        host().advance(1);
+        ASSERT_TRUE(idle());
+        form = goodsNavigation(phone)->topViewController();
+        area = onScreen(*goodsNavigation(phone)->view());
+    }
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoRechargeVC>(form));
+    ASSERT_TRUE(host::HeadlessHost::isVisible(*form->view()));
+    expectEveryControlWithin(*form, area, "话费充值");
+}
+
+TEST_P(PaneFormsRoadTest, TheBuyerFormIsLaidOutForWhereItShows) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(idle());
+    auto products = productsTab();
+    ASSERT_TRUE(products);
+    auto* navigation = goodsNavigation(*products);
+    ASSERT_TRUE(navigation);
+    // A contract package's detail, pushed where the goods list pushes it.
+    auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
+        createScreen(testing_support::GoodsDetailSteps::registerGoods(idiom(), "23"), "商品详情"));
+    ASSERT_TRUE(detail);
+    navigation->pushViewController(detail, false);
+    host().advance(1);
+    ASSERT_TRUE(idle());
+    testing_support::GoodsDetailSteps goods(host());
+    goods.chooseVariant(*detail, "购买套餐");
+    ASSERT_TRUE(goods.tapView(*goods.button("购买套餐"), *detail));
+    host().advance(1);
+    ASSERT_TRUE(idle());
+    auto form = std::dynamic_pointer_cast<TamvoFillUserInfoVC>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(host::HeadlessHost::isVisible(*form->view()));
+    const auto area = onScreen(*navigation->view());
+    expectEveryControlWithin(*form, area, "the buyer form");
+    // Its fields scroll within the area, so 完成 at their end can come into sight.
+    const auto fields = onScreen(form->mainScrollView());
+    EXPECT_TRUE(area.contains(fields))
+        << fields.minY() << ".." << fields.maxY() << " in " << area.minY() << ".." << area.maxY();
+    EXPECT_NEAR(fields.midX(), area.midX(), 1) << "the form's column is centred";
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(PaneFormsRoadTest);
+
+}  // namespace pane_forms_road_test
