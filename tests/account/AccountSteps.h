@@ -70,8 +70,9 @@ inline bool dragIntoSight(host::HeadlessHost& host, const kit::View& view) {
             bottom = std::min(bottom, area.maxY());
         }
         double by = 0;
-        if (shown.maxY() > bottom) by = shown.maxY() - bottom + 10;
-        if (shown.minY() < top) by = shown.minY() - top - 10;
+        // A finger's drag moves the form a little short of its length.
+        if (shown.maxY() > bottom) by = shown.maxY() - bottom + 30;
+        if (shown.minY() < top) by = shown.minY() - top - 30;
         if (by == 0) return true;
         if (!scroll) return false;
         const double middle = (top + bottom) / 2;

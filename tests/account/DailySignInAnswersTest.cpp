@@ -29,7 +29,8 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
     const std::vector<Case> cases{
         {"already signed in", R"({"ResultStatus":400})", ProgressHUD::Kind::success,
          TamvoDailySignIn::kAlreadySignedText, true},
-        {"server failure", R"({"ResultStatus":999})", ProgressHUD::Kind::error, "系统错误,请联系管理员", true},
+        {"server failure", R"({"ResultStatus":999})", ProgressHUD::Kind::error, "系统错误,请联系管理员",
+         true},
         {"a status without a message", R"({"ResultStatus":777})", ProgressHUD::Kind::error,
          TamvoHomeManager::kSignInFailedText, true},
         {"not a reply", "<html>busy</html>", ProgressHUD::Kind::error, TamvoHomeManager::kSignInFailedText,

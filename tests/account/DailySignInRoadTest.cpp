@@ -122,7 +122,8 @@ TEST_P(DailySignInRoadTest, ALoginTheServerForgotIsToldAsTimedOutAndTheLoginOffe
         ASSERT_TRUE(host::HeadlessHost::isVisible(*login->view()));
         // The member leaves the login screen for the next entry.
         login->dismissViewControllerAnimated(false);
-        if (auto* navigation = login->navigationController()) navigation->dismissViewControllerAnimated(false);
+        if (auto* navigation = login->navigationController())
+            navigation->dismissViewControllerAnimated(false);
         host().advance(1);
     }
 }

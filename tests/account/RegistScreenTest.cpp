@@ -316,6 +316,27 @@ TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePasswor
     EXPECT_TRUE(field(regist_form::kPasswordTag).isFirstResponder());
 }
 
+TEST_P(RegistScreenTest, AMendedNumberTurnsBlackAsItIsTypedAndLettersNeverReachTheCode) {
+    open();
+    type(regist_form::kMobileTag, "1361234567");
+    type(regist_form::kUserNameTag, "小明同学");
+    auto& mobile = field(regist_form::kMobileTag);
+    EXPECT_EQ(mobile.textColor(), gfx::Color::red());
+    // Back to the number, the last digit typed: valid, so no longer shown as wrong.
+    ASSERT_TRUE(host().tap(mobile));
+    ASSERT_TRUE(host().typeText("8"));
+    EXPECT_EQ(mobile.text(), "13612345678");
+    EXPECT_EQ(mobile.textColor(), gfx::Color::black());
+    // The get-code button opens no row: the number stays as it is shown.
+    tapCodeButton();
+    EXPECT_EQ(mobile.textColor(), gfx::Color::black());
+
+    type(regist_form::kCodeTag, "12a3b");
+    EXPECT_EQ(field(regist_form::kCodeTag).text(), "123");
+    type(regist_form::kMobileTag, "136-1234x5678");
+    EXPECT_EQ(mobile.text(), "13612345678");
+}
+
 TAMVO_BOTH_IDIOMS(RegistScreenTest);
 
 }  // namespace
