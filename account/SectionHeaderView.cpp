@@ -93,7 +93,16 @@ bool SectionHeaderView::shouldChangeCharactersInRange(kit::TextField& field, kit
                                                       const std::string& replacement) {
     const auto edit = regist_form::editRow(field.tag(), field.text(), range, replacement);
     if (edit.replacement) field.setText(*edit.replacement);
+    if (field.textColor() == gfx::Color::red()) {
+        const std::string next =
+            edit.accept ? login_form::replacing(field.text(), range, replacement) : field.text();
+        field.setTextColor(regist_form::leavingColour(field.tag(), next).value_or(gfx::Color::black()));
+    }
     return edit.accept;
+}
+
+void SectionHeaderView::textFieldDidEndEditing(kit::TextField& field) {
+    if (auto colour = regist_form::leavingColour(field.tag(), field.text())) field.setTextColor(*colour);
 }
 
 bool SectionHeaderView::textFieldShouldReturn(kit::TextField& field) {

@@ -3,7 +3,8 @@
 // row picture, the field's icon, the field (or, for the address row, a
 // tappable label in its place). Starting to edit the field, or tapping the
 // label, opens the row; the owner closes the one that was open. The row
-// holds the input rules of its field, told by the field's tag.
+// holds the input rules of its field, told by the field's tag. A text shown
+// as wrong is checked again at each edit, so a mended entry turns black.
 
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class SectionHeaderView : public kit::View, public kit::TextFieldDelegate {
     void textFieldDidBeginEditing(kit::TextField& field) override;
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const std::string& replacement) override;
+    // The text is coloured by its rule as the person leaves the field.
+    void textFieldDidEndEditing(kit::TextField& field) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
 
   private:

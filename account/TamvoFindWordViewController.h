@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/TamvoLoginViewController.h"
+#include "account/TamvoRegistForm.h"
 #include "account/TamvoSectionFormViewController.h"
 #include "ui/ProgressHUD.h"
 
@@ -25,7 +26,7 @@ class TamvoSmsCountdown;
 
 namespace find_word {
 
-inline constexpr int kCodeTag = 1000;
+inline constexpr int kCodeTag = regist_form::kRetrievalCodeTag;
 
 // The first failing check of the reset form, in order, or none.
 std::optional<std::string> resetFormProblem(const std::string& code, const std::string& newPassword,

@@ -15,7 +15,8 @@ void TamvoFindWordViewController_iPad::viewDidLoad() {
     confirmButton_ = bar.confirmButton;
 
     const double top = kPanelTop + kButtonHeight + 24;
-    loadForm({(root.bounds().size.width - kRowWidth) / 2, top, kRowWidth, 4 * kRowHeight}, kRowWidth,
+    // Three rows and their hint slots.
+    loadForm({(root.bounds().size.width - kRowWidth) / 2, top, kRowWidth, 6 * kRowHeight}, kRowWidth,
              kButtonLeft);
     tableView()->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
 

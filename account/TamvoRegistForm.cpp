@@ -116,6 +116,9 @@ int Layout::sectionOfTag(int tag) const {
 
 login_form::FieldEdit editRow(int tag, std::string_view text, kit::TextRange range, std::string_view typed) {
     if (range.location == 0 && typed == " ") return {false, std::string()};
+    const bool numberField =
+        tag == kMobileTag || tag == kCodeTag || tag == kZipCodeTag || tag == kRetrievalCodeTag;
+    if (numberField && !registIsDigits(typed)) return {false, std::nullopt};
     const std::string next = login_form::replacing(text, range, typed);
     const int width = TamvoCommon::lengthOfText(next);
     switch (tag) {

@@ -26,7 +26,8 @@ inline constexpr int kPasswordTag = 103;
 inline constexpr int kAddressTag = 104;
 inline constexpr int kZipCodeTag = 105;
 inline constexpr int kEmailTag = 106;
-// The new password and its confirmation of the retrieval form.
+// The SMS code, the new password and its confirmation of the retrieval form.
+inline constexpr int kRetrievalCodeTag = 1000;
 inline constexpr int kNewPasswordTag = 1001;
 inline constexpr int kConfirmPasswordTag = 1002;
 
@@ -64,6 +65,7 @@ class Layout {
 };
 
 // An edit of a collapsible row's field: a space typed first empties it; the
+// number fields (mobile, codes, zip code) refuse anything but digits; the
 // user name refuses what goes past 25 wide, the passwords past 16; the mobile
 // number keeps its first 11 characters and the zip code its first 6.
 login_form::FieldEdit editRow(int tag, std::string_view text, kit::TextRange range, std::string_view typed);

@@ -115,7 +115,7 @@ std::string TamvoRegistViewController::hintOf(int section) const {
     return layout_.rowAt(section).hint;
 }
 
-int TamvoRegistViewController::rowsWhenOpen(int section) const {
+int TamvoRegistViewController::rowsUnder(int section) const {
     return layout_.rowAt(section).tag == regist_form::kAddressTag ? 2 : 1;
 }
 
@@ -227,6 +227,9 @@ void TamvoRegistViewController::hidePickView(bool hide) {
 
 void TamvoRegistViewController::sectionOpened(SectionHeaderView& header, int section) {
     TamvoSectionFormViewController::sectionOpened(header, section);
+    // A field's row is kept above the keyboard by the keyboard itself, by no
+    // more than it covers: scrolling here would move the rows about to be tapped.
+    if (layout_.rowAt(section).tag != regist_form::kAddressTag) return;
     auto rows = tableView()->rectForSection(section);
     rows.size.height += tableView()->rectForHeaderInSection(section).size.height;
     scrollView_->scrollRectToVisible(tableView()->convertRect(rows, scrollView_.get()), true);

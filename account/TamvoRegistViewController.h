@@ -68,7 +68,7 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
 
     // SectionHeaderViewDelegate
     void hidePickView(bool hide) override;
-    // The open row is scrolled into sight.
+    // The address row, opened for the picker, is scrolled into sight above it.
     void sectionOpened(SectionHeaderView& header, int section) override;
     // kit::TextFieldDelegate (the detailed-address field)
     void textFieldDidBeginEditing(kit::TextField& field) override;
@@ -77,6 +77,10 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     void customSwitchSetStatus(unsigned status) override;
 
   protected:
+    // The height of the full form: seven rows, their hint slots and the
+    // detailed-address row.
+    static constexpr double kFullFormHeight = 15 * kRowHeight;
+
     // Builds the rows, the picker and the countdown, and asks for the region
     // tree; the idiom has made `scrollView_` and places the table in it.
     void loadForm(const gfx::Rect& tableFrame, double rowWidth, double switchLeft);
@@ -87,7 +91,8 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
 
     std::vector<std::shared_ptr<SectionHeaderView>> shownHeaders() const override;
     std::string hintOf(int section) const override;
-    int rowsWhenOpen(int section) const override;
+    // The address row keeps its detailed-address field under it.
+    int rowsUnder(int section) const override;
     std::shared_ptr<kit::TableViewCell> extraCell(int section, int row) override;
 
     std::shared_ptr<kit::ScrollView> scrollView_;

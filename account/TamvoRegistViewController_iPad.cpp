@@ -1,5 +1,7 @@
 #include "account/TamvoRegistViewController_iPad.h"
 
+#include <algorithm>
+
 #include "account/TamvoPadPanel.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -24,13 +26,14 @@ void TamvoRegistViewController_iPad::viewDidLoad() {
     registButton_ = bar.confirmButton;
 
     const double formTop = kPanelTop + kButtonHeight + 24;
-    // Seven rows and the two under the address row.
-    const double formHeight = 9 * kRowHeight;
+    const double formHeight = kFullFormHeight;
     const double left = (root.bounds().size.width - kRowWidth) / 2;
-    pickerView_ =
-        std::make_shared<kit::PickerView>(gfx::Rect{(root.bounds().size.width - kPickerWidth) / 2,
-                                                    formTop + formHeight + 10, kPickerWidth, kPickerHeight});
+    // Beside the form, at the address row's height, so the rows keep their place.
+    pickerView_ = std::make_shared<kit::PickerView>(
+        gfx::Rect{left + kRowWidth + 10, formTop + 3 * kRowHeight, kPickerWidth, kPickerHeight});
     pickerView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    scrollView_->setContentSize(
+        {root.bounds().size.width, std::max(root.bounds().size.height, formTop + formHeight + 20)});
     loadForm({left, formTop, kRowWidth, formHeight}, kRowWidth, kSwitchLeft);
     tableView()->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
 

@@ -1,5 +1,7 @@
 #include "account/TamvoRegistViewController_iPhone.h"
 
+#include <algorithm>
+
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
@@ -23,7 +25,8 @@ void TamvoRegistViewController_iPhone::viewDidLoad() {
     pickerView_ = std::make_shared<kit::PickerView>(
         gfx::Rect{0, root.bounds().size.height - kPickerHeight, kWidth, kPickerHeight});
     pickerView_->setAutoresizingMask(kit::FlexibleTopMargin);
-    loadForm({(kWidth - kRowWidth) / 2, 20, kRowWidth, height}, kRowWidth, kSwitchLeft);
+    loadForm({(kWidth - kRowWidth) / 2, 20, kRowWidth, std::max(height, kFullFormHeight)}, kRowWidth,
+             kSwitchLeft);
 
     topBar_ = TamvoNavgationView::make({0, 0, kWidth, 0});
     topBar_->initWithTitle(std::string(kTitle), std::string("返回"), std::string("完成"));
@@ -42,7 +45,9 @@ void TamvoRegistViewController_iPhone::placePicker(bool show) {
     auto frame = restScrollFrame_;
     frame.size.height = pickerView_->frame().origin.y - restScrollFrame_.origin.y - 10;
     scrollView_->setFrame(frame);
-    scrollView_->setContentSize({kWidth, restScrollFrame_.size.height + 20});
+    // Every row stays within reach above the picker.
+    scrollView_->setContentSize(
+        {kWidth, std::max(restScrollFrame_.size.height + 20, tableView()->frame().maxY() + 10)});
 }
 
 void TamvoRegistViewController_iPhone::navBackClick(kit::Button&) {

@@ -23,12 +23,12 @@ int TamvoSectionFormViewController::numberOfSectionsInTableView(kit::TableView&)
 int TamvoSectionFormViewController::numberOfRowsInSection(kit::TableView&, int section) {
     const auto headers = shownHeaders();
     if (section < 0 || section >= int(headers.size())) return 0;
-    return headers[section]->viewOpen() ? rowsWhenOpen(section) : 0;
+    return rowsUnder(section);
 }
 
 std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::cellForRowAtIndexPath(
     kit::TableView&, const kit::IndexPath& indexPath) {
-    if (indexPath.row < rowsWhenOpen(indexPath.section) - 1)
+    if (indexPath.row < rowsUnder(indexPath.section) - 1)
         if (auto cell = extraCell(indexPath.section, indexPath.row)) return cell;
     return hintCell(indexPath.section);
 }
@@ -49,8 +49,19 @@ std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::hintCell(int
         cell->detailTextLabel()->setNumberOfLines(2);
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     }
-    cell->detailTextLabel()->setText(hintOf(section));
+    const auto headers = shownHeaders();
+    const bool open = section >= 0 && section < int(headers.size()) && headers[section]->viewOpen();
+    cell->detailTextLabel()->setText(open ? hintOf(section) : std::string());
     return cell;
+}
+
+void TamvoSectionFormViewController::showHint(int section) {
+    const kit::IndexPath slot{section, rowsUnder(section) - 1};
+    if (auto cell = tableView_->cellForRowAtIndexPath(slot)) {
+        const auto headers = shownHeaders();
+        const bool open = section < int(headers.size()) && headers[section]->viewOpen();
+        cell->detailTextLabel()->setText(open ? hintOf(section) : std::string());
+    }
 }
 
 double TamvoSectionFormViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
@@ -75,33 +86,22 @@ void TamvoSectionFormViewController::didSelectRowAtIndexPath(kit::TableView& tab
 
 void TamvoSectionFormViewController::sectionOpened(SectionHeaderView&, int section) {
     const auto headers = shownHeaders();
-    std::vector<kit::IndexPath> inserted;
-    for (int row = 0; row < rowsWhenOpen(section); ++row) inserted.push_back({section, row});
-    std::vector<kit::IndexPath> deleted;
     const int previous = openSectionIndex_;
+    openSectionIndex_ = section;
     if (previous != kNoSection && previous != section && previous < int(headers.size())) {
         auto& left = *headers[previous];
         auto& field = left.titleField();
         if (auto colour = regist_form::leavingColour(field.tag(), field.text())) field.setTextColor(*colour);
         left.setViewOpen(false);
-        for (int row = 0; row < rowsWhenOpen(previous); ++row) deleted.push_back({previous, row});
+        showHint(previous);
     }
-    openSectionIndex_ = section;
-    refreshRowPictures();
-    tableView_->beginUpdates();
-    tableView_->insertRowsAtIndexPaths(inserted, kit::TableViewRowAnimation::Fade);
-    if (!deleted.empty()) tableView_->deleteRowsAtIndexPaths(deleted, kit::TableViewRowAnimation::Fade);
-    tableView_->endUpdates();
+    showHint(section);
 }
 
 void TamvoSectionFormViewController::sectionClosed(SectionHeaderView& header, int section) {
     header.setViewOpen(false);
-    const int rows = tableView_->numberOfRowsInSection(section);
-    std::vector<kit::IndexPath> deleted;
-    for (int row = 0; row < rows; ++row) deleted.push_back({section, row});
     openSectionIndex_ = kNoSection;
-    refreshRowPictures();
-    if (!deleted.empty()) tableView_->deleteRowsAtIndexPaths(deleted, kit::TableViewRowAnimation::Top);
+    showHint(section);
 }
 
 void TamvoSectionFormViewController::closeOpenSection() {
@@ -114,11 +114,10 @@ void TamvoSectionFormViewController::closeOpenSection() {
 void TamvoSectionFormViewController::refreshRowPictures() {
     const auto headers = shownHeaders();
     const std::string prefix = piecePrefix();
+    // The last row's hint slot lies under it, so no row wears the bottom piece.
     for (int section = 0; section < int(headers.size()); ++section) {
-        const bool last = section + 1 == int(headers.size());
-        const char* piece = section == 0                            ? "_morepage_loginbox_top_bar.png"
-                            : last && !headers[section]->viewOpen() ? "_morepage_loginbox_bottom_bar.png"
-                                                                    : "_morepage_loginbox_mid_bar.png";
+        const char* piece =
+            section == 0 ? "_morepage_loginbox_top_bar.png" : "_morepage_loginbox_mid_bar.png";
         headers[section]->setRowPicture(prefix + piece);
     }
 }

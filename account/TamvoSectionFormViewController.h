@@ -1,10 +1,12 @@
 #pragma once
 // What the registration and password-retrieval screens share: a plain table
-// whose section headers are the form's collapsible rows. One row is open at
-// a time; an open row shows its hint under it (the idiom may add rows). When
-// another row opens, the one that was open closes and its text is coloured
-// by its rule. The first row wears the top piece, the last the bottom piece
-// (the middle one while it is open), the others the middle piece.
+// whose section headers are the form's rows. One row is open at a time; the
+// open row shows its hint in the slot under it. Every row keeps its slot
+// (and the screen its extra rows) whether open or not, so opening a row
+// never moves the rows below it: a tap aimed at the next field lands there.
+// When another row opens, the one that was open closes and its text is
+// coloured by its rule. The first row wears the top piece, the others the
+// middle piece; the last hint slot ends the form.
 
 #include <climits>
 #include <memory>
@@ -58,13 +60,15 @@ class TamvoSectionFormViewController : public kit::ViewController,
     virtual std::string hintOf(int section) const = 0;
     // "VYRK_iPhone" or "VYRK_iPadHD".
     virtual std::string piecePrefix() const { return "VYRK_iPhone"; }
-    // Rows under an open header; the hint is the last of them.
-    virtual int rowsWhenOpen(int section) const { return 1; }
-    // A row under an open header other than the hint.
+    // Rows under a header, open or not; the hint slot is the last of them.
+    virtual int rowsUnder(int section) const { return 1; }
+    // A row under a header other than the hint slot.
     virtual std::shared_ptr<kit::TableViewCell> extraCell(int section, int row) { return nullptr; }
 
   private:
     std::shared_ptr<kit::TableViewCell> hintCell(int section);
+    // Shows or empties the hint slot of a section as its row opens or closes.
+    void showHint(int section);
 
     std::shared_ptr<kit::TableView> tableView_;
     int openSectionIndex_ = kNoSection;

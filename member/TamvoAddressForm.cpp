@@ -23,6 +23,7 @@ TamvoAddressForm::FieldEdit TamvoAddressForm::editField(int tag, std::string_vie
                                                         std::string_view typed, bool tablet) {
     // A leading space is never kept; the text already typed stays.
     if (range.location == 0 && typed == " ") return {false, std::nullopt};
+    if ((tag == kMobileTag || tag == kPostcodeTag) && !addressFormDigits(typed)) return {false, std::nullopt};
     const std::string next = text_edits::replacing(text, range, typed);
     const int width = TamvoCommon::lengthOfText(next);
     if (tag == kMobileTag && width > kMobileWidth)

@@ -39,7 +39,8 @@ class TamvoAddressForm {
     };
     // The rule for replacing `range` (UTF-16 units) of a field's `text` by
     // `typed`. A space typed at the start is refused alone (the field keeps
-    // its text); the mobile number keeps its first 11 characters; a postcode
+    // its text); the mobile number and the postcode take digits alone; the
+    // mobile number keeps its first 11 characters; a postcode
     // of 7 or more is refused (the phone keeps its first 6 characters).
     static FieldEdit editField(int tag, std::string_view text, kit::TextRange range, std::string_view typed,
                                bool tablet);

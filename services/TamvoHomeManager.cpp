@@ -5,8 +5,12 @@
 #include "services/ReplyFiles.h"
 #include "services/ServiceRequest.h"
 #include "services/TamvoCommon.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
+#include "services/TamvoNotiCenter.h"
+#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -36,6 +40,19 @@ std::optional<nlohmann::json> storedHomeFeed() {
     auto value = ReplyFiles::read(*file, ReplyFiles::Format::propertyList);
     if (!value || !value->is_object()) return std::nullopt;
     return value;
+}
+
+// The member asked to sign in and hears why it did not happen: a lost login
+// ends it as the shop's member operations do, any other refusal says so.
+void refuseSignIn(int status) {
+    if (status == 401 && TamvoLoginManager::shareManager()->isLogin()) {
+        TamvoShopCartManager::shopCartManager()->loginTimedOut();
+        return;
+    }
+    if (TamvoNotiCenter::shareCenter()->messageForStatusCode(status))
+        showStatusMessage(status);
+    else
+        ProgressHUD::stopWithError(TamvoHomeManager::kSignInFailedText);
 }
 
 }  // namespace
@@ -69,7 +86,10 @@ void TamvoHomeManager::request(Road road, ServiceRequest::Verb verb, const std::
                 a.decoded() && (a.status == 200 || (road == Road::signIn && a.status == kAlreadySignedIn));
             if (!accepted) {
                 // A refusal, or a body that is not a reply, still ends the screen's wait.
-                showStatusMessage(a.status);
+                if (road == Road::signIn)
+                    refuseSignIn(a.status);
+                else
+                    showStatusMessage(a.status);
                 return call(error, nullptr, nullptr);
             }
             if (road == Road::homeFeed) storeHomeFeed(*a.reply);

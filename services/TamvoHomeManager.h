@@ -10,6 +10,11 @@
 // object, shows the status-code table's message as an error HUD (when it has
 // one), then calls Error(nullptr, nullptr). A transport failure calls
 // Error(request, error), then shows the error's description as an error HUD.
+//
+// The sign-in is always answered to the member: 401 (no login, or the
+// server forgot it) ends the login as the shop's member operations do (the
+// "登录超时，请重新登录" alert, whose button offers the login), and a refusal
+// the table has no message for shows kSignInFailedText.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,6 +35,7 @@ class TamvoHomeManager {
     static constexpr const char* kHomeDataFileName = "homedata";
     // Sign-in status: today's sign-in was already done.
     static constexpr int kAlreadySignedIn = 400;
+    static constexpr const char* kSignInFailedText = "签到失败，请稍后再试";
 
     using Finish = std::function<void(const nlohmann::json&)>;
     using Error = std::function<void(const net::Request*, const net::Error*)>;

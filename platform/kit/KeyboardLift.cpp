@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <memory>
+
+#include "base/NotificationCenter.h"
 #include "kit/Keyboard.h"
 #include "kit/ScrollView.h"
 #include "kit/View.h"
@@ -21,6 +24,44 @@ bool isInside(const View& view, const View& area) {
     for (const View* v = &view; v; v = v->superview())
         if (v == &area) return true;
     return false;
+}
+
+// The scroll view the keyboard scrolled, and by how much, since it rose.
+struct Revealed {
+    std::weak_ptr<View> scroll;
+    double by = 0;
+};
+
+Revealed& revealed() {
+    static Revealed scrolled;
+    return scrolled;
+}
+
+// Identifies the will-hide observer below.
+const char kGiveBackObserver = 0;
+
+void giveBackScroll(const base::Notification&) {
+    base::NotificationCenter::defaultCenter().removeObserver(&kGiveBackObserver);
+    auto& scrolled = revealed();
+    const auto view = scrolled.scroll.lock();
+    const double by = scrolled.by;
+    scrolled = {};
+    auto* scroll = dynamic_cast<ScrollView*>(view.get());
+    if (!scroll || by <= 0) return;
+    gfx::Point offset = scroll->contentOffset();
+    offset.y = std::max(0.0, offset.y - by);
+    scroll->setContentOffset(offset, true);
+}
+
+// Remembers a scroll the keyboard made, to give it back as the keyboard goes.
+void noteRevealed(ScrollView& scroll, double by) {
+    auto& scrolled = revealed();
+    auto view = scroll.shared_from_this();
+    if (scrolled.scroll.lock() != view) scrolled = {view, 0};
+    scrolled.by += by;
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(&kGiveBackObserver);
+    center.addObserver(&kGiveBackObserver, keyboardWillHideNotification, giveBackScroll);
 }
 
 }  // namespace
@@ -58,6 +99,7 @@ void KeyboardLift::revealFocusedInput() {
         const double most = std::min(scroll->maximumContentOffset().y, field.minY());
         const double wanted = std::min(offset.y + covered, std::max(offset.y, most));
         if (wanted <= offset.y) return;
+        noteRevealed(*scroll, wanted - offset.y);
         offset.y = wanted;
         scroll->setContentOffset(offset, true);
         return;

@@ -8,7 +8,9 @@
 // inside it, at most its allowed travel, and comes back down as the
 // keyboard goes. Whatever is still covered after the panes moved, the
 // nearest scroll view around the input scrolls into view: the keyboard
-// does that itself once the will-show observers have run.
+// does that itself once the will-show observers have run. What it scrolled
+// it scrolls back as the keyboard goes, so the form comes back to where the
+// person left it.
 
 namespace kit {
 
@@ -30,6 +32,7 @@ class KeyboardLift {
 
     // Scrolls the nearest scrolling scroll view around the focused input by
     // what the resting keyboard still covers of the input; nothing else moves.
+    // The keyboard's will-hide notification scrolls that much back.
     static void revealFocusedInput();
 
   private:

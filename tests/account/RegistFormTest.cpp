@@ -46,13 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "1380013800012",
                                     false,
                                     "13800138000"},
-        account_test::FieldEditCase{"MobileCutKeepsWholeCharacters",
-                                    regist_form::kMobileTag,
-                                    "1234567890",
-                                    {10, 0},
-                                    "😀😀",
-                                    false,
-                                    "1234567890😀"},
+        // The number fields take digits alone: a letter or a picture is refused as typed.
+        account_test::FieldEditCase{
+            "MobileRefusesAPicture", regist_form::kMobileTag, "1234567890", {10, 0}, "😀", false, nullptr},
+        account_test::FieldEditCase{
+            "CodeRefusesALetter", regist_form::kCodeTag, "12", {2, 0}, "a", false, nullptr},
+        account_test::FieldEditCase{
+            "RetrievalCodeRefusesALetter", regist_form::kRetrievalCodeTag, "12", {2, 0}, "x", false, nullptr},
+        account_test::FieldEditCase{
+            "ZipRefusesALetter", regist_form::kZipCodeTag, "21", {2, 0}, "z", false, nullptr},
+        account_test::FieldEditCase{
+            "PastedDigitsWithADashRefused", regist_form::kMobileTag, "", {0, 0}, "138-0013", false, nullptr},
+        account_test::FieldEditCase{
+            "DeletingADigitIsAnEdit", regist_form::kCodeTag, "12", {1, 1}, "", true, nullptr},
         account_test::FieldEditCase{"PastedEightDigitsZipLeavesSix",
                                     regist_form::kZipCodeTag,
                                     "",

@@ -43,6 +43,7 @@ class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
         if (auto* root = field.window()) root->endEditing(true);
         host().advance(0.5);
         field.setText("");
+        ASSERT_TRUE(account_test::dragIntoSight(host(), field));
         ASSERT_TRUE(host().tap(field));
         ASSERT_TRUE(host().typeText(text));
     }
@@ -93,6 +94,7 @@ TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
     type(field(regist_form::kCodeTag), code);
     type(field(regist_form::kPasswordTag), "fresh123");
     type(field(regist_form::kEmailTag), "new@shop.cn");
+    ASSERT_TRUE(account_test::dragIntoSight(host(), screen->row(regist_form::kAddressTag).areaText()));
     ASSERT_TRUE(host().tap(screen->row(regist_form::kAddressTag).areaText()));
     host().advance(1);
     ASSERT_FALSE(screen->pickerView().isHidden());

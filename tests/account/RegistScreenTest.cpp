@@ -10,6 +10,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
+#include "kit/TableViewCell.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoRegionPickerModel.h"
@@ -53,10 +54,17 @@ class RegistScreenTest : public testing_support::ScreenTest {
                                             : navigation()->presentedViewController() == screen_;
     }
     kit::TextField& field(int tag) const { return screen_->row(tag).titleField(); }
+    // The text of a section's hint slot (the last row under its header).
+    std::string hintShown(int section) const {
+        auto& table = *screen_->tableView();
+        auto cell = table.cellForRowAtIndexPath({section, table.numberOfRowsInSection(section) - 1});
+        return cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : "<none>";
+    }
     void type(int tag, std::string_view text) {
         // The keyboard goes down first, as a person closes it to reach a lower row.
         screen_->view()->endEditing(true);
         host().advance(0.5);
+        ASSERT_TRUE(account_test::dragIntoSight(host(), field(tag)));
         ASSERT_TRUE(host().tap(field(tag)));
         ASSERT_TRUE(host().typeText(text));
     }
@@ -138,7 +146,7 @@ TEST_P(RegistScreenTest, CodeSentOpensTheFullFormAlreadySentKeepsTheShortOneAFai
     ASSERT_TRUE(host().tap(field(regist_form::kCodeTag)));
     host().advance(1);
     EXPECT_EQ(screen_->openSectionIndex(), 2);
-    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(2), 1);
+    EXPECT_EQ(hintShown(2), regist_form::rowOfTag(regist_form::kCodeTag).hint);
 
     // A second tap returns to the short form; 210 keeps it.
     host().advance(60);
@@ -163,17 +171,19 @@ TEST_P(RegistScreenTest, FullFormWithTheAddressRowOpenAndARegionChosen) {
     tapCodeButton();
     awaitRequests();
     auto& address = screen_->row(regist_form::kAddressTag);
+    ASSERT_TRUE(account_test::dragIntoSight(host(), address.areaText()));
     ASSERT_TRUE(host().tap(address.areaText()));
     host().advance(1);
     EXPECT_FALSE(screen_->pickerView().isHidden());
     EXPECT_EQ(screen_->openSectionIndex(), 4);
-    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(4), 2);
+    EXPECT_EQ(hintShown(4), regist_form::rowOfTag(regist_form::kAddressTag).hint);
     chooseFirstRegion();
     EXPECT_EQ(address.areaText().text(), "江苏省南京市江宁区");
     ASSERT_TRUE(screen_->detailAddress());
     ASSERT_TRUE(host().tap(*screen_->detailAddress()));
     ASSERT_TRUE(host().typeText("双龙大道1号"));
     EXPECT_TRUE(screen_->pickerView().isHidden());
+    ASSERT_TRUE(account_test::dragIntoSight(host(), address.areaText()));
     ASSERT_TRUE(host().tap(address.areaText()));
     host().advance(1);
     EXPECT_TRUE(keepScreenshot("account-register-" + idiomName() + ".png"));
@@ -261,6 +271,7 @@ TEST_P(RegistScreenTest, TheRegionPickerClosesOnATouchOutsideIt) {
     tapCodeButton();
     awaitRequests();
     auto& address = screen_->row(regist_form::kAddressTag);
+    ASSERT_TRUE(account_test::dragIntoSight(host(), address.areaText()));
     ASSERT_TRUE(host().tap(address.areaText()));
     host().advance(1);
     auto& picker = screen_->pickerView();
@@ -291,8 +302,11 @@ TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePasswor
     type(regist_form::kPasswordTag, "abc123");
     EXPECT_EQ(field(regist_form::kUserNameTag).textColor(), gfx::Color::red());
     EXPECT_EQ(screen_->openSectionIndex(), 3);
-    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 0);
+    // The hint moved to the open row; the rows kept their slots.
+    EXPECT_EQ(hintShown(0), "");
+    EXPECT_EQ(hintShown(3), regist_form::rowOfTag(regist_form::kPasswordTag).hint);
     EXPECT_TRUE(field(regist_form::kPasswordTag).isSecureTextEntry());
+    ASSERT_TRUE(account_test::dragIntoSight(host(), screen_->switchOne()));
     EXPECT_TRUE(account_test::switchReadsOff(screen_->switchOne()));
     ASSERT_TRUE(host().tap(screen_->switchOne()));
     host().advance(1);
@@ -300,6 +314,27 @@ TEST_P(RegistScreenTest, OpeningARowColoursTheOneLeftAndTheSwitchShowsThePasswor
     EXPECT_FALSE(field(regist_form::kPasswordTag).isSecureTextEntry());
     EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
     EXPECT_TRUE(field(regist_form::kPasswordTag).isFirstResponder());
+}
+
+TEST_P(RegistScreenTest, AMendedNumberTurnsBlackAsItIsTypedAndLettersNeverReachTheCode) {
+    open();
+    type(regist_form::kMobileTag, "1361234567");
+    type(regist_form::kUserNameTag, "小明同学");
+    auto& mobile = field(regist_form::kMobileTag);
+    EXPECT_EQ(mobile.textColor(), gfx::Color::red());
+    // Back to the number, the last digit typed: valid, so no longer shown as wrong.
+    ASSERT_TRUE(host().tap(mobile));
+    ASSERT_TRUE(host().typeText("8"));
+    EXPECT_EQ(mobile.text(), "13612345678");
+    EXPECT_EQ(mobile.textColor(), gfx::Color::black());
+    // The get-code button opens no row: the number stays as it is shown.
+    tapCodeButton();
+    EXPECT_EQ(mobile.textColor(), gfx::Color::black());
+
+    type(regist_form::kCodeTag, "12a3b");
+    EXPECT_EQ(field(regist_form::kCodeTag).text(), "123");
+    type(regist_form::kMobileTag, "136-1234x5678");
+    EXPECT_EQ(mobile.text(), "13612345678");
 }
 
 TAMVO_BOTH_IDIOMS(RegistScreenTest);
