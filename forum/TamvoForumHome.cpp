@@ -299,11 +299,10 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
     placeChooserPanel(*popView_, board, static_cast<int>(menuArray_.size()), buttonCentre);
     view()->addSubview(popView_);
     // Its panel is the chooser: a touch on the dimmed list around it closes it too.
-    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_->mainView().sharedSelf(),
-                                                         [weak = std::weak_ptr(homeSelf())] {
-                                                             if (auto home = weak.lock())
-                                                                 home->closePopView();
-                                                         });
+    auto close = [weak = std::weak_ptr(homeSelf())] {
+        if (auto home = weak.lock()) home->closePopView();
+    };
+    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_->mainView().sharedSelf(), close);
     popWatch_->addPassThroughView(button.shared_from_this());
 }
 

@@ -212,12 +212,12 @@ std::shared_ptr<kit::TableViewCell> TamvoPadForumList::cellForRowAtIndexPath(
     // The table keeps one pool of cells for the lists it shows in turn, and
     // lists of a kind share a reuse name: a cell another list made or filled
     // must act for this one, whose rows it now shows.
-    if (cell->wiredList() != this) {
+    if (cell->wiredList().get() != this) {
         for (auto& post : cell->posts()) {
             post->unwire();
             wireButtons(*post);
         }
-        cell->setWiredList(this);
+        cell->setWiredList(weak_from_this());
     }
     if (static_cast<size_t>(indexPath.row) < picDataArray_.size())
         cell->fill(*picDataArray_[indexPath.row], indexPath.row);

@@ -51,12 +51,12 @@ class TamvoPadPostsCell : public kit::TableViewCell {
     void fill(const TamvoPictureItem& item, int row);
     const std::vector<std::shared_ptr<TamvoPadPost>>& posts() const { return posts_; }
     // The list the cell's buttons act for: the one that filled it last.
-    const void* wiredList() const { return wiredList_; }
-    void setWiredList(const void* list) { wiredList_ = list; }
+    std::shared_ptr<TamvoForum_iPhone> wiredList() const { return wiredList_.lock(); }
+    void setWiredList(std::weak_ptr<TamvoForum_iPhone> list) { wiredList_ = std::move(list); }
 
   private:
     std::vector<std::shared_ptr<TamvoPadPost>> posts_;
-    const void* wiredList_ = nullptr;
+    std::weak_ptr<TamvoForum_iPhone> wiredList_;
 };
 
 // The rows and taps all tablet kinds share.
