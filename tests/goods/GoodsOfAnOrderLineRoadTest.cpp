@@ -35,9 +35,10 @@ class GoodsOfAnOrderLineRoadTest : public orders_steps::MoreTabRoadTest {
             for (const auto& line : *orders[row]->orderArray()) {
                 const auto goodsId = base::json::stringValue(line, "goodsid");
                 const auto productId = base::json::stringValue(line, "productid");
-                const auto first = db.queryOne("SELECT id FROM product WHERE goods_id = ? ORDER BY position, id",
-                                               {std::stoll(goodsId)});
-                const auto product = db.queryOne("SELECT name FROM product WHERE id = ?", {std::stoll(productId)});
+                const auto first = db.queryOne(
+                    "SELECT id FROM product WHERE goods_id = ? ORDER BY position, id", {std::stoll(goodsId)});
+                const auto product =
+                    db.queryOne("SELECT name FROM product WHERE id = ?", {std::stoll(productId)});
                 if (first && product && first->text("id") != productId)
                     return {orders[row]->orderId(), base::json::stringValue(line, "goodsname"),
                             product->text("name"), int(row)};
@@ -67,7 +68,8 @@ TEST_P(GoodsOfAnOrderLineRoadTest, TheLineOpensItsGoodsWithTheOrderedVariantChos
     ASSERT_TRUE(detail);
     EXPECT_TRUE(everyControlTappable());
     // The title names the variant ordered, its values chosen: the only variant left.
-    auto title = std::dynamic_pointer_cast<KQTitlePriceCell>(detail->goodsTableView()->cellForRowAtIndexPath({0, 0}));
+    auto title =
+        std::dynamic_pointer_cast<KQTitlePriceCell>(detail->goodsTableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(title);
     EXPECT_TRUE(host::HeadlessHost::isVisible(*title->aTitleLabel));
     EXPECT_EQ(title->aTitleLabel->text(), ordered.productName);
