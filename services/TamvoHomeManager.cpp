@@ -5,7 +5,6 @@
 #include "services/ReplyFiles.h"
 #include "services/ServiceRequest.h"
 #include "services/TamvoCommon.h"
-#include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoShopCartManager.h"
@@ -45,10 +44,7 @@ std::optional<nlohmann::json> storedHomeFeed() {
 // The member asked to sign in and hears why it did not happen: a lost login
 // ends it as the shop's member operations do, any other refusal says so.
 void refuseSignIn(int status) {
-    if (status == 401 && TamvoLoginManager::shareManager()->isLogin()) {
-        TamvoShopCartManager::shopCartManager()->loginTimedOut();
-        return;
-    }
+    if (TamvoShopCartManager::loginTimedOutBy(status)) return;
     if (TamvoNotiCenter::shareCenter()->messageForStatusCode(status))
         showStatusMessage(status);
     else

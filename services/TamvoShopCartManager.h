@@ -195,10 +195,6 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     // POST message_center!getMessagePage.action; one record per message.
     void getSysMessage(const net::Params& params, Success<Messages> success, Failure failure);
 
-    // Ends the login when a member is logged in (the member cleared,
-    // "orderNumChange" and "userLogout" posted, the time-out alert shown);
-    // the caller then fails. Other managers' member requests share it.
-    void loginTimedOut();
     // The time-out alert's button leads to the login screen.
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 
@@ -219,6 +215,8 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     using Picture = std::pair<std::string, std::string>;
     void upload(const std::string& path, const net::Params& fields, const std::vector<Picture>& pictures,
                 AnswerHandler handler);
+    // Ends the login when a member is logged in; the caller then fails.
+    void loginTimedOut();
     // A refusal the member hears of: 401 ends the login, any other status
     // shows its alert; then the failure block.
     void refused(int status, const Failure& failure);
