@@ -11,6 +11,7 @@
 #include "forum/TamvoVoteView.h"
 #include "forum/ThreadModel.h"
 #include "gfx/Font.h"
+#include "kit/Label.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoPostItem.h"
