@@ -2,8 +2,9 @@
 // each, every line with its goods picture from the bench's sample server, as
 // phone cards (the unpaid list) and as tablet cards, every card built afresh
 // as its row comes into view. Each picture is fetched and shown once before
-// the frames are measured. Each frame moves the list seven points and draws
-// the screen at scale 2.
+// the frames are measured, and the list's own first page has been answered
+// (its spinner gone). Each frame moves the list seven points and draws the
+// screen at scale 2.
 
 #include <benchmark/benchmark.h>
 
@@ -90,8 +91,18 @@ void scrollOrders(benchmark::State& state, kit::Idiom idiom) {
     kit::ViewController::setRootViewController(*window, navigation);
     window->makeKeyAndVisible();
     host.settle();
+    // The list's own first page is answered before the bench's orders come
+    // in, so no late answer finds them and the list's spinner has stopped:
+    // what is measured is a list at rest, not the HUD over it.
+    const bool answered = host.runUntil(benchNetworkQuiet, kBenchLoadingPatience);
+    host.settle();
     list->showOrders(benchOrders());
     host.advance(1);
+    if (!answered || list->isSpinning()) {
+        state.SkipWithError("the list's first page was not answered, or its spinner still shows");
+        kit::ViewController::setRootViewController(*window, nullptr);
+        return;
+    }
     if (!benchFetchEveryPicture(host, list->orderTable())) {
         state.SkipWithError("the goods pictures did not arrive");
         kit::ViewController::setRootViewController(*window, nullptr);

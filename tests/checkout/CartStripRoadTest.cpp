@@ -37,7 +37,8 @@ class CartStripRoadTest : public checkout_test::CheckoutRoad {
     void expectCardsClearOfTheSearchBar(const char* when) {
         SCOPED_TRACE(when);
         kit::Window::layoutAllIfNeeded();
-        auto* searchBar = host().find<kit::SearchBar>([](kit::SearchBar& s) { return host::HeadlessHost::isVisible(s); });
+        auto* searchBar =
+            host().find<kit::SearchBar>([](kit::SearchBar& s) { return host::HeadlessHost::isVisible(s); });
         ASSERT_NE(searchBar, nullptr);
         const auto bar = onScreen(*searchBar);
         int cards = 0;
@@ -47,9 +48,9 @@ class CartStripRoadTest : public checkout_test::CheckoutRoad {
                 if (!host::HeadlessHost::isVisible(*half->view)) continue;
                 ++cards;
                 const auto card = onScreen(*half->view);
-                EXPECT_FALSE(card.intersects(bar)) << "a card at " << card.minX() << "," << card.minY() << " "
-                                                   << card.size.width << "×" << card.size.height
-                                                   << " lies under the search bar";
+                EXPECT_FALSE(card.intersects(bar))
+                    << "a card at " << card.minX() << "," << card.minY() << " " << card.size.width << "×"
+                    << card.size.height << " lies under the search bar";
             }
         }
         EXPECT_GE(cards, 2);
