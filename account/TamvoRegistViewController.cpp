@@ -245,7 +245,16 @@ void TamvoRegistViewController::keyboardWillShow(const base::Notification& notif
 }
 
 void TamvoRegistViewController::keyboardWillHide(const base::Notification&) {
-    if (pickerView_->isHidden()) scrollView_->setFrame(restScrollFrame_);
+    if (!pickerView_->isHidden()) return;
+    scrollView_->setFrame(restScrollFrame_);
+    // The taller form may scroll less far: what was scrolled past that
+    // comes back, so the top of the form (the tablet's buttons) is reachable.
+    auto offset = scrollView_->contentOffset();
+    const double most = std::max(0.0, scrollView_->contentSize().height - restScrollFrame_.size.height);
+    if (offset.y > most) {
+        offset.y = most;
+        scrollView_->setContentOffset(offset, true);
+    }
 }
 
 void TamvoRegistViewController::placePicker(bool show) {

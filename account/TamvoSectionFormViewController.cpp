@@ -49,19 +49,19 @@ std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::hintCell(int
         cell->detailTextLabel()->setNumberOfLines(2);
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     }
-    const auto headers = shownHeaders();
-    const bool open = section >= 0 && section < int(headers.size()) && headers[section]->viewOpen();
-    cell->detailTextLabel()->setText(open ? hintOf(section) : std::string());
+    cell->detailTextLabel()->setText(shownHint(section));
     return cell;
 }
 
+std::string TamvoSectionFormViewController::shownHint(int section) const {
+    const auto headers = shownHeaders();
+    const bool open = section >= 0 && section < int(headers.size()) && headers[section]->viewOpen();
+    return open ? hintOf(section) : std::string();
+}
+
 void TamvoSectionFormViewController::showHint(int section) {
-    const kit::IndexPath slot{section, rowsUnder(section) - 1};
-    if (auto cell = tableView_->cellForRowAtIndexPath(slot)) {
-        const auto headers = shownHeaders();
-        const bool open = section < int(headers.size()) && headers[section]->viewOpen();
-        cell->detailTextLabel()->setText(open ? hintOf(section) : std::string());
-    }
+    if (auto cell = tableView_->cellForRowAtIndexPath({section, rowsUnder(section) - 1}))
+        cell->detailTextLabel()->setText(shownHint(section));
 }
 
 double TamvoSectionFormViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {

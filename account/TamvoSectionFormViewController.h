@@ -67,6 +67,8 @@ class TamvoSectionFormViewController : public kit::ViewController,
 
   private:
     std::shared_ptr<kit::TableViewCell> hintCell(int section);
+    // The hint of an open row; empty for a closed one.
+    std::string shownHint(int section) const;
     // Shows or empties the hint slot of a section as its row opens or closes.
     void showHint(int section);
 

@@ -5,7 +5,8 @@
 // address; modify mode (modifyAddressView) changes one, and a saved change
 // returns past the detail to the list. Faults are reported one at a time;
 // while a save is under way further taps on 保存 are ignored. The form
-// follows the keyboard's end frame; the tablet's tells its pane
+// follows the keyboard's end frame and, as the keyboard goes, scrolls back
+// to where it rested when the keyboard rose; the tablet's tells its pane
 // ("changeFrame" YES / NO) as the keyboard comes and goes.
 
 #include <memory>
@@ -111,4 +112,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
     std::array<std::weak_ptr<kit::TextField>, TamvoAddressForm::kRowCount> fields_;
     gfx::Rect builtScrollFrame_;
     gfx::Size builtContentSize_;
+    // Where the form rested as the keyboard rose, and whether it is up.
+    gfx::Point restOffset_;
+    bool keyboardUp_ = false;
 };

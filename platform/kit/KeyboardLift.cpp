@@ -1,6 +1,7 @@
 #include "kit/KeyboardLift.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <memory>
 
@@ -30,6 +31,8 @@ bool isInside(const View& view, const View& area) {
 struct Revealed {
     std::weak_ptr<View> scroll;
     double by = 0;
+    // Where the scroll was left; a scroll moved since is left alone.
+    double leftAt = 0;
 };
 
 Revealed& revealed() {
@@ -45,20 +48,24 @@ void giveBackScroll(const base::Notification&) {
     auto& scrolled = revealed();
     const auto view = scrolled.scroll.lock();
     const double by = scrolled.by;
+    const double leftAt = scrolled.leftAt;
     scrolled = {};
     auto* scroll = dynamic_cast<ScrollView*>(view.get());
     if (!scroll || by <= 0) return;
     gfx::Point offset = scroll->contentOffset();
+    if (std::abs(offset.y - leftAt) > 0.5) return;
     offset.y = std::max(0.0, offset.y - by);
     scroll->setContentOffset(offset, true);
 }
 
-// Remembers a scroll the keyboard made, to give it back as the keyboard goes.
-void noteRevealed(ScrollView& scroll, double by) {
+// Remembers a scroll the keyboard made, to give it back as the keyboard goes
+// unless something else moved that scroll view since.
+void noteRevealed(ScrollView& scroll, double by, double leftAt) {
     auto& scrolled = revealed();
     auto view = scroll.shared_from_this();
-    if (scrolled.scroll.lock() != view) scrolled = {view, 0};
+    if (scrolled.scroll.lock() != view) scrolled = {view, 0, 0};
     scrolled.by += by;
+    scrolled.leftAt = leftAt;
     auto& center = base::NotificationCenter::defaultCenter();
     center.removeObserver(&kGiveBackObserver);
     center.addObserver(&kGiveBackObserver, keyboardWillHideNotification, giveBackScroll);
@@ -99,7 +106,7 @@ void KeyboardLift::revealFocusedInput() {
         const double most = std::min(scroll->maximumContentOffset().y, field.minY());
         const double wanted = std::min(offset.y + covered, std::max(offset.y, most));
         if (wanted <= offset.y) return;
-        noteRevealed(*scroll, wanted - offset.y);
+        noteRevealed(*scroll, wanted - offset.y, wanted);
         offset.y = wanted;
         scroll->setContentOffset(offset, true);
         return;

@@ -188,6 +188,25 @@ TEST_P(AccountFormTapsRoadTest, RetrievalFieldByFieldEachTapLandsWhereItWasAimed
     EXPECT_EQ(visibleAlert()->message, "密码修改成功");
 }
 
+TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKeyboardGoes) {
+    auto login = openLogin();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(host().tap(login->registLable()));
+    auto screen = opened<TamvoRegistViewController>();
+    ASSERT_TRUE(screen);
+    // The short form's last row lies where the keyboard will rest.
+    auto& email = screen->row(regist_form::kEmailTag).titleField();
+    const gfx::Rect atRest = account_test::onScreen(email);
+    ASSERT_TRUE(host().tap(email));
+    host().advance(1);
+    ASSERT_GT(atRest.maxY(), kit::Keyboard::shared().frame().minY());
+    EXPECT_LE(account_test::onScreen(email).maxY(), kit::Keyboard::shared().frame().minY());
+    ASSERT_TRUE(host().typeText("ming@shop.cn"));
+    email.resignFirstResponder();
+    host().advance(1);
+    EXPECT_EQ(account_test::onScreen(email), atRest);
+}
+
 TAMVO_BOTH_IDIOMS(AccountFormTapsRoadTest);
 
 }  // namespace

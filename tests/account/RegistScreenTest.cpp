@@ -87,8 +87,12 @@ class RegistScreenTest : public testing_support::ScreenTest {
     void tapRegister() {
         if (auto* phone = dynamic_cast<TamvoRegistViewController_iPhone*>(screen_.get()))
             ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
-        else
-            ASSERT_TRUE(host().tap(dynamic_cast<TamvoRegistViewController_iPad&>(*screen_).registButton()));
+        else {
+            // The tablet's buttons scroll with the form: back up to them.
+            auto& regist = dynamic_cast<TamvoRegistViewController_iPad&>(*screen_).registButton();
+            ASSERT_TRUE(account_test::dragIntoSight(host(), regist));
+            ASSERT_TRUE(host().tap(regist));
+        }
         host().settle();
     }
     // A person's turn of the picker's province column onto its first row.
