@@ -9,40 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "AccountSteps.h"
+#include "MoreTabAccountRoad.h"
 #include "host/HeadlessHost.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardView.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
-#include "support/ScreenRoadTest.h"
 
 namespace keyboard_keys_road_test {
 
 namespace {
 
-gfx::Rect onScreen(const kit::View& view) {
-    const auto origin = host::HeadlessHost::screenPoint(view, {0, 0});
-    return {origin, view.bounds().size};
-}
+using account_test::onScreen;
 
-class KeyboardKeysRoadTest : public testing_support::ScreenRoadTest {
+class KeyboardKeysRoadTest : public account_test::MoreTabAccountRoad {
   protected:
-    bool tapShown(std::string_view text) {
-        auto* view = host().find<kit::View>(
-            [&](kit::View& v) { return v.displayedText() == text && host::HeadlessHost::isVisible(v); });
-        // A label taps through to the button or row that holds it.
-        while (view && !host().tap(*view)) view = view->superview();
-        return view && idle() && (host().advance(1), idle());
-    }
-    bool openMoreTab() {
-        if (!idle()) return false;
-        host().advance(1);
-        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
-        if (!bar) return false;
-        for (const auto& item : bar->items())
-            if (item->title() == "更多") return host().tap(*bar->buttonForItem(item.get())) && idle();
-        return false;
-    }
     // Taps each key (by its text or glyph) at its centre, as a finger does.
     ::testing::AssertionResult tapKeys(const std::vector<std::string>& labels) {
         for (const auto& label : labels) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AccountSteps.h"
+#include "MoreTabAccountRoad.h"
 #include "account/TamvoPersonForm.h"
 #include "host/HeadlessHost.h"
 #include "kit/Keyboard.h"
@@ -12,35 +14,15 @@
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
-#include "support/ScreenRoadTest.h"
 
 namespace keyboard_lift_road_test {
 
 namespace {
 
-gfx::Rect onScreen(const kit::View& view) {
-    const auto origin = host::HeadlessHost::screenPoint(view, {0, 0});
-    return {origin, view.bounds().size};
-}
+using account_test::onScreen;
 
-class KeyboardLiftRoadTest : public testing_support::ScreenRoadTest {
+class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
   protected:
-    bool tapShown(std::string_view text) {
-        auto* view = host().find<kit::View>(
-            [&](kit::View& v) { return v.displayedText() == text && host::HeadlessHost::isVisible(v); });
-        // A label taps through to the button or row that holds it.
-        while (view && !host().tap(*view)) view = view->superview();
-        return view && idle() && (host().advance(1), idle());
-    }
-    bool openMoreTab() {
-        if (!idle()) return false;
-        host().advance(1);
-        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
-        if (!bar) return false;
-        for (const auto& item : bar->items())
-            if (item->title() == "更多") return host().tap(*bar->buttonForItem(item.get())) && idle();
-        return false;
-    }
     // The fields a person can type into on the form (not the root's search field).
     std::vector<kit::TextField*> shownFields() {
         return host().findAll<kit::TextField>([](kit::TextField& field) {
