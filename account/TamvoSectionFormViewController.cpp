@@ -49,7 +49,7 @@ std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::hintCell(int
         cell->detailTextLabel()->setNumberOfLines(2);
         cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     }
-    cell->detailTextLabel()->setText(shownHint(section));
+    fillHint(*cell, shownHint(section));
     return cell;
 }
 
@@ -61,7 +61,13 @@ std::string TamvoSectionFormViewController::shownHint(int section) const {
 
 void TamvoSectionFormViewController::showHint(int section) {
     if (auto cell = tableView_->cellForRowAtIndexPath({section, rowsUnder(section) - 1}))
-        cell->detailTextLabel()->setText(shownHint(section));
+        fillHint(*cell, shownHint(section));
+}
+
+void TamvoSectionFormViewController::fillHint(kit::TableViewCell& cell, const std::string& hint) {
+    cell.detailTextLabel()->setText(hint);
+    // A closed row's slot keeps its room but shows no empty grey bar.
+    if (cell.backgroundView()) cell.backgroundView()->setHidden(hint.empty());
 }
 
 double TamvoSectionFormViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {

@@ -71,6 +71,7 @@ class TamvoSectionFormViewController : public kit::ViewController,
     std::string shownHint(int section) const;
     // Shows or empties the hint slot of a section as its row opens or closes.
     void showHint(int section);
+    static void fillHint(kit::TableViewCell& cell, const std::string& hint);
 
     std::shared_ptr<kit::TableView> tableView_;
     int openSectionIndex_ = kNoSection;
