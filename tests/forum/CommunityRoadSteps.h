@@ -3,6 +3,7 @@
 // sample server: the community tab opened from the tab bar, a settle that
 // lets the server answer, and the forum home and thread stack it shows.
 
+#include <memory>
 #include <string>
 
 #include "ForumTaps.h"
@@ -15,6 +16,17 @@
 #include "ui/UITableViewPull.h"
 
 namespace forum_roads {
+
+// The first screen of type T among what the controller holds, shows or presents.
+template <class T>
+std::shared_ptr<T> findShown(const std::shared_ptr<kit::ViewController>& controller) {
+    if (!controller) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+    for (const auto& child : controller->childViewControllers())
+        if (auto found = findShown<T>(child)) return found;
+    if (auto presented = controller->presentedViewController()) return findShown<T>(presented);
+    return nullptr;
+}
 
 class CommunityRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -29,6 +41,16 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         ASSERT_TRUE(tapText("社区"));
         settleRoad();
         ASSERT_TRUE(home());
+    }
+    // The board menu: beside the pane on the tablet, slid out on the phone.
+    void showBoardMenu() {
+        if (idiom() == kit::Idiom::Tablet) return;
+        auto* button = host().find<kit::Button>([](kit::Button& b) {
+            return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
+        });
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(host().tap(*button));
+        host().advance(1);
     }
     // The visible button showing `picture` (as image or background, normal state).
     kit::Button* buttonShowing(const char* picture) {

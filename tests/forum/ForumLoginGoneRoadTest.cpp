@@ -28,15 +28,7 @@ namespace forum_login_gone_road_test {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> findShown(const std::shared_ptr<kit::ViewController>& controller) {
-    if (!controller) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
-    for (const auto& child : controller->childViewControllers())
-        if (auto found = findShown<T>(child)) return found;
-    if (auto presented = controller->presentedViewController()) return findShown<T>(presented);
-    return nullptr;
-}
+using forum_roads::findShown;
 
 class ForumLoginGoneRoadTest : public forum_roads::CommunityRoadTest {
   protected:

@@ -39,16 +39,6 @@ namespace {
 
 class ForumRoadTest : public forum_roads::CommunityRoadTest {
   protected:
-    // The board menu: beside the pane on the tablet, slid out on the phone.
-    void showBoardMenu() {
-        if (idiom() == kit::Idiom::Tablet) return;
-        auto* button = host().find<kit::Button>([](kit::Button& b) {
-            return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
-        });
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(host().tap(*button));
-        host().advance(1);
-    }
     // Each board's title and arrow inside its own button, the highlight inside the bar.
     void expectBoardBarFits(TamvoCustomSegmentView& bar) {
         for (const auto& button : bar.buttonArray()) {

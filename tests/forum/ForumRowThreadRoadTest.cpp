@@ -26,16 +26,6 @@ namespace {
 
 class ForumRowThreadRoadTest : public forum_roads::CommunityRoadTest {
   protected:
-    // The board menu: beside the pane on the tablet, slid out on the phone.
-    void showBoardMenu() {
-        if (idiom() == kit::Idiom::Tablet) return;
-        auto* button = host().find<kit::Button>([](kit::Button& b) {
-            return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
-        });
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(host().tap(*button));
-        host().advance(1);
-    }
     void chooseSection(const std::string& row) {
         ASSERT_NO_FATAL_FAILURE(showBoardMenu());
         ASSERT_TRUE(tapText(row)) << row;
