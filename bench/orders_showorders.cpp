@@ -2,9 +2,8 @@
 // the phone and on the tablet: the real list screen against the sample
 // server in-process, its pages of 15 brought in by pull-ups as a member
 // brings them in. Each frame moves the list seven points and draws the
-// screen at scale 2. A row's height is measured once, when its page
-// arrives; the reload benchmark shows that reloading all 1,000 rows only
-// reads the kept heights.
+// screen at scale 2. Every row is one height; the reload benchmark shows
+// that reloading all 1,000 rows measures no text.
 
 #include <benchmark/benchmark.h>
 
@@ -129,7 +128,7 @@ void BM_TabletShowOrdersFrame(benchmark::State& state) {
     scrollShowOrders(state, kit::Idiom::Tablet);
 }
 
-// Reloading the 1,000 rows reads the heights kept with them.
+// Reloading the 1,000 rows, all of one height.
 void BM_PhoneShowOrdersReload(benchmark::State& state) {
     topUpShowOrders();
     ShowOrderBenchList bench(kit::Idiom::Phone);

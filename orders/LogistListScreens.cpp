@@ -7,7 +7,6 @@
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/TamvoScreens.h"
 
 void LogistListScreen::viewDidLoad() {
     auto& root = *view();
@@ -72,10 +71,8 @@ double LogistListScreen::heightForRowAtIndexPath(kit::TableView&, const kit::Ind
 
 void LogistListScreen::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
     if (std::size_t(indexPath.row) >= dataArray_.size()) return;
-    auto route = createScreen(
-        isTablet() ? "TamvoLogistViewController_iPad" : "TamvoLogistViewController_iPhone", kTitle);
-    if (auto* tracking = dynamic_cast<TamvoLogistViewController*>(route.get()))
-        tracking->setLogistId(dataArray_[std::size_t(indexPath.row)].orderId);
+    auto route =
+        TamvoLogistViewController::forShipment(isTablet(), dataArray_[std::size_t(indexPath.row)].orderId);
     if (auto* navigation = navigationController()) navigation->pushViewController(route, true);
 }
 

@@ -39,7 +39,7 @@ std::function<void()> goodsTap(const std::shared_ptr<OrderCardTarget>& target, c
 }
 
 // The header's button: delete on the unpaid list, the logistics picture on
-// the history (whose tap the list ignores), none on pre-orders.
+// the history (it opens the order's route), none on pre-orders.
 void addHeaderButton(kit::View& header, const TamvoShopCartItem& order, int listKind,
                      const std::shared_ptr<OrderCardTarget>& target, double right) {
     if (listKind == OrderListModel::kPreOrder) return;
@@ -51,7 +51,8 @@ void addHeaderButton(kit::View& header, const TamvoShopCartItem& order, int list
     button->setBackgroundImage(gfx::Image::named(picture + "_n.png"), kit::ControlStateNormal);
     button->setBackgroundImage(gfx::Image::named(picture + "_p.png"), kit::ControlStateHighlighted);
     button->setOrderId(order.orderId());
-    button->addTarget(target, &OrderCardTarget::deleteOrder, kit::ControlEventTouchUpInside);
+    button->addTarget(target, unpaid ? &OrderCardTarget::deleteOrder : &OrderCardTarget::trackOrder,
+                      kit::ControlEventTouchUpInside);
     header.addSubview(button);
 }
 

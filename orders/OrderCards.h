@@ -1,6 +1,7 @@
 #pragma once
 // The order cards the lists build into their rows, afresh each time the
-// table asks: a header with the state and a small action button, one line
+// table asks: a header with the state and a small action button (delete on
+// an unpaid order, the logistics picture on a finished one), one line
 // per goods, and a footer with the coupon, total, number of goods lines and
 // the buttons of the list's kind (评价 and 晒单 on the history, 付款 on the
 // others). The buttons carry the order id (and the goods lines and order
@@ -24,6 +25,8 @@ class OrderCardTarget {
   public:
     virtual ~OrderCardTarget() = default;
     virtual void deleteOrder(kit::Control& sender) = 0;
+    // The logistics picture of a finished order: its shipment's route.
+    virtual void trackOrder(kit::Control& sender) = 0;
     virtual void payButton(kit::Control& sender) = 0;
     virtual void evaluateButton(kit::Control& sender) = 0;
     virtual void showButton(kit::Control& sender) = 0;

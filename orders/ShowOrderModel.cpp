@@ -24,17 +24,21 @@ std::string replyCountText(const Json& item) {
     return (count.empty() ? std::string("0") : count) + "人回复";
 }
 
-Row row(const Json& item, double textWidth) {
+Row row(const Json& item) {
     Row shown;
     shown.item = item.is_object() ? item : Json::object();
     shown.title = base::json::stringValue(item, "title");
     shown.createtime = base::json::stringValue(item, "createtime");
     shown.replyText = replyCountText(item);
-    // The row grows with the post's text, not with the title it shows.
-    shown.height = measuredShowOrderText(base::json::stringValue(item, "content"),
-                                         gfx::Font::system(kRowFontSize), textWidth) +
-                   kRowPadding;
     return shown;
+}
+
+RowLayout rowLayout(double width) {
+    const double inner = std::max(0.0, width - 2 * kRowMargin);
+    const double dateTop = kRowTitleTop + kRowTitleHeight + kRowLineGap;
+    return {{kRowMargin, kRowTitleTop, inner, kRowTitleHeight},
+            {kRowMargin, dateTop, inner / 2, kRowDateHeight},
+            {kRowMargin + inner / 2, dateTop, inner / 2, kRowDateHeight}};
 }
 
 net::Params listParams(const std::string& goodsId, int page) {

@@ -1,9 +1,8 @@
 #pragma once
 // Display values of the show-order screens, without views: the list's rows
-// (title, date, reply count, and the row height measured once from the
-// post's text), the request of a page or of one post, the detail's header
-// layout (picture squares, text top and height) and its reply rows, and the
-// reply screen's checks.
+// (title, date, reply count) and where their two lines go, the request of
+// a page or of one post, the detail's header layout (picture squares, text
+// top and height) and its reply rows, and the reply screen's checks.
 
 #include <optional>
 #include <string>
@@ -20,24 +19,39 @@ namespace show_order {
 constexpr int kPageSize = 15;
 constexpr int kFullPageRows = 10;
 
-// The text width a list row's height is measured in, per idiom.
-constexpr double kPhoneRowTextWidth = 280;
-constexpr double kTabletRowTextWidth = 709;
-constexpr double kRowFontSize = 10;
-constexpr double kRowPadding = 40;
 constexpr double kMeasureLimit = 1000;
 
 // One row of the show-order list.
 struct Row {
     base::json::Json item;  // the post as the server listed it, handed on to the detail
     std::string title, createtime, replyText;
-    double height = kRowPadding;
 };
 
-// The row of `item`, its height measured from "content" in `textWidth`.
-Row row(const base::json::Json& item, double textWidth);
+// The row of `item`.
+Row row(const base::json::Json& item);
 // "%@人回复" with "replycount", 0 when it is missing.
 std::string replyCountText(const base::json::Json& item);
+
+// A list row shows two lines, the title and under it the date with the reply
+// count, so every row is as tall as those two lines (the post's text shows
+// only in the detail): no row opens a blank gap between them.
+constexpr double kRowMargin = 10;
+constexpr double kRowTitleTop = 6;
+constexpr double kRowTitleHeight = 20;
+constexpr double kRowLineGap = 6;
+constexpr double kRowDateHeight = 14;
+constexpr double kRowBottom = 5;
+// The separator line the table takes off the bottom of each row's content.
+constexpr double kRowSeparator = 1;
+constexpr double kRowHeight =
+    kRowTitleTop + kRowTitleHeight + kRowLineGap + kRowDateHeight + kRowBottom + kRowSeparator;
+
+struct RowLayout {
+    gfx::Rect title, date, replies;
+};
+// Where a list row's labels go in its content `width` wide: the title on
+// the first line, the date on the left of the second, the replies on its right.
+RowLayout rowLayout(double width);
 
 // Page `page` of the goods' show-orders.
 net::Params listParams(const std::string& goodsId, int page);

@@ -15,6 +15,16 @@ namespace {
 constexpr double kArrowSize = 10;
 constexpr double kFactTop = 4;
 constexpr double kFactStep = 17;
+// The row's pictures draw a 1-point line along their bottom edge.
+constexpr double kBottomLine = 1;
+
+// The arrow sits on the bottom edge of a row `height` tall, inside it: the
+// card's next part (the summary under the last line) is drawn after the
+// row and would cover whatever of the arrow reached past its edge.
+gfx::Rect arrowFrame(double height) {
+    return {(TamvoCustomOrderView::kWidth - kArrowSize) / 2, height - kBottomLine - kArrowSize, kArrowSize,
+            kArrowSize};
+}
 
 }  // namespace
 
@@ -47,8 +57,7 @@ TamvoCustomOrderView::TamvoCustomOrderView(const gfx::Rect& frame) : kit::View(f
     moreView_->setHidden(true);
     addSubview(moreView_);
 
-    moreImage_ = addPicture(
-        *this, {(kWidth - kArrowSize) / 2, kHeight - kArrowSize / 2, kArrowSize, kArrowSize}, kArrowDown);
+    moreImage_ = addPicture(*this, arrowFrame(kHeight), kArrowDown);
     moreImage_->setHidden(true);
 }
 
@@ -106,6 +115,6 @@ void TamvoCustomOrderView::updataView() {
         },
         kit::ControlEventTouchDown);
     moreImage_->setImage(gfx::Image::named(kArrowUp));
-    moreImage_->setFrame({150, 155, kArrowSize, kArrowSize});
+    moreImage_->setFrame(arrowFrame(kHeight + kExpandedHeight));
     moreImage_->setHidden(false);
 }

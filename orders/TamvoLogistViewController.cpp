@@ -7,6 +7,16 @@
 #include "orders/TamvoLogistViews.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoScreens.h"
+
+std::shared_ptr<kit::ViewController> TamvoLogistViewController::forShipment(bool tablet,
+                                                                            std::string logistId) {
+    auto route =
+        createScreen(tablet ? "TamvoLogistViewController_iPad" : "TamvoLogistViewController_iPhone", kTitle);
+    if (auto* tracking = dynamic_cast<TamvoLogistViewController*>(route.get()))
+        tracking->setLogistId(std::move(logistId));
+    return route;
+}
 
 void TamvoLogistViewController::viewDidLoad() {
     auto& root = *view();

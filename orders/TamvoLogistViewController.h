@@ -1,11 +1,13 @@
 #pragma once
 // The route of one shipment "物流查询", opened from the shipments list with
-// the order id: the carrier, the waybill number and the goods of the parcel
-// as the table's header, then the route rows, the latest step on top. Asked
-// once when the view loads, behind a spinner that lets touches through; the
-// empty picture stands alone while there is no route row (also after a
-// failure, whose message the manager showed). Phone
-// TamvoLogistViewController_iPhone, tablet TamvoLogistViewController_iPad.
+// the row's id and from a finished order's card with the order id (the
+// server takes either), pushed where its opener shows: the carrier, the
+// waybill number and the goods of the parcel as the table's header, then
+// the route rows, the latest step on top. Asked once when the view loads,
+// behind a spinner that lets touches through; the empty picture stands
+// alone while there is no route row (also after a failure, whose message
+// the manager showed). Phone TamvoLogistViewController_iPhone, tablet
+// TamvoLogistViewController_iPad.
 
 #include <memory>
 #include <string>
@@ -28,6 +30,9 @@ class TamvoLogistViewController : public kit::ViewController,
                                   public kit::TableViewDelegate {
   public:
     static constexpr const char* kTitle = "物流查询";
+
+    // The route screen of the idiom for the shipment `logistId`, to be pushed.
+    static std::shared_ptr<kit::ViewController> forShipment(bool tablet, std::string logistId);
 
     const std::string& logistId() const { return logistId_; }
     void setLogistId(std::string logistId) { logistId_ = std::move(logistId); }

@@ -9,6 +9,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
+#include "orders/TamvoLogistViewController.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
@@ -250,7 +251,7 @@ void TamvoOrderListViewController::payFailed() {
 
 void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
     auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
-    // The history card's logistics picture lands here too: only unpaid orders go.
+    // Only unpaid orders go.
     if (!button || model_.orderViewType() != OrderListModel::kUnpaid) return;
     orderId_ = button->orderId();
     auto alert = std::make_shared<kit::AlertView>("提示", kDeleteQuestion, listSelf(), "确定",
@@ -290,6 +291,16 @@ void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertVie
         default:
             break;
     }
+}
+
+// ---- Shipment -----------------------------------------------------------------
+
+void TamvoOrderListViewController::trackOrder(kit::Control& sender) {
+    auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
+    auto* navigation = navigationController();
+    if (!button || !navigation) return;
+    navigation->pushViewController(TamvoLogistViewController::forShipment(isTablet(), button->orderId()),
+                                   true);
 }
 
 // ---- Goods --------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // row (phone TamvoHistoryOrderViewController_iPhone, tablet
 // TamvoorderViewController_iPad). From a card the member pays an unpaid
 // order or a pre-order again (from the balance or through the payment
-// client), deletes an unpaid order, or picks a goods line of a finished
-// order to comment on or to show in a show-order post.
+// client), deletes an unpaid order, follows a finished order's shipment,
+// or picks a goods line of a finished order to comment on or to show in a
+// show-order post.
 //
 // Each time the list comes on screen it asks its next page (page 1 while it
 // lists nothing); a pull on the footer asks the next page a second later.
@@ -82,6 +83,10 @@ class TamvoOrderListViewController : public kit::ViewController,
     // Card actions.
     void payButton(kit::Control& sender) override;
     void deleteOrder(kit::Control& sender) override;
+    // The route of a finished order's shipment, pushed over the list in its
+    // own stack (on the tablet the 更多 page's pane, where the shipments
+    // list opens a route too).
+    void trackOrder(kit::Control& sender) override;
     void evaluateButton(kit::Control& sender) override;
     void showButton(kit::Control& sender) override;
     // The goods detail of a card's goods line, pushed over the list.

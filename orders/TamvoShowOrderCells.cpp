@@ -2,15 +2,9 @@
 
 #include "orders/AfterSaleParts.h"
 
-namespace {
-
-constexpr double kShowCellMargin = 10;
-
-}  // namespace
-
 TamvoShowOrderCell::TamvoShowOrderCell(double width)
     : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
-    setFrame({0, 0, width, show_order::kRowPadding});
+    setFrame({0, 0, width, show_order::kRowHeight});
     setBackgroundColor(gfx::Color::white());
     auto& content = *contentView();
     contentLabel = after_sale::addLabel(content, {}, gfx::Font::system(15), gfx::Color::black());
@@ -27,11 +21,10 @@ void TamvoShowOrderCell::showRow(const show_order::Row& row) {
 
 void TamvoShowOrderCell::layoutSubviews() {
     kit::TableViewCell::layoutSubviews();
-    const auto size = contentView()->bounds().size;
-    const double width = size.width - 2 * kShowCellMargin;
-    contentLabel->setFrame({kShowCellMargin, 6, width, 20});
-    dateLabel->setFrame({kShowCellMargin, size.height - 18, width / 2, 14});
-    replyLabel->setFrame({kShowCellMargin + width / 2, size.height - 18, width / 2, 14});
+    const auto layout = show_order::rowLayout(contentView()->bounds().size.width);
+    contentLabel->setFrame(layout.title);
+    dateLabel->setFrame(layout.date);
+    replyLabel->setFrame(layout.replies);
 }
 
 TamvoShowOrderCell_iPad::TamvoShowOrderCell_iPad() : TamvoShowOrderCell(768) {

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the show-order screens: a post in the list (its title, date
 // and reply count) and a reply under a post (who, when, what). They lay out
-// their labels from their own bounds; the heights come measured with the row
-// (show_order::Row, show_order::ReplyRow). No behaviour of their own.
+// their labels from their own bounds as show_order places them (rowLayout,
+// replyLayout); a reply's height comes measured with it (ReplyRow). No
+// behaviour of their own.
 
 #include <memory>
 

@@ -86,8 +86,7 @@ void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const
     const auto outcome = paging_.accept(request, entries.size());
     if (outcome == ListPaging::Outcome::drop) return;
     if (outcome == ListPaging::Outcome::replace) showOrderList_.clear();
-    const double width = rowTextWidth();
-    for (const auto& entry : entries) showOrderList_.push_back(show_order::row(entry, width));
+    for (const auto& entry : entries) showOrderList_.push_back(show_order::row(entry));
     // Rows of earlier pages stay when a later page comes back empty.
     if (!entries.empty() || showOrderList_.empty()) showTableView_->reloadData();
     shouldHideMainTB(showOrderList_.empty());
@@ -142,9 +141,8 @@ int TamvoShowOrderListVC::numberOfRowsInSection(kit::TableView&, int) {
     return int(showOrderList_.size());
 }
 
-double TamvoShowOrderListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
-    const auto row = std::size_t(indexPath.row);
-    return row < showOrderList_.size() ? showOrderList_[row].height : show_order::kRowPadding;
+double TamvoShowOrderListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+    return show_order::kRowHeight;
 }
 
 std::shared_ptr<kit::TableViewCell> TamvoShowOrderListVC::cellForRowAtIndexPath(

@@ -1,12 +1,12 @@
 #pragma once
 // The show-orders of one goods ("晒单"), 15 a page: pull-down asks page 1
 // again, pull-up the next page while the last one held 10 or more. A row
-// shows the post's title, date and reply count; its height follows the
-// post's text, measured once when its page arrives. A tap opens the post's
-// detail. Page 1 is asked whenever the screen appears without rows, so a
-// return from a detail keeps the rows as they were. A refused or lost page
-// changes no rows, steps back and ends the pull; a late answer to an older
-// pull is dropped. Opened by the goods detail with the goods id.
+// shows the post's title, date and reply count, every row as tall as those
+// two lines. A tap opens the post's detail. Page 1 is asked whenever the
+// screen appears without rows, so a return from a detail keeps the rows as
+// they were. A refused or lost page changes no rows, steps back and ends
+// the pull; a late answer to an older pull is dropped. Opened by the goods
+// detail with the goods id.
 
 #include <memory>
 #include <string>
@@ -64,11 +64,9 @@ class TamvoShowOrderListVC : public kit::ViewController,
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
-    // The twin's own: its bar (returns its bottom), cell, the width a row's
-    // text is measured in, and the detail it opens.
+    // The twin's own: its bar (returns its bottom), cell and the detail it opens.
     virtual double addTopBar() = 0;
     virtual std::shared_ptr<TamvoShowOrderCell> makeCell() const = 0;
-    virtual double rowTextWidth() const = 0;
     virtual std::shared_ptr<TamvoShowOrderDetailVC> makeDetail() const = 0;
 
   private:

@@ -1,7 +1,6 @@
 #pragma once
 // The phone and tablet show-order list, detail and reply: their bars,
-// cells, the width a list row's text is measured in, the screens they open,
-// and the reply screen's two texts.
+// cells, the screens they open, and the reply screen's two texts.
 
 #include <memory>
 
@@ -18,7 +17,6 @@ class TamvoShowOrderList_iPhone : public TamvoShowOrderListVC, public NavgationD
   protected:
     double addTopBar() override;
     std::shared_ptr<TamvoShowOrderCell> makeCell() const override;
-    double rowTextWidth() const override { return show_order::kPhoneRowTextWidth; }
     std::shared_ptr<TamvoShowOrderDetailVC> makeDetail() const override;
 };
 
@@ -29,7 +27,6 @@ class TamvoShowOrderList_iPad : public TamvoShowOrderListVC, public iPadNavDeleg
   protected:
     double addTopBar() override;
     std::shared_ptr<TamvoShowOrderCell> makeCell() const override;
-    double rowTextWidth() const override { return show_order::kTabletRowTextWidth; }
     std::shared_ptr<TamvoShowOrderDetailVC> makeDetail() const override;
 };
 

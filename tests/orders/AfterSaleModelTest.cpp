@@ -133,21 +133,15 @@ TEST_F(AfterSaleModelTest, TheStripHasAPageOfAHundredPerPictureWithItsDeleteButt
     EXPECT_DOUBLE_EQ(remove.origin.y + remove.size.height / 2, square.origin.y + 10);
 }
 
-TEST_F(AfterSaleModelTest, AListRowIsAsHighAsItsPostsTextPlusFortyAndCountsItsReplies) {
-    const std::string longText(600, 'x');
+TEST_F(AfterSaleModelTest, AListRowShowsTitleDateAndCountsItsReplies) {
     const Json withText = {
-        {"title", "好"}, {"createtime", "2026-12-01"}, {"replycount", 3}, {"content", longText}};
-    const Json bare = {{"title", "好"}};
-    const auto measured = TamvoCommon::heightForString(longText, gfx::Font::system(10), {280, 1000},
-                                                       gfx::LineBreakMode::tailTruncation);
-    const auto phone = show_order::row(withText, show_order::kPhoneRowTextWidth);
-    EXPECT_DOUBLE_EQ(phone.height, measured + 40);
-    EXPECT_GT(phone.height, show_order::row(withText, show_order::kTabletRowTextWidth).height);
-    EXPECT_EQ(phone.replyText, "3人回复");
-    EXPECT_EQ(phone.title, "好");
-    const auto empty = show_order::row(bare, 280);
-    EXPECT_DOUBLE_EQ(empty.height, 40);  // the title does not count
-    EXPECT_EQ(empty.replyText, "0人回复");
+        {"title", "好"}, {"createtime", "2026-12-01"}, {"replycount", 3}, {"content", std::string(600, 'x')}};
+    const auto shown = show_order::row(withText);
+    EXPECT_EQ(shown.title, "好");
+    EXPECT_EQ(shown.createtime, "2026-12-01");
+    EXPECT_EQ(shown.replyText, "3人回复");
+    EXPECT_EQ(shown.item, withText);
+    EXPECT_EQ(show_order::row(Json{{"title", "好"}}).replyText, "0人回复");
 }
 
 TEST_F(AfterSaleModelTest, TheHeaderPlacesPicturesSideBySideAndTheTextBelowThemOrBelowTheDate) {

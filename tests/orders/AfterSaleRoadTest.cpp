@@ -347,6 +347,7 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     auto* navigation = list->navigationController();
     ASSERT_FALSE(list->showOrderList().empty());
     EXPECT_EQ(list->showOrderList()[0].title, "到手一周的感受");
+    EXPECT_TRUE(after_sale_test::rowsReadAsTwoLines(*list));
     EXPECT_TRUE(keep("showorders"));
 
     ASSERT_TRUE(tapRow(list->showTableView(), 0));
@@ -380,7 +381,8 @@ TEST_P(AfterSaleRoadTest, AShowOrderWithTwoPicturesLeadsTheGoodsShowOrdersAndTak
     EXPECT_EQ(post->replyArr().back().content, "请问是哪个颜色？");
 }
 
-// A seeded post with three pictures, as a member opens it from the goods detail.
+// A seeded post with three pictures, as a member opens it from the goods
+// detail's show-orders, whose rows read as two lines each.
 TEST_P(AfterSaleRoadTest, ASeededPostShowsItsThreePicturesSideBySide) {
     const auto seeded = sampleServer().database().queryOne(
         "SELECT s.id, s.goods_id FROM show_order s WHERE (SELECT COUNT(*) FROM show_order_image i"
@@ -391,6 +393,8 @@ TEST_P(AfterSaleRoadTest, ASeededPostShowsItsThreePicturesSideBySide) {
     ASSERT_TRUE(detail);
     auto list = showOrdersOf(*detail);
     ASSERT_TRUE(list);
+    // The seeded posts' texts differ in length; their rows do not.
+    EXPECT_TRUE(after_sale_test::rowsReadAsTwoLines(*list));
     const auto wanted = std::to_string(seeded->integer("id"));
     std::size_t index = 0;
     while (index < list->showOrderList().size() &&

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TopBarView.h"
 
 namespace orders_road_test {
 
@@ -106,6 +109,26 @@ class OrdersRoadTest : public orders_steps::MoreTabRoadTest {
         shop->saveOrder(form, saved->shopSuccess(), saved->failure());
         EXPECT_TRUE(await(saved));
         return saved->value.value_or("");
+    }
+    // The parts of its card drawn after `view` that cover some of it: the
+    // views added after the one holding it, up to the card's cell.
+    static std::vector<const kit::View*> drawnOver(const kit::View& view) {
+        const auto area = view.convertRect(view.bounds(), nullptr);
+        std::vector<const kit::View*> over;
+        std::function<void(const kit::View&)> collect = [&](const kit::View& part) {
+            if (!host::HeadlessHost::isVisible(part)) return;
+            if (part.convertRect(part.bounds(), nullptr).intersects(area)) over.push_back(&part);
+            for (const auto& inner : part.subviews()) collect(*inner);
+        };
+        for (const kit::View* part = &view;
+             part->superview() && !dynamic_cast<const kit::TableViewCell*>(part); part = part->superview()) {
+            const auto& siblings = part->superview()->subviews();
+            auto later = std::find_if(siblings.begin(), siblings.end(),
+                                      [&](const auto& sibling) { return sibling.get() == part; });
+            if (later == siblings.end()) continue;
+            for (++later; later != siblings.end(); ++later) collect(**later);
+        }
+        return over;
     }
     std::string orderState(const std::string& orderId) {
         auto row = sampleServer().database().queryOne("SELECT state FROM orders WHERE id = ?",
@@ -222,6 +245,38 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
     ASSERT_TRUE(preorders);
     EXPECT_EQ(rows(*preorders), 1);
     snap("preorders");
+}
+
+// The chevron under a phone card's last goods line shows whole on every
+// card, folded and unfolded: no part of the card is drawn over it.
+TEST_P(OrdersRoadTest, ThePhoneCardsChevronShowsWhole) {
+    if (!phone()) GTEST_SKIP() << "the tablet card shows the order's facts without folding";
+    logIn(kDemoUser, kDemoPassword);
+    auto list = openList(2);
+    ASSERT_TRUE(list);
+    ASSERT_GT(rows(*list), 0);
+    const auto lastLines = [&] {
+        return host().findAll<TamvoCustomOrderView>([](TamvoCustomOrderView& v) {
+            return host::HeadlessHost::isVisible(v.moreImage()) &&
+                   testing_support::insideItsClips(v.moreImage());
+        });
+    };
+    ASSERT_FALSE(lastLines().empty());
+    for (auto* line : lastLines())
+        EXPECT_TRUE(drawnOver(line->moreImage()).empty()) << "the folded chevron of " << line->orderId();
+
+    // Unfolded by a tap on the line beside its goods; its chevron now points up at the facts' foot.
+    auto* first = lastLines().front();
+    const auto orderId = first->orderId();
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(first->price())));
+    settleRoad();
+    auto* open = host().find<TamvoCustomOrderView>([&](TamvoCustomOrderView& v) {
+        return v.orderId() == orderId && host::HeadlessHost::isVisible(v.moreView());
+    });
+    ASSERT_NE(open, nullptr) << "the card did not unfold";
+    ASSERT_TRUE(host::HeadlessHost::isVisible(open->moreImage()));
+    EXPECT_TRUE(drawnOver(open->moreImage()).empty()) << "the unfolded chevron";
+    snap("history-unfolded");
 }
 
 // Road 10: a goods line of a finished order opens its goods detail, over
@@ -464,6 +519,71 @@ TEST_P(OrdersRoadTest, ShipmentsAndTheRouteOfOne) {
     EXPECT_EQ(shownNumber, "运单号:" + route->headView()->postId()->text());
     EXPECT_TRUE(route->emptyImage().isHidden());
     snap("tracking");
+}
+
+// The truck on a finished order's card opens that order's route where the
+// shipments list opens one, in the pane's stack on the tablet, with what
+// that list's row shows of the same shipment; 返回 leads back to the orders.
+TEST_P(OrdersRoadTest, TheTruckOfAFinishedOrderOpensItsRoute) {
+    logIn(kDemoUser, kDemoPassword);
+    auto list = openList(2);
+    ASSERT_TRUE(list);
+    ASSERT_GT(rows(*list), 0);
+    const auto orderId = list->model().orders().front()->orderId();
+    const auto orderSn = list->model().orders().front()->orderSn();
+    auto* truck = host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
+        return b.orderId() == orderId && b.currentTitle().empty() && host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_NE(truck, nullptr);
+    ASSERT_TRUE(host().tap(*truck));
+    settleRoad();
+    auto route = top<TamvoLogistViewController>();
+    ASSERT_TRUE(route) << "the truck opened nothing";
+    EXPECT_EQ(route->navigationController(), list->navigationController());
+    EXPECT_EQ(std::dynamic_pointer_cast<TamvoLogistViewController_iPad>(route) != nullptr, !phone());
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*route->view()));
+    EXPECT_TRUE(everyControlTappable());
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+    ASSERT_TRUE(route->headView());
+    const auto waybill = route->headView()->postId()->text();
+    EXPECT_NE(waybill.find(orderSn), std::string::npos) << waybill;
+    const auto carrier = route->headView()->postName()->text();
+    std::vector<std::string> steps;
+    for (const auto& row : route->rows()) steps.push_back(row.remark);
+    ASSERT_FALSE(steps.empty());
+    const auto routeFrame = route->view()->convertRect(route->view()->bounds(), nullptr);
+    snap("tracking-from-order");
+
+    auto* bar = host().find<TopBarView>([&](TopBarView& b) {
+        return host::HeadlessHost::isVisible(b) && b.superview() == route->view().get();
+    });
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(host().tap(bar->leftButton()));
+    settleRoad();
+    EXPECT_EQ(top<TamvoOrderListViewController>(), list);
+
+    // The same shipment's row of 物流查询 opens the same route.
+    backToTheHub();
+    auto shipments = std::dynamic_pointer_cast<LogistListScreen>(openShipments());
+    ASSERT_TRUE(shipments);
+    int row = 0;
+    while (std::size_t(row) < shipments->rows().size() &&
+           shipments->rows()[std::size_t(row)].order != "运单号:" + waybill)
+        ++row;
+    ASSERT_LT(std::size_t(row), shipments->rows().size()) << waybill;
+    ASSERT_TRUE(tapRow(shipments->mainTable(), row));
+    auto fromList = std::dynamic_pointer_cast<TamvoLogistViewController>(
+        shipments->navigationController()->topViewController());
+    ASSERT_TRUE(fromList);
+    ASSERT_TRUE(fromList->headView());
+    EXPECT_EQ(fromList->headView()->postName()->text(), carrier);
+    std::vector<std::string> listed;
+    for (const auto& step : fromList->rows()) listed.push_back(step.remark);
+    EXPECT_EQ(listed, steps);
+    if (!phone()) {
+        // Both open in the 更多 page's pane, the one place under its hub buttons.
+        EXPECT_EQ(fromList->view()->convertRect(fromList->view()->bounds(), nullptr), routeFrame);
+    }
 }
 
 // Road 7: the member's five coupons with their states; the tablet shows them three rows.

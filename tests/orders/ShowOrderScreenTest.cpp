@@ -1,7 +1,8 @@
 // The show-order list, detail and reply in the headless host against the
 // scripted server, on both idioms: paging 15 a page closed by 9 or fewer,
-// row heights from the post's text, lost and late pages, the detail's
-// header and its refresh on return, and the reply's checks and answers.
+// rows of one height whatever the post's text, lost and late pages, the
+// detail's header and its refresh on return, and the reply's checks and
+// answers.
 
 #include <gtest/gtest.h>
 
@@ -141,21 +142,22 @@ TEST_P(ShowOrderScreenTest, PagesOfFifteenStayOpenUntilAPageOfNineOrFewer) {
     }
 }
 
-TEST_P(ShowOrderScreenTest, ARowShowsTitleDateAndRepliesAndIsAsHighAsThePostsText) {
-    const std::string longText(300, 'w');
+// A post's text shows only in its detail: however long it is, its row is
+// the title over the date, as high as its neighbours.
+TEST_P(ShowOrderScreenTest, EveryRowIsItsTitleOverItsDateWhateverThePostsText) {
     replyShop("GET", kListAction,
-              R"({"ResultStatus":200,"list":[)" + showOrderPost(1, 0, longText) +
-                  R"(,{"id":"2","title":"没人回复","createtime":"2026-12-02","content":""}]})");
+              R"({"ResultStatus":200,"list":[)" + showOrderPost(1, 0, std::string(300, 'w')) + "," +
+                  showOrderPost(2, 0, std::string(60, 'w')) +
+                  R"(,{"id":"3","title":"没人回复","createtime":"2026-12-02","content":""}]})");
     auto list = openList();
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->showOrderList().size(), 2u);
+    ASSERT_EQ(list->showOrderList().size(), 3u);
     EXPECT_NE(host().findByText("晒单1"), nullptr);
     EXPECT_NE(host().findByText("1人回复"), nullptr);
     EXPECT_NE(host().findByText("0人回复"), nullptr);
     EXPECT_TRUE(list->emptyBgView().isHidden());
-    const auto& table = list->showTableView();
-    EXPECT_GT(table.rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)).size.height, 40);
-    EXPECT_DOUBLE_EQ(table.rectForRowAtIndexPath(kit::IndexPath::forRow(1, 0)).size.height, 40);
+    EXPECT_EQ(list->showTableView().visibleCells().size(), 3u);
+    EXPECT_TRUE(after_sale_test::rowsReadAsTwoLines(*list));
 }
 
 TEST_P(ShowOrderScreenTest, ALostPageEndsThePullStepsBackAndIsAskedAgain) {
