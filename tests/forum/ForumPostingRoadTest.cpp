@@ -290,9 +290,7 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
     EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
 
-    // Back in the thread: reloaded from page 1, paging again, it pages in to the new floor with its picture.
-    ASSERT_EQ(thread->model().floors().size(), 20u);
-    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
+    // Back in the thread: reloaded, it has paged in to the new floor with its picture.
     ASSERT_EQ(thread->model().floors().size(), 46u);
     const auto& shownFloor = *thread->model().floors().back();
     EXPECT_EQ(shownFloor.postContent().rfind("引用：", 0), 0u);
