@@ -1,5 +1,7 @@
 #include "forum/KQPopView.h"
 
+#include <algorithm>
+
 #include "base/Json.h"
 
 #include "gfx/Color.h"
@@ -119,15 +121,33 @@ std::shared_ptr<kit::TableView> KQPopView::makeTable(const gfx::Rect& frame) {
 void KQPopView::refreshViewData(const nlohmann::json& types, bool isOnly) {
     isOnlyView_ = isOnly;
     const auto list = types.is_array() ? types : nlohmann::json::array();
+    // The panel is as tall as its longest column, so no blank block lies
+    // under the types; a column longer than the panel allows scrolls.
+    std::size_t rows = list.size();
+    if (!isOnly)
+        for (const auto& type : list) rows = std::max(rows, base::json::arrayValue(type, "twoType").size());
+    auto fit = [&](const std::shared_ptr<kit::TableView>& table) {
+        auto frame = table->frame();
+        frame.size.height = std::min(kListHeight, table->rowHeight() * static_cast<double>(rows));
+        table->setFrame(frame);
+        return frame.maxY() + kListInset;
+    };
+    double height = 0;
     if (isOnly) {
         lists_->second = list;
-        secondTableView_ = makeTable({5, 5, 310, 280});
-        return;
+        secondTableView_ = makeTable({kListInset, kListInset, kPanelWidth - 2 * kListInset, kListHeight});
+        height = fit(secondTableView_);
+    } else {
+        lists_->first = list;
+        if (!list.empty() && hasSubTypes(list[0]))
+            lists_->second = base::json::arrayValue(list[0], "twoType");
+        firstTableView_ = makeTable({kListInset, kListInset, 155, kListHeight});
+        secondTableView_ = makeTable({161, kListInset, 155, kListHeight});
+        height = std::max(fit(firstTableView_), fit(secondTableView_));
+        if (!list.empty())
+            firstTableView_->selectRowAtIndexPath({0, 0}, false, kit::TableViewScrollPosition::None);
     }
-    lists_->first = list;
-    if (!list.empty() && hasSubTypes(list[0])) lists_->second = base::json::arrayValue(list[0], "twoType");
-    firstTableView_ = makeTable({5, 5, 155, 280});
-    secondTableView_ = makeTable({161, 5, 155, 280});
-    if (!list.empty())
-        firstTableView_->selectRowAtIndexPath({0, 0}, false, kit::TableViewScrollPosition::None);
+    auto panel = mainView_->frame();
+    panel.size.height = height;
+    mainView_->setFrame(panel);
 }

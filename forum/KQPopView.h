@@ -24,7 +24,10 @@ class PopViewDelegate {
 class KQPopView : public kit::View {
   public:
     static constexpr double kPanelWidth = 320;
+    // The panel's height at most; it is as tall as its rows.
     static constexpr double kPanelHeight = 290;
+    static constexpr double kListInset = 5;
+    static constexpr double kListHeight = kPanelHeight - 2 * kListInset;
     static constexpr const char* kArrowPicture = "VYRK_iPhone_up.png";
     static constexpr const char* kSelectedRowPicture = "VYRK_iPhone_popBtn_p.png";
 

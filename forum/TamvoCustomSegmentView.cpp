@@ -53,6 +53,7 @@ void TamvoCustomTopButton::refreshViewFrame(const std::string& title, bool isMor
 }
 
 void TamvoCustomTopButton::showIdle() {
+    isImageUp_ = false;
     if (topLable_) topLable_->setTextColor(*gfx::Color::fromHex(kIdleColour));
     if (iconImageView_) iconImageView_->setImage(gfx::Image::named(kArrowIdle));
 }
@@ -107,21 +108,26 @@ void TamvoCustomSegmentView::initWithSectionTitles(const std::vector<std::string
     buttonArray_[selectIndex_]->showSelected(false);
 }
 
+void TamvoCustomSegmentView::moveMark(int index, bool open) {
+    auto button = buttonArray_[index];
+    auto previous =
+        selectIndex_ < static_cast<int>(buttonArray_.size()) ? buttonArray_[selectIndex_] : nullptr;
+    std::weak_ptr<kit::ImageView> highlight = backImageView_;
+    const auto frame = highlightFrameFor(*button);
+    kit::View::animate(kSlideDuration, [highlight, frame] {
+        if (auto view = highlight.lock()) view->setFrame(frame);
+    });
+    if (previous) previous->showIdle();
+    button->showSelected(open);
+    selectIndex_ = index;
+}
+
 void TamvoCustomSegmentView::buttonClick(kit::Control& sender) {
     const int tag = sender.tag();
     if (tag < 0 || tag >= static_cast<int>(buttonArray_.size())) return;
     auto button = buttonArray_[tag];
     if (tag != selectIndex_) {
-        auto previous =
-            selectIndex_ < static_cast<int>(buttonArray_.size()) ? buttonArray_[selectIndex_] : nullptr;
-        std::weak_ptr<kit::ImageView> highlight = backImageView_;
-        const auto frame = highlightFrameFor(*button);
-        kit::View::animate(kSlideDuration, [highlight, frame] {
-            if (auto view = highlight.lock()) view->setFrame(frame);
-        });
-        if (previous) previous->showIdle();
-        button->showSelected(true);
-        selectIndex_ = tag;
+        moveMark(tag, true);
     } else if (!isMore_) {
         return;
     } else {
@@ -133,6 +139,14 @@ void TamvoCustomSegmentView::buttonClick(kit::Control& sender) {
         delegate->segmentedTopClick(*button);
     else
         delegate->segmentedClick(*button);
+}
+
+void TamvoCustomSegmentView::markButton(int index) {
+    if (index < 0 || index >= static_cast<int>(buttonArray_.size())) return;
+    if (index == selectIndex_)
+        buttonArray_[index]->showSelected(false);
+    else
+        moveMark(index, false);
 }
 
 void TamvoCustomSegmentView::closeArrow() {

@@ -75,6 +75,9 @@ class TamvoCustomSegmentView : public kit::View {
     void buttonClick(kit::Control& sender);
     // The selected board's arrow turns down, unreported: its chooser closed.
     void closeArrow();
+    // The mark goes to button `index`, its arrow down, unreported: a chooser
+    // closed without a choice gives it back to the board whose threads show.
+    void markButton(int index);
 
     const std::vector<std::shared_ptr<TamvoCustomTopButton>>& buttonArray() const { return buttonArray_; }
     int selectIndex() const { return selectIndex_; }
@@ -84,6 +87,9 @@ class TamvoCustomSegmentView : public kit::View {
     gfx::Rect highlightFrameFor(const TamvoCustomTopButton& button) const;
 
   private:
+    // The highlight slides to button `index`, shown selected with its arrow up (`open`) or down.
+    void moveMark(int index, bool open);
+
     std::vector<std::shared_ptr<TamvoCustomTopButton>> buttonArray_;
     std::weak_ptr<customSegmentDelegate> delegate_;
     std::shared_ptr<kit::ImageView> backImageView_;

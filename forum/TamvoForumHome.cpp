@@ -191,7 +191,9 @@ void TamvoForumHome::removePopView() {
 void TamvoForumHome::closePopView() {
     removePopView();
     topSelectIndex_ = -1;
-    if (segmentedControl_) segmentedControl_->closeArrow();
+    // Nothing was chosen: the list still shows the threads of the board
+    // shown before, and the mark goes back to it.
+    if (segmentedControl_) segmentedControl_->markButton(shownBoard_);
 }
 
 void TamvoForumHome::reloadMainView(int row) {
@@ -246,6 +248,7 @@ void TamvoForumHome::completeTips() {
     tips.setSelectType(forumHomeBoardId(menuArray_[0]));
     tips.setTypeID(-1);
     tips.refreshDataArray();
+    shownBoard_ = 0;
     showList(forum_lists::kTips);
 }
 
@@ -268,26 +271,22 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
     const int board = button.tag();
     removePopView();
     if (board < 0 || !menuArray_.is_array() || board >= static_cast<int>(menuArray_.size())) return;
-    auto& list = currentList();
     if (topSelectIndex_ == board) {
-        list.setSelectType(forumHomeBoardId(menuArray_[board]));
-        list.setTypeID(-1);
-        list.refreshDataArray();
+        // Its button again while its chooser shows: the whole board.
         topSelectIndex_ = -1;
+        showBoard(board, -1);
         return;
     }
     const auto& types =
         base::json::valueOf(base::json::element(menuArray_, static_cast<size_t>(board)), "oneType");
-    list.setSelectType(forumHomeBoardId(menuArray_[board]));
-    // Another board's type means nothing here.
-    list.setTypeID(-1);
     if (!types.is_array() || types.empty()) {
         // Nothing to choose: the board's threads show at once.
         topSelectIndex_ = -1;
         segmentedControl_->closeArrow();
-        list.refreshDataArray();
+        showBoard(board, -1);
         return;
     }
+    // The list keeps what it shows until a type is chosen.
     topSelectIndex_ = board;
     const auto table = forumTableView_->frame();
     popView_ = std::make_shared<KQPopView>(gfx::Rect{table.origin.x, table.origin.y, table.size.width,
@@ -307,10 +306,20 @@ void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
 }
 
 void TamvoForumHome::updateFatherView(int typeId) {
-    closePopView();
+    const int board = topSelectIndex_ >= 0 ? topSelectIndex_ : shownBoard_;
+    removePopView();
+    topSelectIndex_ = -1;
+    if (segmentedControl_) segmentedControl_->closeArrow();
+    showBoard(board, typeId);
+}
+
+void TamvoForumHome::showBoard(int board, int typeId) {
+    if (board < 0 || !menuArray_.is_array() || board >= static_cast<int>(menuArray_.size())) return;
     auto& list = currentList();
+    list.setSelectType(forumHomeBoardId(menuArray_[board]));
     list.setTypeID(typeId);
     list.refreshDataArray();
+    shownBoard_ = board;
 }
 
 void TamvoForumHome::tableViewNeedLoadNewData() {

@@ -155,8 +155,10 @@ class TamvoForumHome : public kit::ViewController,
     void putBar(const std::shared_ptr<TamvoCustomSegmentView>& bar);
     void completeTips();
     void removePopView();
-    // The chooser goes and its board's arrow turns down.
+    // The chooser goes without a choice; the mark goes back to the board shown.
     void closePopView();
+    // The tips list shows board `board` of the bar, of type `typeId` (-1: all its threads).
+    void showBoard(int board, int typeId);
     void menuArrived(const nlohmann::json& forums);
     void updateLoginView(const base::Notification& notification);
     TamvoForum_iPhone& currentList() const;
@@ -177,4 +179,6 @@ class TamvoForumHome : public kit::ViewController,
     nlohmann::json menuArray_;
     int selectIndex_ = 0;
     int topSelectIndex_ = -1;
+    // The board of the tips bar whose threads the list shows.
+    int shownBoard_ = 0;
 };

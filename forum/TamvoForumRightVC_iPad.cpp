@@ -1,5 +1,6 @@
 #include "forum/TamvoForumRightVC_iPad.h"
 
+#include <algorithm>
 #include <any>
 
 #include "base/Json.h"
@@ -148,6 +149,7 @@ void TamvoForumRightVC_iPad::otherNotification(const base::Notification& notific
         openPostContent(notification);
     } else if (name == "closePostContent") {
         postContentCtr_.reset();
+        postContentId_ = 0;
     } else if (name == "addSubMessage") {
         openMessage(notification);
     } else if (name == "removeSubMessage") {
@@ -193,24 +195,38 @@ kit::ViewController* TamvoForumRightVC_iPad::sendMsgCtr() const {
 }
 
 void TamvoForumRightVC_iPad::openPostContent(const base::Notification& notification) {
-    // A thread that left by another way than its back button no longer holds the slot.
     auto* navigation = navigationController();
-    if (postContentCtr() || !navigation) return;
+    if (!navigation) return;
     const auto& row = notification.userInfo;
+    const auto postId = padPaneRowNumber(row, "sectionid");
+    // The same row tapped twice opens its thread once.
+    auto* shown = postContentCtr();
+    if (shown && postContentId_ == postId) return;
     const int forumId = static_cast<int>(padPaneRowNumber(row, "forumid"));
     const std::string title = padPaneRowText(row, "title");
     auto screen = createScreen(kThreadScreen, title);
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* thread = dynamic_cast<TamvoThreadView*>(screen.get())) {
         const auto [section, isVote] = padPaneSectionOfBoard(forumId);
-        thread->setPostId(padPaneRowNumber(row, "sectionid"));
+        thread->setPostId(postId);
         thread->setPostTitle(title);
         thread->setForumId(forumId);
         thread->setIsVote(isVote);
         if (!section.empty()) thread->setSectionString(section);
     }
     postContentCtr_ = screen;
-    navigation->pushViewController(screen, true);
+    postContentId_ = postId;
+    if (!shown) {
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    // Another row takes the place of the thread shown (and of what it opened
+    // over itself), so its back leads where the first one's did.
+    auto stack = navigation->viewControllers();
+    stack.erase(std::find_if(stack.begin(), stack.end(), [shown](const auto& c) { return c.get() == shown; }),
+                stack.end());
+    stack.push_back(screen);
+    navigation->setViewControllers(std::move(stack), true);
 }
 
 void TamvoForumRightVC_iPad::openMessage(const base::Notification& notification) {

@@ -3,11 +3,13 @@
 // home under a top bar with the menu button (switches the left pane between
 // the board menu and the user centre) and the new-thread button. Threads,
 // the thread a user-centre list opens and the message composer are pushed
-// into the pane's own navigation controller; the feedback form slides up
+// into the pane's own navigation controller (another row's thread takes the
+// place of the one a list opened before); the feedback form slides up
 // over the lists. The board menu and the other panes reach it by
 // notifications: "switchPlate", "pushFeeBook", "removeFeeView",
 // "OpenPostContent", "closePostContent", "addSubMessage", "removeSubMessage".
 
+#include <cstdint>
 #include <memory>
 
 #include "forum/TamvoForumHome.h"
@@ -68,5 +70,7 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
     std::shared_ptr<kit::Button> menuButton_;
     std::shared_ptr<kit::ViewController> feeBackCtr_;
     std::weak_ptr<kit::ViewController> postContentCtr_;
+    // The thread the slot holds, so that a second tap on its row opens nothing more.
+    std::int64_t postContentId_ = 0;
     std::weak_ptr<kit::ViewController> sendMsgCtr_;
 };

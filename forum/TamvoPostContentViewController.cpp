@@ -141,7 +141,8 @@ void TamvoPostContentViewController::viewWillAppear(bool) {
     // wait would also wipe a composer's "发送成功" before anyone saw it.
     if (!model_.floors().empty() && !repliedTo_) return;
     // First shown, or a reply added a floor: page 1 again, with paging open
-    // to the new last floor.
+    // to the new last floor; after a reply the pages come in up to it and it shows.
+    followNewFloor_ = repliedTo_;
     repliedTo_ = false;
     sendFloorRequest(model_.restart());
     loadQuestions();
@@ -174,6 +175,7 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
     topTitle_->setText(postTitle_);
     sectionLable_->setText(sectionText());
     postTableView_->reloadData();
+    repliedTo_ = false;
     viewWillAppear(false);
     updateCollectView();
 }
@@ -200,12 +202,30 @@ void TamvoPostContentViewController::floorsArrived(const Request& request, const
     // An answer a restart overtook is dropped; the newer request ends the HUD.
     if (!model_.accept(request, floors)) return;
     reloadFloors();
+    if (followNewFloor_) {
+        if (auto next = model_.next()) {
+            sendFloorRequest(*next);
+            return;
+        }
+        followNewFloor_ = false;
+        showLastFloor();
+    }
     hud_.stop();
+}
+
+void TamvoPostContentViewController::showLastFloor() {
+    const int count = static_cast<int>(model_.floors().size());
+    if (count == 0) return;
+    // Its top at the view's top where the floors below allow it, else the
+    // list's end: either way the whole floor is in sight when it fits.
+    postTableView_->scrollToRowAtIndexPath(kit::IndexPath::forRow(count - 1, 0),
+                                           kit::TableViewScrollPosition::Top, false);
 }
 
 void TamvoPostContentViewController::floorsFailed(const Request& request) {
     // The manager showed the refusal; the floors loaded so far stay.
     if (!model_.fail(request)) return;
+    followNewFloor_ = false;
     postTableView_->doneLoadingTableViewData();
     hud_.stop();
 }
@@ -248,6 +268,7 @@ void TamvoPostContentViewController::startTimer(void (TamvoPostContentViewContro
 }
 
 void TamvoPostContentViewController::loadHeadInfo() {
+    followNewFloor_ = false;
     sendFloorRequest(model_.restart());
 }
 
@@ -263,6 +284,7 @@ void TamvoPostContentViewController::stopAnimation() {
 }
 
 void TamvoPostContentViewController::scanAllInfo(kit::Control&) {
+    followNewFloor_ = false;
     sendFloorRequest(model_.toggleOnlyAuthor());
     // The toggle's title follows at once.
     postTableView_->reloadData();

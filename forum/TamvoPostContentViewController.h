@@ -2,7 +2,8 @@
 // One forum thread as a list of floors, both idioms: floor 0 the opening
 // post, each further floor a reply. Pages of 20 floors come in by pull-up;
 // pull-down and the only-author toggle start from page 1, and so does
-// appearing again after a reply to the thread was saved ("replyPosted");
+// appearing again after a reply to the thread was saved ("replyPosted"),
+// which then pages in to the last floor, the new one, and shows it;
 // back from anything else the floors and the reading position stay.
 // The header shows the section, the title and the collect star; floor 0 of
 // a vote thread carries the vote result. Reply and quote open the reply
@@ -135,6 +136,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     void floorsFailed(const Request& request);
     void loadQuestions();
     void reloadFloors();
+    void showLastFloor();
     void startTimer(void (TamvoPostContentViewController::*action)());
     void showCollected(bool collected);
     void collectAnswered(const nlohmann::json& reply);
@@ -163,6 +165,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     std::shared_ptr<kit::ViewController> sendMsgCtr_;
     // A reply to this thread was saved since its floors were loaded.
     bool repliedTo_ = false;
+    // Pages are asked one after another until the last floor, the reply, is in.
+    bool followNewFloor_ = false;
     std::int64_t friendId_ = 0;
     std::string friendName_;
     bool collectPending_ = false;

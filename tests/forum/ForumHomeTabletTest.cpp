@@ -168,7 +168,7 @@ TEST_P(ForumHomeTabletTest, OtherPanesOpenOneThreadOneComposerAndOneFeedbackForm
     center.post("OpenPostContent", {}, row);
     center.post("OpenPostContent", {}, row);
     waitIdle();
-    ASSERT_EQ(paneStack().viewControllers().size(), 2u) << "a second thread waits for the first";
+    ASSERT_EQ(paneStack().viewControllers().size(), 2u) << "the same thread opens once";
     EXPECT_EQ(paneTop()->title(), "收藏的投票");
     // Gone by another way than its back button, it frees the slot all the same.
     paneStack().popViewControllerAnimated(false);

@@ -13,6 +13,7 @@
 
 #include "CommunityRoadSteps.h"
 #include "ForumTaps.h"
+#include "base/Json.h"
 #include "forum/TamvoCollectListVC_iPad.h"
 #include "forum/TamvoCollectListVC_iPhone.h"
 #include "forum/TamvoCustomSegmentView.h"
@@ -289,9 +290,7 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     EXPECT_NE(floor.postContent().find("同意楼上 <3"), std::string::npos) << "a typed < comes back as <";
     EXPECT_FALSE(floor.contentUrl().empty()) << "the picture is served back";
 
-    // Back in the thread: reloaded from page 1, paging again, it pages in to the new floor with its picture.
-    ASSERT_EQ(thread->model().floors().size(), 20u);
-    for (int page = 0; page < 2; ++page) pullUpOn(*thread);
+    // Back in the thread: reloaded, it has paged in to the new floor with its picture.
     ASSERT_EQ(thread->model().floors().size(), 46u);
     const auto& shownFloor = *thread->model().floors().back();
     EXPECT_EQ(shownFloor.postContent().rfind("引用：", 0), 0u);
@@ -377,6 +376,100 @@ TEST_P(ForumPostingRoadTest, MyPostsRepliesAndCollectionsPageInAndOpenTheirThrea
         EXPECT_TRUE(everyControlTappable());
         EXPECT_TRUE(keepScreenshot("forum-thread-in-pane-tablet.png"));
     }
+}
+
+// The tablet's own lists open their rows' threads one after another in the
+// forum pane: each tapped row's thread takes the place of the one shown, the
+// same row tapped twice opens once, and the thread's 返回 leads back to the
+// forum's lists.
+TEST_P(ForumPostingRoadTest, EachRowOfMyListsOpensItsThreadInPlaceOfTheOneShown) {
+    if (phone()) GTEST_SKIP() << "on the phone a row pushes its thread over the list itself";
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    TamvoForumHome* pane = home();
+    ASSERT_TRUE(pane && pane->navigationController());
+    auto& stack = *pane->navigationController();
+    const auto depth = stack.viewControllers().size();
+    auto shownThread = [&]() -> TamvoPostContentViewController* {
+        return dynamic_cast<TamvoPostContentViewController*>(stack.topViewController().get());
+    };
+    // Taps row `index` of `table` where it shows, `times` times before anything settles.
+    auto tapRow = [&](kit::TableView& table, int index, int times = 1) {
+        const auto path = kit::IndexPath::forRow(index, 0);
+        table.scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        host().settle();
+        auto cell = table.cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell) << "row " << index;
+        for (int tap = 0; tap < times; ++tap) ASSERT_TRUE(host().tap(*cell)) << "row " << index;
+        settleRoad();
+    };
+    auto expectShows = [&](const nlohmann::json& row, const std::string& what) {
+        ASSERT_EQ(stack.viewControllers().size(), depth + 1) << what << ": one thread over the forum";
+        auto* thread = shownThread();
+        ASSERT_TRUE(thread) << what;
+        EXPECT_EQ(thread->postId(), base::json::toInt64(row.value("sectionid", nlohmann::json()))) << what;
+        EXPECT_EQ(thread->postTitle(), row.value("title", "")) << what;
+        EXPECT_FALSE(thread->model().floors().empty()) << what << ": its floors came in";
+    };
+    // Rows of other threads than the one `shown`, in the list's order.
+    auto rowOfAnotherThread = [](const std::vector<nlohmann::json>& rows, std::int64_t shown) {
+        for (std::size_t index = 0; index < rows.size(); ++index)
+            if (base::json::toInt64(rows[index].value("sectionid", nlohmann::json())) != shown)
+                return static_cast<int>(index);
+        return -1;
+    };
+
+    openUserCentreEntry(TamvoPostVC::kTitle);
+    auto posts = findShown<TamvoPostVC>(root());
+    ASSERT_TRUE(posts);
+    const auto& mine = posts->postSource()->dataArr();
+    ASSERT_GE(mine.size(), 2u);
+    tapRow(posts->myPostTB(), 0);
+    ASSERT_NO_FATAL_FAILURE(expectShows(mine[0], "my first post"));
+    const int second = rowOfAnotherThread(mine, shownThread()->postId());
+    ASSERT_GT(second, 0);
+    tapRow(posts->myPostTB(), second);
+    ASSERT_NO_FATAL_FAILURE(expectShows(mine[std::size_t(second)], "another of my posts"));
+    EXPECT_TRUE(everyControlTappable());
+    auto* before = shownThread();
+    tapRow(posts->myPostTB(), second, 2);
+    ASSERT_NO_FATAL_FAILURE(expectShows(mine[std::size_t(second)], "the same row tapped twice"));
+    EXPECT_EQ(shownThread(), before) << "the thread shown stays";
+
+    ASSERT_TRUE(host().tap(posts->myReplyBtn()));
+    settleRoad();
+    const auto& replies = posts->replySource()->dataArr();
+    const int reply = rowOfAnotherThread(replies, shownThread()->postId());
+    ASSERT_GE(reply, 0);
+    tapRow(posts->myPostTB(), reply);
+    ASSERT_NO_FATAL_FAILURE(expectShows(replies[std::size_t(reply)], "one of my replies"));
+
+    // The thread's own 返回 leads back to the forum's lists.
+    auto* back = host().find<kit::Button>([&](kit::Button& button) {
+        return button.currentTitle() == "返回" && host::HeadlessHost::isVisible(button) &&
+               button.isDescendantOf(shownThread()->view().get());
+    });
+    ASSERT_TRUE(back && host().tap(*back));
+    settleRoad();
+    EXPECT_EQ(stack.viewControllers().size(), depth);
+    EXPECT_EQ(stack.topViewController().get(), pane) << "the forum's lists again";
+
+    // My collections, after my posts' own 返回.
+    ASSERT_TRUE(tapText("返回"));
+    settleRoad();
+    ASSERT_TRUE(tapText("我的收藏"));
+    settleRoad();
+    auto collect = findShown<TamvoCollectListVC>(root());
+    ASSERT_TRUE(collect);
+    const auto& collected = collect->collectList();
+    ASSERT_GE(collected.size(), 2u);
+    tapRow(collect->collectTB(), 0);
+    ASSERT_NO_FATAL_FAILURE(expectShows(collected[0], "my first collection"));
+    const int other = rowOfAnotherThread(collected, shownThread()->postId());
+    ASSERT_GT(other, 0);
+    tapRow(collect->collectTB(), other);
+    ASSERT_NO_FATAL_FAILURE(expectShows(collected[std::size_t(other)], "another collection"));
 }
 
 // The tablet's board chooser opens inside the forum pane: my posts, opened in

@@ -292,7 +292,7 @@ TEST_P(ForumRoadTest, TheMenuButtonShowsTheBoardMenuWhoseHotReviewRowSwitchesThe
     EXPECT_TRUE(tapText(reviews.dataArray().front()->postTitle())) << "its rows show in the home's table";
 }
 
-TEST_P(ForumRoadTest, ThreadsOtherPanesOpenComeOneAtATimeIntoTheForumPane) {
+TEST_P(ForumRoadTest, AThreadAnotherPaneOpensTakesThePlaceOfTheOneShown) {
     if (idiom() == kit::Idiom::Phone) GTEST_SKIP() << "on the phone every screen opens its threads itself";
     openCommunity();
     const auto& focus = home()->forumArray()[0]->dataArray();
@@ -308,8 +308,12 @@ TEST_P(ForumRoadTest, ThreadsOtherPanesOpenComeOneAtATimeIntoTheForumPane) {
     center.post("OpenPostContent", {}, rowOf(*focus[0]));
     center.post("OpenPostContent", {}, rowOf(*focus[1]));
     settleRoad();
-    ASSERT_EQ(stack->viewControllers().size(), 2u) << "the second waits for the first to close";
-    EXPECT_EQ(stack->topViewController()->title(), focus[0]->postTitle());
+    ASSERT_EQ(stack->viewControllers().size(), 2u) << "the second in place of the first";
+    EXPECT_EQ(stack->topViewController()->title(), focus[1]->postTitle());
+    const auto shown = stack->topViewController();
+    center.post("OpenPostContent", {}, rowOf(*focus[1]));
+    settleRoad();
+    EXPECT_EQ(stack->topViewController(), shown) << "the thread shown is not opened again";
 
     center.post("closePostContent");
     stack->popViewControllerAnimated(false);
@@ -318,6 +322,7 @@ TEST_P(ForumRoadTest, ThreadsOtherPanesOpenComeOneAtATimeIntoTheForumPane) {
     settleRoad();
     ASSERT_EQ(stack->viewControllers().size(), 2u);
     EXPECT_EQ(stack->topViewController()->title(), focus[1]->postTitle());
+    EXPECT_NE(stack->topViewController(), shown) << "closed, it opens again";
 }
 
 TAMVO_BOTH_IDIOMS(ForumRoadTest);

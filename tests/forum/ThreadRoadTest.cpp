@@ -200,6 +200,45 @@ TEST_P(ThreadRoadTest, ACancelledQuoteLeavesTheReaderOnTheFloorTheyWereReading) 
     EXPECT_EQ(floors(), 45u) << "and paging goes on from page 3";
 }
 
+// A reply sent while floors 26 to 30 show: back in the thread the pages come
+// in up to the new floor, and the reader shows it.
+TEST_P(ThreadRoadTest, AReplySentFromTheMiddleOfTheLongThreadShowsItsNewFloor) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    ASSERT_TRUE(openLongThread() && thread_);
+    pullUp();
+    ASSERT_EQ(floors(), 40u);
+    ASSERT_EQ(cellOf(27, kit::TableViewScrollPosition::Middle).originLable().text(), "28楼");
+    ASSERT_TRUE(tapText("回复"));
+    settleRoad();
+    auto composer = findController<TamvoReplayPostComposer>(root());
+    ASSERT_TRUE(composer) << "回复 opened the composer";
+    ASSERT_TRUE(host().tap(composer->mainTextView()));
+    ASSERT_TRUE(host().typeText("读到这里补充一句"));
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "回复成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    composer.reset();
+    ASSERT_FALSE(findController<TamvoReplayPostComposer>(root())) << "the composer closed";
+
+    ASSERT_EQ(floors(), 46u) << "the pages up to the new floor came in";
+    EXPECT_FALSE(thread_->model().hasNextPage());
+    auto& table = thread_->postTableView();
+    table.layoutIfNeeded();
+    host().settle();
+    auto cell = std::dynamic_pointer_cast<TamvoPostContentCell>(table.cellForRowAtIndexPath({0, 45}));
+    ASSERT_TRUE(cell) << "the new floor is not in sight";
+    EXPECT_EQ(cell->originLable().text(), "46楼");
+    EXPECT_EQ(cell->postContent().text(), "读到这里补充一句");
+    const auto seen = table.bounds();
+    EXPECT_GE(cell->frame().minY(), seen.minY()) << "the new floor's top is cut";
+    EXPECT_LE(cell->frame().maxY(), seen.maxY()) << "the new floor's end is cut";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*cell));
+    EXPECT_TRUE(everyControlTappable());
+}
+
 TEST_P(ThreadRoadTest, APicturedThreadShowsItsPictureQuotesAndThePosterPopUp) {
     logIn(kDemoUser, kDemoPassword);
     openCommunity();
