@@ -9,6 +9,7 @@
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoProductFliterCell_iPad.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
+#include "ui/TamvoSlideAsideRow.h"
 
 // ---- Phone ---------------------------------------------------------------
 
@@ -23,16 +24,8 @@ class FavouriteRow_iPhone : public TamvoProductFliterCell_iPhone {
   protected:
     void layoutSubviews() override {
         TamvoProductFliterCell_iPhone::layoutSubviews();
-        auto* button = deleteConfirmationButton();
-        if (!button) return;
-        const double width = bounds().size.width;
-        const double shift = width - (button->frame().minX() - kGap);
-        auto frame = contentView()->frame();
-        contentView()->setFrame({-shift, frame.origin.y, width, frame.size.height});
+        slideRowAsideForDelete(*this);
     }
-
-  private:
-    static constexpr double kGap = 8;
 };
 
 }  // namespace

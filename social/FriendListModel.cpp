@@ -1,5 +1,6 @@
 #include "social/FriendListModel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/Text.h"
@@ -130,5 +131,18 @@ std::vector<FriendGroupChoice> FriendListModel::groupChoices() const {
     std::vector<FriendGroupChoice> choices;
     for (const auto& group : groups())
         choices.push_back({base::json::stringValue(group, "groupname"), socialEntryId(group, "groupid")});
+    return choices;
+}
+
+std::vector<FriendGroupChoice> FriendListModel::moveChoices(std::int64_t friendUserId) const {
+    std::vector<FriendGroupChoice> choices;
+    for (const auto& group : groups()) {
+        const auto& friends = base::json::arrayValue(group, "friendList");
+        const bool holdsFriend = std::any_of(friends.begin(), friends.end(), [&](const Json& entry) {
+            return socialEntryId(entry, "frienduserid") == friendUserId;
+        });
+        if (!holdsFriend)
+            choices.push_back({base::json::stringValue(group, "groupname"), socialEntryId(group, "groupid")});
+    }
     return choices;
 }

@@ -50,11 +50,17 @@ class FriendListModel {
     const Json& friendAt(int section, int row) const;
     const Json& requestAt(int row) const;
     int groupCount() const;
+    // The member's default group, which cannot be deleted: the server lists
+    // it first, whatever it was renamed to.
+    bool isDefaultGroup(int section) const { return section == 0 && groupCount() > 0; }
 
     // Friends whose nick name holds `text` (case and diacritics aside), group
     // by group in list order; a friend in two groups is found twice.
     std::vector<Json> search(const std::string& text) const;
     std::vector<FriendGroupChoice> groupChoices() const;
+    // The groups a friend can be moved to: every group but those already
+    // holding the friend of `friendUserId`.
+    std::vector<FriendGroupChoice> moveChoices(std::int64_t friendUserId) const;
 
   private:
     void refreshFlag();

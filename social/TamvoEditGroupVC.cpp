@@ -30,12 +30,17 @@ void TamvoEditGroupVC::initView() {
     root.addSubview(groupNameTF_);
 
     buttonsTop_ = top + 96;
-    buttons_[0] = addSocialButton(root, {}, "保存", true);
-    buttons_[0]->addTarget(self, &TamvoEditGroupVC::saveBtnTapped, kit::ControlEventTouchUpInside);
-    buttons_[1] = addSocialButton(root, {}, "删除分组", false);
-    buttons_[1]->addTarget(self, &TamvoEditGroupVC::deleteBtnTapped, kit::ControlEventTouchUpInside);
-    buttons_[2] = addSocialButton(root, {}, "取消", false);
-    buttons_[2]->addTarget(self, &TamvoEditGroupVC::cancelBtnTapped, kit::ControlEventTouchUpInside);
+    auto save = addSocialButton(root, {}, "保存", true);
+    save->addTarget(self, &TamvoEditGroupVC::saveBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_.push_back(save);
+    if (deletable_) {
+        auto remove = addSocialButton(root, {}, "删除分组", false);
+        remove->addTarget(self, &TamvoEditGroupVC::deleteBtnTapped, kit::ControlEventTouchUpInside);
+        buttons_.push_back(remove);
+    }
+    auto cancel = addSocialButton(root, {}, "取消", false);
+    cancel->addTarget(self, &TamvoEditGroupVC::cancelBtnTapped, kit::ControlEventTouchUpInside);
+    buttons_.push_back(cancel);
 
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->setNumberOfTapsRequired(1);
@@ -45,12 +50,12 @@ void TamvoEditGroupVC::initView() {
 }
 
 void TamvoEditGroupVC::viewDidLayoutSubviews() {
-    // Three buttons share the width of the pane the editor lies in.
+    // Three slots share the width of the pane the editor lies in; without
+    // 删除分组 the other two keep their slot's size, side by side.
     const double width = view()->bounds().size.width;
     const double buttonWidth = (width - 30 - 20) / 3;
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i])
-            buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
+        buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
 }
 
 void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
@@ -68,7 +73,7 @@ void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
 
 void TamvoEditGroupVC::deleteBtnTapped(kit::Control&) {
     const auto groupId = socialEntryId(groupItem_, "groupid");
-    if (!groupId || pending_) return;
+    if (!deletable_ || !groupId || pending_) return;
     pending_ = true;
     TamvoFriendManager::shareManager()->deleteGroupWithGroupId(
         *groupId, answerBlock("DeleteNewGroupInPost", "分组删除成功"), errorBlock());

@@ -3,10 +3,11 @@
 // rename posts "ModifyGroupInPost", a deletion "DeleteNewGroupInPost" (no
 // object), shows its success text and closes; a refusal keeps the editor
 // open with what was typed. One request at a time. An accepted change is
-// posted even when the editor was left before the answer came.
+// posted even when the editor was left before the answer came. The member's
+// default group, which the server keeps, offers no 删除分组.
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "base/Json.h"
 #include "kit/ViewController.h"
@@ -23,6 +24,8 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
     static constexpr const char* kTitle = "编辑分组";
 
     void setGroupItem(base::json::Json groupItem) { groupItem_ = std::move(groupItem); }
+    // Set by the opener before the view loads; the default group is not.
+    void setDeletable(bool deletable) { deletable_ = deletable; }
     const base::json::Json& groupItem() const { return groupItem_; }
     kit::TextField& groupNameTF() const { return *groupNameTF_; }
 
@@ -44,8 +47,10 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
 
     base::json::Json groupItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextField> groupNameTF_;
-    std::array<std::shared_ptr<kit::Button>, 3> buttons_;
+    // 保存, 删除分组 where the group can go, 取消.
+    std::vector<std::shared_ptr<kit::Button>> buttons_;
     double buttonsTop_ = 0;
+    bool deletable_ = true;
     bool pending_ = false;
 };
 

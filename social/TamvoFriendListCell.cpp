@@ -4,6 +4,7 @@
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "social/SocialViews.h"
+#include "ui/TamvoSlideAsideRow.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ TamvoFriendListCell::TamvoFriendListCell()
 
 void TamvoFriendListCell::layoutSubviews() {
     kit::TableViewCell::layoutSubviews();
+    // A swiped friend keeps both lines whole beside its 删除.
+    slideRowAsideForDelete(*this);
     const double width = contentView()->bounds().size.width - kFriendTextLeft - 10;
     nickNameLabel_->setFrame({kFriendTextLeft, 14, width, 22});
     signLabel_->setFrame({kFriendTextLeft, 42, width, 20});

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the friend list and of the friend search: a friend (avatar,
-// nick name, signature) and a pending friend request (avatar, nick name, the
-// refuse and accept buttons, whose tags carry the row).
+// nick name, signature; swiped, the row slides aside for its 删除) and a
+// pending friend request (avatar, nick name, the refuse and accept buttons,
+// whose tags carry the row).
 
 #include <memory>
 

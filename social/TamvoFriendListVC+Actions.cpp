@@ -110,23 +110,8 @@ std::string TamvoFriendListVC::titleForDeleteConfirmationButtonForRowAtIndexPath
     return "删除";
 }
 
-void TamvoFriendListVC::refreshSignLabel(const kit::IndexPath& indexPath, bool hidden) {
-    if (auto cell =
-            std::dynamic_pointer_cast<TamvoFriendListCell>(friendListTB_->cellForRowAtIndexPath(indexPath)))
-        cell->signLabel().setHidden(hidden);
-}
-
-void TamvoFriendListVC::willBeginEditingRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
-    refreshSignLabel(indexPath, true);
-}
-
-void TamvoFriendListVC::didEndEditingRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
-    refreshSignLabel(indexPath, false);
-}
-
 void TamvoFriendListVC::commitEditingStyle(kit::TableView&, kit::TableViewCellEditingStyle,
                                            const kit::IndexPath& indexPath) {
-    refreshSignLabel(indexPath, false);
     if (model_.isRequestSection(indexPath.section)) return;
     const auto id = socialEntryId(model_.friendAt(indexPath.section, indexPath.row), "frienduserid");
     const std::string key = id ? "delete:" + std::to_string(*id) : std::string();
@@ -167,7 +152,8 @@ void TamvoFriendListVC::longPresee(kit::LongPressGestureRecognizer& recognizer) 
 void TamvoFriendListVC::moveMenuAnswered(int buttonIndex) {
     if (buttonIndex == 0) {
         friendId_ = socialEntryId(moveFriend_, "frienduserid");
-        moveChoices_ = model_.groupChoices();
+        // The group the friend is in already is no place to move them to.
+        moveChoices_ = friendId_ ? model_.moveChoices(*friendId_) : model_.groupChoices();
         showGroupSheet("选择移动到的分组", kMoveTargetTag, moveChoices_);
     }
     buttomSheet_.reset();

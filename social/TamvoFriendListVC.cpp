@@ -228,7 +228,6 @@ std::shared_ptr<kit::TableViewCell> TamvoFriendListVC::cellForRowAtIndexPath(
     showSocialAvatar(cell->headIconIV(), base::json::stringValue(entry, "headimg"));
     cell->nickNameLabel().setText(base::json::stringValue(entry, "nickName"));
     cell->signLabel().setText(base::json::stringValue(entry, "signed"));
-    cell->signLabel().setHidden(false);
     return cell;
 }
 
@@ -248,6 +247,9 @@ void TamvoFriendListVC::tableHeaderEditBtnTapped(kit::Control& sender) {
     const auto* group = model_.groupAt(sender.tag());
     if (!group || !base::json::has(*group, "groupid")) return;
     auto screen = createScreen(editorClass(), "编辑分组");
-    if (auto* editor = dynamic_cast<TamvoEditGroupVC*>(screen.get())) editor->setGroupItem(*group);
+    if (auto* editor = dynamic_cast<TamvoEditGroupVC*>(screen.get())) {
+        editor->setGroupItem(*group);
+        editor->setDeletable(!model_.isDefaultGroup(sender.tag()));
+    }
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }

@@ -97,8 +97,6 @@ class TamvoFriendListVC : public kit::ViewController,
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(kit::TableView& tableView,
                                                                   const kit::IndexPath& indexPath) override;
-    void willBeginEditingRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
-    void didEndEditingRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
     // The measures that differ between the idioms.
@@ -121,7 +119,6 @@ class TamvoFriendListVC : public kit::ViewController,
     void groupsChanged(const base::Notification& notification);
     void friendListArrived(const nlohmann::json* reply);
     void requestListArrived(const nlohmann::json* reply);
-    void refreshSignLabel(const kit::IndexPath& indexPath, bool hidden);
     std::shared_ptr<kit::View> buildAddNewGroupView();
     void switchAddNewBtnToSaveBtn();
     void switchSaveBtnToAddNewBtn();

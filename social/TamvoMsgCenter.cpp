@@ -1,7 +1,11 @@
 #include "social/TamvoMsgCenter.h"
 
+#include <cmath>
+
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "gfx/Image.h"
+#include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoMessageItem.h"
 #include "social/SocialViews.h"
@@ -17,6 +21,13 @@ void TamvoMsgCenter::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
     auto& root = *view();
     const double top = addSocialTopBar(*this, kTitle);
+    // Behind the clear table, hidden until a first page says there is nothing.
+    const double side = 200;
+    backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(kEmptyPicture));
+    backImageView_->setFrame({std::round((root.bounds().size.width - side) / 2), top + 56, side, side});
+    backImageView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    backImageView_->setHidden(true);
+    root.addSubview(backImageView_);
     msgTB_ = std::make_shared<UITableViewPull>(
         gfx::Rect{0, top, root.bounds().size.width, root.bounds().size.height - top});
     msgTB_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
@@ -92,6 +103,7 @@ void TamvoMsgCenter::pageArrived(const ListPaging::Request& request, const Messa
     const double width = textWidth();
     for (const auto& item : items)
         if (item) msgArr_.push_back(forumMessageRow(item, width));
+    backImageView_->setHidden(!msgArr_.empty());
     msgTB_->reloadData();
     endLoadingSoon();
 }

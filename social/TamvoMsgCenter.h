@@ -5,6 +5,8 @@
 // button, and every read the server accepts, post "updataReadInfo" so the
 // user centre recounts its badges.
 // A late page (an older pull's) is dropped; a failed one ends the pull.
+// Once a first page has come back empty the grey empty picture shows, as
+// on the other empty lists.
 
 #include <memory>
 #include <set>
@@ -17,6 +19,9 @@
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace kit {
+class ImageView;
+}
 class TamvoMessageItem;
 class UITableViewPull;
 
@@ -28,11 +33,13 @@ class TamvoMsgCenter : public kit::ViewController,
   public:
     static constexpr const char* kTitle = "我的消息";
     static constexpr double kDoneLoadingDelay = 0.25;
+    static constexpr const char* kEmptyPicture = "VYRK_iPhone_emptybg_message.png";
 
     ~TamvoMsgCenter() override;
     const ListPaging& paging() const { return paging_; }
     const std::vector<ForumMessageRow>& msgArr() const { return msgArr_; }
     UITableViewPull& msgTB() const { return *msgTB_; }
+    kit::ImageView& backImageView() const { return *backImageView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -65,6 +72,7 @@ class TamvoMsgCenter : public kit::ViewController,
     ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};
     std::vector<ForumMessageRow> msgArr_;
     std::shared_ptr<UITableViewPull> msgTB_;
+    std::shared_ptr<kit::ImageView> backImageView_;
     std::set<std::int64_t> marking_;
 };
 

@@ -267,7 +267,7 @@ TEST_P(FriendListScreenTest, ASwipeDeletesAFriendOnceAndRequestRowsCannotBeSwipe
     host().advance(0.5);
     auto* cell = dynamic_cast<TamvoFriendListCell*>(row(*screen, 0, 0));
     ASSERT_TRUE(cell && cell->deleteConfirmationButton());
-    EXPECT_TRUE(cell->signLabel().isHidden());
+    EXPECT_FALSE(cell->signLabel().isHidden()) << "the row slides aside: both lines stay";
     EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
     ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     ASSERT_TRUE(server().waitForRequests(1));
@@ -369,6 +369,8 @@ TEST_P(FriendListScreenTest, TheArrowOpensTheEditorOfAGroupWithAnId) {
     auto* editor = dynamic_cast<TamvoEditGroupVC*>(top());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->groupNameTF().text(), "我的好友");
+    EXPECT_EQ(button("删除分组"), nullptr) << "the first group is the member's default one, which stays";
+    EXPECT_NE(button("保存"), nullptr);
 }
 
 }  // namespace

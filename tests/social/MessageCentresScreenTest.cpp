@@ -49,6 +49,7 @@ class ForumMessagesScreenTest : public social_test::SocialScreenTest {
 TEST_P(ForumMessagesScreenTest, PagesOfTenAskTheNextAndAShortPageEndsPaging) {
     auto screen = showMessages(forumMessages(10));
     ASSERT_EQ(screen->msgArr().size(), 10u);
+    EXPECT_TRUE(screen->backImageView().isHidden());
     const auto first = forumRequests("POST", "message.action").front();
     EXPECT_EQ(first.formValue("pageSize"), "10");
     EXPECT_EQ(first.formValue("pageNo"), "1");
@@ -73,12 +74,14 @@ TEST_P(ForumMessagesScreenTest, AnEmptyFirstPageSaysSoAndATextlessRowIsFortyHigh
     auto screen = showMessages(R"({"ResultStatus":200,"list":[]})");
     EXPECT_TRUE(screen->msgArr().empty());
     EXPECT_EQ(hud().text, "暂无相关数据信息");
+    EXPECT_TRUE(host::HeadlessHost::isVisible(screen->backImageView())) << "the empty list's picture";
     host().advance(2);
 
     replyForum("POST", "message.action", forumMessages(1, 1, ""));
     screen->tableViewNeedLoadNewData();
     ASSERT_TRUE(quiet());
     ASSERT_EQ(screen->msgArr().size(), 1u);
+    EXPECT_FALSE(host::HeadlessHost::isVisible(screen->backImageView())) << "rows hide the picture";
     EXPECT_EQ(screen->msgTB().rectForRowAtIndexPath(kit::IndexPath::forRow(0, 0)).size.height, 40);
 }
 

@@ -97,6 +97,19 @@ TEST(FriendListModelTest, GroupChoicesAndIdsComeFromNumbersOrNumericText) {
     EXPECT_EQ(choices[1].groupId, 8);
     EXPECT_FALSE(choices[2].groupId);
 
+    // A move offers the groups the friend is not in yet, whether their ids are numbers or text.
+    auto names = [](const std::vector<FriendGroupChoice>& offered) {
+        std::vector<std::string> shown;
+        for (const auto& choice : offered) shown.push_back(choice.name);
+        return shown;
+    };
+    EXPECT_EQ(names(model.moveChoices(2)), std::vector<std::string>{"网友"}) << "in two groups";
+    EXPECT_EQ(names(model.moveChoices(3)), (std::vector<std::string>{"同事", "网友"}));
+    EXPECT_EQ(names(model.moveChoices(99)), (std::vector<std::string>{"我的好友", "同事", "网友"}));
+    EXPECT_TRUE(model.isDefaultGroup(0));
+    EXPECT_FALSE(model.isDefaultGroup(1));
+    EXPECT_FALSE(FriendListModel().isDefaultGroup(0)) << "no groups yet";
+
     struct Case {
         const char* entry;
         std::optional<std::int64_t> id;

@@ -2,13 +2,16 @@
 // server, on both devices, from the community tab: the user centre with its
 // badges, logged in and out; a friend request accepted into a group; a
 // private message sent and read by its addressee; groups added, renamed and
-// deleted, a friend moved, deleted and searched; the shop's messages from
-// the more tab.
+// deleted, a friend moved, deleted and searched; the default group kept
+// from deletion and a move offering only other groups; a swiped friend
+// sliding aside for its 删除; an empty message list's picture; the shop's
+// messages from the more tab.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -150,6 +153,24 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
     }
     kit::TableViewCell* row(TamvoFriendListVC& friends, int section, int row) {
         return friends.friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(row, section)).get();
+    }
+    // The group editor a section's arrow opens.
+    std::shared_ptr<TamvoEditGroupVC> openEditor(TamvoForumUserCentre& centre, TamvoFriendListVC& friends,
+                                                 int section) {
+        auto arrows = host().findAll<kit::Button>([&](kit::Button& b) {
+            return b.tag() == section && b.frame().size.width == 35 && host::HeadlessHost::isVisible(b) &&
+                   b.isDescendantOf(&friends.friendListTB());
+        });
+        if (arrows.size() != 1u || !host().tap(*arrows[0])) return nullptr;
+        settleRoad();
+        auto editor = std::dynamic_pointer_cast<TamvoEditGroupVC>(stackOf(centre)->topViewController());
+        EXPECT_TRUE(tappable(editor.get()));
+        return editor;
+    }
+    bool shows(const std::string& title) {
+        return host().find<kit::Button>([&](kit::Button& b) {
+            return b.currentTitle() == title && host::HeadlessHost::isVisible(b);
+        }) != nullptr;
     }
     // The more tab's page.
     std::shared_ptr<TamvoMoreViewController> morePage() {
@@ -387,6 +408,128 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     settleRoad();
     EXPECT_FALSE(friendIn(*friends, "同事", "第二会员"));
+}
+
+TEST_P(SocialRoadTest, SavingAnEmptyGroupNameSaysSoInTheAddBarAndTheEditor) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+    ASSERT_TRUE(tapButton("添加分组"));
+    ASSERT_TRUE(tapButton("保存"));
+    EXPECT_EQ(hud().text, "请输入组名");
+    host().advance(2);
+    EXPECT_TRUE(tappable(friends.get()));
+    ASSERT_TRUE(tapButton("删除"));
+
+    // A name wiped out by the keys, the keyboard still up.
+    auto editor = openEditor(*centre, *friends, sectionOf(*friends, "同事"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(host().tap(editor->groupNameTF()));
+    host().advance(0.5);
+    ASSERT_TRUE(host().deleteBackward(8));
+    ASSERT_EQ(editor->groupNameTF().text(), "");
+    ASSERT_TRUE(tapButton("保存"));
+    EXPECT_EQ(hud().text, "请输入分组名");
+    EXPECT_TRUE(keep("editgroup-empty"));
+    EXPECT_EQ(stackOf(*centre)->topViewController(), editor);
+}
+
+TEST_P(SocialRoadTest, TheDefaultGroupOffersNoDeleteAndAMoveOffersOnlyTheOtherGroups) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+    ASSERT_EQ(sectionOf(*friends, "我的好友"), 0);
+
+    // The server keeps the default group: renamed, never deleted.
+    ASSERT_TRUE(openEditor(*centre, *friends, 0));
+    EXPECT_FALSE(shows("删除分组"));
+    EXPECT_TRUE(shows("保存"));
+    EXPECT_TRUE(shows("取消"));
+    EXPECT_TRUE(keep("editgroup-default"));
+    ASSERT_TRUE(tapButton("取消"));
+    settleRoad();
+    ASSERT_EQ(stackOf(*centre)->topViewController(), friends);
+    // Any other group still offers it.
+    ASSERT_TRUE(openEditor(*centre, *friends, sectionOf(*friends, "同事")));
+    EXPECT_TRUE(shows("删除分组"));
+    ASSERT_TRUE(tapButton("取消"));
+    settleRoad();
+
+    // 第二会员 is in 我的好友: the move offers 同事 and 网友 only.
+    openSection(*friends, 0);
+    ASSERT_TRUE(friendIn(*friends, "我的好友", "第二会员"));
+    ASSERT_TRUE(host().longPress(*row(*friends, 0, 0)));
+    ASSERT_TRUE(chooseInSheet("移动分组"));
+    host().advance(0.5);
+    auto sheets = kit::ActionSheet::visibleSheets();
+    ASSERT_FALSE(sheets.empty());
+    std::vector<std::string> offered;
+    for (auto* choice : sheets.back()->buttons())
+        if (choice->currentTitle() != "取消") offered.push_back(choice->currentTitle());
+    EXPECT_EQ(offered, (std::vector<std::string>{"同事", "网友"}));
+    ASSERT_TRUE(chooseInSheet("网友"));
+    settleRoad();
+    EXPECT_TRUE(friendIn(*friends, "网友", "第二会员"));
+}
+
+TEST_P(SocialRoadTest, ASwipedFriendSlidesAsideForDeleteWithBothLinesInSight) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
+    ASSERT_TRUE(friends);
+    openSection(*friends, 0);
+    auto* cell = dynamic_cast<TamvoFriendListCell*>(row(*friends, 0, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->nickNameLabel().text(), "第二会员");
+    ASSERT_EQ(cell->signLabel().text(), "今天也要开心");
+    auto onScreen = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    const double nameLeft = onScreen(cell->nickNameLabel()).minX();
+
+    ASSERT_TRUE(host().swipe(*cell, kit::SwipeLeft));
+    host().advance(0.5);
+    auto* remove = cell->deleteConfirmationButton();
+    ASSERT_NE(remove, nullptr);
+    const auto button = onScreen(*remove);
+    for (const kit::Label* line : {&cell->nickNameLabel(), &cell->signLabel()}) {
+        EXPECT_TRUE(host::HeadlessHost::isVisible(*line)) << line->text();
+        const auto text = onScreen(*line);
+        EXPECT_LE(text.minX() + line->sizeThatFits({0, 0}).width, button.minX())
+            << "删除 lies over " << line->text();
+    }
+    EXPECT_LT(onScreen(cell->nickNameLabel()).minX(), nameLeft) << "the row slid aside";
+    EXPECT_TRUE(tappable(friends.get()));
+    EXPECT_TRUE(keep("friends-swiped"));
+
+    // A tap on the list below the rows puts the row back, deleting nobody.
+    const auto& table = friends->friendListTB();
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(
+        table, {table.bounds().size.width / 2, table.bounds().size.height - 20})));
+    host().advance(0.5);
+    EXPECT_EQ(cell->deleteConfirmationButton(), nullptr);
+    EXPECT_EQ(onScreen(cell->nickNameLabel()).minX(), nameLeft);
+    EXPECT_TRUE(friendIn(*friends, "我的好友", "第二会员"));
+}
+
+TEST_P(SocialRoadTest, AnEmptyMessageListShowsTheEmptyPicture) {
+    // The second member has no forum messages yet.
+    logIn(kSecondUser, kSecondPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto messages = openRow<TamvoMsgCenter>(*centre, 1);
+    ASSERT_TRUE(messages);
+    EXPECT_TRUE(messages->msgArr().empty());
+    auto& picture = messages->backImageView();
+    EXPECT_TRUE(host::HeadlessHost::isVisible(picture));
+    const auto page = messages->view()->convertRect(messages->view()->bounds(), nullptr);
+    const auto shown = picture.convertRect(picture.bounds(), nullptr);
+    EXPECT_TRUE(page.contains({shown.midX(), shown.midY()})) << "the picture lies on the list's page";
+    EXPECT_NEAR(shown.midX(), page.midX(), 1) << "centred on the page";
+    EXPECT_TRUE(keep("messages-empty"));
 }
 
 TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrThePictureWhenLoggedOut) {
