@@ -1,5 +1,7 @@
 #include "checkout/TamvoFillUserInfoForm.h"
 
+#include <algorithm>
+
 #include "base/Json.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoPackageForm.h"
@@ -16,25 +18,34 @@ std::string TamvoFillUserInfoForm::entryPhone(const nlohmann::json& entry) {
     return base::json::stringValue(entry, "phone");
 }
 
+bool TamvoFillUserInfoForm::acceptsContactPhoneTyping(std::string_view typed) {
+    return std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void TamvoFillUserInfoForm::forgetBuyer() {
+    choseNumItem_.reset();
+    frontPhoto_.reset();
+    backPhoto_.reset();
+}
+
 std::optional<std::string> TamvoFillUserInfoForm::firstFailure(const Texts& texts, const Refusals& refusals,
                                                                const std::string& phoneMissingMessage) const {
-    // Only an empty text counts as missing: blanks pass, as typed.
-    const std::pair<const std::string*, std::string> required[] = {
-        {&texts.name, "请输入用户名"},
-        {&texts.sex, "请选择性别"},
-        {&texts.idNumber, "请输入身份证号"},
-        {&texts.birthday, "请输入出生日期"},
-        {&texts.contactPhone, phoneMissingMessage},
-        {&texts.poolPhone, "请选择套餐手机号码"},
-        {&texts.cardAddress, "请输入证件地址"},
-        {&texts.validityDate, "请选择证件有效期"},
-    };
-    for (const auto& [text, message] : required)
-        if (text->empty()) return message;
+    // Field by field from the top, as the buyer meets them; a field missing
+    // is told before a field refused. Only an empty text counts as missing:
+    // blanks pass, as typed.
+    if (texts.name.empty()) return std::string("请输入用户名");
+    if (texts.sex.empty()) return std::string("请选择性别");
+    if (texts.idNumber.empty()) return std::string("请输入身份证号");
+    if (refusals.idNumber) return *refusals.idNumber;
+    if (texts.birthday.empty()) return std::string("请输入出生日期");
+    if (texts.cardAddress.empty()) return std::string("请输入证件地址");
+    if (texts.validityDate.empty()) return std::string("请选择证件有效期");
+    if (texts.contactPhone.empty()) return phoneMissingMessage;
+    if (refusals.contactPhone) return *refusals.contactPhone;
+    if (refusals.email) return *refusals.email;
+    if (texts.poolPhone.empty()) return std::string("请选择套餐手机号码");
     if (!frontPhoto_) return std::string("请添加证件正面照片");
     if (!backPhoto_) return std::string("请添加证件反面照片");
-    for (const auto* refusal : {&refusals.idNumber, &refusals.email, &refusals.contactPhone})
-        if (*refusal) return **refusal;
     return std::nullopt;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The contract-package buyer's details, shared by both idioms' forms: what
 // the goods detail handed over, the chosen pool number and the two card
-// photos; the checks in the order the buyer meets them, and the
+// photos; the checks in the order of the fields, and the
 // "saveOrderView" user information for settlement.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,13 @@ class TamvoFillUserInfoForm {
     void setPhoto(bool front, std::shared_ptr<const gfx::Image> photo) {
         (front ? frontPhoto_ : backPhoto_) = std::move(photo);
     }
+
+    // The contact number takes digits alone, whatever the keyboard offers.
+    static bool acceptsContactPhoneTyping(std::string_view typed);
+
+    // The pool number and both photos forgotten; what the goods detail
+    // handed over stays.
+    void forgetBuyer();
 
     // The first failing check's message, none when every check passes.
     // `phoneMissingMessage` is the idiom's text for an empty contact number.

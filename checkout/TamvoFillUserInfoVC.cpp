@@ -1,5 +1,7 @@
 #include "checkout/TamvoFillUserInfoVC.h"
 
+#include <algorithm>
+
 #include "base/Json.h"
 #include "base/Text.h"
 #include "checkout/TamvoChoseNumView_iPhone.h"
@@ -7,16 +9,19 @@
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/DatePicker.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoProductManager.h"
 #include "ui/KQEmailValidator.h"
 #include "ui/KQIDCardValidator.h"
 #include "ui/KQMobilePhoneValidator.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
+#include "ui/TamvoOrderSettlement.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -24,7 +29,6 @@ namespace {
 constexpr double kFillUserInfoWidth = 320;
 constexpr double kFillUserInfoRow = 40;
 constexpr double kFillUserInfoContentHeight = 600;
-constexpr double kFillUserInfoScrollLead = 200;
 constexpr double kFillUserInfoDatePickerHeight = 180;
 
 // One row: a label on the left and whatever the row holds beside it.
@@ -73,6 +77,13 @@ std::shared_ptr<kit::Button> fillUserInfoPhotoButton(kit::View& parent, const gf
 
 void TamvoFillUserInfoVC::viewDidLoad() {
     initView();
+    member_ = TamvoLoginManager::shareManager()->userID();
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    weak_calls::observe(self, kit::keyboardWillShowNotification, &TamvoFillUserInfoVC::keyboardWillShow);
+    weak_calls::observe(self, kit::keyboardWillHideNotification, &TamvoFillUserInfoVC::keyboardWillHide);
+    weak_calls::observe(self, "userLogin", &TamvoFillUserInfoVC::memberChanged);
+    weak_calls::observe(self, "userLogout", &TamvoFillUserInfoVC::memberChanged);
+    weak_calls::observe(self, TamvoOrderSettlement::kPackagePaid, &TamvoFillUserInfoVC::packagePaid);
 }
 
 void TamvoFillUserInfoVC::initView() {
@@ -165,12 +176,8 @@ void TamvoFillUserInfoVC::initView() {
 }
 
 bool TamvoFillUserInfoVC::textFieldShouldBeginEditing(kit::TextField& field) {
-    // Bring the row up, with room above it for what was filled before.
-    if (auto* row = field.superview()) {
-        mainScrollView_->scrollRectToVisible({0, row->frame().origin.y - kFillUserInfoScrollLead,
-                                              kFillUserInfoWidth, mainScrollView_->bounds().size.height},
-                                             true);
-    }
+    // The form itself never scrolls for a tap: the keyboard moves it only by
+    // what it covers, and a picker covers nothing of it.
     if (&field == sexTF_.get()) {
         view()->endEditing(true);
         auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
@@ -197,6 +204,73 @@ bool TamvoFillUserInfoVC::textFieldShouldBeginEditing(kit::TextField& field) {
 bool TamvoFillUserInfoVC::textFieldShouldReturn(kit::TextField& field) {
     field.resignFirstResponder();
     return true;
+}
+
+bool TamvoFillUserInfoVC::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange,
+                                                        const std::string& replacement) {
+    if (&field != phonenameTF_.get()) return true;
+    return TamvoFillUserInfoForm::acceptsContactPhoneTyping(replacement);
+}
+
+void TamvoFillUserInfoVC::keyboardWillShow(const base::Notification& notification) {
+    // Only a field of this form: a search typed elsewhere leaves it alone.
+    auto* focused = dynamic_cast<kit::View*>(kit::Responder::firstResponder());
+    if (!focused || !focused->isDescendantOf(view().get())) return;
+    const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey);
+    if (!end) return;
+    if (!keyboardUp_) {
+        restScrollFrame_ = mainScrollView_->frame();
+        restOffset_ = mainScrollView_->contentOffset();
+    }
+    keyboardUp_ = true;
+    // The rows end where the keyboard begins, so the lowest of them can
+    // scroll above it; the keyboard then scrolls what it still covers.
+    const auto keyboard = mainScrollView_->superview()->convertRectFrom(*end, nullptr);
+    auto frame = restScrollFrame_;
+    frame.size.height = std::max(0.0, std::min(frame.maxY(), keyboard.minY()) - frame.minY());
+    mainScrollView_->setFrame(frame);
+}
+
+void TamvoFillUserInfoVC::keyboardWillHide(const base::Notification&) {
+    if (!keyboardUp_) return;
+    keyboardUp_ = false;
+    // The rows get their room back and come back to where they rested, at
+    // once: the keyboard's own give-back then finds nothing of its scroll.
+    mainScrollView_->setFrame(restScrollFrame_);
+    mainScrollView_->setContentOffset(restOffset_);
+}
+
+void TamvoFillUserInfoVC::memberChanged(const base::Notification& notification) {
+    auto login = TamvoLoginManager::shareManager();
+    const std::string member = login->isLogin() ? login->userID() : std::string();
+    // One member's identity never waits in the form for the next.
+    if (notification.name == "userLogout" || member != member_) forgetBuyer();
+    member_ = member;
+}
+
+void TamvoFillUserInfoVC::packagePaid(const base::Notification& notification) {
+    const auto* number = notification.info<nlohmann::json>(TamvoOrderSettlement::kPaidNumberKey);
+    const auto& chosen = form_.choseNumItem();
+    if (!number || !chosen || base::json::valueOf(*chosen, "id") != *number) return;
+    // The number is bought: nothing is left to fill in for it.
+    forgetBuyer();
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    const auto stack = navigation->viewControllers();
+    const auto at =
+        std::find_if(stack.begin(), stack.end(), [this](const auto& screen) { return screen.get() == this; });
+    if (at != stack.begin() && at != stack.end()) navigation->popToViewController(std::prev(at)->get(), true);
+}
+
+void TamvoFillUserInfoVC::forgetBuyer() {
+    for (kit::TextField* field : std::initializer_list<kit::TextField*>{
+             nameTF_.get(), sexTF_.get(), idennumTF_.get(), birthdayTF_.get(), idenaddressTF_.get(),
+             validitydateTF_.get(), phonenameTF_.get(), mailaddressTF_.get(), choosePhoneTF_.get()})
+        if (field) field->setText("");
+    for (auto* del : {aDelBtn_.get(), bDelBtn_.get()})
+        if (del) idenImageDelBtnTapped(*del);
+    identypeBtn_->setSelected(true);
+    form_.forgetBuyer();
 }
 
 void TamvoFillUserInfoVC::openDatePicker(kit::TextField& field) {

@@ -4,6 +4,11 @@
 // both photos of the identity card; checked in a fixed order, then handed
 // to settlement by "saveOrderView" (order type 3). Only the number pool is
 // asked of the server here; settlement saves the order.
+//
+// The rows scroll only by what the keyboard covers of the focused field and
+// come back to where they rested as it goes. What a member typed or picked
+// is emptied when that member logs out or another logs in, and once the
+// package of the chosen number is paid the form goes back to the goods.
 
 #include <memory>
 #include <string>
@@ -58,6 +63,8 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     void viewDidLoad() override;
     bool textFieldShouldBeginEditing(kit::TextField& field) override;
     bool textFieldShouldReturn(kit::TextField& field) override;
+    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
+                                       const std::string& replacement) override;
     void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
 
     void idenImagePickBtnTapped(kit::Control& sender);
@@ -87,6 +94,12 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     void openNumberPicker();
     void showPhotoPicker(int source);
     void saveComboOrder();
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+    void memberChanged(const base::Notification& notification);
+    void packagePaid(const base::Notification& notification);
+    // Every field, the pool number and both photos emptied.
+    void forgetBuyer();
     bool validateTextField();
     TamvoFillUserInfoForm::Texts texts() const;
     static void showAlertViewWith(const std::string& text);
@@ -112,4 +125,10 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     std::shared_ptr<TamvoActionMaskWindow> actionView_;
     std::shared_ptr<TamvoChoseNumView_iPhone> choseNumView_;
     kit::Button* currentImageSelectedBtn_ = nullptr;
+    // The member whose details the form holds.
+    std::string member_;
+    // Where the rows rested as the keyboard rose, and whether it is up for them.
+    gfx::Rect restScrollFrame_;
+    gfx::Point restOffset_;
+    bool keyboardUp_ = false;
 };

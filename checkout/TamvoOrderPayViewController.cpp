@@ -160,6 +160,8 @@ void TamvoOrderPayViewController::payOffOrder(const std::string& orderId) {
 void TamvoOrderPayViewController::payAnswered(const net::Request*, const nlohmann::json& reply) {
     base::NotificationCenter::defaultCenter().post("addOrderNum");
     endBusy();
+    if (TamvoShopCartManager::readPayAnswer(reply) == TamvoShopCartManager::PayAnswer::paidFromBalance)
+        packagePaid();
     // A refused hand-off keeps the saved order: confirming pays it again.
     checkout_parts::answerPayReply(reply,
                                    std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()));
@@ -207,6 +209,18 @@ void TamvoOrderPayViewController::becomeActive(const base::Notification&) {
 
 void TamvoOrderPayViewController::loadPrepayCartList(const base::Notification&) {
     base::NotificationCenter::defaultCenter().post("addOrderNum");
+    // The payment client paid what was handed to it: this screen's saved order.
+    if (!model_.orderId().empty()) packagePaid();
+}
+
+void TamvoOrderPayViewController::packagePaid() {
+    if (model_.orderType() != TamvoOrderSettlement::kContractPackage || !model_.userform()) return;
+    const auto number = model_.userform()->find("comboInfo.phoneNo");
+    const auto* id =
+        number == model_.userform()->end() ? nullptr : std::any_cast<nlohmann::json>(&number->second);
+    if (!id) return;
+    base::NotificationCenter::defaultCenter().post(TamvoOrderSettlement::kPackagePaid, {},
+                                                   {{TamvoOrderSettlement::kPaidNumberKey, *id}});
 }
 
 void TamvoOrderPayViewController::close(bool animated) {

@@ -10,7 +10,8 @@
 // becomes active with a saved order (back from the payment client), after
 // "支付成功", on a refused payment, and on a refused pre-order.
 // Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum") and the
-// application's becoming active while it lives.
+// application's becoming active while it lives. A contract package paid
+// either way posts TamvoOrderSettlement::kPackagePaid.
 
 #include <memory>
 #include <string>
@@ -94,6 +95,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void payFailed(const net::Request* request, const net::Error* error);
     void startBusy();
     void endBusy();
+    // A paid contract package tells the buyer form that holds its number.
+    void packagePaid();
 
     std::shared_ptr<TamvoCouponPicker> picker_;
 };

@@ -355,18 +355,20 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
 
         auto container = std::make_shared<kit::View>();
         container->setTag(kContainerTagBase + i);
+        // A line is as tall as its tallest value, a wrapped package name included.
         double x = m.valueLineStart;
-        int lines = 1;
+        double lineTop = 0;
+        double lineHeight = 40;
         for (int j = 0; j < int(parameter.values.size()); ++j) {
             const auto& text = parameter.values[std::size_t(j)].name;
-            const double width = std::min(valuesWidth - m.valueLineStart,
-                                          std::max(50.0, std::ceil(TamvoCommon::widthForString(
-                                                             text, valueFont, {m.valueWidthLimit, 30}))));
-            if ((x >= m.valueWrapAt || x + width > valuesWidth) && x > m.valueLineStart) {
+            const auto size = TamvoParaBtn::sizeFor(text, valueFont, valuesWidth - m.valueLineStart);
+            if ((x >= m.valueWrapAt || x + size.width > valuesWidth) && x > m.valueLineStart) {
                 x = m.valueLineStart;
-                ++lines;
+                lineTop += lineHeight;
+                lineHeight = 40;
             }
-            auto button = std::make_shared<TamvoParaBtn>(gfx::Rect{x, 40.0 * (lines - 1) + 5, width, 30});
+            lineHeight = std::max(lineHeight, size.height + 10);
+            auto button = std::make_shared<TamvoParaBtn>(gfx::Rect{{x, lineTop + 5}, size});
             button->setTag(kValueTagBase + j);
             button->setTitle(text);
             button->titleLabel().setFont(valueFont);
@@ -378,11 +380,11 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
             button->setSelected(model_.isChosen(i, j));
             button->addTarget(self, &KQGDSTBDelegate::paraBtnTapped, kit::ControlEventTouchUpInside);
             container->addSubview(button);
-            x += std::floor(width) + 4;
+            x += std::floor(size.width) + 4;
         }
-        container->setFrame({valuesX, yOffset, valuesWidth, 40.0 * lines});
+        container->setFrame({valuesX, yOffset, valuesWidth, lineTop + lineHeight});
         cell.addSubview(container);
-        yOffset += 40.0 * lines;
+        yOffset += lineTop + lineHeight;
     }
 }
 
@@ -500,9 +502,9 @@ void KQGDSTBDelegate::favouriteAnswered(bool marked, int count, bool accepted) {
 // ---- Twins ----------------------------------------------------------------------
 
 KQGDSTBDelegate::Metrics KQGDSTBDelegate_iPhone::metrics() const {
-    return {320, 300, true, 5, 50, false, 0, 195, 250, 320, 25, 174, 120, 30, 35, 297, "KQOShowOrderCell"};
+    return {320, 300, true, 5, 50, false, 0, 195, 250, 25, 174, 120, 30, 35, 297, "KQOShowOrderCell"};
 }
 
 KQGDSTBDelegate::Metrics KQGDSTBDelegate_iPad::metrics() const {
-    return {768, 688, false, 40, 60, true, 50, 635, 680, 720, 153, 495, 120, 35, 40, 739, "KQAShowOrderCell"};
+    return {768, 688, false, 40, 60, true, 50, 635, 680, 153, 495, 120, 35, 40, 739, "KQAShowOrderCell"};
 }

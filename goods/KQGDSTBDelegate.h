@@ -47,7 +47,7 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
         bool pricesStacked;      // row 0: price lines under each other
         double parameterLabelX, parameterLabelWidth;
         bool parameterLabelColon;
-        double valueLineStart, valueWrapAt, containerWidth, valueWidthLimit;
+        double valueLineStart, valueWrapAt, containerWidth;
         double handOffX, favourX, buttonWidth, buttonHeight, rowThreeBottom;
         double arrowX;
         const char* showOrderReuse;

@@ -1,8 +1,12 @@
 #include "goods/KQGdsCells.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gfx/Context.h"
 #include "gfx/Font.h"
 #include "goods/GoodsLabels.h"
+#include "services/TamvoCommon.h"
 #include "ui/TamvoCommentStarView.h"
 #include "ui/TamvoStrikeLabel.h"
 
@@ -64,7 +68,24 @@ KQGdsCmtCell::KQGdsCmtCell(double width) : KQCountCell(kReuseIdentifier, "商品
 KQShowOrderCell::KQShowOrderCell(const char* reuseIdentifier, double width)
     : KQCountCell(reuseIdentifier, "晒单", width) {}
 
-TamvoParaBtn::TamvoParaBtn(const gfx::Rect& frame) : kit::Button(frame) {}
+TamvoParaBtn::TamvoParaBtn(const gfx::Rect& frame) : kit::Button(frame) {
+    titleLabel().setNumberOfLines(0);
+    titleLabel().setLineBreakMode(gfx::LineBreakMode::wordWrap);
+    titleLabel().setTextAlignment(gfx::TextAlignment::center);
+}
+
+gfx::Size TamvoParaBtn::sizeFor(const std::string& title, const gfx::Font& font, double widest) {
+    const double oneLine = std::ceil(TamvoCommon::widthForString(title, font, {1e4, 1e4}));
+    const double width = std::max(std::min(widest, oneLine + 2 * kInset), std::min(widest, kNarrowest));
+    const double lines = TamvoCommon::heightForString(title, font, {width - 2 * kInset, 1e4});
+    return {width, std::max(kHeight, lines + 2 * kInset)};
+}
+
+void TamvoParaBtn::layoutSubviews() {
+    kit::Button::layoutSubviews();
+    // The name takes the whole inside, wrapped at its width, never the frame's edge.
+    titleLabel().setFrame(bounds().inset(kInset, kBorder));
+}
 
 void TamvoParaBtn::draw(gfx::Context& context) {
     if (isEnabled()) {

@@ -44,9 +44,18 @@ class KQShowOrderCell : public KQCountCell {
     KQShowOrderCell(const char* reuseIdentifier, double width);
 };
 
+// A parameter value: its name inside a frame, kept clear of the frame by an
+// inner margin; a name too long for one line wraps and the button grows.
 class TamvoParaBtn : public kit::Button {
   public:
     static constexpr double kBorder = 2;
+    static constexpr double kInset = 6;
+    static constexpr double kNarrowest = 50;
+    static constexpr double kHeight = 30;
+
     explicit TamvoParaBtn(const gfx::Rect& frame);
+    // The size that shows the whole `title`, at most `widest` wide.
+    static gfx::Size sizeFor(const std::string& title, const gfx::Font& font, double widest);
     void draw(gfx::Context& context) override;
+    void layoutSubviews() override;
 };

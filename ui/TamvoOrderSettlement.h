@@ -6,6 +6,11 @@
 //   "orderArray"  TamvoOrderSettlement::OrderLines, the lines to settle;
 //   "orderType"   int, 1 cart, 2 pre-order, 3 contract package;
 //   "userform"    base::UserInfo, the buyer form of a contract package only.
+//
+// kPackagePaid is posted once a contract package's order is paid, from the
+// balance or through the payment client; its kPaidNumberKey
+// (nlohmann::json) is the pool number's id the buyer form sent as
+// "comboInfo.phoneNo", so the form that holds that number can let it go.
 
 #include <memory>
 #include <optional>
@@ -21,6 +26,8 @@ class TamvoOrderSettlement {
     static constexpr int kCartOrder = 1;
     static constexpr int kPreOrder = 2;
     static constexpr int kContractPackage = 3;
+    static constexpr const char* kPackagePaid = "comboOrderPaid";
+    static constexpr const char* kPaidNumberKey = "phoneNo";
 
     virtual ~TamvoOrderSettlement() = default;
     // Keeps the type, the form and a copy of the lines and lays the

@@ -2,7 +2,7 @@
 // The buyer form filled in as a person fills it, shared by its screen test
 // and the package road: texts typed, sex from the sheet, both dates from the
 // mask's picker, a pool number from the number panel, both card photos from
-// the photo library.
+// the photo library; the form dragged until what is tapped shows.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/ScrollView.h"
+#include "support/FormSight.h"
 #include "support/Patience.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
@@ -45,6 +46,7 @@ class BuyerFormSteps {
     }
     // Opens the number field's panel and waits for the pool's answer.
     TamvoChoseNumView_iPhone* openNumbers(const PoolAnswered& answered) {
+        EXPECT_TRUE(testing_support::dragIntoSight(host_, form_.choosePhoneTF()));
         host_.tap(form_.choosePhoneTF());
         host_.advance(0.6);
         auto* panel = form_.choseNumView();
@@ -66,6 +68,7 @@ class BuyerFormSteps {
     }
     // The first library picture, as the buyer picks it for `button`.
     void pickPhoto(kit::Button& button) {
+        ASSERT_TRUE(testing_support::dragIntoSight(host_, button));
         ASSERT_TRUE(host_.tap(button));
         ASSERT_TRUE(tapSheetButton("我的相册"));
         host_.advance(1);
@@ -83,14 +86,14 @@ class BuyerFormSteps {
     // Every field, the pool number at `numberIndex` and both photos.
     void fillEverything(std::size_t numberIndex, const PoolAnswered& answered) {
         form_.nameTF().setText("张三");
-        host_.tap(form_.sexTF());
+        tapInSight(form_.sexTF());
         ASSERT_TRUE(tapSheetButton("女"));
         form_.idennumTF().setText(kValidId);
-        host_.tap(form_.birthdayTF());
+        tapInSight(form_.birthdayTF());
         host_.advance(0.6);
         closeMask();
         form_.idenaddressTF().setText("北京市朝阳区一号");
-        host_.tap(form_.validitydateTF());
+        tapInSight(form_.validitydateTF());
         host_.advance(0.6);
         closeMask();
         form_.phonenameTF().setText("13800138000");
@@ -100,6 +103,11 @@ class BuyerFormSteps {
         pickPhoto(form_.bIdenImageBtn());
         form_.view()->endEditing(true);
         host_.settle();
+    }
+    // A tap on `view` once a drag of the form brought it into sight.
+    void tapInSight(kit::View& view) {
+        ASSERT_TRUE(testing_support::dragIntoSight(host_, view));
+        ASSERT_TRUE(host_.tap(view));
     }
     // 完成, scrolled to where it shows.
     void finish() {

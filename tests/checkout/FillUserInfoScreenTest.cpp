@@ -120,7 +120,9 @@ class FillUserInfoScreenTest : public testing_support::ScreenTest {
 };
 
 // Each step spoils one more field, from the last check to the first, so
-// every message shows only while every earlier check still passes.
+// every message shows only while every earlier check still passes: the
+// checks go down the form as its fields do, a missing field before a
+// refused one.
 TEST_P(FillUserInfoScreenTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
     auto screen = open();
     ASSERT_TRUE(screen);
@@ -134,16 +136,16 @@ TEST_P(FillUserInfoScreenTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown
         std::function<void()> spoil;
         std::string shown;
     } steps[] = {
-        {[&] { screen->phonenameTF().setText("12345"); }, "请输入正确手机号码"},
-        {[&] { screen->mailaddressTF().setText(""); }, "请输入正确邮箱地址"},
-        {[&] { screen->idennumTF().setText("110105194912310021"); }, "请输入正确的身份证号"},
         {[&] { host().tap(screen->bDelBtn()); }, "请添加证件反面照片"},
         {[&] { host().tap(screen->aDelBtn()); }, "请添加证件正面照片"},
+        {[&] { screen->choosePhoneTF().setText(""); }, "请选择套餐手机号码"},
+        {[&] { screen->mailaddressTF().setText(""); }, "请输入正确邮箱地址"},
+        {[&] { screen->phonenameTF().setText("12345"); }, "请输入正确手机号码"},
+        {[&] { screen->phonenameTF().setText(""); }, phone ? "请输入联系方式" : "请输入正确的联系方式"},
         {[&] { screen->validitydateTF().setText(""); }, "请选择证件有效期"},
         {[&] { screen->idenaddressTF().setText(""); }, "请输入证件地址"},
-        {[&] { screen->choosePhoneTF().setText(""); }, "请选择套餐手机号码"},
-        {[&] { screen->phonenameTF().setText(""); }, phone ? "请输入联系方式" : "请输入正确的联系方式"},
         {[&] { screen->birthdayTF().setText(""); }, "请输入出生日期"},
+        {[&] { screen->idennumTF().setText("110105194912310021"); }, "请输入正确的身份证号"},
         {[&] { screen->idennumTF().setText(""); }, "请输入身份证号"},
         {[&] { screen->sexTF().setText(""); }, "请选择性别"},
         {[&] { screen->nameTF().setText(""); }, "请输入用户名"},

@@ -1,8 +1,8 @@
 // The contract package bought as a person buys it, against the seeded sample
 // server: a variant of package goods 23, the buyer form with both card
-// photos picked from the library and a pool number, the settlement paid from
-// the balance; the number then leaves the pool, and a second order of the
-// same number is refused.
+// photos picked from the library and a pool number, the settlement paid; the
+// number then leaves the pool and the form goes. The form filled with the
+// keyboard, and left to the next member.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/TamvoHomeVC_iPad.h"
 #include "checkout/TamvoFillUserInfoVC.h"
 #include "goods/TamvoGoodsVC.h"
+#include "kit/Keyboard.h"
+#include "kit/KeyboardLift.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Settings.h"
+#include "support/FormSight.h"
 #include "support/GoodsDetailSteps.h"
+#include "ui/TamvoScreens.h"
 
 namespace package_road_test {
 
@@ -34,11 +39,22 @@ class PackageRoadTest : public checkout_test::CheckoutRoad {
         sampleServer().context().settings.set("phonePoolOrder", "fixed");
     }
     static bool poolAnswered() { return net::HttpClient::requestsUnderWay() == 0; }
-    // The buyer form the detail of goods 23 pushes for its first variant.
-    std::shared_ptr<TamvoFillUserInfoVC> packageForm() {
+    // The buyer form the detail of goods 23 pushes for its first variant; on
+    // the tablet with the detail in 首页's pane, where the home page opens goods.
+    std::shared_ptr<TamvoFillUserInfoVC> packageForm(bool inHomePane = false) {
         testing_support::GoodsDetailSteps goods(host());
-        auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
-            open(testing_support::GoodsDetailSteps::registerGoods(idiom(), "23")));
+        const auto name = testing_support::GoodsDetailSteps::registerGoods(idiom(), "23");
+        std::shared_ptr<TamvoGoodsVC> detail;
+        auto home = testing_support::findController<TamvoHomeVC_iPad>(root());
+        if (inHomePane && home) {
+            detail = std::dynamic_pointer_cast<TamvoGoodsVC>(createScreen(name, "商品详情"));
+            if (!detail) return nullptr;
+            // As the home page opens a goods: the table slides aside for its pane.
+            home->uncoverPane().pushViewController(detail, false);
+            host().advance(1);
+        } else {
+            detail = std::dynamic_pointer_cast<TamvoGoodsVC>(open(name));
+        }
         if (!detail) return nullptr;
         idle();
         goods.chooseVariant(*detail, "购买套餐");
@@ -46,6 +62,30 @@ class PackageRoadTest : public checkout_test::CheckoutRoad {
         idle();
         return std::dynamic_pointer_cast<TamvoFillUserInfoVC>(
             detail->navigationController()->viewControllers().back());
+    }
+    // What a member leaves behind: the fields, the pool number, both photos.
+    static void expectEmpty(TamvoFillUserInfoVC& form) {
+        for (kit::TextField* field :
+             {&form.nameTF(), &form.sexTF(), static_cast<kit::TextField*>(&form.idennumTF()),
+              &form.birthdayTF(), &form.idenaddressTF(), &form.validitydateTF(),
+              static_cast<kit::TextField*>(&form.phonenameTF()),
+              static_cast<kit::TextField*>(&form.mailaddressTF()), &form.choosePhoneTF()})
+            EXPECT_EQ(field->text(), "") << field->placeholder();
+        EXPECT_FALSE(form.form().choseNumItem());
+        EXPECT_FALSE(form.form().frontPhoto());
+        EXPECT_FALSE(form.form().backPhoto());
+        EXPECT_FALSE(form.aIdenImageBtn().isSelected());
+        EXPECT_FALSE(form.bIdenImageBtn().isSelected());
+        EXPECT_TRUE(form.aDelBtn().isHidden());
+        EXPECT_TRUE(form.bDelBtn().isHidden());
+    }
+    // The logout of 系统设置's 退出当前帐号: the server ends the session and
+    // every screen hears of it (as logIn posts the login screen's "userLogin").
+    void logOutAsTheSettingsDo() {
+        logOut();
+        base::NotificationCenter::defaultCenter().post("orderNumChange", 0);
+        base::NotificationCenter::defaultCenter().post("userLogout");
+        idle();
     }
     static std::vector<std::string> offered(const TamvoChoseNumView_iPhone& panel) {
         std::vector<std::string> numbers;
@@ -55,70 +95,205 @@ class PackageRoadTest : public checkout_test::CheckoutRoad {
     }
 };
 
-TEST_P(PackageRoadTest, APackagePaidFromTheBalanceTakesItsNumberOutOfThePool) {
+// Paid from the balance ("支付成功") or through the payment client ("订购成功"):
+// the number leaves the pool, and the person is back on the goods with the
+// form let go, so a second 完成 cannot order the same number again.
+TEST_P(PackageRoadTest, APaidPackageTakesItsNumberOutOfThePoolAndLeavesTheForm) {
+    logIn(kDemoUser, kDemoPassword);
+    struct Case {
+        const char* method;
+        const char* told;
+    } cases[] = {{"账户余额支付", "支付成功"}, {"手机客户端支付", "订购成功"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        auto form = packageForm();
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(everyControlTappable());
+        auto* navigation = form->navigationController();
+        ASSERT_TRUE(navigation);
+        const auto below = navigation->viewControllers().end()[-2];
+        checkout_test::BuyerFormSteps steps(host(), *form);
+        steps.fillEverything(0, poolAnswered);
+        ASSERT_TRUE(form->form().choseNumItem());
+        const std::string numberId = base::json::stringValue(*form->form().choseNumItem(), "id");
+        const std::string number = form->choosePhoneTF().text();
+        ASSERT_FALSE(number.empty());
+        const double before = balanceOf(kDemoUser);
+        const int clientPaid = postCount("alipaysuccess");
+
+        steps.finish();
+        idle();
+        auto screen = settlement();
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(everyControlTappable());
+        EXPECT_EQ(screen->model().orderType(), TamvoOrderSettlement::kContractPackage);
+        ASSERT_EQ(screen->model().lines().size(), 1u);
+        const double billed = screen->model().total();
+        ASSERT_TRUE(confirmAndPay(c.method));
+        if (std::string(c.told) == "订购成功") {
+            ASSERT_TRUE(runUntil([&] {
+                host().advance(0.1);
+                return postCount("alipaysuccess") > clientPaid;
+            }));
+            idle();
+        }
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, c.told);
+        const std::string orderId = screen->model().orderId();
+        EXPECT_TRUE(isPaid(orderId));
+        if (std::string(c.told) == "支付成功") EXPECT_NEAR(balanceOf(kDemoUser), before - billed, 0.005);
+        auto& db = sampleServer().database();
+        const auto taken = db.queryOne("SELECT taken FROM phone_number WHERE id = ?", {std::stoll(numberId)});
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->integer("taken"), 1);
+        // The order holds the number and both card photos.
+        const auto order = db.queryOne(
+            "SELECT card_front, card_back, phone_number_id FROM orders WHERE id = ?", {std::stoll(orderId)});
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->integer("phone_number_id"), std::stoll(numberId));
+        EXPECT_FALSE(order->text("card_front").empty());
+        EXPECT_FALSE(order->text("card_back").empty());
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        host().advance(1);
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(screen->presentingViewController());
+
+        // Back on the goods, the form gone and holding nothing.
+        EXPECT_EQ(navigation->topViewController(), below);
+        EXPECT_FALSE(form->form().choseNumItem());
+        EXPECT_EQ(form->choosePhoneTF().text(), "");
+        EXPECT_TRUE(everyControlTappable());
+
+        // Opened again: empty, and the pool no longer offers the number.
+        auto again = packageForm();
+        ASSERT_TRUE(again);
+        ASSERT_NE(again, form);
+        expectEmpty(*again);
+        checkout_test::BuyerFormSteps next(host(), *again);
+        auto* panel = next.openNumbers(poolAnswered);
+        ASSERT_TRUE(panel);
+        // The mask takes every tap outside the panel: what the panel offers is what must take one.
+        EXPECT_TRUE(testing_support::everyControlTappable(panel));
+        const auto numbers = offered(*panel);
+        EXPECT_FALSE(numbers.empty());
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 0) << number;
+        next.closeMask();
+        navigation->popToViewController(below.get(), false);
+        host().advance(1);
+        // The detail goes too: the next case opens its own.
+        navigation->popViewControllerAnimated(false);
+        host().advance(1);
+    }
+}
+
+// A member leaves, by logging out or by another member's login: the form
+// they filled in (every field, the pool number, both card photos) is
+// emptied, so the next member cannot settle with their identity.
+TEST_P(PackageRoadTest, TheNextMemberFindsTheFormEmpty) {
+    struct Case {
+        const char* name;
+        bool logsOutFirst;
+    } cases[] = {{"logged out, then another member", true}, {"another member logs in", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(kDemoUser, kDemoPassword);
+        auto form = packageForm(true);
+        ASSERT_TRUE(form);
+        checkout_test::BuyerFormSteps steps(host(), *form);
+        steps.fillEverything(0, poolAnswered);
+        ASSERT_TRUE(form->form().choseNumItem());
+        ASSERT_TRUE(form->aIdenImageBtn().isSelected());
+
+        if (c.logsOutFirst) {
+            logOutAsTheSettingsDo();
+            expectEmpty(*form);
+            // The program shows the tab the member was on, where the form lies.
+            EXPECT_TRUE(everyControlTappable());
+        }
+        logIn(kSecondUser, kSecondPassword);
+        idle();
+        expectEmpty(*form);
+        // 完成 asks for the first field; nothing goes to settlement.
+        const int handed = postCount("saveOrderView");
+        steps.finish();
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, "请输入用户名");
+        ASSERT_TRUE(pressAlertButton(0));
+        host().advance(1);
+        EXPECT_EQ(postCount("saveOrderView"), handed);
+        EXPECT_FALSE(settlement());
+
+        // The detail and its form go: the next case starts afresh.
+        auto* navigation = form->navigationController();
+        ASSERT_TRUE(navigation);
+        navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(false);
+        host().advance(1);
+        logOutAsTheSettingsDo();
+    }
+}
+
+// The buyer form filled field by field with the keyboard: a field in sight
+// is not moved under the finger by its tap, a field the keyboard would cover
+// rises above it, a picker's closing moves nothing, and once the keyboard
+// goes the form is back where the person left it. 联系电话 keeps digits alone.
+TEST_P(PackageRoadTest, TheFormMovesOnlyWhatTheKeyboardCovers) {
     logIn(kDemoUser, kDemoPassword);
     auto form = packageForm();
     ASSERT_TRUE(form);
-    EXPECT_TRUE(everyControlTappable());
-    checkout_test::BuyerFormSteps steps(host(), *form);
-    steps.fillEverything(0, poolAnswered);
-    ASSERT_TRUE(form->form().choseNumItem());
-    const std::string numberId = base::json::stringValue(*form->form().choseNumItem(), "id");
-    const std::string number = form->choosePhoneTF().text();
-    ASSERT_FALSE(number.empty());
-    const double before = balanceOf(kDemoUser);
+    auto& scroll = form->mainScrollView();
+    // The person starts a little down the form, the ID number at its top.
+    host().drag(testing_support::onScreen(form->idenaddressTF()).center(),
+                testing_support::onScreen(form->nameTF()).center(), 1.0, 20);
+    host().advance(2);
+    const gfx::Point left = scroll.contentOffset();
 
-    steps.finish();
-    idle();
-    auto screen = settlement();
-    ASSERT_TRUE(screen);
+    struct Field {
+        kit::TextField* field;
+        std::string typed, kept;
+    } fields[] = {
+        {&form->idennumTF(), checkout_test::BuyerFormSteps::kValidId,
+         checkout_test::BuyerFormSteps::kValidId},
+        {&form->idenaddressTF(), "北京市朝阳区一号", "北京市朝阳区一号"},
+        {&form->phonenameTF(), "1380a013b8000", "13800138000"},
+        {&form->mailaddressTF(), "buyer@shop.cn", "buyer@shop.cn"},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field->placeholder());
+        ASSERT_TRUE(testing_support::dragIntoSight(host(), *f.field));
+        const gfx::Rect aimed = testing_support::onScreen(*f.field);
+        ASSERT_TRUE(host().tapAt(aimed.center()));
+        host().advance(1);
+        ASSERT_TRUE(f.field->isFirstResponder()) << "the tap aimed at it missed it";
+        const gfx::Rect shown = testing_support::onScreen(*f.field);
+        const double keyboardTop = kit::Keyboard::shared().frame().minY();
+        // In sight above the keyboard, and not moved at all when the keyboard left it in sight.
+        EXPECT_LE(shown.maxY(), keyboardTop);
+        EXPECT_GE(shown.minY(), testing_support::onScreen(scroll).minY());
+        if (aimed.maxY() + kit::KeyboardLift::margin <= keyboardTop) EXPECT_EQ(shown, aimed);
+        ASSERT_TRUE(host().typeText(f.typed));
+        EXPECT_EQ(f.field->text(), f.kept);
+    }
     EXPECT_TRUE(everyControlTappable());
-    EXPECT_EQ(screen->model().orderType(), TamvoOrderSettlement::kContractPackage);
-    ASSERT_EQ(screen->model().lines().size(), 1u);
-    const double billed = screen->model().total();
-    ASSERT_TRUE(confirmAndPay("账户余额支付"));
-    ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, "支付成功");
-    const std::string orderId = screen->model().orderId();
-    EXPECT_TRUE(isPaid(orderId));
-    EXPECT_NEAR(balanceOf(kDemoUser), before - billed, 0.005);
-    auto& db = sampleServer().database();
-    const auto taken = db.queryOne("SELECT taken FROM phone_number WHERE id = ?", {std::stoll(numberId)});
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->integer("taken"), 1);
-    // The order holds the number and both card photos.
-    const auto order = db.queryOne("SELECT card_front, card_back, phone_number_id FROM orders WHERE id = ?",
-                                   {std::stoll(orderId)});
-    ASSERT_TRUE(order);
-    EXPECT_EQ(order->integer("phone_number_id"), std::stoll(numberId));
-    EXPECT_FALSE(order->text("card_front").empty());
-    EXPECT_FALSE(order->text("card_back").empty());
-    ASSERT_TRUE(pressAlertButton(0));
+    // The keyboard goes: the form is where the person left it, not at its top.
+    form->mailaddressTF().resignFirstResponder();
     host().advance(1);
-    EXPECT_FALSE(screen->presentingViewController());
+    EXPECT_EQ(scroll.contentOffset(), left);
 
-    // Back on the form: the pool no longer offers the number.
-    auto* panel = steps.openNumbers(poolAnswered);
-    ASSERT_TRUE(panel);
-    // The mask takes every tap outside the panel: what the panel offers is what must take one.
-    EXPECT_TRUE(testing_support::everyControlTappable(panel));
-    const auto numbers = offered(*panel);
-    EXPECT_FALSE(numbers.empty());
-    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 0) << number;
-    steps.closeMask();
-
-    // The form still holds it: a second order of it is refused, nothing is paid.
-    steps.finish();
-    idle();
-    auto again = settlement();
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(everyControlTappable());
-    ASSERT_NE(again, screen);
-    ASSERT_TRUE(confirmAndPay("账户余额支付"));
-    ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, "号码已被选择了！");
-    EXPECT_TRUE(again->model().orderId().empty());
-    EXPECT_NEAR(balanceOf(kDemoUser), before - billed, 0.005);
+    // The validity picker opens and closes; a tap meant for 联系电话 lands in it.
+    ASSERT_TRUE(testing_support::dragIntoSight(host(), form->phonenameTF()));
+    ASSERT_TRUE(testing_support::dragIntoSight(host(), form->validitydateTF()));
+    const gfx::Rect phone = testing_support::onScreen(form->phonenameTF());
+    ASSERT_TRUE(host().tap(form->validitydateTF()));
+    host().advance(0.6);
+    ASSERT_TRUE(form->datePicker());
+    checkout_test::BuyerFormSteps(host(), *form).closeMask();
+    EXPECT_FALSE(form->validitydateTF().text().empty());
+    EXPECT_EQ(testing_support::onScreen(form->phonenameTF()), phone);
+    ASSERT_TRUE(host().tapAt(phone.center()));
+    host().advance(1);
+    EXPECT_TRUE(form->phonenameTF().isFirstResponder());
+    EXPECT_FALSE(form->mailaddressTF().isFirstResponder());
 }
 
 }  // namespace

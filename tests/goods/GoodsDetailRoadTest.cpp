@@ -11,6 +11,8 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
+#include "gfx/TextLayout.h"
+#include "goods/KQGDSTBDelegate.h"
 #include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ClassRegistry.h"
@@ -140,6 +142,39 @@ TEST_P(GoodsDetailRoadTest, TheDemoMemberPreOrdersGoodsSevenAndBuysPackageGoodsT
     // The detail pushed the buyer form over itself.
     EXPECT_NE(package->navigationController()->viewControllers().back(), package);
     base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// The contract packages' long names ("88元套餐（每月通话 300 分钟，国内流量 1GB）")
+// show whole inside their buttons, wrapped where a line is too short, with
+// room between the text and the button's frame.
+TEST_P(GoodsDetailRoadTest, APackagesNameShowsWholeInsideItsButton) {
+    auto package = openGoods("23");
+    ASSERT_TRUE(package);
+    chooseVariant(*package, "购买套餐");
+    EXPECT_TRUE(everyControlTappable());
+    const auto names = host().findAll<TamvoParaBtn>([](TamvoParaBtn& b) {
+        return b.superview() && b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase &&
+               host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_EQ(names.size(), 3u);
+    for (auto* button : names) {
+        const auto& label = button->titleLabel();
+        SCOPED_TRACE(label.text());
+        ASSERT_NE(label.text().find("分钟"), std::string::npos);
+        const gfx::Rect text = label.frame();
+        EXPECT_GE(text.minX(), 4) << "the text touches the left of the frame";
+        EXPECT_LE(text.maxX(), button->bounds().maxX() - 4) << "the text touches the right of the frame";
+        // Every line of the name fits the label as it is laid out.
+        gfx::TextLayout whole(label.text(), label.font());
+        whole.setWidth(text.size.width);
+        whole.setNumberOfLines(0);
+        whole.setLineBreakMode(gfx::LineBreakMode::wordWrap);
+        EXPECT_LE(whole.size().height, text.size.height + 0.5);
+        EXPECT_TRUE(label.numberOfLines() == 0 || whole.lineCount() <= label.numberOfLines())
+            << whole.lineCount() << " lines in a label of " << label.numberOfLines();
+        EXPECT_GE(label.font().size(), 10);
+        EXPECT_TRUE(button->superview()->bounds().contains(button->frame()));
+    }
 }
 
 TEST_P(GoodsDetailRoadTest, TheDemoMembersFavouriteMarkCountsOneMoreAndTheServerKeepsIt) {
