@@ -14,6 +14,7 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "net/HttpClient.h"
@@ -171,7 +172,10 @@ TEST_P(GoodsDetailScreenTest, AGoodsWithoutParametersSellsAtOnceAndSaysSoWhenThe
               R"({"ResultStatus":200,"saleType":"common","allParams":[],
                   "prodlist":[{"productId":"55","productName":"数据线","price":"9.00","packs":{}}]})");
     auto screen = showDetail();
-    ASSERT_TRUE(tapInPanel(*screen, "请选择-"));
+    // The row says there is nothing to choose, with no dangling "请选择-", and says it again when tapped.
+    EXPECT_EQ(host().find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; }),
+              nullptr);
+    ASSERT_TRUE(tapInPanel(*screen, "暂无可选择参数"));
     EXPECT_EQ(hud().text, "暂无可选择参数");
     host().advance(2);  // the message goes by itself
     auto* handOff = button("加入购物车");
