@@ -20,6 +20,7 @@
 #include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/GoodsDetailSteps.h"
 #include "support/ScreenTest.h"
 #include "sys/SocialClient.h"
 #include "ui/TamvoOrderSettlement.h"
@@ -312,6 +313,41 @@ TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail)
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
     EXPECT_NE(navigation()->viewControllers().back(), screen);
     EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "7");
+}
+
+// The goods' pictures come with the detail reply: whether the strip was
+// still sliding to the summary's picture or had none to go to, they open on
+// the first, centred, as soon as they show, and stay there.
+TEST_P(GoodsDetailScreenTest, TheReplysPicturesOpenOnTheFirstCentred) {
+    struct Case {
+        const char* name;
+        const char* summaryPicture;
+    };
+    for (const Case& c : {Case{"the summary's picture still sliding in", "/img/s.png"},
+                          Case{"a summary without a picture", ""}}) {
+        SCOPED_TRACE(c.name);
+        server().hold("GET", shopPath(kDetailAction), testing_support::FakeReply::json(detailReply()));
+        const auto asked = shopRequests("GET", kDetailAction).size();
+        auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(createScreen(twin(), "x"));
+        ASSERT_TRUE(screen);
+        screen->setProductInfoDict(base::json::Json{{"goodsId", "1"}, {"imgurl", c.summaryPicture}});
+        show(std::make_shared<kit::ViewController>(), true);
+        navigation()->pushViewController(screen, false);
+        ASSERT_TRUE(runUntil([&] { return shopRequests("GET", kDetailAction).size() == asked + 1; }));
+        host().advance(0.1);  // a slide of the strip would be under way
+        server().release();
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0);
+            return !screen->isLoadingDetail();
+        }));
+        auto& strip = *screen->goodsPicsView();
+        ASSERT_EQ(strip.imageURLArray().size(), 2u);
+        EXPECT_NEAR(testing_support::GoodsDetailSteps::offFirstPicture(strip), 0, 0.5)
+            << "as the pictures show";
+        host().advance(2);
+        EXPECT_NEAR(testing_support::GoodsDetailSteps::offFirstPicture(strip), 0, 0.5)
+            << "once the strip is still";
+    }
 }
 
 TEST_P(GoodsDetailScreenTest, ARefreshedStripReplacesItsTiles) {
