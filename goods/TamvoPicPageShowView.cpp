@@ -13,7 +13,6 @@ TamvoPicPageShowView::TamvoPicPageShowView(const gfx::Rect& frame) : kit::Scroll
 }
 
 void TamvoPicPageShowView::refreshView(double width) {
-    snapping_ = false;
     // A second refresh replaces the tiles: stacked ones would hide the new pictures.
     for (auto& tile : tiles_) tile->removeFromSuperview();
     tiles_.clear();
@@ -42,9 +41,11 @@ void TamvoPicPageShowView::refreshView(double width) {
     setContentSize({contentWidth(int(imageURLArray_.size()), width), height});
     // New tiles open on the first, centred, at once: a slide still under way
     // (an earlier layout's snap) or a snap still waiting would leave them
-    // wherever it happened to stop. Setting the offset it already has ends a slide.
-    ++layouts_;
+    // wherever it happened to stop. Setting the offset it already has ends a
+    // slide; the snap that ending may ask for counts as waiting from before.
     setContentOffset(contentOffset());
+    snapping_ = false;
+    ++layouts_;
     if (!tiles_.empty()) scrollRectToVisible(restingRect(*tiles_.front()), false);
 }
 

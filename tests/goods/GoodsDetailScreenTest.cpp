@@ -350,6 +350,35 @@ TEST_P(GoodsDetailScreenTest, TheReplysPicturesOpenOnTheFirstCentred) {
     }
 }
 
+// A drag that stops between two pictures leaves the nearer one centred.
+TEST_P(GoodsDetailScreenTest, ADraggedStripComesToRestOnTheNearerPicture) {
+    auto reply = base::json::Json::parse(detailReply());
+    reply["goodsImages"] = {"/img/1.png", "/img/2.png", "/img/3.png",
+                            "/img/4.png", "/img/5.png", "/img/6.png"};
+    replyShop("GET", kDetailAction, reply.dump());
+    auto screen = showDetail();
+    auto& strip = *screen->goodsPicsView();
+    auto tile = [&](int i) { return strip.viewWithTag(TamvoPicPageShowView::kTileTagBase + i); };
+    ASSERT_TRUE(tile(5));
+    const double apart = tile(1)->center().x - tile(0)->center().x;
+    auto offCentre = [&](int i) {
+        return tile(i)->center().x - (strip.contentOffset().x + strip.bounds().size.width / 2);
+    };
+    // From the third picture, where the strip can go either way on both idioms.
+    strip.setContentOffset({strip.contentOffset().x + offCentre(2), 0});
+    const auto middle = host::HeadlessHost::screenCenter(strip);
+    struct Drag {
+        double by;  // in pictures, the finger moving right
+        int rests;
+    };
+    for (const Drag& drag : {Drag{-0.3, 2}, Drag{-0.7, 3}, Drag{0.6, 2}, Drag{0.4, 2}}) {
+        SCOPED_TRACE(drag.by);
+        host().drag(middle, {middle.x + drag.by * apart, middle.y}, 1.0, 20);
+        host().advance(2);
+        EXPECT_NEAR(offCentre(drag.rests), 0, 0.5);
+    }
+}
+
 TEST_P(GoodsDetailScreenTest, ARefreshedStripReplacesItsTiles) {
     replyShop("GET", kDetailAction, detailReply());
     auto screen = showDetail();
