@@ -41,6 +41,8 @@ void replaceTopGoodsScreen(kit::ViewController& current, const std::shared_ptr<k
     if (!navigation) return;
     auto stack = navigation->viewControllers();
     if (!stack.empty() && stack.back().get() == &current) stack.pop_back();
+    // The new screen takes the whole place, the tab bar hidden under it included.
+    next->setHidesBottomBarWhenPushed(current.hidesBottomBarWhenPushed());
     stack.push_back(next);
     navigation->setViewControllers(std::move(stack), true);
 }

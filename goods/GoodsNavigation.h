@@ -21,5 +21,6 @@ std::shared_ptr<kit::View> makeGoodsTabletBar(kit::ViewController& screen, const
 double addGoodsTopBar(kit::ViewController& screen, const std::shared_ptr<kit::View>& bar,
                       const gfx::Color& background);
 
-// Puts `next` where `current` is at the top of its navigation stack, animated.
+// Puts `next` where `current` is at the top of its navigation stack, animated, hiding the tab bar
+// as `current` did.
 void replaceTopGoodsScreen(kit::ViewController& current, const std::shared_ptr<kit::ViewController>& next);

@@ -144,6 +144,32 @@ std::string GoodsVariantModel::title(const std::string& goodsName) const {
     return title;
 }
 
+std::string GoodsVariantModel::choiceSummary() const {
+    if (parameters_.empty()) return reply_.empty() ? std::string() : kNoParameters;
+    // One variant left decides every value it has, chosen by hand or not.
+    const bool decided = compatible_.size() == 1;
+    const auto& chosen = decided ? variantMap_[compatible_.front()] : choice_;
+    std::string values, open;
+    auto append = [](std::string& list, const std::string& name) {
+        if (!name.empty()) list += (list.empty() ? "" : "、") + name;
+    };
+    for (std::size_t p = 0; p < parameters_.size(); ++p) {
+        const auto& parameter = parameters_[p];
+        auto found = chosen.find(int(p));
+        if (found != chosen.end() && std::size_t(found->second) < parameter.values.size())
+            append(values, parameter.values[std::size_t(found->second)].name);
+        else if (!decided)
+            append(open, parameter.name);
+    }
+    if (values.empty()) {
+        // Nothing chosen to name: every parameter is still to choose.
+        open.clear();
+        for (const auto& parameter : parameters_) append(open, parameter.name);
+        return open.empty() ? std::string() : "请选择-" + open;
+    }
+    return "已选择-" + values + (open.empty() ? "" : "，请选择-" + open);
+}
+
 bool GoodsVariantModel::isOutOfStock(const Json& entry) {
     return base::json::has(entry, "stock") && base::json::intValue(entry, "stock") <= 0;
 }

@@ -16,6 +16,8 @@
 
 class GoodsVariantModel {
   public:
+    static constexpr const char* kNoParameters = "暂无可选择参数";
+
     struct Value {
         std::string id;
         std::string name;
@@ -54,6 +56,11 @@ class GoodsVariantModel {
     // `goodsName`) followed by the chosen values alone, so it never names a
     // value nobody chose. Empty with no variants.
     std::string title(const std::string& goodsName) const;
+    // What the closed parameter row says of the choice, so it agrees with the
+    // title: the values chosen ("已选择-黑色、32GB"; all of the variant's once
+    // only it is left), then the parameters still open ("请选择-容量"). A goods
+    // without parameters says it has none; before the reply it says nothing.
+    std::string choiceSummary() const;
     // The entry a hand-off takes: the only compatible variant, when it can be sold.
     const base::json::Json* handOffEntry() const;
     // Whether a variant entry says none is left (a "stock" of 0 or less; an

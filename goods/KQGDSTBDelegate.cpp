@@ -318,14 +318,14 @@ void KQGDSTBDelegate::customPackViewWithClose(kit::View& cell, double& yOffset) 
     arrow->setImage(gfx::Image::named("VYRK_iPhone_Arrowsty_2.png"), kit::ControlStateHighlighted);
     arrow->addTarget(self, &KQGDSTBDelegate::changeCustomPackStatus, kit::ControlEventTouchUpInside);
 
-    std::string text = "请选择-";
-    for (std::size_t i = 0; i < model_.parameters().size(); ++i)
-        text += (i ? "、" : "") + model_.parameters()[i].name;
     auto label = std::make_shared<kit::Label>(gfx::Rect{m.width * 0.05, 4, m.width * 0.9, 20});
     label->setFont(gfx::Font::system(15));
     label->setTextColor(kGdsDarkText);
     label->setTextAlignment(gfx::TextAlignment::center);
-    label->setText(text);
+    // Long value names shrink rather than lose the end of the choice.
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(10);
+    label->setText(model_.choiceSummary());
     label->setUserInteractionEnabled(false);
     cell.addSubview(label);
     yOffset += 28;

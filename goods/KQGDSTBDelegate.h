@@ -38,7 +38,7 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     static constexpr int kRowCount = 5;
     static constexpr int kContainerTagBase = 10;
     static constexpr int kValueTagBase = 30;
-    static constexpr const char* kNoParameters = "暂无可选择参数";
+    static constexpr const char* kNoParameters = GoodsVariantModel::kNoParameters;
 
     // The sizes and looks in which the twins differ.
     struct Metrics {

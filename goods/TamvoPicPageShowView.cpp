@@ -13,7 +13,6 @@ TamvoPicPageShowView::TamvoPicPageShowView(const gfx::Rect& frame) : kit::Scroll
 }
 
 void TamvoPicPageShowView::refreshView(double width) {
-    snapping_ = false;
     // A second refresh replaces the tiles: stacked ones would hide the new pictures.
     for (auto& tile : tiles_) tile->removeFromSuperview();
     tiles_.clear();
@@ -40,27 +39,38 @@ void TamvoPicPageShowView::refreshView(double width) {
         tiles_.push_back(tile);
     }
     setContentSize({contentWidth(int(imageURLArray_.size()), width), height});
-    base::mainQueue().async([weakSelf] {
-        if (auto self = std::static_pointer_cast<TamvoPicPageShowView>(weakSelf.lock()))
-            self->snapToAnEmotion();
-    });
+    // New tiles open on the first, centred, at once: a slide still under way
+    // (an earlier layout's snap) or a snap still waiting would leave them
+    // wherever it happened to stop. Setting the offset it already has ends a
+    // slide; the snap that ending may ask for counts as waiting from before.
+    setContentOffset(contentOffset());
+    snapping_ = false;
+    ++layouts_;
+    if (!tiles_.empty()) scrollRectToVisible(restingRect(*tiles_.front()), false);
+}
+
+gfx::Rect TamvoPicPageShowView::restingRect(const kit::View& tile) const {
+    return {tile.center().x - bounds().size.width / 2, 0, bounds().size.width, 1};
 }
 
 void TamvoPicPageShowView::snapToAnEmotion() {
-    snapping_ = true;
     // Only tiles count: the scroll view's own indicators are no place to rest.
+    if (tiles_.empty()) return;
+    snapping_ = true;
     const double middle = contentOffset().x + bounds().size.width / 2;
-    double distance = contentSize().width;
-    for (const auto& tile : tiles_) {
-        const double e = tile->center().x - middle;
-        if (std::fabs(e) < std::fabs(distance)) distance = e;
-    }
+    const kit::View* nearest = tiles_.front().get();
+    for (const auto& tile : tiles_)
+        if (std::fabs(tile->center().x - middle) < std::fabs(nearest->center().x - middle))
+            nearest = tile.get();
+    // The place the tile rests at, not a distance from where the strip is now:
+    // it may still be moving by the time the scroll starts.
+    const gfx::Rect resting = restingRect(*nearest);
     std::weak_ptr<kit::View> weakSelf = sharedSelf();
-    base::mainQueue().async([weakSelf, distance] {
+    base::mainQueue().async([weakSelf, resting, layout = layouts_] {
         auto self = std::static_pointer_cast<TamvoPicPageShowView>(weakSelf.lock());
-        if (!self) return;
-        self->scrollRectToVisible({self->contentOffset().x + distance, 0, self->bounds().size.width, 1},
-                                  true);
+        // A layout since has placed its own tiles.
+        if (!self || self->layouts_ != layout) return;
+        self->scrollRectToVisible(resting, true);
         base::mainQueue().async([weakSelf] {
             if (auto again = std::static_pointer_cast<TamvoPicPageShowView>(weakSelf.lock()))
                 again->snapping_ = false;

@@ -41,7 +41,7 @@ class TamvoPicPageShowView : public kit::ScrollView, public kit::ScrollViewDeleg
         tapDelegate_ = std::move(delegate);
     }
 
-    // Replaces the tiles by one per path, `width` wide, then centres the nearest.
+    // Replaces the tiles by one per path, `width` wide, the first centred.
     void refreshView(double width);
     // Centres the tile nearest the middle of the strip.
     void snapToAnEmotion();
@@ -56,8 +56,12 @@ class TamvoPicPageShowView : public kit::ScrollView, public kit::ScrollViewDeleg
 
   private:
     void picImgDidTapped(int index);
+    // The strip's width at the height of a line, centred on `tile`.
+    gfx::Rect restingRect(const kit::View& tile) const;
 
     bool snapping_ = false;
+    // Counts the layouts, so a snap waiting from before one lets its tiles be.
+    int layouts_ = 0;
     std::vector<std::string> imageURLArray_;
     std::shared_ptr<const gfx::Image> placeholdImage_;
     std::weak_ptr<PicPageShowViewDelegate> tapDelegate_;

@@ -81,13 +81,27 @@ class GoodsChosenVariantScreenTest : public testing_support::ScreenTest {
         return host().find<kit::Button>(
             [&](kit::Button& b) { return b.currentTitle() == value && host::HeadlessHost::isVisible(b); });
     }
+    // The closed parameter row's text, as it shows, row 3 scrolled into sight.
+    kit::Label* closedRow(const TamvoGoodsVC& screen) {
+        screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
+                                                        kit::TableViewScrollPosition::Top, false);
+        host().settle();
+        return host().find<kit::Label>([](kit::Label& l) {
+            return (l.text().rfind("请选择-", 0) == 0 || l.text().rfind("已选择-", 0) == 0) &&
+                   host::HeadlessHost::isVisible(l);
+        });
+    }
+    std::string closedRowText(const TamvoGoodsVC& screen) {
+        auto* row = closedRow(screen);
+        return row ? row->text() : "(no closed row showing)";
+    }
     // Opens the panel if it is closed, then taps the value as a person does.
     bool tapValue(const TamvoGoodsVC& screen, std::string_view value) {
         screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
                                                         kit::TableViewScrollPosition::Top, false);
         host().settle();
         if (!screen.tableDelegate()->showCustomPackDetail()) {
-            auto* panel = host().findByText("请选择-颜色、容量");
+            auto* panel = closedRow(screen);
             if (!panel || !host().tapAt(host::HeadlessHost::screenCenter(*panel))) return false;
             host().advance(0.5);
         }
@@ -124,6 +138,8 @@ TEST_P(GoodsChosenVariantScreenTest, AnOrderedProductShowsThatVariantChosen) {
     auto screen = showDetail({{"goodsId", "1"}, {"productId", "104"}, {"name", "星河 S5 白色 32GB"}});
     ASSERT_TRUE(screen);
     EXPECT_EQ(title(*screen), "星河 S5 白色 32GB");
+    // The row under the title names the ordered values too, asking for nothing more.
+    EXPECT_EQ(closedRowText(*screen), "已选择-白色、32GB");
     EXPECT_NE(host().findByText("￥40.00"), nullptr);
     auto* handOff = host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "加入购物车"; });
     ASSERT_NE(handOff, nullptr);
@@ -147,6 +163,7 @@ TEST_P(GoodsChosenVariantScreenTest, AnOrderedProductShowsThatVariantChosen) {
     screen = showDetail({{"goodsId", "1"}, {"productId", "999"}, {"name", "星河 S5 金色 64GB"}});
     ASSERT_TRUE(screen);
     EXPECT_EQ(title(*screen), "星河 S5");
+    EXPECT_EQ(closedRowText(*screen), "请选择-颜色、容量");
 }
 
 TAMVO_BOTH_IDIOMS(GoodsChosenVariantScreenTest);

@@ -14,11 +14,13 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "support/GoodsDetailSteps.h"
 #include "support/ScreenTest.h"
 #include "sys/SocialClient.h"
 #include "ui/TamvoOrderSettlement.h"
@@ -171,7 +173,10 @@ TEST_P(GoodsDetailScreenTest, AGoodsWithoutParametersSellsAtOnceAndSaysSoWhenThe
               R"({"ResultStatus":200,"saleType":"common","allParams":[],
                   "prodlist":[{"productId":"55","productName":"数据线","price":"9.00","packs":{}}]})");
     auto screen = showDetail();
-    ASSERT_TRUE(tapInPanel(*screen, "请选择-"));
+    // The row says there is nothing to choose, with no dangling "请选择-", and says it again when tapped.
+    EXPECT_EQ(host().find<kit::Label>([](kit::Label& l) { return l.text().rfind("请选择-", 0) == 0; }),
+              nullptr);
+    ASSERT_TRUE(tapInPanel(*screen, "暂无可选择参数"));
     EXPECT_EQ(hud().text, "暂无可选择参数");
     host().advance(2);  // the message goes by itself
     auto* handOff = button("加入购物车");
@@ -308,6 +313,70 @@ TEST_P(GoodsDetailScreenTest, MaybeLikeTilesOpenTheirOwnGoodsInPlaceOfTheDetail)
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
     EXPECT_NE(navigation()->viewControllers().back(), screen);
     EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "7");
+}
+
+// The goods' pictures come with the detail reply: whether the strip was
+// still sliding to the summary's picture or had none to go to, they open on
+// the first, centred, as soon as they show, and stay there.
+TEST_P(GoodsDetailScreenTest, TheReplysPicturesOpenOnTheFirstCentred) {
+    struct Case {
+        const char* name;
+        const char* summaryPicture;
+    };
+    for (const Case& c : {Case{"the summary's picture still sliding in", "/img/s.png"},
+                          Case{"a summary without a picture", ""}}) {
+        SCOPED_TRACE(c.name);
+        server().hold("GET", shopPath(kDetailAction), testing_support::FakeReply::json(detailReply()));
+        const auto asked = shopRequests("GET", kDetailAction).size();
+        auto screen = std::dynamic_pointer_cast<TamvoGoodsVC>(createScreen(twin(), "x"));
+        ASSERT_TRUE(screen);
+        screen->setProductInfoDict(base::json::Json{{"goodsId", "1"}, {"imgurl", c.summaryPicture}});
+        show(std::make_shared<kit::ViewController>(), true);
+        navigation()->pushViewController(screen, false);
+        ASSERT_TRUE(runUntil([&] { return shopRequests("GET", kDetailAction).size() == asked + 1; }));
+        host().advance(0.1);  // a slide of the strip would be under way
+        server().release();
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0);
+            return !screen->isLoadingDetail();
+        }));
+        auto& strip = *screen->goodsPicsView();
+        ASSERT_EQ(strip.imageURLArray().size(), 2u);
+        EXPECT_NEAR(testing_support::GoodsDetailSteps::offFirstPicture(strip), 0, 0.5)
+            << "as the pictures show";
+        host().advance(2);
+        EXPECT_NEAR(testing_support::GoodsDetailSteps::offFirstPicture(strip), 0, 0.5)
+            << "once the strip is still";
+    }
+}
+
+// A drag that stops between two pictures leaves the nearer one centred.
+TEST_P(GoodsDetailScreenTest, ADraggedStripComesToRestOnTheNearerPicture) {
+    auto reply = base::json::Json::parse(detailReply());
+    reply["goodsImages"] = {"/img/1.png", "/img/2.png", "/img/3.png",
+                            "/img/4.png", "/img/5.png", "/img/6.png"};
+    replyShop("GET", kDetailAction, reply.dump());
+    auto screen = showDetail();
+    auto& strip = *screen->goodsPicsView();
+    auto tile = [&](int i) { return strip.viewWithTag(TamvoPicPageShowView::kTileTagBase + i); };
+    ASSERT_TRUE(tile(5));
+    const double apart = tile(1)->center().x - tile(0)->center().x;
+    auto offCentre = [&](int i) {
+        return tile(i)->center().x - (strip.contentOffset().x + strip.bounds().size.width / 2);
+    };
+    // From the third picture, where the strip can go either way on both idioms.
+    strip.setContentOffset({strip.contentOffset().x + offCentre(2), 0});
+    const auto middle = host::HeadlessHost::screenCenter(strip);
+    struct Drag {
+        double by;  // in pictures, the finger moving right
+        int rests;
+    };
+    for (const Drag& drag : {Drag{-0.3, 2}, Drag{-0.7, 3}, Drag{0.6, 2}, Drag{0.4, 2}}) {
+        SCOPED_TRACE(drag.by);
+        host().drag(middle, {middle.x + drag.by * apart, middle.y}, 1.0, 20);
+        host().advance(2);
+        EXPECT_NEAR(offCentre(drag.rests), 0, 0.5);
+    }
 }
 
 TEST_P(GoodsDetailScreenTest, ARefreshedStripReplacesItsTiles) {

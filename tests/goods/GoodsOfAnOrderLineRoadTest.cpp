@@ -74,6 +74,29 @@ TEST_P(GoodsOfAnOrderLineRoadTest, TheLineOpensItsGoodsWithTheOrderedVariantChos
     EXPECT_TRUE(host::HeadlessHost::isVisible(*title->aTitleLabel));
     EXPECT_EQ(title->aTitleLabel->text(), ordered.productName);
     EXPECT_EQ(detail->tableDelegate()->model().compatible().size(), 1u);
+
+    // The row under it names the same values and asks for none.
+    detail->goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(3, 0),
+                                                     kit::TableViewScrollPosition::Top, false);
+    host().settle();
+    EXPECT_EQ(
+        host().find<kit::Label>([](kit::Label& l) { return l.text().find("请选择") != std::string::npos; }),
+        nullptr);
+    const std::string chosenPrefix = "已选择-";
+    auto* row = host().find<kit::Label>([&](kit::Label& l) {
+        return l.text().rfind(chosenPrefix, 0) == 0 && host::HeadlessHost::isVisible(l);
+    });
+    ASSERT_NE(row, nullptr);
+    const auto values = row->text().substr(chosenPrefix.size());
+    ASSERT_FALSE(values.empty());
+    for (std::size_t start = 0; start < values.size();) {
+        auto end = values.find("、", start);
+        if (end == std::string::npos) end = values.size();
+        const auto value = values.substr(start, end - start);
+        EXPECT_NE(ordered.productName.find(value), std::string::npos)
+            << value << " in " << ordered.productName;
+        start = end + std::string("、").size();
+    }
 }
 
 TAMVO_BOTH_IDIOMS(GoodsOfAnOrderLineRoadTest);

@@ -70,6 +70,41 @@ TEST(GoodsVariantModelTest, OnlyValuesOfCompatibleVariantsCanBeTapped) {
     EXPECT_TRUE(model.isEnabled(1, 0));
 }
 
+// The closed parameter row names what the choice holds, as the title does.
+struct SummaryCase {
+    const char* name;
+    std::vector<std::pair<int, int>> taps;  // (parameter, value), in order
+    const char* summary;
+};
+
+TEST(GoodsVariantModelTest, TheChoiceSummaryNamesTheValuesChosenAndTheParametersLeft) {
+    const std::vector<SummaryCase> cases{
+        {"nothing chosen", {}, "请选择-颜色、容量"},
+        {"black only", {{0, 0}}, "已选择-黑，请选择-容量"},
+        {"128G only", {{1, 1}}, "已选择-黑、128G"},  // only black 128G is left
+        {"black 128G", {{0, 0}, {1, 1}}, "已选择-黑、128G"},
+        {"white alone leaves one", {{0, 1}}, "已选择-白、64G"},
+        {"un-chosen again", {{0, 0}, {0, 0}}, "请选择-颜色、容量"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsVariantModel model;
+        model.setReply(phoneReply());
+        for (auto [parameter, value] : c.taps) model.toggle(parameter, value);
+        EXPECT_EQ(model.choiceSummary(), c.summary);
+    }
+    GoodsVariantModel ordered;
+    ordered.setReply(phoneReply());
+    ASSERT_TRUE(ordered.chooseProduct("102"));
+    EXPECT_EQ(ordered.choiceSummary(), "已选择-黑、128G");
+
+    // No parameters: nothing to choose, and no dangling "-"; before a reply, nothing at all.
+    GoodsVariantModel plain;
+    EXPECT_EQ(plain.choiceSummary(), "");
+    plain.setReply(Json::parse(R"({"saleType":"common","prodlist":[{"productId":"9","price":"5.00"}]})"));
+    EXPECT_EQ(plain.choiceSummary(), GoodsVariantModel::kNoParameters);
+}
+
 struct ReplyCase {
     const char* name;
     const char* reply;

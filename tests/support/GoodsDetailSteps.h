@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "goods/KQGDSTBDelegate.h"
 #include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsVC.h"
+#include "goods/TamvoPicPageShowView.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
@@ -79,6 +81,15 @@ class GoodsDetailSteps {
         const bool tapped = host_.tapAt(host::HeadlessHost::screenCenter(view));
         host_.advance(0.5);
         return tapped;
+    }
+
+    // How far a picture strip lies from resting on its first picture, centred
+    // as far as the strip can scroll (the tablet's starts near the left edge).
+    static double offFirstPicture(TamvoPicPageShowView& strip) {
+        auto* first = strip.viewWithTag(TamvoPicPageShowView::kTileTagBase);
+        if (!first) return 1e9;
+        const double centred = std::max(0.0, first->center().x - strip.bounds().size.width / 2);
+        return strip.contentOffset().x - centred;
     }
 
   private:
