@@ -10,6 +10,7 @@
 #include "services/TamvoProductManager.h"
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoPaneOverlay.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -91,7 +92,15 @@ void TamvoCategoryVC_iPad::refreshRightViewContentWithSelectedIndex(int row) {
     if (!list->isViewLoaded()) list->view();
     list->filterBtn().setHidden(false);
     list->startLoadDataWithType();
+    goodsRow_ = row;
+    if (!rechargeShows()) markRow(row);
     base::NotificationCenter::defaultCenter().post(kCategorySelectNotification, id);
+}
+
+void TamvoCategoryVC_iPad::searchShown() {
+    hideRecharge();
+    goodsRow_.reset();
+    markRow(std::nullopt);
 }
 
 int TamvoCategoryVC_iPad::numberOfRowsInSection(kit::TableView&, int) {
@@ -110,10 +119,10 @@ double TamvoCategoryVC_iPad::heightForRowAtIndexPath(kit::TableView&, const kit:
     return TamvoProductCell_iPad::kRowHeight;
 }
 
-void TamvoCategoryVC_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
-                                                   const kit::IndexPath& indexPath) {
-    tableView.deselectRowAtIndexPath(indexPath, true);
+void TamvoCategoryVC_iPad::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
     if (!isCanClick_) {
+        // The tap chose nothing: the mark stays with what the pane shows.
+        markRow(rechargeShows() ? std::optional<int>(kRechargeRow) : goodsRow_);
         auto alert = std::make_shared<kit::AlertView>(
             std::string(kBlockedTitle), std::string(kBlockedMessage), std::weak_ptr<kit::AlertViewDelegate>(),
             std::string(kBlockedButton), std::vector<std::string>{});
@@ -130,15 +139,44 @@ void TamvoCategoryVC_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
 void TamvoCategoryVC_iPad::showRecharge() {
     auto list = rightVC_.lock();
     if (!list) return;
-    if (!chargeVC_) chargeVC_ = createScreen("TamvoRechargeVC_iPad", kRechargeTitle);
+    if (!chargeVC_) {
+        chargeVC_ = createScreen("TamvoRechargeVC_iPad", kRechargeTitle);
+        auto self = std::static_pointer_cast<TamvoCategoryVC_iPad>(shared_from_this());
+        if (auto overlay = std::dynamic_pointer_cast<TamvoPaneOverlay>(chargeVC_))
+            overlay->setTakeAway(weak_calls::call(self, &TamvoCategoryVC_iPad::rechargeBackTapped));
+    }
+    markRow(kRechargeRow);
+    if (rechargeShows()) return;
     auto& pane = *chargeVC_->view();
-    if (pane.superview() == list->view().get()) return;
     pane.setFrame(list->view()->bounds());
     pane.setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     list->view()->addSubview(chargeVC_->view());
 }
 
+bool TamvoCategoryVC_iPad::rechargeShows() const {
+    // Covered by what it presents (the contacts), it still holds the pane.
+    return chargeVC_ && chargeVC_->isViewLoaded() &&
+           (chargeVC_->view()->superview() || chargeVC_->presentedViewController());
+}
+
 void TamvoCategoryVC_iPad::hideRecharge() {
-    if (chargeVC_ && chargeVC_->isViewLoaded() && chargeVC_->view()->superview())
-        chargeVC_->view()->removeFromSuperview();
+    if (!rechargeShows()) return;
+    // What the form opened goes with it.
+    if (chargeVC_->presentedViewController()) chargeVC_->dismissViewControllerAnimated(false);
+    chargeVC_->view()->removeFromSuperview();
+}
+
+void TamvoCategoryVC_iPad::rechargeBackTapped() {
+    hideRecharge();
+    markRow(goodsRow_);
+}
+
+void TamvoCategoryVC_iPad::markRow(std::optional<int> row) {
+    if (!productTableView_) return;
+    auto& table = *productTableView_;
+    for (const auto& path : table.indexPathsForSelectedRows())
+        if (!row || path.row != *row) table.deselectRowAtIndexPath(path, false);
+    if (row && size_t(*row) < categories_.size())
+        table.selectRowAtIndexPath(kit::IndexPath::forRow(*row, 0), false,
+                                   kit::TableViewScrollPosition::None);
 }

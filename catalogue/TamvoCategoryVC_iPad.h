@@ -2,11 +2,14 @@
 // The tablet products tab's left pane: the shop's categories. A row points
 // the goods list beside it at that category and posts "categorySelect"; the
 // third row lays the credit recharge screen over the goods list instead
-// (made once and kept, so a typed number survives). Rows do nothing but
-// alert while a goods detail covers the list.
+// (made once and kept, so a typed number survives) until its 返回, another
+// row or a keyword search takes it away. The row whose goods, or whose
+// recharge, the pane beside shows stays marked. Rows do nothing but alert
+// while a goods detail covers the list.
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/Json.h"
 #include "kit/TableView.h"
@@ -51,6 +54,9 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     void getProductCategoryData();
     // Points the goods list at the category of `row`, when there is one.
     void refreshRightViewContentWithSelectedIndex(int row);
+    // The root's keyword search fills the goods list: the recharge goes and
+    // no category is marked.
+    void searchShown();
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -62,12 +68,20 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     void categoriesArrived(const nlohmann::json& list);
     void showRecharge();
     void hideRecharge();
+    bool rechargeShows() const;
+    // The recharge's 返回: the goods list shows again under its category's mark.
+    void rechargeBackTapped();
+    // Marks `row` alone (none: no row); selection made by code, so no row
+    // tap follows.
+    void markRow(std::optional<int> row);
 
     std::shared_ptr<kit::TableView> productTableView_;
     base::json::Json categories_ = base::json::Json::array();
     bool loading_ = false;
     int lastSelectedRow_ = 0;
     bool isCanClick_ = true;
+    // The row whose goods the list shows; none after a keyword search.
+    std::optional<int> goodsRow_;
     std::function<void()> lastSelectedRowObserver_;
     std::weak_ptr<TamvoProductFliterVC_iPad> rightVC_;
     std::shared_ptr<kit::ViewController> chargeVC_;

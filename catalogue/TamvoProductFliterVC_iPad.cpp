@@ -104,6 +104,8 @@ void TamvoProductFliterVC_iPad::receiveSearchNotification(const base::Notificati
     if (!name) return;
     if (!isViewLoaded()) view();
     filterBtn().setHidden(true);
+    // The search's goods show, not the form laid over them.
+    if (auto categories = leftViewController()) categories->searchShown();
     getProductItemDataWithKeyWords(&notification);
 }
 

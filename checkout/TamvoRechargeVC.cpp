@@ -33,6 +33,10 @@ std::shared_ptr<kit::Label> rechargeLabel(kit::View& parent, const gfx::Rect& fr
 
 }  // namespace
 
+TamvoRechargeVC::~TamvoRechargeVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 const std::vector<std::string>& TamvoRechargeVC::priceArray() {
     static const std::vector<std::string> prices{"20.00", "30.00", "50.00", "100.00"};
     return prices;
@@ -64,25 +68,44 @@ const char* TamvoRechargeVC::carrierPicture(int numberType) {
     }
 }
 
+std::string TamvoRechargeVC::digitsOfContactNumber(const std::string& stored) {
+    std::string digits;
+    bool plusFirst = false;
+    for (char c : stored) {
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        } else if (c == '+' && digits.empty()) {
+            plusFirst = true;
+        }
+    }
+    if (plusFirst && digits.rfind("86", 0) == 0) return digits.substr(2);
+    if (digits.rfind("0086", 0) == 0) return digits.substr(4);
+    return digits;
+}
+
 void TamvoRechargeVC::viewDidLoad() {
     auto& root = *view();
     const double width = std::min(root.bounds().size.width, 400.0);
-    const double left = (root.bounds().size.width - width) / 2 + 15;
     const double inner = width - 30;
+    const double left = 15;
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(textureName())));
     auto bar = makeTopBar();
     root.addSubview(bar);
     double y = bar->frame().origin.y + bar->frame().size.height + 12;
     auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
-    // The form is a column centred in the screen's width, built for the
-    // bounds the view has now and kept centred when it is set into the pane
-    // it shows in (the tablet lays it over the goods list).
-    auto inColumn = [&root](const std::shared_ptr<kit::View>& view) {
-        view->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
-        if (view->superview() != &root) root.addSubview(view);
-    };
+    // The form is one column centred in the screen's width, built for the
+    // bounds the view has now and kept centred as a whole when it is set into
+    // the pane it shows in (the tablet lays it over the goods list): views
+    // centred one by one would drift apart as the width changes, the carrier
+    // picture over its name.
+    auto columnView = std::make_shared<kit::View>(
+        gfx::Rect{(root.bounds().size.width - width) / 2, 0, width, root.bounds().size.height});
+    columnView->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin | kit::FlexibleHeight);
+    columnView->setBackgroundColor(gfx::Color::clear());
+    root.insertSubviewBelow(columnView, bar.get());
+    auto& column = *columnView;
 
-    inColumn(rechargeLabel(root, {left, y, inner, 22}, "充值号码"));
+    rechargeLabel(column, {left, y, inner, 22}, "充值号码");
     y += 26;
     numberTF_ = std::make_shared<kit::TextField>(gfx::Rect{left, y, inner - 90, kRechargeRow});
     numberTF_->setPlaceholder("请输入手机号码");
@@ -91,20 +114,20 @@ void TamvoRechargeVC::viewDidLoad() {
     numberTF_->setBackgroundColor(gfx::Color::white());
     numberTF_->setBorderWidth(1);
     numberTF_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    numberTF_->setTextInsets(kFieldInset, kFieldInset);
     numberTF_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
-    inColumn(numberTF_);
+    column.addSubview(numberTF_);
     auto contacts =
         checkout_parts::makeSecpageButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
     contacts->addTarget(self, &TamvoRechargeVC::avatarBtnTapped, kit::ControlEventTouchUpInside);
-    inColumn(contacts);
+    column.addSubview(contacts);
     y += kRechargeRow + 6;
     typeImageView_ = std::make_shared<kit::ImageView>(gfx::Rect{left, y, 30, 30});
-    inColumn(typeImageView_);
-    typeNameLabel_ = rechargeLabel(root, {left + 38, y + 4, inner - 38, 22}, "");
-    inColumn(typeNameLabel_);
+    column.addSubview(typeImageView_);
+    typeNameLabel_ = rechargeLabel(column, {left + 38, y + 4, inner - 38, 22}, "");
 
     y += 38;
-    inColumn(rechargeLabel(root, {left, y, inner, 22}, "充值金额"));
+    rechargeLabel(column, {left, y, inner, 22}, "充值金额");
     y += 26;
     const double priceWidth = (inner - 3 * 10) / 4;
     for (std::size_t i = 0; i < priceArray().size(); ++i) {
@@ -116,14 +139,14 @@ void TamvoRechargeVC::viewDidLoad() {
         price->setTitleColor(gfx::Color::white(), kit::ControlStateSelected);
         price->setSelected(i == 0);
         price->addTarget(self, &TamvoRechargeVC::priceBtnTapped, kit::ControlEventTouchUpInside);
-        inColumn(price);
+        column.addSubview(price);
         priceBtns_.push_back(price);
     }
     // Above the keyboard, so the number can be sent while it is being typed.
     y += kRechargeRow + 20;
     rechargeButton_ = checkout_parts::makeSecpageButton({left, y, inner, 44}, "立即充值", true);
     rechargeButton_->addTarget(self, &TamvoRechargeVC::rechargeBtnTapped, kit::ControlEventTouchUpInside);
-    inColumn(rechargeButton_);
+    column.addSubview(rechargeButton_);
 
     // A tap beside the controls puts the keyboard away, which judges the number.
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
@@ -132,6 +155,9 @@ void TamvoRechargeVC::viewDidLoad() {
         if (auto screen = weak.lock()) screen->numberTF_->resignFirstResponder();
     });
     root.addGestureRecognizer(tap);
+
+    for (const char* name : {"userLogin", "userLogout", "userlogout"})
+        weak_calls::observe(self, name, &TamvoRechargeVC::memberChanged);
 
     // A failure keeps what was known.
     TamvoShopCartManager::shopCartManager()->getPayList(
@@ -159,11 +185,13 @@ void TamvoRechargeVC::avatarBtnTapped(kit::Control&) {
 }
 
 void TamvoRechargeVC::takeNumber(const std::string& number) {
-    numberTF_->setText(number);
+    numberTF_->setText(digitsOfContactNumber(number));
     determineCarrier();
 }
 
 void TamvoRechargeVC::determineCarrier() {
+    auto login = TamvoLoginManager::shareManager();
+    numberOwner_ = login->isLogin() ? login->userID() : std::string();
     numberType_ = TamvoCommon::isMobileNumber(numberTF_->text());
     if (const char* name = carrierName(numberType_)) {
         typeNameLabel_->setText(name);
@@ -238,6 +266,28 @@ void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int bu
     TamvoShopCartManager::shopCartManager()->payOrder(params,
                                                       weak_calls::call(self, &TamvoRechargeVC::payAnswered),
                                                       weak_calls::call(self, &TamvoRechargeVC::payFailed));
+}
+
+void TamvoRechargeVC::memberChanged(const base::Notification& notification) {
+    // The member who typed the number logging in again, or a first login
+    // after it was typed logged out, keeps it; anyone else finds it empty.
+    const std::string member = TamvoLoginManager::shareManager()->userID();
+    if (notification.name == "userLogin" && (numberOwner_.empty() || numberOwner_ == member)) {
+        numberOwner_ = member;
+        return;
+    }
+    clearForm();
+}
+
+void TamvoRechargeVC::clearForm() {
+    numberTF_->resignFirstResponder();
+    numberTF_->setText("");
+    numberOwner_.clear();
+    numberType_ = 0;
+    typeNameLabel_->setText("");
+    typeImageView_->setImage(nullptr);
+    priceIndex_ = 0;
+    for (std::size_t i = 0; i < priceBtns_.size(); ++i) priceBtns_[i]->setSelected(i == 0);
 }
 
 void TamvoRechargeVC::payAnswered(const net::Request*, const nlohmann::json& reply) {

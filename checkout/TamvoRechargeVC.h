@@ -5,7 +5,9 @@
 // ("支付成功", the screen stays) or hands over to the payment client.
 // China Mobile numbers are refused. A request under way blocks the screen
 // and further sheets; the recharge button ends editing first, so the carrier
-// judged is the one of the number sent.
+// judged is the one of the number sent. A number taken from the contacts
+// keeps only its digits. At a logout, or a login as another member, the form
+// is emptied: one member's number is never shown to the next.
 
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/NotificationCenter.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/TextField.h"
@@ -40,14 +43,23 @@ class TamvoRechargeVC : public kit::ViewController,
     static constexpr const char* kInvalidNumber = "请输入合法的手机号码";
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
     static constexpr std::size_t kNumberLength = 11;
+    // Room between the field's edges and its text.
+    static constexpr double kFieldInset = 8;
+
+    ~TamvoRechargeVC() override;
 
     static const std::vector<std::string>& priceArray();
     // The carrier's name and picture for 1–3; none for 0.
     static const char* carrierName(int numberType);
     static const char* carrierPicture(int numberType);
+    // A number as an address book stores it, cleaned as a typed one is: its
+    // digits only (blanks, dashes and brackets dropped), a leading +86 or
+    // 0086 taken off.
+    static std::string digitsOfContactNumber(const std::string& stored);
 
     kit::TextField& numberTF() const { return *numberTF_; }
     kit::Label& typeNameLabel() const { return *typeNameLabel_; }
+    kit::ImageView& typeImageView() const { return *typeImageView_; }
     const std::vector<std::shared_ptr<kit::Button>>& priceBtns() const { return priceBtns_; }
     kit::Button& rechargeButton() const { return *rechargeButton_; }
     int numberType() const { return numberType_; }
@@ -59,7 +71,7 @@ class TamvoRechargeVC : public kit::ViewController,
     void avatarBtnTapped(kit::Control& sender);
     void priceBtnTapped(kit::Control& sender);
     void rechargeBtnTapped(kit::Control& sender);
-    // The person chosen in the contacts: the first number, as stored.
+    // The person chosen in the contacts: the first number, its digits only.
     void takeNumber(const std::string& number);
 
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
@@ -73,11 +85,15 @@ class TamvoRechargeVC : public kit::ViewController,
     // The idiom's top bar; its back calls backBtnTapped.
     virtual std::shared_ptr<kit::View> makeTopBar() = 0;
     virtual std::string textureName() const = 0;
-    // The phone pops the screen; the tablet's pane has nowhere to go back to.
+    // The phone pops the screen; the tablet asks the pane that laid it over
+    // the goods list to take it away.
     virtual void goBack() {}
 
   private:
     void determineCarrier();
+    void memberChanged(const base::Notification& notification);
+    // Back to the form as it loaded: no number, no carrier, the first amount.
+    void clearForm();
     void paymentListLoaded(const net::Request* request, const nlohmann::json& list);
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
@@ -92,4 +108,7 @@ class TamvoRechargeVC : public kit::ViewController,
     std::size_t priceIndex_ = 0;
     int numberType_ = 0;
     bool busy_ = false;
+    // The member logged in when the number was last typed or taken; empty
+    // when nobody was (that number stays for whoever logs in next).
+    std::string numberOwner_;
 };

@@ -24,6 +24,10 @@ void TamvoRechargeVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
+void TamvoRechargeVC_iPad::goBack() {
+    if (takeAway_) takeAway_();
+}
+
 std::shared_ptr<kit::View> TamvoRechargeVC_iPad::makeTopBar() {
     auto bar = TamvoiPadNavView::make();
     bar->titleLable().setText(kTitle);

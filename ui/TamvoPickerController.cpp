@@ -1,10 +1,61 @@
 #include "ui/TamvoPickerController.h"
 
+#include <algorithm>
+
 #include "base/RunLoop.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
+#include "ui/TamvoRootStrip.h"
+
+namespace {
+
+// The navigation bar with its buttons moved out of the root strip's columns,
+// as TamvoStripClearBar moves those of the screens' own bars.
+class StripClearNavigationBar : public kit::NavigationBar {
+  public:
+    using kit::NavigationBar::NavigationBar;
+
+    void layoutSubviews() override {
+        kit::NavigationBar::layoutSubviews();
+        TamvoRootStrip::keepControlsClear(*this);
+        keepTitleBesideRightButton();
+    }
+    void didMoveToWindow() override {
+        kit::NavigationBar::didMoveToWindow();
+        setNeedsLayout();
+    }
+
+  private:
+    // A right button moved left would lie on a centred title: the title
+    // centres in the room left of it instead.
+    void keepTitleBesideRightButton() {
+        auto* right = rightButton();
+        if (!right) return;
+        const double rightEdge = right->frame().minX() - kTitleGap;
+        for (const auto& sub : subviews()) {
+            auto* title = dynamic_cast<kit::Label*>(sub.get());
+            if (!title || title->frame().maxX() <= rightEdge) continue;
+            auto* left = leftButton() ? leftButton() : backButton();
+            const double leftEdge = left && !left->isHidden() ? left->frame().maxX() + kTitleGap : kTitleGap;
+            gfx::Rect frame = title->frame();
+            frame.origin.x = leftEdge;
+            frame.size.width = std::max(0.0, rightEdge - leftEdge);
+            title->setFrame(frame);
+        }
+    }
+
+    static constexpr double kTitleGap = 6;
+};
+
+}  // namespace
 
 TamvoPickerController::TamvoPickerController(std::shared_ptr<kit::ViewController> page,
                                              std::weak_ptr<void> owner)
     : kit::NavigationController(std::move(page)), owner_(std::move(owner)) {}
+
+std::shared_ptr<kit::NavigationBar> TamvoPickerController::makeNavigationBar(const gfx::Rect& frame) const {
+    return std::make_shared<StripClearNavigationBar>(frame);
+}
 
 void TamvoPickerController::presentFrom(kit::ViewController& owner) {
     setModalTransitionStyle(kit::ModalTransitionStyle::CoverVertical);

@@ -3,6 +3,9 @@
 // screen (its owner) opens, and one way to close it, whichever way it was
 // shown: presented full screen, or in a popover on the tablet.
 //
+// Its bar keeps its buttons clear of the tablet root's strip, as every
+// pane's bar does, for the picker shows over a pane when its owner is one.
+//
 // The owner is held weakly: a result reaches the completion only while the
 // owner lives, so the completion may use it. The completion decides what
 // comes next (close the picker, push a cropper onto it); a picker that it
@@ -44,6 +47,7 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     void finish(const std::function<void()>& report);
     // "取消", or a tap outside the popover: tells the completion nothing was chosen.
     virtual void cancelled() = 0;
+    std::shared_ptr<kit::NavigationBar> makeNavigationBar(const gfx::Rect& frame) const override;
 
   private:
     std::weak_ptr<void> owner_;

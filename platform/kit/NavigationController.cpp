@@ -145,7 +145,7 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
 void NavigationController::loadView() {
     ViewController::loadView();
     auto& root = *view();
-    bar_ = std::make_shared<NavigationBar>(gfx::Rect{0, 0, root.bounds().size.width, NavigationBar::height});
+    bar_ = makeNavigationBar({0, 0, root.bounds().size.width, NavigationBar::height});
     bar_->setHidden(barHidden_);
     root.addSubview(bar_);
     if (auto top = topViewController()) {

@@ -89,6 +89,11 @@ class NavigationController : public ViewController {
 
   protected:
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+    // The bar the stack shows, made as the view loads; a subclass may give a
+    // bar of its own kind that lays out its buttons its own way.
+    virtual std::shared_ptr<NavigationBar> makeNavigationBar(const gfx::Rect& frame) const {
+        return std::make_shared<NavigationBar>(frame);
+    }
 
   private:
     enum class Slide { Push, Pop };

@@ -67,6 +67,9 @@ class TextField : public Control, public TextInput {
     void setClearsOnBeginEditing(bool clears) { clearsOnBegin_ = clears; }
     // Space kept free left and right of the text (a padding view's width).
     void setTextInsets(double left, double right);
+    // Where the text, or the placeholder, is drawn: the bounds less the
+    // border's padding and the insets.
+    gfx::Rect textRect() const;
     bool isEditing() const { return editing_; }
 
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -91,7 +94,6 @@ class TextField : public Control, public TextInput {
 
   private:
     void replace(const TextEdit& edit, const std::string& replacement);
-    gfx::Rect textRect() const;
 
     std::string text_;
     std::string placeholder_;

@@ -10,11 +10,18 @@
 
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductFliterVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPhone.h"
 #include "checkout/TamvoOrderPayViewController.h"
+#include "checkout/TamvoRechargeVC.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "kit/ActionSheet.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
 
@@ -73,6 +80,40 @@ class CheckoutRoad : public testing_support::ScreenRoadTest {
         return settlement();
     }
     bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
+
+    bool tablet() const { return idiom() == kit::Idiom::Tablet; }
+    // The 产品 tab, its button in the root's bar tapped.
+    std::shared_ptr<kit::ViewController> productsTab() {
+        auto* tab = host().findByText("产品");
+        if (!tab || !host().tap(*tab) || !idle()) return nullptr;
+        if (tablet()) return testing_support::findController<TamvoProductVC_iPad>(root());
+        return testing_support::findController<TamvoProductVC_iPhone>(root());
+    }
+    // Where the goods list's pushes show: the tablet's pane, the phone's tab.
+    static kit::NavigationController* goodsNavigation(kit::ViewController& products) {
+        if (auto* pad = dynamic_cast<TamvoProductVC_iPad*>(&products))
+            return pad->productList()->navigationController();
+        return products.navigationController();
+    }
+    // The row of the products tab's category list, tapped where it shows.
+    bool tapCategoryRow(kit::ViewController& products, int row) {
+        auto* pad = dynamic_cast<TamvoProductVC_iPad*>(&products);
+        auto* phone = dynamic_cast<TamvoProductVC_iPhone*>(&products);
+        auto table = pad ? pad->leftViewController()->productTableView() : phone->productTableView();
+        auto cell = table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0));
+        if (!cell || !host().tap(*cell)) return false;
+        host().advance(1);
+        return idle();
+    }
+    // 产品 → 话费充值: the tablet lays the form over the goods list, the phone
+    // pushes it onto the tab.
+    std::shared_ptr<TamvoRechargeVC> openRecharge() {
+        auto products = productsTab();
+        if (!products || !tapCategoryRow(*products, TamvoCategoryVC_iPad::kRechargeRow)) return nullptr;
+        if (auto pad = std::dynamic_pointer_cast<TamvoProductVC_iPad>(products))
+            return std::dynamic_pointer_cast<TamvoRechargeVC>(pad->leftViewController()->chargeVC());
+        return std::dynamic_pointer_cast<TamvoRechargeVC>(goodsNavigation(*products)->topViewController());
+    }
     // The settlement's confirm: 确定 on the phone's bar, 去支付 on the tablet.
     bool confirm() {
         return checkout_test::tapButton(host(), idiom() == kit::Idiom::Tablet ? "去支付" : "确定");

@@ -36,22 +36,6 @@ gfx::Rect onScreen(const kit::View& view) {
 
 class PaneFormsRoadTest : public checkout_test::CheckoutRoad {
   protected:
-    bool tablet() const { return idiom() == kit::Idiom::Tablet; }
-
-    // The 产品 tab, its button in the root's bar tapped.
-    std::shared_ptr<kit::ViewController> productsTab() {
-        auto* tab = host().findByText("产品");
-        if (!tab || !host().tap(*tab) || !idle()) return nullptr;
-        if (tablet()) return testing_support::findController<TamvoProductVC_iPad>(root());
-        return testing_support::findController<TamvoProductVC_iPhone>(root());
-    }
-    // Where the goods list's pushes show: the tablet's pane, the phone's tab.
-    kit::NavigationController* goodsNavigation(kit::ViewController& products) {
-        if (auto* pad = dynamic_cast<TamvoProductVC_iPad*>(&products))
-            return pad->productList()->navigationController();
-        return products.navigationController();
-    }
-
     // Every control `screen` shows lies across `area` (a form scrolls
     // down, never sideways) and takes its tap. Only the form's own tree is
     // tapped: the tablet's recharge lies over the whole goods list, whose
@@ -78,34 +62,24 @@ class PaneFormsRoadTest : public checkout_test::CheckoutRoad {
 TEST_P(PaneFormsRoadTest, TheRechargeFormIsLaidOutForWhereItShows) {
     logIn(kDemoUser, kDemoPassword);
     ASSERT_TRUE(idle());
-    auto products = productsTab();
-    ASSERT_TRUE(products);
-    std::shared_ptr<kit::ViewController> form;
-    gfx::Rect area;
-    if (auto pad = std::dynamic_pointer_cast<TamvoProductVC_iPad>(products)) {
-        auto& categories = *pad->leftViewController();
-        auto& table = *categories.productTableView();
-        auto cell =
-            table.cellForRowAtIndexPath(kit::IndexPath::forRow(TamvoCategoryVC_iPad::kRechargeRow, 0));
-        ASSERT_TRUE(cell);
-        ASSERT_TRUE(host().tap(*cell));
-        ASSERT_TRUE(idle());
-        form = categories.chargeVC();
-        area = onScreen(*pad->productList()->view());
-    } else {
-        auto& phone = static_cast<TamvoProductVC_iPhone&>(*products);
-        auto cell = phone.productTableView()->cellForRowAtIndexPath(
-            kit::IndexPath::forRow(TamvoProductVC_iPhone::kRechargeRow, 0));
-        ASSERT_TRUE(cell);
-        ASSERT_TRUE(host().tap(*cell));
-        host().advance(1);
-        ASSERT_TRUE(idle());
-        form = goodsNavigation(phone)->topViewController();
-        area = onScreen(*goodsNavigation(phone)->view());
-    }
-    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoRechargeVC>(form));
+    auto form = openRecharge();
+    ASSERT_TRUE(form);
     ASSERT_TRUE(host::HeadlessHost::isVisible(*form->view()));
+    // The goods list's pane on the tablet, the tab's navigation on the phone.
+    const gfx::Rect area =
+        tablet() ? onScreen(*form->view()->superview()) : onScreen(*form->navigationController()->view());
     expectEveryControlWithin(*form, area, "话费充值");
+
+    // The carrier's picture beside its name, not over it, however wide the
+    // pane the form was set into; the number starts clear of the field's edge.
+    form->takeNumber("13300000000");
+    host().settle();
+    ASSERT_EQ(form->typeNameLabel().text(), "中国电信");
+    const auto logo = onScreen(form->typeImageView());
+    const auto name = onScreen(form->typeNameLabel());
+    EXPECT_LE(logo.maxX(), name.minX())
+        << "the logo ends at " << logo.maxX() << ", the name starts at " << name.minX();
+    EXPECT_GE(form->numberTF().textRect().minX(), 4) << "the number starts on the field's edge";
 }
 
 TEST_P(PaneFormsRoadTest, TheBuyerFormIsLaidOutForWhereItShows) {

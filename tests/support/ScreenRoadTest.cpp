@@ -47,6 +47,7 @@ void ScreenRoadTest::SetUp() {
     pictures_ = std::make_unique<MissingPictureWatch>();
     placeholders_ = std::make_unique<PlaceholderWatch>();
     addSetting("PicturesFolder", samplePictures().string());
+    addSetting("ContactsFile", (samplePictures() / "contacts.vcf").string());
     // As after a first start whose launch guide was swiped away.
     base::UserDefaults::standard().setBool("MainGuideStarted", true);
 

@@ -2,9 +2,10 @@
 // Fixture of the screen roads, run once for each idiom: the sample server
 // in-process (SampleServerTest), and the program launched as `tamvo-shop`
 // launches it: the delegate of the idiom with every screen registered, the
-// payment client's stand-in, the sample pictures as the photo library, the
-// launch guide already done. A screen that names a picture we never drew,
-// or a screen class no library registered, fails the test.
+// payment client's stand-in, the sample pictures as the photo library and
+// the sample contacts as the address book, the launch guide already done.
+// A screen that names a picture we never drew, or a screen class no library
+// registered, fails the test.
 //
 //   class XxxRoadTest : public testing_support::ScreenRoadTest {};
 //   TEST_P(XxxRoadTest, ...) { logIn(kDemoUser, kDemoPassword); auto screen = open("TamvoXxx"); ... }
