@@ -296,6 +296,10 @@ bool TamvoTour::snapStop(const TamvoTourStop& stop) {
 }
 
 std::vector<std::filesystem::path> TamvoTour::run() {
+    struct FixedClock {
+        FixedClock() { kit::Screen::main().setFixedStatusBarTime(kStatusBarTime); }
+        ~FixedClock() { kit::Screen::main().setFixedStatusBarTime(std::nullopt); }
+    } fixedClock;
     written_.clear();
     covered_.clear();
     completed_ = false;

@@ -35,6 +35,9 @@ class TamvoTour {
     // those stops are skipped.
     static constexpr const char* kMemberSetting = "TourMember";
     static constexpr const char* kPasswordSetting = "TourPassword";
+    // What the status bar's clock shows in the tour's pictures, so that two
+    // runs give the same pictures.
+    static constexpr const char* kStatusBarTime = "09:41";
 
     TamvoTour(host::HeadlessHost& host, std::filesystem::path outDir, double idleLimit = kIdleLimit);
 

@@ -12,6 +12,7 @@
 #include "net/Error.h"
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoHomeManager.h"
+#include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
@@ -195,10 +196,11 @@ void TamvoHomeVC_iPhone::signInEveryday() {
 }
 
 void TamvoHomeVC_iPhone::callToServerTel() {
-    TamvoDailySignIn::askHotline(std::static_pointer_cast<kit::AlertViewDelegate>(
+    TamvoHotline::ask(std::static_pointer_cast<kit::AlertViewDelegate>(
         std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())));
 }
 
 void TamvoHomeVC_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
+    if (!TamvoHotline::answered(alertView, buttonIndex))
+        TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
 }

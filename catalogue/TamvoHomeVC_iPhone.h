@@ -15,6 +15,7 @@
 #include "kit/SearchDisplayController.h"
 #include "kit/TableView.h"
 #include "services/TamvoDailySignIn.h"
+#include "services/TamvoHotline.h"
 #include "ui/TamvoNavgationView.h"
 
 class TamvoSearchDisplayDelegate_iPhone;
@@ -27,7 +28,7 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
   public:
     static constexpr double kCarouselHeight = 150;
     static constexpr double kTopInset = 8;
-    static constexpr int kHotlineAlertTag = TamvoDailySignIn::kHotlineAlertTag;
+    static constexpr int kHotlineAlertTag = TamvoHotline::kAlertTag;
     static constexpr int kSignAlertTag = TamvoDailySignIn::kSignAlertTag;
     static constexpr const char* kTitle = "首页";
     static constexpr const char* kPageName = "iPhone首页";

@@ -359,6 +359,8 @@ void TamvoFillUserInfoVC::idenImagePickBtnTapped(kit::Control& sender) {
 }
 
 void TamvoFillUserInfoVC::showPhotoPicker(int source) {
+    // Only a photo box asks for the picker, which points at that box.
+    if (!currentImageSelectedBtn_) return;
     auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
     std::weak_ptr<TamvoFillUserInfoVC> weak = self;
     TamvoImagePicker::show(
@@ -367,7 +369,8 @@ void TamvoFillUserInfoVC::showPhotoPicker(int source) {
             picker.close(true);
             auto screen = weak.lock();
             if (screen && picked && picked->image) screen->didFinishPickingImage(picked->image);
-        });
+        },
+        *currentImageSelectedBtn_);
 }
 
 void TamvoFillUserInfoVC::didFinishPickingImage(std::shared_ptr<const gfx::Image> image) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "base/Settings.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -27,14 +26,6 @@ const BoardMenuRow& row(int index) {
          "VYRK_iPhone_forumpage_secbar_mask_fankui.png"},
     }};
     return rows.at(static_cast<size_t>(index));
-}
-
-std::string hotlineQuestion() {
-    return "致电" + base::Settings::shared().string(base::setting::kHotlineDisplay) + "?";
-}
-
-std::string hotlineURL() {
-    return "tel:" + base::Settings::shared().string(base::setting::kHotline);
 }
 
 }  // namespace board_menu

@@ -25,13 +25,8 @@ inline constexpr int kRowCount = 6;
 inline constexpr int kSectionCount = 4;
 inline constexpr int kHotlineRow = 4;
 inline constexpr int kFeedbackRow = 5;
-inline constexpr int kHotlineAlertTag = 20;
 inline constexpr int kLoginAlertTag = 401;
 const BoardMenuRow& row(int index);
-// "致电<hotline as shown>?"
-std::string hotlineQuestion();
-// "tel:<hotline digits>"
-std::string hotlineURL();
 }  // namespace board_menu
 
 class LeftForumCell : public kit::TableViewCell {

@@ -6,8 +6,8 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Screen.h"
+#include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
-#include "sys/Application.h"
 
 void TamvoBoardMenu::viewDidLoad() {
     auto& root = *view();
@@ -66,11 +66,7 @@ void TamvoBoardMenu::didSelectRowAtIndexPath(kit::TableView& tableView, const ki
     tableView.deselectRowAtIndexPath(indexPath, false);
     auto self = std::static_pointer_cast<TamvoBoardMenu>(shared_from_this());
     if (row == board_menu::kHotlineRow) {
-        auto alert = std::make_shared<kit::AlertView>(std::nullopt, board_menu::hotlineQuestion(),
-                                                      std::weak_ptr<kit::AlertViewDelegate>(self),
-                                                      std::string("取消"), std::vector<std::string>{"好"});
-        alert->setTag(board_menu::kHotlineAlertTag);
-        alert->show();
+        TamvoHotline::ask(std::weak_ptr<kit::AlertViewDelegate>(self));
     } else if (TamvoLoginManager::shareManager()->isLogin()) {
         openFeedback();
     } else {
@@ -83,8 +79,7 @@ void TamvoBoardMenu::didSelectRowAtIndexPath(kit::TableView& tableView, const ki
 }
 
 void TamvoBoardMenu::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == board_menu::kHotlineAlertTag && buttonIndex == 1)
-        sys::Application::shared().openURL(board_menu::hotlineURL());
-    else if (alertView.tag() == board_menu::kLoginAlertTag)
+    if (TamvoHotline::answered(alertView, buttonIndex)) return;
+    if (alertView.tag() == board_menu::kLoginAlertTag)
         base::NotificationCenter::defaultCenter().post("pushToLogin");
 }

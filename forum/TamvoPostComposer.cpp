@@ -87,7 +87,7 @@ void TamvoPostComposer::picSelect(kit::Control& sender) {
     auto self = std::static_pointer_cast<TamvoPostComposer>(shared_from_this());
     TamvoImagePicker::show(
         self, tag == kCameraTag ? TamvoImagePicker::Source::camera : TamvoImagePicker::Source::photoLibrary,
-        weak_calls::call(self, &TamvoPostComposer::picturePicked), kPopoverAnchor);
+        weak_calls::call(self, &TamvoPostComposer::picturePicked), sender);
 }
 
 std::string TamvoPostComposer::pictureData(const std::shared_ptr<const gfx::Image>& picked) {

@@ -44,8 +44,6 @@ class TamvoPostComposer : public kit::ViewController {
     static constexpr const char* kCameraPicture = "VYRK_iPhone_forumpost_camera_btn.png";
     static constexpr const char* kLibraryPicture = "VYRK_iPhone_forumpost_album_btn.png";
     static constexpr const char* kKeyboardPicture = "VYRK_iPhone_forumpost_keyboard_btn.png";
-    // Where the tablet's picker popover points from.
-    static inline const gfx::Rect kPopoverAnchor{0, 0, 300, 300};
 
     ~TamvoPostComposer() override;
 

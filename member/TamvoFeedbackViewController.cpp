@@ -88,13 +88,15 @@ void TamvoFeedbackViewController::send() {
     const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
     const auto text = mainTextView_->text();
     const auto problem = TamvoFeedbackForm::problem(text, needsLogin(), loggedIn);
-    if (!problem || *problem != TamvoFeedbackForm::kNeedLogin) mainTextView_->resignFirstResponder();
+    // A refused text keeps the box and its keyboard: what the person types
+    // after the alert goes on into it.
     if (problem) {
         std::make_shared<kit::AlertView>(std::string("提示"), *problem,
                                          std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
             ->show();
         return;
     }
+    mainTextView_->resignFirstResponder();
     sending_ = true;
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());

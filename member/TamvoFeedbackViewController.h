@@ -4,7 +4,8 @@
 // has one), and the checks of TamvoFeedbackForm reported one at a time. The
 // text view takes the keyboard as the screen comes and ends where the
 // keyboard's end frame begins. While a text is being sent further taps on
-// the send button are ignored.
+// the send button are ignored. A refused text keeps the keyboard; a text on
+// its way gives it up.
 
 #include <memory>
 #include <string>

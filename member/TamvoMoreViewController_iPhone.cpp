@@ -11,6 +11,7 @@
 #include "kit/RemoteImageView.h"
 #include "member/TamvoCustomMoreButton.h"
 #include "services/TamvoDailySignIn.h"
+#include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoSignWindowHook.h"
@@ -188,7 +189,7 @@ void TamvoMoreViewController_iPhone::personInfoChanged() {
 // ---- Buttons ------------------------------------------------------------------------
 
 void TamvoMoreViewController_iPhone::navBackClick(kit::Button&) {
-    TamvoDailySignIn::askHotline(std::static_pointer_cast<kit::AlertViewDelegate>(
+    TamvoHotline::ask(std::static_pointer_cast<kit::AlertViewDelegate>(
         std::static_pointer_cast<TamvoMoreViewController_iPhone>(shared_from_this())));
 }
 
@@ -200,7 +201,8 @@ void TamvoMoreViewController_iPhone::navOkClick(kit::Button&) {
 }
 
 void TamvoMoreViewController_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
+    if (!TamvoHotline::answered(alertView, buttonIndex))
+        TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
 }
 
 void TamvoMoreViewController_iPhone::loginClick(kit::Control&) {

@@ -8,11 +8,9 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
-#include "base/Settings.h"
 #include "kit/AlertView.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
-#include "sys/Application.h"
 #include "ui/ProgressHUD.h"
 
 void TamvoDailySignIn::signIn(std::weak_ptr<kit::AlertViewDelegate> delegate, ShowWindow showWindow) {
@@ -40,20 +38,8 @@ void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& s
     if (showWindow) showWindow();
 }
 
-void TamvoDailySignIn::askHotline(std::weak_ptr<kit::AlertViewDelegate> delegate) {
-    const auto display = base::Settings::shared().string(base::setting::kHotlineDisplay);
-    auto alert = std::make_shared<kit::AlertView>(std::nullopt, "致电" + display + "?", std::move(delegate),
-                                                  std::string("取消"), std::vector<std::string>{"好"});
-    alert->setTag(kHotlineAlertTag);
-    alert->show();
-}
-
 bool TamvoDailySignIn::clickedButtonAtIndex(const kit::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() != kSignAlertTag && alertView.tag() != kHotlineAlertTag) return false;
-    if (buttonIndex != 1) return true;
-    if (alertView.tag() == kSignAlertTag)
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-    else
-        sys::Application::shared().openURL("tel:" + base::Settings::shared().string(base::setting::kHotline));
+    if (alertView.tag() != kSignAlertTag) return false;
+    if (buttonIndex == 1) base::NotificationCenter::defaultCenter().post("pushToLogin");
     return true;
 }

@@ -209,6 +209,31 @@ bool TamvoImagePicker::isSourceAvailable(Source source) {
 std::shared_ptr<TamvoImagePicker> TamvoImagePicker::show(const std::shared_ptr<kit::ViewController>& owner,
                                                          Source source, Completion completion,
                                                          gfx::Rect anchor, unsigned arrowDirections) {
+    auto picker = make(owner, source, std::move(completion));
+    if (!picker) return nullptr;
+    if (kit::Screen::main().idiom() == kit::Idiom::Tablet) {
+        picker->popOverFrom(*owner, anchor, arrowDirections);
+    } else {
+        picker->presentFrom(*owner);
+    }
+    return picker;
+}
+
+std::shared_ptr<TamvoImagePicker> TamvoImagePicker::show(const std::shared_ptr<kit::ViewController>& owner,
+                                                         Source source, Completion completion,
+                                                         kit::View& opener) {
+    auto picker = make(owner, source, std::move(completion));
+    if (!picker) return nullptr;
+    if (kit::Screen::main().idiom() == kit::Idiom::Tablet) {
+        picker->popOverFrom(opener, opener.bounds(), kit::PopoverArrowDirectionAny);
+    } else {
+        picker->presentFrom(*owner);
+    }
+    return picker;
+}
+
+std::shared_ptr<TamvoImagePicker> TamvoImagePicker::make(const std::shared_ptr<kit::ViewController>& owner,
+                                                         Source source, Completion completion) {
     if (!owner) return nullptr;
     if (source == Source::camera && !isSourceAvailable(source)) {
         auto alert = std::make_shared<kit::AlertView>("提示", "此设备没有可用的相机",
@@ -241,11 +266,6 @@ std::shared_ptr<TamvoImagePicker> TamvoImagePicker::show(const std::shared_ptr<k
     auto picker = std::make_shared<TamvoImagePicker>(Passkey{}, page, owner, source, std::move(completion));
     *holder = picker;
     if (source == Source::camera) picker->setNavigationBarHidden(true);
-    if (kit::Screen::main().idiom() == kit::Idiom::Tablet) {
-        picker->popOverFrom(*owner, anchor, arrowDirections);
-    } else {
-        picker->presentFrom(*owner);
-    }
     return picker;
 }
 

@@ -50,6 +50,10 @@ class TamvoImagePicker : public TamvoPickerController {
     static std::shared_ptr<TamvoImagePicker> show(const std::shared_ptr<kit::ViewController>& owner,
                                                   Source source, Completion completion, gfx::Rect anchor = {},
                                                   unsigned arrowDirections = kit::PopoverArrowDirectionAny);
+    // As above, the tablet's popover pointing at `opener`, the control the
+    // person tapped for it (on whichever side the card fits).
+    static std::shared_ptr<TamvoImagePicker> show(const std::shared_ptr<kit::ViewController>& owner,
+                                                  Source source, Completion completion, kit::View& opener);
 
     Source source() const { return source_; }
 
@@ -59,6 +63,9 @@ class TamvoImagePicker : public TamvoPickerController {
 
   private:
     struct Passkey {};
+    // The picker, or null (with an alert) for a source the device does not offer.
+    static std::shared_ptr<TamvoImagePicker> make(const std::shared_ptr<kit::ViewController>& owner,
+                                                  Source source, Completion completion);
 
   public:
     TamvoImagePicker(Passkey, std::shared_ptr<kit::ViewController> page, std::weak_ptr<void> owner,

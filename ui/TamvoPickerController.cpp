@@ -64,14 +64,18 @@ void TamvoPickerController::presentFrom(kit::ViewController& owner) {
 
 void TamvoPickerController::popOverFrom(kit::ViewController& owner, gfx::Rect anchor,
                                         unsigned arrowDirections) {
+    auto& view = *owner.view();
+    // No anchor: the middle of the view, where the card fits on any side.
+    if (anchor.size.width <= 0 || anchor.size.height <= 0) anchor = {view.bounds().center(), {1, 1}};
+    popOverFrom(view, anchor, arrowDirections);
+}
+
+void TamvoPickerController::popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections) {
     auto self = std::static_pointer_cast<TamvoPickerController>(shared_from_this());
     popover_ = std::make_shared<kit::PopoverController>(self);
     popover_->setPopoverContentSize(kPopoverSize);
     popover_->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
-    auto& view = *owner.view();
-    // No anchor: the middle of the view, where the card fits on any side.
-    if (anchor.size.width <= 0 || anchor.size.height <= 0) anchor = {view.bounds().center(), {1, 1}};
-    popover_->presentPopoverFromRect(anchor, view, arrowDirections, true);
+    popover_->presentPopoverFromRect(rect, view, arrowDirections, true);
 }
 
 namespace {

@@ -26,6 +26,8 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     void presentFrom(kit::ViewController& owner);
     // In a popover from `anchor` of the owner's view (its middle when empty).
     void popOverFrom(kit::ViewController& owner, gfx::Rect anchor, unsigned arrowDirections);
+    // In a popover whose arrow points at `rect` of `view`.
+    void popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections);
 
     // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
     void close(bool animated, std::function<void()> then = {});

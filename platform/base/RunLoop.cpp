@@ -22,6 +22,13 @@ double RealClock::now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double RealClock::wallTime() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+ManualClock::ManualClock() : wallAtStart_(RealClock().wallTime()) {}
+
 void ManualClock::advance(double seconds) {
     RunLoop::main().advanceManual(*this, seconds);
 }

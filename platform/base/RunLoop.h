@@ -16,23 +16,32 @@ namespace base {
 
 using Task = std::function<void()>;
 
-// Seconds on a monotonic scale. The program uses RealClock; tests use
+// Seconds on a monotonic scale, and the time on the wall (seconds since
+// the epoch) that moves with them. The program uses RealClock; tests use
 // ManualClock and move time themselves.
 class Clock {
   public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
+    virtual double wallTime() const = 0;
     virtual bool isManual() const { return false; }
 };
 
 class RealClock : public Clock {
   public:
     double now() const override;
+    double wallTime() const override;
 };
 
 class ManualClock : public Clock {
   public:
+    ManualClock();
     double now() const override { return now_; }
+    // Starts at the system's time when the clock is made and moves only
+    // with advance(), as now() does.
+    double wallTime() const override { return wallAtStart_ + (now_ - kStart); }
+    // Puts the wall at `secondsSinceEpoch` now (a test's or a tour's own day).
+    void setWallTime(double secondsSinceEpoch) { wallAtStart_ = secondsSinceEpoch - (now_ - kStart); }
     bool isManual() const override { return true; }
     // Moves time forward and fires, in time order, every timer that falls
     // due on the way (also timers scheduled by fired timers), running the
@@ -42,7 +51,9 @@ class ManualClock : public Clock {
 
   private:
     friend class RunLoop;
-    double now_ = 1000.0;
+    static constexpr double kStart = 1000.0;
+    double now_ = kStart;
+    double wallAtStart_;
 };
 
 class Queue {

@@ -261,6 +261,22 @@ void Renderer::drawContents(View& view, gfx::Context& context) {
     context.restore();
 }
 
+namespace {
+
+// A host draws only when something changed: the clock's next minute is such
+// a change, asked for once per drawing.
+void redrawWhenTheMinuteTurns(const Screen& screen) {
+    static const char owner = 0;
+    base::cancelPerforms(&owner);
+    const auto wait = screen.secondsUntilStatusBarTimeChanges();
+    if (!wait) return;
+    // A moment into the new minute, so that it is the one drawn.
+    constexpr double kPastTheTurn = 0.05;
+    base::performAfter(&owner, *wait + kPastTheTurn, [] { View::setNeedsDisplayEverywhere(); });
+}
+
+}  // namespace
+
 void Renderer::drawStatusBar(gfx::Context& ctx) {
     const Screen& screen = Screen::main();
     if (screen.isStatusBarHidden()) return;
@@ -269,9 +285,10 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
     const gfx::Font font = gfx::Font::boldSystem(12);
     gfx::TextLayout carrier("Tamvo", font);
     ctx.drawText(carrier, {6, (bar.size.height - carrier.size().height) / 2}, gfx::Color::white());
-    gfx::TextLayout time("09:41", font);
+    gfx::TextLayout time(screen.statusBarTime(), font);
     ctx.drawText(time, {(bar.size.width - time.size().width) / 2, (bar.size.height - time.size().height) / 2},
                  gfx::Color::white());
+    redrawWhenTheMinuteTurns(screen);
     const gfx::Rect battery{bar.size.width - 32, 6, 24, 9};
     gfx::StrokeStyle thin;
     ctx.strokeRect(battery, gfx::Color::white(), thin);

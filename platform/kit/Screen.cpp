@@ -1,6 +1,11 @@
 #include "kit/Screen.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "kit/View.h"
 #include "kit/Window.h"
 
@@ -16,6 +21,24 @@ void Screen::configure(Idiom idiom) {
     orientation_ =
         idiom == Idiom::Tablet ? InterfaceOrientation::LandscapeLeft : InterfaceOrientation::Portrait;
     statusBarHidden_ = false;
+    fixedTime_.reset();
+}
+
+std::string Screen::statusBarTime() const {
+    if (fixedTime_) return *fixedTime_;
+    const auto time = static_cast<std::time_t>(std::floor(base::RunLoop::main().clock().wallTime()));
+    std::tm local{};
+    if (!localtime_r(&time, &local)) return {};
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+    return text;
+}
+
+std::optional<double> Screen::secondsUntilStatusBarTimeChanges() const {
+    if (fixedTime_) return std::nullopt;
+    // Zones lie whole minutes apart, so the minute turns with the epoch's.
+    const double wall = base::RunLoop::main().clock().wallTime();
+    return 60 - std::fmod(wall, 60.0);
 }
 
 gfx::Rect Screen::bounds() const {

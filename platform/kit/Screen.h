@@ -4,6 +4,9 @@
 // orientation (a tablet in landscape is 1024 × 768) and windows are never
 // rotated, so screen, window and keyboard rectangles need no swapping.
 
+#include <optional>
+#include <string>
+
 #include "gfx/Geometry.h"
 
 namespace kit {
@@ -35,7 +38,7 @@ class Screen {
     static Screen& main();
 
     // Sets the idiom and its natural orientation (phone portrait, tablet
-    // landscape) with the status bar shown.
+    // landscape) with the status bar shown and its clock not fixed.
     void configure(Idiom idiom);
     Idiom idiom() const { return idiom_; }
 
@@ -49,6 +52,15 @@ class Screen {
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden);
 
+    // The time of day the status bar's clock shows ("09:05"): the wall time
+    // of the run loop's clock in the local zone, or the fixed text a caller
+    // keeps for pictures that stay the same run after run (the tour).
+    std::string statusBarTime() const;
+    void setFixedStatusBarTime(std::optional<std::string> time) { fixedTime_ = std::move(time); }
+    // Seconds of the run loop's clock until statusBarTime() shows another
+    // minute; none while the time is fixed.
+    std::optional<double> secondsUntilStatusBarTimeChanges() const;
+
     InterfaceOrientation statusBarOrientation() const { return orientation_; }
     // Posts the will and did change notifications when it changes; windows
     // that covered the whole screen take its new bounds in between.
@@ -58,6 +70,7 @@ class Screen {
     Idiom idiom_ = Idiom::Phone;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;
+    std::optional<std::string> fixedTime_;
 };
 
 }  // namespace kit

@@ -143,6 +143,10 @@ const Application::URLHandler* Application::handlerFor(const std::string& url) c
     return found == handlers_.end() ? nullptr : &found->second;
 }
 
+bool Application::hasURLHandler(std::string_view scheme) const {
+    return handlers_.count(lowered(scheme)) > 0;
+}
+
 bool Application::canOpenURL(const std::string& url) const {
     return handlerFor(url) != nullptr || isRecordedScheme(urlScheme(url));
 }

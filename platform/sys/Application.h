@@ -109,6 +109,9 @@ class Application {
     void setURLHandler(std::string_view scheme, URLHandler handler);
     void removeURLHandler(std::string_view scheme);
     bool canOpenURL(const std::string& url) const;
+    // Whether a program here takes URLs of `scheme` (a dialler for "tel"),
+    // rather than their only being recorded.
+    bool hasURLHandler(std::string_view scheme) const;
     // False when nothing on this system opens the URL.
     bool openURL(const std::string& url);
     // URLs handed to other programs that are not modelled here (dialler, store).

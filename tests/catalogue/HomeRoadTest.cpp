@@ -28,6 +28,7 @@
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
+#include "services/TamvoHotline.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "sys/Analytics.h"
@@ -113,7 +114,7 @@ TEST_P(HomeRoadTest, TheSampleFeedShowsAndARecommendationHandsItsSummaryToTheDet
     EXPECT_EQ(detail->isHomePage(), !phone());
 }
 
-TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopAndSignInAsksToLogInThenShowsThePopUpThenTheToast) {
+TEST_P(HomeRoadTest, PhoneHotlineOffersTheNumberAndSignInAsksToLogInThenShowsThePopUpThenTheToast) {
     if (!phone()) GTEST_SKIP() << "the tablet's sign-in and hotline belong to its root";
     ASSERT_TRUE(idle());
     auto* hotline = host().findByText(TamvoHomeVC_iPhone::kHotlineButtonTitle);
@@ -126,6 +127,12 @@ TEST_P(HomeRoadTest, PhoneHotlineDialsTheShopAndSignInAsksToLogInThenShowsThePop
     const auto& urls = sys::Application::shared().recordedURLs();
     ASSERT_FALSE(urls.empty());
     EXPECT_EQ(urls.back(), "tel:4001234567");
+    // Nothing here places calls: the person is told so and given the number.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, TamvoHotline::kCannotCallTitle);
+    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "\n4001 2345 67");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_FALSE(visibleAlert());
 
     auto* sign = host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle);
     ASSERT_TRUE(sign);

@@ -16,9 +16,11 @@
 #include "checkout/TamvoFillUserInfoVC.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
+#include "kit/Screen.h"
 #include "kit/ScrollView.h"
 #include "support/FormSight.h"
 #include "support/Patience.h"
+#include "support/PickerPopover.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
 
@@ -72,6 +74,11 @@ class BuyerFormSteps {
         ASSERT_TRUE(host_.tap(button));
         ASSERT_TRUE(tapSheetButton("我的相册"));
         host_.advance(1);
+        if (kit::Screen::main().idiom() == kit::Idiom::Tablet) {
+            auto* picker = testing_support::shownPicker(host_);
+            ASSERT_TRUE(picker && picker->popover());
+            EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), button)) << "the photo box";
+        }
         auto* thumbnail = host_.findByTag(TamvoImagePicker::kFirstThumbnailTag);
         ASSERT_TRUE(thumbnail);
         ASSERT_TRUE(host_.tap(*thumbnail));

@@ -97,6 +97,8 @@ TEST_P(ForumBoardMenuPhoneTest, HotlineAsksBeforeCallingAndKeepsTheSectionHighli
     const auto& urls = sys::Application::shared().recordedURLs();
     ASSERT_FALSE(urls.empty());
     EXPECT_EQ(urls.back(), "tel:4001234567");
+    ASSERT_TRUE(visibleAlert()) << "the number to call from another phone";
+    ASSERT_TRUE(pressAlertButton(0));
     EXPECT_TRUE(tab->menuController()->showingLeftView()) << "the menu stays open";
 }
 

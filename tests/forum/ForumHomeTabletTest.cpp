@@ -150,6 +150,8 @@ TEST_P(ForumHomeTabletTest, TheMenuButtonSwitchesTheLeftPaneAndTheMenuSwitchesSe
     ASSERT_TRUE(pressAlertButton(1));
     ASSERT_FALSE(sys::Application::shared().recordedURLs().empty());
     EXPECT_EQ(sys::Application::shared().recordedURLs().back(), "tel:4001234567");
+    ASSERT_TRUE(visibleAlert()) << "the number to call from another phone";
+    ASSERT_TRUE(pressAlertButton(0));
 
     ASSERT_TRUE(tapText("反馈"));
     alert = visibleAlert();

@@ -36,6 +36,7 @@
 #include "services/TamvoForumItem.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoPostItem.h"
+#include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "sys/ImagePicker.h"
@@ -98,6 +99,13 @@ class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(thumbnail);
         ASSERT_TRUE(host().tap(*thumbnail));
         settleRoad();
+    }
+    // The tablet's picker stands beside the picture icon, its arrow on it.
+    void expectPickerPointsAt(const kit::View& icon) {
+        settleRoad();
+        auto* picker = testing_support::shownPicker(host());
+        ASSERT_TRUE(picker && picker->popover());
+        EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), icon));
     }
     // The composer the root (or what it presents) shows on top.
     TamvoNewPostComposer* presentedComposer() {
@@ -165,6 +173,7 @@ TEST_P(ForumPostingRoadTest, ANewTipsThreadWithTheLargePictureIsStoredHalvedAndR
     auto* library = host().findByTag(TamvoPostComposer::kLibraryTag);
     ASSERT_TRUE(library);
     ASSERT_TRUE(host().tap(*library));
+    if (!phone()) expectPickerPointsAt(*library);
     chooseLibraryPicture("landscape-2000x1500.jpg");
     ASSERT_EQ(composer->picDataArray().size(), 1u);
     EXPECT_EQ(composer->pictureStrip().slotCount(), 1);
@@ -257,6 +266,7 @@ TEST_P(ForumPostingRoadTest, AQuotingReplyWithALibraryPictureComesBackAsAFloor) 
     ASSERT_TRUE(library);
     ASSERT_TRUE(host().tap(*library));
     settleRoad();
+    if (!phone()) expectPickerPointsAt(*library);
     // The library's thumbnails are read and drawn on a worker.
     const auto libraryCount = sys::ImagePicker::shared().libraryImages().size();
     EXPECT_TRUE(runUntil([&] {

@@ -27,6 +27,7 @@
 #include "kit/RemoteImageView.h"
 #include "kit/Window.h"
 #include "services/TamvoForumItem.h"
+#include "services/TamvoHotline.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "sys/Application.h"
@@ -250,6 +251,11 @@ TEST_P(ForumRoadTest, TheHotlineAsksBeforeCallingAndFeedbackAsksForALogin) {
     ASSERT_TRUE(pressAlertButton(1));
     ASSERT_FALSE(sys::Application::shared().recordedURLs().empty());
     EXPECT_EQ(sys::Application::shared().recordedURLs().back(), "tel:4001234567");
+    alert = visibleAlert();
+    ASSERT_TRUE(alert) << "nothing here places calls: the number shows";
+    EXPECT_EQ(alert->title, TamvoHotline::kCannotCallTitle);
+    EXPECT_EQ(alert->message, std::string(TamvoHotline::kCannotCallMessage) + "\n4001 2345 67");
+    ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(tapText("反馈"));
     alert = visibleAlert();
     ASSERT_TRUE(alert);

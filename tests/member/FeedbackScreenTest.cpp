@@ -67,10 +67,12 @@ TEST_P(FeedbackScreenTest, AnEmptyTextIsRefusedAndATextGoesOutOnceAsTyped) {
     pressAlertButton(0);
     EXPECT_EQ(sends(), 0u);
 
+    // The box kept the keyboard: what is typed next goes into it.
+    EXPECT_TRUE(screen->mainTextView().isFirstResponder());
+    if (auto* hint = screen->hintLabel()) EXPECT_FALSE(hint->isHidden());
+    ASSERT_TRUE(host().typeText("x"));
+    EXPECT_EQ(screen->mainTextView().text(), "x");
     if (auto* hint = screen->hintLabel()) {
-        EXPECT_FALSE(hint->isHidden());
-        ASSERT_TRUE(host().tap(screen->mainTextView()));
-        ASSERT_TRUE(host().typeText("x"));
         EXPECT_TRUE(hint->isHidden());
         ASSERT_TRUE(host().deleteBackward());
         EXPECT_FALSE(hint->isHidden());
@@ -149,6 +151,11 @@ TEST_P(FeedbackScreenTest, TheForumPanelAsksToBeTakenAwayWhenClosedOrSent) {
     host().advance(0.5);
     EXPECT_TRUE(panel->mainTextView().isFirstResponder());
     ASSERT_TRUE(panel->tipLable());
+    ASSERT_TRUE(member_test::tapTitled(host(), "发表"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoFeedbackForm::kEmpty);
+    pressAlertButton(0);
+    EXPECT_TRUE(panel->mainTextView().isFirstResponder()) << "the panel keeps the keyboard too";
     ASSERT_TRUE(member_test::tapTitled(host(), "取消"));
     EXPECT_EQ(postCount(TamvoFeeViewController::kRemoveFeeView), 1);
     EXPECT_EQ(sends(), 0u);

@@ -23,6 +23,7 @@
 #include "kit/TableViewCell.h"
 #include "kit/TextView.h"
 #include "member/TamvoAddressScreens_Twins.h"
+#include "member/TamvoFeedbackForm.h"
 #include "member/TamvoFeedbackScreens.h"
 #include "member/TamvoStoreMap_Twins.h"
 #include "server/core/Database.h"
@@ -337,7 +338,16 @@ TEST_P(MemberRoadTest, FeedbackFromTheMorePageIsStored) {
     auto screen = topOf<TamvoFeedbackViewController>(feedbackStack);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->mainTextView().isFirstResponder());
+    // An empty text is refused; the box keeps the keyboard for what comes next.
+    ASSERT_TRUE(member_test::tapTitled(host(), "发表", screen->view().get()));
+    settleRoad();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoFeedbackForm::kEmpty);
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    EXPECT_TRUE(screen->mainTextView().isFirstResponder());
     ASSERT_TRUE(host().typeText("送货很快"));
+    EXPECT_EQ(screen->mainTextView().text(), "送货很快");
     if (!phone()) {
         // The keyboard put away first: the pane it lifted comes down.
         screen->view()->window()->endEditing(true);

@@ -15,6 +15,7 @@
 #include "member/TamvoCustomMoreButton.h"
 #include "member/TamvoMoreViewController_iPad.h"
 #include "member/TamvoMoreViewController_iPhone.h"
+#include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenTest.h"
 #include "sys/Application.h"
@@ -257,6 +258,10 @@ TEST_P(MorePageScreenTest, PhoneTopBarDialsTheHotlineAndSignsInOnce) {
     ASSERT_TRUE(pressAlertButton(1));
     EXPECT_EQ(sys::Application::shared().recordedURLs().back(),
               "tel:" + base::Settings::shared().string(base::setting::kHotline));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "\n" +
+                                           base::Settings::shared().string(base::setting::kHotlineDisplay));
+    ASSERT_TRUE(pressAlertButton(0));
 
     ASSERT_TRUE(host().tap(bar.rightButton()));
     ASSERT_TRUE(visibleAlert());

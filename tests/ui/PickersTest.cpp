@@ -10,10 +10,12 @@
 #include "base/Settings.h"
 #include "gfx/Bitmap.h"
 #include "kit/AlertView.h"
+#include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/TableViewCell.h"
 #include "kit/ViewController.h"
+#include "support/PickerPopover.h"
 #include "sys/ImagePicker.h"
 #include "ui/TamvoContactsPicker.h"
 #include "ui/TamvoImageCropper.h"
@@ -243,6 +245,34 @@ TEST_F(PickerTest, TheTabletPickerShowsInAPopoverThatAnOutsideTapCancels) {
     EXPECT_FALSE(log.picked);
     EXPECT_FALSE(picker->popover());
     EXPECT_FALSE(host_->findByText("相册"));
+}
+
+// Wherever the control that opened it lies, the card stands beside it and
+// its arrow touches it.
+TEST_F(PickerTest, TheTabletPopoverPointsAtTheControlThatOpenedIt) {
+    useIdiom(kit::Idiom::Tablet);
+    fillPicturesFolder();
+    const gfx::Rect openers[] = {
+        {20, 40, 40, 40},     // top left: the card below
+        {600, 700, 60, 40},   // bottom: the card above
+        {960, 360, 44, 44},   // right edge, half-way down: the card to its left
+        {400, 300, 120, 90},  // a photo box in the middle
+    };
+    for (const auto& frame : openers) {
+        SCOPED_TRACE(testing::Message() << frame.minX() << ", " << frame.minY());
+        auto opener = std::make_shared<kit::Button>(frame);
+        owner_->view()->addSubview(opener);
+        PickedLog log;
+        auto picker =
+            TamvoImagePicker::show(owner_, TamvoImagePicker::Source::photoLibrary, recordInto(log), *opener);
+        ASSERT_TRUE(picker && picker->popover());
+        host_->advance(kit::PopoverController::fadeDuration);
+        EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), *opener));
+        EXPECT_EQ(testing_support::shownPicker(*host_), picker.get());
+        picker->close(false);
+        host_->advance(kit::PopoverController::fadeDuration);
+        opener->removeFromSuperview();
+    }
 }
 
 TEST_F(PickerTest, ATabletChoiceClosesThePopover) {

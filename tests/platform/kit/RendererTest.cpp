@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
@@ -26,6 +28,58 @@ class CountingView : public kit::View {
     void draw(gfx::Context&) override { ++draws; }
     int draws = 0;
 };
+
+// Seconds since the epoch of a local time of day.
+double localTime(int hour, int minute, int second) {
+    std::tm fields{};
+    fields.tm_year = 126;
+    fields.tm_mon = 11;
+    fields.tm_mday = 15;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;
+    return double(std::mktime(&fields));
+}
+
+// The status bar's pixels as drawn now.
+std::string statusBarPixels() {
+    gfx::Bitmap bar(kit::Screen::main().statusBarFrame().size, 1);
+    kit::Renderer::drawStatusBar(bar.context());
+    return std::string(reinterpret_cast<const char*>(bar.pixels()),
+                       std::size_t(bar.stride() * bar.pixelHeight()));
+}
+
+// The clock reads the time of day from the run loop's clock and asks to be
+// drawn again as its minute turns; a fixed time (the tour's) stays put.
+TEST_F(RendererTest, TheStatusBarClockShowsTheTimeOfDayAndTurnsWithTheRunLoopsClock) {
+    for (const auto idiom : {kit::Idiom::Phone, kit::Idiom::Tablet}) {
+        SCOPED_TRACE(idiom == kit::Idiom::Phone ? "phone" : "tablet");
+        auto& screen = kit::Screen::main();
+        screen.configure(idiom);
+        clock().setWallTime(localTime(10, 59, 30));
+        EXPECT_EQ(screen.statusBarTime(), "10:59");
+        const std::string before = statusBarPixels();
+        const auto generation = kit::View::displayGeneration();
+        advance(29);
+        EXPECT_EQ(screen.statusBarTime(), "10:59");
+        EXPECT_EQ(kit::View::displayGeneration(), generation) << "nothing new to draw yet";
+        advance(1.5);
+        EXPECT_EQ(screen.statusBarTime(), "11:00");
+        EXPECT_GT(kit::View::displayGeneration(), generation) << "the new minute is drawn without a touch";
+        EXPECT_TRUE(statusBarPixels() != before) << "the bar still shows 10:59";
+
+        screen.setFixedStatusBarTime("09:41");
+        EXPECT_EQ(screen.statusBarTime(), "09:41");
+        const std::string fixed = statusBarPixels();
+        const auto fixedGeneration = kit::View::displayGeneration();
+        advance(120);
+        EXPECT_TRUE(statusBarPixels() == fixed) << "the fixed time moved";
+        EXPECT_EQ(kit::View::displayGeneration(), fixedGeneration);
+        screen.configure(idiom);
+        EXPECT_EQ(screen.statusBarTime(), "11:02") << "a fresh screen reads the clock again";
+    }
+}
 
 // A window over another: the one under it is drawn only when something of it can show.
 TEST_F(RendererTest, AWindowHiddenUnderAnOpaqueFullScreenWindowIsNotDrawn) {
