@@ -144,15 +144,8 @@ TEST_P(ForumChooserRoadTest, AChooserClosesOnATapOnTheDimmedListAndLinesOnlyItsT
     const auto depth = stack->viewControllers().size();
     for (const char* title : {"拍照技巧", "省电续航"}) {
         auto& button = board(title);
-        ASSERT_TRUE(host().tap(button)) << title;
-        settleRoad();
-        if (!home()->popView()) {
-            // The board was not the selected one: its first tap selected it.
-            ASSERT_TRUE(host().tap(button)) << title;
-            settleRoad();
-        }
+        ASSERT_NO_FATAL_FAILURE(openChooser(title));
         auto* chooser = home()->popView();
-        ASSERT_TRUE(chooser) << title;
         // Lines under the types there are, no rows of empty cells below them,
         // and the panel as tall as its longest column of types.
         int rows = 0;
