@@ -60,7 +60,7 @@ void TamvoEditGroupVC::viewDidLayoutSubviews() {
 
 void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
     const std::string name = groupNameTF_->text();
-    if (name.empty()) {
+    if (isBlankGroupName(name)) {
         ProgressHUD::stopWithError("请输入分组名");
         return;
     }

@@ -242,7 +242,7 @@ void TamvoFriendListVC::startAddNewGroup() {
                       ? dynamic_cast<kit::TextField*>(addNewGroupView_->viewWithTag(kAddBarFieldTag))
                       : nullptr;
     if (!field) return;
-    if (field->text().empty()) {
+    if (isBlankGroupName(field->text())) {
         ProgressHUD::stopWithError("请输入组名");
         return;
     }

@@ -29,13 +29,15 @@ TEST_P(GroupEditorScreenTest, SavingSendsTheTypedNameOnceAndClosesOnSuccess) {
     auto editor = showEditor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->groupNameTF().text(), "同事");
-    editor->groupNameTF().setText("");
-    ASSERT_TRUE(tapButton("保存"));
-    EXPECT_EQ(hud().text, "请输入分组名");
-    EXPECT_TRUE(forumRequests("POST", "modFrindGroup.action").empty());
-    host().advance(2);
+    for (const char* empty : {"", "  "}) {
+        editor->groupNameTF().setText(empty);
+        ASSERT_TRUE(tapButton("保存"));
+        EXPECT_EQ(hud().text, "请输入分组名") << "\"" << empty << "\"";
+        EXPECT_TRUE(forumRequests("POST", "modFrindGroup.action").empty());
+        host().advance(2);
+    }
 
-    editor->groupNameTF().setText("  ");
+    editor->groupNameTF().setText(" 亲友 ");
     server().hold("POST", forumPath("modFrindGroup.action"),
                   testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     ASSERT_TRUE(tapButton("保存"));
@@ -47,7 +49,7 @@ TEST_P(GroupEditorScreenTest, SavingSendsTheTypedNameOnceAndClosesOnSuccess) {
     const auto saved = forumRequests("POST", "modFrindGroup.action");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].formValue("groupid"), "8");
-    EXPECT_EQ(saved[0].formValue("groupname"), "  ") << "sent as typed";
+    EXPECT_EQ(saved[0].formValue("groupname"), " 亲友 ") << "sent as typed";
     EXPECT_TRUE(forumRequests("GET", "delFrindGroup.action").empty());
     EXPECT_EQ(postCount("ModifyGroupInPost"), 1);
     EXPECT_EQ(hud().text, "分组保存成功");

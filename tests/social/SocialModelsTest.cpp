@@ -121,6 +121,14 @@ TEST(FriendListModelTest, GroupChoicesAndIdsComeFromNumbersOrNumericText) {
     }
 }
 
+TEST(FriendListModelTest, AGroupNameOfBlanksIsEmpty) {
+    for (const char* blank : {"", " ", "   ", "\t", " \r\n ", "\u3000", " \u3000 \u3000"})
+        EXPECT_TRUE(isBlankGroupName(blank)) << "\"" << blank << "\"";
+    // Any visible character makes a name, blanks around it kept as typed.
+    for (const char* name : {"同事", " 同事 ", "\u3000a", "_", "\u3001", "\xE3\x80"})
+        EXPECT_FALSE(isBlankGroupName(name)) << "\"" << name << "\"";
+}
+
 TEST(UserCentreModelTest, BadgesHideZeroAndShortenAboveNinetyNine) {
     struct Case {
         std::int64_t count;

@@ -416,24 +416,43 @@ TEST_P(SocialRoadTest, SavingAnEmptyGroupNameSaysSoInTheAddBarAndTheEditor) {
     ASSERT_TRUE(centre);
     auto friends = openRow<TamvoFriendListVC>(*centre, 4);
     ASSERT_TRUE(friends);
-    ASSERT_TRUE(tapButton("添加分组"));
-    ASSERT_TRUE(tapButton("保存"));
-    EXPECT_EQ(hud().text, "请输入组名");
-    host().advance(2);
-    EXPECT_TRUE(tappable(friends.get()));
-    ASSERT_TRUE(tapButton("删除"));
+    // A name of blanks reads as empty: the server would refuse it with a bare
+    // "bad request" (or, for the ideographic space, keep a blank name).
+    const std::vector<std::string> emptyNames{"", "   ", "\u3000\u3000", " \u3000 "};
+    for (const auto& name : emptyNames) {
+        ASSERT_TRUE(tapButton("添加分组"));
+        if (!name.empty()) {
+            ASSERT_TRUE(host().typeText(name));
+        }
+        ASSERT_TRUE(tapButton("保存"));
+        EXPECT_EQ(hud().text, "请输入组名") << "\"" << name << "\"";
+        host().advance(2);
+        EXPECT_TRUE(tappable(friends.get()));
+        ASSERT_TRUE(tapButton("删除"));
+    }
 
-    // A name wiped out by the keys, the keyboard still up.
+    // A name wiped out by the keys, the keyboard still up, or replaced by blanks.
     auto editor = openEditor(*centre, *friends, sectionOf(*friends, "同事"));
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(host().tap(editor->groupNameTF()));
-    host().advance(0.5);
-    ASSERT_TRUE(host().deleteBackward(8));
-    ASSERT_EQ(editor->groupNameTF().text(), "");
-    ASSERT_TRUE(tapButton("保存"));
-    EXPECT_EQ(hud().text, "请输入分组名");
-    EXPECT_TRUE(keep("editgroup-empty"));
-    EXPECT_EQ(stackOf(*centre)->topViewController(), editor);
+    for (const auto& name : emptyNames) {
+        ASSERT_TRUE(host().tap(editor->groupNameTF()));
+        host().advance(0.5);
+        ASSERT_TRUE(host().deleteBackward(8));
+        ASSERT_EQ(editor->groupNameTF().text(), "");
+        if (!name.empty()) {
+            ASSERT_TRUE(host().typeText(name));
+        }
+        ASSERT_TRUE(tapButton("保存"));
+        EXPECT_EQ(hud().text, "请输入分组名") << "\"" << name << "\"";
+        if (name.empty()) {
+            EXPECT_TRUE(keep("editgroup-empty"));
+        }
+        host().advance(2);
+        EXPECT_EQ(stackOf(*centre)->topViewController(), editor);
+    }
+    ASSERT_TRUE(tapButton("取消"));
+    settleRoad();
+    EXPECT_GE(sectionOf(*friends, "同事"), 0);
 }
 
 TEST_P(SocialRoadTest, TheDefaultGroupOffersNoDeleteAndAMoveOffersOnlyTheOtherGroups) {
