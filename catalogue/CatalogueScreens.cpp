@@ -8,6 +8,7 @@
 #include "base/Json.h"
 #include "catalogue/HomeFeed.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
 #include "catalogue/TamvoHomeVC_iPhone.h"
@@ -106,6 +107,27 @@ bool catalogueTabletFilterOpen(kit::ViewController& screen) {
     return list && list->isParaFliterOpen() && catalogueTourListFilled(*list);
 }
 
+// The tablet's recharge stop: the products tab itself with its 话费充值 row
+// chosen as a person chooses it, so the form lies over the goods list with
+// that row marked; another category takes it away once the picture is taken.
+TamvoCategoryVC_iPad* catalogueTabletCategories(kit::ViewController& screen) {
+    auto* products = dynamic_cast<TamvoProductVC_iPad*>(&screen);
+    return products && products->leftViewController() && products->leftViewController()->productTableView()
+               ? products->leftViewController().get()
+               : nullptr;
+}
+
+void chooseCatalogueTabletRow(kit::ViewController& screen, int row) {
+    if (auto* categories = catalogueTabletCategories(screen))
+        categories->didSelectRowAtIndexPath(*categories->productTableView(), kit::IndexPath::forRow(row, 0));
+}
+
+bool catalogueTabletRechargeShows(kit::ViewController& screen) {
+    auto* categories = catalogueTabletCategories(screen);
+    return categories && categories->chargeVC() && categories->chargeVC()->isViewLoaded() &&
+           categories->chargeVC()->view()->superview();
+}
+
 // The poster of the home feed's first activity, as its banner opens it.
 template <class Page>
 class CatalogueTourActivity : public Page {
@@ -177,6 +199,14 @@ void registerCatalogueTourStops() {
     tabletFilter.shows = catalogueTabletFilterOpen;
     tabletFilter.leave = {[](kit::ViewController& screen) { toggleCatalogueTabletFilter(screen, false); }};
     TamvoTourStops::add(std::move(tabletFilter));
+    auto tabletRecharge =
+        TamvoTourStop::inPane("TamvoRechargeVC_iPad", Idiom::Tablet, true, TamvoTourStop::productsTab);
+    tabletRecharge.steps = {[](kit::ViewController& screen) {
+        chooseCatalogueTabletRow(screen, TamvoCategoryVC_iPad::kRechargeRow);
+    }};
+    tabletRecharge.shows = catalogueTabletRechargeShows;
+    tabletRecharge.leave = {[](kit::ViewController& screen) { chooseCatalogueTabletRow(screen, 0); }};
+    TamvoTourStops::add(std::move(tabletRecharge));
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPhone>>("TamvoTourActivity_iPhone",
                                                                        Idiom::Phone);
     registerCatalogueTourStop<CatalogueTourActivity<TamvoHDVC_iPad>>("TamvoTourActivity_iPad", Idiom::Tablet);

@@ -113,11 +113,9 @@ void registerCheckoutScreens() {
     TamvoTourStops::add(
         {kCheckoutTourSettlementTablet, kit::Idiom::Tablet, true, TamvoTourStop::Show::present});
     TamvoTourStops::add({"TamvoRechargeVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
-    // The tablet shows the recharge and the package's buyer form in the
-    // products tab's goods-list pane (the recharge over the list, the form
-    // pushed from the goods detail there).
-    TamvoTourStops::add(TamvoTourStop::inPane("TamvoRechargeVC_iPad", kit::Idiom::Tablet, true,
-                                              TamvoTourStop::productsTab, TamvoTourStop::rightPane));
+    // The tablet shows the package's buyer form in the products tab's
+    // goods-list pane, pushed from the goods detail there; its recharge stop
+    // is the products tab's own, which lays the form over that pane.
     TamvoTourStops::add({"TamvoFillUserInfoVC_iPhone", kit::Idiom::Phone, true, TamvoTourStop::Show::push});
     TamvoTourStops::add(TamvoTourStop::inPane("TamvoFillUserInfoVC_iPad", kit::Idiom::Tablet, true,
                                               TamvoTourStop::productsTab, TamvoTourStop::rightPane));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/TamvoTour.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoProductFliterVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "gfx/Bitmap.h"
@@ -204,15 +206,17 @@ TEST_F(TourRoadTest, AStopIsTakenOnceTheHudIsGoneAndThePicturesItDrawsAreIn) {
     EXPECT_GT(drawn.b, drawn.r + 0.2) << "picture not in: " << drawn.r << " " << drawn.g << " " << drawn.b;
 }
 
-TEST_F(TourRoadTest, TheTabletsGoodsFilterAndMessageCentreShowInTheirTabsUnderTheRootsBars) {
+TEST_F(TourRoadTest, TheTabletsGoodsFilterRechargeAndMessageCentreShowInTheirTabsUnderTheRootsBars) {
     addSetting(TamvoTour::kMemberSetting, kDemoUser);
     addSetting(TamvoTour::kPasswordSetting, kDemoPassword);
     launch(kit::Idiom::Tablet);
     const std::map<std::string, int> expectedTab = {
         {"TamvoTourGoodsFilter_iPad", TamvoTourStop::productsTab},
+        {"TamvoRechargeVC_iPad", TamvoTourStop::productsTab},
         {"TamvoMessageViewController_iPad", TamvoTourStop::moreTab},
     };
     std::map<std::string, StopPlace> places;
+    std::optional<kit::IndexPath> rechargeMark;
     std::vector<TamvoTourStop> kept;
     for (auto stop : TamvoTourStops::of(kit::Idiom::Tablet)) {
         if (!expectedTab.count(stop.className)) continue;
@@ -226,6 +230,10 @@ TEST_F(TourRoadTest, TheTabletsGoodsFilterAndMessageCentreShowInTheirTabsUnderTh
             places[name] = {tabletTabOf(screen), root && !root->presentedViewController() && tabBar &&
                                                      searchBar && host::HeadlessHost::isVisible(*searchBar) &&
                                                      host::HeadlessHost::isVisible(*screen.view())};
+            // The recharge lies over the goods list with its own category marked.
+            if (auto* products = dynamic_cast<TamvoProductVC_iPad*>(&screen);
+                products && name == "TamvoRechargeVC_iPad")
+                rechargeMark = products->leftViewController()->productTableView()->indexPathForSelectedRow();
         });
         kept.push_back(std::move(stop));
     }
@@ -242,13 +250,17 @@ TEST_F(TourRoadTest, TheTabletsGoodsFilterAndMessageCentreShowInTheirTabsUnderTh
         EXPECT_EQ(places[name].tab, tab);
         EXPECT_TRUE(places[name].underTheRootsBars);
     }
-    // The filter's panel, opened on the products tab itself, was closed
-    // again: the tab is as a person left it.
+    ASSERT_TRUE(rechargeMark);
+    EXPECT_EQ(rechargeMark->row, TamvoCategoryVC_iPad::kRechargeRow);
+    // The filter's panel and the recharge, opened on the products tab itself,
+    // were taken away again: the tab is as a person left it.
     const auto root = kit::ViewController::rootViewController(*kit::Window::keyWindow());
     auto* products =
         dynamic_cast<TamvoProductVC_iPad*>(root->childViewControllers()[TamvoTourStop::productsTab].get());
     ASSERT_TRUE(products);
     EXPECT_FALSE(products->productList()->isParaFliterOpen());
+    const auto& recharge = products->leftViewController()->chargeVC();
+    EXPECT_TRUE(!recharge || !recharge->view()->superview());
 }
 
 TEST_F(TourRoadTest, AStopThatNeverShowsWhatItIsForEndsTheTour) {

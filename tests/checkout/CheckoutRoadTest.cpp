@@ -239,9 +239,10 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
     EXPECT_FALSE(isPaid(screen->model().orderId()));
 }
 
-// The tablet tour shows the recharge and the buyer form where a person finds
-// them: in the products tab's goods-list pane, under the root's bars.
-TEST_P(CheckoutRoadTest, TabletTourStopsOfTheGoodsListPaneOpenInIt) {
+// The tablet tour shows the buyer form where a person finds it: in the
+// products tab's goods-list pane, under the root's bars (the recharge's stop
+// is the products tab's own, held by the tour's road).
+TEST_P(CheckoutRoadTest, TheTabletTourStopOfTheBuyerFormOpensInTheGoodsListPane) {
     if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone pushes them on its tab";
     logIn(kDemoUser, kDemoPassword);
     ASSERT_TRUE(idle());
@@ -252,7 +253,7 @@ TEST_P(CheckoutRoadTest, TabletTourStopsOfTheGoodsListPaneOpenInIt) {
     auto products = testing_support::findController<TamvoProductVC_iPad>(root());
     ASSERT_TRUE(products);
     const auto stops = TamvoTourStops::of(kit::Idiom::Tablet);
-    for (const char* name : {"TamvoRechargeVC_iPad", "TamvoFillUserInfoVC_iPad"}) {
+    for (const char* name : {"TamvoFillUserInfoVC_iPad"}) {
         SCOPED_TRACE(name);
         const auto stop = std::find_if(stops.begin(), stops.end(),
                                        [&](const TamvoTourStop& s) { return s.className == name; });
