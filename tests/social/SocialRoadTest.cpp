@@ -117,6 +117,17 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         EXPECT_TRUE(tappable(screen.get()));
         return screen;
     }
+    // The demo member logged in and 好友 opened from the user centre by taps.
+    struct FriendsRoad {
+        std::shared_ptr<TamvoForumUserCentre> centre;
+        std::shared_ptr<TamvoFriendListVC> friends;
+    };
+    FriendsRoad openDemoFriends() {
+        logIn(kDemoUser, kDemoPassword);
+        FriendsRoad road{openUserCentre(), nullptr};
+        if (road.centre) road.friends = openRow<TamvoFriendListVC>(*road.centre, 4);
+        return road;
+    }
     void back(TamvoForumUserCentre& centre) {
         ASSERT_TRUE(tapButton("返回"));
         settleRoad();
@@ -225,11 +236,8 @@ TEST_P(SocialRoadTest, TheUserCentreShowsTheMemberAndTheUnreadBadgesThenTheLogge
 }
 
 TEST_P(SocialRoadTest, AFriendRequestIsAcceptedIntoAGroupByTheSheet) {
-    logIn(kDemoUser, kDemoPassword);
-    auto centre = openUserCentre();
-    ASSERT_TRUE(centre);
-    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
-    ASSERT_TRUE(friends);
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
     const int requests = friends->model().groupCount();
     ASSERT_EQ(requests, 3) << "我的好友, 同事, 网友";
     openSection(*friends, 0);
@@ -336,11 +344,8 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
 }
 
 TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAndDeleted) {
-    logIn(kDemoUser, kDemoPassword);
-    auto centre = openUserCentre();
-    ASSERT_TRUE(centre);
-    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
-    ASSERT_TRUE(friends);
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
 
     ASSERT_TRUE(tapButton("添加分组"));
     ASSERT_TRUE(host().typeText("家人"));
@@ -411,11 +416,8 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
 }
 
 TEST_P(SocialRoadTest, SavingAnEmptyGroupNameSaysSoInTheAddBarAndTheEditor) {
-    logIn(kDemoUser, kDemoPassword);
-    auto centre = openUserCentre();
-    ASSERT_TRUE(centre);
-    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
-    ASSERT_TRUE(friends);
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
     // A name of blanks reads as empty: the server would refuse it with a bare
     // "bad request" (or, for the ideographic space, keep a blank name).
     const std::vector<std::string> emptyNames{"", "   ", "\u3000\u3000", " \u3000 "};
@@ -456,11 +458,8 @@ TEST_P(SocialRoadTest, SavingAnEmptyGroupNameSaysSoInTheAddBarAndTheEditor) {
 }
 
 TEST_P(SocialRoadTest, TheDefaultGroupOffersNoDeleteAndAMoveOffersOnlyTheOtherGroups) {
-    logIn(kDemoUser, kDemoPassword);
-    auto centre = openUserCentre();
-    ASSERT_TRUE(centre);
-    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
-    ASSERT_TRUE(friends);
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
     ASSERT_EQ(sectionOf(*friends, "我的好友"), 0);
 
     // The server keeps the default group: renamed, never deleted.
@@ -496,11 +495,8 @@ TEST_P(SocialRoadTest, TheDefaultGroupOffersNoDeleteAndAMoveOffersOnlyTheOtherGr
 }
 
 TEST_P(SocialRoadTest, ASwipedFriendSlidesAsideForDeleteWithBothLinesInSight) {
-    logIn(kDemoUser, kDemoPassword);
-    auto centre = openUserCentre();
-    ASSERT_TRUE(centre);
-    auto friends = openRow<TamvoFriendListVC>(*centre, 4);
-    ASSERT_TRUE(friends);
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
     openSection(*friends, 0);
     auto* cell = dynamic_cast<TamvoFriendListCell*>(row(*friends, 0, 0));
     ASSERT_TRUE(cell);
