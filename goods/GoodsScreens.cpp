@@ -17,9 +17,12 @@ constexpr const char* kTourGoodsId = "1";
 // A tour stop showing `Twin` handed the tour's goods by `hand`.
 template <class Twin, class Hand>
 void registerGoodsTourStop(const char* className, kit::Idiom idiom, Hand hand) {
-    kit::ClassRegistry::shared().registerClass(className, [hand] {
+    kit::ClassRegistry::shared().registerClass(className, [hand, idiom] {
         auto screen = std::make_shared<Twin>();
         hand(*screen);
+        // Every phone screen that opens a goods screen pushes it over the tab
+        // bar's place; the tour's picture shows it the same way.
+        screen->setHidesBottomBarWhenPushed(idiom == kit::Idiom::Phone);
         return screen;
     });
     // The tablet's detail opens in the products tab's goods-list pane.

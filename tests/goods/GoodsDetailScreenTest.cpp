@@ -556,6 +556,8 @@ TEST_P(GoodsDetailScreenTest, TheTourShowsTheDetailWithItsPanelOpen) {
     waitForDetail(*screen);
     EXPECT_EQ(shopRequests("GET", kDetailAction).back().queryValue("id"), "1");
     EXPECT_TRUE(screen->tableDelegate()->showCustomPackDetail());
+    // As the lists push it: on the phone no tab bar lies over its lower part.
+    EXPECT_EQ(screen->hidesBottomBarWhenPushed(), !tablet);
 }
 
 TAMVO_BOTH_IDIOMS(GoodsDetailScreenTest);
