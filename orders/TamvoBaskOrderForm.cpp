@@ -126,7 +126,7 @@ void TamvoBaskOrderForm::picSelect(kit::Control& sender) {
                                                    : TamvoImagePicker::Source::photoLibrary;
     view()->endEditing(true);
     auto self = std::static_pointer_cast<TamvoBaskOrderForm>(shared_from_this());
-    TamvoImagePicker::show(self, source, weak_calls::call(self, &TamvoBaskOrderForm::picked), pickerAnchor());
+    TamvoImagePicker::show(self, source, weak_calls::call(self, &TamvoBaskOrderForm::picked), sender);
 }
 
 void TamvoBaskOrderForm::picked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& chosen) {

@@ -68,11 +68,10 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
 
   protected:
     // The twin's own: the background, the bar and where the form goes (the
-    // form's top), where the picture buttons go, how the picker is shown.
+    // form's top), where the picture buttons go.
     virtual double addTopBar() = 0;
     virtual void placeButtons(const std::shared_ptr<kit::Button>& camera,
                               const std::shared_ptr<kit::Button>& library) = 0;
-    virtual gfx::Rect pickerAnchor() const = 0;
     // The tablet shows the picture as taken, the phone the JPEG as it will be sent.
     virtual bool showsTakenPicture() const = 0;
     // The tablet checks the count again when a picture arrives.

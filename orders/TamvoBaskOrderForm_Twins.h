@@ -4,7 +4,7 @@
 // rides on the keyboard's top edge while one shows, presents the picker and
 // shows each picture as the JPEG that will be sent. The tablet comes as a
 // form sheet with the picture buttons under the strip, shows the picker in a
-// popover from the form's top-left corner, shows pictures as taken, and
+// popover pointing at the button tapped for it, shows pictures as taken, and
 // checks the count again when a picture arrives.
 
 #include <memory>
@@ -35,7 +35,6 @@ class TamvoBaskOrderViewController_iPhone : public TamvoBaskOrderForm, public Na
     double addTopBar() override;
     void placeButtons(const std::shared_ptr<kit::Button>& camera,
                       const std::shared_ptr<kit::Button>& library) override;
-    gfx::Rect pickerAnchor() const override { return {}; }
     bool showsTakenPicture() const override { return false; }
     bool checksArrivingPicture() const override { return false; }
 
@@ -50,7 +49,6 @@ class TamvoBaskOrderViewController_iPhone : public TamvoBaskOrderForm, public Na
 class TamvoBaskViewController_iPad : public TamvoBaskOrderForm, public iPadNavDelegate {
   public:
     static constexpr gfx::Size kSheetSize{540, 620};
-    static inline const gfx::Rect kPickerAnchor{0, 0, 300, 300};
 
     TamvoBaskViewController_iPad();
     void loadView() override;
@@ -62,7 +60,6 @@ class TamvoBaskViewController_iPad : public TamvoBaskOrderForm, public iPadNavDe
     double addTopBar() override;
     void placeButtons(const std::shared_ptr<kit::Button>& camera,
                       const std::shared_ptr<kit::Button>& library) override;
-    gfx::Rect pickerAnchor() const override { return kPickerAnchor; }
     bool showsTakenPicture() const override { return true; }
     bool checksArrivingPicture() const override { return true; }
 };

@@ -89,7 +89,8 @@ void TamvoCustomOrderView::ensureTap() {
 void TamvoCustomOrderView::tapped(gfx::Point location) {
     // The unfolded part has its own button that folds the card.
     if (location.y >= kHeight) return;
-    if (unfolds_ && !(goodsTap_ && goodsArea().contains(location))) return openFingerTwoTaps();
+    if (unfolds_ && (arrowArea().contains(location) || !(goodsTap_ && goodsArea().contains(location))))
+        return openFingerTwoTaps();
     if (goodsTap_) goodsTap_();
 }
 

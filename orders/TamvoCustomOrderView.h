@@ -5,7 +5,8 @@
 // A tap on a folded last line asks the list to unfold the card; a touch on
 // the unfolded part asks it to fold. The list rebuilds the card either way.
 // A tap on a line's goods opens them: on the picture or the name of the
-// folded last line (the rest of it unfolds the card), anywhere on the others.
+// folded last line (the rest of it, the arrow among it, unfolds the card),
+// anywhere on the others.
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ class TamvoCustomOrderView : public kit::View {
     void setGoodsTap(std::function<void()> tap);
     // The picture and the name: where a tap opens the goods on a line that unfolds.
     static gfx::Rect goodsArea() { return {0, 0, 222, kHeight}; }
+    // A finger's width around the arrow, under the name: it unfolds the card
+    // though it lies inside the goods' area.
+    static gfx::Rect arrowArea() { return {(kWidth - 44) / 2, kHeight - 22, 44, 22}; }
     void openFingerTwoTaps();
     void closeFingerTwoTaps();
     // Shows the unfolded part, the arrow pointing up at its bottom edge.

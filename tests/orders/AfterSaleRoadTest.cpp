@@ -47,6 +47,7 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/GoodsDetailSteps.h"
 #include "support/Pending.h"
+#include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
 #include "support/TextTaps.h"
 #include "ui/TamvoCustomOrderButton.h"
@@ -197,10 +198,20 @@ class AfterSaleRoadTest : public orders_steps::MoreTabRoadTest {
     }
     void pickFromLibrary(TamvoBaskOrderForm& composer, std::size_t index) {
         const auto before = composer.pictures().size();
-        ASSERT_TRUE(host().tap(composer.pictureButton(TamvoBaskOrderForm::kLibraryTag)));
+        auto& library = composer.pictureButton(TamvoBaskOrderForm::kLibraryTag);
+        ASSERT_TRUE(host().tap(library));
         idle();
         auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag + int(index));
         ASSERT_TRUE(thumbnail);
+        if (!phone()) {
+            // The album stands beside the button tapped for it, its arrow on it
+            // (found from its picture: the button shares the album's title).
+            TamvoPickerController* picker = nullptr;
+            for (kit::Responder* next = thumbnail; next && !picker; next = next->nextResponder())
+                picker = dynamic_cast<TamvoPickerController*>(next);
+            ASSERT_TRUE(picker && picker->popover());
+            EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), library)) << "相册";
+        }
         ASSERT_TRUE(host().tap(*thumbnail));
         ASSERT_TRUE(runUntil([&] {
             host().advance(0.1);

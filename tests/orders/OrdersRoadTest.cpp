@@ -248,8 +248,9 @@ TEST_P(OrdersRoadTest, UnpaidOrdersPaidFromTheBalance) {
 }
 
 // The chevron under a phone card's last goods line shows whole on every
-// card, folded and unfolded: no part of the card is drawn over it.
-TEST_P(OrdersRoadTest, ThePhoneCardsChevronShowsWhole) {
+// card, folded and unfolded: no part of the card is drawn over it. A tap on
+// it unfolds the card.
+TEST_P(OrdersRoadTest, ThePhoneCardsChevronShowsWholeAndUnfoldsItsCard) {
     if (!phone()) GTEST_SKIP() << "the tablet card shows the order's facts without folding";
     logIn(kDemoUser, kDemoPassword);
     auto list = openList(2);
@@ -265,11 +266,13 @@ TEST_P(OrdersRoadTest, ThePhoneCardsChevronShowsWhole) {
     for (auto* line : lastLines())
         EXPECT_TRUE(drawnOver(line->moreImage()).empty()) << "the folded chevron of " << line->orderId();
 
-    // Unfolded by a tap on the line beside its goods; its chevron now points up at the facts' foot.
+    // Unfolded by a tap on the chevron itself, which lies among the goods'
+    // picture and name without opening them; it now points up at the facts' foot.
     auto* first = lastLines().front();
     const auto orderId = first->orderId();
-    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(first->price())));
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(first->moreImage())));
     settleRoad();
+    EXPECT_EQ(top<TamvoOrderListViewController>(), list) << "the chevron opened the goods";
     auto* open = host().find<TamvoCustomOrderView>([&](TamvoCustomOrderView& v) {
         return v.orderId() == orderId && host::HeadlessHost::isVisible(v.moreView());
     });
