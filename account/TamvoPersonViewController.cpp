@@ -200,9 +200,9 @@ void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionShe
     const auto source =
         choice == 0 ? TamvoImagePicker::Source::camera : TamvoImagePicker::Source::photoLibrary;
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
-    // Presented on the phone; on the tablet in a popover pointing left.
+    // Presented on the phone; on the tablet in a popover pointing at the avatar tapped for it.
     TamvoImagePicker::show(self, source, weak_calls::call(self, &TamvoPersonViewController::photoPicked),
-                           {0, 0, 480, 320}, kit::PopoverArrowDirectionLeft);
+                           *headButton_);
 }
 
 void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet) {

@@ -11,6 +11,7 @@
 #include "kit/TabBar.h"
 #include "kit/Utf16.h"
 #include "services/TamvoLoginManager.h"
+#include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
@@ -122,6 +123,12 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     host().advance(1);
     ASSERT_TRUE(tapText("我的相册"));
     ASSERT_TRUE(idle());
+    if (idiom() == kit::Idiom::Tablet) {
+        auto* picker = testing_support::shownPicker(host());
+        ASSERT_TRUE(picker && picker->popover());
+        EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), screen->headButton()))
+            << "the avatar";
+    }
     auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
     ASSERT_TRUE(thumbnail);
     ASSERT_TRUE(host().tap(*thumbnail));
