@@ -35,18 +35,7 @@ std::optional<std::int64_t> socialEntryId(const Json& entry, std::string_view ke
 }
 
 bool isBlankGroupName(std::string_view name) {
-    static constexpr std::string_view kIdeographicSpace = "\u3000";
-    while (!name.empty()) {
-        if (name.starts_with(kIdeographicSpace)) {
-            name.remove_prefix(kIdeographicSpace.size());
-        } else if (name.front() == ' ' || name.front() == '\t' || name.front() == '\n' ||
-                   name.front() == '\r') {
-            name.remove_prefix(1);
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return base::text::trim(name).empty();
 }
 
 bool FriendListModel::takeFriendReply(const Json* reply) {

@@ -16,9 +16,9 @@
 // text; none when it is missing or not a whole number.
 std::optional<std::int64_t> socialEntryId(const base::json::Json& entry, std::string_view key);
 
-// A group name a person reads as empty: nothing but spaces (the ideographic
-// space a Chinese keyboard types included), tabs or line breaks. The server
-// refuses such a name with a bare "bad request", so it is never sent.
+// A group name a person reads as empty: nothing but white space of any kind
+// (the ideographic space a Chinese keyboard types, a no-break space, tabs,
+// line breaks). The server refuses or keeps such a name blank, so it is never sent.
 bool isBlankGroupName(std::string_view name);
 
 // One button of a group sheet, taken when the sheet shows: a reload while it

@@ -122,7 +122,8 @@ TEST(FriendListModelTest, GroupChoicesAndIdsComeFromNumbersOrNumericText) {
 }
 
 TEST(FriendListModelTest, AGroupNameOfBlanksIsEmpty) {
-    for (const char* blank : {"", " ", "   ", "\t", " \r\n ", "\u3000", " \u3000 \u3000"})
+    for (const char* blank :
+         {"", " ", "   ", "\t", " \r\n ", "\u3000", " \u3000 \u3000", "\u00A0", "\u3000\u00A0 "})
         EXPECT_TRUE(isBlankGroupName(blank)) << "\"" << blank << "\"";
     // Any visible character makes a name, blanks around it kept as typed.
     for (const char* name : {"同事", " 同事 ", "\u3000a", "_", "\u3001", "\xE3\x80"})
