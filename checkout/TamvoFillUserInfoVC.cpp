@@ -75,6 +75,10 @@ std::shared_ptr<kit::Button> fillUserInfoPhotoButton(kit::View& parent, const gf
 
 }  // namespace
 
+TamvoFillUserInfoVC::~TamvoFillUserInfoVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void TamvoFillUserInfoVC::viewDidLoad() {
     initView();
     member_ = TamvoLoginManager::shareManager()->userID();

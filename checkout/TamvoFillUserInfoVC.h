@@ -38,6 +38,8 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     static constexpr int kPhotoSheetTag = 31;
     static constexpr const char* kTitle = "填写资料";
 
+    ~TamvoFillUserInfoVC() override;
+
     void setGoodsItem(const base::UserInfo& goodsItem) override { form_.setGoodsItem(goodsItem); }
     const TamvoFillUserInfoForm& form() const { return form_; }
 
