@@ -97,6 +97,7 @@ void TamvoHomeVC_iPad::viewDidLoad() {
     recommendTableView_->setDataSource(recommendTableViewDelegate_);
     recommendTableView_->setDelegate(recommendTableViewDelegate_);
     weak_calls::observe(self, "HomeBackBtnTapped", &TamvoHomeVC_iPad::homeBackBtnTapped);
+    rightViewController_->setDelegate(std::static_pointer_cast<kit::NavigationControllerDelegate>(self));
 }
 
 void TamvoHomeVC_iPad::keepBannerClearOfSearchBar() {
@@ -185,6 +186,22 @@ void TamvoHomeVC_iPad::slideTable(bool aside, std::function<void()> block) {
 void TamvoHomeVC_iPad::homeBackBtnTapped(const base::Notification&) {
     if (!paneShown_) return;
     rightViewController_->popToRootViewControllerAnimated(true);
+    // The pop closed the pane unless the stack stood at its root already.
+    closePane();
+}
+
+void TamvoHomeVC_iPad::willShowViewController(kit::NavigationController& navigation,
+                                              kit::ViewController& controller, bool) {
+    // Whoever brought the stack back to its root (a back that pops rather
+    // than posting, a screen that took the place of one that would have
+    // posted), the empty first screen never shows beside a slid-aside table.
+    if (&navigation != rightViewController_.get()) return;
+    const auto& stack = navigation.viewControllers();
+    if (!stack.empty() && stack.front().get() == &controller) closePane();
+}
+
+void TamvoHomeVC_iPad::closePane() {
+    if (!paneShown_) return;
     std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
     hideGoodsDetailView([weakPane] {
         if (auto pane = weakPane.lock()) pane->view()->setAlpha(0);

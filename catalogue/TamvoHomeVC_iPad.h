@@ -3,23 +3,26 @@
 // recommendation tiles, two a row. Whatever it opens (activity, promotion,
 // goods detail) goes into a right pane beneath the table, which slides left
 // to uncover it, keeping a strip of itself in view; "HomeBackBtnTapped"
-// from a page in the pane slides the table back and empties the pane.
+// from a page in the pane slides the table back and empties the pane. The
+// page keeps the table in step with the pane's stack: however the stack
+// comes back to its empty first screen (a back button that pops, a screen
+// that took another's place), the table slides back and takes taps again.
 
 #include <functional>
 #include <memory>
 
 #include "catalogue/TamvoHomeVC.h"
 #include "catalogue/TamvoRecommendTableViewDelegate_iPad.h"
+#include "kit/NavigationController.h"
 #include "kit/TableView.h"
 
 namespace base {
 struct Notification;
 }
-namespace kit {
-class NavigationController;
-}
 
-class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTapped {
+class TamvoHomeVC_iPad : public TamvoHomeVC,
+                         public TamvoRecommendTableViewTapped,
+                         public kit::NavigationControllerDelegate {
   public:
     static constexpr const char* kTitle = "首页";
     static constexpr const char* kPageName = "iPad首页";
@@ -56,6 +59,9 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
     void showGoodsDetailView(std::function<void()> block);
     void hideGoodsDetailView(std::function<void()> block);
     void homeBackBtnTapped(const base::Notification& notification);
+    // The pane's stack about to show its first screen: the pane closes.
+    void willShowViewController(kit::NavigationController& navigation, kit::ViewController& controller,
+                                bool animated) override;
     // Under the tablet root, the banner starts below the root's search bar
     // where it would lie under it; elsewhere it keeps its place.
     void keepBannerClearOfSearchBar();
@@ -71,6 +77,8 @@ class TamvoHomeVC_iPad : public TamvoHomeVC, public TamvoRecommendTableViewTappe
   private:
     // Slides the table aside for the right pane, or back over it.
     void slideTable(bool aside, std::function<void()> block);
+    // Slides the table back over the pane and fades the pane out, once.
+    void closePane();
 
     std::shared_ptr<kit::TableView> recommendTableView_;
     std::shared_ptr<kit::View> headContainerView_;
