@@ -275,8 +275,10 @@ class PaneGiveBackRoadTest : public orders_steps::MoreTabRoadTest {
         return {[this] { return productsStack(); },
                 [this] {
                     auto* stack = productsStack();
+                    // The categories beside it take taps again.
                     return stack && stack->topViewController() == products()->productList() &&
-                           host::HeadlessHost::isVisible(*products()->productList()->view());
+                           host::HeadlessHost::isVisible(*products()->productList()->view()) &&
+                           products()->leftViewController()->isCanClick();
                 },
                 [this] {
                     auto list = products()->productList();
