@@ -127,13 +127,7 @@ class PaneGiveBackRoadTest : public orders_steps::MoreTabRoadTest {
         };
         auto* label = host().find<kit::Label>(shown);
         if (!label) return false;
-        for (kit::View* view = label->superview(); view; view = view->superview()) {
-            if (auto* table = dynamic_cast<kit::TableView*>(view)) {
-                table->scrollRectToVisible(label->convertRect(label->bounds(), table), false);
-                host().settle();
-                break;
-            }
-        }
+        testing_support::scrollIntoItsTable(host(), *label);
         label = host().find<kit::Label>(
             [&](kit::Label& l) { return shown(l) && testing_support::insideItsClips(l); });
         return label && host().tapAt(host::HeadlessHost::screenCenter(*label)) && settleRoad();

@@ -70,13 +70,7 @@ class GoodsDetailOpeningRoadTest : public orders_steps::MoreTabRoadTest {
     bool tapRowText(const std::string& text) {
         auto* label = host().find<kit::Label>([&](kit::Label& l) { return l.text() == text; });
         if (!label) return false;
-        for (kit::View* view = label->superview(); view; view = view->superview()) {
-            if (auto* table = dynamic_cast<kit::TableView*>(view)) {
-                table->scrollRectToVisible(label->convertRect(label->bounds(), table), false);
-                host().settle();
-                break;
-            }
-        }
+        testing_support::scrollIntoItsTable(host(), *label);
         return testing_support::tapText(host(), text);
     }
     std::shared_ptr<TamvoGoodsVC> shownDetail() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/HeadlessHost.h"
+#include "kit/TableView.h"
 #include "kit/View.h"
 
 namespace testing_support {
@@ -16,6 +17,17 @@ inline bool insideItsClips(const kit::View& view) {
         if (clip->clipsToBounds() && !clip->bounds().contains(clip->convertPointFrom(centre, nullptr)))
             return false;
     return true;
+}
+
+// Scrolls the nearest table holding `view` until the view lies in its bounds.
+inline void scrollIntoItsTable(host::HeadlessHost& host, kit::View& view) {
+    for (kit::View* holder = view.superview(); holder; holder = holder->superview()) {
+        if (auto* table = dynamic_cast<kit::TableView*>(holder)) {
+            table->scrollRectToVisible(view.convertRect(view.bounds(), table), false);
+            host.settle();
+            return;
+        }
+    }
 }
 
 // A tap on the first view showing `text`; whatever lies on top takes it.
