@@ -37,6 +37,10 @@ std::shared_ptr<kit::Label> addLabel(kit::View& parent, const gfx::Rect& frame, 
 // A white card with the list line around it and round corners.
 std::shared_ptr<kit::View> makeCard(const gfx::Rect& frame);
 
+// Room between a form field's edges and its text or hint, the same in every
+// form of the shop (the recharge's number, the buyer form's fields).
+constexpr double kFieldInset = 8;
+
 // A second-page button: orange with a white title, or white with a grey one.
 std::shared_ptr<kit::Button> makeSecpageButton(const gfx::Rect& frame, const std::string& title, bool orange);
 

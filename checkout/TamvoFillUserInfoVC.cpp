@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
+#include "checkout/CheckoutParts.h"
 #include "checkout/TamvoChoseNumView_iPhone.h"
 #include "gfx/Font.h"
 #include "kit/AlertView.h"
@@ -30,6 +31,8 @@ constexpr double kFillUserInfoWidth = 320;
 constexpr double kFillUserInfoRow = 40;
 constexpr double kFillUserInfoContentHeight = 600;
 constexpr double kFillUserInfoDatePickerHeight = 180;
+constexpr double kFillUserInfoPhotoRow = 138;
+constexpr double kFillUserInfoCaptionHeight = 14;
 
 // One row: a label on the left and whatever the row holds beside it.
 std::shared_ptr<kit::View> fillUserInfoRow(kit::View& parent, double y, const std::string& title) {
@@ -54,22 +57,27 @@ std::shared_ptr<Field> fillUserInfoField(kit::View& row, const std::string& plac
     field->setBackgroundColor(gfx::Color::white());
     field->setBorderWidth(1);
     field->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
+    field->setTextInsets(checkout_parts::kFieldInset, checkout_parts::kFieldInset);
     field->setDelegate(delegate);
     row.addSubview(field);
     return field;
 }
 
+// A card photo box with its caption under it, which stays once a picture is in.
 std::shared_ptr<kit::Button> fillUserInfoPhotoButton(kit::View& parent, const gfx::Rect& frame,
-                                                     const std::string& title) {
+                                                     const std::string& caption) {
     auto button = std::make_shared<kit::Button>(frame);
     button->setBackgroundImage(gfx::Image::named("VYRK_iPhone_idcard_add.png"));
-    button->setTitle(title);
-    button->setTitleColor(gfx::Color::rgb255(0x7F, 0x7F, 0x7F));
-    button->setTitle(std::string(), kit::ControlStateSelected);
-    button->titleLabel().setFont(gfx::Font::system(12));
-    // The caption sits just under the card, clear of the 完成 button below the row.
-    button->setTitleEdgeInsets({50, 0, 0, 40});
     parent.addSubview(button);
+    auto label =
+        std::make_shared<kit::Label>(gfx::Rect{frame.origin.x, frame.origin.y + frame.size.height + 2,
+                                               frame.size.width, kFillUserInfoCaptionHeight});
+    label->setText(caption);
+    label->setFont(gfx::Font::system(12));
+    label->setTextColor(gfx::Color::rgb255(0x7F, 0x7F, 0x7F));
+    label->setTextAlignment(gfx::TextAlignment::center);
+    label->setBackgroundColor(gfx::Color::clear());
+    parent.addSubview(label);
     return button;
 }
 
@@ -145,8 +153,8 @@ void TamvoFillUserInfoVC::initView() {
     choosePhoneTF_ = fillUserInfoField<kit::TextField>(*next("套餐号码"), "请选择号码", delegate);
 
     auto photos = next("证件照片");
-    photos->setFrame({0, photos->frame().origin.y, kFillUserInfoWidth, 130});
-    y = photos->frame().origin.y + 130;
+    photos->setFrame({0, photos->frame().origin.y, kFillUserInfoWidth, kFillUserInfoPhotoRow});
+    y = photos->frame().origin.y + kFillUserInfoPhotoRow;
     aIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {20, 36, 130, 82}, "正面");
     bIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {170, 36, 130, 82}, "反面");
     for (auto* slot : {&aDelBtn_, &bDelBtn_}) {

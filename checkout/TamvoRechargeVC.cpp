@@ -116,6 +116,8 @@ void TamvoRechargeVC::viewDidLoad() {
     numberTF_->setBorderColor(gfx::Color::rgb255(0xC8, 0xC8, 0xC8));
     numberTF_->setTextInsets(kFieldInset, kFieldInset);
     numberTF_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
+    // The carrier row follows the number as it is typed or edited.
+    numberTF_->addTarget(self, &TamvoRechargeVC::numberEdited, kit::ControlEventEditingChanged);
     column.addSubview(numberTF_);
     auto contacts =
         checkout_parts::makeSecpageButton({left + inner - 80, y, 80, kRechargeRow}, "通讯录", false);
@@ -193,10 +195,15 @@ void TamvoRechargeVC::determineCarrier() {
     auto login = TamvoLoginManager::shareManager();
     numberOwner_ = login->isLogin() ? login->userID() : std::string();
     numberType_ = TamvoCommon::isMobileNumber(numberTF_->text());
-    if (const char* name = carrierName(numberType_)) {
-        typeNameLabel_->setText(name);
-        typeImageView_->setImage(gfx::Image::named(carrierPicture(numberType_)));
-    }
+    // A number not (yet) whole names no carrier: the row never names the
+    // carrier of a number no longer in the field.
+    const char* name = carrierName(numberType_);
+    typeNameLabel_->setText(name ? name : "");
+    typeImageView_->setImage(name ? gfx::Image::named(carrierPicture(numberType_)) : nullptr);
+}
+
+void TamvoRechargeVC::numberEdited(kit::Control&) {
+    determineCarrier();
 }
 
 bool TamvoRechargeVC::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange,

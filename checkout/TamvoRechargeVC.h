@@ -1,6 +1,6 @@
 #pragma once
 // Phone-credit recharge, both idioms: a mainland number typed or taken from
-// the contacts, its carrier shown, one of four amounts and a payment method;
+// the contacts, its carrier shown as it is typed, one of four amounts and a payment method;
 // one pay request with number, amount and method pays from the balance
 // ("支付成功", the screen stays) or hands over to the payment client.
 // China Mobile numbers are refused. A request under way blocks the screen
@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/NotificationCenter.h"
+#include "checkout/CheckoutParts.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/TextField.h"
@@ -44,7 +45,7 @@ class TamvoRechargeVC : public kit::ViewController,
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
     static constexpr std::size_t kNumberLength = 11;
     // Room between the field's edges and its text.
-    static constexpr double kFieldInset = 8;
+    static constexpr double kFieldInset = checkout_parts::kFieldInset;
 
     ~TamvoRechargeVC() override;
 
@@ -71,6 +72,7 @@ class TamvoRechargeVC : public kit::ViewController,
     void avatarBtnTapped(kit::Control& sender);
     void priceBtnTapped(kit::Control& sender);
     void rechargeBtnTapped(kit::Control& sender);
+    void numberEdited(kit::Control& sender);
     // The person chosen in the contacts: the first number, its digits only.
     void takeNumber(const std::string& number);
 

@@ -43,6 +43,7 @@ void TamvoAddressDetailViewController::viewDidLoad() {
         std::make_shared<kit::TableView>(tableFrame(bar->frame().origin.y + bar->frame().size.height));
     addressTable_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     addressTable_->setBackgroundColor(gfx::Color::clear());
+    addressTable_->setAutoresizingMask(kit::FlexibleWidth);
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());
     addressTable_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     addressTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));

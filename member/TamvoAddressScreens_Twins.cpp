@@ -13,9 +13,28 @@ namespace {
 
 constexpr double kAddressPhonePickerHeight = 250;
 constexpr double kAddressTabletTableGap = 28;
+constexpr double kAddressTabletSide = 20;
+constexpr double kAddressTabletTableHeight = 548;
 
-gfx::Rect addressTabletTable(double barBottom) {
-    return {20, barBottom + kAddressTabletTableGap, 724, 548};
+// The tablet's list and detail fill the page they show in (the 更多 pane, or
+// the whole screen the settlement presents them on), kept clear of its sides.
+double addressTabletWidth(const kit::ViewController& screen) {
+    const auto bounds = const_cast<kit::ViewController&>(screen).view()->bounds();
+    return std::max(0.0, bounds.size.width - 2 * kAddressTabletSide);
+}
+
+gfx::Rect addressTabletTable(const kit::ViewController& screen, double barBottom) {
+    return {kAddressTabletSide, barBottom + kAddressTabletTableGap, addressTabletWidth(screen),
+            kAddressTabletTableHeight};
+}
+
+std::shared_ptr<kit::View> addressTabletBar(kit::ViewController& screen, const std::string& title,
+                                            const std::string& right) {
+    auto bar = member_top_bars::tablet(screen, title, right);
+    auto frame = bar->frame();
+    bar->setFrame({kAddressTabletSide, frame.origin.y, addressTabletWidth(screen), frame.size.height});
+    bar->setAutoresizingMask(kit::FlexibleWidth);
+    return bar;
 }
 
 gfx::Rect addressPhoneTable(const kit::ViewController& screen, double barBottom) {
@@ -51,11 +70,11 @@ std::shared_ptr<kit::ViewController> TamvoAddressViewController_iPhone::makeForm
 }
 
 std::shared_ptr<kit::View> TamvoAddressViewController_iPad::makeTopBar() {
-    return member_top_bars::tablet(*this, kTitle, "添加");
+    return addressTabletBar(*this, kTitle, "添加");
 }
 
 gfx::Rect TamvoAddressViewController_iPad::tableFrame(double barBottom) const {
-    return addressTabletTable(barBottom);
+    return addressTabletTable(*this, barBottom);
 }
 
 void TamvoAddressViewController_iPad::backClick(kit::Button&) {
@@ -106,11 +125,11 @@ std::string TamvoDetailAddressViewController_iPhone::defaultPicture(bool pressed
 }
 
 std::shared_ptr<kit::View> TamvoAddressInfoViewController_iPad::makeTopBar() {
-    return member_top_bars::tablet(*this, kTitle, "修改");
+    return addressTabletBar(*this, kTitle, "修改");
 }
 
 gfx::Rect TamvoAddressInfoViewController_iPad::tableFrame(double barBottom) const {
-    return addressTabletTable(barBottom);
+    return addressTabletTable(*this, barBottom);
 }
 
 std::shared_ptr<TamvoNewAddressViewController> TamvoAddressInfoViewController_iPad::makeForm() {

@@ -26,7 +26,7 @@ void TamvoAddressViewController::viewDidLoad() {
         std::make_shared<kit::TableView>(tableFrame(bar->frame().origin.y + bar->frame().size.height));
     tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(gfx::Color::clear());
-    tableView_->setAutoresizingMask(kit::FlexibleHeight);
+    tableView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     auto self = std::static_pointer_cast<TamvoAddressViewController>(shared_from_this());
     tableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     tableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));

@@ -22,8 +22,10 @@ TamvoiPadNavView::TamvoiPadNavView(Passkey) : TopBarView(kFrame) {
         addRightButton({664, 12, 42, 32}, "VYRK_iPadHD_Topbar_obtn_n.png", "VYRK_iPadHD_Topbar_obtn_p.png");
     right.setTitleColor(gfx::Color::white());
     right.setHidden(true);
+    // A bar set wider than it was made keeps its right button at its end.
+    right.setAutoresizingMask(kit::FlexibleLeftMargin);
 
-    addTitle({200, 18, 200, 20});
+    addTitle({200, 18, 200, 20}).setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
 }
 
 void TamvoiPadNavView::backClick(kit::Control& sender) {

@@ -49,6 +49,21 @@ bool OrderLedger::applyPayment(Database& db, std::int64_t orderId, const std::st
     return true;
 }
 
+void OrderLedger::cancel(Database& db, std::int64_t orderId) {
+    db.run("UPDATE orders SET state = 'cancelled' WHERE id = ?", {orderId});
+    db.run(
+        "UPDATE product SET stock = stock + (SELECT SUM(quantity) FROM order_items i"
+        " WHERE i.order_id = ? AND i.product_id = product.id)"
+        " WHERE id IN (SELECT product_id FROM order_items WHERE order_id = ?)",
+        {orderId, orderId});
+    db.run("UPDATE coupons SET status = 2, order_id = NULL WHERE order_id = ? AND status = 3", {orderId});
+    db.run(
+        "UPDATE phone_number SET taken = 0 WHERE id IN"
+        " (SELECT phone_number_id FROM orders WHERE id = ? AND phone_number_id IS NOT NULL)",
+        {orderId});
+    db.run("UPDATE trades SET state = 'void' WHERE order_id = ? AND state = 'pending'", {orderId});
+}
+
 std::string OrderLedger::moneyText(double amount) {
     return fmt::format("{:.2f}", amount);
 }

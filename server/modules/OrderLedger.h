@@ -29,6 +29,10 @@ class OrderLedger {
     // member. False (and nothing changed) when the order is no longer in `fromState`.
     static bool applyPayment(Database& db, std::int64_t orderId, const std::string& fromState);
 
+    // Cancels an order (the caller checked it is unpaid): what it held goes
+    // back (stock, coupon, phone number) and its open trades lapse.
+    static void cancel(Database& db, std::int64_t orderId);
+
     // Money as the payment service expects it: "12.50".
     static std::string moneyText(double amount);
 };

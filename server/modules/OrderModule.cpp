@@ -109,23 +109,12 @@ Json routeOf(Database& db, std::int64_t orderId) {
 
 void cancelOrder(Database& db, std::int64_t memberId, std::int64_t orderId) {
     db.transaction([&] {
-        auto order = db.queryOne("SELECT state, phone_number_id FROM orders WHERE id = ? AND member_id = ?",
-                                 {orderId, memberId});
+        auto order =
+            db.queryOne("SELECT state FROM orders WHERE id = ? AND member_id = ?", {orderId, memberId});
         if (!order) throw ApiError(kNotFound, "订单不存在");
         if (order->text("state") != OrderLedger::kUnpaid)
             throw ApiError(kNotCancellable, "只能删除未付款订单");
-        db.run("UPDATE orders SET state = 'cancelled' WHERE id = ?", {orderId});
-        // What the order held goes back: stock, coupon, phone number; open trades lapse.
-        db.run(
-            "UPDATE product SET stock = stock + (SELECT SUM(quantity) FROM order_items i"
-            " WHERE i.order_id = ? AND i.product_id = product.id)"
-            " WHERE id IN (SELECT product_id FROM order_items WHERE order_id = ?)",
-            {orderId, orderId});
-        db.run("UPDATE coupons SET status = 2, order_id = NULL WHERE order_id = ? AND status = 3", {orderId});
-        if (!order->isNull("phone_number_id")) {
-            db.run("UPDATE phone_number SET taken = 0 WHERE id = ?", {order->integer("phone_number_id")});
-        }
-        db.run("UPDATE trades SET state = 'void' WHERE order_id = ? AND state = 'pending'", {orderId});
+        OrderLedger::cancel(db, orderId);
     });
 }
 

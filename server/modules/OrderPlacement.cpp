@@ -159,11 +159,14 @@ Draft draftFor(Call& call, const char* kind) {
 
 // Reads what every kind shares (receiver, payment, coupon), lets `addLines`
 // add the kind's own lines and amounts, and stores the order in one
-// transaction; the reply names the saved order.
-void saveOrder(Call& call, Draft& draft, const std::function<void(Database&)>& addLines) {
+// transaction; the reply names the saved order. `first` runs at the start of
+// that transaction, before anything is read.
+void saveOrder(Call& call, Draft& draft, const std::function<void(Database&)>& addLines,
+               const std::function<void(Database&)>& first = {}) {
     const auto& params = call.params();
     auto& db = call.context().db;
     auto orderId = db.transaction([&] {
+        if (first) first(db);
         readReceiver(db, params, draft);
         readPaymentConfig(db, params, draft);
         readCoupon(db, params, draft);
@@ -171,6 +174,18 @@ void saveOrder(Call& call, Draft& draft, const std::function<void(Database&)>& a
         return insertOrder(db, draft);
     });
     call.ok(savedReply(db, orderId));
+}
+
+// A member who saved a package order and could not pay it (the balance too
+// small, say) orders the same number again to pay another way, or with the
+// form changed: their own unpaid order holding the number gives way to the
+// new one, so a number is never refused as taken by its own buyer. Another
+// member's order, or a paid one, keeps it.
+void replaceOwnUnpaidHolder(Database& db, std::int64_t memberId, std::int64_t numberId) {
+    const auto holders =
+        db.query("SELECT id FROM orders WHERE member_id = ? AND phone_number_id = ? AND state = ?",
+                 {memberId, numberId, OrderLedger::kUnpaid});
+    for (const auto& holder : holders) OrderLedger::cancel(db, holder.integer("id"));
 }
 
 Json comboInfoOf(const Params& params) {
@@ -214,21 +229,28 @@ void OrderPlacement::registerRoutes(httplib::Server& http, ServerContext& contex
         const auto* front = params.file("cardImg");
         const auto* back = params.file("backImg");
         if (!front || !back) throw ApiError(kBadRequest, "请上传身份证正反面照片");
-        saveOrder(call, draft, [&](Database& db) {
-            draft.lines.push_back(productLine(db, productId, "combo", 1));
-            if (params.has("comboInfo.phoneNo.id")) {
-                auto number = db.queryOne(
-                    "SELECT n.id, n.taken FROM phone_number n JOIN goods g ON g.pool_id = n.pool_id"
-                    " WHERE n.id = ? AND g.id = ?",
-                    {params.integer("comboInfo.phoneNo.id"), draft.lines.front().goodsId});
-                if (!number) throw ApiError(kNotFound, "号码不存在");
-                if (number->integer("taken")) throw ApiError(kNumberTaken, "号码已被选择了！");
-                draft.phoneNumberId = number->integer("id");
-            }
-            draft.comboInfo = comboInfoOf(params).dump();
-            draft.cardFront = call.context().pictures.saveUpload(front->content);
-            draft.cardBack = call.context().pictures.saveUpload(back->content);
-        });
+        saveOrder(
+            call, draft,
+            [&](Database& db) {
+                draft.lines.push_back(productLine(db, productId, "combo", 1));
+                if (params.has("comboInfo.phoneNo.id")) {
+                    auto number = db.queryOne(
+                        "SELECT n.id, n.taken FROM phone_number n JOIN goods g ON g.pool_id = n.pool_id"
+                        " WHERE n.id = ? AND g.id = ?",
+                        {params.integer("comboInfo.phoneNo.id"), draft.lines.front().goodsId});
+                    if (!number) throw ApiError(kNotFound, "号码不存在");
+                    if (number->integer("taken")) throw ApiError(kNumberTaken, "号码已被选择了！");
+                    draft.phoneNumberId = number->integer("id");
+                }
+                draft.comboInfo = comboInfoOf(params).dump();
+                draft.cardFront = call.context().pictures.saveUpload(front->content);
+                draft.cardBack = call.context().pictures.saveUpload(back->content);
+            },
+            [&](Database& db) {
+                // Before the coupon is read: the replaced order gives back the coupon it held too.
+                if (params.has("comboInfo.phoneNo.id"))
+                    replaceOwnUnpaidHolder(db, draft.memberId, params.integer("comboInfo.phoneNo.id"));
+            });
     });
 }
 

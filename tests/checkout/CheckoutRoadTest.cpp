@@ -18,14 +18,20 @@
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "checkout/TamvoPayView.h"
 #include "kit/Button.h"
+#include "kit/NavigationController.h"
+#include "kit/Screen.h"
 #include "kit/TableViewCell.h"
+#include "member/TamvoAddressDetailViewController.h"
+#include "member/TamvoAddressViewController.h"
 #include "server/core/Database.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoLoginManager.h"
+#include "support/FormSight.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
+#include "ui/TamvoiPadNavView.h"
 
 namespace checkout_road_test {
 
@@ -237,6 +243,60 @@ TEST_P(CheckoutRoadTest, ABalanceShortOfTheOrderLeavesItUnpaid) {
     const auto unpaid = ordersOfType(0);
     ASSERT_EQ(unpaid.size(), unpaidBefore + 1);
     EXPECT_FALSE(isPaid(screen->model().orderId()));
+}
+
+// The tablet settlement's 地址管理 shows the member centre's list over the
+// whole screen: the list, and an address's detail opened from it, lay their
+// bar and rows out over the page's width, not in the 更多 pane's column.
+TEST_P(CheckoutRoadTest, TheTabletSettlementsAddressManagementFillsItsPage) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone's address change has its own screen";
+    logIn(kDemoUser, kDemoPassword);
+    addToCart(accessoryLine());
+    auto screen = settleCart();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
+    host().advance(1);
+    ASSERT_TRUE(idle());
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto list = std::dynamic_pointer_cast<TamvoAddressViewController>(stack->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->model().rows().size(), 0u);
+    auto row = list->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    struct Page {
+        const char* name;
+        kit::ViewController* screen;
+        kit::View* table;
+        const char* right;
+    };
+    std::vector<Page> pages = {{"the list", list.get(), &list->tableView(), "添加"}};
+    const auto page = testing_support::onScreen(*list->view());
+    EXPECT_GE(page.size.width, kit::Screen::main().bounds().size.width) << "shown over the whole screen";
+    for (int step = 0; step < 2; ++step) {
+        const auto& p = pages.back();
+        SCOPED_TRACE(p.name);
+        const auto shown = testing_support::onScreen(*p.screen->view());
+        const auto table = testing_support::onScreen(*p.table);
+        EXPECT_NEAR(table.minX() - shown.minX(), shown.maxX() - table.maxX(), 1) << "the rows are centred";
+        EXPECT_GT(table.size.width, shown.size.width - 60) << "the rows span the page";
+        auto* bar = host().find<TamvoiPadNavView>(
+            [&](TamvoiPadNavView& b) { return b.isDescendantOf(p.screen->view().get()); });
+        ASSERT_TRUE(bar);
+        const auto barShown = testing_support::onScreen(*bar);
+        EXPECT_NEAR(barShown.minX(), table.minX(), 1);
+        EXPECT_NEAR(barShown.maxX(), table.maxX(), 5) << "the bar spans the rows";
+        EXPECT_GT(testing_support::onScreen(bar->rightButton()).maxX(), barShown.maxX() - 80)
+            << p.right << " at the bar's end";
+        EXPECT_TRUE(everyControlTappable());
+        if (step == 1) break;
+        ASSERT_TRUE(host().tap(*row));
+        host().advance(1);
+        ASSERT_TRUE(idle());
+        auto detail = std::dynamic_pointer_cast<TamvoAddressDetailViewController>(stack->topViewController());
+        ASSERT_TRUE(detail);
+        pages.push_back({"the detail", detail.get(), &detail->addressTable(), "修改"});
+    }
 }
 
 // The tablet tour shows the buyer form where a person finds it: in the

@@ -19,6 +19,7 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardLift.h"
+#include "kit/Label.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "server/core/ServerContext.h"
@@ -184,6 +185,112 @@ TEST_P(PackageRoadTest, APaidPackageTakesItsNumberOutOfThePoolAndLeavesTheForm) 
         navigation->popViewControllerAnimated(false);
         host().advance(1);
     }
+}
+
+// A member whose balance is too small is refused ("余额不足") and is back on
+// the filled form; 完成 again and the payment client pay for the same number:
+// their own unpaid order does not hold it against them, and one order for
+// the number is left, paid. On the tablet the form lies in 首页's pane.
+TEST_P(PackageRoadTest, ANumberRefusedByTheBalanceIsPaidThroughThePaymentClient) {
+    logIn(kSecondUser, kSecondPassword);
+    auto form = packageForm(true);
+    ASSERT_TRUE(form);
+    checkout_test::BuyerFormSteps steps(host(), *form);
+    steps.fillEverything(0, poolAnswered);
+    ASSERT_TRUE(form->form().choseNumItem());
+    const auto numberId = std::stoll(base::json::stringValue(*form->form().choseNumItem(), "id"));
+    const double before = balanceOf(kSecondUser);
+
+    steps.finish();
+    idle();
+    auto refused = settlement();
+    ASSERT_TRUE(refused);
+    ASSERT_GT(refused->model().total(), before) << "the seeded balance must be too small";
+    ASSERT_TRUE(confirmAndPay("账户余额支付"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "余额不足");
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(settlement());
+    EXPECT_EQ(form->navigationController()->topViewController(), form);
+    EXPECT_TRUE(form->form().choseNumItem()) << "the filled form stays";
+    EXPECT_NEAR(balanceOf(kSecondUser), before, 0.005);
+    const std::string firstOrder = refused->model().orderId();
+    ASSERT_FALSE(firstOrder.empty());
+
+    const int clientPaid = postCount("alipaysuccess");
+    steps.finish();
+    idle();
+    auto retry = settlement();
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(confirmAndPay("手机客户端支付"));
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return postCount("alipaysuccess") > clientPaid;
+    }));
+    idle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "订购成功") << "not refused as taken";
+    const std::string paid = retry->model().orderId();
+    EXPECT_TRUE(isPaid(paid));
+    EXPECT_NEAR(balanceOf(kSecondUser), before, 0.005) << "paid by the client, not the balance";
+
+    // One live order holds the number: the paid one; the refused one is not left unpaid.
+    const auto holders = sampleServer().database().query(
+        "SELECT id, state FROM orders WHERE phone_number_id = ? AND state <> 'cancelled'", {numberId});
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(std::to_string(holders.front().integer("id")), paid);
+    EXPECT_EQ(holders.front().text("state"), "paid");
+    for (const auto& unpaid : ordersOfType(0)) EXPECT_NE(unpaid->orderId(), firstOrder);
+    while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(everyControlTappable());
+}
+
+// The buyer form's fields keep their text and hints off their left border
+// by the recharge's margin, and the captions under the card photo boxes stay
+// once the pictures are in. On the tablet the form lies in 首页's pane.
+TEST_P(PackageRoadTest, TheFormsFieldsAndCaptionsReadAsTheRechargesDo) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = packageForm(true);
+    ASSERT_TRUE(form);
+    checkout_test::BuyerFormSteps steps(host(), *form);
+    steps.fillEverything(0, poolAnswered);
+    ASSERT_TRUE(form->aIdenImageBtn().isSelected());
+    ASSERT_TRUE(form->bIdenImageBtn().isSelected());
+    for (auto* box : {&form->aIdenImageBtn(), &form->bIdenImageBtn()}) {
+        const char* caption = box == &form->aIdenImageBtn() ? "正面" : "反面";
+        SCOPED_TRACE(caption);
+        auto* label = host().find<kit::Label>([&](kit::Label& l) { return l.text() == caption; });
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(testing_support::dragIntoSight(host(), *label));
+        EXPECT_TRUE(host::HeadlessHost::isVisible(*label));
+        const auto shown = testing_support::onScreen(*label);
+        const auto picture = testing_support::onScreen(*box);
+        EXPECT_GE(shown.minY(), picture.maxY()) << "under its box";
+        EXPECT_NEAR(shown.center().x, picture.center().x, 1);
+    }
+    std::vector<kit::TextField*> fields = {
+        &form->nameTF(),      &form->sexTF(),         &form->idennumTF(),
+        &form->birthdayTF(),  &form->idenaddressTF(), &form->validitydateTF(),
+        &form->phonenameTF(), &form->mailaddressTF(), &form->choosePhoneTF()};
+    std::vector<double> insets;
+    for (auto* field : fields) insets.push_back(field->textRect().minX() - field->bounds().minX());
+    // The form and its goods go, so the phone's tab bar shows again.
+    auto* navigation = form->navigationController();
+    ASSERT_TRUE(navigation);
+    navigation->popViewControllerAnimated(false);
+    navigation->popViewControllerAnimated(false);
+    host().advance(1);
+
+    auto recharge = openRecharge();
+    ASSERT_TRUE(recharge);
+    auto& number = recharge->numberTF();
+    const double margin = number.textRect().minX() - number.bounds().minX();
+    EXPECT_GT(margin, 0);
+    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(insets[i], margin) << fields[i]->placeholder();
 }
 
 // A member leaves, by logging out or by another member's login: the form

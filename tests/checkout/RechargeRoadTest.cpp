@@ -189,6 +189,31 @@ TEST_P(RechargeRoadTest, AContactsNumberKeepsOnlyItsDigitsATypedOneStaysAsTyped)
     ASSERT_TRUE(pressAlertButton(0));
 }
 
+// A contact's number replaced by a typed one: the carrier row follows the
+// field at each key, never naming the contact's carrier for the typed number.
+TEST_P(RechargeRoadTest, TheCarrierFollowsATypedNumberThatReplacedAContacts) {
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openRecharge();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(pickContact(*screen, "郑爽"));
+    ASSERT_EQ(screen->typeNameLabel().text(), "中国电信");
+    ASSERT_TRUE(host().tap(screen->numberTF()));
+    host().settle();
+    ASSERT_TRUE(screen->numberTF().isFirstResponder());
+    host().deleteBackward();
+    EXPECT_EQ(screen->typeNameLabel().text(), "") << "the field no longer holds a Telecom number";
+    while (!screen->numberTF().text().empty()) host().deleteBackward();
+    ASSERT_TRUE(host().typeText(kRechargeRoadUnicom));
+    host().settle();
+    EXPECT_TRUE(screen->numberTF().isFirstResponder());
+    EXPECT_EQ(screen->typeNameLabel().text(), "中国联通");
+    EXPECT_EQ(screen->numberType(), 2);
+    ASSERT_TRUE(checkout_test::tapButton(host(), "立即充值"));
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_EQ(screen->typeNameLabel().text(), "中国联通");
+    EXPECT_TRUE(cancelSheet(*screen));
+}
+
 // On the tablet the picker shows over the goods list's pane, under the
 // root's search bar: its 取消 lies where a tap reaches it.
 TEST_P(RechargeRoadTest, TheContactsPickerIsCancelledAndTheTypedNumberStays) {

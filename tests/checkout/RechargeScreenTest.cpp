@@ -81,26 +81,35 @@ class RechargeScreenTest : public testing_support::ScreenTest {
     bool tapSheetButton(const std::string& title) { return checkout_test::tapSheetButton(host(), title); }
 };
 
-TEST_P(RechargeScreenTest, TheCarrierIsJudgedWhenTheNumberIsDone) {
+// The carrier row names the carrier of the number in the field as it is
+// typed, the keyboard still up, and keeps it when the typing ends; a number
+// that is not a whole valid one names none.
+TEST_P(RechargeScreenTest, TheCarrierFollowsTheNumberAsItIsTyped) {
     auto screen = showRecharge();
     ASSERT_TRUE(screen);
     struct Case {
         const char* number;
         int type;
-        const char* shown;  // the label afterwards
+        const char* shown;
     } cases[] = {
         {"13800138000", 1, "中国移动"},
         {"13000000000", 2, "中国联通"},
         {"13300000000", 3, "中国电信"},
         {"13490000000", 3, "中国电信"},
         {"15200000000", 2, "中国联通"},
-        {"14700000000", 0, "中国联通"},  // not valid: the label keeps what it showed
+        {"14700000000", 0, ""},
+        {"1330000", 0, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
         typeNumber(*screen, c.number);
+        ASSERT_TRUE(screen->numberTF().isFirstResponder());
+        EXPECT_EQ(screen->numberType(), c.type);
+        EXPECT_EQ(screen->typeNameLabel().text(), c.shown);
+        EXPECT_EQ(screen->typeImageView().image() != nullptr, c.type != 0);
         endEditing(*screen);
-        EXPECT_EQ(screen->numberType(), c.type) << c.number;
-        EXPECT_EQ(screen->typeNameLabel().text(), c.shown) << c.number;
+        EXPECT_EQ(screen->numberType(), c.type);
+        EXPECT_EQ(screen->typeNameLabel().text(), c.shown);
     }
     // An eleven-digit field takes no twelfth digit, but a deletion.
     typeNumber(*screen, "130000000001");

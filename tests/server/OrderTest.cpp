@@ -402,7 +402,32 @@ TEST_F(OrderTest, ContractPackageNeedsNameCardPhotosAndAFreeNumber) {
     EXPECT_EQ(order->text("kind"), "combo");
     EXPECT_EQ(order->text("card_front").rfind("uploads/", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(tempDir() / "server-data" / order->text("card_back")));
-    EXPECT_EQ(member.postMultipart(combo, form, photos)["ResultStatus"], 618) << "the number is taken";
+
+    // The buyer's own unpaid order gives the number to their new one, the old
+    // order cancelled with the stock back; another member, or the buyer once
+    // the order is paid, is refused the number.
+    const auto stockBefore = stock(productId);
+    auto again = member.postMultipart(combo, form, photos);
+    ASSERT_EQ(again["ResultStatus"], 200) << "the buyer's own unpaid order gives way";
+    EXPECT_EQ(orderIn(member, 0, saved["orderId"]), Json()) << "no longer unpaid";
+    EXPECT_TRUE(orderIn(member, 0, again["orderId"]).is_object());
+    EXPECT_EQ(stock(productId), stockBefore);
+    const auto holders =
+        db().query("SELECT state FROM orders WHERE phone_number_id = ? ORDER BY id", {numberId});
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].text("state"), "cancelled");
+    EXPECT_EQ(holders[1].text("state"), "unpaid");
+
+    auto second = secondMember();
+    auto secondForm = form;
+    for (auto& field : secondForm)
+        if (field.first == "receiver.id") field.second = defaultAddress(second);
+    EXPECT_EQ(second.postMultipart(combo, secondForm, photos)["ResultStatus"], 618)
+        << "another member's order";
+    EXPECT_TRUE(orderIn(member, 0, again["orderId"]).is_object()) << "kept";
+
+    ASSERT_EQ(member.shopPost("order!pay.action", {{"id", again["orderId"]}})["paymentStatus"], "success");
+    EXPECT_EQ(member.postMultipart(combo, form, photos)["ResultStatus"], 618) << "the number is sold";
 }
 
 TEST_F(OrderTest, ListsPageAndRefuseHostileParameters) {
