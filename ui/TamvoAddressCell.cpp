@@ -1,5 +1,7 @@
 #include "ui/TamvoAddressCell.h"
 
+#include <algorithm>
+
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -20,6 +22,8 @@ const gfx::Rect kTabletRegionFrame{120, 0, 400, 35};
 const gfx::Rect kTabletStreetFrame{10, 30, 400, 20};
 const gfx::Rect kPhoneHookFrame{270, 15, 14, 14};
 const gfx::Rect kTabletHookFrame{680, 20, 14, 14};
+// The width the tablet's rows were drawn for.
+constexpr double kTabletRowWidth = 720;
 
 }  // namespace
 
@@ -51,7 +55,14 @@ void TamvoAddressCell::fill(const Address& address, int row, int rowCount, kit::
     while (auto* old = hook()) old->removeFromSuperview();
     if (address.marked) {
         auto mark = std::make_shared<kit::ImageView>(gfx::Image::named(kHookPicture));
-        mark->setFrame(tablet ? kTabletHookFrame : kPhoneHookFrame);
+        gfx::Rect frame = tablet ? kTabletHookFrame : kPhoneHookFrame;
+        if (tablet) {
+            // The tick keeps its distance from the row's right end, however wide the page lays the list.
+            const double rightMargin = kTabletRowWidth - kTabletHookFrame.origin.x;
+            frame.origin.x = std::max(frame.origin.x, contentView()->bounds().width() - rightMargin);
+            mark->setAutoresizingMask(kit::FlexibleLeftMargin);
+        }
+        mark->setFrame(frame);
         mark->setTag(kHookTag);
         contentView()->addSubview(mark);
         const gfx::Color orange = *gfx::Color::fromHex(kMarkedColour);

@@ -18,6 +18,7 @@
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "checkout/TamvoPayView.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
 #include "kit/TableViewCell.h"
@@ -27,6 +28,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoLoginManager.h"
 #include "support/FormSight.h"
+#include "ui/TamvoAddressCell.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoScreens.h"
@@ -273,6 +275,13 @@ TEST_P(CheckoutRoadTest, TheTabletSettlementsAddressManagementFillsItsPage) {
     std::vector<Page> pages = {{"the list", list.get(), &list->tableView(), "添加"}};
     const auto page = testing_support::onScreen(*list->view());
     EXPECT_GE(page.size.width, kit::Screen::main().bounds().size.width) << "shown over the whole screen";
+    auto* hook = host().find<kit::ImageView>([&](kit::ImageView& v) {
+        return v.tag() == TamvoAddressCell::kHookTag && v.isDescendantOf(list->view().get());
+    });
+    ASSERT_TRUE(hook) << "the default address is marked";
+    EXPECT_GT(testing_support::onScreen(*hook).maxX(),
+              testing_support::onScreen(list->tableView()).maxX() - 60)
+        << "the default's tick at the end of its row";
     for (int step = 0; step < 2; ++step) {
         const auto& p = pages.back();
         SCOPED_TRACE(p.name);
