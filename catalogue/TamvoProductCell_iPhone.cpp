@@ -13,6 +13,19 @@ const std::array<gfx::Color, 5> kCategorySelectionColours{
     gfx::Color::rgb(1, 0.85, 0), gfx::Color::rgb(0.9, 0.2, 0.6), gfx::Color::rgb(0.55, 0.3, 0.75),
     gfx::Color::rgb(1, 0.5, 0), gfx::Color::rgb(0.29, 0.69, 0)};
 
+// A marked row shows a light tint of its colour, so the dark text on it stays
+// readable whichever colour the row has (the full colours leave too little
+// contrast under grey text, and white text fails on yellow and orange).
+const double kSelectionTint = 0.2;
+
+gfx::Color lightTint(const gfx::Color& colour) {
+    auto toward = [](double channel) { return 1 - kSelectionTint * (1 - channel); };
+    return gfx::Color::rgb(toward(colour.r), toward(colour.g), toward(colour.b));
+}
+
+const gfx::Color kCategoryText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
+const gfx::Color kCategoryDescription = gfx::Color::rgb255(0xA0, 0xA0, 0xA0);
+
 const double kProductCellIconSide = 64;
 const double kProductCellGap = 12;
 
@@ -28,9 +41,9 @@ TamvoProductCell_iPhone::TamvoProductCell_iPhone()
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     productImageView_->setPlaceholder(gfx::Image::named(kIconPlaceholder));
     productTitleLabel_->setFont(gfx::Font::boldSystem(17));
-    productTitleLabel_->setTextColor(gfx::Color::fromHex("#5F5F5F").value_or(gfx::Color::darkGrey()));
+    productTitleLabel_->setTextColor(kCategoryText);
     productDescribeLabel_->setFont(gfx::Font::system(13));
-    productDescribeLabel_->setTextColor(gfx::Color::fromHex("#A0A0A0").value_or(gfx::Color::grey()));
+    productDescribeLabel_->setTextColor(kCategoryDescription);
     for (const auto& view : std::initializer_list<std::shared_ptr<kit::View>>{
              productImageView_, productTitleLabel_, productDescribeLabel_})
         contentView()->addSubview(view);
@@ -38,8 +51,11 @@ TamvoProductCell_iPhone::TamvoProductCell_iPhone()
 
 void TamvoProductCell_iPhone::setSelected(bool selected, bool animated) {
     kit::TableViewCell::setSelected(selected, animated);
+    // The light grey description would fade into a marked row: it takes the title's colour there.
+    const bool marked = selected && selectedColor_;
+    productDescribeLabel_->setTextColor(marked ? kCategoryText : kCategoryDescription);
     if (selected) {
-        setBackgroundColor(selectedColor_.value_or(gfx::Color::clear()));
+        setBackgroundColor(selectedColor_ ? lightTint(*selectedColor_) : gfx::Color::clear());
         return;
     }
     std::weak_ptr<kit::View> weak = sharedSelf();

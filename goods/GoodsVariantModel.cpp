@@ -104,6 +104,15 @@ bool GoodsVariantModel::isChosen(int parameter, int value) const {
     return found != choice_.end() && found->second == value;
 }
 
+const std::map<int, int>& GoodsVariantModel::decided() const {
+    return compatible_.size() == 1 ? variantMap_[compatible_.front()] : choice_;
+}
+
+bool GoodsVariantModel::isDecided(int parameter, int value) const {
+    auto found = decided().find(parameter);
+    return found != decided().end() && found->second == value;
+}
+
 bool GoodsVariantModel::isEnabled(int parameter, int value) const {
     return std::any_of(compatible_.begin(), compatible_.end(), [&](std::size_t row) {
         auto found = variantMap_[row].find(parameter);
@@ -147,8 +156,8 @@ std::string GoodsVariantModel::title(const std::string& goodsName) const {
 std::string GoodsVariantModel::choiceSummary() const {
     if (parameters_.empty()) return reply_.empty() ? std::string() : kNoParameters;
     // One variant left decides every value it has, chosen by hand or not.
-    const bool decided = compatible_.size() == 1;
-    const auto& chosen = decided ? variantMap_[compatible_.front()] : choice_;
+    const bool oneLeft = compatible_.size() == 1;
+    const auto& chosen = decided();
     std::string values, open;
     auto append = [](std::string& list, const std::string& name) {
         if (!name.empty()) list += (list.empty() ? "" : "、") + name;
@@ -158,7 +167,7 @@ std::string GoodsVariantModel::choiceSummary() const {
         auto found = chosen.find(int(p));
         if (found != chosen.end() && std::size_t(found->second) < parameter.values.size())
             append(values, parameter.values[std::size_t(found->second)].name);
-        else if (!decided)
+        else if (!oneLeft)
             append(open, parameter.name);
     }
     if (values.empty()) {

@@ -44,6 +44,9 @@ class GoodsVariantModel {
     // one an order line names); false, and nothing changes, when no variant has it.
     bool chooseProduct(const std::string& productId);
     bool isChosen(int parameter, int value) const;
+    // Whether the panel shows the value as chosen: chosen, or the value of the
+    // one variant the choice leaves (the value the title and the closed row name).
+    bool isDecided(int parameter, int value) const;
     bool isEnabled(int parameter, int value) const;
     const std::map<int, int>& choice() const { return choice_; }
 
@@ -69,6 +72,8 @@ class GoodsVariantModel {
 
   private:
     void updateCompatible();
+    // The values taken: those of the one variant left, else those chosen.
+    const std::map<int, int>& decided() const;
 
     base::json::Json reply_ = base::json::Json::object();
     std::vector<Parameter> parameters_;

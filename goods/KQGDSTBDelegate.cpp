@@ -27,6 +27,9 @@ using base::json::Json;
 
 const gfx::Color kGdsDarkText = gfx::Color::rgb255(0x5F, 0x5F, 0x5F);
 const gfx::Color kGdsChosen = gfx::Color::rgb255(0xF0, 0x5B, 0x0C);
+// The closed parameter row: room between its summary and the arrow, and one line's height.
+const double kClosedSummaryGap = 6;
+const double kClosedSummaryLine = 20;
 
 std::string gdsPriceText(const Json* entry, const char* key) {
     return entry ? "￥" + goodsJsonText(*entry, key) : std::string();
@@ -311,24 +314,34 @@ std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForCustomPackage() {
 void KQGDSTBDelegate::customPackViewWithClose(kit::View& cell, double& yOffset) {
     const auto m = metrics();
     auto self = shared_from_this();
-    auto cover = gdsClearButton(cell, {0, 0, m.width, 50});
+    // The summary ends clear of the arrow, as far from it as from the left
+    // edge, and wraps onto more lines, the row growing with them, when the
+    // values are long (a package's whole name).
+    const double textRight = m.arrowX - kClosedSummaryGap;
+    const double textLeft = m.width - textRight;
+    const gfx::Font font = gfx::Font::system(15);
+    const auto summary = model_.choiceSummary();
+    const double textHeight =
+        std::max(kClosedSummaryLine,
+                 std::ceil(TamvoCommon::heightForString(summary, font, {textRight - textLeft, 1e4})));
+
+    auto cover = gdsClearButton(cell, {0, 0, m.width, std::max(50.0, textHeight + 10)});
     cover->addTarget(self, &KQGDSTBDelegate::changeCustomPackStatus, kit::ControlEventTouchUpInside);
     auto arrow = gdsClearButton(cell, {m.arrowX, 10, 8, 13});
     arrow->setImage(gfx::Image::named("VYRK_iPhone_Arrowsty_1.png"));
     arrow->setImage(gfx::Image::named("VYRK_iPhone_Arrowsty_2.png"), kit::ControlStateHighlighted);
     arrow->addTarget(self, &KQGDSTBDelegate::changeCustomPackStatus, kit::ControlEventTouchUpInside);
 
-    auto label = std::make_shared<kit::Label>(gfx::Rect{m.width * 0.05, 4, m.width * 0.9, 20});
-    label->setFont(gfx::Font::system(15));
+    auto label = std::make_shared<kit::Label>(gfx::Rect{textLeft, 4, textRight - textLeft, textHeight});
+    label->setFont(font);
     label->setTextColor(kGdsDarkText);
     label->setTextAlignment(gfx::TextAlignment::center);
-    // Long value names shrink rather than lose the end of the choice.
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumFontSize(10);
-    label->setText(model_.choiceSummary());
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(gfx::LineBreakMode::wordWrap);
+    label->setText(summary);
     label->setUserInteractionEnabled(false);
     cell.addSubview(label);
-    yOffset += 28;
+    yOffset += textHeight + 8;
 }
 
 void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
@@ -377,7 +390,7 @@ void KQGDSTBDelegate::customPackViewWithOpen(kit::View& cell, double& yOffset) {
             button->setBackgroundImage(gfx::Image::named("VYRK_iPhone_product_selbox_u.png"),
                                        kit::ControlStateDisabled);
             button->setEnabled(model_.isEnabled(i, j));
-            button->setSelected(model_.isChosen(i, j));
+            button->setSelected(model_.isDecided(i, j));
             button->addTarget(self, &KQGDSTBDelegate::paraBtnTapped, kit::ControlEventTouchUpInside);
             container->addSubview(button);
             x += std::floor(size.width) + 4;

@@ -211,9 +211,9 @@ void TamvoMoreViewController_iPhone::loginClick(kit::Control&) {
 
 void TamvoMoreViewController_iPhone::jumpToPeson(kit::Control&) {
     if (!loggedIn()) return;
-    // The profile keeps the tab bar in view.
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(createScreen("TamvoPersonViewController_iPhone", "个人资料"), true);
+    // Like every screen pushed from here, the profile hides the tab bar: another tab
+    // would leave an avatar or nick name unsaved without a word.
+    push("TamvoPersonViewController_iPhone", "个人资料");
 }
 
 void TamvoMoreViewController_iPhone::push(const char* className, const std::string& title) {

@@ -70,12 +70,41 @@ void TamvoPickerController::popOverFrom(kit::ViewController& owner, gfx::Rect an
     popOverFrom(view, anchor, arrowDirections);
 }
 
+namespace {
+
+// Rides on the view a popover points from: once that view leaves the window
+// (its screen closed or popped), the picker in the popover closes, for
+// nothing else would take the popover down and let the two go.
+class AnchorWatch : public kit::View {
+  public:
+    explicit AnchorWatch(std::weak_ptr<TamvoPickerController> picker) : picker_(std::move(picker)) {
+        setHidden(true);
+        setUserInteractionEnabled(false);
+    }
+    void didMoveToWindow() override {
+        if (window()) {
+            shown_ = true;
+            return;
+        }
+        if (!shown_) return;
+        if (auto picker = picker_.lock()) picker->close(true);
+    }
+
+  private:
+    std::weak_ptr<TamvoPickerController> picker_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
 void TamvoPickerController::popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections) {
     auto self = std::static_pointer_cast<TamvoPickerController>(shared_from_this());
     popover_ = std::make_shared<kit::PopoverController>(self);
     popover_->setPopoverContentSize(kPopoverSize);
     popover_->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
     popover_->presentPopoverFromRect(rect, view, arrowDirections, true);
+    anchorWatch_ = std::make_shared<AnchorWatch>(self);
+    view.addSubview(anchorWatch_);
 }
 
 namespace {
@@ -98,6 +127,7 @@ void whenPopoverGone(std::shared_ptr<kit::PopoverController> popover, std::funct
 void TamvoPickerController::close(bool animated, std::function<void()> then) {
     if (closing_) return;
     closing_ = true;
+    dropAnchorWatch();
     if (auto popover = std::move(popover_)) {
         popover->dismissPopoverAnimated(animated);
         whenPopoverGone(std::move(popover), std::move(then));
@@ -110,9 +140,14 @@ void TamvoPickerController::close(bool animated, std::function<void()> then) {
     }
 }
 
+void TamvoPickerController::dropAnchorWatch() {
+    if (auto watch = std::move(anchorWatch_)) watch->removeFromSuperview();
+}
+
 void TamvoPickerController::popoverControllerDidDismissPopover(kit::PopoverController&) {
     if (closing_) return;
     closing_ = true;
+    dropAnchorWatch();
     whenPopoverGone(std::move(popover_), {});
     cancelled();
 }

@@ -26,7 +26,8 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     void presentFrom(kit::ViewController& owner);
     // In a popover from `anchor` of the owner's view (its middle when empty).
     void popOverFrom(kit::ViewController& owner, gfx::Rect anchor, unsigned arrowDirections);
-    // In a popover whose arrow points at `rect` of `view`.
+    // In a popover whose arrow points at `rect` of `view`; the picker closes
+    // when `view` leaves the window, its screen gone.
     void popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections);
 
     // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
@@ -52,7 +53,11 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     std::shared_ptr<kit::NavigationBar> makeNavigationBar(const gfx::Rect& frame) const override;
 
   private:
+    void dropAnchorWatch();
+
     std::weak_ptr<void> owner_;
+    // In the popover: the watch on the view it points from (see popOverFrom).
+    std::shared_ptr<kit::View> anchorWatch_;
     std::shared_ptr<kit::PopoverController> popover_;  // shown: the popover and this hold each other
     bool closing_ = false;
 };

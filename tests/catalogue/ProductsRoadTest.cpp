@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,10 +27,12 @@
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPhone.h"
 #include "checkout/TamvoRechargeVC_Twins.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/Screen.h"
 #include "kit/SearchBar.h"
 #include "kit/TextField.h"
 #include "support/ScreenRoadTest.h"
@@ -242,6 +245,69 @@ TEST_P(ProductsRoadTest, TheCategoriesOpenTheirListsAndAListSortsByPriceAndPages
     const auto names = namesOf(accessories->list());
     EXPECT_EQ(names.size(), 8u);
     EXPECT_NE(std::find(names.begin(), names.end(), "星河 钢化玻璃膜"), names.end());
+}
+
+// Contrast of two colours as text is read on a ground (1 to 21; 4.5 reads as body text).
+double contrastRatio(gfx::Color a, gfx::Color b) {
+    auto luminance = [](gfx::Color c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The tablet keeps the row whose goods (or recharge) the pane shows marked in
+// that row's colour: the words of the marked row read clearly on each colour,
+// measured on the screen as drawn, and the row still stands out in its hue.
+TEST_P(ProductsRoadTest, TheMarkedCategoryRowsWordsReadClearlyOnEveryRowsColour) {
+    if (phone()) GTEST_SKIP() << "the phone's rows are marked only while tapped";
+    ASSERT_TRUE(openProductsTab());
+    auto categories = tabletProducts()->leftViewController();
+    const auto& rows = categories->categories();
+    ASSERT_GE(rows.size(), 5u);
+    auto cellOf = [&](const std::string& name) {
+        return host().find<TamvoProductCell_iPhone>(
+            [&](TamvoProductCell_iPhone& c) { return c.productTitleLabel().text() == name; });
+    };
+    // The five rows that have a colour of their own.
+    for (size_t row = 0; row < 5; ++row) {
+        const auto name = base::json::stringValue(rows[row], "name");
+        SCOPED_TRACE(name);
+        auto* cell = cellOf(name);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(host().tap(*cell) && idle());
+        host().advance(1);  // the earlier row's mark has faded
+        ASSERT_TRUE(cell->isSelected());
+        const auto shot = tempDir() / ("marked-row-" + std::to_string(row) + ".png");
+        ASSERT_TRUE(host().renderScreen(shot));
+        auto picture = gfx::Image::fromFile(shot);
+        ASSERT_TRUE(picture);
+        const double scale = picture->size().width / kit::Screen::main().bounds().size.width;
+        auto pixel = [&](gfx::Point p) { return picture->pixel(int(p.x * scale), int(p.y * scale)); };
+        // The row's ground above its icon and words.
+        const auto& content = *cell->contentView();
+        const gfx::Color ground =
+            pixel(host::HeadlessHost::screenPoint(content, {content.bounds().size.width / 2, 4}));
+        // Marked, the row takes a hue of its own; the others keep the grey page.
+        auto chroma = [](gfx::Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+        auto* other = cellOf(base::json::stringValue(rows[row == 0 ? 1 : 0], "name"));
+        ASSERT_TRUE(other);
+        const gfx::Color unmarked = pixel(host::HeadlessHost::screenPoint(
+            *other->contentView(), {other->contentView()->bounds().size.width / 2, 4}));
+        EXPECT_GT(chroma(ground), 0.05) << "the marked row does not stand out";
+        EXPECT_LT(chroma(unmarked), 0.02);
+        for (kit::Label* words : {&cell->productTitleLabel(), &cell->productDescribeLabel()}) {
+            SCOPED_TRACE(words->text());
+            // The drawn text: the pixel of the label that stands out most from the ground.
+            const gfx::Rect area{host::HeadlessHost::screenPoint(*words, {0, 0}), words->bounds().size};
+            double best = 1;
+            for (double y = area.minY(); y < area.maxY(); y += 0.5)
+                for (double x = area.minX(); x < area.maxX(); x += 0.5)
+                    best = std::max(best, contrastRatio(pixel({x, y}), ground));
+            EXPECT_GE(best, 4.5);
+        }
+    }
 }
 
 TEST_P(ProductsRoadTest, AnAttributeValueAndABrandListOnlyTheMatchingGoodsAndClearingReturnsToTheCategory) {

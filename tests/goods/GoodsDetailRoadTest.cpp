@@ -11,12 +11,15 @@
 #include "app/TamvoMainViewController_iPhone.h"
 #include "app/TamvoTabTable.h"
 #include "base/NotificationCenter.h"
+#include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "goods/KQGDSTBDelegate.h"
 #include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/Screen.h"
 #include "kit/TableView.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/GoodsDetailSteps.h"
@@ -174,6 +177,121 @@ TEST_P(GoodsDetailRoadTest, APackagesNameShowsWholeInsideItsButton) {
             << whole.lineCount() << " lines in a label of " << label.numberOfLines();
         EXPECT_GE(label.font().size(), 10);
         EXPECT_TRUE(button->superview()->bounds().contains(button->frame()));
+    }
+}
+
+// 青禾 Q3 合约版 sells its 88-yuan package in white only. Once the package is
+// chosen, the white the title and the closed row name shows chosen in the
+// panel; the closed row's long summary shows whole, at its size, clear of
+// the arrow, the row growing for it; and every package box, greyed or not,
+// is drawn as the same rectangle.
+TEST_P(GoodsDetailRoadTest, AChosenPackageShowsItsOnlyColourChosenAndItsSummaryClearOfTheArrow) {
+    auto package = openGoods("28");
+    ASSERT_TRUE(package);
+    auto& model = package->tableDelegate()->model();
+    ASSERT_EQ(model.parameters().size(), 2u);
+    auto valueButton = [&](int parameter, int value) {
+        return host().find<TamvoParaBtn>([&](TamvoParaBtn& b) {
+            return b.tag() == KQGDSTBDelegate::kValueTagBase + value && b.superview() &&
+                   b.superview()->tag() == KQGDSTBDelegate::kContainerTagBase + parameter &&
+                   host::HeadlessHost::isVisible(b);
+        });
+    };
+    auto summaryLabel = [&] {
+        return host().find<kit::Label>([](kit::Label& l) {
+            return (l.text().rfind("请选择-", 0) == 0 || l.text().rfind("已选择-", 0) == 0) &&
+                   host::HeadlessHost::isVisible(l);
+        });
+    };
+    auto* closed = summaryLabel();
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(tapView(*closed, *package));
+    auto* first = valueButton(0, 0);
+    ASSERT_TRUE(first);
+    ASSERT_NE(first->currentTitle().find("88元套餐"), std::string::npos);
+    ASSERT_TRUE(tapView(*first, *package));
+    host().advance(2);
+
+    // The package leaves white alone: it shows chosen, black greyed.
+    ASSERT_EQ(model.compatible().size(), 1u);
+    auto* white = valueButton(1, 1);
+    auto* black = valueButton(1, 0);
+    ASSERT_TRUE(white && black);
+    EXPECT_EQ(white->currentTitle(), "白色");
+    EXPECT_TRUE(white->isSelected()) << "the one colour left is not drawn as chosen";
+    EXPECT_FALSE(black->isEnabled());
+    EXPECT_TRUE(valueButton(0, 0)->isSelected());
+    EXPECT_TRUE(keepScreenshot("goods-package-chosen-" + idiomName() + ".png"));
+
+    // Closed, the row names the package and the colour whole, clear of the arrow.
+    auto* arrow = host().find<kit::Button>([](kit::Button& b) {
+        return b.currentImage() == gfx::Image::named("VYRK_iPhone_Arrow_down.png") &&
+               host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_TRUE(arrow);
+    ASSERT_TRUE(tapView(*arrow, *package));
+    auto* summary = summaryLabel();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), model.choiceSummary());
+    EXPECT_NE(summary->text().find("88元套餐（每月通话 300 分钟，国内流量 1GB）"), std::string::npos);
+    EXPECT_NE(summary->text().find("白色"), std::string::npos);
+    auto* right = host().find<kit::Button>([](kit::Button& b) {
+        return b.currentImage() == gfx::Image::named("VYRK_iPhone_Arrowsty_1.png") &&
+               host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_TRUE(right);
+    const gfx::Rect text{host::HeadlessHost::screenPoint(*summary, {0, 0}), summary->bounds().size};
+    const gfx::Rect arrowFrame{host::HeadlessHost::screenPoint(*right, {0, 0}), right->bounds().size};
+    EXPECT_LE(text.maxX(), arrowFrame.minX() - 4) << "the summary runs into the arrow";
+    EXPECT_GE(text.minX(), 4);
+    EXPECT_EQ(summary->font().size(), 15) << "the summary shrank";
+    gfx::TextLayout whole(summary->text(), summary->font());
+    whole.setWidth(text.size.width);
+    whole.setNumberOfLines(summary->numberOfLines());
+    whole.setLineBreakMode(gfx::LineBreakMode::wordWrap);
+    EXPECT_LE(whole.size().height, text.size.height + 0.5) << "lines of the summary are cut off";
+    EXPECT_TRUE(summary->numberOfLines() == 0 || whole.lineCount() <= summary->numberOfLines());
+    auto* handOff = button("购买套餐");
+    ASSERT_TRUE(handOff);
+    EXPECT_GE(host::HeadlessHost::screenPoint(*handOff, {0, 0}).y, text.maxY())
+        << "the buttons lie on the summary";
+    EXPECT_TRUE(keepScreenshot("goods-package-summary-" + idiomName() + ".png"));
+    EXPECT_TRUE(everyControlTappable());
+
+    // With black chosen instead, the 88-yuan package is greyed beside the two others:
+    // every box is the same rectangle, its outline reaching its corners.
+    summary = summaryLabel();
+    ASSERT_TRUE(summary && tapView(*summary, *package));
+    ASSERT_TRUE(tapView(*valueButton(0, 0), *package));
+    ASSERT_TRUE(tapView(*valueButton(1, 0), *package));
+    host().advance(2);
+    ASSERT_FALSE(valueButton(0, 0)->isEnabled());
+    ASSERT_TRUE(valueButton(0, 1)->isEnabled());
+    const auto shot = tempDir() / "package-boxes.png";
+    ASSERT_TRUE(host().renderScreen(shot));
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    const double scale = picture->size().width / kit::Screen::main().bounds().size.width;
+    for (int p = 0; p < 2; ++p) {
+        for (int v = 0; v < int(model.parameters()[size_t(p)].values.size()); ++v) {
+            auto* box = valueButton(p, v);
+            ASSERT_TRUE(box);
+            SCOPED_TRACE(box->currentTitle() + (box->isEnabled() ? "" : " (greyed)"));
+            const auto size = box->bounds().size;
+            auto at = [&](double x, double y) {
+                const auto point = host::HeadlessHost::screenPoint(*box, {x, y});
+                return picture->pixel(int(point.x * scale), int(point.y * scale));
+            };
+            const gfx::Color edge = at(1, size.height / 2);
+            for (auto corner :
+                 {gfx::Point{1, 1}, gfx::Point{size.width - 1, 1}, gfx::Point{1, size.height - 1},
+                  gfx::Point{size.width - 1, size.height - 1}}) {
+                const gfx::Color drawn = at(corner.x, corner.y);
+                EXPECT_NEAR(drawn.r, edge.r, 0.08) << "a rounded corner at " << corner.x << ", " << corner.y;
+                EXPECT_NEAR(drawn.g, edge.g, 0.08) << "a rounded corner at " << corner.x << ", " << corner.y;
+                EXPECT_NEAR(drawn.b, edge.b, 0.08) << "a rounded corner at " << corner.x << ", " << corner.y;
+            }
+        }
     }
 }
 

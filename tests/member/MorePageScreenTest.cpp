@@ -236,14 +236,15 @@ TEST_P(MorePageScreenTest, PhoneLoggedInHubButtonsAndRowsPushTheirScreensWithout
                                       ? "关于VYRK"
                                       : TamvoMoreMenu::rowTitles()[size_t(row)])
             << rowScreens[row];
+        EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << rowScreens[row];
         navigation()->popViewControllerAnimated(false);
         host().settle();
     }
-    // The avatar opens the profile with the tab bar in view.
+    // The avatar opens the profile, which hides the tab bar like the rest.
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(page_->userPic())));
     host().advance(1);
     EXPECT_EQ(nameOf(top()), "TamvoPersonViewController_iPhone");
-    EXPECT_FALSE(top()->hidesBottomBarWhenPushed());
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
 }
 
 TEST_P(MorePageScreenTest, PhoneTopBarDialsTheHotlineAndSignsInOnce) {

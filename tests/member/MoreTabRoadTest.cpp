@@ -13,6 +13,7 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "kit/ClassRegistry.h"
+#include "kit/EventDispatcher.h"
 #include "kit/ImageDownloader.h"
 #include "kit/NavigationController.h"
 #include "kit/Switch.h"
@@ -76,8 +77,24 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
         page_ = findController<TamvoMoreViewController>(root());
         ASSERT_TRUE(page_);
         ASSERT_TRUE(host::HeadlessHost::isVisible(*page_->view()));
+        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+        ASSERT_TRUE(bar);
+        homeTab_ = host::HeadlessHost::screenCenter(*bar->buttonForItem(bar->items().front().get()));
         // The program's window (the sign-in pop-up's window is the account screens' matter).
         EXPECT_TRUE(testing_support::everyControlTappable(page_->view()->window()));
+    }
+    // On the phone a screen pushed from the tab covers the tab bar: none shows,
+    // and where its 首页 was a tap reaches the screen, not the bar.
+    void expectNoTabBar(const std::string& name) {
+        if (!phone()) return;
+        host().settle();
+        EXPECT_FALSE(host().find<kit::TabBar>([](kit::TabBar& b) {
+            return host::HeadlessHost::isVisible(b);
+        })) << name
+            << " shows the tab bar";
+        auto* hit = kit::EventDispatcher::hitTest(homeTab_);
+        EXPECT_FALSE(hit && host().find<kit::TabBar>([&](kit::TabBar& b) { return hit->isDescendantOf(&b); }))
+            << name << " leaves the tab bar tappable";
     }
     TamvoMoreViewController_iPad& tablet() { return dynamic_cast<TamvoMoreViewController_iPad&>(*page_); }
     kit::NavigationController& stack() {
@@ -123,6 +140,7 @@ class MoreTabRoadTest : public testing_support::ScreenRoadTest {
 
     std::shared_ptr<TamvoMoreViewController> page_;
     std::vector<std::string> placeholders_;
+    gfx::Point homeTab_;
 };
 
 TEST_P(MoreTabRoadTest, ReachLoggedOutTheHubAsksLoggedInEveryButtonAndRowOpensItsScreen) {
@@ -148,6 +166,7 @@ TEST_P(MoreTabRoadTest, ReachLoggedOutTheHubAsksLoggedInEveryButtonAndRowOpensIt
         settleRoad();
         if (phone()) {
             expectOpened(stack().topViewController(), phoneHub[button]);
+            expectNoTabBar(phoneHub[button]);
             popStack();
         } else {
             ASSERT_EQ(tablet().selectedIndex(), button);
@@ -170,10 +189,19 @@ TEST_P(MoreTabRoadTest, ReachLoggedOutTheHubAsksLoggedInEveryButtonAndRowOpensIt
     for (int row = 0; row < TamvoMyPhoneViewController::kRowCount; ++row) {
         ASSERT_TRUE(tapRow(hub->moreTableView(), 0, row)) << row;
         expectOpened(stack().topViewController(), (phone() ? phoneRows : tabletRows)[row]);
+        expectNoTabBar(phoneRows[row]);
         stack().popViewControllerAnimated(false);
         host().advance(1);
     }
-    if (phone()) popStack();
+    if (phone()) {
+        popStack();
+        // The avatar opens the profile, as 个人资料管理 does.
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(page_->userPic())));
+        settleRoad();
+        expectOpened(stack().topViewController(), "TamvoPersonViewController_iPhone");
+        expectNoTabBar("the avatar's profile");
+        popStack();
+    }
 
     // The page's rows: settings, 功能介绍, 服务条款, 关于; then 修改密码 from settings.
     const char* phoneRowScreens[] = {"TamvoSystemViewController_iPhone", "TamvoFunctionViewController_iPhone",
@@ -183,6 +211,7 @@ TEST_P(MoreTabRoadTest, ReachLoggedOutTheHubAsksLoggedInEveryButtonAndRowOpensIt
         ASSERT_TRUE(tapRow(page_->moreTable(), 0, row)) << row;
         if (phone()) {
             expectOpened(stack().topViewController(), phoneRowScreens[row]);
+            expectNoTabBar(phoneRowScreens[row]);
             if (row != TamvoMoreMenu::settings) popStack();
         } else if (row == TamvoMoreMenu::feature) {
             expectOpened(page_->presentedViewController(), "TamvoFunctionViewController_iPad");
