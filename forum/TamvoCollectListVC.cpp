@@ -66,7 +66,10 @@ void TamvoCollectListVC::loggedIn(const base::Notification&) {
 void TamvoCollectListVC::showUnreached(bool unreached) {
     // The table stays under the picture so that a pull asks again.
     noNetworkView_->setHidden(!unreached);
-    if (unreached) shouldShowCollectList(true);
+    if (!unreached) return;
+    shouldShowCollectList(true);
+    // A table never reloaded has no pull view yet.
+    collectTB_->reloadData();
 }
 
 void TamvoCollectListVC::collectChanged(const base::Notification&) {

@@ -234,7 +234,11 @@ void TamvoPostContentViewController::floorsFailed(const Request& request) {
     if (!model_.fail(request)) return;
     followNewFloor_ = false;
     // No floor at all would read as a thread with nothing in it.
-    if (model_.floors().empty()) noNetworkView_->setHidden(false);
+    if (model_.floors().empty()) {
+        noNetworkView_->setHidden(false);
+        // A table never reloaded has no pull view yet.
+        postTableView_->reloadData();
+    }
     postTableView_->doneLoadingTableViewData();
     hud_.stop();
 }

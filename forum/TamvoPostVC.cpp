@@ -85,7 +85,10 @@ std::shared_ptr<TamvoFrmPostTBSrc> TamvoPostVC::shownSource() const {
 
 void TamvoPostVC::sourceReachChanged() {
     const auto source = shownSource();
-    noNetworkView_->setHidden(!(source && source->unreached() && source->dataArr().empty()));
+    const bool unreached = source && source->unreached() && source->dataArr().empty();
+    noNetworkView_->setHidden(!unreached);
+    // A table never reloaded has no pull view yet: the pull under the picture asks again.
+    if (unreached) myPostTB_->reloadData();
 }
 
 void TamvoPostVC::threadPosted(const base::Notification&) {

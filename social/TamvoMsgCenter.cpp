@@ -131,6 +131,8 @@ void TamvoMsgCenter::pageLost(const ListPaging::Request& request) {
     if (request.page == 1 && msgArr_.empty()) {
         backImageView_->setHidden(true);
         noNetworkView_->setHidden(false);
+        // A table never reloaded has no pull view yet.
+        msgTB_->reloadData();
     }
     endLoadingSoon();
 }

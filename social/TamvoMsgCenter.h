@@ -21,6 +21,9 @@
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class ImageView;
 }

@@ -20,6 +20,7 @@
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoMoreViewController.h"
 #include "server/SampleServer.h"
+#include "social/TamvoForumUserCentre_Twins.h"
 #include "social/TamvoFriendListVC.h"
 #include "social/TamvoMessageViewController.h"
 #include "social/TamvoMsgCenter.h"
@@ -58,6 +59,8 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
         std::function<void()> leave;
         std::function<bool()> rowsShow;
         std::function<UITableViewPull*()> pullTable;
+        // What a person does after a login to see the list again, where the login took it away.
+        std::function<void()> afterLogin = {};
     };
 
     void serverGone() { sampleServer().stop(); }
@@ -108,7 +111,7 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
         auto* picture = shownPicture();
         ASSERT_TRUE(picture) << what << ": no no-network picture, the list reads as empty";
         EXPECT_FALSE(list.rowsShow()) << what;
-        EXPECT_TRUE(everyControlTappable()) << what;
+        EXPECT_TRUE(testing_support::everyControlTappable(picture)) << what << ": 重新加载 out of reach";
         ASSERT_NO_FATAL_FAILURE(serverBack());
         switch (way) {
             case Way::reload:
@@ -124,6 +127,7 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
             case Way::login:
                 logIn(kDemoUser, kDemoPassword);
                 settleRoad();
+                if (list.afterLogin) ASSERT_NO_FATAL_FAILURE(list.afterLogin()) << what;
                 break;
         }
         EXPECT_TRUE(list.rowsShow()) << what << ": the rows did not come";
@@ -257,6 +261,11 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
         // The shop's messages to the member, from the more tab's 消息中心.
         all.push_back({"消息中心",
                        [this] {
+                           // The phone's user centre, slid over the tab, closes by its ← first.
+                           if (auto* close = buttonShowing(TamvoRightViewController_iPhone::kBackPicture)) {
+                               ASSERT_TRUE(host().tap(*close));
+                               settleRoad();
+                           }
                            ASSERT_TRUE(tapText("更多"));
                            settleRoad();
                        },
@@ -276,7 +285,11 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
                                testing_support::findController<TamvoMessageViewController>(root());
                            return messages && !messages->messageArray().empty();
                        },
-                       {}});
+                       {},
+                       [this] {
+                           // The tablet's page shows its hub again after any login.
+                           if (idiom() == kit::Idiom::Tablet) ASSERT_NO_FATAL_FAILURE(tapMessagesHub());
+                       }});
         return all;
     }
 
