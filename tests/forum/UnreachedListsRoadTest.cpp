@@ -299,10 +299,7 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
 
 TEST_P(UnreachedListsRoadTest, EveryListSaysItCouldNotBeFetchedAndReloadAPullAndALoginBringItsRows) {
     port_ = sampleServer().port();
-    logIn(kDemoUser, kDemoPassword);
-    openCommunity();
-    host().advance(3);
-    ASSERT_TRUE(idle());
+    ASSERT_NO_FATAL_FAILURE(openCommunityAsDemoMember());
     // The first option of the first vote thread, read while the server answers.
     ASSERT_TRUE(tapText("投票"));
     settleRoad();
