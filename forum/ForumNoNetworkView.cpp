@@ -27,6 +27,15 @@ ForumNoNetworkView::ForumNoNetworkView(const gfx::Rect& frame, std::function<voi
     addSubview(reload_);
 }
 
+std::shared_ptr<ForumNoNetworkView> ForumNoNetworkView::addTo(kit::View& parent, const gfx::Rect& frame,
+                                                              std::function<void()> reload) {
+    auto view = std::make_shared<ForumNoNetworkView>(frame, std::move(reload));
+    view->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    view->setHidden(true);
+    parent.addSubview(view);
+    return view;
+}
+
 kit::View* ForumNoNetworkView::hitTest(gfx::Point point) {
     // Only the button is this view's; drags anywhere else pull the list below.
     kit::View* hit = kit::View::hitTest(point);

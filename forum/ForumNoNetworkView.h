@@ -21,6 +21,10 @@ class ForumNoNetworkView : public kit::View {
 
     // `reload` runs on a tap on "重新加载".
     ForumNoNetworkView(const gfx::Rect& frame, std::function<void()> reload);
+    // A hidden one over `frame` of `parent`, in front of what `parent` holds,
+    // growing with it: a list shows it while its first page could not be fetched.
+    static std::shared_ptr<ForumNoNetworkView> addTo(kit::View& parent, const gfx::Rect& frame,
+                                                     std::function<void()> reload);
 
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }

@@ -1,6 +1,7 @@
 #include "forum/TamvoCollectListVC.h"
 
 #include "base/RunLoop.h"
+#include "forum/ForumNoNetworkView.h"
 #include "forum/ForumNotifications.h"
 #include "forum/TamvoCollectCell_iPhone.h"
 #include "gfx/Font.h"
@@ -51,7 +52,24 @@ void TamvoCollectListVC::viewDidLoad() {
     text->setAutoresizingMask(kit::FlexibleWidth);
     emptyView_->addSubview(text);
     root.addSubview(emptyView_);
+    noNetworkView_ = ForumNoNetworkView::addTo(
+        root, below, weak_calls::call(self, &TamvoCollectListVC::getMineCollectList));
     shouldShowCollectList(false);
+    // A renewed login: what could not be fetched, or was another member's, is asked again.
+    weak_calls::observe(self, "userLogin", &TamvoCollectListVC::loggedIn);
+}
+
+void TamvoCollectListVC::loggedIn(const base::Notification&) {
+    request(list_.first());
+}
+
+void TamvoCollectListVC::showUnreached(bool unreached) {
+    // The table stays under the picture so that a pull asks again.
+    noNetworkView_->setHidden(!unreached);
+    if (!unreached) return;
+    shouldShowCollectList(true);
+    // A table never reloaded has no pull view yet.
+    collectTB_->reloadData();
 }
 
 void TamvoCollectListVC::collectChanged(const base::Notification&) {
@@ -101,14 +119,19 @@ void TamvoCollectListVC::answered(const ForumMemberList::Request& request, const
     const auto result = list_.take(request, reply);
     if (result == ForumMemberList::Result::stale) return;
     if (result != ForumMemberList::Result::refused) {
-        if (!list_.rows().empty()) shouldShowCollectList(true);
+        showUnreached(false);
+        shouldShowCollectList(!list_.rows().empty());
         collectTB_->reloadData();
+    } else if (request.page == 1 && list_.rows().empty()) {
+        showUnreached(true);
     }
     endLoadingSoon();
 }
 
 void TamvoCollectListVC::lost(const ForumMemberList::Request& request) {
-    if (list_.lose(request)) endLoadingSoon();
+    if (!list_.lose(request)) return;
+    if (request.page == 1 && list_.rows().empty()) showUnreached(true);
+    endLoadingSoon();
 }
 
 void TamvoCollectListVC::endLoadingSoon() {

@@ -5,8 +5,10 @@
 // asks page 1, a pull-up the next while the last page was full, a pull-down
 // page 1 again. Only an accepted answer changes the rows; every load ends
 // the pull views' loading, also a refused or lost one. Until a page brought
-// rows an empty view shows instead of the table. A tapped row opens its
-// thread (the idiom decides how).
+// rows an empty view shows instead of the table; while the first page could
+// not be fetched (no answer, or one refused) the no-network picture with
+// "重新加载" lies over the table instead, and a pull asks too. "userLogin"
+// asks page 1 again. A tapped row opens its thread (the idiom decides how).
 
 #include <memory>
 
@@ -19,6 +21,7 @@
 namespace base {
 struct Notification;
 }
+class ForumNoNetworkView;
 class UITableViewPull;
 class TamvoCollectCell_iPhone;
 
@@ -48,6 +51,7 @@ class TamvoCollectListVC : public kit::ViewController,
     const ForumMemberList& list() const { return list_; }
     UITableViewPull& collectTB() const { return *collectTB_; }
     kit::View& emptyView() const { return *emptyView_; }
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;
@@ -70,6 +74,9 @@ class TamvoCollectListVC : public kit::ViewController,
 
   private:
     void collectChanged(const base::Notification& notification);
+    void loggedIn(const base::Notification& notification);
+    // The first page could not be fetched (true) or came (false).
+    void showUnreached(bool unreached);
     void request(const ForumMemberList::Request& request);
     void answered(const ForumMemberList::Request& request, const nlohmann::json* reply);
     void lost(const ForumMemberList::Request& request);
@@ -78,4 +85,5 @@ class TamvoCollectListVC : public kit::ViewController,
     ForumMemberList list_;
     std::shared_ptr<UITableViewPull> collectTB_;
     std::shared_ptr<kit::View> emptyView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
 };

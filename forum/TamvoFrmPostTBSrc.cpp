@@ -48,6 +48,7 @@ void TamvoFrmPostTBSrc::answered(const ForumMemberList::Request& request, const 
     // The manager showed a refusal's status in the HUD; the rows stay as they were.
     const auto result = list_.take(request, reply);
     if (result == ForumMemberList::Result::stale) return;
+    if (request.page == 1) setUnreached(result == ForumMemberList::Result::refused);
     if (result == ForumMemberList::Result::replaced) sayEmptyIfShown();
     if (result != ForumMemberList::Result::refused)
         if (auto table = masterTB_.lock()) table->reloadData();
@@ -68,7 +69,14 @@ void TamvoFrmPostTBSrc::sayEmptyIfShown() const {
 }
 
 void TamvoFrmPostTBSrc::lost(const ForumMemberList::Request& request) {
-    if (list_.lose(request)) endLoadingSoon();
+    if (!list_.lose(request)) return;
+    if (request.page == 1) setUnreached(true);
+    endLoadingSoon();
+}
+
+void TamvoFrmPostTBSrc::setUnreached(bool unreached) {
+    unreached_ = unreached;
+    if (auto screen = masterVC_.lock()) screen->sourceReachChanged();
 }
 
 void TamvoFrmPostTBSrc::endLoadingSoon() {

@@ -6,7 +6,9 @@
 // was full, a pull-down page 1 again; every load ends the pull views' loading
 // a moment after its answer, or its failure. An empty first page says
 // "暂无相关数据信息" in the HUD, only while its own tab shows (and again when
-// its tab is chosen).
+// its tab is chosen). A first page that could not be fetched (no answer, or
+// one refused) leaves the list unreached, which its screen shows with the
+// no-network picture, never as a list with nothing in it.
 
 #include <memory>
 #include <optional>
@@ -27,6 +29,8 @@ class FrmPostTapDelegate {
     virtual std::optional<double> heightForDefalutRowWithTableView(kit::TableView& tableView) {
         return std::nullopt;
     }
+    // A source's first page could not be fetched, or at last came.
+    virtual void sourceReachChanged() {}
 };
 
 class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
@@ -53,6 +57,8 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     bool isShown() const;
     // "暂无相关数据信息" when this list shows and its answered first page was empty.
     void sayEmptyIfShown() const;
+    // Whether the last first page asked could not be fetched.
+    bool unreached() const { return unreached_; }
 
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;
@@ -77,8 +83,10 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     void answered(const ForumMemberList::Request& request, const nlohmann::json* reply);
     void lost(const ForumMemberList::Request& request);
     void endLoadingSoon();
+    void setUnreached(bool unreached);
 
     ForumMemberList list_;
+    bool unreached_ = false;
     std::weak_ptr<UITableViewPull> masterTB_;
     std::weak_ptr<FrmPostTapDelegate> masterVC_;
 };

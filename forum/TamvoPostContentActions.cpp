@@ -3,6 +3,7 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "forum/ForumNoNetworkView.h"
 #include "forum/ForumNotifications.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoReplyComposer.h"
@@ -29,7 +30,9 @@ void threadAlert(const std::string& message) {
 }  // namespace
 
 void TamvoPostContentViewController::updateLoginView(const base::Notification& notification) {
-    if (notification.name == "userLogin") updateCollectView();
+    if (notification.name != "userLogin") return;
+    updateCollectView();
+    if (!noNetworkView_->isHidden()) reloadThread();
 }
 
 void TamvoPostContentViewController::updateCollectView() {

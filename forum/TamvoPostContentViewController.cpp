@@ -2,6 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "forum/ForumNoNetworkView.h"
 #include "forum/ForumNotifications.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -77,6 +78,10 @@ void TamvoPostContentViewController::viewDidLoad() {
     headView_ = makeHeadView(bounds.size.width);
     postTableView_->setTableHeaderView(headView_);
     root.addSubview(postTableView_);
+    // Under the header, whose title and star stay in sight.
+    noNetworkView_ = ForumNoNetworkView::addTo(
+        root, {0, top + kHeaderHeight, bounds.size.width, bounds.size.height - top - kHeaderHeight},
+        weak_calls::call(self, &TamvoPostContentViewController::reloadThread));
     friendView_ = makeFriendView();
     updateCollectView();
     weak_calls::observe(self, "userLogin", &TamvoPostContentViewController::updateLoginView);
@@ -175,6 +180,7 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
     topTitle_->setText(postTitle_);
     sectionLable_->setText(sectionText());
     postTableView_->reloadData();
+    noNetworkView_->setHidden(true);
     repliedTo_ = false;
     viewWillAppear(false);
     updateCollectView();
@@ -201,6 +207,7 @@ void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
 void TamvoPostContentViewController::floorsArrived(const Request& request, const ThreadModel::Posts& floors) {
     // An answer a restart overtook is dropped; the newer request ends the HUD.
     if (!model_.accept(request, floors)) return;
+    noNetworkView_->setHidden(true);
     reloadFloors();
     if (followNewFloor_) {
         if (auto next = model_.next()) {
@@ -226,8 +233,20 @@ void TamvoPostContentViewController::floorsFailed(const Request& request) {
     // The manager showed the refusal; the floors loaded so far stay.
     if (!model_.fail(request)) return;
     followNewFloor_ = false;
+    // No floor at all would read as a thread with nothing in it.
+    if (model_.floors().empty()) {
+        noNetworkView_->setHidden(false);
+        // A table never reloaded has no pull view yet.
+        postTableView_->reloadData();
+    }
     postTableView_->doneLoadingTableViewData();
     hud_.stop();
+}
+
+void TamvoPostContentViewController::reloadThread() {
+    followNewFloor_ = false;
+    sendFloorRequest(model_.restart());
+    loadQuestions();
 }
 
 void TamvoPostContentViewController::loadQuestions() {

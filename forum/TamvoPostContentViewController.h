@@ -9,8 +9,10 @@
 // a vote thread carries the vote result. Reply and quote open the reply
 // composer, an avatar the user pop-up (friend request, private message); all
 // need a login, else the login prompt, whose "确定" posts "pushToLogin".
-// Answers "userLogin" (asks the collected mark again). The tablet's back
-// posts "closePostContent" before it pops.
+// Answers "userLogin" (asks the collected mark again, and the floors when
+// they could not be fetched). While no floor could be fetched the no-network
+// picture with "重新加载" shows under the header (a pull asks too). The
+// tablet's back posts "closePostContent" before it pops.
 
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 namespace base {
 struct Notification;
 }
+class ForumNoNetworkView;
 namespace kit {
 class Button;
 class Control;
@@ -134,6 +137,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     void sendFloorRequest(const Request& request);
     void floorsArrived(const Request& request, const ThreadModel::Posts& floors);
     void floorsFailed(const Request& request);
+    // Page 1 and the vote's options again.
+    void reloadThread();
     void loadQuestions();
     void reloadFloors();
     void showLastFloor();
@@ -159,6 +164,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     ThreadModel model_;
     std::shared_ptr<UITableViewPull> postTableView_;
     std::shared_ptr<kit::View> headView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::Label> topTitle_, sectionLable_;
     std::shared_ptr<kit::Button> collectButton_;
     std::shared_ptr<kit::View> friendView_;

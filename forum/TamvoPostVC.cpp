@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forum/ForumNoNetworkView.h"
 #include "forum/ForumNotifications.h"
 #include "forum/TamvoMyPostCell.h"
 #include "gfx/Font.h"
@@ -46,6 +47,8 @@ void TamvoPostVC::viewDidLoad() {
     myPostTB_->registerCellFactory(TamvoMyPostCell::kReuseIdentifier,
                                    [] { return std::make_shared<TamvoMyPostCell>(); });
     root.addSubview(myPostTB_);
+    noNetworkView_ = ForumNoNetworkView::addTo(root, myPostTB_->frame(),
+                                               weak_calls::call(self, &TamvoPostVC::reloadUnreached));
 
     postSource_ = std::make_shared<PostTBSrc>();
     replySource_ = std::make_shared<ReplyTBSrc>();
@@ -61,6 +64,31 @@ void TamvoPostVC::viewDidLoad() {
     // A thread or a reply saved anywhere (the tablet shows the forum beside this list).
     weak_calls::observe(self, "reloadData", &TamvoPostVC::threadPosted);
     weak_calls::observe(self, forum_notifications::kReplyPosted, &TamvoPostVC::replyPosted);
+    // A renewed login: what could not be fetched, or was another member's, is asked again.
+    weak_calls::observe(self, "userLogin", &TamvoPostVC::loggedIn);
+}
+
+void TamvoPostVC::loggedIn(const base::Notification&) {
+    postSource_->tableViewNeedLoadNewData();
+    replySource_->tableViewNeedLoadNewData();
+}
+
+void TamvoPostVC::reloadUnreached() {
+    if (postSource_->unreached()) postSource_->tableViewNeedLoadNewData();
+    if (replySource_->unreached()) replySource_->tableViewNeedLoadNewData();
+}
+
+std::shared_ptr<TamvoFrmPostTBSrc> TamvoPostVC::shownSource() const {
+    if (postType_ == 0) return postSource_;
+    return replySource_;
+}
+
+void TamvoPostVC::sourceReachChanged() {
+    const auto source = shownSource();
+    const bool unreached = source && source->unreached() && source->dataArr().empty();
+    noNetworkView_->setHidden(!unreached);
+    // A table never reloaded has no pull view yet: the pull under the picture asks again.
+    if (unreached) myPostTB_->reloadData();
 }
 
 void TamvoPostVC::threadPosted(const base::Notification&) {
@@ -107,6 +135,7 @@ void TamvoPostVC::myPostBtnTapped() {
     setPostTBSource(postSource_);
     loadInitData();
     myPostTB_->reloadData();
+    sourceReachChanged();
     postSource_->sayEmptyIfShown();
 }
 
@@ -117,6 +146,7 @@ void TamvoPostVC::myReplyBtnTapped() {
     setPostTBSource(replySource_);
     loadInitData();
     myPostTB_->reloadData();
+    sourceReachChanged();
     replySource_->sayEmptyIfShown();
 }
 

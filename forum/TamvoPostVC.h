@@ -4,7 +4,9 @@
 // logged in): two tab buttons over one pull table, fed by the source of the
 // tab shown (PostTBSrc or ReplyTBSrc); each list keeps its rows across tab
 // switches and is asked again on appearing only while it is empty. A tapped
-// row opens its thread (the idiom decides how).
+// row opens its thread (the idiom decides how). A shown list whose first
+// page could not be fetched shows the no-network picture with "重新加载"
+// over the table (a pull still asks too); "userLogin" asks both lists again.
 
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@ struct Notification;
 namespace kit {
 class Button;
 }
+class ForumNoNetworkView;
 class UITableViewPull;
 
 class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, public NavgationDelegate {
@@ -39,6 +42,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void navBackClick(kit::Button& sender) override { backBtnTapped(); }
     void setPostTBSource(const std::shared_ptr<TamvoFrmPostTBSrc>& source);
     void loadInitData();
+    void sourceReachChanged() override;
 
     int postType() const { return postType_; }
     const std::shared_ptr<PostTBSrc>& postSource() const { return postSource_; }
@@ -46,6 +50,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     UITableViewPull& myPostTB() const { return *myPostTB_; }
     kit::Button& myPostBtn() const { return *myPostBtn_; }
     kit::Button& myReplyBtn() const { return *myReplyBtn_; }
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
   protected:
     // The idiom's top bar; returns the height it takes from the top.
@@ -58,6 +63,10 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void layoutTabs();
     void threadPosted(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
+    void loggedIn(const base::Notification& notification);
+    // Page 1 again of each list that could not be fetched.
+    void reloadUnreached();
+    std::shared_ptr<TamvoFrmPostTBSrc> shownSource() const;
 
     double tabsTop_ = 0;
     int postType_ = 0;
@@ -66,4 +75,5 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     std::shared_ptr<UITableViewPull> myPostTB_;
     std::shared_ptr<kit::Button> myPostBtn_;
     std::shared_ptr<kit::Button> myReplyBtn_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
 };

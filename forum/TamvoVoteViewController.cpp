@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "forum/ForumNoNetworkView.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -85,16 +86,37 @@ void TamvoVoteViewController::viewDidLoad() {
     auto cancel = voteScreenButton({20 + buttonWidth, buttonTop, buttonWidth, 34}, kCancelTitle, false);
     cancel->addTarget(self, &TamvoVoteViewController::cancelClick, kit::ControlEventTouchUpInside);
     buttomView_->addSubview(cancel);
+    // Over the whole table: the picture starts below the head, whose title stays in sight.
+    noNetworkView_ = ForumNoNetworkView::addTo(*buttomView_, voteTable_->frame(),
+                                               weak_calls::call(self, &TamvoVoteViewController::loadOptions));
+    loadOptions();
+    weak_calls::observe(self, "userLogin", &TamvoVoteViewController::loggedIn);
+}
 
+void TamvoVoteViewController::loggedIn(const base::Notification&) {
+    if (!noNetworkView_->isHidden()) loadOptions();
+}
+
+void TamvoVoteViewController::loadOptions() {
+    auto self = std::static_pointer_cast<TamvoVoteViewController>(shared_from_this());
     net::Params params;
     params.add("topicid", topicId_);
+    // The manager said why; the screen says the options could not be fetched.
     TamvoForumManager::shareManager()->getPostList(
         params, weak_calls::call(self, &TamvoVoteViewController::optionsArrived),
-        // The manager said why; the screen shows no options.
-        [](const net::Request*, const net::Error*) {});
+        weak_calls::call(self, &TamvoVoteViewController::optionsLost));
+}
+
+void TamvoVoteViewController::optionsLost(const net::Request*, const net::Error*) {
+    // Options already shown stay; none would read as a vote without choices.
+    if (!questionArray_.empty()) return;
+    postNumLable_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void TamvoVoteViewController::optionsArrived(const Votes& options) {
+    noNetworkView_->setHidden(true);
+    postNumLable_->setHidden(false);
     questionArray_ = options;
     textHeights_.clear();
     long long total = 0;

@@ -6,6 +6,8 @@
 // through the presenter's removeWindow; a refused one leaves the phone's
 // screen open and closes the tablet's. The view takes the frame the
 // presenter gives it: the whole screen on the phone, a panel on the tablet.
+// Options that could not be fetched show the no-network picture with
+// "重新加载" in the table's place, asked again at a renewed login ("userLogin").
 
 #include <memory>
 #include <string>
@@ -16,11 +18,19 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoVoteScreen.h"
 
+namespace base {
+struct Notification;
+}
+namespace net {
+struct Error;
+struct Request;
+}  // namespace net
 namespace kit {
 class Button;
 class Control;
 class Label;
 }  // namespace kit
+class ForumNoNetworkView;
 class TamvoVoteItem;
 
 class TamvoVoteViewController : public kit::ViewController,
@@ -77,7 +87,11 @@ class TamvoVoteViewController : public kit::ViewController,
     virtual bool closesOnRefusal() const = 0;
 
   private:
+    void loadOptions();
     void optionsArrived(const Votes& options);
+    // No options could be fetched: the picture and "重新加载" in the table's place.
+    void optionsLost(const net::Request* request, const net::Error* error);
+    void loggedIn(const base::Notification& notification);
     void voteTaken();
     void voteRefused();
     void closeOverlay();
@@ -94,6 +108,7 @@ class TamvoVoteViewController : public kit::ViewController,
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Label> titleLable_, postNumLable_;
     std::shared_ptr<kit::View> buttomView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
 };
 
 class TamvoVoteViewController_iPhone : public TamvoVoteViewController {

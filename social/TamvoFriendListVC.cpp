@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/NotificationCenter.h"
+#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
@@ -32,6 +33,26 @@ void TamvoFriendListVC::initNotifi() {
     auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     weak_calls::observe(self, "ModifyGroupInPost", &TamvoFriendListVC::groupsChanged);
     weak_calls::observe(self, "DeleteNewGroupInPost", &TamvoFriendListVC::groupsChanged);
+    // A renewed login: what could not be fetched, or was another member's, is asked again.
+    weak_calls::observe(self, "userLogin", &TamvoFriendListVC::loggedIn);
+}
+
+void TamvoFriendListVC::loggedIn(const base::Notification&) {
+    getFriendList();
+    getUnVerifyFriend();
+}
+
+void TamvoFriendListVC::reloadUnreached() {
+    if (friendsUnreached_) getFriendList();
+    if (requestsUnreached_) getUnVerifyFriend();
+}
+
+void TamvoFriendListVC::showReach() {
+    const bool unreached =
+        (friendsUnreached_ && !model_.hasFriendList()) || (requestsUnreached_ && !model_.hasRequestList());
+    noNetworkView_->setHidden(!unreached);
+    friendListTB_->setHidden(unreached || !listShown_);
+    emptyView_->setHidden(unreached || listShown_);
 }
 
 void TamvoFriendListVC::initView() {
@@ -96,6 +117,8 @@ void TamvoFriendListVC::initView() {
     empty->setAutoresizingMask(kit::FlexibleWidth);
     empty->setText("暂无好友信息");
     root.addSubview(emptyView_);
+    noNetworkView_ = ForumNoNetworkView::addTo(root, listFrame,
+                                               weak_calls::call(self, &TamvoFriendListVC::reloadUnreached));
     shouldShowCollectList(false);
 }
 
@@ -111,30 +134,47 @@ void TamvoFriendListVC::groupsChanged(const base::Notification&) {
 
 void TamvoFriendListVC::getFriendList() {
     auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
-    // A failed load keeps the list; the manager shows why.
+    std::weak_ptr<TamvoFriendListVC> weak = self;
+    // A failed load keeps the list (the manager shows why); one never loaded says it could not be.
     TamvoFriendManager::shareManager()->getFriendList(
         {}, weak_calls::call(self, &TamvoFriendListVC::friendListArrived),
-        [](const net::Request*, const net::Error*) {});
+        [weak](const net::Request*, const net::Error*) {
+            if (auto screen = weak.lock()) {
+                screen->friendsUnreached_ = true;
+                screen->showReach();
+            }
+        });
 }
 
 void TamvoFriendListVC::getUnVerifyFriend() {
     auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
+    std::weak_ptr<TamvoFriendListVC> weak = self;
     TamvoFriendManager::shareManager()->getUnVerifyFriendList(
         {}, weak_calls::call(self, &TamvoFriendListVC::requestListArrived),
-        [](const net::Request*, const net::Error*) {});
+        [weak](const net::Request*, const net::Error*) {
+            if (auto screen = weak.lock()) {
+                screen->requestsUnreached_ = true;
+                screen->showReach();
+            }
+        });
 }
 
 void TamvoFriendListVC::friendListArrived(const nlohmann::json* reply) {
+    friendsUnreached_ = false;
     if (model_.takeFriendReply(reply)) shouldShowCollectList(true);
+    showReach();
     friendListTB_->reloadData();
 }
 
 void TamvoFriendListVC::requestListArrived(const nlohmann::json* reply) {
+    requestsUnreached_ = false;
     if (model_.takeRequestReply(reply)) shouldShowCollectList(true);
+    showReach();
     friendListTB_->reloadData();
 }
 
 void TamvoFriendListVC::shouldShowCollectList(bool show) {
+    listShown_ = show;
     friendListTB_->setHidden(!show);
     emptyView_->setHidden(show);
 }

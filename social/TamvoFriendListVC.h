@@ -7,6 +7,9 @@
 // refused; a friend is deleted by swiping and moved by a long press; groups
 // are added through a bar that slides in above the table. Observes
 // "ModifyGroupInPost" and "DeleteNewGroupInPost" (the editor) to reload.
+// While the friends or the requests could not be fetched the no-network
+// picture with "重新加载" shows in the list's place, never "暂无好友信息";
+// "userLogin" asks both again.
 
 #include <memory>
 #include <optional>
@@ -28,6 +31,7 @@ namespace kit {
 class Button;
 class LongPressGestureRecognizer;
 }  // namespace kit
+class ForumNoNetworkView;
 
 class TamvoFriendListVC : public kit::ViewController,
                           public kit::TableViewDataSource,
@@ -54,6 +58,7 @@ class TamvoFriendListVC : public kit::ViewController,
     const FriendListModel& model() const { return model_; }
     kit::TableView& friendListTB() const { return *friendListTB_; }
     kit::View& emptyView() const { return *emptyView_; }
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     kit::TextField& friendSearchTF() const { return *friendSearchTF_; }
     kit::Button& addNewGroupBtn() const { return *addNewGroupBtn_; }
     kit::View* addNewGroupView() const { return addNewGroupView_.get(); }
@@ -119,6 +124,11 @@ class TamvoFriendListVC : public kit::ViewController,
     void groupsChanged(const base::Notification& notification);
     void friendListArrived(const nlohmann::json* reply);
     void requestListArrived(const nlohmann::json* reply);
+    void loggedIn(const base::Notification& notification);
+    // Asks again for what could not be fetched.
+    void reloadUnreached();
+    // The picture in the list's place while a part of it could not be fetched.
+    void showReach();
     std::shared_ptr<kit::View> buildAddNewGroupView();
     void switchAddNewBtnToSaveBtn();
     void switchSaveBtnToAddNewBtn();
@@ -135,6 +145,11 @@ class TamvoFriendListVC : public kit::ViewController,
     FriendListModel model_;
     std::shared_ptr<kit::TableView> friendListTB_;
     std::shared_ptr<kit::View> emptyView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    // What shouldShowCollectList last chose, shown again once the picture goes.
+    bool listShown_ = false;
+    bool friendsUnreached_ = false;
+    bool requestsUnreached_ = false;
     std::shared_ptr<kit::TextField> friendSearchTF_;
     std::shared_ptr<kit::Button> addNewGroupBtn_;
     std::shared_ptr<kit::View> addNewGroupView_;

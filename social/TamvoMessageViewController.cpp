@@ -1,6 +1,7 @@
 #include "social/TamvoMessageViewController.h"
 
 #include "base/RunLoop.h"
+#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -32,6 +33,10 @@ void TamvoMessageViewController::viewDidLoad() {
     messageTable_->setDelegate(self);
     root.addSubview(messageTable_);
     footer_ = TamvoLoadMoreFooter::attach(messageTable_, self);
+    noNetworkView_ = ForumNoNetworkView::addTo(root, tableFrame(),
+                                               weak_calls::call(self, &TamvoMessageViewController::restart));
+    // A renewed login: what could not be fetched is asked again.
+    weak_calls::observe(self, "userLogin", &TamvoMessageViewController::loggedIn);
     weak_calls::observe(self, "userlogout", &TamvoMessageViewController::loggedOut);
     // The shop's time-out logs out too.
     weak_calls::observe(self, "userLogout", &TamvoMessageViewController::loggedOut);
@@ -40,6 +45,10 @@ void TamvoMessageViewController::viewDidLoad() {
 void TamvoMessageViewController::loggedOut(const base::Notification&) {
     // A page on its way is dropped with the list; its spinner goes now.
     hud_.stop();
+    restart();
+}
+
+void TamvoMessageViewController::loggedIn(const base::Notification&) {
     restart();
 }
 
@@ -55,6 +64,7 @@ void TamvoMessageViewController::restart() {
     // A page waiting for its second, or one on its way, belongs to the old list.
     base::cancelPerforms(pageTimer());
     messageArray_.clear();
+    noNetworkView_->setHidden(true);
     showRows();
     const auto request = paging_.first();
     if (!TamvoLoginManager::shareManager()->isLogin()) {
@@ -99,6 +109,12 @@ void TamvoMessageViewController::pageLost(const ListPaging::Request& request) {
     if (!paging_.fail(request)) return;
     hud_.stop();
     footer_->endRefreshing();
+    // No first page: the empty picture would read as no messages.
+    if (request.page == 1 && messageArray_.empty()) {
+        backImageView_->setHidden(true);
+        footer_->setHidden(true);
+        noNetworkView_->setHidden(false);
+    }
 }
 
 void TamvoMessageViewController::showRows() {

@@ -6,6 +6,8 @@
 // second later; an answer to an older start is dropped, and a new start or
 // the screen's end cancels a page still waiting for its second. A logout
 // empties the list at once: the next member never sees the last one's.
+// A first page that could not be fetched shows the no-network picture with
+// "重新加载" in place of the empty picture; "userLogin" starts again.
 
 #include <memory>
 #include <vector>
@@ -23,6 +25,7 @@ struct Notification;
 namespace kit {
 class ImageView;
 }
+class ForumNoNetworkView;
 class TamvoMessageCell;
 class TamvoMessageItem;
 
@@ -42,6 +45,7 @@ class TamvoMessageViewController : public kit::ViewController,
     kit::TableView& messageTable() const { return *messageTable_; }
     TamvoLoadMoreFooter& footer() const { return *footer_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -70,6 +74,7 @@ class TamvoMessageViewController : public kit::ViewController,
     using Messages = std::vector<std::shared_ptr<TamvoMessageItem>>;
     void restart();
     void loggedOut(const base::Notification& notification);
+    void loggedIn(const base::Notification& notification);
     void loadData(const ListPaging::Request& request);
     void pageArrived(const ListPaging::Request& request, const Messages& items);
     void pageLost(const ListPaging::Request& request);
@@ -83,6 +88,7 @@ class TamvoMessageViewController : public kit::ViewController,
     std::shared_ptr<kit::TableView> messageTable_;
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
 };
 
 class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {

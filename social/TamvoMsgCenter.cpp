@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
@@ -12,8 +13,10 @@
 #include "social/TamvoForumMsgCell.h"
 #include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
+#include "ui/WeakCalls.h"
 
 TamvoMsgCenter::~TamvoMsgCenter() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
     base::cancelPerforms(this);
 }
 
@@ -42,6 +45,18 @@ void TamvoMsgCenter::viewDidLoad() {
     msgTB_->registerCellFactory(TamvoForumMsgCell::kReuseIdentifier,
                                 [width] { return std::make_shared<TamvoForumMsgCell>(width); });
     root.addSubview(msgTB_);
+    noNetworkView_ = ForumNoNetworkView::addTo(root, msgTB_->frame(),
+                                               weak_calls::call(self, &TamvoMsgCenter::askFirstPage));
+    // A renewed login: what could not be fetched, or was another member's, is asked again.
+    weak_calls::observe(self, "userLogin", &TamvoMsgCenter::loggedIn);
+}
+
+void TamvoMsgCenter::askFirstPage() {
+    getMyForumMsgList(paging_.first());
+}
+
+void TamvoMsgCenter::loggedIn(const base::Notification&) {
+    askFirstPage();
 }
 
 void TamvoMsgCenter::viewWillAppear(bool) {
@@ -104,13 +119,22 @@ void TamvoMsgCenter::pageArrived(const ListPaging::Request& request, const Messa
     for (const auto& item : items)
         if (item) msgArr_.push_back(forumMessageRow(item, width));
     backImageView_->setHidden(!msgArr_.empty());
+    noNetworkView_->setHidden(true);
     msgTB_->reloadData();
     endLoadingSoon();
 }
 
 void TamvoMsgCenter::pageLost(const ListPaging::Request& request) {
-    // Rows stay; the pull view stops waiting.
-    if (paging_.fail(request)) endLoadingSoon();
+    // Rows stay; the pull view stops waiting. A first page that never came
+    // says so rather than leave a blank that reads as no messages.
+    if (!paging_.fail(request)) return;
+    if (request.page == 1 && msgArr_.empty()) {
+        backImageView_->setHidden(true);
+        noNetworkView_->setHidden(false);
+        // A table never reloaded has no pull view yet.
+        msgTB_->reloadData();
+    }
+    endLoadingSoon();
 }
 
 void TamvoMsgCenter::endLoadingSoon() {

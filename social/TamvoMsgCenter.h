@@ -6,7 +6,9 @@
 // user centre recounts its badges.
 // A late page (an older pull's) is dropped; a failed one ends the pull.
 // Once a first page has come back empty the grey empty picture shows, as
-// on the other empty lists.
+// on the other empty lists; while the first page could not be fetched the
+// no-network picture with "重新加载" lies over the table instead (a pull
+// asks too), and "userLogin" asks page 1 again.
 
 #include <memory>
 #include <set>
@@ -19,9 +21,13 @@
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class ImageView;
 }
+class ForumNoNetworkView;
 class TamvoMessageItem;
 class UITableViewPull;
 
@@ -40,6 +46,7 @@ class TamvoMsgCenter : public kit::ViewController,
     const std::vector<ForumMessageRow>& msgArr() const { return msgArr_; }
     UITableViewPull& msgTB() const { return *msgTB_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
+    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -67,12 +74,15 @@ class TamvoMsgCenter : public kit::ViewController,
     void pageArrived(const ListPaging::Request& request, const Messages& items);
     void pageLost(const ListPaging::Request& request);
     void endLoadingSoon();
+    void askFirstPage();
+    void loggedIn(const base::Notification& notification);
     void markRead(const std::shared_ptr<TamvoMessageItem>& item);
 
     ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};
     std::vector<ForumMessageRow> msgArr_;
     std::shared_ptr<UITableViewPull> msgTB_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
     std::set<std::int64_t> marking_;
 };
 
