@@ -1,0 +1,111 @@
+// A reply saved on the sample server reaches the forum lists that show the
+// thread: every loaded list that holds it counts one reply more, and the row
+// a person returns to draws the new count, on both devices.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunityRoadSteps.h"
+#include "forum/TamvoForumLists.h"
+#include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoPostContentViewController.h"
+#include "forum/TamvoReplayPostComposer.h"
+#include "kit/Label.h"
+#include "kit/TextView.h"
+#include "services/TamvoForumItem.h"
+
+namespace forum_reply_count_road_test {
+
+namespace {
+
+using forum_roads::findShown;
+
+// Whether a label at or under `view` that shows shows `text`.
+bool showsLabel(const kit::View& view, const std::string& text) {
+    if (const auto* label = dynamic_cast<const kit::Label*>(&view);
+        label && label->text() == text && host::HeadlessHost::isVisible(*label))
+        return true;
+    for (const auto& child : view.subviews())
+        if (showsLabel(*child, text)) return true;
+    return false;
+}
+
+class ForumReplyCountRoadTest : public forum_roads::CommunityRoadTest {
+  protected:
+    // The reply count of thread `topicId` in each loaded list that holds it, by list.
+    std::vector<std::pair<int, int>> countsOf(std::int64_t topicId) {
+        std::vector<std::pair<int, int>> counts;
+        const auto& lists = home_->forumArray();
+        for (int index = 0; index < int(lists.size()); ++index)
+            for (const auto& post : lists[size_t(index)]->dataArray())
+                if (post->postId() == topicId) counts.emplace_back(index, post->replyCount());
+        return counts;
+    }
+    kit::View* firstHotPost() { return postView(*home_->forumArray()[1], 0); }
+
+    TamvoForumHome* home_ = nullptr;
+};
+
+TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAReply) {
+    logIn(kDemoUser, kDemoPassword);
+    openCommunity();
+    host().advance(3);
+    ASSERT_TRUE(idle());
+    // Two tabs loaded, 热贴 shown: its first thread is also among the newest.
+    ASSERT_TRUE(tapText("新帖"));
+    settleRoad();
+    ASSERT_TRUE(tapText("热贴"));
+    settleRoad();
+    home_ = home();
+    const auto& hot = home_->forumArray()[1]->dataArray();
+    ASSERT_FALSE(hot.empty());
+    const auto topicId = hot.front()->postId();
+    const auto before = countsOf(topicId);
+    ASSERT_GE(before.size(), 1u);
+
+    auto* row = firstHotPost();
+    ASSERT_TRUE(row && host().tap(*row));
+    settleRoad();
+    auto thread = findShown<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(thread && thread->postId() == topicId);
+    ASSERT_TRUE(tapText("回复"));
+    settleRoad();
+    auto composer = findShown<TamvoReplayPostComposer>(root());
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(host().tap(composer->mainTextView()));
+    ASSERT_TRUE(host().typeText("又一层"));
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "回复成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    composer.reset();
+    ASSERT_FALSE(findShown<TamvoReplayPostComposer>(root()));
+
+    // Every loaded list that held the thread counts the reply.
+    auto after = countsOf(topicId);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first);
+        EXPECT_EQ(after[i].second, before[i].second + 1) << "list " << after[i].first;
+    }
+    // Back on 热贴 the thread's row draws it, as the server now counts it.
+    ASSERT_TRUE(tapText("返回"));
+    settleRoad();
+    ASSERT_FALSE(findShown<TamvoPostContentViewController>(root()));
+    const auto shownCount = std::to_string(before.front().second + 1);
+    row = firstHotPost();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(showsLabel(*row, shownCount)) << "the row shows " << shownCount;
+    home_->forumArray()[1]->refreshDataArray();
+    settleRoad();
+    EXPECT_EQ(countsOf(topicId).front().second, before.front().second + 1) << "the server's own count";
+}
+
+TAMVO_BOTH_IDIOMS(ForumReplyCountRoadTest);
+
+}  // namespace
+
+}  // namespace forum_reply_count_road_test
