@@ -272,6 +272,13 @@ void SideMenuController::viewDidLayoutSubviews() {
     // the bar's place and the bar its slid place, so the menu looks and
     // answers as it did before the push.
     if (!showingLeft_ && !showingRight_) return;
+    // Only while the menu is on show: a screen pushed over it has the bar to itself.
+    if (auto* stack = navigationController()) {
+        const kit::ViewController* shown = this;
+        while (shown->parentViewController() && shown->parentViewController() != stack)
+            shown = shown->parentViewController();
+        if (stack->topViewController().get() != shown) return;
+    }
     setTabBarTouchable(false);
     changeTabbarFrame();
 }

@@ -99,6 +99,7 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
     // The view a person taps for post `index` of the shown list: its row, or
     // its part of the row (scrolled into sight).
     kit::View* postView(const TamvoForum_iPhone& list, int index) {
+        if (!home()) return nullptr;
         auto& table = home()->forumTableView();
         const int perRow = postsPerRow(list);
         const auto path = kit::IndexPath::forRow(index / perRow, 0);

@@ -154,7 +154,7 @@ TEST_P(ForumPaneMenuRoadTest, ABoardOrFeedbackTappedWhileAThreadOrTheFeedbackHol
             EXPECT_TRUE(marked && marked->row == board.menuRow) << what << ": the menu marks what shows";
             // The menu still answers; the list's own rows are tried below.
             EXPECT_TRUE(testing_support::everyControlTappable(boardMenu().view().get())) << what;
-            ASSERT_NO_FATAL_FAILURE(expectListTakesTaps(what));
+            EXPECT_NO_FATAL_FAILURE(expectListTakesTaps(what));
             reset();
         }
         // The feedback row: the form over the lists of the board still marked.
@@ -172,8 +172,8 @@ TEST_P(ForumPaneMenuRoadTest, ABoardOrFeedbackTappedWhileAThreadOrTheFeedbackHol
         auto* form = dynamic_cast<TamvoFeedbackViewController*>(pane().feeBackCtr());
         ASSERT_TRUE(form) << what;
         EXPECT_TRUE(host::HeadlessHost::isVisible(form->mainTextView())) << what;
-        ASSERT_TRUE(host().tap(form->mainTextView())) << what << ": the form takes taps";
-        ASSERT_TRUE(host().typeText("好用")) << what;
+        EXPECT_TRUE(host().tap(form->mainTextView()) && host().typeText("好用"))
+            << what << ": the form takes taps";
         EXPECT_EQ(form->mainTextView().text(), "好用") << what;
         EXPECT_EQ(pane().selectIndex(), shownList) << what << ": the lists under it stay";
         const auto marked = boardMenu().leftTableView().indexPathForSelectedRow();
@@ -229,7 +229,7 @@ TEST_P(ForumPaneMenuRoadTest, AUserCentreRowTappedWhileAThreadHoldsThePaneShowsI
                 << what << ": the menu button marks the user centre";
             EXPECT_TRUE(tab().leftVC()->showsUserCentre()) << what;
             EXPECT_TRUE(testing_support::everyControlTappable(shown ? shown->view().get() : nullptr)) << what;
-            ASSERT_NO_FATAL_FAILURE(expectListTakesTaps(what));
+            EXPECT_NO_FATAL_FAILURE(expectListTakesTaps(what));
             reset();
         }
     }

@@ -1,6 +1,6 @@
 // A reply saved on the sample server reaches the forum lists that show the
-// thread: every loaded list that holds it counts one reply more, and the row
-// a person returns to draws the new count, on both devices.
+// thread: every loaded list that holds it counts one reply more, and the
+// row a person returns to draws the new count, on both devices.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CommunityRoadSteps.h"
-#include "forum/TamvoForumLists.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoReplayPostComposer.h"
@@ -43,9 +42,15 @@ class ForumReplyCountRoadTest : public forum_roads::CommunityRoadTest {
                 if (post->postId() == topicId) counts.emplace_back(index, post->replyCount());
         return counts;
     }
-    kit::View* firstHotPost() { return postView(*home_->forumArray()[1], 0); }
+    static int countIn(const std::vector<std::pair<int, int>>& counts, int list) {
+        for (const auto& [index, count] : counts)
+            if (index == list) return count;
+        return -1;
+    }
+    kit::View* hotPost() { return postView(*home_->forumArray()[1], hotIndex_); }
 
     TamvoForumHome* home_ = nullptr;
+    int hotIndex_ = 0;
 };
 
 TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAReply) {
@@ -53,7 +58,7 @@ TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAR
     openCommunity();
     host().advance(3);
     ASSERT_TRUE(idle());
-    // Two tabs loaded, 热贴 shown: its first thread is also among the newest.
+    // 热贴 shown, 新帖 loaded beside it: each list of the home that holds the thread counts.
     ASSERT_TRUE(tapText("新帖"));
     settleRoad();
     ASSERT_TRUE(tapText("热贴"));
@@ -65,7 +70,7 @@ TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAR
     const auto before = countsOf(topicId);
     ASSERT_GE(before.size(), 1u);
 
-    auto* row = firstHotPost();
+    auto* row = hotPost();
     ASSERT_TRUE(row && host().tap(*row));
     settleRoad();
     auto thread = findShown<TamvoPostContentViewController>(root());
@@ -91,17 +96,18 @@ TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAR
         EXPECT_EQ(after[i].first, before[i].first);
         EXPECT_EQ(after[i].second, before[i].second + 1) << "list " << after[i].first;
     }
-    // Back on 热贴 the thread's row draws it, as the server now counts it.
+    // Back on 热贴 the thread's row draws it, as the server counts it too.
     ASSERT_TRUE(tapText("返回"));
     settleRoad();
     ASSERT_FALSE(findShown<TamvoPostContentViewController>(root()));
-    const auto shownCount = std::to_string(before.front().second + 1);
-    row = firstHotPost();
+    const int hotBefore = countIn(before, 1);
+    const auto shownCount = std::to_string(hotBefore + 1);
+    row = hotPost();
     ASSERT_TRUE(row);
     EXPECT_TRUE(showsLabel(*row, shownCount)) << "the row shows " << shownCount;
     home_->forumArray()[1]->refreshDataArray();
     settleRoad();
-    EXPECT_EQ(countsOf(topicId).front().second, before.front().second + 1) << "the server's own count";
+    EXPECT_EQ(countIn(countsOf(topicId), 1), hotBefore + 1) << "the server's own count";
 }
 
 TAMVO_BOTH_IDIOMS(ForumReplyCountRoadTest);
