@@ -45,6 +45,13 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         settleRoad();
         ASSERT_TRUE(home());
     }
+    // The demo member logged in, the community open and its first answers in (the menu, the banners).
+    void openCommunityAsDemoMember() {
+        logIn(kDemoUser, kDemoPassword);
+        ASSERT_NO_FATAL_FAILURE(openCommunity());
+        host().advance(3);
+        ASSERT_TRUE(idle());
+    }
     // The board menu: beside the pane on the tablet, slid out on the phone.
     void showBoardMenu() {
         if (idiom() == kit::Idiom::Tablet) return;

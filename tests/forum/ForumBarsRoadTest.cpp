@@ -45,10 +45,7 @@ class ForumBarsRoadTest : public forum_roads::CommunityRoadTest {
 };
 
 TEST_P(ForumBarsRoadTest, TheComposersTitlesStandInTheirBarsMiddle) {
-    logIn(kDemoUser, kDemoPassword);
-    openCommunity();
-    host().advance(3);
-    ASSERT_TRUE(idle());
+    ASSERT_NO_FATAL_FAILURE(openCommunityAsDemoMember());
     ASSERT_TRUE(tapNewThreadButton());
     settleRoad();
     ASSERT_NO_FATAL_FAILURE(expectTitleCentred(TamvoNewPostComposer::kTitle));

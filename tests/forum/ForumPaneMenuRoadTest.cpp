@@ -54,10 +54,7 @@ class ForumPaneMenuRoadTest : public forum_roads::CommunityRoadTest {
   protected:
     void SetUp() override {
         CommunityRoadTest::SetUp();
-        logIn(kDemoUser, kDemoPassword);
-        openCommunity();
-        host().advance(3);
-        ASSERT_TRUE(idle());
+        ASSERT_NO_FATAL_FAILURE(openCommunityAsDemoMember());
     }
     TamvoForumViewController_iPad& tab() { return *findShown<TamvoForumViewController_iPad>(root()); }
     TamvoForumRightVC_iPad& pane() { return *tab().forumPane(); }

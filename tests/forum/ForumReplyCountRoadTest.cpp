@@ -54,10 +54,7 @@ class ForumReplyCountRoadTest : public forum_roads::CommunityRoadTest {
 };
 
 TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAReply) {
-    logIn(kDemoUser, kDemoPassword);
-    openCommunity();
-    host().advance(3);
-    ASSERT_TRUE(idle());
+    ASSERT_NO_FATAL_FAILURE(openCommunityAsDemoMember());
     // 热贴 shown, 新帖 loaded beside it: each list of the home that holds the thread counts.
     ASSERT_TRUE(tapText("新帖"));
     settleRoad();
