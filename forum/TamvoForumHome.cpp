@@ -8,6 +8,7 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -110,6 +111,19 @@ void TamvoForumHome::loadFunctionView() {
     std::vector<const char*> names{"userLogin", "userLogout", "userlogout", "reloadData"};
     for (const char* name : moreNotificationNames()) names.push_back(name);
     for (const char* name : names) weak_calls::observe(me, name, &TamvoForumHome::updateLoginView);
+    weak_calls::observe(me, forum_notifications::kReplyPosted, &TamvoForumHome::replyPosted);
+}
+
+void TamvoForumHome::replyPosted(const base::Notification& notification) {
+    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
+    if (topic == notification.userInfo.end()) return;
+    const auto* id = std::any_cast<std::int64_t>(&topic->second);
+    if (!id) return;
+    // Every list that holds the thread counts the saved reply; the one shown redraws.
+    bool shownHoldsIt = false;
+    for (int index = 0; index < static_cast<int>(forumArray_.size()); ++index)
+        if (forumArray_[index]->countReply(*id) && index == selectIndex_) shownHoldsIt = true;
+    if (shownHoldsIt) forumTableView_->reloadData();
 }
 
 void TamvoForumHome::requestMenu() {

@@ -4,8 +4,9 @@
 // board bar with its type chooser. It pages and pulls the lists, opens
 // threads, the vote screen in an overlay window and the new-thread
 // composer, and answers "userLogin", "userLogout", "userlogout" (reload the
-// shown list, forget the others) and "reloadData" (a new thread: refresh
-// its board's list). The phone and tablet homes add their top bars, their
+// shown list, forget the others), "reloadData" (a new thread: refresh
+// its board's list) and "replyPosted" (the thread's rows count the
+// reply). The phone and tablet homes add their top bars, their
 // geometry and where the screens they open go.
 
 #include <nlohmann/json.hpp>
@@ -161,6 +162,8 @@ class TamvoForumHome : public kit::ViewController,
     void showBoard(int board, int typeId);
     void menuArrived(const nlohmann::json& forums);
     void updateLoginView(const base::Notification& notification);
+    // A reply was saved ("replyPosted"): the lists count it.
+    void replyPosted(const base::Notification& notification);
     TamvoForum_iPhone& currentList() const;
     void startTimer(void (TamvoForumHome::*action)());
 

@@ -134,15 +134,19 @@ void TamvoForumRightVC_iPad::placeChooserPanel(KQPopView& popView, int board, in
 
 std::vector<const char*> TamvoForumRightVC_iPad::moreNotificationNames() const {
     return {"switchPlate",   "OpenPostContent", "closePostContent", "pushFeeBook",
-            "removeFeeView", "addSubMessage",   "removeSubMessage"};
+            "removeFeeView", "addSubMessage",   "removeSubMessage", kMenuChosen};
 }
 
 void TamvoForumRightVC_iPad::otherNotification(const base::Notification& notification) {
     const auto& name = notification.name;
     if (name == "switchPlate") {
+        showListsAgain(false);
         if (const auto* row = notification.objectAs<int>()) reloadMainView(*row);
     } else if (name == "pushFeeBook") {
+        showListsAgain(true);
         showFeedback();
+    } else if (name == kMenuChosen) {
+        showListsAgain(false);
     } else if (name == "removeFeeView") {
         hideFeedback();
     } else if (name == "OpenPostContent") {
@@ -155,6 +159,18 @@ void TamvoForumRightVC_iPad::otherNotification(const base::Notification& notific
     } else if (name == "removeSubMessage") {
         sendMsgCtr_.reset();
     }
+}
+
+void TamvoForumRightVC_iPad::showListsAgain(bool keepFeedback) {
+    if (!keepFeedback) hideFeedback();
+    postContentCtr_.reset();
+    postContentId_ = 0;
+    sendMsgCtr_.reset();
+    // The composers and the vote cover the whole window, the menu with it:
+    // only what stands on the pane's own stack can hold it while the menu is tapped.
+    auto* navigation = navigationController();
+    if (navigation && navigation->topViewController().get() != this)
+        navigation->popToViewController(this, false);
 }
 
 void TamvoForumRightVC_iPad::showFeedback() {

@@ -7,7 +7,10 @@
 // place of the one a list opened before); the feedback form slides up
 // over the lists. The board menu and the other panes reach it by
 // notifications: "switchPlate", "pushFeeBook", "removeFeeView",
-// "OpenPostContent", "closePostContent", "addSubMessage", "removeSubMessage".
+// "OpenPostContent", "closePostContent", "addSubMessage", "removeSubMessage"
+// and "forumMenuChosen" (a user-centre row opened its list). A tap on the
+// menu (a section, the feedback row, a user-centre row) first takes away
+// whatever holds the pane, so what was tapped shows at once.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +38,7 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
     static constexpr const char* kMessageScreen = "TamvoSendMsg_iPad";
     static constexpr const char* kSwitchLeft = "SwitchLeftVC";
     static constexpr const char* kSwitchFlag = "SwithFlag";
+    static constexpr const char* kMenuChosen = "forumMenuChosen";
     // The vote panel's size; the overlay shows it over the middle of the pane's list.
     inline static const gfx::Rect kVotePanel{0, 0, 390, 300};
 
@@ -60,6 +64,9 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
     std::vector<const char*> moreNotificationNames() const override;
 
   private:
+    // The pane's lists back on show: the thread or form on its stack goes,
+    // and the feedback form unless it is what was asked for.
+    void showListsAgain(bool keepFeedback);
     void showFeedback();
     void hideFeedback();
     void openPostContent(const base::Notification& notification);

@@ -32,6 +32,16 @@ void TamvoForum_iPhone::clearRows() {
     firstPageRequest_ = lastRequest_ + 1;
 }
 
+bool TamvoForum_iPhone::countReply(std::int64_t topicId) {
+    bool holds = false;
+    for (const auto& post : dataArray_) {
+        if (!post || post->postId() != topicId) continue;
+        post->setReplyCount(post->replyCount() + 1);
+        holds = true;
+    }
+    return holds;
+}
+
 void TamvoForum_iPhone::refreshFootArray() {
     requestPage(false);
 }

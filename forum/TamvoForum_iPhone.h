@@ -75,6 +75,9 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     // Forgets the rows and any page under way, so the next load starts
     // afresh (another member's vote flags must not stay behind).
     void clearRows();
+    // A reply to thread `topicId` was saved: its rows count one more; true
+    // when the list holds the thread.
+    bool countReply(std::int64_t topicId);
 
     // Called by the home before each reload of the table that shows this
     // list: a list kind puts up its header here (setting a header while the

@@ -13,6 +13,7 @@ void TamvoNewPostViewController_iPad::layoutForm(kit::View& root) {
     topBar_ = TamvoiPadNavView::make();
     topBar_->setFrame({kLeft, 20, TamvoiPadNavView::kFrame.size.width, TamvoiPadNavView::kFrame.size.height});
     topBar_->titleLable().setText(kTitle);
+    centreTitle(*topBar_);
     topBar_->leftButton().setTitle(std::string("取消"));
     topBar_->rightButton().setTitle(std::string("发表"));
     topBar_->rightButton().setHidden(false);

@@ -6,10 +6,12 @@
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/Keyboard.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
+#include "ui/TopBarView.h"
 #include "ui/WeakCalls.h"
 
 TamvoPostComposer::~TamvoPostComposer() {
@@ -49,6 +51,11 @@ void TamvoPostComposer::observeKeyboard() {
     auto self = std::static_pointer_cast<TamvoPostComposer>(shared_from_this());
     weak_calls::observe(self, kit::keyboardWillShowNotification, &TamvoPostComposer::keyboardChanged);
     weak_calls::observe(self, kit::keyboardWillHideNotification, &TamvoPostComposer::keyboardHidden);
+}
+
+void TamvoPostComposer::centreTitle(TopBarView& bar) {
+    auto& title = bar.titleLable();
+    title.setCenter({bar.bounds().midX(), title.center().y});
 }
 
 void TamvoPostComposer::addPictureButtons(kit::View& parent, gfx::Point origin) {

@@ -28,6 +28,7 @@ class Control;
 }  // namespace kit
 
 class TamvoImagePicker;
+class TopBarView;
 class TamvoPictureStrip;
 struct TamvoPickedImage;
 
@@ -69,6 +70,8 @@ class TamvoPostComposer : public kit::ViewController {
     void observeKeyboard();
     // A camera and a library button with their pictures, at `origin`, side by side.
     void addPictureButtons(kit::View& parent, gfx::Point origin);
+    // The bar's title in the bar's middle, as every bar's: its buttons leave it room.
+    static void centreTitle(TopBarView& bar);
 
     // Sends through `post` unless a send is on its way; the HUD turns meanwhile.
     // `whenSaved` runs on success even after the composer closed.

@@ -11,6 +11,7 @@ void TamvoReplayPostViewController_iPad::layoutForm(kit::View& root) {
     topBar_ = TamvoiPadNavView::make();
     topBar_->setFrame({kLeft, 20, TamvoiPadNavView::kFrame.size.width, TamvoiPadNavView::kFrame.size.height});
     topBar_->titleLable().setText(kTitle);
+    centreTitle(*topBar_);
     topBar_->leftButton().setTitle(std::string("取消"));
     topBar_->rightButton().setTitle(std::string("确定"));
     topBar_->rightButton().setHidden(false);

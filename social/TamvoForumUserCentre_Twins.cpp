@@ -1,5 +1,6 @@
 #include "social/TamvoForumUserCentre_Twins.h"
 
+#include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
@@ -73,6 +74,8 @@ const char* TamvoForumUserMsgVC_iPad::screenOfRow(int row) const {
 }
 
 void TamvoForumUserMsgVC_iPad::pushScreen(const std::shared_ptr<kit::ViewController>& screen) {
+    // A row of this menu, like a board of the other, takes away what holds the forum pane beside it.
+    base::NotificationCenter::defaultCenter().post(kMenuChosen);
     if (auto* stack = navigationController()) stack->pushViewController(screen, true);
 }
 

@@ -3,7 +3,8 @@
 // community tab's side menu (its parent SideMenuController): it leaves the
 // strip the forum still covers free, has a back button that slides the
 // forum back, and pushes what it opens over the whole tab. The tablet's is
-// the root of the left pane's second stack and pushes onto that stack.
+// the root of the left pane's second stack and pushes onto that stack; its
+// rows, as the board menu's, take away what holds the forum pane.
 
 #include "social/TamvoForumUserCentre.h"
 
@@ -30,6 +31,10 @@ class TamvoRightViewController_iPhone final : public TamvoForumUserCentre {
 };
 
 class TamvoForumUserMsgVC_iPad final : public TamvoForumUserCentre {
+  public:
+    // Posted as a row opens its screen; the forum pane answers with its lists.
+    static constexpr const char* kMenuChosen = "forumMenuChosen";
+
   protected:
     gfx::Rect tableFrame() override;
     const char* screenOfRow(int row) const override;

@@ -266,6 +266,23 @@ void SideMenuController::changeTabbarFrame() {
     if (root_) setTabBarX(root_->view()->frame().origin.x);
 }
 
+void SideMenuController::viewDidLayoutSubviews() {
+    // The tab bar controller lays its content out anew when a pushed screen
+    // that hid the bar goes: while a menu shows, the content keeps covering
+    // the bar's place and the bar its slid place, so the menu looks and
+    // answers as it did before the push.
+    if (!showingLeft_ && !showingRight_) return;
+    // Only while the menu is on show: a screen pushed over it has the bar to itself.
+    if (auto* stack = navigationController()) {
+        const kit::ViewController* shown = this;
+        while (shown->parentViewController() && shown->parentViewController() != stack)
+            shown = shown->parentViewController();
+        if (stack->topViewController().get() != shown) return;
+    }
+    setTabBarTouchable(false);
+    changeTabbarFrame();
+}
+
 void SideMenuController::setTabBarTouchable(bool touchable) {
     auto host = mainVC_.lock();
     auto* tabs = host ? host->tabBarController() : nullptr;

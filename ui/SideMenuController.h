@@ -114,6 +114,7 @@ class SideMenuController : public kit::ViewController, public kit::GestureRecogn
     void pan(kit::PanGestureRecognizer& recognizer);
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override;
     void willRotateToInterfaceOrientation(kit::InterfaceOrientation orientation, double duration) override;
     void didRotateFromInterfaceOrientation(kit::InterfaceOrientation from) override;

@@ -9,10 +9,13 @@
 #include "ForumTaps.h"
 #include "forum/TamvoForumHome.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoPadLists.h"
+#include "forum/TamvoPicture_iPhone.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenRoadTest.h"
+#include "ui/TamvoCustomOrderButton.h"
 #include "ui/UITableViewPull.h"
 
 namespace forum_roads {
@@ -42,7 +45,7 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         settleRoad();
         ASSERT_TRUE(home());
     }
-    // The demo member logged in, the community tab open, what the login showed faded.
+    // The demo member logged in, the community open and its first answers in (the menu, the banners).
     void openCommunityAsDemoMember() {
         logIn(kDemoUser, kDemoPassword);
         ASSERT_NO_FATAL_FAILURE(openCommunity());
@@ -92,6 +95,32 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         if (!table) return nullptr;
         auto list = std::dynamic_pointer_cast<TamvoForum_iPhone>(table->dataSource());
         return dynamic_cast<TamvoForumHome*>(list->forumDelegate().get());
+    }
+    // Posts a table row holds: two (three pictures) on the tablet, one on
+    // the phone but for its two pictures.
+    static int postsPerRow(const TamvoForum_iPhone& list) {
+        if (dynamic_cast<const TamvoPicture_iPhone_iPad*>(&list)) return 3;
+        if (dynamic_cast<const TamvoPadForumList*>(&list)) return 2;
+        return dynamic_cast<const TamvoPicture_iPhone*>(&list) ? TamvoPicture_iPhone::kPerRow : 1;
+    }
+    // The view a person taps for post `index` of the shown list: its row, or
+    // its part of the row (scrolled into sight).
+    kit::View* postView(const TamvoForum_iPhone& list, int index) {
+        if (!home()) return nullptr;
+        auto& table = home()->forumTableView();
+        const int perRow = postsPerRow(list);
+        const auto path = kit::IndexPath::forRow(index / perRow, 0);
+        table.scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        host().settle();
+        auto cell = table.cellForRowAtIndexPath(path);
+        if (!cell) return nullptr;
+        if (auto* pad = dynamic_cast<TamvoPadPostsCell*>(cell.get()))
+            return pad->posts().at(static_cast<size_t>(index % perRow)).get();
+        if (auto* pictures = dynamic_cast<TamvoPictureCell*>(cell.get()))
+            return index % perRow == 0 ? static_cast<kit::View*>(&pictures->pictureBtn1())
+                                       : static_cast<kit::View*>(&pictures->pictureBtn2());
+        return cell.get();
     }
     // The navigation controller the threads go onto: the tab's on the phone, the pane's on the tablet.
     kit::NavigationController* threadStack() { return home() ? stackOf(*home()) : nullptr; }

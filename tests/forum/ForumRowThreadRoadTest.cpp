@@ -31,31 +31,6 @@ class ForumRowThreadRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(tapText(row)) << row;
         settleRoad();
     }
-    // Posts a table row holds: two (three pictures) on the tablet, one on
-    // the phone but for its two pictures.
-    static int postsPerRow(const TamvoForum_iPhone& list) {
-        if (dynamic_cast<const TamvoPicture_iPhone_iPad*>(&list)) return 3;
-        if (dynamic_cast<const TamvoPadForumList*>(&list)) return 2;
-        return dynamic_cast<const TamvoPicture_iPhone*>(&list) ? TamvoPicture_iPhone::kPerRow : 1;
-    }
-    // The view a person taps for post `index` of the shown list: its row, or
-    // its part of the row (scrolled into sight).
-    kit::View* postView(const TamvoForum_iPhone& list, int index) {
-        auto& table = home()->forumTableView();
-        const int perRow = postsPerRow(list);
-        const auto path = kit::IndexPath::forRow(index / perRow, 0);
-        table.scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, false);
-        table.layoutIfNeeded();
-        host().settle();
-        auto cell = table.cellForRowAtIndexPath(path);
-        if (!cell) return nullptr;
-        if (auto* pad = dynamic_cast<TamvoPadPostsCell*>(cell.get()))
-            return pad->posts().at(static_cast<size_t>(index % perRow)).get();
-        if (auto* pictures = dynamic_cast<TamvoPictureCell*>(cell.get()))
-            return index % perRow == 0 ? static_cast<kit::View*>(&pictures->pictureBtn1())
-                                       : static_cast<kit::View*>(&pictures->pictureBtn2());
-        return cell.get();
-    }
     // Taps the first `count` posts of the shown list at their centres: each
     // opens a thread screen of the post's id and title.
     void expectPostsOpenTheirThreads(const std::string& what, size_t count = 5) {
