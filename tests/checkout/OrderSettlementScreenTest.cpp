@@ -236,16 +236,38 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
 
 TEST_P(OrderSettlementScreenTest, ConfirmingBeforeThePaymentMethodsArriveSaysSo) {
     // No payment methods yet: the error for 1.8 seconds, even with an address.
-    server().dropConnection("GET", shopPath(kSettlePaymentAction));
-    auto screen = presentSettlement();
-    ASSERT_TRUE(screen);
-    ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
-    host().advance(0.5);
-    ASSERT_TRUE(confirm());
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
-    EXPECT_EQ(hud().text, TamvoOrderPayViewController::kNoPaymentMessage);
-    host().advance(2);
-    EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
+    // A list still on its way has none; a list lost on the way could not be
+    // loaded, which confirming says, asking for it again.
+    struct Case {
+        const char* name;
+        bool lost;
+        const char* message;
+    };
+    for (const auto& c : {Case{"on its way", false, TamvoOrderPayViewController::kNoPaymentMessage},
+                          Case{"lost", true, TamvoOrderPayViewController::kPaymentsUnknownMessage}}) {
+        SCOPED_TRACE(c.name);
+        if (c.lost)
+            server().dropConnection("GET", shopPath(kSettlePaymentAction));
+        else
+            server().hold("GET", shopPath(kSettlePaymentAction));
+        auto screen = presentSettlement();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
+        host().advance(0.5);
+        const auto asked = shopRequests("GET", kSettlePaymentAction).size();
+        ASSERT_TRUE(confirm());
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
+        EXPECT_EQ(hud().text, c.message);
+        host().advance(2);
+        EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
+        if (c.lost) {
+            EXPECT_TRUE(turnUntil([&] { return shopRequests("GET", kSettlePaymentAction).size() > asked; }))
+                << "asked again";
+        }
+        server().release();
+        screen->close(false);
+        host().advance(1);
+    }
 }
 
 TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrderUnpaid) {

@@ -204,6 +204,7 @@ TEST_P(ShowOrderScreenTest, AnUnreachableServerOffersToReloadInPlaceOfTheEmptyPi
     base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
     auto list = openList();
     ASSERT_TRUE(list);
+    host().advance(3);  // the manager's message goes by
     EXPECT_TRUE(list->showOrderList().empty());
     EXPECT_FALSE(host::HeadlessHost::isVisible(list->emptyBgView())) << "it must not read as no show-orders";
     ASSERT_TRUE(host::HeadlessHost::isVisible(list->noNetworkView()));

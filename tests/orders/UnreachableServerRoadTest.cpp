@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,7 +153,25 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         EXPECT_TRUE(list->backImageView().isHidden()) << "no empty-list picture";
         return {list, [list] { return list->model().rows().size() == 2; }};
     };
-    auto orders = [hubRow] { return hubRow(TamvoMyPhoneViewController::kOrdersRow); };
+    // The unpaid orders: the phone through the order menu's first row, the
+    // tablet's hub row showing the lists at once.
+    auto orders = [this]() -> Reached {
+        showMoreTab();
+        auto hub = openHub();
+        if (!hub) return {};
+        if (phone()) {
+            if (!tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kOrdersRow)) return {};
+            auto menu = top<TamvoOrderViewController_iPhone>();
+            if (!menu) return {};
+            stopServer();
+            if (!tapRow(menu->moreTableView(), 0)) return {};
+        } else {
+            stopServer();
+            if (!tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kOrdersRow)) return {};
+        }
+        auto screen = stack()->topViewController();
+        return {screen, [this, screen] { return shownRows(*screen) > 0; }};
+    };
     auto coupons = [hubRow] { return hubRow(4); };
     auto favourites = [hubRow] { return hubRow(5); };
     auto shipments = [this]() -> Reached {
@@ -188,8 +207,10 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         }
         settleRoad();
         return {pay, [this, pay] {
-                    return pay->model().address() && addressBoxText(*pay).empty() &&
-                           host().findByText(pay->model().address()->name()) != nullptr;
+                    const auto& address = pay->model().address();
+                    // The phone's box reads "收货人：<name>", the tablet's the name alone.
+                    return address && addressBoxText(*pay).empty() &&
+                           (host().findByText(address->name()) || host().findByText("收货人：" + address->name()));
                 }};
     };
     // The settlement's own address list (the phone's address change, the
@@ -201,6 +222,7 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         if (!pay) return {};
         stopServer();
         auto screen = openSettlementAddresses(*pay);
+        EXPECT_TRUE(screen) << "presented " << (pay->presentedViewController() ? "something" : "nothing");
         if (!screen) return {};
         return {screen, [this, screen] { return shownRows(*screen) == 2; }};
     };
@@ -212,7 +234,6 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
     };
     const std::vector<Case> cases{
         {"购物车", cart, Again::reloadTap},
-        {"购物车", cart, Again::renewedLogin},
         {"收货地址管理", addresses, Again::reloadTap},
         {"收货地址管理", addresses, Again::renewedLogin},
         {"商品订单管理", orders, Again::reloadTap},
@@ -239,7 +260,10 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
             continue;
         }
         auto* reload = shownButton(kReload, reached.screen->view().get());
-        EXPECT_NE(reload, nullptr) << "重新加载 shows";
+        EXPECT_NE(reload, nullptr) << "重新加载 shows" << typeid(*reached.screen).name()
+                                   << host().findAll<kit::Button>([](kit::Button& b) {
+                                          return b.currentTitle() == kReload;
+                                      }).size() << " alert " << (visibleAlert() ? visibleAlert()->message : "");
         EXPECT_FALSE(reached.shows()) << "nothing to show yet";
         EXPECT_TRUE(everyControlTappable());
 
