@@ -3,15 +3,13 @@
 // appearance, the empty picture, the goods detail a goods opens, and taking
 // a goods off the list, which happens once the server has accepted it and
 // removes that goods wherever it now stands. A list that could not reach
-// the server shows the no-network picture with 重新加载; "userLogin" (a
-// renewed login) asks again.
+// the server shows the no-network picture with 重新加载.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Json.h"
-#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoGoodsFacts.h"
@@ -37,7 +35,6 @@ class GoodsFavouritesVC : public kit::ViewController,
     kit::TableView& mainTable() const { return *mainTable_; }
     bool isShowingEmptyPicture() const;
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
-    ~GoodsFavouritesVC() override;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -62,7 +59,6 @@ class GoodsFavouritesVC : public kit::ViewController,
   private:
     void listLoaded(const base::json::Json& reply);
     void listFailed(const net::Error* error);
-    void loginRenewed(const base::Notification& notification);
     void removed(const std::string& goodsId);
 
     std::vector<base::json::Json> dataArray_;

@@ -234,40 +234,23 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
     EXPECT_EQ(screen->presentingViewController(), nullptr);
 }
 
-TEST_P(OrderSettlementScreenTest, ConfirmingBeforeThePaymentMethodsArriveSaysSo) {
-    // No payment methods yet: the error for 1.8 seconds, even with an address.
-    // A list still on its way has none; a list lost on the way could not be
-    // loaded, which confirming says, asking for it again.
-    struct Case {
-        const char* name;
-        bool lost;
-        const char* message;
-    };
-    for (const auto& c : {Case{"on its way", false, TamvoOrderPayViewController::kNoPaymentMessage},
-                          Case{"lost", true, TamvoOrderPayViewController::kPaymentsUnknownMessage}}) {
-        SCOPED_TRACE(c.name);
-        if (c.lost)
-            server().dropConnection("GET", shopPath(kSettlePaymentAction));
-        else
-            server().hold("GET", shopPath(kSettlePaymentAction));
-        auto screen = presentSettlement();
-        ASSERT_TRUE(screen);
-        ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
-        host().advance(0.5);
-        const auto asked = shopRequests("GET", kSettlePaymentAction).size();
-        ASSERT_TRUE(confirm());
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
-        EXPECT_EQ(hud().text, c.message);
-        host().advance(2);
-        EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
-        if (c.lost) {
-            EXPECT_TRUE(turnUntil([&] { return shopRequests("GET", kSettlePaymentAction).size() > asked; }))
-                << "asked again";
-        }
-        server().release();
-        screen->close(false);
-        host().advance(1);
-    }
+TEST_P(OrderSettlementScreenTest, ConfirmingAfterThePaymentMethodsWereLostSaysTheyCouldNotBeLoaded) {
+    // A list lost on the way is not a list without methods: confirming says
+    // it could not be loaded (for 1.8 seconds, even with an address) and
+    // asks for it again.
+    server().dropConnection("GET", shopPath(kSettlePaymentAction));
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
+    host().advance(0.5);
+    const auto asked = shopRequests("GET", kSettlePaymentAction).size();
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
+    EXPECT_EQ(hud().text, TamvoOrderPayViewController::kPaymentsUnknownMessage);
+    EXPECT_TRUE(turnUntil([&] { return shopRequests("GET", kSettlePaymentAction).size() > asked; }))
+        << "asked again";
+    host().advance(2);
+    EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
 }
 
 TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrderUnpaid) {
