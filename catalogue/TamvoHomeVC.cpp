@@ -41,6 +41,13 @@ void TamvoHomeVC::reloadHomePageData() {
         });
 }
 
+std::function<void()> TamvoHomeVC::reloadAction() {
+    std::weak_ptr<TamvoHomeVC> weak = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
+    return [weak] {
+        if (auto page = weak.lock(); page && !page->feedRequestUnderWay_) page->reloadHomePageData();
+    };
+}
+
 void TamvoHomeVC::feedLoaded(const nlohmann::json& reply) {
     feedRequestUnderWay_ = false;
     feed_.take(reply);

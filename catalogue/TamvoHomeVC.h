@@ -7,6 +7,7 @@
 // goods request at a time, so two quick taps open one detail. The idioms lay
 // the page out and say where a new screen opens.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,7 +66,10 @@ class TamvoHomeVC : public kit::ViewController,
     virtual void goodsRequestFailed(const net::Error* error) {}
 
     void setHomePageView(std::shared_ptr<TamvoCycleScrollView> carousel);
+    // The no-network picture with 重新加载, shown until a feed arrives.
     void setBadNetWork(std::shared_ptr<kit::View> view) { badNetWork_ = std::move(view); }
+    // What 重新加载 does: asks the feed again unless it is on its way.
+    std::function<void()> reloadAction();
     // The carousel with the screen as its data source and delegate, turning every 6 s.
     void wireCarousel();
 

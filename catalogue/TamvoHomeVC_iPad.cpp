@@ -7,7 +7,7 @@
 #include "kit/NavigationController.h"
 #include "ui/TamvoCycleScrollView_iPad.h"
 #include "ui/TamvoGoodsDetail.h"
-#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoRootStrip.h"
 #include "ui/WeakCalls.h"
 
@@ -79,10 +79,9 @@ void TamvoHomeVC_iPad::loadView() {
     recommendTableView_->setTableHeaderView(headContainerView_);
 
     // Shown until a feed arrives, where the carousel will be.
-    auto noFeed = std::make_shared<kit::ImageView>(gfx::Rect{(bounds.size.width - kNoFeedSide) / 2,
-                                                             (kCarouselHeight - kNoFeedSide) / 2, kNoFeedSide,
-                                                             kNoFeedSide});
-    noFeed->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
+    auto noFeed = std::make_shared<TamvoNoNetworkView>(gfx::Rect{0, 0, bounds.size.width, kCarouselHeight},
+                                                       reloadAction(), kNoFeedSide,
+                                                       (kCarouselHeight - kNoFeedSide) / 2);
     headContainerView_->addSubview(noFeed);
     setBadNetWork(noFeed);
 }

@@ -17,7 +17,7 @@
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCycleScrollView_iPhone.h"
-#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoSignWindowHook.h"
 #include "ui/WeakCalls.h"
 
@@ -69,11 +69,12 @@ void TamvoHomeVC_iPhone::loadView() {
     root.addSubview(recommendTableView_);
 
     // Shown until a feed arrives; the carousel stays hidden with it.
-    auto noFeed = std::make_shared<kit::ImageView>(
-        gfx::Rect{(bounds.size.width - kHomePhoneNoNetworkSide) / 2, top + kCarouselHeight,
-                  kHomePhoneNoNetworkSide, kHomePhoneNoNetworkSide});
-    noFeed->setImage(gfx::Image::named(TamvoNoNetwork::kPicture));
-    noFeed->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
+    auto noFeed = std::make_shared<TamvoNoNetworkView>(
+        gfx::Rect{
+            0, top + kCarouselHeight, bounds.size.width,
+            kHomePhoneNoNetworkSide + TamvoNoNetworkView::kButtonGap + TamvoNoNetworkView::kButtonHeight},
+        reloadAction(), kHomePhoneNoNetworkSide, 0);
+    noFeed->setAutoresizingMask(kit::FlexibleWidth);
     root.addSubview(noFeed);
     setBadNetWork(noFeed);
     root.addSubview(searchBar_);

@@ -49,6 +49,7 @@ std::vector<std::string> OrderSettlementModel::paymentNames() const {
 }
 
 void OrderSettlementModel::setAddresses(Addresses addresses) {
+    addressesFailed_ = false;
     addresses_ = std::move(addresses);
     address_.reset();
     for (const auto& address : addresses_) {
@@ -95,7 +96,9 @@ double OrderSettlementModel::total() const {
 OrderSettlementModel::Confirm OrderSettlementModel::confirm() const {
     if (busy_) return Confirm::busy;
     if (!orderId_.empty()) return Confirm::payOrder;
-    if (!paymentMethods_) return Confirm::noPaymentMethods;
+    // The address box says its list could not be loaded; confirming says it first.
+    if (!address_ && addressesFailed_) return Confirm::addressesUnknown;
+    if (!paymentMethods_) return paymentsFailed_ ? Confirm::paymentMethodsUnknown : Confirm::noPaymentMethods;
     if (!address_ || address_->opertionId().empty()) return Confirm::noAddress;
     return Confirm::chooseMethod;
 }

@@ -34,13 +34,22 @@ class OrderSettlementModel {
     int orderType() const { return orderType_; }
     const std::optional<base::UserInfo>& userform() const { return userform_; }
 
-    void setPaymentMethods(const nlohmann::json& methods) { paymentMethods_ = methods; }
+    void setPaymentMethods(const nlohmann::json& methods) {
+        paymentMethods_ = methods;
+        paymentsFailed_ = false;
+    }
+    // The methods could not be fetched: with none known before, confirming says so.
+    void paymentMethodsFailed() { paymentsFailed_ = !paymentMethods_; }
     const std::optional<nlohmann::json>& paymentMethods() const { return paymentMethods_; }
     // The names of the methods, in list order.
     std::vector<std::string> paymentNames() const;
 
     // Keeps the list and chooses the first marked address, else marks the first.
     void setAddresses(Addresses addresses);
+    // The list could not be fetched: with no address known before, the form
+    // says so and offers to load again, and confirming says so too.
+    void addressesFailed() { addressesFailed_ = !address_; }
+    bool addressesUnknown() const { return addressesFailed_; }
     const Addresses& addresses() const { return addresses_; }
     const std::shared_ptr<TamvoAddressItem>& address() const { return address_; }
     // Marks `address` alone (on the device only) and chooses it.
@@ -57,7 +66,15 @@ class OrderSettlementModel {
     double postage() const;
     double total() const;
 
-    enum class Confirm { busy, noPaymentMethods, noAddress, payOrder, chooseMethod };
+    enum class Confirm {
+        busy,
+        paymentMethodsUnknown,
+        noPaymentMethods,
+        addressesUnknown,
+        noAddress,
+        payOrder,
+        chooseMethod
+    };
     Confirm confirm() const;
 
     // The save request for the method at `methodIndex` of the list.
@@ -84,4 +101,6 @@ class OrderSettlementModel {
     std::string selectId_;
     std::string orderId_;
     bool busy_ = false;
+    bool addressesFailed_ = false;
+    bool paymentsFailed_ = false;
 };

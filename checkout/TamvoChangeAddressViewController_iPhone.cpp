@@ -7,6 +7,7 @@
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoAddressCell.h"
+#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -33,6 +34,13 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     table_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     table_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     root.addSubview(table_);
+    std::weak_ptr<TamvoChangeAddressViewController_iPhone> weak = self;
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak] {
+        if (auto screen = weak.lock()) screen->loadAddressList();
+    });
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &TamvoChangeAddressViewController_iPhone::loginRenewed);
 
     // creatFootView: the way to the member centre's address list.
     auto manage = std::make_shared<kit::Button>(
@@ -45,6 +53,15 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     manage->addTarget(self, &TamvoChangeAddressViewController_iPhone::managerAddress,
                       kit::ControlEventTouchUpInside);
     root.addSubview(manage);
+}
+
+TamvoChangeAddressViewController_iPhone::~TamvoChangeAddressViewController_iPhone() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoChangeAddressViewController_iPhone::loginRenewed(const base::Notification&) {
+    // Shown, it asks again; under the address management its return does.
+    if (view()->window()) loadAddressList();
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
@@ -66,6 +83,7 @@ void TamvoChangeAddressViewController_iPhone::loadAddressList() {
 void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
     ProgressHUD::stop();
+    noNetworkView_->setHidden(true);
     addrArray_ = list;
     bool marked = false;
     for (const auto& address : addrArray_) marked = marked || address->isdefual();
@@ -73,9 +91,14 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     table_->reloadData();
 }
 
-void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error*) {
-    // The list stays as it was; the manager said why.
+void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {
     ProgressHUD::stop();
+    // A refusal keeps the list as it was (the manager said why); an
+    // unreachable server leaves nothing to choose from but says so.
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    addrArray_.clear();
+    table_->reloadData();
+    noNetworkView_->setHidden(false);
 }
 
 int TamvoChangeAddressViewController_iPhone::numberOfRowsInSection(kit::TableView&, int) {

@@ -2,14 +2,18 @@
 // The phone's delivery-address change, opened from the settlement: the
 // buyer's addresses (loaded on every appearance, so addresses added in the
 // address management show on return), one marked; 确认 hands the marked one
-// to the delegate, 返回 changes nothing. The mark is the device's only.
+// to the delegate, 返回 changes nothing. The mark is the device's only. A
+// load that could not reach the server empties the list and shows the
+// no-network picture with 重新加载; "userLogin" (a renewed login) loads again.
 
 #include <memory>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoNoNetworkView.h"
 
 namespace net {
 struct Request;
@@ -28,12 +32,15 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
                                                 public kit::TableViewDataSource,
                                                 public kit::TableViewDelegate {
   public:
+    ~TamvoChangeAddressViewController_iPhone() override;
+
     static constexpr const char* kTitle = "地址变更";
     static constexpr const char* kManageTitle = "地址管理";
 
     void setDelegate(std::weak_ptr<ChangeAddressDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::vector<std::shared_ptr<TamvoAddressItem>>& addrArray() const { return addrArray_; }
     kit::TableView& addressTable() const { return *table_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -54,8 +61,10 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
                          const std::vector<std::shared_ptr<TamvoAddressItem>>& list);
     void addressesFailed(const net::Request* request, const net::Error* error);
     void closeNavigation();
+    void loginRenewed(const base::Notification& notification);
 
     std::weak_ptr<ChangeAddressDelegate> delegate_;
     std::vector<std::shared_ptr<TamvoAddressItem>> addrArray_;
     std::shared_ptr<kit::TableView> table_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

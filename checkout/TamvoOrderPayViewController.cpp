@@ -6,6 +6,8 @@
 
 #include "checkout/CheckoutParts.h"
 #include "checkout/TamvoPayView.h"
+#include "gfx/Image.h"
+#include "kit/Button.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
 #include "services/TamvoShopCartManager.h"
@@ -30,15 +32,52 @@ void TamvoOrderPayViewController::viewDidLoad() {
     weak_calls::observe(self, sys::kDidBecomeActiveNotification, &TamvoOrderPayViewController::becomeActive);
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderPayViewController::loadPrepayCartList);
     weak_calls::observe(self, "selectCoupon", &TamvoOrderPayViewController::updataView);
+    weak_calls::observe(self, "userLogin", &TamvoOrderPayViewController::loginRenewed);
     loadAddressList();
     showOrder();
 }
 
 void TamvoOrderPayViewController::viewWillAppear(bool) {
-    auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
-    // A failure keeps the methods known before.
+    loadPaymentMethods();
+}
+
+void TamvoOrderPayViewController::loadPaymentMethods() {
+    std::weak_ptr<TamvoOrderPayViewController> weak =
+        std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
+    // A failure keeps the methods known before; without any, confirming says they could not be loaded.
     TamvoShopCartManager::shopCartManager()->getPayList(
-        weak_calls::call(self, &TamvoOrderPayViewController::paymentListLoaded), {});
+        weak_calls::call(weak.lock(), &TamvoOrderPayViewController::paymentListLoaded),
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->model_.paymentMethodsFailed();
+        });
+}
+
+void TamvoOrderPayViewController::loginRenewed(const base::Notification&) {
+    // What could not be fetched before the login was renewed is asked again.
+    if (!model_.orderId().empty()) return;
+    loadPaymentMethods();
+    loadAddressList();
+}
+
+std::shared_ptr<kit::Button> TamvoOrderPayViewController::makeAddressReload(const gfx::Rect& frame) {
+    addressReload_ = std::make_shared<kit::Button>(frame);
+    addressReload_->setTitle(std::string(kReloadTitle));
+    addressReload_->setTitleColor(gfx::Color::white());
+    addressReload_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_n.png"));
+    addressReload_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_p.png"),
+                                       kit::ControlStateHighlighted);
+    addressReload_->addAction(
+        weak_calls::call(std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()),
+                         [](TamvoOrderPayViewController& self, kit::Control&) {
+                             if (!self.model_.isBusy()) self.loadAddressList();
+                         }),
+        kit::ControlEventTouchUpInside);
+    addressReload_->setHidden(true);
+    return addressReload_;
+}
+
+void TamvoOrderPayViewController::showAddressReload() {
+    if (addressReload_) addressReload_->setHidden(!model_.addressesUnknown());
 }
 
 void TamvoOrderPayViewController::paymentListLoaded(const net::Request*, const nlohmann::json& list) {
@@ -69,8 +108,10 @@ void TamvoOrderPayViewController::addressesLoaded(
 }
 
 void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
-    // Without an address, confirming says so.
+    // Without an address known before, the box and confirming say the list could not be loaded.
     if (!model_.isBusy()) ProgressHUD::stop();
+    model_.addressesFailed();
+    showOrder();
 }
 
 void TamvoOrderPayViewController::confirm() {
@@ -80,13 +121,19 @@ void TamvoOrderPayViewController::confirm() {
         case OrderSettlementModel::Confirm::payOrder:
             startBusy();
             return payOffOrder(model_.orderId());
+        case OrderSettlementModel::Confirm::paymentMethodsUnknown:
+            ProgressHUD::stopWithError(kPaymentsUnknownMessage, kNoPaymentSeconds);
+            loadPaymentMethods();
+            return;
         case OrderSettlementModel::Confirm::noPaymentMethods:
             ProgressHUD::stopWithError(kNoPaymentMessage, kNoPaymentSeconds);
             return;
+        case OrderSettlementModel::Confirm::addressesUnknown:
         case OrderSettlementModel::Confirm::noAddress: {
-            auto alert = std::make_shared<kit::AlertView>(std::string("提示"), std::string(kNoAddressMessage),
-                                                          std::weak_ptr<kit::AlertViewDelegate>(),
-                                                          std::string("确定"), std::vector<std::string>{});
+            const bool unknown = model_.confirm() == OrderSettlementModel::Confirm::addressesUnknown;
+            auto alert = std::make_shared<kit::AlertView>(
+                std::string("提示"), std::string(unknown ? kAddressesUnknownMessage : kNoAddressMessage),
+                std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"), std::vector<std::string>{});
             alert->show();
             return;
         }

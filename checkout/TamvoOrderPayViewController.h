@@ -9,7 +9,10 @@
 // paid again, never saved again. The screen closes once the application
 // becomes active with a saved order (back from the payment client), after
 // "支付成功", on a refused payment, and on a refused pre-order.
-// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum") and the
+// Addresses or payment methods that could not be fetched are said so, never
+// taken for none: the address box offers 重新加载, confirming names what is
+// missing, and "userLogin" (a renewed login) asks for both again.
+// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin" and the
 // application's becoming active while it lives. A contract package paid
 // either way posts TamvoOrderSettlement::kPackagePaid.
 
@@ -29,6 +32,9 @@ namespace net {
 struct Request;
 struct Error;
 }  // namespace net
+namespace kit {
+class Button;
+}
 class TamvoAddressItem;
 class TamvoCouponPicker;
 class TamvoCustomOrderButton;
@@ -42,6 +48,10 @@ class TamvoOrderPayViewController : public kit::ViewController,
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
     static constexpr double kNoPaymentSeconds = 1.8;
     static constexpr const char* kNoAddressMessage = "请选择收货地址";
+    static constexpr const char* kAddressesUnknownMessage = "收货地址未能加载，请检查网络后重新加载";
+    static constexpr const char* kAddressesUnknownText = "收货地址未能加载";
+    static constexpr const char* kPaymentsUnknownMessage = "付款方式未能加载，请稍后重试";
+    static constexpr const char* kReloadTitle = "重新加载";
     static constexpr const char* kSheetTitle = "选择付款方式";
     static constexpr int kPaidAlertTag = 126;
 
@@ -49,6 +59,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
 
     const OrderSettlementModel& model() const { return model_; }
     const std::shared_ptr<TamvoCouponPicker>& couponPicker() const { return picker_; }
+    // 重新加载 in the address box: shown while the addresses could not be fetched.
+    kit::Button& addressReloadButton() const { return *addressReload_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -58,6 +70,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
                      const std::optional<base::UserInfo>& userform) override;
 
     void loadAddressList();
+    void loadPaymentMethods();
     // The confirm checks, then the payment-method sheet (or paying the saved order).
     void confirm();
     void payOffOrder(const std::string& orderId);
@@ -78,6 +91,9 @@ class TamvoOrderPayViewController : public kit::ViewController,
     virtual std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const = 0;
     // The tablet tells the buyer to add an address first.
     virtual void noAddressAtAll() {}
+    // The address box's 重新加载 at `frame`, hidden; showAddressReload() shows it when it applies.
+    std::shared_ptr<kit::Button> makeAddressReload(const gfx::Rect& frame);
+    void showAddressReload();
     // A text of the model's numbers, as the labels show them.
     static std::string money(const char* format, double value);
 
@@ -93,10 +109,12 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void saveFailed(const net::Request* request, const net::Error* error);
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
+    void loginRenewed(const base::Notification& notification);
     void startBusy();
     void endBusy();
     // A paid contract package tells the buyer form that holds its number.
     void packagePaid();
 
     std::shared_ptr<TamvoCouponPicker> picker_;
+    std::shared_ptr<kit::Button> addressReload_;
 };

@@ -68,6 +68,7 @@ void TamvoOrderPayViewController_iPad::loadFunctionView() {
     addressTable_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     addressTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     addressCard->addSubview(addressTable_);
+    addressCard->addSubview(makeAddressReload({(kPadPayAddressWidth - 120) / 2, 120, 120, 35}));
     auto manage = padPayButton({(kPadPayAddressWidth - 300) / 2, cardHeight - 48, 300, 36}, kManageTitle);
     manage->addTarget(self, &TamvoOrderPayViewController_iPad::managerAddress,
                       kit::ControlEventTouchUpInside);
@@ -124,7 +125,10 @@ void TamvoOrderPayViewController_iPad::showOrder() {
         nameLabel_->setText(address->name());
         phoneLabel_->setText(address->phone());
         addressLabel_->setText(address->addressInfo() + address->addressDetail());
+    } else if (model_.addressesUnknown()) {
+        addressLabel_->setText(kAddressesUnknownText);
     }
+    showAddressReload();
     addressTable_->reloadData();
     lineTable_->reloadData();
     refreshPrice();

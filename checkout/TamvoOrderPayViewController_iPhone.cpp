@@ -43,6 +43,7 @@ void TamvoOrderPayViewController_iPhone::loadFunctionView() {
     addressLabel_ = checkout_parts::addLabel(*head, {10, 28, width - 40, 38}, "收货地址：");
     addressLabel_->setFont(gfx::Font::system(13));
     addressLabel_->setNumberOfLines(2);
+    head->addSubview(makeAddressReload({width - 20 - 130, 28, 120, 35}));
     root.addSubview(head);
 
     const double tableTop = top + kPhonePayHeadHeight + 8;
@@ -90,7 +91,10 @@ void TamvoOrderPayViewController_iPhone::showOrder() {
         nameLabel_->setText("收货人：" + address->name());
         phoneLabel_->setText(address->phone());
         addressLabel_->setText("收货地址：" + address->addressInfo() + " " + address->addressDetail());
+    } else if (model_.addressesUnknown()) {
+        addressLabel_->setText(std::string("收货地址：") + kAddressesUnknownText);
     }
+    showAddressReload();
     lineTable_->reloadData();
     if (model_.lines().empty()) return;
     const int count = int(model_.lines().size());

@@ -14,6 +14,8 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/WeakCalls.h"
 
@@ -52,6 +54,13 @@ void TamvoShopCartViewController::viewDidLoad() {
     buildFoot(root);
 
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
+    std::weak_ptr<TamvoShopCartViewController> weak = self;
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(shopTableView_->frame(), [weak] {
+        if (auto cart = weak.lock()) cart->loadShoppingCartData();
+    });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
     weak_calls::observe(self, "reloadShopChart", &TamvoShopCartViewController::rupdataLoad);
 }
 
@@ -111,6 +120,7 @@ void TamvoShopCartViewController::loadShoppingCartData() {
 
 void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCartList& list) {
     model_.load(list);
+    noNetworkView_->setHidden(true);
     const bool empty = model_.isEmpty();
     shopTableView_->setHidden(empty);
     footView_->setHidden(empty);
@@ -120,9 +130,13 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
     ProgressHUD::stop();
 }
 
-void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error*) {
-    // The manager has told the member why; the lines shown stay.
+void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
+    // The manager has told the member why; the lines shown stay. Without
+    // lines, an unreachable server is said, never shown as an empty cart.
     ProgressHUD::stop();
+    if (!model_.isEmpty() || !TamvoNoNetwork::isNoNetwork(error)) return;
+    emptyShopCartView_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 // The bottom bar follows the model: the select-all mark, the settle button's

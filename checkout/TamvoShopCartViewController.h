@@ -5,7 +5,8 @@
 // changed with + and −, lines deleted after a confirmation. Settling posts
 // "saveOrderView" with the chosen lines ("pushToLogin" while logged out).
 // Every appearance and every "reloadShopChart" loads the cart again; a load
-// chooses every line.
+// chooses every line. A cart that could not reach the server with no lines
+// shown says so with 重新加载 in place of the empty-cart picture.
 //
 // The idioms lay the lines out (one a row on the phone, two on the tablet)
 // and name their pictures; the rules live here and in ShopCartModel.
@@ -27,6 +28,7 @@ class Label;
 class TableView;
 class View;
 }  // namespace kit
+class TamvoNoNetworkView;
 namespace net {
 struct Request;
 struct Error;
@@ -51,6 +53,7 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     kit::Button& settleButton() const { return *settleButton_; }
     kit::Label& allTotalPrice() const { return *allTotalPrice_; }
     kit::TableView& shopTableView() const { return *shopTableView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -99,6 +102,7 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     std::shared_ptr<kit::Button> settleButton_;
     std::shared_ptr<kit::Label> allTotalPrice_;
     std::shared_ptr<kit::ImageView> emptyShopCartView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     // Between appearing and disappearing; a reload meanwhile shows the spinner.
     bool onScreen_ = false;
 };

@@ -10,6 +10,8 @@
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoGoodsDetail.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -34,7 +36,13 @@ void GoodsFavouritesVC::viewDidLoad() {
     mainTable_->setDelegate(self);
     mainTable_->setHidden(true);
     root.addSubview(mainTable_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(mainTable_->frame(), [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) screen->loadData();
+    });
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
 }
+
 
 void GoodsFavouritesVC::viewWillAppear(bool) {
     loadData();
@@ -49,15 +57,27 @@ void GoodsFavouritesVC::loadData() {
         [weak = std::weak_ptr<GoodsFavouritesVC>(self)](const net::Request*, const base::json::Json& reply) {
             if (auto screen = weak.lock()) screen->listLoaded(reply);
         },
-        [](auto, auto) {
-            // The manager showed a refusal; the list keeps what it shows.
+        [weak = std::weak_ptr<GoodsFavouritesVC>(self)](const net::Request*, const net::Error* error) {
+            if (auto screen = weak.lock()) screen->listFailed(error);
         });
+}
+
+void GoodsFavouritesVC::listFailed(const net::Error* error) {
+    // The manager showed a refusal; the list keeps what it shows. An
+    // unreachable server empties it and says so.
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    dataArray_.clear();
+    mainTable_->reloadData();
+    mainTable_->setHidden(true);
+    backImageView_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void GoodsFavouritesVC::listLoaded(const base::json::Json& reply) {
     dataArray_.clear();
     if (auto list = reply.find("favouriteList"); list != reply.end() && list->is_array())
         dataArray_.assign(list->begin(), list->end());
+    noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());
     mainTable_->setHidden(dataArray_.empty());
     mainTable_->reloadData();

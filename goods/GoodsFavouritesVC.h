@@ -2,7 +2,8 @@
 // What both favourite-goods lists share ("我的关注"): the list asked on every
 // appearance, the empty picture, the goods detail a goods opens, and taking
 // a goods off the list, which happens once the server has accepted it and
-// removes that goods wherever it now stands.
+// removes that goods wherever it now stands. A list that could not reach
+// the server shows the no-network picture with 重新加载.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ namespace kit {
 class Control;
 class ImageView;
 }  // namespace kit
+namespace net {
+struct Error;
+}
+class TamvoNoNetworkView;
 
 class GoodsFavouritesVC : public kit::ViewController,
                           public kit::TableViewDataSource,
@@ -29,6 +34,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     const std::vector<base::json::Json>& dataArray() const { return dataArray_; }
     kit::TableView& mainTable() const { return *mainTable_; }
     bool isShowingEmptyPicture() const;
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -52,9 +58,11 @@ class GoodsFavouritesVC : public kit::ViewController,
 
   private:
     void listLoaded(const base::json::Json& reply);
+    void listFailed(const net::Error* error);
     void removed(const std::string& goodsId);
 
     std::vector<base::json::Json> dataArray_;
     std::shared_ptr<kit::TableView> mainTable_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

@@ -13,6 +13,7 @@
 #include "services/TamvoProductManager.h"
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoPackageForm.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoShowOrderList.h"
@@ -108,20 +109,11 @@ void TamvoGoodsVC::viewDidLoad() {
     goodsTableView_->setDelegate(goodsTableViewDelegate_);
 
     if (showsBadNetworkView()) {
-        badNetworkView_ = std::make_shared<kit::View>(goodsTableView_->frame());
+        std::weak_ptr<TamvoGoodsVC> weak = self;
+        badNetworkView_ = std::make_shared<TamvoNoNetworkView>(goodsTableView_->frame(), [weak] {
+            if (auto screen = weak.lock()) screen->reloadBtnTapped(screen->badNetworkView_->reloadButton());
+        });
         badNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-        auto picture =
-            std::make_shared<kit::ImageView>(gfx::Rect{(bounds.size.width - 100) / 2, 80, 100, 100});
-        picture->setImage(gfx::Image::named("VYRK_iPhone_emptybg_wwl.png"));
-        badNetworkView_->addSubview(picture);
-        auto reload = std::make_shared<kit::Button>(gfx::Rect{(bounds.size.width - 120) / 2, 200, 120, 35});
-        reload->setTitle(std::string("重新加载"));
-        reload->setTitleColor(gfx::Color::white());
-        reload->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_n.png"));
-        reload->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_p.png"),
-                                   kit::ControlStateHighlighted);
-        reload->addTarget(self, &TamvoGoodsVC::reloadBtnTapped, kit::ControlEventTouchUpInside);
-        badNetworkView_->addSubview(reload);
         root.addSubview(badNetworkView_);
     }
     setTableShown(true);

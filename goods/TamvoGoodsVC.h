@@ -25,6 +25,7 @@ class Button;
 class Control;
 class Label;
 }  // namespace kit
+class TamvoNoNetworkView;
 
 class TamvoGoodsVC : public kit::ViewController,
                      public TamvoGoodsDetail,
@@ -94,7 +95,7 @@ class TamvoGoodsVC : public kit::ViewController,
     std::shared_ptr<TamvoPicPageShowView> goodsPicsView_;
     std::shared_ptr<TamvoPicPageShowView> recommedPicsView_;
     std::shared_ptr<kit::View> tableFootView_;
-    std::shared_ptr<kit::View> badNetworkView_;
+    std::shared_ptr<TamvoNoNetworkView> badNetworkView_;
     std::shared_ptr<GoodsShareSheet> shareSheet_;
     bool detailUnderWay_ = false;
     // The busy HUD this screen started for its detail.

@@ -8,13 +8,14 @@ void TamvoAddressListModel::loaded(const Addresses& rows) {
     for (const auto& row : rows)
         if (row) rows_.push_back(row);
     emptyShown_ = rows_.empty();
+    unreachable_ = false;
 }
 
 void TamvoAddressListModel::failed(const net::Error* error) {
     rows_.clear();
     if (TamvoNoNetwork::isNoNetwork(error)) {
-        emptyPicture_ = TamvoNoNetwork::kPicture;
-        emptyShown_ = true;
+        unreachable_ = true;
+        emptyShown_ = false;
     }
 }
 

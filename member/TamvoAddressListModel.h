@@ -1,7 +1,9 @@
 #pragma once
 // What the address list and its detail show, without views: the rows of the
 // server's latest answer (a failed load empties them), the empty-state
-// picture and whether it shows, and the five labelled values of one address.
+// picture and whether it shows, whether the server could not be reached (the
+// list then offers 重新加载 in place of reading as empty), and the five
+// labelled values of one address.
 
 #include <array>
 #include <memory>
@@ -28,10 +30,13 @@ class TamvoAddressListModel {
     // answer, and after it while there are no rows.
     const std::string& emptyPicture() const { return emptyPicture_; }
     bool emptyShown() const { return emptyShown_; }
+    // The latest load could not reach the server: the no-network picture and
+    // 重新加载 show in place of the empty one, until an answer comes.
+    bool unreachable() const { return unreachable_; }
 
     void loaded(const Addresses& rows);
-    // An unreachable server turns the picture to the no-network one and shows
-    // it; a refusal leaves it as it was.
+    // An unreachable server hides the empty picture for the no-network one;
+    // a refusal (the manager said why) leaves the pictures as they were.
     void failed(const net::Error* error);
 
     // Row `row` as the address cell draws it.
@@ -43,4 +48,5 @@ class TamvoAddressListModel {
     Addresses rows_;
     std::string emptyPicture_ = kEmptyPicture;
     bool emptyShown_ = true;
+    bool unreachable_ = false;
 };

@@ -31,6 +31,24 @@ void TamvoAddressViewController::viewDidLoad() {
     tableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     tableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     root.addSubview(tableView_);
+
+    std::weak_ptr<TamvoAddressViewController> weak = self;
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableView_->frame(), [weak] {
+        if (auto screen = weak.lock()) screen->loadAddressList();
+    });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &TamvoAddressViewController::loginRenewed);
+}
+
+TamvoAddressViewController::~TamvoAddressViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoAddressViewController::loginRenewed(const base::Notification&) {
+    // Shown, it asks again; elsewhere its next appearance does.
+    if (view()->window()) loadAddressList();
 }
 
 void TamvoAddressViewController::viewWillAppear(bool) {
@@ -67,6 +85,7 @@ void TamvoAddressViewController::addressesFailed(const net::Request*, const net:
 void TamvoAddressViewController::showEmptyState() {
     backImageView_->setImage(gfx::Image::named(model_.emptyPicture()));
     backImageView_->setHidden(!model_.emptyShown());
+    noNetworkView_->setHidden(!model_.unreachable());
 }
 
 int TamvoAddressViewController::numberOfRowsInSection(kit::TableView&, int) {

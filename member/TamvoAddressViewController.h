@@ -2,15 +2,19 @@
 // The member's delivery addresses as the server keeps them, loaded afresh
 // each time the list comes on screen (so a return from the detail or the
 // form shows the change), the default one marked. A row opens its detail;
-// 添加 opens the form in new mode. Nothing is kept on the device.
+// 添加 opens the form in new mode. Nothing is kept on the device. A load that
+// could not reach the server shows the no-network picture with 重新加载;
+// "userLogin" (a renewed login) loads again.
 
 #include <memory>
 
+#include "base/NotificationCenter.h"
 #include "kit/ImageView.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressListModel.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 
 namespace net {
 struct Request;
@@ -21,9 +25,12 @@ class TamvoAddressViewController : public kit::ViewController,
                                    public kit::TableViewDataSource,
                                    public kit::TableViewDelegate {
   public:
+    ~TamvoAddressViewController() override;
+
     const TamvoAddressListModel& model() const { return model_; }
     kit::TableView& tableView() const { return *tableView_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -51,9 +58,11 @@ class TamvoAddressViewController : public kit::ViewController,
     void addressesLoaded(const net::Request* request, const TamvoAddressListModel::Addresses& list);
     void addressesFailed(const net::Request* request, const net::Error* error);
     void showEmptyState();
+    void loginRenewed(const base::Notification& notification);
 
     TamvoAddressListModel model_;
     ProgressHUD::Hold hud_;
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

@@ -9,6 +9,9 @@
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCouponCell.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
+#include "ui/WeakCalls.h"
 
 using namespace order_parts;
 
@@ -80,24 +83,53 @@ void CouponListScreen::loadFunctionView() {
     table_->setDataSource(self);
     table_->setDelegate(self);
     root.addSubview(table_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak = std::weak_ptr(self)] {
+        if (auto list = weak.lock()) list->loadCoupons();
+    });
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &CouponListScreen::loginRenewed);
+    loadCoupons();
+}
 
+CouponListScreen::~CouponListScreen() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void CouponListScreen::loginRenewed(const base::Notification&) {
+    loadCoupons();
+}
+
+void CouponListScreen::loadCoupons() {
     // Nobody logged in has no coupons: the empty picture shows and nothing
     // is asked (the refusal would speak of a login that timed out).
     if (!TamvoLoginManager::shareManager()->isLogin()) return;
+    auto self = std::static_pointer_cast<CouponListScreen>(shared_from_this());
     spinner_.start(true);
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
             if (auto list = weak.lock()) list->couponsLoaded(coupons);
         },
-        // A refusal was told by the manager; the empty picture stays.
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
-            if (auto list = weak.lock()) list->spinner_.stop();
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+            if (auto list = weak.lock()) list->couponsFailed(error);
         });
+}
+
+void CouponListScreen::couponsFailed(const net::Error* error) {
+    // A refusal was told by the manager; the empty picture stays. An
+    // unreachable server empties the list and says so.
+    spinner_.stop();
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    dataArray_.clear();
+    table_->reloadData();
+    backImageView_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void CouponListScreen::couponsLoaded(const Coupons& coupons) {
     dataArray_ = coupons;
+    noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());
     table_->setHidden(dataArray_.empty());
     table_->reloadData();

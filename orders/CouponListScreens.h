@@ -4,13 +4,15 @@
 // one coupon a row (TamvoMyCouponViewController), the tablet list
 // "我的消费券" two a row (TamvoCouponViewController). Rows only show; a tap
 // does nothing. The empty picture lies under the clear table and shows
-// while there is no row.
+// while there is no row; a list that could not reach the server shows the
+// no-network picture with 重新加载 instead, and "userLogin" asks again.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
 #include "kit/ViewController.h"
@@ -22,7 +24,11 @@ namespace kit {
 class ImageView;
 class Label;
 }  // namespace kit
+namespace net {
+struct Error;
+}
 class TamvoCouponItem;
+class TamvoNoNetworkView;
 
 namespace coupon_rows {
 // Tablet rows: two coupons a row, the last one alone when the count is odd.
@@ -70,12 +76,15 @@ class CouponListScreen : public kit::ViewController,
     const Coupons& coupons() const { return dataArray_; }
     kit::TableView& couponTable() const { return *table_; }
     kit::ImageView& emptyImage() const { return *backImageView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    ~CouponListScreen() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // Left before the coupons came (a pushed screen, another pane): the spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadFunctionView();
+    void loadCoupons();
     bool isLoading() const { return spinner_.isHolding(); }
 
   protected:
@@ -86,9 +95,12 @@ class CouponListScreen : public kit::ViewController,
 
   private:
     void couponsLoaded(const Coupons& coupons);
+    void couponsFailed(const net::Error* error);
+    void loginRenewed(const base::Notification& notification);
 
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     Coupons dataArray_;
     ProgressHUD::Hold spinner_;
 };

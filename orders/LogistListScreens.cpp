@@ -7,6 +7,9 @@
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
+#include "ui/WeakCalls.h"
 
 void LogistListScreen::viewDidLoad() {
     auto& root = *view();
@@ -27,6 +30,20 @@ void LogistListScreen::viewDidLoad() {
     emptyImage_->setImage(
         gfx::Image::named(isTablet() ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(emptyImage_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
+        if (auto list = weak.lock()) list->loadOrderData();
+    });
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &LogistListScreen::loginRenewed);
+    loadOrderData();
+}
+
+LogistListScreen::~LogistListScreen() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LogistListScreen::loginRenewed(const base::Notification&) {
     loadOrderData();
 }
 
@@ -34,17 +51,30 @@ void LogistListScreen::loadOrderData() {
     // The tablet pane is built with the hub, perhaps before anyone logged in.
     if (isTablet() && !TamvoLoginManager::shareManager()->isLogin()) return;
     auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
-    // A failure leaves the empty picture; the manager told a refusal.
     TamvoShopCartManager::shopCartManager()->getLogistList(
         {},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto list = weak.lock()) list->listLoaded(reply);
         },
-        {});
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+            if (auto list = weak.lock()) list->listFailed(error);
+        });
+}
+
+void LogistListScreen::listFailed(const net::Error* error) {
+    // A refusal leaves the list as it was (the manager told it); an
+    // unreachable server empties it and says so.
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    dataArray_.clear();
+    mainTable_->reloadData();
+    mainTable_->setHidden(true);
+    emptyImage_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void LogistListScreen::listLoaded(const nlohmann::json& reply) {
     dataArray_ = logist_rows::shipmentRows(reply);
+    noNetworkView_->setHidden(true);
     emptyImage_->setHidden(!dataArray_.empty());
     mainTable_->setHidden(dataArray_.empty());
     mainTable_->reloadData();

@@ -2,13 +2,14 @@
 // The member's shipments "物流查询": one row per order handed to a carrier,
 // asked once when the view loads (the tablet only for a member logged in at
 // that moment); a tap opens the route of that order. The empty picture
-// stands while there is no row. Phone TamvoLogistListViewController under
-// its own top bar; tablet TamvoExpressViewController_iPad, a pane of the
-// member hub without a bar.
+// stands while there is no row; a list that could not reach the server
+// shows the no-network picture with 重新加载, and "userLogin" asks again. Phone TamvoLogistListViewController
+// under its own top bar; tablet TamvoExpressViewController_iPad, a pane of the member hub without a bar.
 
 #include <memory>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
@@ -17,6 +18,10 @@
 namespace kit {
 class ImageView;
 }
+namespace net {
+struct Error;
+}
+class TamvoNoNetworkView;
 
 class LogistListScreen : public kit::ViewController,
                          public kit::TableViewDataSource,
@@ -27,6 +32,8 @@ class LogistListScreen : public kit::ViewController,
     const std::vector<logist_rows::ShipmentRow>& rows() const { return dataArray_; }
     kit::TableView& mainTable() const { return *mainTable_; }
     kit::ImageView& emptyImage() const { return *emptyImage_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    ~LogistListScreen() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -45,9 +52,12 @@ class LogistListScreen : public kit::ViewController,
 
   private:
     void listLoaded(const nlohmann::json& reply);
+    void listFailed(const net::Error* error);
+    void loginRenewed(const base::Notification& notification);
 
     std::shared_ptr<kit::TableView> mainTable_;
     std::shared_ptr<kit::ImageView> emptyImage_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::ShipmentRow> dataArray_;
 };
 

@@ -67,6 +67,7 @@ void TamvoOrderListViewController::viewDidLoad() {
     // Heard for the list's whole life, so a payment finished in the payment
     // client shows even after the list was left and came back.
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderListViewController::alipaySucceeded);
+    weak_calls::observe(self, "userLogin", &TamvoOrderListViewController::loginRenewed);
 }
 
 void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFrame) {
@@ -105,6 +106,11 @@ void TamvoOrderListViewController::reloadTapped(kit::Control&) {
 }
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
+    loadPrepayCartList();
+}
+
+void TamvoOrderListViewController::loginRenewed(const base::Notification&) {
+    // What a lapsed login could not fetch is asked again.
     loadPrepayCartList();
 }
 

@@ -10,7 +10,8 @@
 // Each time the list comes on screen it asks its next page (page 1 while it
 // lists nothing); a pull on the footer asks the next page a second later.
 // It reloads page 1 after a balance payment, a deletion (accepted or not)
-// and on "alipaysuccess", which it hears for its whole life. After each page
+// and on "alipaysuccess" and "userLogin" (a renewed login), which it hears
+// for its whole life. After each page
 // of the two counted kinds it posts "orderNumChange".
 //
 // A page that could not reach the server empties the list and shows the
@@ -128,6 +129,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     void pageFailed(OrderListModel::Request request, const net::Error* error);
     void buildNoNetworkView(const gfx::Rect& tableFrame);
     void reloadTapped(kit::Control& sender);
+    void loginRenewed(const base::Notification& notification);
     void paid(const nlohmann::json& reply);
     void payFailed();
     void confirmDelete();

@@ -10,6 +10,8 @@
 #include "orders/TamvoShowOrderCells.h"
 #include "orders/TamvoShowOrderDetailVC.h"
 #include "services/TamvoProductManager.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 
 TamvoShowOrderListVC::~TamvoShowOrderListVC() {
     base::cancelPerforms(this);
@@ -54,6 +56,11 @@ void TamvoShowOrderListVC::viewDidLoad() {
                                         gfx::Font::system(14), after_sale::kText, kEmptyText);
     caption->setTextAlignment(gfx::TextAlignment::center);
     root.addSubview(emptyBgView_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(listFrame, [weak = std::weak_ptr(self)] {
+        if (auto list = weak.lock(); list && !list->paging_.isLoading()) list->getGoodsShowOrderList();
+    });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    root.addSubview(noNetworkView_);
     shouldHideMainTB(true);
 }
 
@@ -74,8 +81,8 @@ void TamvoShowOrderListVC::requestPage(const ListPaging::Request& request) {
         [weak, request](const base::json::Json& reply) {
             if (auto self = weak.lock()) self->pageArrived(request, reply);
         },
-        [weak, request](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->pageLost(request);
+        [weak, request](const net::Request*, const net::Error* error) {
+            if (auto self = weak.lock()) self->pageLost(request, error);
         });
 }
 
@@ -93,9 +100,13 @@ void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const
     endLoadingSoon();
 }
 
-void TamvoShowOrderListVC::pageLost(const ListPaging::Request& request) {
+void TamvoShowOrderListVC::pageLost(const ListPaging::Request& request, const net::Error* error) {
     // The page counter stays at the last page shown, so the next pull asks the lost page again.
     if (!paging_.fail(request)) return;
+    if (showOrderList_.empty() && TamvoNoNetwork::isNoNetwork(error)) {
+        emptyBgView_->setHidden(true);
+        noNetworkView_->setHidden(false);
+    }
     endLoadingSoon();
 }
 
@@ -131,6 +142,7 @@ void TamvoShowOrderListVC::scrollViewDidEndDragging(kit::ScrollView&, bool) {
 void TamvoShowOrderListVC::shouldHideMainTB(bool hide) {
     showTableView_->setHidden(hide);
     emptyBgView_->setHidden(!hide);
+    noNetworkView_->setHidden(true);
 }
 
 void TamvoShowOrderListVC::backBtnTapped() {

@@ -5,7 +5,8 @@
 // two lines. A tap opens the post's detail. Page 1 is asked whenever the
 // screen appears without rows, so a return from a detail keeps the rows as
 // they were. A refused or lost page changes no rows, steps back and ends
-// the pull; a late answer to an older pull is dropped. Opened by the goods
+// the pull; without rows, an unreachable server shows the no-network picture
+// with 重新加载 in place of the empty one; a late answer to an older pull is dropped. Opened by the goods
 // detail with the goods id.
 
 #include <memory>
@@ -21,6 +22,10 @@
 #include "ui/TamvoShowOrderList.h"
 #include "ui/UITableViewPull.h"
 
+namespace net {
+struct Error;
+}
+class TamvoNoNetworkView;
 class TamvoShowOrderCell;
 class TamvoShowOrderDetailVC;
 
@@ -43,6 +48,7 @@ class TamvoShowOrderListVC : public kit::ViewController,
     const ListPaging& paging() const { return paging_; }
     UITableViewPull& showTableView() const { return *showTableView_; }
     kit::View& emptyBgView() const { return *emptyBgView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -72,7 +78,7 @@ class TamvoShowOrderListVC : public kit::ViewController,
   private:
     void requestPage(const ListPaging::Request& request);
     void pageArrived(const ListPaging::Request& request, const base::json::Json& reply);
-    void pageLost(const ListPaging::Request& request);
+    void pageLost(const ListPaging::Request& request, const net::Error* error = nullptr);
     void endLoadingSoon();
 
     std::string goodsId_;
@@ -80,4 +86,5 @@ class TamvoShowOrderListVC : public kit::ViewController,
     ListPaging paging_{show_order::kPageSize, show_order::kFullPageRows};
     std::shared_ptr<UITableViewPull> showTableView_;
     std::shared_ptr<kit::View> emptyBgView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

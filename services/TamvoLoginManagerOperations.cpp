@@ -262,7 +262,8 @@ void TamvoLoginManager::getCouponList(const net::Params& params, Complete<Coupon
          [complete = std::move(complete), failed = std::move(failed)](const Answer& a) {
              if (a.failed()) {
                  base::log("Got Error {}", a.error->localizedDescription);
-                 return refuse(failed);
+                 // The error goes along, so the list can tell an unreachable server.
+                 return call(failed, a.request, a.error);
              }
              if (a.status == 200) {
                  Coupons coupons;

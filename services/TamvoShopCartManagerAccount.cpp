@@ -234,7 +234,7 @@ void TamvoShopCartManager::getCouponList(const net::Params& params, Success<nloh
 
 void TamvoShopCartManager::getAttentionLis(Success<nlohmann::json> success, Failure failure) {
     send(Verb::get, "favourite!list.action", {}, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
         showStatusAlert(a.status);

@@ -181,7 +181,7 @@ void TamvoShopCartManager::getUnreadNum(Success<nlohmann::json> success, Failure
 void TamvoShopCartManager::getLogistList(const net::Params&, Success<nlohmann::json> success,
                                          Failure failure) {
     send(Verb::get, "shipping!getShippingList.action", {}, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
         showStatusAlert(a.status);

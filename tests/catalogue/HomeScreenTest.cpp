@@ -17,9 +17,11 @@
 #include "catalogue/TamvoHomeVC_iPhone.h"
 #include "catalogue/TamvoRecommendCell_iPad.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
+#include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 
 namespace home_screen_test {
@@ -243,6 +245,18 @@ TEST_P(HomeScreenTest, WithoutAFeedTheNoNetworkPictureShows) {
     EXPECT_TRUE(host().isVisible(*home_->badNetWork()));
     EXPECT_FALSE(host().isVisible(*home_->homePageView()));
     EXPECT_EQ(recommendationRows(), 0);
+
+    // 重新加载 under the picture asks again, and the feed that answers shows.
+    auto* reload = host().find<kit::Button>([](kit::Button& b) {
+        return b.currentTitle() == TamvoNoNetworkView::kReloadTitle && host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_NE(reload, nullptr);
+    replyShop("GET", kFeedAction, feedBody(2, 2));
+    ASSERT_TRUE(host().tap(*reload));
+    ASSERT_TRUE(host().runUntil([&] { return recommendationRows() > 0; }));
+    host().advance(1);
+    EXPECT_FALSE(host().isVisible(*home_->badNetWork()));
+    EXPECT_TRUE(host().isVisible(*home_->homePageView()));
 }
 
 TAMVO_BOTH_IDIOMS(HomeScreenTest);

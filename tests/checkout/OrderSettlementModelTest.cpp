@@ -111,6 +111,28 @@ TEST(OrderSettlementModelTest, ConfirmChecksMethodsThenAddressAndPaysASavedOrder
     EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::payOrder);
 }
 
+// What could not be fetched is said so, never taken for none; what was known
+// before a failed fetch still serves, and an answer ends the failure.
+TEST(OrderSettlementModelTest, ConfirmTellsWhatCouldNotBeFetchedFromWhatIsNone) {
+    OrderSettlementModel model;
+    model.setOrder({settleLine("g", "1", 10)}, TamvoOrderSettlement::kCartOrder, std::nullopt);
+    model.paymentMethodsFailed();
+    model.addressesFailed();
+    EXPECT_TRUE(model.addressesUnknown());
+    EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::addressesUnknown);
+    model.setAddresses({});
+    EXPECT_FALSE(model.addressesUnknown());
+    EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::paymentMethodsUnknown);
+    model.setPaymentMethods(nlohmann::json::array());
+    EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::noAddress) << "an answer with none is none";
+    model.paymentMethodsFailed();
+    EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::noAddress) << "the methods known stay";
+    model.setAddresses({settleAddress("7", 8, true)});
+    model.addressesFailed();
+    EXPECT_FALSE(model.addressesUnknown()) << "the address known before stays";
+    EXPECT_EQ(model.confirm(), OrderSettlementModel::Confirm::chooseMethod);
+}
+
 TEST(OrderSettlementModelTest, EachKindSavesItsOwnFields) {
     const auto methods =
         nlohmann::json::parse(R"([{"id":3,"name":"余额支付"},{"id":"4","name":"手机客户端支付"}])");

@@ -234,16 +234,21 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
     EXPECT_EQ(screen->presentingViewController(), nullptr);
 }
 
-TEST_P(OrderSettlementScreenTest, ConfirmingBeforeThePaymentMethodsArriveSaysSo) {
-    // No payment methods yet: the error for 1.8 seconds, even with an address.
+TEST_P(OrderSettlementScreenTest, ConfirmingAfterThePaymentMethodsWereLostSaysTheyCouldNotBeLoaded) {
+    // A list lost on the way is not a list without methods: confirming says
+    // it could not be loaded (for 1.8 seconds, even with an address) and
+    // asks for it again.
     server().dropConnection("GET", shopPath(kSettlePaymentAction));
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(turnUntil([&] { return !shopRequests("GET", kSettlePaymentAction).empty(); }));
     host().advance(0.5);
+    const auto asked = shopRequests("GET", kSettlePaymentAction).size();
     ASSERT_TRUE(confirm());
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::error);
-    EXPECT_EQ(hud().text, TamvoOrderPayViewController::kNoPaymentMessage);
+    EXPECT_EQ(hud().text, TamvoOrderPayViewController::kPaymentsUnknownMessage);
+    EXPECT_TRUE(turnUntil([&] { return shopRequests("GET", kSettlePaymentAction).size() > asked; }))
+        << "asked again";
     host().advance(2);
     EXPECT_TRUE(shopRequests("POST", kSettleSaveAction).empty());
 }

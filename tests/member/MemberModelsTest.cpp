@@ -20,7 +20,6 @@
 #include "services/TamvoMapItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ServicesTest.h"
-#include "ui/TamvoNoNetwork.h"
 
 namespace member_models_test {
 
@@ -76,14 +75,17 @@ TEST_F(MemberModelsTest, AddressRowsFollowTheLatestAnswer) {
     }
 }
 
-TEST_F(MemberModelsTest, AnUnreachableServerEmptiesTheRowsAndShowsTheNoNetworkPicture) {
+TEST_F(MemberModelsTest, AnUnreachableServerEmptiesTheRowsAndSaysSoInPlaceOfTheEmptyPicture) {
     logIn();
     // Nothing listens on the discard port of this machine.
     base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
-    const auto model = loadList();
+    auto model = loadList();
     EXPECT_TRUE(model.rows().empty());
+    EXPECT_TRUE(model.unreachable());
+    EXPECT_FALSE(model.emptyShown()) << "the list must not read as empty";
+    model.loaded({});
+    EXPECT_FALSE(model.unreachable());
     EXPECT_TRUE(model.emptyShown());
-    EXPECT_EQ(model.emptyPicture(), TamvoNoNetwork::kPicture);
 }
 
 TEST(AddressListModelTest, RowsAndDetailValuesOfOneAddress) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AfterSaleSteps.h"
+#include "base/Settings.h"
 #include "kit/AlertView.h"
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
@@ -22,6 +23,7 @@
 #include "orders/TamvoShowOrderCells.h"
 #include "orders/TamvoShowOrder_Twins.h"
 #include "support/ScreenTest.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 
 namespace show_order_screen_test {
@@ -193,6 +195,28 @@ TEST_P(ShowOrderScreenTest, ALostPageEndsThePullStepsBackAndIsAskedAgain) {
         host().advance(2);
         server().clearLog();
     }
+}
+
+// A server that cannot be reached is said so with 重新加载, never the
+// picture of a goods without show-orders; 重新加载 asks again.
+TEST_P(ShowOrderScreenTest, AnUnreachableServerOffersToReloadInPlaceOfTheEmptyPicture) {
+    // Nothing listens on the discard port of this machine.
+    base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
+    auto list = openList();
+    ASSERT_TRUE(list);
+    host().advance(3);  // the manager's message goes by
+    EXPECT_TRUE(list->showOrderList().empty());
+    EXPECT_FALSE(host::HeadlessHost::isVisible(list->emptyBgView())) << "it must not read as no show-orders";
+    ASSERT_TRUE(host::HeadlessHost::isVisible(list->noNetworkView()));
+    EXPECT_TRUE(testing_support::everyControlTappable());
+
+    // 重新加载 takes its tap and, the server still out of reach, the list
+    // still says so.
+    ASSERT_TRUE(host().tap(list->noNetworkView().reloadButton()));
+    ASSERT_TRUE(waitForPage(*list));
+    host().advance(3);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(list->noNetworkView()));
+    EXPECT_FALSE(host::HeadlessHost::isVisible(list->emptyBgView()));
 }
 
 TEST_P(ShowOrderScreenTest, APullDownReplacesEveryRowAndReopensPaging) {

@@ -424,7 +424,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          status(401),
          {"fail(-,-)"},
          {.alert = "#401"}},
-        {"favourites no answer", "GET", "favourite!list.action", {}, favourites, kDrop, {"fail(-,-)"}},
+        {"favourites no answer", "GET", "favourite!list.action", {}, favourites, kDrop, {"fail(request,error)"}},
 
         {"messages 200",
          "POST",

@@ -254,7 +254,7 @@ TEST_F(LoginManagerTest, EveryRoad) {
          {{"status", "0"}},
          coupons,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
     };
     runRoads(roads, Api::shop, false);
 }

@@ -251,7 +251,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          {},
          shipments,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
 
         {"route 200",
          "GET",

@@ -1,0 +1,35 @@
+#pragma once
+// What a list or form shows when its data could not be fetched because the
+// server cannot be reached: the no-network picture with "重新加载" below it,
+// as the goods lists show it. It lies over the list but lets every touch
+// except the button's through to the list, so a pull-down still asks again.
+
+#include <functional>
+#include <memory>
+
+#include "kit/View.h"
+
+namespace kit {
+class Button;
+}
+
+class TamvoNoNetworkView : public kit::View {
+  public:
+    static constexpr const char* kReloadTitle = "重新加载";
+    static constexpr double kPictureSide = 100;
+    static constexpr double kPictureTop = 80;
+    static constexpr double kButtonWidth = 120;
+    static constexpr double kButtonHeight = 35;
+    static constexpr double kButtonGap = 20;
+
+    // `reload` runs on a tap on "重新加载", which lies below the picture
+    // (`pictureSide` square, `pictureTop` from the view's top, centred).
+    TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
+                       double pictureSide = kPictureSide, double pictureTop = kPictureTop);
+
+    kit::View* hitTest(gfx::Point point) override;
+    kit::Button& reloadButton() const { return *reload_; }
+
+  private:
+    std::shared_ptr<kit::Button> reload_;
+};
