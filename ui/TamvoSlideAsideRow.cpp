@@ -1,5 +1,7 @@
 #include "ui/TamvoSlideAsideRow.h"
 
+#include <algorithm>
+
 #include "kit/Button.h"
 #include "kit/TableViewCell.h"
 
@@ -14,8 +16,13 @@ void slideRowAsideForDelete(kit::TableViewCell& row) {
     auto* button = row.deleteConfirmationButton();
     if (!button) return;
     const double width = row.bounds().size.width;
-    const double shift = width - (button->frame().minX() - kGap);
+    const double end = button->frame().minX() - kGap;
     auto& content = *row.contentView();
+    // The room left of what the content shows is all it may slide.
+    double room = width;
+    for (const auto& shown : content.subviews())
+        if (!shown->isHidden()) room = std::min(room, shown->frame().minX());
+    const double shift = std::clamp(width - end, 0.0, std::max(0.0, room));
     const auto frame = content.frame();
-    content.setFrame({-shift, frame.origin.y, width, frame.size.height});
+    content.setFrame({-shift, frame.origin.y, end + shift, frame.size.height});
 }

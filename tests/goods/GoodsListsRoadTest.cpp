@@ -223,6 +223,15 @@ TEST_P(FavouritesRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
         ASSERT_TRUE(cell);
         ASSERT_TRUE(host().swipe(*cell, kit::SwipeLeft));
         ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+        // The row slides aside for its 删除 without leaving the list: what it shows stays whole left of it.
+        auto onScreen = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
+        const auto list = onScreen(favourites->mainTable());
+        const auto button = onScreen(*cell->deleteConfirmationButton());
+        for (const auto& shown : cell->contentView()->subviews()) {
+            if (shown->isHidden()) continue;
+            EXPECT_GE(onScreen(*shown).minX(), list.minX()) << shown->displayedText();
+            EXPECT_LE(onScreen(*shown).minX(), button.minX()) << shown->displayedText();
+        }
         ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     }
     idle();
