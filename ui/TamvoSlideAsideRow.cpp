@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/Button.h"
+#include "kit/Label.h"
 #include "kit/TableViewCell.h"
 
 namespace {
@@ -20,8 +21,12 @@ void slideRowAsideForDelete(kit::TableViewCell& row) {
     auto& content = *row.contentView();
     // The room left of what the content shows is all it may slide.
     double room = width;
-    for (const auto& shown : content.subviews())
-        if (!shown->isHidden()) room = std::min(room, shown->frame().minX());
+    for (const auto& view : content.subviews()) {
+        const auto* label = dynamic_cast<const kit::Label*>(view.get());
+        const bool showsNothing = view->isHidden() || view->alpha() == 0 || view->frame().size.width <= 0 ||
+                                  (label && label->text().empty());
+        if (!showsNothing) room = std::min(room, view->frame().minX());
+    }
     const double shift = std::clamp(width - end, 0.0, std::max(0.0, room));
     const auto frame = content.frame();
     content.setFrame({-shift, frame.origin.y, end + shift, frame.size.height});

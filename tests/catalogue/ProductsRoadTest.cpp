@@ -312,8 +312,9 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
         const auto screens = phoneStack().viewControllers().size();
 
-        // The list's own search: the same list takes the new keyword.
+        // The list's own search: the same list takes the new keyword, typed over the last one.
         ASSERT_TRUE(host().tap(list->searchField()));
+        ASSERT_TRUE(host().deleteBackward(2));
         ASSERT_TRUE(host().typeText("星河"));
         ASSERT_TRUE(host().pressReturn());
         ASSERT_TRUE(idle());

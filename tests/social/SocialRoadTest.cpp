@@ -15,8 +15,10 @@
 
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "member/TamvoCustomMoreButton.h"
