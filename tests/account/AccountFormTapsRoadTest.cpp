@@ -48,6 +48,12 @@ class AccountFormTapsRoadTest : public testing_support::ScreenRoadTest {
         host().advance(1);
         return testing_support::findController<TamvoLoginViewController>(root());
     }
+    // The login screen's 注册 link tapped.
+    std::shared_ptr<TamvoRegistViewController> openRegistration() {
+        auto login = openLogin();
+        if (!login || !host().tap(login->registLable())) return nullptr;
+        return opened<TamvoRegistViewController>();
+    }
     template <class Screen>
     std::shared_ptr<Screen> opened() {
         host().advance(1);
@@ -83,10 +89,7 @@ class AccountFormTapsRoadTest : public testing_support::ScreenRoadTest {
 };
 
 TEST_P(AccountFormTapsRoadTest, RegistrationFieldByFieldEachTapLandsWhereItWasAimed) {
-    auto login = openLogin();
-    ASSERT_TRUE(login);
-    ASSERT_TRUE(host().tap(login->registLable()));
-    auto screen = opened<TamvoRegistViewController>();
+    auto screen = openRegistration();
     ASSERT_TRUE(screen);
     auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
     EXPECT_TRUE(everyControlTappable());
@@ -191,10 +194,7 @@ TEST_P(AccountFormTapsRoadTest, RetrievalFieldByFieldEachTapLandsWhereItWasAimed
 }
 
 TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKeyboardGoes) {
-    auto login = openLogin();
-    ASSERT_TRUE(login);
-    ASSERT_TRUE(host().tap(login->registLable()));
-    auto screen = opened<TamvoRegistViewController>();
+    auto screen = openRegistration();
     ASSERT_TRUE(screen);
     // The short form's last row lies where the keyboard will rest.
     auto& email = screen->row(regist_form::kEmailTag).titleField();
@@ -213,10 +213,7 @@ TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKe
 // saw stays where it was, so the e-mail row under the password is still
 // there to be tapped after the password, above the keyboard.
 TEST_P(AccountFormTapsRoadTest, TheFormGrowingForTheCodeMovesNoRowAlreadyShown) {
-    auto login = openLogin();
-    ASSERT_TRUE(login);
-    ASSERT_TRUE(host().tap(login->registLable()));
-    auto screen = opened<TamvoRegistViewController>();
+    auto screen = openRegistration();
     ASSERT_TRUE(screen);
     auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
     const int shortForm[] = {regist_form::kUserNameTag, regist_form::kMobileTag, regist_form::kCodeTag,
