@@ -13,4 +13,6 @@ class TableViewCell;
 // Call from the row's layoutSubviews, after the cell's own layout and before
 // laying out what depends on the content's width; a row without its 删除
 // showing is left as the cell laid it out.
-void slideRowAsideForDelete(kit::TableViewCell& row);
+// A row whose subviews keep fixed frames (they cannot narrow) passes false
+// for `keepInRow`: it slides the whole way, its left part leaving the row.
+void slideRowAsideForDelete(kit::TableViewCell& row, bool keepInRow = true);
