@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/TamvoLoginForm.h"
+#include "account/TamvoRegistViewController.h"
 #include "account/TamvoRememberedLogin.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -76,6 +77,19 @@ void TamvoLoginViewController::wireForm() {
         accountField_->setText(remembered.account);
         passwordField_->setText(remembered.password);
     }
+    weak_calls::observe(self, TamvoRegistViewController::kRegisteredNotification,
+                        &TamvoLoginViewController::memberRegistered);
+}
+
+void TamvoLoginViewController::memberRegistered(const base::Notification& notification) {
+    const auto* account = notification.info<std::string>("account");
+    if (!account) return;
+    // The last member's password never stays beside the new number.
+    const auto remembered = TamvoRememberedLogin().load();
+    accountField_->setText(*account);
+    if (auto colour = login_form::endOfEditingColour(accountField_->tag(), *account))
+        accountField_->setTextColor(*colour);
+    passwordField_->setText(remembered.account == *account ? remembered.password : std::string());
 }
 
 void TamvoLoginViewController::showInputAlert(const std::string& message) {

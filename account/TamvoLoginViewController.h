@@ -20,6 +20,10 @@
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
 
+namespace base {
+struct Notification;
+}
+
 namespace net {
 struct Request;
 struct Error;
@@ -130,6 +134,9 @@ class TamvoLoginViewController : public kit::ViewController,
 
     // The HUD stops and the password sent is forgotten, whatever the answer.
     void loginEnded();
+    // A registration the server took: its number (and the password, kept
+    // with it) fills the form in place of the last member's.
+    void memberRegistered(const base::Notification& notification);
     void loginFailed(const net::Request* request, const net::Error* error);
 
     // The account and the plain password of the login under way, remembered

@@ -16,9 +16,12 @@ constexpr int kRegistLongestName = 25;
 constexpr int kRegistMobileWidth = 11;
 constexpr int kRegistZipWidth = 6;
 
-// Places 0-6 of the short and the full form.
+// Places 0-6 of the short and the full form. The full form only adds rows
+// under the short one: the e-mail row keeps its place under the password,
+// so the form growing while a person fills it moves no row they are about
+// to tap down under the keyboard.
 constexpr std::array<int, 7> kRegistShortOrder = {0, 1, 2, 3, 6, 5, 4};
-constexpr std::array<int, 7> kRegistFullOrder = {0, 1, 2, 3, 4, 5, 6};
+constexpr std::array<int, 7> kRegistFullOrder = {0, 1, 2, 3, 6, 4, 5};
 
 bool registIsDigits(std::string_view text) {
     return login_form::isDigits(text);

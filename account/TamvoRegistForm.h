@@ -52,8 +52,8 @@ const Row& rowOfTag(int tag);
 class Layout {
   public:
     bool isFull() const { return full_; }
-    // Exchanges the rows at places 4 and 6 (e-mail and address): five
-    // sections in the short form, seven in the full one.
+    // Five sections in the short form (user name, mobile, code, password,
+    // e-mail); the full one adds the address and the zip code under them.
     void setFull(bool full) { full_ = full; }
     int sectionCount() const { return full_ ? 7 : 5; }
     const Row& rowAt(int section) const;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/TamvoRememberedLogin.h"
 #include "account/TamvoSmsCountdown.h"
 #include "base/Json.h"
 #include "base/Log.h"
@@ -191,8 +192,18 @@ void TamvoRegistViewController::regist() {
     }
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
+    const std::string account = entries.texts[regist_form::kMobileTag];
+    const std::string password = entries.texts[regist_form::kPasswordTag];
+    // The new account replaces the last member's in the login form, also
+    // when this screen has gone before the answer came.
     TamvoLoginManager::shareManager()->registerLogin(
-        std::get<net::Params>(checked), weak_calls::call(self, &TamvoRegistViewController::registered),
+        std::get<net::Params>(checked),
+        [weak = std::weak_ptr<TamvoRegistViewController>(self), account, password] {
+            TamvoRememberedLogin().save(account, password);
+            base::NotificationCenter::defaultCenter().post(kRegisteredNotification, {},
+                                                           {{"account", account}});
+            if (auto screen = weak.lock()) screen->registered();
+        },
         weak_calls::call(self, &TamvoRegistViewController::registrationRefused));
 }
 

@@ -28,9 +28,10 @@ void TamvoRegistViewController_iPad::viewDidLoad() {
     const double formTop = kPanelTop + kButtonHeight + 24;
     const double formHeight = kFullFormHeight;
     const double left = (root.bounds().size.width - kRowWidth) / 2;
-    // Beside the form, at the address row's height, so the rows keep their place.
-    pickerView_ = std::make_shared<kit::PickerView>(
-        gfx::Rect{left + kRowWidth + 10, formTop + 3 * kRowHeight, kPickerWidth, kPickerHeight});
+    // Beside the form, ending where the address row (the sixth, each row
+    // with its hint slot) begins, so the rows keep their place.
+    pickerView_ = std::make_shared<kit::PickerView>(gfx::Rect{
+        left + kRowWidth + 10, formTop + 10 * kRowHeight - kPickerHeight, kPickerWidth, kPickerHeight});
     pickerView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
     scrollView_->setContentSize(
         {root.bounds().size.width, std::max(root.bounds().size.height, formTop + formHeight + 20)});

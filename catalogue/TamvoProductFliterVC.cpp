@@ -145,6 +145,8 @@ void TamvoProductFliterVC::viewWillAppear(bool animated) {
     // A keyword list is titled by its keyword, a category list by its category.
     const bool byKeyword = list_.filterType() == GoodsList::kKeywordMode && !list_.keyWords().empty();
     if (navigationBar_) navigationBar_->titleLable().setText(byKeyword ? list_.keyWords() : title());
+    // The goods of a search show under the words that found them, wherever they were typed.
+    if (searchField_ && byKeyword && !searchField_->isEditing()) searchField_->setText(list_.keyWords());
     // Back from the goods a row opened: the row is no longer the one being looked at.
     if (auto selected = productTableView_->indexPathForSelectedRow())
         productTableView_->deselectRowAtIndexPath(*selected, animated);

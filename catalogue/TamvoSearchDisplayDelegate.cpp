@@ -30,7 +30,7 @@ void TamvoSearchDisplayDelegate::searchBarSearchButtonClicked(kit::SearchBar& se
     const std::string keyword = searchBar.text();
     TamvoProductManager::shareManager()->addItemToSearchHisArray(keyword);
     if (!keyword.empty()) startSearchProductWithName(keyword);
-    endSearch();
+    endSearch(keyword);
 }
 
 int TamvoSearchDisplayDelegate::numberOfRowsInSection(kit::TableView&, int) {
@@ -55,11 +55,15 @@ void TamvoSearchDisplayDelegate::didSelectRowAtIndexPath(kit::TableView&, const 
     if (size_t(indexPath.row) >= searchListArray_.size()) return;
     const std::string keyword = searchListArray_[size_t(indexPath.row)];
     startSearchProductWithName(keyword);
-    endSearch();
+    endSearch(keyword);
 }
 
-void TamvoSearchDisplayDelegate::endSearch() {
-    if (auto controller = searchDisplayController_.lock()) controller->setActive(false, true);
+void TamvoSearchDisplayDelegate::endSearch(const std::string& keyword) {
+    auto controller = searchDisplayController_.lock();
+    if (!controller) return;
+    controller->setActive(false, true);
+    // Ending a search empties its bar; the results it gave show under the words that found them.
+    if (auto& bar = controller->searchBar()) bar->setText(keyword);
 }
 
 void TamvoSearchDisplayDelegate_iPhone::startSearchProductWithName(const std::string& keyword) {

@@ -48,7 +48,8 @@ class TamvoSearchDisplayDelegate : public kit::SearchDisplayDelegate,
     virtual void startSearchProductWithName(const std::string& keyword) = 0;
 
   private:
-    void endSearch();
+    // Ends the search display, leaving `keyword` in the bar.
+    void endSearch(const std::string& keyword);
 
     std::weak_ptr<kit::ViewController> currentVC_;
     std::weak_ptr<kit::SearchDisplayController> searchDisplayController_;

@@ -24,7 +24,8 @@ class FavouriteRow_iPhone : public TamvoProductFliterCell_iPhone {
   protected:
     void layoutSubviews() override {
         TamvoProductFliterCell_iPhone::layoutSubviews();
-        slideRowAsideForDelete(*this);
+        // The goods facts keep fixed frames: the row clears its text of 删除 by sliding the whole way.
+        slideRowAsideForDelete(*this, false);
     }
 };
 

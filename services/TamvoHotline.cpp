@@ -39,9 +39,12 @@ void TamvoHotline::call() {
     application.openURL(url);
     if (dials) return;
     // Closing the question must not be all that happens: the person still
-    // needs the number to call from another phone.
-    std::make_shared<kit::AlertView>(std::string(kCannotCallTitle),
-                                     std::string(kCannotCallMessage) + "\n" + shownNumber(),
-                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
-        ->show();
+    // needs the number to call from another phone, read at one glance with
+    // what it is ("热线：" never parted from it where the line can hold both).
+    const std::string number = shownNumber();
+    auto alert = std::make_shared<kit::AlertView>(
+        std::string(kCannotCallTitle), std::string(kCannotCallMessage) + number,
+        std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"));
+    alert->keepTogetherInMessage({std::string(kNumberCaption) + number});
+    alert->show();
 }

@@ -5,7 +5,8 @@
 //   "取消" and "好";
 // - "好" asks the system to call "tel:<number>". Where nothing on this
 //   system places calls (no handler for "tel"), a message says so and shows
-//   the number, as an outside address that cannot be opened shows itself.
+//   the number, as an outside address that cannot be opened shows itself;
+//   "热线：" and the number stay on one line.
 // The caller is the alert's delegate and hands its answer back here.
 
 #include <memory>
@@ -20,7 +21,9 @@ class TamvoHotline {
   public:
     static constexpr int kAlertTag = 20;
     static constexpr const char* kCannotCallTitle = "提示";
+    // The message ends with kNumberCaption, then the number as shown.
     static constexpr const char* kCannotCallMessage = "本设备无法拨打电话，请拨打客服热线：";
+    static constexpr const char* kNumberCaption = "热线：";
 
     // "致电<hotline as shown>?"
     static std::string question();

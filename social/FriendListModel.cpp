@@ -91,6 +91,10 @@ bool FriendListModel::isOpen(int section) const {
     return section >= 0 && std::size_t(section) < flagArr_.size() && flagArr_[std::size_t(section)];
 }
 
+bool FriendListModel::showsNoRequests() const {
+    return hasRequestList() && isOpen(groupCount()) && requests().empty();
+}
+
 void FriendListModel::toggle(int section) {
     if (section < 0) return;
     // A section without a flag counts as closed: tapping it opens it.

@@ -48,6 +48,9 @@ class FriendListModel {
     bool isRequestSection(int section) const { return section == groupCount(); }
     std::string sectionTitle(int section) const;
     bool isOpen(int section) const;
+    // The request section is open and the server answered it has no request:
+    // it shows one row saying so rather than nothing under its header.
+    bool showsNoRequests() const;
     void toggle(int section);
 
     // The group entry of a group section; nullptr for the request section.

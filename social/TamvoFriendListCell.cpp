@@ -1,6 +1,10 @@
 #include "social/TamvoFriendListCell.h"
 
+#include <cmath>
+
+#include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "social/SocialViews.h"
@@ -37,6 +41,26 @@ void TamvoFriendListCell::layoutSubviews() {
     const double width = contentView()->bounds().size.width - kFriendTextLeft - 10;
     nickNameLabel_->setFrame({kFriendTextLeft, 14, width, 22});
     signLabel_->setFrame({kFriendTextLeft, 42, width, 20});
+}
+
+TamvoNoRequestCell::TamvoNoRequestCell()
+    : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
+    setBackgroundColor(gfx::Color::clear());
+    setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    auto& content = *contentView();
+    picture_ = std::make_shared<kit::ImageView>(gfx::Image::named(kPicture));
+    content.addSubview(picture_);
+    textLine_ = addSocialLabel(content, {}, gfx::Font::system(15));
+    textLine_->setTextAlignment(gfx::TextAlignment::center);
+    textLine_->setText(kText);
+}
+
+void TamvoNoRequestCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    const double width = contentView()->bounds().size.width;
+    constexpr double kSide = 80;
+    picture_->setFrame({std::round((width - kSide) / 2), 12, kSide, kSide});
+    textLine_->setFrame({0, 12 + kSide + 6, width, 22});
 }
 
 TamvoUnVerifyCell::TamvoUnVerifyCell()

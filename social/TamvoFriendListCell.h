@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the friend list and of the friend search: a friend (avatar,
-// nick name, signature; swiped, the row slides aside for its 删除) and a
+// nick name, signature; swiped, the row slides aside for its 删除), a
 // pending friend request (avatar, nick name, the refuse and accept buttons,
-// whose tags carry the row).
+// whose tags carry the row), and the one row of an open request section
+// that has no request (the empty picture and a line saying so).
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 
 namespace kit {
 class Button;
+class ImageView;
 class Label;
 class RemoteImageView;
 }  // namespace kit
@@ -31,6 +33,25 @@ class TamvoFriendListCell : public kit::TableViewCell {
     std::shared_ptr<kit::RemoteImageView> headIconIV_;
     std::shared_ptr<kit::Label> nickNameLabel_;
     std::shared_ptr<kit::Label> signLabel_;
+};
+
+class TamvoNoRequestCell : public kit::TableViewCell {
+  public:
+    static constexpr const char* kReuseIdentifier = "noFriendRequest";
+    static constexpr const char* kPicture = "VYRK_iPhone_emptybg_nodata.png";
+    static constexpr const char* kText = "暂无待验证好友";
+    static constexpr double kRowHeight = 130;
+
+    TamvoNoRequestCell();
+
+    kit::ImageView& picture() const { return *picture_; }
+    kit::Label& textLine() const { return *textLine_; }
+
+    void layoutSubviews() override;
+
+  private:
+    std::shared_ptr<kit::ImageView> picture_;
+    std::shared_ptr<kit::Label> textLine_;
 };
 
 class TamvoUnVerifyCell : public kit::TableViewCell {

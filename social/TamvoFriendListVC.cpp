@@ -108,6 +108,8 @@ void TamvoFriendListVC::initView() {
         }
         return cell;
     });
+    friendListTB_->registerCellFactory(TamvoNoRequestCell::kReuseIdentifier,
+                                       [] { return std::make_shared<TamvoNoRequestCell>(); });
     root.addSubview(friendListTB_);
 
     emptyView_ = std::make_shared<kit::View>(listFrame);
@@ -210,10 +212,13 @@ int TamvoFriendListVC::numberOfSectionsInTableView(kit::TableView&) {
 }
 
 int TamvoFriendListVC::numberOfRowsInSection(kit::TableView&, int section) {
+    if (model_.isRequestSection(section) && model_.showsNoRequests()) return 1;
     return model_.numberOfRows(section);
 }
 
-double TamvoFriendListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+double TamvoFriendListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (model_.isRequestSection(indexPath.section) && model_.showsNoRequests())
+        return TamvoNoRequestCell::kRowHeight;
     return kRowHeight;
 }
 
@@ -252,6 +257,8 @@ std::shared_ptr<kit::View> TamvoFriendListVC::viewForHeaderInSection(kit::TableV
 
 std::shared_ptr<kit::TableViewCell> TamvoFriendListVC::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    if (model_.isRequestSection(indexPath.section) && model_.showsNoRequests())
+        return tableView.dequeueReusableCellWithIdentifier(TamvoNoRequestCell::kReuseIdentifier);
     if (model_.isRequestSection(indexPath.section)) {
         auto cell = std::static_pointer_cast<TamvoUnVerifyCell>(
             tableView.dequeueReusableCellWithIdentifier(TamvoUnVerifyCell::kReuseIdentifier));

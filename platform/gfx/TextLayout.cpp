@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "gfx/TextSystem.h"
@@ -53,7 +54,8 @@ TextLayout::TextLayout(const TextLayout& other)
       height_(other.height_),
       lineBreakMode_(other.lineBreakMode_),
       alignment_(other.alignment_),
-      numberOfLines_(other.numberOfLines_) {}
+      numberOfLines_(other.numberOfLines_),
+      keptTogether_(other.keptTogether_) {}
 
 TextLayout& TextLayout::operator=(const TextLayout& other) {
     if (this != &other) {
@@ -71,6 +73,7 @@ TextLayout::TextLayout(TextLayout&& other) noexcept
       lineBreakMode_(other.lineBreakMode_),
       alignment_(other.alignment_),
       numberOfLines_(other.numberOfLines_),
+      keptTogether_(std::move(other.keptTogether_)),
       layout_(std::exchange(other.layout_, nullptr)),
       dirty_(std::exchange(other.dirty_, true)),
       exactSize_(other.exactSize_),
@@ -88,6 +91,7 @@ TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
         lineBreakMode_ = other.lineBreakMode_;
         alignment_ = other.alignment_;
         numberOfLines_ = other.numberOfLines_;
+        keptTogether_ = std::move(other.keptTogether_);
         layout_ = std::exchange(other.layout_, nullptr);
         dirty_ = std::exchange(other.dirty_, true);
         exactSize_ = other.exactSize_;
@@ -147,6 +151,12 @@ void TextLayout::setNumberOfLines(int lines) {
     invalidate();
 }
 
+void TextLayout::setKeptTogether(std::vector<std::string> phrases) {
+    if (phrases == keptTogether_) return;
+    keptTogether_ = std::move(phrases);
+    invalidate();
+}
+
 Size TextLayout::exactSize() const {
     build();
     return exactSize_;
@@ -164,6 +174,19 @@ int TextLayout::lineCount() const {
     return lineCount_;
 }
 
+std::vector<std::string> TextLayout::lineTexts() const {
+    build();
+    std::vector<std::string> lines;
+    if (lineCount_ == 0) return lines;
+    const char* text = pango_layout_get_text(layout_);
+    for (int i = 0; i < lineCount_; ++i) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, i);
+        if (!line) break;
+        lines.emplace_back(text + line->start_index, static_cast<size_t>(line->length));
+    }
+    return lines;
+}
+
 PangoLayout* TextLayout::pangoLayout() const {
     build();
     return layout_;
@@ -172,6 +195,28 @@ PangoLayout* TextLayout::pangoLayout() const {
 bool TextLayout::clipsToWidth() const {
     build();
     return lineBreakMode_ == LineBreakMode::clip && maxLines_ == 1 && width_ > 0;
+}
+
+void TextLayout::keepPhrasesTogether(const char* text) const {
+    const bool wraps = width_ > 0 && width_ < kUnbounded;
+    PangoAttrList* attributes = nullptr;
+    if (wraps) {
+        const std::string_view whole(text);
+        for (const auto& phrase : keptTogether_) {
+            // A phrase wider than a line must still break somewhere.
+            if (phrase.empty() || textWidth(phrase, font_) > width_) continue;
+            for (size_t at = whole.find(phrase); at != std::string_view::npos;
+                 at = whole.find(phrase, at + phrase.size())) {
+                if (!attributes) attributes = pango_attr_list_new();
+                PangoAttribute* noBreaks = pango_attr_allow_breaks_new(FALSE);
+                noBreaks->start_index = static_cast<guint>(at);
+                noBreaks->end_index = static_cast<guint>(at + phrase.size());
+                pango_attr_list_insert(attributes, noBreaks);
+            }
+        }
+    }
+    pango_layout_set_attributes(layout_, attributes);
+    if (attributes) pango_attr_list_unref(attributes);
 }
 
 void TextLayout::build() const {
@@ -183,6 +228,7 @@ void TextLayout::build() const {
     // Text from outside may be broken UTF-8: show what can be shown.
     gchar* valid = g_utf8_make_valid(text_.data(), static_cast<gssize>(text_.size()));
     pango_layout_set_text(layout_, valid, -1);
+    keepPhrasesTogether(valid);
     g_free(valid);
 
     PangoFontDescription* description = text_system::describe(font_);

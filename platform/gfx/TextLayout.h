@@ -5,6 +5,7 @@
 // again costs nothing. Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "gfx/Font.h"
 #include "gfx/Geometry.h"
@@ -50,11 +51,18 @@ class TextLayout {
     // 0 shows as many lines as the height allows.
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines);
+    // Phrases that are never broken across lines where they fit on one
+    // (a label with its value, as "热线：" with its number); a phrase wider
+    // than the width still wraps.
+    const std::vector<std::string>& keptTogether() const { return keptTogether_; }
+    void setKeptTogether(std::vector<std::string> phrases);
 
     // Size of the lines shown, each side rounded up to whole points; 0 × 0 for no text.
     Size size() const;
     Size exactSize() const;
     int lineCount() const;
+    // The text of each line shown, as it was broken.
+    std::vector<std::string> lineTexts() const;
     // How many times the layout was (re)built: lets callers and benchmarks see the cache work.
     int buildCount() const { return buildCount_; }
 
@@ -66,6 +74,7 @@ class TextLayout {
   private:
     void invalidate() { dirty_ = true; }
     void build() const;
+    void keepPhrasesTogether(const char* text) const;
 
     std::string text_;
     Font font_ = Font::system(17);
@@ -74,6 +83,7 @@ class TextLayout {
     LineBreakMode lineBreakMode_ = LineBreakMode::wordWrap;
     TextAlignment alignment_ = TextAlignment::left;
     int numberOfLines_ = 0;
+    std::vector<std::string> keptTogether_;
 
     mutable PangoLayout* layout_ = nullptr;
     mutable bool dirty_ = true;

@@ -130,6 +130,11 @@ void AlertView::setMessage(std::optional<std::string> message) {
     setNeedsLayout();
 }
 
+void AlertView::keepTogetherInMessage(std::vector<std::string> phrases) {
+    messageLabel_->setKeptTogether(std::move(phrases));
+    setNeedsLayout();
+}
+
 int AlertView::addButtonWithTitle(const std::string& title) {
     buttonTitles_.push_back(title);
     buttons_.clear();

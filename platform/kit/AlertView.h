@@ -41,6 +41,9 @@ class AlertView : public View {
     const std::optional<std::string>& title() const { return title_; }
     const std::optional<std::string>& message() const { return message_; }
     void setMessage(std::optional<std::string> message);
+    // Phrases of the message kept on one line where they fit (a label with
+    // its value), so the message never breaks inside them.
+    void keepTogetherInMessage(std::vector<std::string> phrases);
     std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

@@ -79,6 +79,11 @@ void Label::setMinimumFontSize(double size) {
     setNeedsDisplay();
 }
 
+void Label::setKeptTogether(std::vector<std::string> phrases) {
+    keptTogether_ = std::move(phrases);
+    setNeedsDisplay();
+}
+
 gfx::Font Label::effectiveFont() const {
     if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return font_;
     const double available = bounds().size.width;
@@ -100,6 +105,7 @@ void Label::configureLayout(const gfx::Rect& b) const {
     layout_.setNumberOfLines(numberOfLines_);
     layout_.setLineBreakMode(lineBreakMode_);
     layout_.setAlignment(alignment_);
+    layout_.setKeptTogether(keptTogether_);
 }
 
 const gfx::TextLayout& Label::layout() const {
@@ -121,6 +127,7 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     measure.setWidth(width);
     measure.setNumberOfLines(numberOfLines_);
     measure.setLineBreakMode(lineBreakMode_);
+    measure.setKeptTogether(keptTogether_);
     return measure.size();
 }
 

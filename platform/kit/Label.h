@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/TextLayout.h"
 #include "kit/View.h"
@@ -44,6 +45,9 @@ class Label : public View {
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumFontSize() const { return minimumFontSize_; }
     void setMinimumFontSize(double size);
+    // Phrases kept on one line where they fit (gfx::TextLayout::setKeptTogether).
+    const std::vector<std::string>& keptTogether() const { return keptTogether_; }
+    void setKeptTogether(std::vector<std::string> phrases);
 
     // The font the text is drawn in (smaller than font() when shrunk).
     gfx::Font effectiveFont() const;
@@ -77,6 +81,7 @@ class Label : public View {
     gfx::Size textShadowOffset_{0, -1};
     bool adjustsFontSize_ = false;
     double minimumFontSize_ = 0;
+    std::vector<std::string> keptTogether_;
     mutable gfx::TextLayout layout_;
 };
 

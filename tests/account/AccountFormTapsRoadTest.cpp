@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "AccountSteps.h"
@@ -16,6 +17,7 @@
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoSmsCountdown.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/TabBar.h"
 #include "services/TamvoLoginManager.h"
@@ -45,6 +47,12 @@ class AccountFormTapsRoadTest : public testing_support::ScreenRoadTest {
         if (!login || !host().tap(*login)) return nullptr;
         host().advance(1);
         return testing_support::findController<TamvoLoginViewController>(root());
+    }
+    // The login screen's 注册 link tapped.
+    std::shared_ptr<TamvoRegistViewController> openRegistration() {
+        auto login = openLogin();
+        if (!login || !host().tap(login->registLable())) return nullptr;
+        return opened<TamvoRegistViewController>();
     }
     template <class Screen>
     std::shared_ptr<Screen> opened() {
@@ -81,10 +89,7 @@ class AccountFormTapsRoadTest : public testing_support::ScreenRoadTest {
 };
 
 TEST_P(AccountFormTapsRoadTest, RegistrationFieldByFieldEachTapLandsWhereItWasAimed) {
-    auto login = openLogin();
-    ASSERT_TRUE(login);
-    ASSERT_TRUE(host().tap(login->registLable()));
-    auto screen = opened<TamvoRegistViewController>();
+    auto screen = openRegistration();
     ASSERT_TRUE(screen);
     auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
     EXPECT_TRUE(everyControlTappable());
@@ -189,10 +194,7 @@ TEST_P(AccountFormTapsRoadTest, RetrievalFieldByFieldEachTapLandsWhereItWasAimed
 }
 
 TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKeyboardGoes) {
-    auto login = openLogin();
-    ASSERT_TRUE(login);
-    ASSERT_TRUE(host().tap(login->registLable()));
-    auto screen = opened<TamvoRegistViewController>();
+    auto screen = openRegistration();
     ASSERT_TRUE(screen);
     // The short form's last row lies where the keyboard will rest.
     auto& email = screen->row(regist_form::kEmailTag).titleField();
@@ -205,6 +207,45 @@ TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKe
     email.resignFirstResponder();
     host().advance(1);
     EXPECT_EQ(account_test::onScreen(email), atRest);
+}
+
+// The code's answer grows the form while a person fills it: every row they
+// saw stays where it was, so the e-mail row under the password is still
+// there to be tapped after the password, above the keyboard.
+TEST_P(AccountFormTapsRoadTest, TheFormGrowingForTheCodeMovesNoRowAlreadyShown) {
+    auto screen = openRegistration();
+    ASSERT_TRUE(screen);
+    auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
+    const int shortForm[] = {regist_form::kUserNameTag, regist_form::kMobileTag, regist_form::kCodeTag,
+                             regist_form::kPasswordTag, regist_form::kEmailTag};
+    ASSERT_FALSE(screen->layout().isFull());
+
+    auto& mobile = field(regist_form::kMobileTag);
+    ASSERT_TRUE(host().tap(field(regist_form::kUserNameTag)));
+    host().advance(1);
+    typeThenTap("新会员", mobile, inForm(mobile));
+    ASSERT_TRUE(host().typeText(kNewMobile));
+    std::map<int, gfx::Rect> before;
+    for (int tag : shortForm) before[tag] = inForm(field(tag));
+    ASSERT_TRUE(host().tap(screen->countdown().button()));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    ASSERT_TRUE(screen->layout().isFull());
+    for (int tag : shortForm)
+        EXPECT_EQ(inForm(field(tag)), before[tag]) << field(tag).placeholder() << " moved";
+
+    // Code and password typed, the e-mail row is tapped where it showed before the form grew.
+    auto& code = field(regist_form::kCodeTag);
+    auto& password = field(regist_form::kPasswordTag);
+    auto& email = field(regist_form::kEmailTag);
+    ASSERT_TRUE(account_test::dragIntoSight(host(), code));
+    ASSERT_TRUE(host().tap(code));
+    host().advance(1);
+    typeThenTap(smsCode(kNewMobile, "register"), password, before[regist_form::kPasswordTag]);
+    typeThenTap("fresh123", email, before[regist_form::kEmailTag]);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    EXPECT_LE(account_test::onScreen(email).maxY(), kit::Keyboard::shared().frame().minY())
+        << "the field in focus lies under the keyboard";
 }
 
 TAMVO_BOTH_IDIOMS(AccountFormTapsRoadTest);

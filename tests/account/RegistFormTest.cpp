@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "FieldEditCase.h"
@@ -237,16 +239,22 @@ TEST_F(RegistCheckTest, ShortFormSendsNoAddressFullFormSendsWhatWasGiven) {
               (regist_form::Problem{std::string("提示"), regist_form::kZipMissingMessage}));
 }
 
-TEST(RegistLayoutTest, TheSwitchExchangesEmailAndAddress) {
+// The full form keeps every row of the short one where it was and adds its
+// two rows under them.
+TEST(RegistLayoutTest, TheFullFormAddsTheAddressAndZipCodeUnderTheShortForm) {
     regist_form::Layout layout;
     EXPECT_EQ(layout.sectionCount(), 5);
     EXPECT_EQ(layout.rowAt(4).tag, regist_form::kEmailTag);
     EXPECT_EQ(layout.sectionOfTag(regist_form::kAddressTag), -1);
+    std::vector<int> shortTags;
+    for (int section = 0; section < layout.sectionCount(); ++section)
+        shortTags.push_back(layout.rowAt(section).tag);
     layout.setFull(true);
     EXPECT_EQ(layout.sectionCount(), 7);
-    EXPECT_EQ(layout.rowAt(4).tag, regist_form::kAddressTag);
-    EXPECT_EQ(layout.rowAt(5).tag, regist_form::kZipCodeTag);
-    EXPECT_EQ(layout.sectionOfTag(regist_form::kEmailTag), 6);
+    for (int section = 0; section < int(shortTags.size()); ++section)
+        EXPECT_EQ(layout.rowAt(section).tag, shortTags[size_t(section)]) << section;
+    EXPECT_EQ(layout.rowAt(5).tag, regist_form::kAddressTag);
+    EXPECT_EQ(layout.rowAt(6).tag, regist_form::kZipCodeTag);
 }
 
 TEST(FindWordFormTest, ConfirmationThatDiffersIsRefusedBeforeTheCodeIsSpent) {

@@ -7,6 +7,7 @@
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
+#include "account/TamvoRememberedLogin.h"
 #include "account/TamvoSmsCountdown.h"
 #include "base/NotificationCenter.h"
 #include "kit/Button.h"
@@ -55,6 +56,9 @@ class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
                        std::string_view password) {
         type(screen.accountField(), account);
         type(screen.passwordField(), password);
+        tapLogIn(screen);
+    }
+    void tapLogIn(TamvoLoginViewController& screen) {
         if (auto* phone = dynamic_cast<TamvoLoginViewController_iPhone*>(&screen))
             ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
         else
@@ -73,8 +77,11 @@ class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
 };
 
 TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
+    // Another member logged in on this device before: the form starts with their number.
+    ASSERT_TRUE(TamvoRememberedLogin().save(kDemoUser, kDemoPassword));
     auto login = pushToLogin();
     ASSERT_TRUE(login);
+    ASSERT_EQ(login->accountField().text(), kDemoUser);
     ASSERT_TRUE(host().tap(login->registLable()));
     auto screen = openedFrom<TamvoRegistViewController>(*login);
     ASSERT_TRUE(screen);
@@ -114,7 +121,11 @@ TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
     EXPECT_FALSE(screen->view()->window());
     EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 
-    logInOnScreen(*login, kNewMember, "fresh123");
+    // The new member logs in next: the form (and the remembered login) hold the new account.
+    EXPECT_EQ(login->accountField().text(), kNewMember);
+    EXPECT_EQ(login->passwordField().text(), "fresh123");
+    EXPECT_EQ(TamvoRememberedLogin().load().account, kNewMember);
+    tapLogIn(*login);
     EXPECT_FALSE(visibleAlert());
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
     EXPECT_EQ(postCount("userLogin"), 1);

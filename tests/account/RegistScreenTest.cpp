@@ -179,8 +179,9 @@ TEST_P(RegistScreenTest, FullFormWithTheAddressRowOpenAndARegionChosen) {
     ASSERT_TRUE(host().tap(address.areaText()));
     host().advance(1);
     EXPECT_FALSE(screen_->pickerView().isHidden());
-    EXPECT_EQ(screen_->openSectionIndex(), 4);
-    EXPECT_EQ(hintShown(4), regist_form::rowOfTag(regist_form::kAddressTag).hint);
+    const int addressSection = screen_->layout().sectionOfTag(regist_form::kAddressTag);
+    EXPECT_EQ(screen_->openSectionIndex(), addressSection);
+    EXPECT_EQ(hintShown(addressSection), regist_form::rowOfTag(regist_form::kAddressTag).hint);
     chooseFirstRegion();
     EXPECT_EQ(address.areaText().text(), "江苏省南京市江宁区");
     ASSERT_TRUE(screen_->detailAddress());

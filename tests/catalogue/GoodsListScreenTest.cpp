@@ -333,10 +333,13 @@ TEST_P(GoodsListPhoneTest, AKeywordListSearchesAndAnEmptyReplyShowsTheNoGoodsPic
     host().advance(1.5);
     EXPECT_TRUE(keepScreenshot("catalogue-empty-" + idiomName() + ".png"));
 
-    // The list's own search field asks the new keyword from page 1 and keeps it in the history.
+    // The list's own search field, which shows the keyword, asks a new one (typed over it) from
+    // page 1 and keeps it in the history.
+    EXPECT_EQ(screen_->searchField().text(), "没有的东西");
     replyShop("POST", kGoodsSearchAction,
               R"({"ResultStatus":200,"goodsList":[{"goodsId":"5","name":"手机壳"}]})");
     ASSERT_TRUE(host().tap(screen_->searchField()));
+    ASSERT_TRUE(host().deleteBackward(5));
     ASSERT_TRUE(host().typeText(" 手机 "));
     ASSERT_TRUE(host().pressReturn());
     ASSERT_TRUE(host().runUntil([&] { return rows() == 1; }));

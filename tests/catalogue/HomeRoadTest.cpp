@@ -130,7 +130,8 @@ TEST_P(HomeRoadTest, PhoneHotlineOffersTheNumberAndSignInAsksToLogInThenShowsThe
     // Nothing here places calls: the person is told so and given the number.
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->title, TamvoHotline::kCannotCallTitle);
-    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "\n4001 2345 67");
+    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "4001 2345 67");
+    EXPECT_TRUE(visibleAlert()->messageLineHolds("热线：4001 2345 67")) << "热线： parted from its number";
     ASSERT_TRUE(pressAlertButton(0));
     EXPECT_FALSE(visibleAlert());
 
@@ -321,6 +322,7 @@ TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsT
     ASSERT_TRUE(list);
     EXPECT_TRUE(everyControlTappable());
     EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
+    EXPECT_EQ(list->searchField().text(), "星河") << "the goods show under the words that found them";
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
     const auto& goods = list->list().productArray();
     ASSERT_FALSE(goods.empty());

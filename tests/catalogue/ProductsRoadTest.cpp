@@ -374,11 +374,13 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
         EXPECT_TRUE(list->filterBtn().isHidden());
+        EXPECT_EQ(list->searchField().text(), "蓝鲸") << "the goods show under the words that found them";
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
         const auto screens = phoneStack().viewControllers().size();
 
-        // The list's own search: the same list takes the new keyword.
+        // The list's own search: the same list takes the new keyword, typed over the last one.
         ASSERT_TRUE(host().tap(list->searchField()));
+        ASSERT_TRUE(host().deleteBackward(2));
         ASSERT_TRUE(host().typeText("星河"));
         ASSERT_TRUE(host().pressReturn());
         ASSERT_TRUE(idle());
@@ -386,6 +388,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(goodsList(), list);
         EXPECT_EQ(list->list().keyWords(), "星河");
         EXPECT_TRUE(allNamed(list->list(), "星河"));
+        EXPECT_EQ(list->searchField().text(), "星河");
     } else {
         // The root's search bar, from the home tab: the products tab in keyword mode.
         auto main = findController<TamvoMainViewController_iPad>(root());
@@ -402,6 +405,7 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(list->list().filterType(), GoodsList::kKeywordMode);
         EXPECT_TRUE(list->filterBtn().isHidden());
         EXPECT_TRUE(allNamed(list->list(), "蓝鲸"));
+        EXPECT_EQ(main->searchBar()->text(), "蓝鲸") << "the goods show under the words that found them";
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
     }
 }

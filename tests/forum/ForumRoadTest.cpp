@@ -254,7 +254,8 @@ TEST_P(ForumRoadTest, TheHotlineAsksBeforeCallingAndFeedbackAsksForALogin) {
     alert = visibleAlert();
     ASSERT_TRUE(alert) << "nothing here places calls: the number shows";
     EXPECT_EQ(alert->title, TamvoHotline::kCannotCallTitle);
-    EXPECT_EQ(alert->message, std::string(TamvoHotline::kCannotCallMessage) + "\n4001 2345 67");
+    EXPECT_EQ(alert->message, std::string(TamvoHotline::kCannotCallMessage) + "4001 2345 67");
+    EXPECT_TRUE(alert->messageLineHolds("热线：4001 2345 67")) << "热线： parted from its number";
     ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(tapText("反馈"));
     alert = visibleAlert();

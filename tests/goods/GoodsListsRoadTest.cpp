@@ -26,6 +26,7 @@
 #include "orders/MoreTabSteps.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoProductFliterCell_iPhone.h"
 
 namespace goods_lists_road_test {
 
@@ -223,6 +224,16 @@ TEST_P(FavouritesRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
         ASSERT_TRUE(cell);
         ASSERT_TRUE(host().swipe(*cell, kit::SwipeLeft));
         ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+        // The row slides aside for its 删除: the name and the price left of the button.
+        auto onScreen = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
+        const auto list = onScreen(favourites->mainTable());
+        const auto button = onScreen(*cell->deleteConfirmationButton());
+        auto* goodsRow = dynamic_cast<TamvoProductFliterCell_iPhone*>(cell.get());
+        ASSERT_TRUE(goodsRow);
+        const auto& facts = goodsRow->goodsViews();
+        for (const kit::Label* line : {facts.brandLabel.get(), facts.priceLabel.get()})
+            EXPECT_LE(onScreen(*line).minX() + line->sizeThatFits({0, 0}).width, button.minX())
+                << line->text();
         ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     }
     idle();

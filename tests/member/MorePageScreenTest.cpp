@@ -260,8 +260,11 @@ TEST_P(MorePageScreenTest, PhoneTopBarDialsTheHotlineAndSignsInOnce) {
     EXPECT_EQ(sys::Application::shared().recordedURLs().back(),
               "tel:" + base::Settings::shared().string(base::setting::kHotline));
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "\n" +
+    EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) +
                                            base::Settings::shared().string(base::setting::kHotlineDisplay));
+    EXPECT_TRUE(visibleAlert()->messageLineHolds(
+        TamvoHotline::kNumberCaption + base::Settings::shared().string(base::setting::kHotlineDisplay)))
+        << "热线： parted from its number";
     ASSERT_TRUE(pressAlertButton(0));
 
     ASSERT_TRUE(host().tap(bar.rightButton()));

@@ -52,7 +52,7 @@ TEST_F(HotlineTest, GoodCallsTheDiallerOrShowsTheNumberWhereNothingCalls) {
             EXPECT_EQ(sys::Application::shared().recordedURLs().back(), url);
             ASSERT_TRUE(visibleAlert());
             EXPECT_EQ(visibleAlert()->title, TamvoHotline::kCannotCallTitle);
-            EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + "\n" + shown);
+            EXPECT_EQ(visibleAlert()->message, std::string(TamvoHotline::kCannotCallMessage) + shown);
             ASSERT_TRUE(pressAlertButton(0));
         }
         sys::Application::shared().removeURLHandler("tel");

@@ -15,8 +15,10 @@
 
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "member/TamvoCustomMoreButton.h"
@@ -271,6 +273,27 @@ TEST_P(SocialRoadTest, AFriendRequestIsAcceptedIntoAGroupByTheSheet) {
     settleRoad();
     EXPECT_TRUE(friendIn(*friends, "同事", "机不离手")) << "the server has it";
     EXPECT_EQ(friends->model().numberOfSections(), 4);
+
+    // No request is left: the open 待验证好友 says so under its header, as the other empty lists do.
+    openSection(*friends, requests);
+    ASSERT_TRUE(friends->model().isOpen(requests));
+    ASSERT_EQ(friends->friendListTB().numberOfRowsInSection(requests), 1);
+    auto* none = dynamic_cast<TamvoNoRequestCell*>(row(*friends, requests, 0));
+    ASSERT_TRUE(none) << "nothing under the header";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(none->picture()));
+    EXPECT_TRUE(host::HeadlessHost::isVisible(none->textLine()));
+    EXPECT_EQ(none->textLine().text(), TamvoNoRequestCell::kText);
+    const auto list = friends->friendListTB().convertRect(friends->friendListTB().bounds(), nullptr);
+    for (const kit::View* shown : {static_cast<const kit::View*>(&none->picture()),
+                                   static_cast<const kit::View*>(&none->textLine())}) {
+        const auto at = shown->convertRect(shown->bounds(), nullptr);
+        EXPECT_TRUE(list.contains({at.midX(), at.midY()})) << "in the list, under its header";
+    }
+    EXPECT_NEAR(none->picture().convertRect(none->picture().bounds(), nullptr).midX(), list.midX(), 1);
+    EXPECT_FALSE(friends->canEditRowAtIndexPath(friends->friendListTB(), kit::IndexPath::forRow(0, requests)))
+        << "nothing to delete";
+    EXPECT_TRUE(tappable(friends.get()));
+    EXPECT_TRUE(keep("friends-no-request"));
     back(*centre);
     EXPECT_FALSE(badge(*centre, 4, kFriendsBadgeTag)) << "no request waits any more";
 }
@@ -517,6 +540,12 @@ TEST_P(SocialRoadTest, ASwipedFriendSlidesAsideForDeleteWithBothLinesInSight) {
             << "删除 lies over " << line->text();
     }
     EXPECT_LT(onScreen(cell->nickNameLabel()).minX(), nameLeft) << "the row slid aside";
+    // Within its pane: the avatar (the row's leftmost) stays whole in the list, left of 删除.
+    const auto list = onScreen(friends->friendListTB());
+    const auto avatar = onScreen(cell->headIconIV());
+    EXPECT_TRUE(host::HeadlessHost::isVisible(cell->headIconIV()));
+    EXPECT_GE(avatar.minX(), list.minX()) << "the avatar left the pane";
+    EXPECT_LE(avatar.maxX(), button.minX());
     EXPECT_TRUE(tappable(friends.get()));
     EXPECT_TRUE(keep("friends-swiped"));
 

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "kit/AlertView.h"
 #include "kit/Keyboard.h"
+#include "kit/Label.h"
 #include "kit/Screen.h"
 #include "net/CookieJar.h"
 #include "net/Reachability.h"
@@ -105,6 +106,11 @@ std::optional<ShownAlert> ServicesTest::visibleAlert() const {
     ShownAlert shown;
     shown.title = alert->title().value_or("");
     shown.message = alert->message().value_or("");
+    alert->layoutIfNeeded();
+    for (const auto& view : alert->subviews())
+        if (auto* label = dynamic_cast<const kit::Label*>(view.get());
+            label && label->text() == shown.message)
+            shown.messageLines = label->layout().lineTexts();
     for (int i = 0; i < alert->numberOfButtons(); ++i) shown.buttons.push_back(alert->buttonTitleAtIndex(i));
     shown.tag = alert->tag();
     shown.hasDelegate = alert->delegate() != nullptr;

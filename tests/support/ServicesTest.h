@@ -29,6 +29,14 @@ namespace testing_support {
 struct ShownAlert {
     std::string title;  // empty when it has none
     std::string message;
+    // The message as its lines break in the alert's box.
+    std::vector<std::string> messageLines;
+    // Whether one line of the message holds the whole phrase.
+    bool messageLineHolds(std::string_view phrase) const {
+        for (const auto& line : messageLines)
+            if (line.find(phrase) != std::string::npos) return true;
+        return false;
+    }
     std::vector<std::string> buttons;
     int tag = 0;
     bool hasDelegate = false;

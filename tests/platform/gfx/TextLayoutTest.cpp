@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "gfx/TextLayout.h"
 
@@ -101,6 +102,41 @@ TEST(TextLayoutTest, TailTruncationEndsTheLastLineWithAnEllipsis) {
     // One line of unwrapped text is wider than the room it gets.
     EXPECT_GT(textWidth(kLatin, layout.font()), 2 * 200);
     EXPECT_LE(layout.size().width, 200);
+}
+
+// A phrase kept together moves whole to the next line where the line could
+// hold it; one wider than the line still wraps within the width.
+TEST(TextLayoutTest, KeptPhrasesStayOnOneLineWhereTheyFit) {
+    const Font font = Font::system(14);
+    const std::string text = "本设备无法拨打电话，请拨打客服热线：4001 2345 67";
+    const std::string phrase = "热线：4001 2345 67";
+    auto holds = [](const std::vector<std::string>& lines, const std::string& part) {
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        double width;
+        bool phraseFits;
+    };
+    for (const Case& c : {Case{238, true}, Case{200, true}, Case{160, true}, Case{60, false}}) {
+        SCOPED_TRACE(c.width);
+        ASSERT_EQ(textWidth(phrase, font) <= c.width, c.phraseFits);
+        TextLayout layout(text, font);
+        layout.setWidth(c.width);
+        layout.setKeptTogether({phrase});
+        const auto lines = layout.lineTexts();
+        EXPECT_EQ(holds(lines, phrase), c.phraseFits);
+        EXPECT_LE(layout.size().width, c.width);
+        std::string joined;
+        for (const auto& line : lines) joined += line;
+        EXPECT_EQ(joined, text) << "every character is on a line";
+    }
+    // Without the phrase the text is free to break inside it at this width.
+    TextLayout free(text, font);
+    free.setWidth(238);
+    EXPECT_FALSE(holds(free.lineTexts(), "热线"))
+        << "the fault the phrase guards against shows at this width";
 }
 
 TEST(TextLayoutTest, EmptyTextHasNoSize) {
