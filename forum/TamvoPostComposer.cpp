@@ -8,6 +8,7 @@
 #include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/WeakCalls.h"
@@ -49,6 +50,16 @@ void TamvoPostComposer::observeKeyboard() {
     auto self = std::static_pointer_cast<TamvoPostComposer>(shared_from_this());
     weak_calls::observe(self, kit::keyboardWillShowNotification, &TamvoPostComposer::keyboardChanged);
     weak_calls::observe(self, kit::keyboardWillHideNotification, &TamvoPostComposer::keyboardHidden);
+}
+
+void TamvoPostComposer::watchMember() {
+    member_watch::watch(std::static_pointer_cast<TamvoPostComposer>(shared_from_this()),
+                        &TamvoPostComposer::memberLeft);
+}
+
+void TamvoPostComposer::memberLeft() {
+    view()->endEditing(true);
+    closeComposer();
 }
 
 void TamvoPostComposer::addPictureButtons(kit::View& parent, gfx::Point origin) {
