@@ -7,7 +7,9 @@
 // opened and filled by the demo member, then 更多 → 系统设置 → 退出当前帐号
 // where the tab bar can be reached while the screen shows (otherwise the
 // login ends as the server ends a session), then the second member's login
-// and a look at the tab the screen was in.
+// and a look at the tab the screen was in. The buyer form has its own road
+// of the same kind (PackageRoadTest.TheNextMemberFindsTheFormEmpty); the
+// show-order reply is opened from a goods detail laid over what shows.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <vector>
 
 #include "checkout/CheckoutRoadSupport.h"
-#include "checkout/TamvoFillUserInfoVC.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "goods/KQGdsCells.h"
@@ -43,7 +44,6 @@
 namespace member_leaves_road_test {
 
 namespace {
-#define ADD_FAILURE_IF_NULL(p, what) if (!(p)) ADD_FAILURE() << "DBG " << what
 
 using testing_support::findController;
 
@@ -170,28 +170,13 @@ class MemberLeavesRoadTest : public checkout_test::CheckoutRoad {
         auto pane = findController<TamvoForumRightVC_iPad>(root());
         return pane && pane->feeBackCtr() ? pane->feeBackCtr()->shared_from_this() : nullptr;
     }
-    // The package goods' buyer form, as its detail's 购买套餐 opens it.
-    std::shared_ptr<TamvoFillUserInfoVC> openBuyerForm() {
-        testing_support::GoodsDetailSteps goods(host());
-        auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
-            open(testing_support::GoodsDetailSteps::registerGoods(idiom(), "23")));
-        if (!detail) return nullptr;
-        idle();
-        goods.chooseVariant(*detail, "购买套餐");
-        if (!goods.tapView(*goods.button("购买套餐"), *detail)) return nullptr;
-        idle();
-        return std::dynamic_pointer_cast<TamvoFillUserInfoVC>(
-            detail->navigationController()->viewControllers().back());
-    }
     // A goods' 晒单 row, its first post, then the post's 回复.
     std::shared_ptr<TamvoShowOrderReplyVC> openShowOrderReply() {
         const auto seeded = sampleServer().database().queryOne("SELECT goods_id FROM show_order LIMIT 1");
-        ADD_FAILURE_IF_NULL(seeded, "seeded");
         if (!seeded) return nullptr;
         auto detail =
             std::dynamic_pointer_cast<TamvoGoodsVC>(open(testing_support::GoodsDetailSteps::registerGoods(
                 idiom(), std::to_string(seeded->integer("goods_id")))));
-        ADD_FAILURE_IF_NULL(detail && detail->navigationController(), "detail nav");
         if (!detail || !detail->navigationController()) return nullptr;
         auto* navigation = detail->navigationController();
         detail->goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0),
@@ -199,19 +184,16 @@ class MemberLeavesRoadTest : public checkout_test::CheckoutRoad {
         host().settle();
         auto* row =
             host().find<KQShowOrderCell>([](KQShowOrderCell& c) { return host::HeadlessHost::isVisible(c); });
-        ADD_FAILURE_IF_NULL(row, "row");
         if (!row || !host().tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2})))
             return nullptr;
         settleRoad();
         auto list = std::dynamic_pointer_cast<TamvoShowOrderListVC>(navigation->topViewController());
-        ADD_FAILURE_IF_NULL(list.get(), "list");
         if (!list) return nullptr;
         auto post = list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
         if (!post || !host().tap(*post)) return nullptr;
         settleRoad();
         if (!std::dynamic_pointer_cast<TamvoShowOrderDetailVC>(navigation->topViewController()))
             return nullptr;
-        ADD_FAILURE_IF_NULL(after_sale_test::shownBar(host()), "bar");
         if (!after_sale_test::tapBarButton(host(), true)) return nullptr;  // 回复
         settleRoad();
         return std::dynamic_pointer_cast<TamvoShowOrderReplyVC>(navigation->topViewController());
@@ -264,19 +246,6 @@ TEST_P(MemberLeavesRoadTest, ScreensHoldingAMembersInputForgetItForTheNextMember
              EXPECT_EQ(recharge->numberTF().text(), "");
              EXPECT_EQ(recharge->typeNameLabel().text(), "");
          }},
-        {"填写资料 of a package", "产品", false, kTyped,
-         [&]() -> std::shared_ptr<kit::ViewController> {
-             EXPECT_TRUE(tapTab("产品"));
-             auto form = openBuyerForm();
-             if (!form) return nullptr;
-             EXPECT_TRUE(typeInto(form->nameTF(), kTyped));
-             return form;
-         },
-         [&](const std::weak_ptr<kit::ViewController>& held) {
-             auto form = std::dynamic_pointer_cast<TamvoFillUserInfoVC>(held.lock());
-             ASSERT_TRUE(form) << "the form stays, empty";
-             EXPECT_EQ(form->nameTF().text(), "");
-         }},
         {"意见反馈 of the forum", "社区", true, kTyped,
          [&]() -> std::shared_ptr<kit::ViewController> {
              openForumFeedback();
@@ -310,8 +279,6 @@ TEST_P(MemberLeavesRoadTest, ScreensHoldingAMembersInputForgetItForTheNextMember
                         b.imageForState(kit::ControlStateNormal) ==
                             gfx::Image::named("VYRK_iPhone_Tsbar_forum_post_btn_n.png");
              });
-             ADD_FAILURE_IF_NULL(button, "post button");
-             ADD_FAILURE_IF_NULL(!findController<TamvoForumRightVC_iPad>(root()) || !findController<TamvoForumRightVC_iPad>(root())->feeBackCtr(), "feedback still up");
              if (!button || !host().tap(*button)) return nullptr;
              settleRoad();
              auto composer = findController<TamvoNewPostComposer>(root());
