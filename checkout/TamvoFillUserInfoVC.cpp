@@ -16,6 +16,7 @@
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoProductManager.h"
 #include "ui/KQEmailValidator.h"
 #include "ui/KQIDCardValidator.h"
@@ -89,12 +90,11 @@ TamvoFillUserInfoVC::~TamvoFillUserInfoVC() {
 
 void TamvoFillUserInfoVC::viewDidLoad() {
     initView();
-    member_ = TamvoLoginManager::shareManager()->userID();
     auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
     weak_calls::observe(self, kit::keyboardWillShowNotification, &TamvoFillUserInfoVC::keyboardWillShow);
     weak_calls::observe(self, kit::keyboardWillHideNotification, &TamvoFillUserInfoVC::keyboardWillHide);
-    weak_calls::observe(self, "userLogin", &TamvoFillUserInfoVC::memberChanged);
-    weak_calls::observe(self, "userLogout", &TamvoFillUserInfoVC::memberChanged);
+    // One member's identity never waits in the form for the next.
+    member_watch::watch(self, &TamvoFillUserInfoVC::forgetBuyer);
     weak_calls::observe(self, TamvoOrderSettlement::kPackagePaid, &TamvoFillUserInfoVC::packagePaid);
 }
 
@@ -250,14 +250,6 @@ void TamvoFillUserInfoVC::keyboardWillHide(const base::Notification&) {
     // once: the keyboard's own give-back then finds nothing of its scroll.
     mainScrollView_->setFrame(restScrollFrame_);
     mainScrollView_->setContentOffset(restOffset_);
-}
-
-void TamvoFillUserInfoVC::memberChanged(const base::Notification& notification) {
-    auto login = TamvoLoginManager::shareManager();
-    const std::string member = login->isLogin() ? login->userID() : std::string();
-    // One member's identity never waits in the form for the next.
-    if (notification.name == "userLogout" || member != member_) forgetBuyer();
-    member_ = member;
 }
 
 void TamvoFillUserInfoVC::packagePaid(const base::Notification& notification) {

@@ -98,7 +98,6 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     void saveComboOrder();
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
-    void memberChanged(const base::Notification& notification);
     void packagePaid(const base::Notification& notification);
     // Every field, the pool number and both photos emptied.
     void forgetBuyer();
@@ -128,7 +127,6 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     std::shared_ptr<TamvoChoseNumView_iPhone> choseNumView_;
     kit::Button* currentImageSelectedBtn_ = nullptr;
     // The member whose details the form holds.
-    std::string member_;
     // Where the rows rested as the keyboard rose, and whether it is up for them.
     gfx::Rect restScrollFrame_;
     gfx::Point restOffset_;

@@ -11,6 +11,7 @@
 #include "kit/Utf16.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoContactsPicker.h"
@@ -158,8 +159,9 @@ void TamvoRechargeVC::viewDidLoad() {
     });
     root.addGestureRecognizer(tap);
 
-    for (const char* name : {"userLogin", "userLogout", "userlogout"})
-        weak_calls::observe(self, name, &TamvoRechargeVC::memberChanged);
+    // One member's number is not left for the next; a number typed while
+    // nobody was logged in stays for whoever logs in.
+    member_watch::watch(self, &TamvoRechargeVC::clearForm);
 
     // A failure keeps what was known.
     TamvoShopCartManager::shopCartManager()->getPayList(
@@ -192,8 +194,6 @@ void TamvoRechargeVC::takeNumber(const std::string& number) {
 }
 
 void TamvoRechargeVC::determineCarrier() {
-    auto login = TamvoLoginManager::shareManager();
-    numberOwner_ = login->isLogin() ? login->userID() : std::string();
     numberType_ = TamvoCommon::isMobileNumber(numberTF_->text());
     // A number not (yet) whole names no carrier: the row never names the
     // carrier of a number no longer in the field.
@@ -275,21 +275,9 @@ void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int bu
                                                       weak_calls::call(self, &TamvoRechargeVC::payFailed));
 }
 
-void TamvoRechargeVC::memberChanged(const base::Notification& notification) {
-    // The member who typed the number logging in again, or a first login
-    // after it was typed logged out, keeps it; anyone else finds it empty.
-    const std::string member = TamvoLoginManager::shareManager()->userID();
-    if (notification.name == "userLogin" && (numberOwner_.empty() || numberOwner_ == member)) {
-        numberOwner_ = member;
-        return;
-    }
-    clearForm();
-}
-
 void TamvoRechargeVC::clearForm() {
     numberTF_->resignFirstResponder();
     numberTF_->setText("");
-    numberOwner_.clear();
     numberType_ = 0;
     typeNameLabel_->setText("");
     typeImageView_->setImage(nullptr);

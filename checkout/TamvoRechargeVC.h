@@ -93,7 +93,6 @@ class TamvoRechargeVC : public kit::ViewController,
 
   private:
     void determineCarrier();
-    void memberChanged(const base::Notification& notification);
     // Back to the form as it loaded: no number, no carrier, the first amount.
     void clearForm();
     void paymentListLoaded(const net::Request* request, const nlohmann::json& list);
@@ -110,7 +109,4 @@ class TamvoRechargeVC : public kit::ViewController,
     std::size_t priceIndex_ = 0;
     int numberType_ = 0;
     bool busy_ = false;
-    // The member logged in when the number was last typed or taken; empty
-    // when nobody was (that number stays for whoever logs in next).
-    std::string numberOwner_;
 };

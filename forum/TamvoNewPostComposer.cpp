@@ -51,6 +51,7 @@ void TamvoNewPostComposer::viewDidLoad() {
     layoutForm(root);
     root.addSubview(pickerView_);
     observeKeyboard();
+    watchMember();
     TamvoForumManager::shareManager()->getMenuArray(weak_calls::call(self, &TamvoNewPostComposer::menuLoaded),
                                                     [](const net::Request*, const net::Error*) {
                                                         // The manager showed a refusal; the menu stays empty.

@@ -68,6 +68,9 @@ class TamvoPostComposer : public kit::ViewController {
     // Makes the strip and the keyboard watch; the idiom places the strip.
     void makeStrip(const gfx::Rect& frame);
     void observeKeyboard();
+    // A thread or a reply goes out in the name of the member who wrote it:
+    // once that member logs out or another logs in, the composer closes.
+    void watchMember();
     // A camera and a library button with their pictures, at `origin`, side by side.
     void addPictureButtons(kit::View& parent, gfx::Point origin);
     // The bar's title in the bar's middle, as every bar's: its buttons leave it room.
@@ -99,6 +102,7 @@ class TamvoPostComposer : public kit::ViewController {
     static void showAlert(const std::string& message);
 
   private:
+    void memberLeft();
     void picturePicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void keyboardChanged(const base::Notification& notification);
     void keyboardHidden(const base::Notification& notification);

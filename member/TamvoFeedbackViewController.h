@@ -5,7 +5,8 @@
 // text view takes the keyboard as the screen comes and ends where the
 // keyboard's end frame begins. While a text is being sent further taps on
 // the send button are ignored. A refused text keeps the keyboard; a text on
-// its way gives it up.
+// its way gives it up. The text is the member's: it empties once that
+// member logs out or another logs in.
 
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ class TamvoFeedbackViewController : public kit::ViewController, public kit::Text
     void send();
 
   private:
+    void memberLeft();
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
     void followKeyboard(const base::Notification& notification);

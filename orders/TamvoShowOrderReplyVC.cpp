@@ -9,11 +9,16 @@
 #include "orders/AfterSaleParts.h"
 #include "orders/ShowOrderModel.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ProgressHUD.h"
 
 void TamvoShowOrderReplyVC::setShowOrderItem(const base::json::Json& item) {
     showOrderItem_ = item.is_object() ? item : base::json::Json::object();
+}
+
+TamvoShowOrderReplyVC::~TamvoShowOrderReplyVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TamvoShowOrderReplyVC::loadView() {
@@ -41,6 +46,11 @@ void TamvoShowOrderReplyVC::viewDidLoad() {
     replyTextView_->setCornerRadius(5);
     replyTextView_->setDelegate(std::static_pointer_cast<kit::TextViewDelegate>(self));
     root.addSubview(replyTextView_);
+    member_watch::watch(self, &TamvoShowOrderReplyVC::memberLeft);
+}
+
+void TamvoShowOrderReplyVC::memberLeft() {
+    replyTextView_->setText("");
 }
 
 void TamvoShowOrderReplyVC::viewDidAppear(bool) {

@@ -6,6 +6,8 @@
 // server took it a toast says so and the screen goes back to the detail,
 // which asks for the post again; a refusal says "对不起暂时无法回复" (then the
 // manager's message for the status, where it has one) and keeps the text.
+// The text is the member's: it empties once that member logs out or another
+// logs in (a text typed before any login stays for the member who logs in).
 
 #include <memory>
 
@@ -34,6 +36,7 @@ class TamvoShowOrderReplyVC : public kit::ViewController,
     kit::TextView& replyTextView() const { return *replyTextView_; }
     bool isSending() const { return sending_; }
 
+    ~TamvoShowOrderReplyVC() override;
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -53,6 +56,8 @@ class TamvoShowOrderReplyVC : public kit::ViewController,
     virtual const char* acceptedMessage() const = 0;
 
   private:
+    void memberLeft();
+
     base::json::Json showOrderItem_ = base::json::Json::object();
     std::shared_ptr<kit::Label> titleLabel_;
     std::shared_ptr<kit::TextView> replyTextView_;

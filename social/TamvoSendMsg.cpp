@@ -5,9 +5,14 @@
 #include "kit/Label.h"
 #include "kit/TapGestureRecognizer.h"
 #include "services/TamvoFriendManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "social/FriendListModel.h"
 #include "social/SocialViews.h"
 #include "ui/ProgressHUD.h"
+
+TamvoSendMsg::~TamvoSendMsg() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void TamvoSendMsg::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
@@ -42,6 +47,15 @@ void TamvoSendMsg::viewDidLoad() {
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->addTarget(self, &TamvoSendMsg::backViewDidTapped);
     root.addGestureRecognizer(tap);
+    member_watch::watch(self, &TamvoSendMsg::memberLeft);
+}
+
+void TamvoSendMsg::memberLeft() {
+    // Nothing of it may go out in the next member's name, even before it has gone.
+    userItem_ = base::json::Json::object();
+    userLabel_->setText("");
+    msgTextView_->setText("");
+    if (navigationController()) close();
 }
 
 void TamvoSendMsg::viewDidAppear(bool) {
@@ -88,7 +102,7 @@ void TamvoSendMsg::backBtnTapped(kit::Control&) {
 
 void TamvoSendMsg::close() {
     view()->endEditing(true);
-    popSocialScreen(*this);
+    member_watch::leave(*this);
 }
 
 void TamvoSendMsg_iPad::close() {

@@ -2,7 +2,9 @@
 // Writes one private message to one forum friend (userItem: "frienduserid"
 // and, optionally, "nickName"). "发送成功" closes it; the tablet composer
 // posts "removeSubMessage" whenever it closes. A second tap on send while a
-// message is on its way sends nothing.
+// message is on its way sends nothing. The addressee is the member's friend
+// and the words theirs: once that member logs out or another logs in, the
+// composer forgets both and closes.
 
 #include <memory>
 
@@ -32,6 +34,7 @@ class TamvoSendMsg : public kit::ViewController,
     kit::Label& userLabel() const { return *userLabel_; }
     bool isSending() const { return sending_; }
 
+    ~TamvoSendMsg() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
@@ -46,6 +49,8 @@ class TamvoSendMsg : public kit::ViewController,
     virtual void close();
 
   private:
+    void memberLeft();
+
     base::json::Json userItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;

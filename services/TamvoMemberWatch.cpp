@@ -1,0 +1,45 @@
+#include "services/TamvoMemberWatch.h"
+
+#include <algorithm>
+
+#include "kit/NavigationController.h"
+#include "kit/ViewController.h"
+#include "services/TamvoLoginManager.h"
+
+namespace member_watch {
+
+std::string currentMember() {
+    auto login = TamvoLoginManager::shareManager();
+    return login->isLogin() ? login->userID() : std::string();
+}
+
+bool memberLeft(const base::Notification& notification, std::string& owner) {
+    const std::string member = currentMember();
+    if (notification.name == "userLogin") {
+        const bool someoneElse = !owner.empty() && owner != member;
+        owner = member;
+        return someoneElse;
+    }
+    // A logout: whatever the screen holds belonged to the member who left.
+    owner.clear();
+    return true;
+}
+
+void leave(kit::ViewController& screen, bool animated) {
+    if (auto* navigation = screen.navigationController()) {
+        const auto stack = navigation->viewControllers();
+        const auto at = std::find_if(stack.begin(), stack.end(),
+                                     [&](const auto& shown) { return shown.get() == &screen; });
+        if (at != stack.end() && at != stack.begin()) {
+            navigation->popToViewController(std::prev(at)->get(), animated);
+            return;
+        }
+        // The root of a presented navigation: the navigation goes.
+        if (at == stack.begin() && navigation->presentingViewController())
+            navigation->dismissViewControllerAnimated(animated);
+        return;
+    }
+    if (screen.presentingViewController()) screen.dismissViewControllerAnimated(animated);
+}
+
+}  // namespace member_watch
