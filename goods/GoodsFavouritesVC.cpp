@@ -43,7 +43,6 @@ void GoodsFavouritesVC::viewDidLoad() {
     root.addSubview(noNetworkView_);
 }
 
-
 void GoodsFavouritesVC::viewWillAppear(bool) {
     loadData();
 }
