@@ -52,10 +52,21 @@ void TamvoNewPostComposer::viewDidLoad() {
     root.addSubview(pickerView_);
     observeKeyboard();
     watchMember();
-    TamvoForumManager::shareManager()->getMenuArray(weak_calls::call(self, &TamvoNewPostComposer::menuLoaded),
-                                                    [](const net::Request*, const net::Error*) {
-                                                        // The manager showed a refusal; the menu stays empty.
-                                                    });
+    loadMenu();
+}
+
+void TamvoNewPostComposer::loadMenu() {
+    menuUnreached_ = false;
+    auto self = std::static_pointer_cast<TamvoNewPostComposer>(shared_from_this());
+    auto failed = weak_calls::call(self, &TamvoNewPostComposer::menuFailed);
+    TamvoForumManager::shareManager()->getMenuArray(
+        weak_calls::call(self, &TamvoNewPostComposer::menuLoaded),
+        [failed](const net::Request*, const net::Error*) { failed(); });
+}
+
+void TamvoNewPostComposer::menuFailed() {
+    // The manager showed a refusal; an unreached menu must not read as a board without sub-boards.
+    menuUnreached_ = true;
 }
 
 std::shared_ptr<kit::View> TamvoNewPostComposer::makeBoardField(const gfx::Rect& frame) {
@@ -134,6 +145,11 @@ void TamvoNewPostComposer::navOkClick(kit::Button&) {
         base::NotificationCenter::defaultCenter().post("pushToLogin");
     const auto title = titleText_->text();
     const auto content = contentView_->text();
+    if (menuUnreached_ && model_->isNextPick() && model_->nextForumId() == TamvoNewPostModel::kNoChoice) {
+        showAlert(kMenuUnreached);
+        loadMenu();
+        return;
+    }
     if (auto fault = model_->fault(title, content)) {
         showAlert(*fault);
         return;
@@ -162,6 +178,7 @@ void TamvoNewPostComposer::pickViewAppear() {
 }
 
 void TamvoNewPostComposer::nextPickViewAppear() {
+    if (menuUnreached_) loadMenu();
     model_->setNextPick(true);
     pickerView_->reloadAllComponents();
     if (model_->nextForumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();

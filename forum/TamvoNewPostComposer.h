@@ -35,6 +35,8 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     static constexpr const char* kBoardPrompt = "请选择板块";
     static constexpr const char* kTypePrompt = "选择子板块";
     static constexpr const char* kContentPrompt = "请输入帖子内容";
+    // Said instead of asking for a sub-board when the sub-boards could not be fetched.
+    static constexpr const char* kMenuUnreached = "子板块未能加载，请检查网络后重试";
 
     void viewDidLoad() override;
 
@@ -85,7 +87,11 @@ class TamvoNewPostComposer : public TamvoPostComposer,
 
   private:
     void chooseShownRow();
+    // Asks the server for the sub-boards; a failed answer is asked again when they are next needed.
+    void loadMenu();
     void menuLoaded(const nlohmann::json& forums);
+    void menuFailed();
 
     std::unique_ptr<TamvoNewPostModel> model_;
+    bool menuUnreached_ = false;
 };

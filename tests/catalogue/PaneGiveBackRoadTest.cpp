@@ -15,6 +15,7 @@
 
 #include "app/TamvoMainViewController_iPad.h"
 #include "base/Json.h"
+#include "base/Text.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoHDVC.h"
@@ -207,8 +208,11 @@ class PaneGiveBackRoadTest : public orders_steps::MoreTabRoadTest {
     // The root's search bar, the keyword typed and sent.
     bool search(const std::string& keyword) {
         auto main = findController<TamvoMainViewController_iPad>(root());
-        return main && host().tap(*main->searchBar()) && host().typeText(keyword) && host().pressReturn() &&
-               settleRoad();
+        if (!main || !host().tap(*main->searchBar())) return false;
+        // The bar keeps the words of the last search: a person deletes them first.
+        const auto kept = static_cast<int>(base::text::utf16Length(main->searchBar()->text()));
+        if (kept > 0 && !host().deleteBackward(kept)) return false;
+        return host().typeText(keyword) && host().pressReturn() && settleRoad();
     }
 
     // 首页's goods pane.

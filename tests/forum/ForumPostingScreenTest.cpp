@@ -189,6 +189,40 @@ TEST_P(ForumPostingScreenTest, ANewThreadGoesOnceWithItsBoardAndClosesTheCompose
     EXPECT_FALSE(presenter_->presentedViewController()) << "the composer closed";
 }
 
+TEST_P(ForumPostingScreenTest, SubBoardsThatCouldNotBeFetchedAreSaidSoAndAskedAgain) {
+    logIn();
+    server().dropConnection("POST", forumPath("menu.action"));
+    auto composer = present<TamvoNewPostComposer>(phone() ? "TamvoNewPostViewController"
+                                                          : "TamvoNewPostViewController_iPad");
+    ASSERT_TRUE(composer);
+    waitIdle();
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    pickRow(composer->pickerView(), 0, 5);
+    ASSERT_EQ(composer->plateLable().text(), "使用技巧");
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    waitIdle();
+    EXPECT_EQ(composer->pickerView().numberOfRowsInComponent(0), 0) << "still no sub-boards";
+    fillTexts(*composer, "夜景", "三脚架");
+    auto* send = buttonTitled("发表");
+    ASSERT_TRUE(send);
+    const auto menuAsks = forumRequests("POST", "menu.action").size();
+    ASSERT_TRUE(host().tap(*send));
+    waitIdle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoNewPostComposer::kMenuUnreached) << "not a request to choose";
+    EXPECT_GT(forumRequests("POST", "menu.action").size(), menuAsks) << "asked again";
+    EXPECT_TRUE(forumRequests("POST", "saveTopic.action").empty());
+    ASSERT_TRUE(pressAlertButton(0));
+    waitIdle();
+    EXPECT_FALSE(visibleAlert()) << "one message, not one per attempt";
+
+    replyForum("POST", "menu.action", kMenu);
+    ASSERT_TRUE(tapText("使用技巧")) << "the board field brings the picker back from under the keyboard";
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    waitIdle();
+    EXPECT_EQ(composer->nextPlateLable().text(), "夜景人像") << "the sub-boards came with the answer";
+}
+
 TEST_P(ForumPostingScreenTest, WhatABoardPickerShowsChosenIsChosenFromTheStart) {
     logIn();
     auto composer = present<TamvoNewPostComposer>(phone() ? "TamvoNewPostViewController"
