@@ -10,6 +10,7 @@
 #include "kit/Button.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
@@ -33,8 +34,13 @@ void TamvoOrderPayViewController::viewDidLoad() {
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderPayViewController::loadPrepayCartList);
     weak_calls::observe(self, "selectCoupon", &TamvoOrderPayViewController::updataView);
     weak_calls::observe(self, "userLogin", &TamvoOrderPayViewController::loginRenewed);
+    member_watch::watch(self, &TamvoOrderPayViewController::memberLeft);
     loadAddressList();
     showOrder();
+}
+
+void TamvoOrderPayViewController::memberLeft() {
+    member_watch::leave(*this);
 }
 
 void TamvoOrderPayViewController::viewWillAppear(bool) {

@@ -109,6 +109,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void saveFailed(const net::Request* request, const net::Error* error);
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
+    // Another member, or none: the lines, address and coupon chosen were the last member's.
+    void memberLeft();
     void loginRenewed(const base::Notification& notification);
     void startBusy();
     void endBusy();

@@ -49,6 +49,8 @@ using testing_support::findController;
 
 constexpr const char* kTyped = "第一位会员写的话";
 constexpr const char* kRechargeNumber = "13012345678";
+// The first sample member's default address, which the settlement picks for them.
+constexpr const char* kFirstMembersStreet = "建国路88号现代城2号楼1201";
 
 class MemberLeavesRoadTest : public checkout_test::CheckoutRoad {
   protected:
@@ -245,6 +247,18 @@ TEST_P(MemberLeavesRoadTest, ScreensHoldingAMembersInputForgetItForTheNextMember
              ASSERT_TRUE(recharge) << "the form stays, empty";
              EXPECT_EQ(recharge->numberTF().text(), "");
              EXPECT_EQ(recharge->typeNameLabel().text(), "");
+         }},
+        {"订单结算", "购物车", false, kFirstMembersStreet,
+         [&]() -> std::shared_ptr<kit::ViewController> {
+             addToCart(accessoryLine());
+             auto screen = settleCart();
+             if (!screen) return nullptr;
+             settleRoad();
+             return screen;
+         },
+         [&](const std::weak_ptr<kit::ViewController>& held) {
+             EXPECT_TRUE(closed(held)) << "the settlement of the last member's lines closes";
+             EXPECT_FALSE(settlement());
          }},
         {"意见反馈 of the forum", "社区", true, kTyped,
          [&]() -> std::shared_ptr<kit::ViewController> {
