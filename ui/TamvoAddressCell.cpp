@@ -1,7 +1,5 @@
 #include "ui/TamvoAddressCell.h"
 
-#include <algorithm>
-
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -45,6 +43,7 @@ kit::ImageView* TamvoAddressCell::hook() const {
 
 void TamvoAddressCell::fill(const Address& address, int row, int rowCount, kit::Idiom idiom) {
     const bool tablet = idiom == kit::Idiom::Tablet;
+    tablet_ = tablet;
     useName_->setText(address.name);
     addresTop_->setText(address.region);
     detailAddress_->setText(address.street);
@@ -55,14 +54,7 @@ void TamvoAddressCell::fill(const Address& address, int row, int rowCount, kit::
     while (auto* old = hook()) old->removeFromSuperview();
     if (address.marked) {
         auto mark = std::make_shared<kit::ImageView>(gfx::Image::named(kHookPicture));
-        gfx::Rect frame = tablet ? kTabletHookFrame : kPhoneHookFrame;
-        if (tablet) {
-            // The tick keeps its distance from the row's right end, however wide the page lays the list.
-            const double rightMargin = kTabletRowWidth - kTabletHookFrame.origin.x;
-            frame.origin.x = std::max(frame.origin.x, contentView()->bounds().width() - rightMargin);
-            mark->setAutoresizingMask(kit::FlexibleLeftMargin);
-        }
-        mark->setFrame(frame);
+        mark->setFrame(tablet ? kTabletHookFrame : kPhoneHookFrame);
         mark->setTag(kHookTag);
         contentView()->addSubview(mark);
         const gfx::Color orange = *gfx::Color::fromHex(kMarkedColour);
@@ -77,4 +69,15 @@ void TamvoAddressCell::fill(const Address& address, int row, int rowCount, kit::
             label->setTextColor(gfx::Color::black());
     }
     setListBackground(*this, TamvoListPieces::forIdiom(idiom), row, rowCount);
+    setNeedsLayout();
+}
+
+void TamvoAddressCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    // The tablet's tick keeps its distance from the row's right end, however wide the page lays the list.
+    auto* mark = hook();
+    if (!tablet_ || !mark) return;
+    auto frame = mark->frame();
+    frame.origin.x = contentView()->bounds().width() - (kTabletRowWidth - kTabletHookFrame.origin.x);
+    mark->setFrame(frame);
 }

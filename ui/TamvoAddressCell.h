@@ -40,7 +40,10 @@ class TamvoAddressCell : public kit::TableViewCell {
     // Fills row `row` of `rowCount` for `idiom`: texts, mark, and the list piece of its place.
     void fill(const Address& address, int row, int rowCount, kit::Idiom idiom = kit::Idiom::Phone);
 
+    void layoutSubviews() override;
+
   private:
+    bool tablet_ = false;
     std::shared_ptr<kit::Label> useName_;
     std::shared_ptr<kit::Label> addresTop_;
     std::shared_ptr<kit::Label> detailAddress_;

@@ -279,9 +279,10 @@ TEST_P(CheckoutRoadTest, TheTabletSettlementsAddressManagementFillsItsPage) {
         return v.tag() == TamvoAddressCell::kHookTag && v.isDescendantOf(list->view().get());
     });
     ASSERT_TRUE(hook) << "the default address is marked";
-    EXPECT_GT(testing_support::onScreen(*hook).maxX(),
-              testing_support::onScreen(list->tableView()).maxX() - 60)
-        << "the default's tick at the end of its row";
+    const auto tick = testing_support::onScreen(*hook);
+    const auto rows = testing_support::onScreen(list->tableView());
+    EXPECT_GT(tick.maxX(), rows.maxX() - 60) << "the default's tick at the end of its row";
+    EXPECT_LT(tick.maxX(), rows.maxX()) << "and inside it";
     for (int step = 0; step < 2; ++step) {
         const auto& p = pages.back();
         SCOPED_TRACE(p.name);
