@@ -11,6 +11,7 @@
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPadLists.h"
 #include "forum/TamvoPicture_iPhone.h"
+#include "forum/TamvoReplayPostComposer.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
@@ -51,6 +52,22 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         ASSERT_NO_FATAL_FAILURE(openCommunity());
         host().advance(3);
         ASSERT_TRUE(idle());
+    }
+    // 回复 on the thread shown: `text` typed and sent, the success answered, the composer closed.
+    void sendReply(const std::string& text) {
+        ASSERT_TRUE(tapText("回复"));
+        settleRoad();
+        auto composer = findShown<TamvoReplayPostComposer>(root());
+        ASSERT_TRUE(composer) << "回复 opened the composer";
+        ASSERT_TRUE(host().tap(composer->mainTextView()));
+        ASSERT_TRUE(host().typeText(text));
+        ASSERT_TRUE(tapText("确定"));
+        ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+        EXPECT_EQ(visibleAlert()->message, "回复成功");
+        ASSERT_TRUE(pressAlertButton(0));
+        settleRoad();
+        composer.reset();
+        ASSERT_FALSE(findShown<TamvoReplayPostComposer>(root())) << "the composer closed";
     }
     // The board menu: beside the pane on the tablet, slid out on the phone.
     void showBoardMenu() {

@@ -10,7 +10,6 @@
 #include "CommunityRoadSteps.h"
 #include "forum/TamvoForum_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
-#include "forum/TamvoReplayPostComposer.h"
 #include "kit/Label.h"
 #include "kit/TextView.h"
 #include "services/TamvoForumItem.h"
@@ -72,19 +71,7 @@ TEST_P(ForumReplyCountRoadTest, EveryListHoldingTheThreadShowsTheNewCountAfterAR
     settleRoad();
     auto thread = findShown<TamvoPostContentViewController>(root());
     ASSERT_TRUE(thread && thread->postId() == topicId);
-    ASSERT_TRUE(tapText("回复"));
-    settleRoad();
-    auto composer = findShown<TamvoReplayPostComposer>(root());
-    ASSERT_TRUE(composer);
-    ASSERT_TRUE(host().tap(composer->mainTextView()));
-    ASSERT_TRUE(host().typeText("又一层"));
-    ASSERT_TRUE(tapText("确定"));
-    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
-    EXPECT_EQ(visibleAlert()->message, "回复成功");
-    ASSERT_TRUE(pressAlertButton(0));
-    settleRoad();
-    composer.reset();
-    ASSERT_FALSE(findShown<TamvoReplayPostComposer>(root()));
+    ASSERT_NO_FATAL_FAILURE(sendReply("又一层"));
 
     // Every loaded list that held the thread counts the reply.
     auto after = countsOf(topicId);

@@ -209,19 +209,7 @@ TEST_P(ThreadRoadTest, AReplySentFromTheMiddleOfTheLongThreadShowsItsNewFloor) {
     pullUp();
     ASSERT_EQ(floors(), 40u);
     ASSERT_EQ(cellOf(27, kit::TableViewScrollPosition::Middle).originLable().text(), "28楼");
-    ASSERT_TRUE(tapText("回复"));
-    settleRoad();
-    auto composer = findController<TamvoReplayPostComposer>(root());
-    ASSERT_TRUE(composer) << "回复 opened the composer";
-    ASSERT_TRUE(host().tap(composer->mainTextView()));
-    ASSERT_TRUE(host().typeText("读到这里补充一句"));
-    ASSERT_TRUE(tapText("确定"));
-    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
-    EXPECT_EQ(visibleAlert()->message, "回复成功");
-    ASSERT_TRUE(pressAlertButton(0));
-    settleRoad();
-    composer.reset();
-    ASSERT_FALSE(findController<TamvoReplayPostComposer>(root())) << "the composer closed";
+    ASSERT_NO_FATAL_FAILURE(sendReply("读到这里补充一句"));
 
     ASSERT_EQ(floors(), 46u) << "the pages up to the new floor came in";
     EXPECT_FALSE(thread_->model().hasNextPage());
