@@ -289,8 +289,10 @@ void SideMenuController::setTabBarTouchable(bool touchable) {
     if (!tabs) return;
     tabs->tabBar().setUserInteractionEnabled(touchable);
     if (!touchable) {
-        const gfx::Rect screen = kit::Screen::main().bounds();
-        tabs->contentView().setFrame({0, 0, screen.size.width, screen.size.height});
+        // Over the bar's place, within the tab bar controller's own area
+        // (under the status bar, not the whole screen).
+        const gfx::Rect area = tabs->view()->bounds();
+        tabs->contentView().setFrame({0, 0, area.size.width, area.size.height});
     }
 }
 
