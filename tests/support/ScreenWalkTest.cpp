@@ -8,6 +8,7 @@
 #include "account/TamvoLoginViewController.h"
 #include "app/TamvoAppScreens.h"
 #include "app/TamvoTabTable.h"
+#include "base/Json.h"
 #include "catalogue/TamvoProductFliterVC.h"
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
 #include "forum/TamvoForumViewController_iPhone.h"
@@ -16,6 +17,7 @@
 #include "goods/GoodsScreens.h"
 #include "goods/TamvoGoodsVC.h"
 #include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
@@ -25,12 +27,18 @@
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "member/TamvoAddressViewController.h"
+#include "orders/OrderListModel.h"
 #include "orders/TamvoLogistViewController.h"
+#include "orders/TamvoOrderListViewController.h"
+#include "orders/TamvoOrderViewController_iPhone.h"
 #include "orders/TamvoShowOrderListVC.h"
+#include "orders/TamvoorderViewController_iPad.h"
 #include "server/core/Database.h"
+#include "services/TamvoShopCartItem.h"
 #include "social/TamvoFriendListVC.h"
 #include "ui/ProgressHUD.h"
 #include "ui/SideMenuController.h"
+#include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 
@@ -42,23 +50,24 @@ using Idiom = kit::Idiom;
 using Step = std::function<void(kit::ViewController&)>;
 
 bool endsWith(const std::string& text, std::string_view ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // Twins without the idiom in their names: the other idiom's twin is named otherwise.
 const std::map<std::string, Idiom>& unsuffixedTwins() {
     static const std::map<std::string, Idiom> twins{
-        {"TamvoBindAccountViewController", Idiom::Phone},   // the tablet's TamvoBindViewController_iPad
-        {"TamvoLogistListViewController", Idiom::Phone},    // TamvoExpressViewController_iPad
-        {"TamvoMyAttentionViewController", Idiom::Phone},   // TamvoAttentionViewController_ipad
-        {"TamvoMyCouponViewController", Idiom::Phone},      // TamvoCouponViewController
-        {"TamvoServiceViewController", Idiom::Phone},       // TamvoServiceViewController_iPad
-        {"TamvoReplayPostViewController", Idiom::Phone},    // TamvoReplayPostViewController_iPad
-        {"TamvoNewPostViewController", Idiom::Phone},       // TamvoNewPostViewController_iPad
-        {"TamvoThirdViewController", Idiom::Phone},         // the phone's login alone offers it
-        {"TamvoCouponViewController", Idiom::Tablet},       // TamvoMyCouponViewController
-        {"TamvoFeeViewController", Idiom::Tablet},          // the tablet forum's feedback pane
-        {"TamvoProductFliterVC", Idiom::Phone},             // the phone search's keyword list
+        {"TamvoBindAccountViewController", Idiom::Phone},  // the tablet's TamvoBindViewController_iPad
+        {"TamvoLogistListViewController", Idiom::Phone},   // TamvoExpressViewController_iPad
+        {"TamvoMyAttentionViewController", Idiom::Phone},  // TamvoAttentionViewController_ipad
+        {"TamvoMyCouponViewController", Idiom::Phone},     // TamvoCouponViewController
+        {"TamvoServiceViewController", Idiom::Phone},      // TamvoServiceViewController_iPad
+        {"TamvoReplayPostViewController", Idiom::Phone},   // TamvoReplayPostViewController_iPad
+        {"TamvoNewPostViewController", Idiom::Phone},      // TamvoNewPostViewController_iPad
+        {"TamvoThirdViewController", Idiom::Phone},        // the phone's login alone offers it
+        {"TamvoCouponViewController", Idiom::Tablet},      // TamvoMyCouponViewController
+        {"TamvoFeeViewController", Idiom::Tablet},         // the tablet forum's feedback pane
+        {"TamvoProductFliterVC", Idiom::Phone},            // the phone search's keyword list
     };
     return twins;
 }
@@ -66,17 +75,28 @@ const std::map<std::string, Idiom>& unsuffixedTwins() {
 // The tab a phone screen pushed by name lives in, by what it is about.
 int phoneTabOf(const std::string& className) {
     static const std::vector<std::pair<std::string_view, int>> rules{
-        {"ShopCart", TamvoTourStop::cartTab},       {"OrderPay", TamvoTourStop::cartTab},
-        {"ChangeAddress", TamvoTourStop::cartTab},  {"FillUserInfo", TamvoTourStop::productsTab},
-        {"Recharge", TamvoTourStop::productsTab},   {"Goods", TamvoTourStop::productsTab},
-        {"DiscountPack", TamvoTourStop::productsTab}, {"ShowOrder", TamvoTourStop::productsTab},
-        {"ProductFliter", TamvoTourStop::productsTab}, {"HD", TamvoTourStop::homeTab},
-        {"CX", TamvoTourStop::homeTab},             {"Activity", TamvoTourStop::homeTab},
-        {"Promotion", TamvoTourStop::homeTab},      {"Forum", TamvoTourStop::forumTab},
-        {"Post", TamvoTourStop::forumTab},          {"Vote", TamvoTourStop::forumTab},
-        {"Collect", TamvoTourStop::forumTab},       {"Friend", TamvoTourStop::forumTab},
-        {"Group", TamvoTourStop::forumTab},         {"SendMsg", TamvoTourStop::forumTab},
-        {"MsgCenter", TamvoTourStop::forumTab},     {"RightViewController", TamvoTourStop::forumTab},
+        {"ShopCart", TamvoTourStop::cartTab},
+        {"OrderPay", TamvoTourStop::cartTab},
+        {"ChangeAddress", TamvoTourStop::cartTab},
+        {"FillUserInfo", TamvoTourStop::productsTab},
+        {"Recharge", TamvoTourStop::productsTab},
+        {"Goods", TamvoTourStop::productsTab},
+        {"DiscountPack", TamvoTourStop::productsTab},
+        {"ShowOrder", TamvoTourStop::productsTab},
+        {"ProductFliter", TamvoTourStop::productsTab},
+        {"HD", TamvoTourStop::homeTab},
+        {"CX", TamvoTourStop::homeTab},
+        {"Activity", TamvoTourStop::homeTab},
+        {"Promotion", TamvoTourStop::homeTab},
+        {"Forum", TamvoTourStop::forumTab},
+        {"Post", TamvoTourStop::forumTab},
+        {"Vote", TamvoTourStop::forumTab},
+        {"Collect", TamvoTourStop::forumTab},
+        {"Friend", TamvoTourStop::forumTab},
+        {"Group", TamvoTourStop::forumTab},
+        {"SendMsg", TamvoTourStop::forumTab},
+        {"MsgCenter", TamvoTourStop::forumTab},
+        {"RightViewController", TamvoTourStop::forumTab},
         {"LeftViewController", TamvoTourStop::forumTab},
     };
     for (const auto& [part, tab] : rules)
@@ -203,7 +223,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
     } else if (className == twin("TamvoFindWordViewController")) {
         onParent(app_screens::loginScreen(idiom()), false);
         opening.hand = [](kit::ViewController& screen) {
-            if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(&screen)) retrieval->setPhoneNum(kDemoUser);
+            if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(&screen))
+                retrieval->setPhoneNum(kDemoUser);
         };
     } else if (className == "TamvoThirdViewController" || className == "TamvoBindViewController_iPad") {
         onParent(app_screens::loginScreen(idiom()));
@@ -213,7 +234,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
         opening.placedLike = tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone;
         const auto goods = sampleValue("SELECT MIN(id) AS value FROM goods");
         opening.hand = [goods](kit::ViewController& screen) {
-            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen)) detail->setProductInfoDict({{"goodsId", goods}});
+            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen))
+                detail->setProductInfoDict({{"goodsId", goods}});
         };
     } else if (className == twin("TamvoGoodsInfoVC")) {
         fromGoodsRow(0);
@@ -227,7 +249,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
         onParent(twin("TamvoShowOrderList"));
         opening.openFrom = [this](kit::ViewController& parent) {
             auto* list = dynamic_cast<TamvoShowOrderListVC*>(&parent);
-            auto first = list ? list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)) : nullptr;
+            auto first =
+                list ? list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)) : nullptr;
             if (first) host().tap(*first);
         };
     } else if (className == twin("TamvoShowOrderReply")) {
@@ -257,6 +280,31 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
             chooser->setDelegate(std::dynamic_pointer_cast<ChangeAddressDelegate>(parent.shared_from_this()));
             showPresented(parent, chooser, true);
         };
+    } else if (className == twin("TamvoCommentViewController") ||
+               className ==
+                   (tablet ? "TamvoBaskViewController_iPad" : "TamvoBaskOrderViewController_iPhone")) {
+        // 评价 or 晒单 on a paid order's card in the history, then the sheet's first line.
+        const bool comment = className == twin("TamvoCommentViewController");
+        onParent(tablet ? "TamvoorderViewController_iPad" : "TamvoHistoryOrderViewController_iPhone");
+        opening.openFrom = [this, comment, tablet](kit::ViewController& parent) {
+            auto* list = dynamic_cast<TamvoOrderListViewController*>(&parent);
+            if (!list) return;
+            if (auto* tabs = dynamic_cast<TamvoorderViewController_iPad*>(list); tablet && tabs) {
+                host().tap(tabs->tab(OrderListModel::kHistory));
+                settle();
+            }
+            openOrderLineComposer(*list, comment);
+        };
+    } else if (className == "TamvoHistoryOrderViewController_iPhone") {
+        // The order menu's rows open the lists of each kind; the history holds the paid orders.
+        onParent("TamvoOrderViewController_iPhone");
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto* menu = dynamic_cast<TamvoOrderViewController_iPhone*>(&parent);
+            auto row = menu ? menu->moreTableView().cellForRowAtIndexPath(
+                                  kit::IndexPath::forRow(OrderListModel::kHistory, 0))
+                            : nullptr;
+            if (row) host().tap(*row);
+        };
     } else if (className == "TamvoFunctionViewController_iPad") {
         // The more page presents it over everything.
         opening.show = Opening::Show::present;
@@ -264,7 +312,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
     } else if (className == twin("TamvoLogistViewController")) {
         const auto order = sampleValue(
             "SELECT MIN(o.id) AS value FROM orders o JOIN members m ON m.id = o.member_id"
-            " WHERE m.username = '" + std::string(kDemoUser) + "' AND o.state = 'paid'");
+            " WHERE m.username = '" +
+            std::string(kDemoUser) + "' AND o.state = 'paid'");
         opening.hand = [order](kit::ViewController& screen) {
             if (auto* route = dynamic_cast<TamvoLogistViewController*>(&screen)) route->setLogistId(order);
         };
@@ -285,7 +334,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
             if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&screen))
                 view->showThread(std::stoll(thread.empty() ? "0" : thread), title, "手机资讯区");
         };
-    } else if (className == (tablet ? "TamvoReplayPostViewController_iPad" : "TamvoReplayPostViewController")) {
+    } else if (className ==
+               (tablet ? "TamvoReplayPostViewController_iPad" : "TamvoReplayPostViewController")) {
         onParent(twin("TamvoPostContentViewController"));
         opening.openFrom = [](kit::ViewController& parent) {
             if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&parent)) view->replyClick();
@@ -312,21 +362,58 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
             auto first = friends->friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
             if (first) host().tap(*first);
         };
-    } else if (className == (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
+    } else if (className ==
+               (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
         onParent(twin("TamvoAddressViewController"));
         opening.openFrom = [this](kit::ViewController& parent) {
             auto* addresses = dynamic_cast<TamvoAddressViewController*>(&parent);
-            auto first = addresses ? addresses->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))
-                                   : nullptr;
+            auto first = addresses
+                             ? addresses->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))
+                             : nullptr;
             if (first) host().tap(*first);
         };
-    } else if (className == TamvoForumViewController_iPhone::kLeftMenu || className == "TamvoRightViewController_iPhone") {
+    } else if (className == TamvoForumViewController_iPhone::kLeftMenu ||
+               className == "TamvoRightViewController_iPhone") {
         // The forum's side menus, slid out over the community tab.
         const bool left = className == TamvoForumViewController_iPhone::kLeftMenu;
         opening.show = Opening::Show::tab;
         opening.tab = TamvoTourStop::forumTab;
         opening.sideMenu = left ? Opening::Side::left : Opening::Side::right;
     }
+}
+
+bool ScreenWalkTest::needsLogin(const std::string& className) {
+    for (const auto& tab : TamvoTabTable::tabs())
+        if (tab.className(idiom()) == className) return false;
+    // The member's own screens without a tour stop: their openers ask for a login first.
+    static const std::vector<std::string_view> memberStems{"TamvoLogistViewController",
+                                                           "TamvoMyCouponViewController",
+                                                           "TamvoCouponViewController",
+                                                           "TamvoMyAttentionViewController",
+                                                           "TamvoAttentionViewController",
+                                                           "TamvoNewAddressViewController",
+                                                           "TamvoPasswordViewController",
+                                                           "TamvoSignViewController",
+                                                           "TamvoFriendSearchListVC",
+                                                           "TamvoEditGroupVC",
+                                                           "TamvoSendMsg",
+                                                           "TamvoReplayPostViewController",
+                                                           "TamvoCommentViewController",
+                                                           "TamvoBaskOrderViewController",
+                                                           "TamvoBaskViewController",
+                                                           "TamvoShowOrderReply"};
+    for (auto stem : memberStems)
+        if (className.rfind(stem, 0) == 0) return true;
+    Opening opening;
+    std::string why;
+    if (!openingOf(className, opening, why)) return false;
+    if (opening.show == Opening::Show::parent) return needsLogin(opening.parent);
+    const std::string placedLike = !opening.placedLike.empty() ? opening.placedLike
+                                   : !opening.standIn.empty()  ? opening.standIn
+                                                               : className;
+    for (const auto& stop : TamvoTourStops::of(idiom()))
+        if (stop.className == placedLike) return stop.loggedIn;
+    return false;
 }
 
 bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, std::string& why) {
@@ -341,8 +428,9 @@ bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, s
     describeOpening(className, opening);
     if (opening.show != Opening::Show::none) return true;
 
-    const std::string placedLike =
-        !opening.placedLike.empty() ? opening.placedLike : !opening.standIn.empty() ? opening.standIn : className;
+    const std::string placedLike = !opening.placedLike.empty() ? opening.placedLike
+                                   : !opening.standIn.empty()  ? opening.standIn
+                                                               : className;
     const auto stops = TamvoTourStops::of(idiom());
     const auto stop = std::find_if(stops.begin(), stops.end(),
                                    [&](const TamvoTourStop& each) { return each.className == placedLike; });
@@ -365,10 +453,38 @@ bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, s
     return true;
 }
 
+void ScreenWalkTest::openOrderLineComposer(TamvoOrderListViewController& list, bool comment) {
+    const char* doneKey = comment ? OrderListModel::kCommentKey : OrderListModel::kShowOrderKey;
+    const auto& orders = list.model().orders();
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (!orders[i] || !orders[i]->orderArray()) continue;
+        const auto& lines = *orders[i]->orderArray();
+        if (std::all_of(lines.begin(), lines.end(),
+                        [&](const auto& line) { return base::json::boolValue(line, doneKey); }))
+            continue;
+        // The card scrolled to the top, its button tapped, the sheet's first line chosen.
+        list.orderTable().scrollToRowAtIndexPath(kit::IndexPath::forRow(int(i), 0),
+                                                 kit::TableViewScrollPosition::Top, false);
+        host().advance(0.1);
+        const std::string title = comment ? "评价" : "晒单";
+        auto* button = host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& each) {
+            return each.orderId() == orders[i]->orderId() && each.currentTitle() == title &&
+                   host::HeadlessHost::isVisible(each);
+        });
+        if (!button || !host().tap(*button)) return;
+        host().advance(0.5);
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty() || sheets.back()->buttons().empty()) return;
+        host().tap(*sheets.back()->buttons().front());
+        return;
+    }
+    ADD_FAILURE() << "the history lists no paid line left to " << (comment ? "comment on" : "show");
+}
+
 bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& title) {
     auto* button = host().find<kit::Button>([&](kit::Button& each) {
-        return each.currentTitle() == title && host::HeadlessHost::isVisible(each) &&
-               screen.isViewLoaded() && each.isDescendantOf(screen.view().get());
+        return each.currentTitle() == title && host::HeadlessHost::isVisible(each) && screen.isViewLoaded() &&
+               each.isDescendantOf(screen.view().get());
     });
     return button && host().tap(*button);
 }
@@ -448,7 +564,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
             case Opening::Show::push: {
                 auto* navigation = tab->navigationController();
                 if (!navigation) {
-                    ADD_FAILURE() << className << ": tab " << opening.tab + 1 << " has no navigation to push on";
+                    ADD_FAILURE() << className << ": tab " << opening.tab + 1
+                                  << " has no navigation to push on";
                     return nullptr;
                 }
                 screen = make();
@@ -488,8 +605,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
     return screen;
 }
 
-void ScreenWalkTest::showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,
-                                   bool inNavigation) {
+void ScreenWalkTest::showPresented(kit::ViewController& over,
+                                   const std::shared_ptr<kit::ViewController>& screen, bool inNavigation) {
     kit::ViewController* top = &over;
     while (auto presented = top->presentedViewController()) top = presented.get();
     std::shared_ptr<kit::ViewController> shown = screen;
@@ -521,7 +638,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::st
     std::function<void(const std::shared_ptr<kit::ViewController>&)> visit =
         [&](const std::shared_ptr<kit::ViewController>& at) {
             if (!at) return;
-            if (typeid(*at) == type && at->isViewLoaded() && host::HeadlessHost::isVisible(*at->view())) found = at;
+            if (typeid(*at) == type && at->isViewLoaded() && host::HeadlessHost::isVisible(*at->view()))
+                found = at;
             for (const auto& child : at->childViewControllers()) visit(child);
             visit(at->presentedViewController());
         };
@@ -530,7 +648,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::st
 }
 
 bool ScreenWalkTest::tapTab(int index) {
-    auto* bar = host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
+    auto* bar =
+        host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
     if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
     auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
     if (!button || !host().tap(*button)) return false;

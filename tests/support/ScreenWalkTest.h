@@ -31,6 +31,8 @@ class NavigationController;
 class ViewController;
 }  // namespace kit
 
+class TamvoOrderListViewController;
+
 namespace testing_support {
 
 class ScreenWalkTest : public ScreenRoadTest {
@@ -46,6 +48,10 @@ class ScreenWalkTest : public ScreenRoadTest {
     static const std::map<std::string, std::string>& unopenable(kit::Idiom idiom);
     // Whether `className` is shown by `idiom` (not the other idiom's twin).
     static bool shownBy(const std::string& className, kit::Idiom idiom);
+
+    // Whether a person reaches `className` only logged in (its opener asks
+    // for a login first); the tabs and the shop and forum a guest browses do not.
+    bool needsLogin(const std::string& className);
 
     // Opens `className` where a person sees it: in its tab on the phone, in
     // its pane under the root's bars on the tablet (as its tour stop or the
@@ -80,6 +86,8 @@ class ScreenWalkTest : public ScreenRoadTest {
                               bool inNavigation);
     // The shown screen of exactly the class `className` makes, the last found.
     std::shared_ptr<kit::ViewController> shownScreenOf(const std::string& className);
+    // 评价 (or 晒单) on the first paid order's card with a line left, then the sheet's first line.
+    void openOrderLineComposer(TamvoOrderListViewController& list, bool comment);
     // Taps the shown button titled `title` in `screen`.
     bool tapTitled(kit::ViewController& screen, const std::string& title);
     // idle(), then the clock on until no HUD shows.
