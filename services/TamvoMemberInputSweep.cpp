@@ -88,8 +88,10 @@ std::vector<kit::View*> TamvoMemberInputSweep::inputFieldsOf(kit::ViewController
     if (!screen.isViewLoaded()) return fields;
     std::function<void(kit::View&)> visit = [&](kit::View& view) {
         if (dynamic_cast<kit::SearchBar*>(&view)) return;
-        if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled()) fields.push_back(line);
-        if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable()) fields.push_back(text);
+        if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
+            fields.push_back(line);
+        if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
+            fields.push_back(text);
         for (const auto& subview : view.subviews())
             if (!otherScreenOf(*subview, &screen)) visit(*subview);
     };
