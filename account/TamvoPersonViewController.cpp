@@ -65,7 +65,9 @@ std::shared_ptr<kit::Label> personLabel(const std::string& text) {
 
 }  // namespace
 
-TamvoPersonViewController::~TamvoPersonViewController() = default;
+TamvoPersonViewController::~TamvoPersonViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void TamvoPersonViewController::makeWidgets() {
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
@@ -95,10 +97,20 @@ void TamvoPersonViewController::startLoading() {
         if (auto screen = weak.lock()) screen->hidePicker();
     });
 
+    weak_calls::observe(self, "userLogin", &TamvoPersonViewController::loginRenewed);
+    loadProfile();
+}
+
+void TamvoPersonViewController::loadProfile() {
+    auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     hud_.start(true);
     TamvoForumManager::shareManager()->getPersonInfo(
         weak_calls::call(self, &TamvoPersonViewController::profileLoaded),
         weak_calls::call(self, &TamvoPersonViewController::profileFailed));
+}
+
+void TamvoPersonViewController::loginRenewed(const base::Notification&) {
+    if (!profileLoaded_) loadProfile();
 }
 
 void TamvoPersonViewController::viewWillAppear(bool animated) {

@@ -5,6 +5,8 @@
 // region from the region picker, a new avatar from the image picker and the
 // square cropper. A save goes only once the profile loaded, so a failed
 // load can never overwrite the member's profile with the form's defaults.
+// A login (after a session's end) asks again for a profile not yet loaded;
+// one already loaded keeps what the member typed.
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/NotificationCenter.h"
 #include "kit/ActionSheet.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
@@ -122,6 +125,8 @@ class TamvoPersonViewController : public kit::ViewController,
   private:
     // From the tab bar when there is one, else in the screen's view.
     void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet);
+    void loadProfile();
+    void loginRenewed(const base::Notification&);
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);

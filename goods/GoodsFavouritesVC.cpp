@@ -41,6 +41,15 @@ void GoodsFavouritesVC::viewDidLoad() {
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &GoodsFavouritesVC::loginRenewed);
+}
+
+GoodsFavouritesVC::~GoodsFavouritesVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void GoodsFavouritesVC::loginRenewed(const base::Notification&) {
+    loadData();
 }
 
 void GoodsFavouritesVC::viewWillAppear(bool) {

@@ -3,13 +3,15 @@
 // appearance, the empty picture, the goods detail a goods opens, and taking
 // a goods off the list, which happens once the server has accepted it and
 // removes that goods wherever it now stands. A list that could not reach
-// the server shows the no-network picture with 重新加载.
+// the server shows the no-network picture with 重新加载. A login (after a
+// session's end, say) asks for the list again.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Json.h"
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoGoodsFacts.h"
@@ -36,6 +38,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     bool isShowingEmptyPicture() const;
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
+    ~GoodsFavouritesVC() override;
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,6 +60,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     static TamvoGoodsFacts factsOf(const base::json::Json& entry);
 
   private:
+    void loginRenewed(const base::Notification&);
     void listLoaded(const base::json::Json& reply);
     void listFailed(const net::Error* error);
     void removed(const std::string& goodsId);

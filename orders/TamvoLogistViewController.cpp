@@ -8,6 +8,7 @@
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
+#include "ui/WeakCalls.h"
 
 std::shared_ptr<kit::ViewController> TamvoLogistViewController::forShipment(bool tablet,
                                                                             std::string logistId) {
@@ -55,6 +56,15 @@ void TamvoLogistViewController::viewDidLoad() {
     backImageView_->setImage(
         gfx::Image::named(tablet ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(backImageView_);
+    weak_calls::observe(self, "userLogin", &TamvoLogistViewController::loginRenewed);
+    loadData();
+}
+
+TamvoLogistViewController::~TamvoLogistViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TamvoLogistViewController::loginRenewed(const base::Notification&) {
     loadData();
 }
 

@@ -6,13 +6,15 @@
 // the route rows, the latest step on top. Asked once when the view loads,
 // behind a spinner that lets touches through; the empty picture stands
 // alone while there is no route row (also after a failure, whose message
-// the manager showed). Phone TamvoLogistViewController_iPhone, tablet
+// the manager showed). Asked again at a login (after a session's end, the
+// alert's login form). Phone TamvoLogistViewController_iPhone, tablet
 // TamvoLogistViewController_iPad.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
@@ -42,6 +44,7 @@ class TamvoLogistViewController : public kit::ViewController,
     kit::ImageView& emptyImage() const { return *backImageView_; }
     TamvoLogistTopView* headView() const { return headView_.get(); }
 
+    ~TamvoLogistViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // Left before the route came: its spinner goes with it.
@@ -59,6 +62,7 @@ class TamvoLogistViewController : public kit::ViewController,
     void goBack();
 
   private:
+    void loginRenewed(const base::Notification&);
     void routeLoaded(const nlohmann::json& reply);
 
     std::string logistId_;

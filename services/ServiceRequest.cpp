@@ -7,12 +7,13 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/TamvoNotiCenter.h"
+#include "services/TamvoSessionEnd.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
 
 void handleServiceResponse(const net::Request* request, const net::Response& response,
-                           const ServiceRequest::Handler& handler) {
+                           const TamvoSessionEnd::Sender& sender, const ServiceRequest::Handler& handler) {
     ServiceRequest::Answer answer;
     answer.request = request;
     if (!response.hasReply()) {
@@ -23,6 +24,7 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
     if (reply && reply->is_object()) {
         answer.reply = &*reply;
         answer.status = base::json::intValue(*reply, "ResultStatus");
+        answer.sessionEnded = TamvoSessionEnd::endedBy(answer.status, sender);
     }
     handler(answer);
 }
@@ -33,16 +35,19 @@ void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string&
                           const net::Params& params, Handler handler) {
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
                                                                     : client.postRequest(path, params));
-    client.send(*request, [request, handler = std::move(handler)](const net::Response& response) {
-        handleServiceResponse(request.get(), response, handler);
+    client.send(*request, [request, sender = TamvoSessionEnd::sender(),
+                           handler = std::move(handler)](const net::Response& response) {
+        handleServiceResponse(request.get(), response, sender, handler);
     });
 }
 
 void ServiceRequest::upload(net::HttpClient& client, const std::string& path, const net::MultipartBody& body,
                             Handler handler) {
-    client.upload(path, body, [handler = std::move(handler)](const net::Response& response) {
-        handleServiceResponse(nullptr, response, handler);
-    });
+    client.upload(
+        path, body,
+        [sender = TamvoSessionEnd::sender(), handler = std::move(handler)](const net::Response& response) {
+            handleServiceResponse(nullptr, response, sender, handler);
+        });
 }
 
 namespace service_roads {

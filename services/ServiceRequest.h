@@ -36,6 +36,10 @@ class ServiceRequest {
         const nlohmann::json* reply = nullptr;
         // ResultStatus read as an integer; 0 when missing or not decoded.
         int status = 0;
+        // The login the request went out under is over (TamvoSessionEnd):
+        // its end is handled and told, so the operation only ends in its
+        // failure block, with no message of its own.
+        bool sessionEnded = false;
 
         bool failed() const { return error != nullptr; }
         bool decoded() const { return reply != nullptr; }

@@ -9,7 +9,6 @@
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoPostItem.h"
-#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
 #include "services/TamvoVoteItem.h"
 
@@ -94,6 +93,7 @@ void TamvoForumManager::getPostContent(const net::Params& params, Complete<Posts
     send(Verb::get, "topicInfo.action", params, [complete, failed](const Answer& a) {
         // The thread view keeps what it shows, but its wait ends.
         if (a.failed()) return call(failed, nullptr, a.error);
+        if (a.sessionEnded) return fail(failed);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoPostItem::fromFloorEntry));
         if (a.status == 999) {
             fail(failed);
@@ -107,6 +107,7 @@ void TamvoForumManager::getPostContent(const net::Params& params, Complete<Posts
 void TamvoForumManager::getPlateList(const net::Params& params, Complete<Forums> complete, Failure failed) {
     send(Verb::get, "categoryTopic.action", params, [complete, failed](const Answer& a) {
         if (a.failed()) return call(failed, nullptr, a.error);
+        if (a.sessionEnded) return fail(failed);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoForumItem::fromTopicEntry));
         if (a.status == 999) {
             fail(failed);
@@ -128,7 +129,7 @@ void TamvoForumManager::getScrollPic(const net::Params& params, Complete<nlohman
 
 void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "menu.action", net::Params{}.add("cid", 3), [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed() || a.sessionEnded) return ::fail(fail);
         if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "forums"));
         showStatusAlert(a.status);
         ::fail(fail);
@@ -140,7 +141,7 @@ void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure 
 void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure failed) {
     send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId),
          [complete, failed](const Answer& a) {
-             if (a.failed()) return fail(failed);
+             if (a.failed() || a.sessionEnded) return fail(failed);
              if (a.status != 200) {
                  showStatusAlert(a.status);
                  return fail(failed);
@@ -161,7 +162,7 @@ void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohm
 void TamvoForumManager::cancelPostCollect(std::int64_t topicId, Done complete, Failure fail) {
     send(Verb::get, "delColl.action", net::Params{}.add("topicid", topicId),
          [self = shared_from_this(), complete, fail](const Answer& a) {
-             if (a.failed()) return ::fail(fail);
+             if (a.failed() || a.sessionEnded) return ::fail(fail);
              if (a.status == 200) {
                  showPrompt("取消收藏");
                  return call(complete);
@@ -173,7 +174,7 @@ void TamvoForumManager::cancelPostCollect(std::int64_t topicId, Done complete, F
 
 void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> complete, Failure fail) {
     send(Verb::get, "voteItemList.action", params, [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed() || a.sessionEnded) return ::fail(fail);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoVoteItem::fromOptionEntry));
         if (a.status == 999) {
             ::fail(fail);
@@ -186,7 +187,7 @@ void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> c
 
 void TamvoForumManager::postVote(const net::Params& params, Done complete, Failure fail) {
     send(Verb::get, "vote.action", params, [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed() || a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 return call(complete);
@@ -232,6 +233,7 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
     upload(path, body, [self = shared_from_this(), successMessage, complete, fail](const Answer& a) {
         // A lost or unreadable answer still ends the caller's wait.
         if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 showPrompt(successMessage);
@@ -255,6 +257,7 @@ void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Fa
     send(Verb::get, "applyFrind.action", params,
          [self = shared_from_this(), finished, error](const Answer& a) {
              if (a.failed()) return call(error, a.request, a.error);
+             if (a.sessionEnded) return fail(error);
              switch (a.status) {
                  case 200:
                      showPrompt("好友申请成功");
@@ -282,7 +285,7 @@ void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages>
     send(Verb::post, "message.action", params, [success, failed](const Answer& a) {
         if (a.failed()) return call(failed, a.request, a.error);
         if (a.status != 200) {
-            if (!TamvoShopCartManager::loginTimedOutBy(a.status)) showStatusAlert(a.status);
+            if (!a.sessionEnded) showStatusAlert(a.status);
             return fail(failed);
         }
         call(success, records(*a.reply, &TamvoMessageItem::fromForumMessage));
@@ -293,7 +296,7 @@ void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure 
     send(Verb::post, "getCount.action", {}, [complete, fail](const Answer& a) {
         if (a.failed()) return ::fail(fail);
         if (a.status != 200) {
-            if (!TamvoShopCartManager::loginTimedOutBy(a.status)) showStatusAlert(a.status);
+            if (!a.sessionEnded) showStatusAlert(a.status);
             return ::fail(fail);
         }
         call(complete, *a.reply);
@@ -303,7 +306,7 @@ void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure 
 void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete,
                                          Failure fail) {
     send(Verb::post, "read.action", params, [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed() || a.sessionEnded) return ::fail(fail);
         if (a.status != 200) {
             showStatusAlert(a.status);
             return ::fail(fail);
@@ -316,12 +319,12 @@ void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlo
 
 void TamvoForumManager::getPersonInfo(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "getMemberInfo.action", {}, [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed() || a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 return call(complete, *a.reply);
             case 401:
-                // The forum reads the login from the shop; it changes nothing here.
+                // Asked with nobody logged in (a login that ended meanwhile).
                 showPrompt("登录超时");
                 return ::fail(fail);
             case 999:
@@ -347,6 +350,7 @@ void TamvoForumManager::postPicture(const std::string& picture, const net::Param
     if (!picture.empty()) body.addFile("pic", "vempa.png", picture);
     upload("updateMember.action", body, [complete, fail](const Answer& a) {
         if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 showPrompt("保存成功");
@@ -367,6 +371,7 @@ void TamvoForumManager::postPicture(const std::string& picture, const net::Param
 void TamvoForumManager::postPersonInfo(const net::Params& params, Done complete, Failure fail) {
     send(Verb::post, "updateMember.action", params, [complete, fail](const Answer& a) {
         if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         if (a.status == 200) return call(complete);
         if (a.status != 999) showPrompt(kUnknownError);
         ::fail(fail);

@@ -8,9 +8,11 @@
 // It owns its own HTTP client but shares the process's cookie jar with the
 // shop client: the forum server knows the member only by the shop login's
 // cookie. It shows most of its messages itself as alerts "提示" / ... /
-// "确定". A 401 to an action only prompts, and the prompt's "确定" posts
-// "pushToLogin"; a 401 to a logged-in member's messages or unread counts
-// ends the login as the shop's time-out does.
+// "确定". A 401 to any request sent while a member was logged in ends the
+// login (TamvoSessionEnd) and the operation fails with no message of its
+// own; the 401 answers below are those to requests sent while nobody was
+// logged in, where an action prompts and the prompt's "确定" posts
+// "pushToLogin".
 //
 // Each operation says which block runs for which answer; "status alert" is
 // the status-code table's message as an alert (nothing when the table has
@@ -124,12 +126,10 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // answer: error(request, error).
     void applyFriend(const net::Params& params, Done finished, Failure error);
     // POST message.action (pageSize, pageNo, issys). 200: the messages.
-    // 401 while logged in: the login time-out, then failure. Other: status
-    // alert, then failure. No answer: failure(request, error).
+    // Other: status alert, then failure. No answer: failure(request, error).
     void getMessage(const net::Params& params, Complete<Messages> success, Failure failed);
     // POST getCount.action. 200: the reply (count_message, count_frient).
-    // 401 while logged in: the login time-out, then failure. Other: status
-    // alert, then failure. No answer: failure.
+    // Other: status alert, then failure. No answer: failure.
     void getUnreadNum(Complete<nlohmann::json> complete, Failure fail);
     // POST read.action (messageId). 200: the reply. Other: status alert,
     // then failure. No answer: failure.

@@ -4,7 +4,6 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/TamvoNetManager.h"
-#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
 
 namespace {
@@ -46,10 +45,10 @@ void TamvoFriendManager::sendFinished(Verb verb, const std::string& path, const 
                                  return service_roads::showTransportError(*a.error);
                              }
                              call(finished, a.reply);
-                             // Only a status the reply carries is shown; a missing one shows nothing.
-                             // "Not logged in" to a member ends the login with the shop's time-out.
+                             // Only a status the reply carries is shown; a missing one shows
+                             // nothing, and a session's end was told already.
                              if (a.decoded() && base::json::has(*a.reply, "ResultStatus") &&
-                                 a.status != 200 && !TamvoShopCartManager::loginTimedOutBy(a.status)) {
+                                 a.status != 200 && !a.sessionEnded) {
                                  service_roads::showStatusMessage(a.status);
                              }
                          });
@@ -122,7 +121,7 @@ void TamvoFriendManager::applyFriend(const net::Params& params, Finished finishe
 void TamvoFriendManager::moveFriendGroup(const net::Params& params, Complete complete, Failure fail) {
     ServiceRequest::send(*client_, Verb::post, "moveFrind.action", params,
                          [complete = std::move(complete), fail = std::move(fail)](const Answer& a) {
-                             if (a.failed()) return ::fail(fail);
+                             if (a.failed() || a.sessionEnded) return ::fail(fail);
                              if (a.status == 200) return call(complete, *a.reply);
                              service_roads::showStatusAlert(a.status);
                              // A refused move still ends the caller's wait.

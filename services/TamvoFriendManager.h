@@ -8,10 +8,10 @@
 // The Finished-style operations hand the decoded reply to Finished before
 // they look at its status, so every caller tests "ResultStatus" itself; a
 // status other than 200 then shows the status-code table's message in the
-// HUD's error display; 401 to a logged-in member ends the login instead, as
-// the shop's time-out does (TamvoShopCartManager::loginTimedOutBy). A body that is not a JSON object reaches
-// Finished as nullptr, so every screen's wait ends. A transport failure calls Error(request, error), then
-// shows the error's description in the HUD.
+// HUD's error display, unless it was a session's end (a 401 to a member's
+// request ends the login in TamvoSessionEnd, which says so). A body that is
+// not a JSON object reaches Finished as nullptr, so every screen's wait ends. A transport failure calls
+// Error(request, error), then shows the error's description in the HUD.
 
 #include <nlohmann/json_fwd.hpp>
 

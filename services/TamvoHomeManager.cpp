@@ -7,7 +7,6 @@
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
-#include "services/TamvoShopCartManager.h"
 #include "services/TamvoSingletonRegistry.h"
 #include "ui/ProgressHUD.h"
 
@@ -41,10 +40,9 @@ std::optional<nlohmann::json> storedHomeFeed() {
     return value;
 }
 
-// The member asked to sign in and hears why it did not happen: a lost login
-// ends it as the shop's member operations do, any other refusal says so.
+// The member asked to sign in and hears why it did not happen (a lost
+// login was told by the session's end).
 void refuseSignIn(int status) {
-    if (TamvoShopCartManager::loginTimedOutBy(status)) return;
     if (TamvoNotiCenter::shareCenter()->messageForStatusCode(status))
         showStatusMessage(status);
     else
@@ -81,11 +79,14 @@ void TamvoHomeManager::request(Road road, ServiceRequest::Verb verb, const std::
             bool accepted =
                 a.decoded() && (a.status == 200 || (road == Road::signIn && a.status == kAlreadySignedIn));
             if (!accepted) {
-                // A refusal, or a body that is not a reply, still ends the screen's wait.
-                if (road == Road::signIn)
-                    refuseSignIn(a.status);
-                else
-                    showStatusMessage(a.status);
+                // A refusal, or a body that is not a reply, still ends the screen's wait;
+                // a session's end was told already.
+                if (!a.sessionEnded) {
+                    if (road == Road::signIn)
+                        refuseSignIn(a.status);
+                    else
+                        showStatusMessage(a.status);
+                }
                 return call(error, nullptr, nullptr);
             }
             if (road == Road::homeFeed) storeHomeFeed(*a.reply);

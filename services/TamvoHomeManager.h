@@ -11,10 +11,10 @@
 // one), then calls Error(nullptr, nullptr). A transport failure calls
 // Error(request, error), then shows the error's description as an error HUD.
 //
-// The sign-in is always answered to the member: 401 (no login, or the
-// server forgot it) ends the login as the shop's member operations do (the
-// "登录超时，请重新登录" alert, whose button offers the login), and a refusal
-// the table has no message for shows kSignInFailedText.
+// The sign-in is always answered to the member: 401 to a member's request
+// ends the login (TamvoSessionEnd: the "登录超时，请重新登录" alert, whose
+// button offers the login), and a refusal the table has no message for
+// shows kSignInFailedText.
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -25,7 +25,7 @@ void TamvoLoginManager::resetForTesting() {
 }
 
 void TamvoLoginManager::clearMember() {
-    isLogin_ = false;
+    setIsLogin(false);
     isAdmin_ = false;
     userID_.clear();
     bbsId_ = 0;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +31,14 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // ---- Login state ----------------------------------------------------
 
     bool isLogin() const { return isLogin_; }
-    void setIsLogin(bool value) { isLogin_ = value; }
+    void setIsLogin(bool value) {
+        if (value != isLogin_) ++term_;
+        isLogin_ = value;
+    }
+    // Which login is the current one: a new number whenever a login begins
+    // or ends. A request remembers it when it goes out, so its answer can
+    // tell whether the login it was sent under is still the one in force.
+    std::uint64_t term() const { return term_; }
     // The member is a forum administrator.
     bool isAdmin() const { return isAdmin_; }
     void setIsAdmin(bool value) { isAdmin_ = value; }
@@ -147,6 +155,7 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     bool mergeUnderWay_ = false;
 
     bool isLogin_ = false;
+    std::uint64_t term_ = 0;
     bool isAdmin_ = false;
     std::string userID_;
     int bbsId_ = 0;

@@ -118,6 +118,8 @@ void TamvoLoginManager::refreshWithDic(const nlohmann::json& loginReply, Complet
     userID_ = json::stringValue(loginReply, "userid");
     bbsId_ = json::intValue(loginReply, "bbsuserid");
     isAdmin_ = json::boolValue(loginReply, "isAdmin");
+    // A login over a login (another member, or the same one again) is a new term too.
+    ++term_;
     isLogin_ = true;
     loginUnderWay_ = true;
 
@@ -190,7 +192,7 @@ void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
                  return call(done);
              }
              refuse(failed);
-             showStatusAlert(a.status);
+             if (!a.sessionEnded) showStatusAlert(a.status);
          });
 }
 
@@ -273,6 +275,6 @@ void TamvoLoginManager::getCouponList(const net::Params& params, Complete<Coupon
                  return call(complete, coupons);
              }
              refuse(failed);
-             showStatusAlert(a.status);
+             if (!a.sessionEnded) showStatusAlert(a.status);
          });
 }

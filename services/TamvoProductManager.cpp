@@ -131,7 +131,7 @@ void TamvoProductManager::requestReply(Verb verb, const std::string& path, const
              }
              // A body that is not a reply reaches Finish as null, so the screen's wait ends.
              call(finish, a.decoded() ? *a.reply : nlohmann::json());
-             if (a.decoded() && a.status != 200) showStatusMessage(a.status);
+             if (a.decoded() && a.status != 200 && !a.sessionEnded) showStatusMessage(a.status);
          });
 }
 
@@ -248,7 +248,7 @@ void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::
     send(Verb::get, path, net::Params{{"id", goodsId}},
          [marked = std::move(marked)](const ServiceRequest::Answer& a) {
              const bool accepted = !a.failed() && a.status == 200;
-             if (!a.failed() && !accepted) showStatusMessage(a.status);
+             if (!a.failed() && !accepted && !a.sessionEnded) showStatusMessage(a.status);
              ProgressHUD::stop();
              call(marked, accepted);
          });
@@ -265,7 +265,7 @@ void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goo
 void TamvoProductManager::getIslike(const net::Params& params, Complete complete, Failure failed) {
     send(Verb::get, "favourite!isFavourite.action", params,
          [complete = std::move(complete), failed = std::move(failed)](const ServiceRequest::Answer& a) {
-             if (a.failed()) return fail(failed);
+             if (a.failed() || a.sessionEnded) return fail(failed);
              if (a.status == 200) return call(complete, *a.reply);
              showStatusMessage(a.status);
              fail(failed);
@@ -283,7 +283,7 @@ void TamvoProductManager::removeLike(const net::Params& params, Done done, Failu
              if (a.status == 200) {
                  call(done);
              } else {
-                 showStatusMessage(a.status);
+                 if (!a.sessionEnded) showStatusMessage(a.status);
                  fail(failed);
              }
              ProgressHUD::stop();

@@ -12,7 +12,8 @@
 //
 // Finish-style operations hand every decoded reply to Finish before they
 // look at its status, so Finish tests "ResultStatus" itself; a status other
-// than 200 then shows the status-code table's message as an error HUD. A body
+// than 200 then shows the status-code table's message as an error HUD (not
+// for a session's end, which TamvoSessionEnd tells). A body
 // that is not a JSON object reaches Finish as null. A transport failure calls
 // Error(request, error), then shows the error's description as an error HUD.
 

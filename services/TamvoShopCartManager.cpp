@@ -67,42 +67,11 @@ void TamvoShopCartManager::upload(const std::string& path, const net::Params& fi
     ServiceRequest::upload(*shopClient_, path, body, std::move(handler));
 }
 
-// ---- Login time-out ----------------------------------------------------------
+// ---- Refusals ---------------------------------------------------------------
 
-void TamvoShopCartManager::loginTimedOut() {
-    auto login = TamvoLoginManager::shareManager();
-    // Only the first of several requests answered 401 finds the member still
-    // logged in, so the alert shows once.
-    if (!login->isLogin()) return;
-    // Cleared before anyone hears of it: a screen that asks the server again
-    // on the logout must find no member, or its own 401 brings a second alert.
-    login->clearMember();
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.post("orderNumChange", 0);
-    center.post("userLogout");
-    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), std::string(kTimeOutMessage),
-                                                  weak_from_this(), "确定");
-    alert->setTag(kTimeOutAlertTag);
-    alert->show();
-}
-
-bool TamvoShopCartManager::loginTimedOutBy(int status) {
-    if (status != 401 || !TamvoLoginManager::shareManager()->isLogin()) return false;
-    shopCartManager()->loginTimedOut();
-    return true;
-}
-
-void TamvoShopCartManager::refused(int status, const Failure& failure) {
-    if (status == 401) {
-        loginTimedOut();
-    } else {
-        showStatusAlert(status);
-    }
+void TamvoShopCartManager::refused(const Answer& answer, const Failure& failure) {
+    if (!answer.sessionEnded) showStatusAlert(answer.status);
     fail(failure);
-}
-
-void TamvoShopCartManager::clickedButtonAtIndex(kit::AlertView& alertView, int) {
-    if (alertView.tag() == kTimeOutAlertTag) base::NotificationCenter::defaultCenter().post("pushToLogin");
 }
 
 // ---- Cart --------------------------------------------------------------------
@@ -119,20 +88,19 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
         call(success, nullptr, list);
         return;
     }
-    send(Verb::get, "cart_item!list.action", {},
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) {
-                 ShopCartList list;
-                 list.source = ShopCartList::Source::server;
-                 for (const auto& line : base::json::arrayValue(*a.reply, "cartitem")) {
-                     list.lines.push_back(TamvoShopCartItem::fromCartLine(line));
-                 }
-                 list.reply = std::make_shared<const nlohmann::json>(*a.reply);
-                 return call(success, a.request, list);
-             }
-             self->refused(a.status, failure);
-         });
+    send(Verb::get, "cart_item!list.action", {}, [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.status == 200) {
+            ShopCartList list;
+            list.source = ShopCartList::Source::server;
+            for (const auto& line : base::json::arrayValue(*a.reply, "cartitem")) {
+                list.lines.push_back(TamvoShopCartItem::fromCartLine(line));
+            }
+            list.reply = std::make_shared<const nlohmann::json>(*a.reply);
+            return call(success, a.request, list);
+        }
+        refused(a, failure);
+    });
 }
 
 void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success,
@@ -143,12 +111,11 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
     }
     net::Params params;
     params.add("id", line.goodsId()).add("quantity", goodNum);
-    send(Verb::get, "cart_item!add.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) return call(success, nullptr);
-             self->refused(a.status, failure);
-         });
+    send(Verb::get, "cart_item!add.action", params, [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.status == 200) return call(success, nullptr);
+        refused(a, failure);
+    });
 }
 
 void TamvoShopCartManager::refuseOutOfStock() {
@@ -163,10 +130,10 @@ void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std:
         return fail(failure);
     }
     send(Verb::get, "cart_item!delete.action", net::Params{{"id", shopCartId}},
-         [self = shared_from_this(), success, failure](const Answer& a) {
+         [success, failure](const Answer& a) {
              if (a.failed()) return call(failure, a.request, a.error);
              if (a.status == 200) return call(success, nullptr);
-             self->refused(a.status, failure);
+             refused(a, failure);
          });
 }
 
@@ -180,14 +147,12 @@ void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std:
     }
     net::Params params;
     params.add("id", shopCartId).add("quantity", goodNum);
-    send(Verb::get, "cart_item!edit.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) return call(success, nullptr);
-             // The cart screens change the line themselves: no alert for a refusal.
-             if (a.status == 401) self->loginTimedOut();
-             fail(failure);
-         });
+    send(Verb::get, "cart_item!edit.action", params, [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.status == 200) return call(success, nullptr);
+        // The cart screens change the line themselves: no alert for a refusal.
+        fail(failure);
+    });
 }
 
 void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure failure) {

@@ -10,10 +10,8 @@
 // block is the request as it was sent, or nullptr where the operation hands
 // none.
 //
-// Status 401 from a cart, order, payment or address operation while logged
-// in ends the login: "orderNumChange" (object 0) and "userLogout" are posted,
-// the member's data is cleared and the alert "登录超时，请重新登录" (tag 401)
-// shows; its button posts "pushToLogin".
+// Status 401 to any of its requests sent while logged in ends the login
+// (TamvoSessionEnd); the operation then fails with no message of its own.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,11 +49,8 @@ struct ShopCartList {
     std::shared_ptr<const nlohmann::json> reply;
 };
 
-class TamvoShopCartManager : public kit::AlertViewDelegate,
-                             public std::enable_shared_from_this<TamvoShopCartManager> {
+class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartManager> {
   public:
-    static constexpr int kTimeOutAlertTag = 401;
-    static constexpr const char* kTimeOutMessage = "登录超时，请重新登录";
     static constexpr int kPaymentClientMissingAlertTag = 123;
     static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
@@ -74,12 +69,6 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
 
     static std::shared_ptr<TamvoShopCartManager> shopCartManager();
     static void resetForTesting();
-
-    // An answer of either API with status `status`: when it is 401 while a
-    // member is logged in, the login has timed out (the forum knows the
-    // member by the shop's login) and ends as the shop's own operations end
-    // it; true then, and the caller shows no status message of its own.
-    static bool loginTimedOutBy(int status);
 
     const std::shared_ptr<net::HttpClient>& shopClient() const { return shopClient_; }
     void setShopClient(std::shared_ptr<net::HttpClient> client) { shopClient_ = std::move(client); }
@@ -195,9 +184,6 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     // POST message_center!getMessagePage.action; one record per message.
     void getSysMessage(const net::Params& params, Success<Messages> success, Failure failure);
 
-    // The time-out alert's button leads to the login screen.
-    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
-
     using Answer = ServiceRequest::Answer;
 
   private:
@@ -215,11 +201,9 @@ class TamvoShopCartManager : public kit::AlertViewDelegate,
     using Picture = std::pair<std::string, std::string>;
     void upload(const std::string& path, const net::Params& fields, const std::vector<Picture>& pictures,
                 AnswerHandler handler);
-    // Ends the login when a member is logged in; the caller then fails.
-    void loginTimedOut();
-    // A refusal the member hears of: 401 ends the login, any other status
-    // shows its alert; then the failure block.
-    void refused(int status, const Failure& failure);
+    // A refusal the member hears of: a session's end was told already, any
+    // other status shows its alert; then the failure block.
+    static void refused(const Answer& answer, const Failure& failure);
 
     std::shared_ptr<net::HttpClient> shopClient_;
 };

@@ -26,34 +26,29 @@ const std::pair<const char*, const char*> kAddressFormKeys[] = {
 // ---- Addresses ---------------------------------------------------------------
 
 void TamvoShopCartManager::getAddressList(Success<Addresses> success, Failure failure) {
-    send(Verb::get, "receiver!list.action", {},
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) {
-                 Addresses addresses;
-                 for (const auto& entry : base::json::arrayValue(*a.reply, "list")) {
-                     addresses.push_back(TamvoAddressItem::fromReply(entry));
-                 }
-                 return call(success, a.request, addresses);
-             }
-             if (a.status == 401) self->loginTimedOut();
-             fail(failure);
-         });
+    send(Verb::get, "receiver!list.action", {}, [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.status == 200) {
+            Addresses addresses;
+            for (const auto& entry : base::json::arrayValue(*a.reply, "list")) {
+                addresses.push_back(TamvoAddressItem::fromReply(entry));
+            }
+            return call(success, a.request, addresses);
+        }
+        fail(failure);
+    });
 }
 
 namespace {
 
 // The answer of the address changes (add, edit, delete, default).
 void answerAddressChange(const TamvoShopCartManager::Answer& a, const TamvoShopCartManager::Done& success,
-                         const TamvoShopCartManager::Failure& failure,
-                         const std::function<void()>& timedOut) {
+                         const TamvoShopCartManager::Failure& failure) {
     if (a.failed()) return call(failure, a.request, a.error);
+    if (a.sessionEnded) return fail(failure);
     switch (a.status) {
         case 200:
             return call(success, a.request);
-        case 401:
-            timedOut();
-            break;
         case 999:
             showPrompt(kSystemError);
             break;
@@ -70,14 +65,13 @@ void TamvoShopCartManager::addAddress(const net::Params& form, Done success, Fai
     for (const auto& [formKey, requestKey] : kAddressFormKeys) {
         if (auto value = form.value(formKey); !value.empty()) params.add(requestKey, value);
     }
-    send(Verb::post, "receiver!add.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (!a.failed() && a.status == 408) {
-                 showAlert(std::nullopt, "请填写完整的收获地址");
-                 return call(failure, a.request, nullptr);
-             }
-             answerAddressChange(a, success, failure, [self] { self->loginTimedOut(); });
-         });
+    send(Verb::post, "receiver!add.action", params, [success, failure](const Answer& a) {
+        if (!a.failed() && a.status == 408) {
+            showAlert(std::nullopt, "请填写完整的收获地址");
+            return call(failure, a.request, nullptr);
+        }
+        answerAddressChange(a, success, failure);
+    });
 }
 
 void TamvoShopCartManager::modifyAddress(const TamvoAddressItem& address, Done success, Failure failure) {
@@ -89,23 +83,17 @@ void TamvoShopCartManager::modifyAddress(const TamvoAddressItem& address, Done s
     if (!address.addressDetail().empty()) params.add("receiver.address", address.addressDetail());
     params.add("id", address.opertionId()).add("receiver.isDefault", address.isdefual());
     send(Verb::post, "receiver!edit.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             answerAddressChange(a, success, failure, [self] { self->loginTimedOut(); });
-         });
+         [success, failure](const Answer& a) { answerAddressChange(a, success, failure); });
 }
 
 void TamvoShopCartManager::deleteAddress(const std::string& addressId, Done success, Failure failure) {
     send(Verb::get, "receiver!delete.action", net::Params{{"id", addressId}},
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             answerAddressChange(a, success, failure, [self] { self->loginTimedOut(); });
-         });
+         [success, failure](const Answer& a) { answerAddressChange(a, success, failure); });
 }
 
 void TamvoShopCartManager::setDefultAddress(const TamvoAddressItem& address, Done success, Failure failure) {
     send(Verb::post, "receiver!def.action", net::Params{{"id", address.opertionId()}},
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             answerAddressChange(a, success, failure, [self] { self->loginTimedOut(); });
-         });
+         [success, failure](const Answer& a) { answerAddressChange(a, success, failure); });
 }
 
 void TamvoShopCartManager::getAllAddressList(Success<nlohmann::json> success, Failure failure) {
@@ -136,7 +124,7 @@ void TamvoShopCartManager::modifyPassWord(const net::Params& params, Done succes
     send(Verb::post, "member!modPassword.action", params, [success, failure](const Answer& a) {
         if (a.failed()) return fail(failure);
         if (a.status == 200) return call(success, nullptr);
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -149,7 +137,7 @@ void TamvoShopCartManager::comfirmPassWord(const net::Params& params, Success<nl
             const auto found = a.reply->find("editpasswordParams");
             return call(success, nullptr, found != a.reply->end() ? *found : nlohmann::json());
         }
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -161,7 +149,7 @@ void TamvoShopCartManager::findPassword(const net::Params& params, Done success,
             showPrompt("密码修改成功");
             return call(success, nullptr);
         }
-        if (a.status != 999) showStatusAlert(a.status);
+        if (a.status != 999 && !a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -175,7 +163,7 @@ void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, 
             showPrompt("发表成功");
             return call(success, nullptr);
         }
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -190,7 +178,7 @@ void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores
             }
             return call(success, nullptr, stores);
         }
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -202,7 +190,7 @@ void TamvoShopCartManager::comment(const net::Params& params, Done success, Fail
             call(success, nullptr);
             return showPrompt("发表成功");
         }
-        showPrompt(a.status == 999 ? kSystemError : kUnknownError);
+        if (!a.sessionEnded) showPrompt(a.status == 999 ? kSystemError : kUnknownError);
         fail(failure);
     });
 }
@@ -217,7 +205,7 @@ void TamvoShopCartManager::baskOrder(const net::Params& params, const std::vecto
             showPrompt("晒单成功");
             return call(success, nullptr);
         }
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }
@@ -228,7 +216,7 @@ void TamvoShopCartManager::getCouponList(const net::Params& params, Success<nloh
         if (a.failed()) return fail(failure);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
     });
 }
 
@@ -237,7 +225,7 @@ void TamvoShopCartManager::getAttentionLis(Success<nlohmann::json> success, Fail
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
     });
 }
 
@@ -252,7 +240,7 @@ void TamvoShopCartManager::getSysMessage(const net::Params& params, Success<Mess
             }
             return call(success, nullptr, messages);
         }
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
         fail(failure);
     });
 }

@@ -20,59 +20,53 @@ std::string orderIdOf(const nlohmann::json& reply) {
 }  // namespace
 
 void TamvoShopCartManager::getOrderList(const net::Params& params, Success<Lines> success, Failure failure) {
-    send(Verb::get, "order!listForOrder.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) {
-                 const int totalcount = base::json::intValue(*a.reply, "totalcount");
-                 Lines orders;
-                 for (const auto& order : base::json::arrayValue(*a.reply, "order")) {
-                     orders.push_back(TamvoShopCartItem::fromOrder(order, totalcount));
-                 }
-                 return call(success, nullptr, orders);
-             }
-             if (a.status == 401) self->loginTimedOut();
-             fail(failure);
-         });
+    send(Verb::get, "order!listForOrder.action", params, [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.sessionEnded) return fail(failure);
+        if (a.status == 200) {
+            const int totalcount = base::json::intValue(*a.reply, "totalcount");
+            Lines orders;
+            for (const auto& order : base::json::arrayValue(*a.reply, "order")) {
+                orders.push_back(TamvoShopCartItem::fromOrder(order, totalcount));
+            }
+            return call(success, nullptr, orders);
+        }
+        fail(failure);
+    });
 }
 
 void TamvoShopCartManager::deleteOrder(const std::string& orderId, Done success, Failure failure) {
     send(Verb::post, "order!invalid.action", net::Params{{"id", orderId}},
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return fail(failure);
+         [success, failure](const Answer& a) {
+             if (a.failed() || a.sessionEnded) return fail(failure);
              if (a.status == 200) return call(success, a.request);
-             if (a.status == 401) self->loginTimedOut();
              fail(failure);
          });
 }
 
 void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::string> success, Failure failure) {
-    send(Verb::post, "order!save.action", form,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return fail(failure);
-             switch (a.status) {
-                 case 200:
-                     return call(success, a.request, orderIdOf(*a.reply));
-                 case 401:
-                     self->loginTimedOut();
-                     break;
-                 case 601:
-                     showAlert(std::nullopt, "商品库存不足");
-                     break;
-                 case 999:
-                     showPrompt(kSystemError);
-                     break;
-                 default:
-                     showPrompt(kUnknownError);
-             }
-             fail(failure);
-         });
+    send(Verb::post, "order!save.action", form, [success, failure](const Answer& a) {
+        if (a.failed() || a.sessionEnded) return fail(failure);
+        switch (a.status) {
+            case 200:
+                return call(success, a.request, orderIdOf(*a.reply));
+            case 601:
+                showAlert(std::nullopt, "商品库存不足");
+                break;
+            case 999:
+                showPrompt(kSystemError);
+                break;
+            default:
+                showPrompt(kUnknownError);
+        }
+        fail(failure);
+    });
 }
 
 void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::string> success,
                                         Failure failure) {
     send(Verb::post, "order!savePreOrder.action", form, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed() || a.sessionEnded) return fail(failure);
         switch (a.status) {
             case 200:
                 return call(success, nullptr, orderIdOf(*a.reply));
@@ -105,7 +99,7 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
     ProgressHUD::startIsEnabled(false);
     upload("order!saveCombo.action", form, pictures, [success, failure](const Answer& a) {
         ProgressHUD::stop();
-        if (a.failed() || !a.reply) return fail(failure);
+        if (a.failed() || !a.reply || a.sessionEnded) return fail(failure);
         switch (a.status) {
             case 200:
                 return call(success, nullptr, orderIdOf(*a.reply));
@@ -127,26 +121,22 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
 
 void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann::json> success,
                                     Failure failure) {
-    send(Verb::post, "order!pay.action", params,
-         [self = shared_from_this(), success, failure](const Answer& a) {
-             if (a.failed()) return fail(failure);
-             switch (a.status) {
-                 case 200:
-                     return call(success, nullptr, *a.reply);
-                 case 401:
-                     self->loginTimedOut();
-                     return fail(failure);
-                 case 705:
-                     fail(failure);
-                     return showAlert(std::nullopt, "余额不足");
-                 case 999:
-                     showPrompt(kSystemError);
-                     return fail(failure);
-                 default:
-                     showPrompt(kUnknownError);
-                     return fail(failure);
-             }
-         });
+    send(Verb::post, "order!pay.action", params, [success, failure](const Answer& a) {
+        if (a.failed() || a.sessionEnded) return fail(failure);
+        switch (a.status) {
+            case 200:
+                return call(success, nullptr, *a.reply);
+            case 705:
+                fail(failure);
+                return showAlert(std::nullopt, "余额不足");
+            case 999:
+                showPrompt(kSystemError);
+                return fail(failure);
+            default:
+                showPrompt(kUnknownError);
+                return fail(failure);
+        }
+    });
 }
 
 void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure failure) {
@@ -184,7 +174,7 @@ void TamvoShopCartManager::getLogistList(const net::Params&, Success<nlohmann::j
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
     });
 }
 
@@ -194,6 +184,6 @@ void TamvoShopCartManager::getlogistInfo(const net::Params& params, Success<nloh
         if (a.failed()) return fail(failure);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
-        showStatusAlert(a.status);
+        if (!a.sessionEnded) showStatusAlert(a.status);
     });
 }

@@ -9,6 +9,7 @@
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ServicesTest.h"
 
@@ -36,8 +37,8 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
         {"not a reply", "<html>busy</html>", ProgressHUD::Kind::error, TamvoHomeManager::kSignInFailedText,
          true},
         {"no answer", nullptr, ProgressHUD::Kind::error, "", true},
-        {"login lost", R"({"ResultStatus":401})", ProgressHUD::Kind::hidden,
-         TamvoShopCartManager::kTimeOutMessage, false},
+        {"login lost", R"({"ResultStatus":401})", ProgressHUD::Kind::hidden, TamvoSessionEnd::kMessage,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

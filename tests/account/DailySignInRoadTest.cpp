@@ -21,6 +21,7 @@
 #include "server/core/Sessions.h"
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenRoadTest.h"
 
@@ -112,7 +113,7 @@ TEST_P(DailySignInRoadTest, ALoginTheServerForgotIsToldAsTimedOutAndTheLoginOffe
         sampleServer().context().sessions.closeAll(memberIdOf(kDemoUser));
         signInAt(entry);
         ASSERT_TRUE(visibleAlert());
-        EXPECT_EQ(visibleAlert()->message, TamvoShopCartManager::kTimeOutMessage);
+        EXPECT_EQ(visibleAlert()->message, TamvoSessionEnd::kMessage);
         EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
         ASSERT_TRUE(pressAlertButton(0));

@@ -12,6 +12,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/SampleServerTest.h"
@@ -132,7 +133,7 @@ TEST_F(FailureRoadTest, SessionEndedOnTheServerLeadsBackToLogin) {
     const auto alert = visibleAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, "登录超时，请重新登录");
-    EXPECT_EQ(alert->tag, TamvoShopCartManager::kTimeOutAlertTag);
+    EXPECT_EQ(alert->tag, TamvoSessionEnd::kAlertTag);
     EXPECT_EQ(waitingAlertCount(), 0u);
     pressAlertButton(0);
     EXPECT_EQ(postCount("pushToLogin"), 1);

@@ -18,6 +18,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
 #include "social/KQAccountCell.h"
 #include "social/TamvoForumUserCentre.h"
@@ -72,7 +73,7 @@ class ForumLoginGoneRoadTest : public forum_roads::CommunityRoadTest {
         const int offered = postCount("pushToLogin");
         auto alert = visibleAlert();
         ASSERT_TRUE(alert) << what << ": no message";
-        EXPECT_EQ(alert->message, TamvoShopCartManager::kTimeOutMessage) << what;
+        EXPECT_EQ(alert->message, TamvoSessionEnd::kMessage) << what;
         EXPECT_EQ(waitingAlertCount(), 0u) << what << ": one alert";
         EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin()) << what;
         if (listScreenGone)

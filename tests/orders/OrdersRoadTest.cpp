@@ -35,6 +35,7 @@
 #include "server/core/Sessions.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
@@ -479,7 +480,7 @@ TEST_P(OrdersRoadTest, AListThatLostTheServerSaysSoAndPagesOnOnceItIsBack) {
     }
     ASSERT_TRUE(settleRoad());
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, TamvoShopCartManager::kTimeOutMessage);
+    EXPECT_EQ(visibleAlert()->message, TamvoSessionEnd::kMessage);
     EXPECT_EQ(waitingAlertCount(), 0u) << "one failure, one alert";
     ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(settleRoad());

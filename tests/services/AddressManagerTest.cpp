@@ -12,6 +12,7 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "services/TamvoAddressItem.h"
+#include "services/TamvoSessionEnd.h"
 
 namespace address_manager_test {
 
@@ -20,7 +21,7 @@ using Manager = TamvoShopCartManager;
 
 namespace {
 
-constexpr const char* kTimeOut = Manager::kTimeOutMessage;
+constexpr const char* kTimeOut = TamvoSessionEnd::kMessage;
 const std::string kAfterTimeOut = std::string(" after ") + kTimeOut;
 constexpr const char* kSystemError = "系统错误,请联系管理员";
 
@@ -264,15 +265,15 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
 
     runRoads({
         {"password 200", "POST", "member!modPassword.action", kPassword, password, status(200), {"done(-)"}},
-        // 401 here is a status message, not the end of the login.
-        {"password 401",
+        // With nobody logged in, 401 is a status message; a member's ends the login (SessionEndTest).
+        {"password 401 logged out",
          "POST",
          "member!modPassword.action",
          kPassword,
          password,
          status(401),
          {"fail(-,-) after #401"},
-         {.alert = "#401"}},
+         {.alert = "#401", .loggedOut = true}},
         {"password no answer",
          "POST",
          "member!modPassword.action",
@@ -381,14 +382,14 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          status(999),
          {std::string("fail(-,-) after ") + kSystemError},
          {.alert = kSystemError}},
-        {"comment 401",
+        {"comment 401 logged out",
          "POST",
          "comment!save.action",
          kComment,
          comment,
          status(401),
          {"fail(-,-) after 未知错误！"},
-         {.alert = "未知错误！"}},
+         {.alert = "未知错误！", .loggedOut = true}},
         {"comment no answer", "POST", "comment!save.action", kComment, comment, kDrop, {"fail(-,-)"}},
 
         {"coupons 200",
@@ -416,14 +417,14 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          favourites,
          status(200),
          {R"(success(-,{"ResultStatus":200}))"}},
-        {"favourites 401",
+        {"favourites 401 logged out",
          "GET",
          "favourite!list.action",
          {},
          favourites,
          status(401),
          {"fail(-,-)"},
-         {.alert = "#401"}},
+         {.alert = "#401", .loggedOut = true}},
         {"favourites no answer",
          "GET",
          "favourite!list.action",
@@ -495,8 +496,8 @@ TEST_F(ShopCartTest, ShowOrderRoads) {
             {{"showOrder.goods.id", "3"}, {"order.id", "88"}, {"pic", "1"}, {"files", "files,files,files"}},
             pictures, p.done(), p.failure());
     };
-    auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
-                    std::string alert) {
+    auto road = [&](std::string name, std::string answer, std::vector<std::string> events, std::string alert,
+                    bool loggedOut = false) {
         return ServiceRoad{std::move(name),
                            "POST",
                            "show_order!save.action",
@@ -504,11 +505,12 @@ TEST_F(ShopCartTest, ShowOrderRoads) {
                            upload,
                            std::move(answer),
                            std::move(events),
-                           {.alert = std::move(alert)}};
+                           {.alert = std::move(alert), .loggedOut = loggedOut}};
     };
     runRoads({
         road("200", status(200), {"done(-) after 晒单成功"}, "晒单成功"),
-        road("401", status(401), {"fail(-,-) after #401"}, "#401"),
+        // With nobody logged in; a member's 401 ends the login (SessionEndTest).
+        road("401 logged out", status(401), {"fail(-,-) after #401"}, "#401", true),
         // A lost or garbled answer still ends the wait.
         road("not JSON", "<html>", {"fail(-,-)"}, ""),
         road("no answer", kDrop, {"fail(-,-)"}, ""),

@@ -104,7 +104,7 @@ std::vector<ServiceRoad> plainRoads() {
         {"boards no answer", "GET", "categoryTopic.action", kBoardPairs, boards, kDrop, {"fail(-,error)"}},
         // Banners.
         {"banners 200", "GET", "foucsImg.action", {{"count", "5"}}, banners, R"({"ResultStatus":200,"list":[{"imgurl":"a.jpg","sectionid":3,"title":"T"}]})", {R"(complete [{"imgurl":"a.jpg","sectionid":3,"title":"T"}])"}},
-        {"banners other", "GET", "foucsImg.action", {{"count", "5"}}, banners, status(401), {"fail(-,-)"}},
+        {"banners other", "GET", "foucsImg.action", {{"count", "5"}}, banners, status(500), {"fail(-,-)"}},
         {"banners no answer", "GET", "foucsImg.action", {{"count", "5"}}, banners, kDrop, {"fail(-,error)"}},
         // Board menu.
         {"menu 200", "POST", "menu.action", {{"cid", "3"}}, menu, R"({"ResultStatus":200,"forums":[{"forumName":"焦点","forumId":1}]})", {R"(complete [{"forumId":1,"forumName":"焦点"}])"}},
@@ -112,13 +112,14 @@ std::vector<ServiceRoad> plainRoads() {
         {"menu no answer", "POST", "menu.action", {{"cid", "3"}}, menu, kDrop, {"fail(-,-)"}},
         // Collections.
         {"collect 200", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(200), {"done after 收藏成功"}, {.alert = "收藏成功"}},
-        {"collect 401", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(401), {"fail(-,-) after #401"}, {.alert = "#401"}},
+        // The 401 roads run with nobody logged in; a member's 401 ends the login (SessionEndTest).
+        {"collect 401", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(401), {"fail(-,-) after #401"}, {.alert = "#401", .loggedOut = true}},
         {"collect no answer", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, kDrop, {"fail(-,-)"}},
         {"is collected 200", "GET", "isExistsColl.action", kTopicPairs, isCollected, R"({"ResultStatus":200,"iscollect":true})", {R"(complete {"ResultStatus":200,"iscollect":true})"}},
         {"is collected other", "GET", "isExistsColl.action", kTopicPairs, isCollected, status(999), {"fail(-,-)"}},
         {"is collected no answer", "GET", "isExistsColl.action", kTopicPairs, isCollected, kDrop, {"fail(-,-)"}},
         {"uncollect 200", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(200), {"done after 取消收藏"}, {.alert = "取消收藏"}},
-        {"uncollect 401", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kPrompt, .tag = 401}},
+        {"uncollect 401", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kPrompt, .tag = 401, .loggedOut = true}},
         {"uncollect other", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, status(999), {"fail(-,-)"}},
         {"uncollect no answer", "GET", "delColl.action", {{"topicid", "9"}}, uncollect, kDrop, {"fail(-,-)"}},
         // Votes.
@@ -127,14 +128,14 @@ std::vector<ServiceRoad> plainRoads() {
         {"options other", "GET", "voteItemList.action", kTopicPairs, options, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
         {"options no answer", "GET", "voteItemList.action", kTopicPairs, options, kDrop, {"fail(-,-)"}},
         {"vote 200", "GET", "vote.action", kVotePairs, vote, status(200), {"done"}},
-        {"vote 401 plain alert", "GET", "vote.action", kVotePairs, vote, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText}},
+        {"vote 401 plain alert", "GET", "vote.action", kVotePairs, vote, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .loggedOut = true}},
         {"vote 999", "GET", "vote.action", kVotePairs, vote, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
         {"vote twice", "GET", "vote.action", kVotePairs, vote, status(1021), {"fail(-,-)"}, {.alert = "你已经投过票了"}},
         {"vote other", "GET", "vote.action", kVotePairs, vote, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
         {"vote no answer", "GET", "vote.action", kVotePairs, vote, kDrop, {"fail(-,-)"}},
         // Friend requests.
         {"apply 200", "GET", "applyFrind.action", kApplyPairs, apply, status(200), {"done after 好友申请成功"}, {.alert = "好友申请成功"}},
-        {"apply 401", "GET", "applyFrind.action", kApplyPairs, apply, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kOk, .tag = 401}},
+        {"apply 401", "GET", "applyFrind.action", kApplyPairs, apply, status(401), {std::string("fail(-,-) after ") + kLoginText}, {.alert = kLoginText, .buttons = kOk, .tag = 401, .loggedOut = true}},
         {"apply 999", "GET", "applyFrind.action", kApplyPairs, apply, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
         {"apply self", "GET", "applyFrind.action", kApplyPairs, apply, status(1001), {"fail(-,-) after 自己不能添加自己为好友"}, {.alert = "自己不能添加自己为好友"}},
         {"apply again", "GET", "applyFrind.action", kApplyPairs, apply, status(1002), {"fail(-,-) after 已经申请或已是好友"}, {.alert = "已经申请或已是好友"}},
@@ -152,7 +153,7 @@ std::vector<ServiceRoad> plainRoads() {
         {"read no answer", "POST", "read.action", {{"messageId", "12"}}, markRead, kDrop, {"fail(-,-)"}},
         // Member profile.
         {"profile 200", "POST", "getMemberInfo.action", {}, profile, R"({"ResultStatus":200,"name":"小明"})", {R"(complete {"ResultStatus":200,"name":"小明"})"}},
-        {"profile 401", "POST", "getMemberInfo.action", {}, profile, status(401), {"fail(-,-) after 登录超时"}, {.alert = "登录超时"}},
+        {"profile 401", "POST", "getMemberInfo.action", {}, profile, status(401), {"fail(-,-) after 登录超时"}, {.alert = "登录超时", .loggedOut = true}},
         {"profile 999", "POST", "getMemberInfo.action", {}, profile, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
         {"profile refused", "POST", "getMemberInfo.action", {}, profile, status(1024), {"fail(-,-) after 获取个人信息失败"}, {.alert = "获取个人信息失败"}},
         {"profile other", "POST", "getMemberInfo.action", {}, profile, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},

@@ -9,6 +9,7 @@
 #include "ShopCartRoads.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
 
 namespace order_manager_test {
@@ -17,7 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr const char* kTimeOut = TamvoShopCartManager::kTimeOutMessage;
+constexpr const char* kTimeOut = TamvoSessionEnd::kMessage;
 const std::string kAfterTimeOut = std::string(" after ") + kTimeOut;
 
 const net::Params kOrderForm{
@@ -145,15 +146,16 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          kSaved,
          {"success(-,O1)"}},
-        // No time-out here: 401 is just another refusal.
-        {"pre-order 401",
+        // With nobody logged in, 401 is just another refusal; a member's ends
+        // the login (SessionEndTest).
+        {"pre-order 401 logged out",
          "POST",
          "order!savePreOrder.action",
          kOrderPairs,
          preOrder,
          status(401),
          {"fail(-,-) after 未知错误"},
-         {.alert = "未知错误"}},
+         {.alert = "未知错误", .loggedOut = true}},
         {"pre-order 601",
          "POST",
          "order!savePreOrder.action",
@@ -227,7 +229,14 @@ TEST_F(ShopCartTest, OrderRoads) {
          count,
          kCounts,
          {"success(-," + nlohmann::json::parse(kCounts).dump() + ")"}},
-        {"count 401", "GET", "order!getOrderNumber.action", {}, count, status(401), {"fail(-,-)"}},
+        {"count 401 logged out",
+         "GET",
+         "order!getOrderNumber.action",
+         {},
+         count,
+         status(401),
+         {"fail(-,-)"},
+         {.loggedOut = true}},
         {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(-,-)"}},
 
         {"shipments 200",
@@ -301,8 +310,8 @@ TEST_F(ShopCartTest, ContractPackageRoads) {
     auto combo = [](BlockProbe& p) {
         shop()->saveCombo({{"product.id", "3"}}, {kFront, kBack}, p.success<std::string>(), p.failure());
     };
-    auto road = [&](std::string name, std::string answer, std::vector<std::string> events,
-                    std::string alert) {
+    auto road = [&](std::string name, std::string answer, std::vector<std::string> events, std::string alert,
+                    bool loggedOut = false) {
         return ServiceRoad{std::move(name),
                            "POST",
                            "order!saveCombo.action",
@@ -310,12 +319,13 @@ TEST_F(ShopCartTest, ContractPackageRoads) {
                            combo,
                            std::move(answer),
                            std::move(events),
-                           {.alert = std::move(alert)}};
+                           {.alert = std::move(alert), .loggedOut = loggedOut}};
     };
     runRoads({
         road("200", R"({"ResultStatus":200,"orderId":"C9"})", {"success(-,C9)"}, ""),
-        // No time-out here: 401 is just another refusal.
-        road("401", status(401), {"fail(-,-) after 未知错误！"}, "未知错误！"),
+        // With nobody logged in, 401 is just another refusal; a member's ends
+        // the login (SessionEndTest).
+        road("401 logged out", status(401), {"fail(-,-) after 未知错误！"}, "未知错误！", true),
         road("613", status(613), {"fail(-,-) after 姓名不能为空"}, "姓名不能为空"),
         road("618", status(618), {"fail(-,-) after 号码已被选择了！"}, "号码已被选择了！"),
         road("999", status(999), {"fail(-,-) after 服务器异常！"}, "服务器异常！"),

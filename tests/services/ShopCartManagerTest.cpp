@@ -15,6 +15,7 @@
 #include "services/ShopCartStore.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoNetManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
 #include "store/ObjectStore.h"
 
@@ -45,7 +46,7 @@ const std::string kTwoLines =
     R"({"productid":"12","cartid":"c1","price":19.9,"quantity":2,"totalprice":39.8,"productname":"手机","sign":"phone"},)"
     R"({"productid":"30","cartid":"c2","price":5,"quantity":1,"totalprice":5,"productname":"贴膜","sign":"accessories"}]})";
 
-constexpr const char* kTimeOut = Manager::kTimeOutMessage;
+constexpr const char* kTimeOut = TamvoSessionEnd::kMessage;
 
 }  // namespace
 
@@ -366,16 +367,6 @@ TEST_F(ShopCartTest, ThreeTimedOutRequestsEndTheLoginOnceAndClearTheMember) {
     // Its button leads to the login screen.
     ASSERT_TRUE(pressAlertButton(0));
     EXPECT_EQ(shopNotifications().back(), "pushToLogin");
-}
-
-TEST_F(ShopCartTest, OnlyTheTimeOutAlertLeadsToTheLoginScreen) {
-    kit::AlertView other(std::string("提示"), std::string("x"), {}, std::string("确定"));
-    other.setTag(402);
-    shop()->clickedButtonAtIndex(other, 0);
-    EXPECT_EQ(postCount("pushToLogin"), 0);
-    other.setTag(401);
-    shop()->clickedButtonAtIndex(other, 0);
-    EXPECT_EQ(postCount("pushToLogin"), 1);
 }
 
 TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
