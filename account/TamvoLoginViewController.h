@@ -19,6 +19,7 @@
 #include "kit/ViewController.h"
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace base {
 struct Notification;
@@ -39,10 +40,13 @@ class TamvoPhoneNumberScreen {
 };
 
 class TamvoLoginViewController : public kit::ViewController,
+                                 public TamvoMemberInput,
                                  public kit::TextFieldDelegate,
                                  public kit::ActionSheetDelegate,
                                  public CustomSwitchDelegate {
   public:
+    // What is typed here starts a login; it is no member's input.
+    Leaving whenMemberLeaves() const override { return Leaving::keeps; }
     static constexpr const char* kEmptyForRetrievalMessage = "请输入手机号码才能找回密码";
     static constexpr const char* kRegisterLinkText = "免费注册";
     static constexpr const char* kRetrieveLinkText = "忘记密码？";

@@ -16,12 +16,16 @@
 #include "account/SectionHeaderView.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoMemberInput.h"
 
 class TamvoSectionFormViewController : public kit::ViewController,
+                                       public TamvoMemberInput,
                                        public kit::TableViewDataSource,
                                        public kit::TableViewDelegate,
                                        public SectionHeaderViewDelegate {
   public:
+    // A registration or a retrieval is nobody's until it ends in a login.
+    Leaving whenMemberLeaves() const override { return Leaving::keeps; }
     static constexpr int kNoSection = INT_MAX;
     static constexpr double kRowHeight = 40;
     static constexpr const char* kHintCellIdentifier = "QuoteCellIdentifier";

@@ -18,6 +18,7 @@
 #include "net/Error.h"
 #include "net/Params.h"
 #include "services/TamvoHomeManager.h"
+#include "services/TamvoMemberInputSweep.h"
 #include "sys/Analytics.h"
 #include "sys/SocialClient.h"
 
@@ -61,6 +62,7 @@ bool TamvoAppDelegate::didFinishLaunching(sys::Application& application, const s
     PaymentClientLink::setShared(paymentLink_);
 
     initUMTools();
+    memberInputSweep_ = std::make_unique<TamvoMemberInputSweep>();
 
     std::weak_ptr<TamvoAppDelegate> weak = weak_from_this();
     base::NotificationCenter::defaultCenter().addObserver(this, kUserLogin,

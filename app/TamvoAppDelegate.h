@@ -1,6 +1,7 @@
 #pragma once
 // What the phone and tablet delegates share: the service registration, the
-// push token and its upload, the badge, and the two entries by which URLs
+// push token and its upload, the badge, the sweep of a member's input at
+// the end of their time, and the two entries by which URLs
 // come back from other programs (the payment client's result first, then
 // the sharing client). Never used by itself: the phone or tablet delegate
 // builds the window and its root.
@@ -20,6 +21,7 @@ class ViewController;
 class Window;
 }  // namespace kit
 
+class TamvoMemberInputSweep;
 class TamvoPaymentClientLink;
 
 class TamvoAppDelegate : public sys::ApplicationDelegate,
@@ -78,4 +80,6 @@ class TamvoAppDelegate : public sys::ApplicationDelegate,
     std::string deviceTk_;
     std::shared_ptr<TamvoPaymentClientLink> paymentLink_;
     TamvoPaymentResultCheck paymentCheck_;
+    // Takes a member's input off every screen once that member's time ends.
+    std::unique_ptr<TamvoMemberInputSweep> memberInputSweep_;
 };

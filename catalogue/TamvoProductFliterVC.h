@@ -17,6 +17,7 @@
 #include "catalogue/KQPRDTBDelegate.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoMemberInput.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace base {
@@ -39,8 +40,11 @@ class UITableViewPull;
 class TamvoProductFliterVC : public kit::ViewController,
                              public ::productTableViewDelegate,
                              public NavgationDelegate,
-                             public kit::TextFieldDelegate {
+                             public kit::TextFieldDelegate,
+                             public TamvoMemberInput {
   public:
+    // Its search words are a goods search's, as in the search bars: no member's.
+    Leaving whenMemberLeaves() const override { return Leaving::keeps; }
     static constexpr const char* kPageName = "iPhone商品列表";
     static constexpr const char* kAllLoadedText = "已下载全部数据";
     static constexpr const char* kNoGoodsText = catalogue_parts::kNoGoodsText;

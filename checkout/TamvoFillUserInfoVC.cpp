@@ -16,7 +16,6 @@
 #include "kit/ScrollView.h"
 #include "kit/Window.h"
 #include "services/TamvoLoginManager.h"
-#include "services/TamvoMemberWatch.h"
 #include "services/TamvoProductManager.h"
 #include "ui/KQEmailValidator.h"
 #include "ui/KQIDCardValidator.h"
@@ -93,8 +92,6 @@ void TamvoFillUserInfoVC::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
     weak_calls::observe(self, kit::keyboardWillShowNotification, &TamvoFillUserInfoVC::keyboardWillShow);
     weak_calls::observe(self, kit::keyboardWillHideNotification, &TamvoFillUserInfoVC::keyboardWillHide);
-    // One member's identity never waits in the form for the next.
-    member_watch::watch(self, &TamvoFillUserInfoVC::forgetBuyer);
     weak_calls::observe(self, TamvoOrderSettlement::kPackagePaid, &TamvoFillUserInfoVC::packagePaid);
 }
 
@@ -264,6 +261,14 @@ void TamvoFillUserInfoVC::packagePaid(const base::Notification& notification) {
     const auto at =
         std::find_if(stack.begin(), stack.end(), [this](const auto& screen) { return screen.get() == this; });
     if (at != stack.begin() && at != stack.end()) navigation->popToViewController(std::prev(at)->get(), true);
+}
+
+bool TamvoFillUserInfoVC::holdsMemberPick() const {
+    // The pickers' choices show in fields no keyboard edits.
+    for (const auto* field : {sexTF_.get(), birthdayTF_.get(), validitydateTF_.get(), choosePhoneTF_.get()})
+        if (field && !field->text().empty()) return true;
+    return form_.choseNumItem().has_value() || (aIdenImageBtn_ && aIdenImageBtn_->isSelected()) ||
+           (bIdenImageBtn_ && bIdenImageBtn_->isSelected());
 }
 
 void TamvoFillUserInfoVC::forgetBuyer() {

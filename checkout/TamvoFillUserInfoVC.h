@@ -18,6 +18,7 @@
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
 #include "ui/KQValidateTextField.h"
+#include "ui/TamvoMemberInput.h"
 #include "ui/TamvoPackageForm.h"
 
 namespace kit {
@@ -32,7 +33,8 @@ class TamvoChoseNumView_iPhone;
 class TamvoFillUserInfoVC : public kit::ViewController,
                             public TamvoPackageForm,
                             public kit::TextFieldDelegate,
-                            public kit::ActionSheetDelegate {
+                            public kit::ActionSheetDelegate,
+                            public TamvoMemberInput {
   public:
     static constexpr int kSexSheetTag = 30;
     static constexpr int kPhotoSheetTag = 31;
@@ -58,6 +60,11 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     kit::Button& aDelBtn() const { return *aDelBtn_; }
     kit::Button& bDelBtn() const { return *bDelBtn_; }
     kit::Button& finishBtn() const { return *finishBtn_; }
+
+    // The form stays with the goods for the next member, emptied.
+    Leaving whenMemberLeaves() const override { return Leaving::empties; }
+    bool holdsMemberPick() const override;
+    void forgetMemberInput() override { forgetBuyer(); }
     kit::ScrollView& mainScrollView() const { return *mainScrollView_; }
     TamvoChoseNumView_iPhone* choseNumView() const { return choseNumView_.get(); }
     kit::DatePicker* datePicker() const { return datePicker_.get(); }

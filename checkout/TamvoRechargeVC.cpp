@@ -11,7 +11,6 @@
 #include "kit/Utf16.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
-#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoContactsPicker.h"
@@ -158,10 +157,6 @@ void TamvoRechargeVC::viewDidLoad() {
         if (auto screen = weak.lock()) screen->numberTF_->resignFirstResponder();
     });
     root.addGestureRecognizer(tap);
-
-    // One member's number is not left for the next; a number typed while
-    // nobody was logged in stays for whoever logs in.
-    member_watch::watch(self, &TamvoRechargeVC::clearForm);
 
     // A failure keeps what was known.
     TamvoShopCartManager::shopCartManager()->getPayList(

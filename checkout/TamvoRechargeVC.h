@@ -22,6 +22,7 @@
 #include "kit/AlertView.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace kit {
 class Button;
@@ -37,7 +38,8 @@ struct Error;
 class TamvoRechargeVC : public kit::ViewController,
                         public kit::TextFieldDelegate,
                         public kit::ActionSheetDelegate,
-                        public kit::AlertViewDelegate {
+                        public kit::AlertViewDelegate,
+                        public TamvoMemberInput {
   public:
     static constexpr const char* kTitle = "手机充值";
     static constexpr const char* kMobileRefused = "暂不支持移动用户充值";
@@ -82,6 +84,11 @@ class TamvoRechargeVC : public kit::ViewController,
     bool textFieldShouldReturn(kit::TextField& field) override;
     void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
+
+    // A plain form: it stays for the next member, emptied.
+    Leaving whenMemberLeaves() const override { return Leaving::empties; }
+    bool holdsMemberPick() const override { return numberType_ != 0 || priceIndex_ != 0; }
+    void forgetMemberInput() override { clearForm(); }
 
   protected:
     // The idiom's top bar; its back calls backBtnTapped.

@@ -51,8 +51,11 @@ void TamvoNewPostComposer::viewDidLoad() {
     layoutForm(root);
     root.addSubview(pickerView_);
     observeKeyboard();
-    watchMember();
     loadMenu();
+}
+
+bool TamvoNewPostComposer::holdsMemberPick() const {
+    return TamvoPostComposer::holdsMemberPick() || model_->forumId() != TamvoNewPostModel::kNoChoice;
 }
 
 void TamvoNewPostComposer::loadMenu() {

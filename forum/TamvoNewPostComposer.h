@@ -58,6 +58,8 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     void textViewDidChange(kit::TextView& textView) override;
 
     TamvoNewPostModel& model() { return *model_; }
+    // The board chosen is the member's pick as much as the pictures.
+    bool holdsMemberPick() const override;
     kit::TextField& titleText() const { return *titleText_; }
     kit::TextView& contentView() const { return *contentView_; }
     kit::Label& textLable() const { return *textLable_; }

@@ -9,7 +9,6 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
-#include "services/TamvoMemberWatch.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TopBarView.h"
@@ -57,16 +56,6 @@ void TamvoPostComposer::observeKeyboard() {
 void TamvoPostComposer::centreTitle(TopBarView& bar) {
     auto& title = bar.titleLable();
     title.setCenter({bar.bounds().midX(), title.center().y});
-}
-
-void TamvoPostComposer::watchMember() {
-    member_watch::watch(std::static_pointer_cast<TamvoPostComposer>(shared_from_this()),
-                        &TamvoPostComposer::memberLeft);
-}
-
-void TamvoPostComposer::memberLeft() {
-    view()->endEditing(true);
-    closeComposer();
 }
 
 void TamvoPostComposer::addPictureButtons(kit::View& parent, gfx::Point origin) {

@@ -15,6 +15,7 @@
 #include "kit/ViewController.h"
 #include "services/TamvoForumManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace base {
 struct Notification;
@@ -32,7 +33,9 @@ class TopBarView;
 class TamvoPictureStrip;
 struct TamvoPickedImage;
 
-class TamvoPostComposer : public kit::ViewController {
+// A thread or a reply goes out in the name of the member who wrote it: once
+// that member logs out or another logs in, the composer closes.
+class TamvoPostComposer : public kit::ViewController, public TamvoMemberInput {
   public:
     static constexpr int kCameraTag = 0;
     static constexpr int kLibraryTag = 1;
@@ -49,6 +52,7 @@ class TamvoPostComposer : public kit::ViewController {
     ~TamvoPostComposer() override;
 
     void viewWillDisappear(bool animated) override;
+    bool holdsMemberPick() const override { return !picArray_.empty(); }
 
     // The picture buttons (tag 0 camera, tag 1 photo library).
     void picSelect(kit::Control& sender);
@@ -68,9 +72,6 @@ class TamvoPostComposer : public kit::ViewController {
     // Makes the strip and the keyboard watch; the idiom places the strip.
     void makeStrip(const gfx::Rect& frame);
     void observeKeyboard();
-    // A thread or a reply goes out in the name of the member who wrote it:
-    // once that member logs out or another logs in, the composer closes.
-    void watchMember();
     // A camera and a library button with their pictures, at `origin`, side by side.
     void addPictureButtons(kit::View& parent, gfx::Point origin);
     // The bar's title in the bar's middle, as every bar's: its buttons leave it room.
@@ -102,7 +103,6 @@ class TamvoPostComposer : public kit::ViewController {
     static void showAlert(const std::string& message);
 
   private:
-    void memberLeft();
     void picturePicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void keyboardChanged(const base::Notification& notification);
     void keyboardHidden(const base::Notification& notification);

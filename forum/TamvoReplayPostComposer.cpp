@@ -58,7 +58,6 @@ void TamvoReplayPostComposer::viewDidLoad() {
     layoutForm(root);
     titleLable_->setText(postTitle_);
     showQuote();
-    watchMember();
 }
 
 void TamvoReplayPostComposer::makeTextView(kit::View& parent, const gfx::Rect& title, const gfx::Rect& text) {

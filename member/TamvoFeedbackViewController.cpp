@@ -7,7 +7,6 @@
 #include "kit/Keyboard.h"
 #include "member/TamvoFeedbackForm.h"
 #include "services/TamvoLoginManager.h"
-#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
@@ -41,18 +40,12 @@ void TamvoFeedbackViewController::viewDidLoad() {
                         &TamvoFeedbackViewController::keyboardWillShow);
     weak_calls::observe(self, kit::keyboardWillHideNotification,
                         &TamvoFeedbackViewController::keyboardWillHide);
-    member_watch::watch(self, &TamvoFeedbackViewController::memberLeft);
     // The keyboard comes once the screen stands where its opener puts it,
     // and only if it shows there (a pane made ahead of showing waits).
     base::mainQueue().async([weak = std::weak_ptr(self)] {
         auto screen = weak.lock();
         if (screen && screen->view()->window()) screen->mainTextView_->becomeFirstResponder();
     });
-}
-
-void TamvoFeedbackViewController::memberLeft() {
-    mainTextView_->setText("");
-    textViewDidChange(*mainTextView_);
 }
 
 void TamvoFeedbackViewController::viewDidAppear(bool) {

@@ -5,8 +5,8 @@
 // text view takes the keyboard as the screen comes and ends where the
 // keyboard's end frame begins. While a text is being sent further taps on
 // the send button are ignored. A refused text keeps the keyboard; a text on
-// its way gives it up. The text is the member's: it empties once that
-// member logs out or another logs in.
+// its way gives it up. The text is the member's: it empties where it stands
+// once that member logs out or another logs in.
 
 #include <memory>
 #include <string>
@@ -16,13 +16,16 @@
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace net {
 struct Request;
 struct Error;
 }  // namespace net
 
-class TamvoFeedbackViewController : public kit::ViewController, public kit::TextViewDelegate {
+class TamvoFeedbackViewController : public kit::ViewController,
+                                    public kit::TextViewDelegate,
+                                    public TamvoMemberInput {
   public:
     ~TamvoFeedbackViewController() override;
 
@@ -36,6 +39,10 @@ class TamvoFeedbackViewController : public kit::ViewController, public kit::Text
     void viewWillDisappear(bool animated) override;
     void textViewDidChange(kit::TextView& view) override;
 
+    Leaving whenMemberLeaves() const override { return Leaving::empties; }
+    // The hint comes back over the emptied text.
+    void forgetMemberInput() override { textViewDidChange(*mainTextView_); }
+
   protected:
     // Builds the bar and the rest; answers the text view's frame.
     virtual gfx::Rect buildFace(kit::View& root) = 0;
@@ -48,7 +55,6 @@ class TamvoFeedbackViewController : public kit::ViewController, public kit::Text
     void send();
 
   private:
-    void memberLeft();
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
     void followKeyboard(const base::Notification& notification);

@@ -92,6 +92,12 @@ void TamvoNewAddressViewController::modifyAddressView(std::shared_ptr<TamvoAddre
     addressTable_->reloadData();
 }
 
+void TamvoNewAddressViewController::forgetMemberInput() {
+    form_ = TamvoAddressForm();
+    pickerView_->setHidden(true);
+    addressTable_->reloadData();
+}
+
 int TamvoNewAddressViewController::numberOfRowsInSection(kit::TableView&, int) {
     return TamvoAddressForm::kRowCount;
 }

@@ -23,6 +23,7 @@
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace net {
 struct Request;
@@ -34,7 +35,8 @@ class TamvoRegionPickerModel;
 class TamvoNewAddressViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
-                                      public kit::TextFieldDelegate {
+                                      public kit::TextFieldDelegate,
+                                      public TamvoMemberInput {
   public:
     static constexpr const char* kNewTitle = "新建收货地址";
     static constexpr const char* kModifyTitle = "修改收货地址";
@@ -56,6 +58,9 @@ class TamvoNewAddressViewController : public kit::ViewController,
     void viewWillDisappear(bool animated) override;
     // Modify mode over `address` (the list's own record).
     void modifyAddressView(std::shared_ptr<TamvoAddressItem> address);
+    // The form keeps the rows' values apart from the fields: they go too,
+    // so even a form that stays has nothing of the member to save.
+    void forgetMemberInput() override;
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,

@@ -9,7 +9,6 @@
 #include "orders/AfterSaleParts.h"
 #include "orders/ShowOrderModel.h"
 #include "services/TamvoLoginManager.h"
-#include "services/TamvoMemberWatch.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ProgressHUD.h"
 
@@ -46,11 +45,6 @@ void TamvoShowOrderReplyVC::viewDidLoad() {
     replyTextView_->setCornerRadius(5);
     replyTextView_->setDelegate(std::static_pointer_cast<kit::TextViewDelegate>(self));
     root.addSubview(replyTextView_);
-    member_watch::watch(self, &TamvoShowOrderReplyVC::memberLeft);
-}
-
-void TamvoShowOrderReplyVC::memberLeft() {
-    replyTextView_->setText("");
 }
 
 void TamvoShowOrderReplyVC::viewDidAppear(bool) {

@@ -6,8 +6,8 @@
 // server took it a toast says so and the screen goes back to the detail,
 // which asks for the post again; a refusal says "对不起暂时无法回复" (then the
 // manager's message for the status, where it has one) and keeps the text.
-// The text is the member's: it empties once that member logs out or another
-// logs in (a text typed before any login stays for the member who logs in).
+// The text is the member's: it empties where it stands once that member logs
+// out or another logs in (a text typed before any login stays for the member who logs in).
 
 #include <memory>
 
@@ -15,6 +15,7 @@
 #include "kit/AlertView.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace kit {
 class Label;
@@ -22,7 +23,8 @@ class Label;
 
 class TamvoShowOrderReplyVC : public kit::ViewController,
                               public kit::TextViewDelegate,
-                              public kit::AlertViewDelegate {
+                              public kit::AlertViewDelegate,
+                              public TamvoMemberInput {
   public:
     static constexpr const char* kTitle = "回复";
     static constexpr const char* kSendTitle = "发送";
@@ -49,6 +51,8 @@ class TamvoShowOrderReplyVC : public kit::ViewController,
     // The login prompt: "确定" leads to the login screen.
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 
+    Leaving whenMemberLeaves() const override { return Leaving::empties; }
+
   protected:
     // The twin's own: its bar (returns its bottom) and two texts.
     virtual double addTopBar() = 0;
@@ -56,8 +60,6 @@ class TamvoShowOrderReplyVC : public kit::ViewController,
     virtual const char* acceptedMessage() const = 0;
 
   private:
-    void memberLeft();
-
     base::json::Json showOrderItem_ = base::json::Json::object();
     std::shared_ptr<kit::Label> titleLabel_;
     std::shared_ptr<kit::TextView> replyTextView_;

@@ -25,21 +25,28 @@ bool memberLeft(const base::Notification& notification, std::string& owner) {
     return true;
 }
 
-void leave(kit::ViewController& screen, bool animated) {
+bool leave(kit::ViewController& screen, bool animated) {
+    // Dismissed from the screen that presented it: asked of the presented
+    // screen itself, a dismissal would only take away what it presents.
+    const auto dismiss = [animated](kit::ViewController& presented) {
+        auto* presenter = presented.presentingViewController();
+        // A screen shown inside another one is not what was presented.
+        if (!presenter || presented.parentViewController()) return false;
+        presenter->dismissViewControllerAnimated(animated);
+        return true;
+    };
     if (auto* navigation = screen.navigationController()) {
         const auto stack = navigation->viewControllers();
         const auto at = std::find_if(stack.begin(), stack.end(),
                                      [&](const auto& shown) { return shown.get() == &screen; });
         if (at != stack.end() && at != stack.begin()) {
             navigation->popToViewController(std::prev(at)->get(), animated);
-            return;
+            return true;
         }
         // The root of a presented navigation: the navigation goes.
-        if (at == stack.begin() && navigation->presentingViewController())
-            navigation->dismissViewControllerAnimated(animated);
-        return;
+        return at == stack.begin() && dismiss(*navigation);
     }
-    if (screen.presentingViewController()) screen.dismissViewControllerAnimated(animated);
+    return dismiss(screen);
 }
 
 }  // namespace member_watch

@@ -1,12 +1,13 @@
 #pragma once
-// A screen that holds what one member typed or picked (a recipient, a text,
-// a form, a picture) hears here when that member is no longer the one
-// logged in: at a logout, whichever part of the program ends it, and at a
-// login as someone else. A login by the member already logged in, or the
-// first login after a logout, says nothing: what was typed while nobody was
-// logged in stays for the member who logs in. The screen then says what it
-// does: a screen tied to the member's own data (their friend, their order,
-// their address) leaves (`leave` below), a plain form empties.
+// When one member's time ends: at a logout, whichever part of the program
+// ends it, and at a login as someone else. A login by the member already
+// logged in, or the first login after a logout, says nothing: what was typed
+// while nobody was logged in stays for the member who logs in.
+//
+// The program's sweep (services/TamvoMemberInputSweep.h) hears it once and
+// empties or closes every screen holding that member's input; a screen
+// needs no watch of its own for that. One that must do more at that moment
+// watches here:
 //
 //   member_watch::watch(self, &TamvoXxx::memberLeft);   // in viewDidLoad
 //   TamvoXxx::~TamvoXxx() { base::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -50,7 +51,9 @@ void watch(const std::shared_ptr<Screen>& screen, void (Screen::*left)()) {
 
 // Takes `screen` off the screen with whatever it opened over itself: popped
 // back to the screen before it in its navigation, or dismissed when it was
-// presented. A screen at the root of a navigation it does not own stays.
-void leave(kit::ViewController& screen, bool animated = true);
+// presented, with whatever is presented over it (a login form included).
+// A screen at the root of a navigation it does not own, or shown inside
+// another screen, stays: false.
+bool leave(kit::ViewController& screen, bool animated = true);
 
 }  // namespace member_watch

@@ -47,11 +47,13 @@ void TamvoSendMsg::viewDidLoad() {
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->addTarget(self, &TamvoSendMsg::backViewDidTapped);
     root.addGestureRecognizer(tap);
-    member_watch::watch(self, &TamvoSendMsg::memberLeft);
 }
 
-void TamvoSendMsg::memberLeft() {
-    // Nothing of it may go out in the next member's name, even before it has gone.
+bool TamvoSendMsg::holdsMemberPick() const {
+    return userItem_.contains(TamvoMessageComposer::kFriendUserIdKey);
+}
+
+void TamvoSendMsg::forgetMemberInput() {
     userItem_ = base::json::Json::object();
     userLabel_->setText("");
     msgTextView_->setText("");

@@ -11,6 +11,7 @@
 #include "base/Json.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoMemberInput.h"
 #include "ui/TamvoMessageComposer.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -22,7 +23,8 @@ class TapGestureRecognizer;
 class TamvoSendMsg : public kit::ViewController,
                      public TamvoMessageComposer,
                      public kit::TextViewDelegate,
-                     public NavgationDelegate {
+                     public NavgationDelegate,
+                     public TamvoMemberInput {
   public:
     static constexpr const char* kTitle = "发私信";
     static constexpr const char* kSent = "发送成功";
@@ -44,13 +46,16 @@ class TamvoSendMsg : public kit::ViewController,
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
     void navOkClick(kit::Button& sender) override { sendBtnTapped(sender); }
 
+    bool holdsMemberPick() const override;
+    // Nothing of it may go out in the next member's name, even before it has
+    // gone; in a stack it closes as its back does (the tablet tells its pane).
+    void forgetMemberInput() override;
+
   protected:
     // Leaves the stack; the tablet tells its forum pane.
     virtual void close();
 
   private:
-    void memberLeft();
-
     base::json::Json userItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;

@@ -1,0 +1,198 @@
+// Two roads by taps on the sample server, both idioms, where one member's
+// session ends (the server forgets it, as after a time-out) while a form
+// holds what they typed, and the next member logs in on the form the
+// program offers: the new-thread composer of 社区 and the new-address form
+// of 更多 → 我的话机 → 收货地址管理. Afterwards nothing of the first member
+// shows anywhere, and nothing of it reached the server in the second
+// member's name.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "InputRoads.h"
+#include "forum/CommunityRoadSteps.h"
+#include "forum/TamvoNewPostComposer.h"
+#include "kit/PickerView.h"
+#include "member/MemberScreenSupport.h"
+#include "member/MoreTabRoad.h"
+#include "member/TamvoAddressScreens_Twins.h"
+#include "member/TamvoNewAddressViewController.h"
+#include "server/core/Database.h"
+#include "ui/TamvoRegionPickerModel.h"
+
+namespace member_input_road_test {
+
+namespace {
+
+using testing_support::findController;
+
+// ASCII, so it reads the same in the server's record of a form body.
+constexpr const char* kMarker = "QxFirstMember";
+
+class NewThreadRoadTest : public input_roads::InputRoad<forum_roads::CommunityRoadTest> {
+  protected:
+    // Taps a picker column until `title` rests in its middle.
+    void pickTitle(kit::PickerView& picker, int component, const std::string& title) {
+        auto* source = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
+        ASSERT_TRUE(source);
+        int row = -1;
+        for (int r = 0; r < picker.numberOfRowsInComponent(component); ++r)
+            if (source->titleForRow(picker, r, component) == title) row = r;
+        ASSERT_GE(row, 0) << title;
+        if (picker.selectedRowInComponent(component) == row) {
+            source->didSelectRow(picker, row, component);
+            return;
+        }
+        for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 30; ++guard) {
+            auto centre = host::HeadlessHost::screenCenter(picker);
+            if (picker.numberOfComponents() == 3)
+                centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
+            centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
+                                                                       : -kit::PickerView::defaultRowHeight;
+            ASSERT_TRUE(host().tapAt(centre));
+            host().advance(1);
+        }
+        ASSERT_EQ(picker.selectedRowInComponent(component), row);
+    }
+};
+
+// 社区 → ✎: a board, a title and a text typed by the first member; the
+// session ends; 发表 is answered by the login's prompt, whose 确定 opens the
+// login form, where the second member logs in. The composer has gone with
+// the first member's words: no thread of the second member holds them.
+TEST_P(NewThreadRoadTest, AThreadTypedByOneMemberIsNeverPostedAsTheNextMembers) {
+    openCommunityAsDemoMember();
+    ASSERT_TRUE(tapNewThreadButton());
+    settleRoad();
+    auto composer = findController<TamvoNewPostComposer>(root());
+    ASSERT_TRUE(composer) << "the new-thread button opens the composer";
+    ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
+    pickTitle(composer->pickerView(), 0, "使用技巧");
+    ASSERT_TRUE(host().tap(composer->nextButton()));
+    pickTitle(composer->pickerView(), 0, "拍照技巧");
+    pickTitle(composer->pickerView(), 1, "人像");
+    pickTitle(composer->pickerView(), 2, "夜景人像");
+    host().advance(1);
+    // On the phone the board's wheel lies over the title until the text is tapped.
+    std::vector<kit::View*> fields{&composer->titleText(), &composer->contentView()};
+    if (idiom() == kit::Idiom::Phone) std::swap(fields[0], fields[1]);
+    for (kit::View* field : fields) {
+        ASSERT_TRUE(host().tap(*field));
+        ASSERT_TRUE(host().typeText(std::string(kMarker) + " words"));
+    }
+    composer->view()->endEditing(true);
+    host().advance(0.5);
+
+    sampleServer().endAllSessions();
+    ASSERT_TRUE(tapText("发表"));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    ASSERT_TRUE(pressAlertButton(0)) << "the prompt's 确定 leads to the login";
+    settleRoad();
+    ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+    settleRoad();
+    // Whatever the road showed on the way (a message) is answered.
+    while (visibleAlert()) {
+        ASSERT_TRUE(pressAlertButton(0));
+        settleRoad();
+    }
+
+    EXPECT_EQ(viewsHolding(kMarker), std::vector<std::string>{}) << "the first member's words show nowhere";
+    EXPECT_FALSE(findController<TamvoNewPostComposer>(root())) << "the composer closed";
+    if (auto left = findController<TamvoNewPostComposer>(root())) {
+        // Where it still shows, 发表 sends nothing of the first member.
+        ASSERT_TRUE(tapText("发表"));
+        settleRoad();
+    }
+    EXPECT_EQ(sentUnder(memberIdOf(kSecondUser), kMarker), std::vector<std::string>{});
+    const auto stored = sampleServer().database().queryOne(
+        "SELECT COUNT(*) AS n FROM forum_threads WHERE title LIKE '%' || ? || '%'", {std::string(kMarker)});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->integer("n"), 0) << "no thread holds the first member's words";
+}
+
+class NewAddressRoadTest : public input_roads::InputRoad<member_test::MoreTabRoad> {
+  protected:
+    bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
+        form.view()->endEditing(true);
+        host().advance(0.5);
+        auto* field = form.field(row);
+        if (!field) return false;
+        auto& scroll = form.mainScrollView();
+        scroll.scrollRectToVisible(field->convertRect(field->bounds(), &scroll), false);
+        host().settle();
+        if (!host().tap(*field)) return false;
+        host().settle();
+        return host().typeText(text);
+    }
+    // The first region of each column, as the picker offers it.
+    void chooseARegion(TamvoNewAddressViewController& form) {
+        auto regionRow = form.addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        ASSERT_TRUE(regionRow && host().tap(*regionRow));
+        host().advance(0.5);
+        ASSERT_FALSE(form.pickerView().isHidden());
+        for (int component = 0; component < 3; ++component) {
+            form.pickerView().selectRow(0, component, true);
+            form.regionModel().didSelectRow(form.pickerView(), 0, component);
+            host().advance(0.5);
+        }
+        ASSERT_FALSE(form.field(3)->text().empty());
+    }
+    std::int64_t addressesHolding(const std::string& text) {
+        const auto row = sampleServer().database().queryOne(
+            "SELECT COUNT(*) AS n FROM receivers WHERE name LIKE '%' || ? || '%' OR address LIKE '%' || ? || '%'",
+            {text, text});
+        return row ? row->integer("n") : -1;
+    }
+};
+
+// 更多 → 我的话机 → 收货地址管理 → 添加, every field filled by the first
+// member; the session ends; 保存 is answered "登录超时，请重新登录", whose
+// 确定 opens the login form, where the second member logs in. The form has
+// gone, and her address book holds nothing of the first member's.
+TEST_P(NewAddressRoadTest, AnAddressTypedByOneMemberIsNeverSavedIntoTheNextMembersBook) {
+    logIn(kDemoUser, kDemoPassword);
+    openMoreTab();
+    ASSERT_TRUE(openHubRow("收货地址管理"));
+    ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
+    settleRoad();
+    auto form = topOf<TamvoNewAddressViewController>(stack());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(runUntil([&] { return !form->regionModel().provinces().empty(); }));
+    ASSERT_TRUE(typeInto(*form, 0, kMarker));
+    ASSERT_TRUE(typeInto(*form, 1, "13612345678"));
+    ASSERT_TRUE(typeInto(*form, 2, "211100"));
+    ASSERT_TRUE(typeInto(*form, 4, std::string(kMarker) + " Road 1"));
+    form->view()->endEditing(true);
+    host().advance(0.5);
+    chooseARegion(*form);
+
+    sampleServer().endAllSessions();
+    ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+    settleRoad();
+
+    EXPECT_EQ(viewsHolding(kMarker), std::vector<std::string>{}) << "the first member's address shows nowhere";
+    form.reset();
+    if (auto left = findController<TamvoNewAddressViewController>(root())) {
+        ADD_FAILURE() << "the form still shows";
+        if (left->view()->window()) {
+            ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
+            settleRoad();
+        }
+    }
+    EXPECT_EQ(sentUnder(memberIdOf(kSecondUser), kMarker), std::vector<std::string>{});
+    EXPECT_EQ(addressesHolding(kMarker), 0);
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(NewThreadRoadTest);
+TAMVO_BOTH_IDIOMS(NewAddressRoadTest);
+
+}  // namespace member_input_road_test
