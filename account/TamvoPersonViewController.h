@@ -5,6 +5,9 @@
 // region from the region picker, a new avatar from the image picker and the
 // square cropper. A save goes only once the profile loaded, so a failed
 // load can never overwrite the member's profile with the form's defaults.
+// A profile the server could not be reached for is said in place of the
+// form (the no-network view), whose defaults never read as the member's;
+// 重新加载 or a renewed login asks again.
 
 #include <functional>
 #include <memory>
@@ -33,6 +36,7 @@ struct Error;
 
 class TamvoImageCropper;
 class TamvoImagePicker;
+class TamvoNoNetworkView;
 class TamvoRegionPickerModel;
 struct TamvoPickedImage;
 
@@ -60,6 +64,8 @@ class TamvoPersonViewController : public kit::ViewController,
     kit::PickerView& pickerView() const { return *pickerView_; }
     TamvoRegionPickerModel& regionModel() const { return *regionModel_; }
     bool isProfileLoaded() const { return profileLoaded_; }
+    // Shows, in place of the form, while the profile could not be reached.
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     // The JPEG of the newly chosen avatar; empty while none was chosen.
     const std::string& pictureData() const { return pictureData_; }
 
@@ -97,6 +103,8 @@ class TamvoPersonViewController : public kit::ViewController,
     void startLoading();
     void hidePicker() { setPickerHidden(true); }
     virtual void setPickerHidden(bool hidden);
+    // What holds the form's rows (and the idiom's header with them).
+    virtual kit::View& formView() const { return *personTable_; }
 
     // Row pictures of the idiom, normal and pressed.
     virtual std::string rowPicture(int row, bool pressed) const = 0;
@@ -124,6 +132,8 @@ class TamvoPersonViewController : public kit::ViewController,
     void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet);
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
+    void loadProfile();
+    void loginRenewed(const base::Notification& notification);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
     void regionChosen(const std::string& names, const std::string& areaId);
     void photoPicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
@@ -135,6 +145,7 @@ class TamvoPersonViewController : public kit::ViewController,
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     ProgressHUD::Hold hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;

@@ -61,12 +61,14 @@ void TamvoNewPostComposer::loadMenu() {
     auto failed = weak_calls::call(self, &TamvoNewPostComposer::menuFailed);
     TamvoForumManager::shareManager()->getMenuArray(
         weak_calls::call(self, &TamvoNewPostComposer::menuLoaded),
-        [failed](const net::Request*, const net::Error*) { failed(); });
+        [failed](const net::Request*, const net::Error* error) { failed(error); });
 }
 
-void TamvoNewPostComposer::menuFailed() {
+void TamvoNewPostComposer::menuFailed(const net::Error* error) {
     // The manager showed a refusal; an unreached menu must not read as a board without sub-boards.
     menuUnreached_ = true;
+    // The sub-board wheel waiting for them would stand empty without a word.
+    if (error && model_->isNextPick() && !pickerView_->isHidden()) showAlert(kMenuUnreached);
 }
 
 std::shared_ptr<kit::View> TamvoNewPostComposer::makeBoardField(const gfx::Rect& frame) {
@@ -178,7 +180,12 @@ void TamvoNewPostComposer::pickViewAppear() {
 }
 
 void TamvoNewPostComposer::nextPickViewAppear() {
-    if (menuUnreached_) loadMenu();
+    if (menuUnreached_) {
+        // Said, and asked again, rather than an empty wheel to choose from.
+        showAlert(kMenuUnreached);
+        loadMenu();
+        return;
+    }
     model_->setNextPick(true);
     pickerView_->reloadAllComponents();
     if (model_->nextForumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();

@@ -5,14 +5,17 @@
 // waybill number and the goods of the parcel as the table's header, then
 // the route rows, the latest step on top. Asked once when the view loads,
 // behind a spinner that lets touches through; the empty picture stands
-// alone while there is no route row (also after a failure, whose message
-// the manager showed). Phone TamvoLogistViewController_iPhone, tablet
-// TamvoLogistViewController_iPad.
+// alone while there is no route row (also after a refusal, whose message
+// the manager showed). A server that could not be reached is said in the
+// route's place (the no-network view), never as a shipment without
+// tracking; 重新加载 or a renewed login asks again. Phone
+// TamvoLogistViewController_iPhone, tablet TamvoLogistViewController_iPad.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
@@ -23,7 +26,11 @@
 namespace kit {
 class ImageView;
 }
+namespace net {
+struct Error;
+}
 class TamvoLogistTopView;
+class TamvoNoNetworkView;
 
 class TamvoLogistViewController : public kit::ViewController,
                                   public kit::TableViewDataSource,
@@ -40,6 +47,8 @@ class TamvoLogistViewController : public kit::ViewController,
     const std::vector<logist_rows::RouteRow>& rows() const { return dataArray_; }
     kit::TableView& logistTable() const { return *logistTable_; }
     kit::ImageView& emptyImage() const { return *backImageView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    ~TamvoLogistViewController() override;
     TamvoLogistTopView* headView() const { return headView_.get(); }
 
     void viewDidLoad() override;
@@ -60,11 +69,14 @@ class TamvoLogistViewController : public kit::ViewController,
 
   private:
     void routeLoaded(const nlohmann::json& reply);
+    void routeFailed(const net::Error* error);
+    void loginRenewed(const base::Notification& notification);
 
     std::string logistId_;
     std::shared_ptr<kit::TableView> logistTable_;
     std::shared_ptr<TamvoLogistTopView> headView_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::RouteRow> dataArray_;
     ProgressHUD::Hold spinner_;
 };

@@ -228,7 +228,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          kCounts,
          {"success(-," + nlohmann::json::parse(kCounts).dump() + ")"}},
         {"count 401", "GET", "order!getOrderNumber.action", {}, count, status(401), {"fail(-,-)"}},
-        {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(-,-)"}},
+        {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(request,error)"}},
 
         {"shipments 200",
          "GET",
@@ -268,7 +268,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          status(999),
          {"fail(-,-)"},
          {.alert = "#999"}},
-        {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(-,-)"}},
+        {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(request,error)"}},
     });
 }
 
