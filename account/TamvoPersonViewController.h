@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/NotificationCenter.h"
 #include "kit/ActionSheet.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
