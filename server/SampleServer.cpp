@@ -135,10 +135,14 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         form_body::holdMultipart(const_cast<httplib::Request&>(req));
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         // The path only: query strings may hold passwords or codes.
         base::log("{} {} {}", req.method, req.path, res.status);
     });
+    // Runs for every reply, errors included, once its status is final and
+    // before any of it is sent: a client holding the reply finds it reported.
+    http_->set_post_routing_handler(
+        [this](const httplib::Request& req, httplib::Response& res) { reportAnswered(req, res); });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         Json reply = {{"ResultStatus", res.status}, {"message", res.status == 404 ? "未找到" : "请求错误"}};
         res.set_content(reply.dump(), "application/json; charset=utf-8");
@@ -147,6 +151,41 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         base::log("server: {} {} failed", req.method, req.path);
         fail(res, kInternalError, "服务器异常");
     });
+}
+
+void SampleServer::endAllSessions() {
+    sessions_->closeEverything();
+}
+
+void SampleServer::setRequestObserver(RequestObserver observer) {
+    auto held = observer ? std::make_shared<const RequestObserver>(std::move(observer)) : nullptr;
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(held);
+}
+
+void SampleServer::reportAnswered(const httplib::Request& req, const httplib::Response& res) {
+    std::shared_ptr<const RequestObserver> observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (!observer) return;
+    RequestRecord record;
+    record.method = req.method;
+    record.path = req.path;
+    if (auto mark = req.target.find('?'); mark != std::string::npos)
+        record.query = req.target.substr(mark + 1);
+    record.body = req.body;
+    record.status = res.status;
+    // The API answers HTTP 200 and says in the body how the call went.
+    if (res.get_header_value("Content-Type").starts_with("application/json")) {
+        auto reply = Json::parse(res.body, nullptr, false);
+        if (reply.is_object() && reply.contains("ResultStatus") && reply["ResultStatus"].is_number_integer())
+            record.status = reply["ResultStatus"].get<int>();
+    }
+    auto token = Sessions::tokenFromCookieHeader(req.get_header_value("Cookie"));
+    if (!token.empty()) record.memberId = sessions_->memberFor(token);
+    (*observer)(record);
 }
 
 int SampleServer::start(int port, const std::filesystem::path& dataDir, bool reseed,

@@ -2,13 +2,22 @@
 // The sample server: every module over one database, on one HTTP server.
 // main() and the tests use it alike.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/core/ConnectionGate.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace server {
 
@@ -19,6 +28,17 @@ class Pictures;
 class Sessions;
 class Settings;
 struct ServerContext;
+
+// One answered request, as tests watch the server.
+struct RequestRecord {
+    std::string method, path, query, body;
+    // The reply's "ResultStatus" for the API's JSON replies (whose HTTP
+    // status is 200 whatever the outcome), else the HTTP status.
+    int status = 0;
+    // The member of the request's session cookie when it was answered; none
+    // without a valid session.
+    std::optional<std::int64_t> memberId;
+};
 
 class SampleServer {
   public:
@@ -44,6 +64,14 @@ class SampleServer {
     // Stops serving and waits for the thread; safe to call twice.
     void stop();
 
+    // Ends every member's session at once (as a restart or a time-out
+    // does): the next member request is answered 401.
+    void endAllSessions();
+    // Called on the server's threads once for every answered request of
+    // either API (and pictures); an empty function stops watching. Any time.
+    using RequestObserver = std::function<void(const RequestRecord&)>;
+    void setRequestObserver(RequestObserver observer);
+
     int port() const { return port_; }
     std::string baseUrl() const;
     Database& database();
@@ -52,6 +80,7 @@ class SampleServer {
   private:
     void prepareDatabase(const std::filesystem::path& dataDir, bool reseed);
     void installCommonHandlers(const std::filesystem::path& dataDir);
+    void reportAnswered(const httplib::Request& req, const httplib::Response& res);
 
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Sessions> sessions_;
@@ -64,6 +93,8 @@ class SampleServer {
     std::string host_;
     int port_ = 0;
     ConnectionLimits limits_;
+    mutable std::mutex observerMutex_;
+    std::shared_ptr<const RequestObserver> observer_;
 };
 
 }  // namespace server

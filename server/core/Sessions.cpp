@@ -47,6 +47,11 @@ void Sessions::closeAll(std::int64_t memberId) {
     std::erase_if(members_, [memberId](const auto& entry) { return entry.second == memberId; });
 }
 
+void Sessions::closeEverything() {
+    std::lock_guard lock(mutex_);
+    members_.clear();
+}
+
 std::string Sessions::tokenFromCookieHeader(std::string_view header) {
     std::string_view name = kCookieName;
     while (!header.empty()) {

@@ -21,6 +21,8 @@ class Sessions {
     void close(std::string_view token);
     // Ends every session of a member (after a password change).
     void closeAll(std::int64_t memberId);
+    // Ends every member's session at once, as a restart does.
+    void closeEverything();
 
     // The token in a "Cookie" header value, or empty.
     static std::string tokenFromCookieHeader(std::string_view header);

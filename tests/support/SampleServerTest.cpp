@@ -19,7 +19,7 @@ void SampleServerTest::SetUp() {
     const auto data = tempDir() / "server-data";
     std::filesystem::copy(seededServerData(), data, std::filesystem::copy_options::recursive);
     server_ = std::make_unique<server::SampleServer>();
-    server_->start(0, data);
+    port_ = server_->start(0, data);
 
     // The test keys of the merchant and of the payment service; the forum
     // and picture roots follow the host as the shipped settings make them.
@@ -35,6 +35,14 @@ void SampleServerTest::SetUp() {
          std::string(TAMVO_TEST_DATA_DIR) + "/keys/payment-service-private.pem"},
     };
     base::Settings::shared().setFlags(settings_);
+}
+
+void SampleServerTest::stopServer() {
+    server_->stop();
+}
+
+void SampleServerTest::startServer() {
+    ASSERT_EQ(server_->start(port_, tempDir() / "server-data"), port_) << "the server's port was taken";
 }
 
 void SampleServerTest::addSetting(std::string key, std::string value) {

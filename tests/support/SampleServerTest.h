@@ -34,6 +34,10 @@ class SampleServerTest : public ServicesTest {
     void TearDown() override;
 
     server::SampleServer& sampleServer() { return *server_; }
+    // The server refusing connections, then answering again on the same
+    // port and data (sessions kept, as a server that was out of reach).
+    void stopServer();
+    void startServer();
     // One more setting over those pointing at the server.
     void addSetting(std::string key, std::string value);
 
@@ -74,6 +78,7 @@ class SampleServerTest : public ServicesTest {
 
   private:
     std::unique_ptr<server::SampleServer> server_;
+    int port_ = 0;
     base::Settings::Flags settings_;
 };
 

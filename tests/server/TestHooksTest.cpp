@@ -1,0 +1,112 @@
+// The hooks the whole-program tests drive the sample server with: every
+// answered request reported as it was answered, and every session ended.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "server/core/Database.h"
+
+namespace server_test {
+namespace test_hooks_test {
+
+class ServerTestHooks : public ServerFixture {
+  protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        server().setRequestObserver([this](const server::RequestRecord& record) {
+            std::lock_guard lock(mutex_);
+            records_.push_back(record);
+        });
+    }
+    void TearDown() override {
+        server().setRequestObserver({});
+        ServerFixture::TearDown();
+    }
+
+    std::vector<server::RequestRecord> records() const {
+        std::lock_guard lock(mutex_);
+        return records_;
+    }
+    // The one record of `path` so far; fails the test unless there is exactly one.
+    server::RequestRecord recordOf(const std::string& path) const {
+        server::RequestRecord found;
+        int count = 0;
+        for (const auto& record : records()) {
+            if (record.path == path) {
+                found = record;
+                ++count;
+            }
+        }
+        EXPECT_EQ(count, 1) << path;
+        return found;
+    }
+    std::int64_t memberIdOf(const std::string& username) {
+        auto row = server().database().queryOne("SELECT id FROM members WHERE username = ?", {username});
+        return row ? row->integer("id") : 0;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<server::RequestRecord> records_;
+};
+
+TEST_F(ServerTestHooks, EveryAnsweredRequestIsReportedWithItsMemberBeforeTheClientHoldsTheReply) {
+    auto guest = visitor();
+    auto member = demoMember();
+    const auto demoId = memberIdOf("13800138000");
+    ASSERT_NE(demoId, 0);
+
+    // Read at once after each reply: the record is there before the reply leaves.
+    member.forumPost("menu.action", {{"cid", "3"}});
+    auto forum = recordOf("/BBS/api/menu.action");
+    EXPECT_EQ(forum.method, "POST");
+    EXPECT_EQ(forum.body, "cid=3");
+    EXPECT_EQ(forum.status, 200);
+    EXPECT_EQ(forum.memberId, demoId);
+
+    member.shopGet("member!getPoint.action", {{"page", "2"}});
+    auto points = recordOf("/qelmart/api/member!getPoint.action");
+    EXPECT_EQ(points.method, "GET");
+    EXPECT_EQ(points.query, "page=2");
+    EXPECT_EQ(points.status, 200);
+    EXPECT_EQ(points.memberId, demoId);
+
+    guest.shopGet("member!getPoint.action");
+    guest.shopGet("nothing!here.action");
+    auto all = records();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[all.size() - 2].path, "/qelmart/api/member!getPoint.action");
+    EXPECT_EQ(all[all.size() - 2].status, 401);
+    EXPECT_EQ(all[all.size() - 2].memberId, std::nullopt);
+    EXPECT_EQ(all.back().path, "/qelmart/api/nothing!here.action");
+    EXPECT_EQ(all.back().status, 404);
+
+    // Watching stops with an empty observer.
+    server().setRequestObserver({});
+    const auto seen = records().size();
+    guest.shopGet("nothing!here.action");
+    EXPECT_EQ(records().size(), seen);
+}
+
+TEST_F(ServerTestHooks, EndingAllSessionsAnswersEveryMembersNextRequest401) {
+    auto demo = demoMember();
+    auto second = secondMember();
+    EXPECT_EQ(demo.shopGet("member!getPoint.action")["ResultStatus"], 200);
+    EXPECT_EQ(second.shopGet("member!getPoint.action")["ResultStatus"], 200);
+
+    server().endAllSessions();
+    for (auto* member : {&demo, &second}) {
+        EXPECT_EQ(member->shopGet("member!getPoint.action")["ResultStatus"], 401);
+        EXPECT_EQ(records().back().memberId, std::nullopt);
+    }
+    // Logging in again is answered as before.
+    demo.logIn("13800138000", "demo123");
+    EXPECT_EQ(demo.shopGet("member!getPoint.action")["ResultStatus"], 200);
+    EXPECT_EQ(records().back().memberId, memberIdOf("13800138000"));
+}
+
+}  // namespace test_hooks_test
+}  // namespace server_test

@@ -1,0 +1,584 @@
+#include "support/ScreenWalkTest.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <typeinfo>
+
+#include "account/TamvoLoginViewController.h"
+#include "app/TamvoAppScreens.h"
+#include "app/TamvoTabTable.h"
+#include "catalogue/TamvoProductFliterVC.h"
+#include "checkout/TamvoChangeAddressViewController_iPhone.h"
+#include "forum/TamvoForumViewController_iPhone.h"
+#include "forum/TamvoPostContentViewController.h"
+#include "forum/TamvoVoteViewController.h"
+#include "goods/GoodsScreens.h"
+#include "goods/TamvoGoodsVC.h"
+#include "host/HeadlessHost.h"
+#include "kit/Button.h"
+#include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBar.h"
+#include "kit/TabBarController.h"
+#include "kit/TableView.h"
+#include "kit/ViewController.h"
+#include "kit/Window.h"
+#include "member/TamvoAddressViewController.h"
+#include "orders/TamvoLogistViewController.h"
+#include "orders/TamvoShowOrderListVC.h"
+#include "server/core/Database.h"
+#include "social/TamvoFriendListVC.h"
+#include "ui/ProgressHUD.h"
+#include "ui/SideMenuController.h"
+#include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
+
+namespace testing_support {
+
+namespace {
+
+using Idiom = kit::Idiom;
+using Step = std::function<void(kit::ViewController&)>;
+
+bool endsWith(const std::string& text, std::string_view ending) {
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Twins without the idiom in their names: the other idiom's twin is named otherwise.
+const std::map<std::string, Idiom>& unsuffixedTwins() {
+    static const std::map<std::string, Idiom> twins{
+        {"TamvoBindAccountViewController", Idiom::Phone},   // the tablet's TamvoBindViewController_iPad
+        {"TamvoLogistListViewController", Idiom::Phone},    // TamvoExpressViewController_iPad
+        {"TamvoMyAttentionViewController", Idiom::Phone},   // TamvoAttentionViewController_ipad
+        {"TamvoMyCouponViewController", Idiom::Phone},      // TamvoCouponViewController
+        {"TamvoServiceViewController", Idiom::Phone},       // TamvoServiceViewController_iPad
+        {"TamvoReplayPostViewController", Idiom::Phone},    // TamvoReplayPostViewController_iPad
+        {"TamvoNewPostViewController", Idiom::Phone},       // TamvoNewPostViewController_iPad
+        {"TamvoThirdViewController", Idiom::Phone},         // the phone's login alone offers it
+        {"TamvoCouponViewController", Idiom::Tablet},       // TamvoMyCouponViewController
+        {"TamvoFeeViewController", Idiom::Tablet},          // the tablet forum's feedback pane
+        {"TamvoProductFliterVC", Idiom::Phone},             // the phone search's keyword list
+    };
+    return twins;
+}
+
+// The tab a phone screen pushed by name lives in, by what it is about.
+int phoneTabOf(const std::string& className) {
+    static const std::vector<std::pair<std::string_view, int>> rules{
+        {"ShopCart", TamvoTourStop::cartTab},       {"OrderPay", TamvoTourStop::cartTab},
+        {"ChangeAddress", TamvoTourStop::cartTab},  {"FillUserInfo", TamvoTourStop::productsTab},
+        {"Recharge", TamvoTourStop::productsTab},   {"Goods", TamvoTourStop::productsTab},
+        {"DiscountPack", TamvoTourStop::productsTab}, {"ShowOrder", TamvoTourStop::productsTab},
+        {"ProductFliter", TamvoTourStop::productsTab}, {"HD", TamvoTourStop::homeTab},
+        {"CX", TamvoTourStop::homeTab},             {"Activity", TamvoTourStop::homeTab},
+        {"Promotion", TamvoTourStop::homeTab},      {"Forum", TamvoTourStop::forumTab},
+        {"Post", TamvoTourStop::forumTab},          {"Vote", TamvoTourStop::forumTab},
+        {"Collect", TamvoTourStop::forumTab},       {"Friend", TamvoTourStop::forumTab},
+        {"Group", TamvoTourStop::forumTab},         {"SendMsg", TamvoTourStop::forumTab},
+        {"MsgCenter", TamvoTourStop::forumTab},     {"RightViewController", TamvoTourStop::forumTab},
+        {"LeftViewController", TamvoTourStop::forumTab},
+    };
+    for (const auto& [part, tab] : rules)
+        if (className.find(part) != std::string::npos) return tab;
+    return TamvoTourStop::moreTab;
+}
+
+}  // namespace
+
+struct ScreenWalkTest::Opening {
+    enum class Show {
+        none,
+        tab,      // the tab's own screen
+        push,     // pushed on the phone tab's navigation
+        present,  // presented over what shows
+        pane,     // pushed on a pane of the tablet tab's screen
+        parent,   // shown from the screen `parent`, itself opened where it shows
+    };
+    Show show = Show::none;
+    int tab = TamvoTourStop::homeTab;
+    // Show::pane: the navigation in the tab's screen it is pushed on.
+    TamvoTourStop::PaneFinder pane;
+    // Show::tab: a side menu of the tab's screen, slid out.
+    enum class Side { none, left, right };
+    Side sideMenu = Side::none;
+    // Presented inside a navigation of its own, its bar hidden, as the root
+    // presents the login.
+    bool inNavigation = false;
+    // Show::parent: the screen it is shown from, and how: what that screen
+    // does to open it (a row tapped), else pushed on that screen's
+    // navigation or presented over it.
+    std::string parent;
+    std::function<void(kit::ViewController& parent)> openFrom;
+    bool pushedOnParent = true;
+    // Placed as the tour stop of this name places its screen.
+    std::string placedLike;
+    // Made as this tour stand-in: the screen's class handed the tour's item.
+    std::string standIn;
+    // Hands the screen its sample item before it shows.
+    Step hand;
+    // What the program does once the screen shows (a thread asked for).
+    Step shown;
+};
+
+void ScreenWalkTest::SetUp() {
+    ScreenRoadTest::SetUp();
+    if (HasFatalFailure()) return;
+    launchedNames_ = kit::ClassRegistry::shared().names();
+    sampleServer().setRequestObserver([this](const server::RequestRecord& record) {
+        std::lock_guard lock(requestsMutex_);
+        requests_.push_back(record);
+    });
+}
+
+void ScreenWalkTest::TearDown() {
+    sampleServer().setRequestObserver({});
+    ScreenRoadTest::TearDown();
+}
+
+std::vector<server::RequestRecord> ScreenWalkTest::serverRequests() const {
+    std::lock_guard lock(requestsMutex_);
+    return requests_;
+}
+
+bool ScreenWalkTest::shownBy(const std::string& className, Idiom idiom) {
+    const bool phoneName = endsWith(className, "_iPhone") || endsWith(className, "_iphone");
+    const bool tabletName = endsWith(className, "_iPad") || endsWith(className, "_ipad");
+    if (phoneName || tabletName) return phoneName == (idiom == Idiom::Phone);
+    const auto twin = unsuffixedTwins().find(className);
+    return twin == unsuffixedTwins().end() || twin->second == idiom;
+}
+
+std::vector<std::string> ScreenWalkTest::walkedScreens() const {
+    std::vector<std::string> walked;
+    for (const auto& name : launchedNames_)
+        if (shownBy(name, idiom())) walked.push_back(name);
+    std::sort(walked.begin(), walked.end());
+    return walked;
+}
+
+const std::map<std::string, std::string>& ScreenWalkTest::unopenable(Idiom idiom) {
+    static const std::map<std::string, std::string> phone{
+        {app_screens::kPhoneRoot, "the root itself: every other screen shows inside it"},
+    };
+    static const std::map<std::string, std::string> tablet{
+        {app_screens::kTabletRoot, "the root itself: every other screen shows inside it"},
+    };
+    return idiom == Idiom::Tablet ? tablet : phone;
+}
+
+std::string ScreenWalkTest::sampleValue(const std::string& query) {
+    auto row = sampleServer().database().queryOne(query);
+    if (!row) {
+        ADD_FAILURE() << "the sample data holds nothing for " << query;
+        return {};
+    }
+    return row->text("value");
+}
+
+void ScreenWalkTest::describeOpening(const std::string& className, Opening& opening) {
+    const bool tablet = idiom() == Idiom::Tablet;
+    const auto twin = [&](const std::string& stem) { return stem + (tablet ? "_iPad" : "_iPhone"); };
+    const auto onParent = [&](std::string parent, bool pushed = true) {
+        opening.show = Opening::Show::parent;
+        opening.parent = std::move(parent);
+        opening.pushedOnParent = pushed;
+    };
+    const auto goodsDetail = twin("TamvoGoodsVC");
+    // The goods detail's rows open its pages, comments, packages and show-orders.
+    const auto fromGoodsRow = [&](int row) {
+        onParent(goodsDetail);
+        opening.openFrom = [row](kit::ViewController& parent) {
+            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&parent); detail && detail->goodsTableView())
+                detail->goodsTableView(*detail->goodsTableView(), kit::IndexPath::forRow(row, 0));
+        };
+    };
+
+    if (className == app_screens::loginScreen(idiom())) {
+        // As the root presents it whenever a login is asked for.
+        opening.show = Opening::Show::present;
+        opening.inNavigation = true;
+    } else if (className == twin("TamvoRegistViewController")) {
+        onParent(app_screens::loginScreen(idiom()), !tablet);
+    } else if (className == twin("TamvoFindWordViewController")) {
+        onParent(app_screens::loginScreen(idiom()), false);
+        opening.hand = [](kit::ViewController& screen) {
+            if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(&screen)) retrieval->setPhoneNum(kDemoUser);
+        };
+    } else if (className == "TamvoThirdViewController" || className == "TamvoBindViewController_iPad") {
+        onParent(app_screens::loginScreen(idiom()));
+    } else if (className == "TamvoBindAccountViewController") {
+        onParent("TamvoThirdViewController");
+    } else if (className == goodsDetail) {
+        opening.placedLike = tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone;
+        const auto goods = sampleValue("SELECT MIN(id) AS value FROM goods");
+        opening.hand = [goods](kit::ViewController& screen) {
+            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen)) detail->setProductInfoDict({{"goodsId", goods}});
+        };
+    } else if (className == twin("TamvoGoodsInfoVC")) {
+        fromGoodsRow(0);
+    } else if (className == twin("TamvoGoodsComment")) {
+        fromGoodsRow(1);
+    } else if (className == twin("TamvoDiscountPack")) {
+        fromGoodsRow(2);
+    } else if (className == twin("TamvoShowOrderList")) {
+        fromGoodsRow(4);
+    } else if (className == twin("TamvoShowOrderDetail")) {
+        onParent(twin("TamvoShowOrderList"));
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto* list = dynamic_cast<TamvoShowOrderListVC*>(&parent);
+            auto first = list ? list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)) : nullptr;
+            if (first) host().tap(*first);
+        };
+    } else if (className == twin("TamvoShowOrderReply")) {
+        onParent(twin("TamvoShowOrderDetail"));
+        opening.openFrom = [this](kit::ViewController& parent) { tapTitled(parent, "回复"); };
+    } else if (className == twin("TamvoHDVC")) {
+        opening.standIn = tablet ? "TamvoTourActivity_iPad" : "TamvoTourActivity_iPhone";
+    } else if (className == twin("TamvoHDDetailVC")) {
+        opening.standIn = tablet ? "TamvoTourActivityGoods_iPad" : "TamvoTourActivityGoods_iPhone";
+    } else if (className == twin("TamvoCXVC")) {
+        opening.standIn = tablet ? "TamvoTourPromotion_iPad" : "TamvoTourPromotion_iPhone";
+    } else if (className == "TamvoProductFliterVC_iPhone") {
+        opening.standIn = "TamvoTourGoodsList_iPhone";
+    } else if (className == "TamvoProductFliterVC") {
+        // The search's keyword list, pushed where the search was made.
+        opening.placedLike = tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone;
+        opening.hand = [](kit::ViewController& screen) {
+            if (auto* list = dynamic_cast<TamvoProductFliterVC*>(&screen)) list->setKeyWords("手机");
+        };
+    } else if (className == app_screens::orderPayScreen(idiom())) {
+        opening.standIn = tablet ? "CheckoutTourSettlement_iPad" : "CheckoutTourSettlement_iPhone";
+    } else if (className == "TamvoChangeAddressViewController_iPhone") {
+        // As the settlement's address box opens it: in a navigation of its own over the settlement.
+        onParent(app_screens::orderPayScreen(idiom()));
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto chooser = std::make_shared<TamvoChangeAddressViewController_iPhone>();
+            chooser->setDelegate(std::dynamic_pointer_cast<ChangeAddressDelegate>(parent.shared_from_this()));
+            showPresented(parent, chooser, true);
+        };
+    } else if (className == "TamvoFunctionViewController_iPad") {
+        // The more page presents it over everything.
+        opening.show = Opening::Show::present;
+        opening.tab = TamvoTourStop::moreTab;
+    } else if (className == twin("TamvoLogistViewController")) {
+        const auto order = sampleValue(
+            "SELECT MIN(o.id) AS value FROM orders o JOIN members m ON m.id = o.member_id"
+            " WHERE m.username = '" + std::string(kDemoUser) + "' AND o.state = 'paid'");
+        opening.hand = [order](kit::ViewController& screen) {
+            if (auto* route = dynamic_cast<TamvoLogistViewController*>(&screen)) route->setLogistId(order);
+        };
+    } else if (className == twin("TamvoVoteViewController")) {
+        const auto thread = sampleValue("SELECT MIN(thread_id) AS value FROM forum_vote_items");
+        const auto title = sampleValue("SELECT title AS value FROM forum_threads WHERE id = " + thread);
+        opening.hand = [thread, title](kit::ViewController& screen) {
+            if (auto* vote = dynamic_cast<TamvoVoteViewController*>(&screen)) {
+                vote->setTopicId(std::stoll(thread.empty() ? "0" : thread));
+                vote->setPostTitle(title);
+            }
+        };
+    } else if (className == twin("TamvoPostContentViewController")) {
+        const auto thread = sampleValue(
+            "SELECT thread_id AS value FROM forum_floors GROUP BY thread_id ORDER BY COUNT(*) DESC LIMIT 1");
+        const auto title = sampleValue("SELECT title AS value FROM forum_threads WHERE id = " + thread);
+        opening.shown = [thread, title](kit::ViewController& screen) {
+            if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&screen))
+                view->showThread(std::stoll(thread.empty() ? "0" : thread), title, "手机资讯区");
+        };
+    } else if (className == (tablet ? "TamvoReplayPostViewController_iPad" : "TamvoReplayPostViewController")) {
+        onParent(twin("TamvoPostContentViewController"));
+        opening.openFrom = [](kit::ViewController& parent) {
+            if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&parent)) view->replyClick();
+        };
+    } else if (className == twin("TamvoEditGroupVC")) {
+        onParent(twin("TamvoFriendListVC"));
+        opening.openFrom = [](kit::ViewController& parent) {
+            kit::Button firstGroup;
+            firstGroup.setTag(0);
+            if (auto* friends = dynamic_cast<TamvoFriendListVC*>(&parent))
+                friends->tableHeaderEditBtnTapped(firstGroup);
+        };
+    } else if (className == twin("TamvoSendMsg")) {
+        onParent(twin("TamvoFriendListVC"));
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto* friends = dynamic_cast<TamvoFriendListVC*>(&parent);
+            if (!friends) return;
+            if (!friends->model().isOpen(0)) {
+                kit::Button firstGroup;
+                firstGroup.setTag(0);
+                friends->tableHeaderIndicatorBtnTapped(firstGroup);
+                host().advance(0.5);
+            }
+            auto first = friends->friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+            if (first) host().tap(*first);
+        };
+    } else if (className == (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
+        onParent(twin("TamvoAddressViewController"));
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto* addresses = dynamic_cast<TamvoAddressViewController*>(&parent);
+            auto first = addresses ? addresses->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))
+                                   : nullptr;
+            if (first) host().tap(*first);
+        };
+    } else if (className == TamvoForumViewController_iPhone::kLeftMenu || className == "TamvoRightViewController_iPhone") {
+        // The forum's side menus, slid out over the community tab.
+        const bool left = className == TamvoForumViewController_iPhone::kLeftMenu;
+        opening.show = Opening::Show::tab;
+        opening.tab = TamvoTourStop::forumTab;
+        opening.sideMenu = left ? Opening::Side::left : Opening::Side::right;
+    }
+}
+
+bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, std::string& why) {
+    const auto& tabs = TamvoTabTable::tabs();
+    for (int index = 0; index < TamvoTabTable::kCount; ++index) {
+        if (tabs[size_t(index)].className(idiom()) == className) {
+            opening.show = Opening::Show::tab;
+            opening.tab = index;
+            return true;
+        }
+    }
+    describeOpening(className, opening);
+    if (opening.show != Opening::Show::none) return true;
+
+    const std::string placedLike =
+        !opening.placedLike.empty() ? opening.placedLike : !opening.standIn.empty() ? opening.standIn : className;
+    const auto stops = TamvoTourStops::of(idiom());
+    const auto stop = std::find_if(stops.begin(), stops.end(),
+                                   [&](const TamvoTourStop& each) { return each.className == placedLike; });
+    opening.tab = phoneTabOf(className);
+    if (stop != stops.end() && stop->show == TamvoTourStop::Show::inPane) {
+        opening.tab = stop->tab;
+        opening.pane = stop->pane;
+        opening.show = stop->pane ? Opening::Show::pane : Opening::Show::tab;
+    } else if (stop != stops.end() && stop->show == TamvoTourStop::Show::present) {
+        opening.show = Opening::Show::present;
+    } else if (idiom() == Idiom::Phone) {
+        opening.show = Opening::Show::push;
+    } else {
+        // The tablet's screens without a stop show in the pane of the tab
+        // they belong to (the forum's, the more page's, the goods list's).
+        opening.show = Opening::Show::pane;
+        opening.pane = TamvoTourStop::rightPane;
+    }
+    (void)why;
+    return true;
+}
+
+bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& title) {
+    auto* button = host().find<kit::Button>([&](kit::Button& each) {
+        return each.currentTitle() == title && host::HeadlessHost::isVisible(each) &&
+               screen.isViewLoaded() && each.isDescendantOf(screen.view().get());
+    });
+    return button && host().tap(*button);
+}
+
+std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::string& className) {
+    if (!shownBy(className, idiom())) {
+        ADD_FAILURE() << className << " is the other idiom's twin";
+        return nullptr;
+    }
+    if (auto reason = unopenable(idiom()).find(className); reason != unopenable(idiom()).end()) {
+        ADD_FAILURE() << className << " cannot be opened by the walk: " << reason->second;
+        return nullptr;
+    }
+    Opening opening;
+    std::string why;
+    if (!openingOf(className, opening, why)) {
+        ADD_FAILURE() << className << ": " << why;
+        return nullptr;
+    }
+    const auto make = [&] {
+        auto screen = createScreen(opening.standIn.empty() ? className : opening.standIn, className);
+        if (screen && opening.hand) opening.hand(*screen);
+        return screen;
+    };
+    std::shared_ptr<kit::ViewController> screen;
+    if (opening.show == Opening::Show::parent) {
+        auto parent = openWhereShown(opening.parent);
+        if (!parent) {
+            ADD_FAILURE() << className << ": its opener " << opening.parent << " did not open";
+            return nullptr;
+        }
+        if (opening.openFrom) {
+            opening.openFrom(*parent);
+            settle();
+            screen = shownScreenOf(className);
+            if (!screen) {
+                ADD_FAILURE() << className << ": " << opening.parent << " did not open it";
+                return nullptr;
+            }
+        } else {
+            screen = make();
+            auto* navigation = parent->navigationController();
+            if (opening.pushedOnParent && navigation) {
+                navigation->pushViewController(screen, false);
+            } else {
+                showPresented(*parent, screen, opening.inNavigation);
+            }
+        }
+    } else {
+        if (!tapTab(opening.tab)) {
+            ADD_FAILURE() << className << ": the root shows no tab " << opening.tab + 1;
+            return nullptr;
+        }
+        auto tab = tabScreen(opening.tab);
+        if (!tab) {
+            ADD_FAILURE() << className << ": tab " << opening.tab + 1 << " shows no screen";
+            return nullptr;
+        }
+        switch (opening.show) {
+            case Opening::Show::tab:
+                screen = tab;
+                if (opening.sideMenu != Opening::Side::none) {
+                    // Slid out by the forum bar's buttons, as a person opens them.
+                    const bool left = opening.sideMenu == Opening::Side::left;
+                    const gfx::Rect toggle = left ? gfx::Rect{7, 10, 35, 32} : gfx::Rect{275, 10, 35, 32};
+                    auto* button = host().find<kit::Button>([&](kit::Button& each) {
+                        return each.frame() == toggle && host::HeadlessHost::isVisible(each);
+                    });
+                    auto menu = findController<SideMenuController>(tab);
+                    if (!button || !menu || !host().tap(*button)) {
+                        ADD_FAILURE() << className << ": the forum bar shows no button that slides it out";
+                        return nullptr;
+                    }
+                    screen = left ? menu->leftViewController() : menu->rightViewController();
+                }
+                break;
+            case Opening::Show::push: {
+                auto* navigation = tab->navigationController();
+                if (!navigation) {
+                    ADD_FAILURE() << className << ": tab " << opening.tab + 1 << " has no navigation to push on";
+                    return nullptr;
+                }
+                screen = make();
+                // The phone's screens pushed from a tab cover its bar.
+                if (screen) screen->setHidesBottomBarWhenPushed(true);
+                if (screen) navigation->pushViewController(screen, false);
+                break;
+            }
+            case Opening::Show::present:
+                screen = make();
+                if (screen) showPresented(*root(), screen, opening.inNavigation);
+                break;
+            case Opening::Show::pane: {
+                auto* navigation = opening.pane ? opening.pane(*tab) : nullptr;
+                if (!navigation) {
+                    ADD_FAILURE() << className << ": tab " << opening.tab + 1 << " shows no pane for it";
+                    return nullptr;
+                }
+                screen = make();
+                if (screen) navigation->pushViewController(screen, false);
+                break;
+            }
+            case Opening::Show::parent:
+            case Opening::Show::none:
+                break;
+        }
+    }
+    if (!screen) {
+        ADD_FAILURE() << className << " was not made";
+        return nullptr;
+    }
+    settle();
+    if (opening.shown) {
+        opening.shown(*screen);
+        settle();
+    }
+    return screen;
+}
+
+void ScreenWalkTest::showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,
+                                   bool inNavigation) {
+    kit::ViewController* top = &over;
+    while (auto presented = top->presentedViewController()) top = presented.get();
+    std::shared_ptr<kit::ViewController> shown = screen;
+    if (inNavigation) {
+        auto navigation = std::make_shared<kit::NavigationController>(screen);
+        navigation->setNavigationBarHidden(true);
+        shown = navigation;
+    }
+    top->presentViewController(shown, false);
+}
+
+void ScreenWalkTest::settle() {
+    idle();
+    // A HUD goes on the clock (a message's time, its fade): what shows has
+    // settled once it is gone; one that stays half a minute never ends.
+    for (int step = 0; step < 30; ++step) {
+        const auto* overlay = ProgressHUD::sharedView()->overlayWindow();
+        if (!overlay || overlay->isHidden()) break;
+        host().advance(1.0);
+        idle();
+    }
+}
+
+std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::string& className) {
+    auto probe = kit::ClassRegistry::shared().create(className);
+    if (!probe) return nullptr;
+    const std::type_info& type = typeid(*probe);
+    std::shared_ptr<kit::ViewController> found;
+    std::function<void(const std::shared_ptr<kit::ViewController>&)> visit =
+        [&](const std::shared_ptr<kit::ViewController>& at) {
+            if (!at) return;
+            if (typeid(*at) == type && at->isViewLoaded() && host::HeadlessHost::isVisible(*at->view())) found = at;
+            for (const auto& child : at->childViewControllers()) visit(child);
+            visit(at->presentedViewController());
+        };
+    visit(root());
+    return found;
+}
+
+bool ScreenWalkTest::tapTab(int index) {
+    auto* bar = host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
+    if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
+    auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
+    if (!button || !host().tap(*button)) return false;
+    idle();
+    return true;
+}
+
+std::shared_ptr<kit::ViewController> ScreenWalkTest::tabScreen(int index) const {
+    auto top = root();
+    if (!top) return nullptr;
+    std::shared_ptr<kit::ViewController> tab;
+    if (auto* tabs = dynamic_cast<kit::TabBarController*>(top.get())) {
+        if (tabs->selectedIndex() != index) return nullptr;
+        tab = tabs->selectedViewController();
+    } else if (index >= 0 && size_t(index) < top->childViewControllers().size()) {
+        tab = top->childViewControllers()[size_t(index)];
+    }
+    if (auto* navigation = dynamic_cast<kit::NavigationController*>(tab.get()))
+        return navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front();
+    return tab;
+}
+
+void ScreenWalkTest::backToTheTabs() {
+    for (int alerts = 0; visibleAlert() && alerts < 10; ++alerts) {
+        // The cancel button when there is one (first), else the only button.
+        pressAlertButton(0);
+        host().advance(0.5);
+    }
+    // Every screen presents through the root: one dismissal takes the whole
+    // chain away (a child asking again would queue a dismissal of whatever
+    // the root presents next).
+    if (root() && root()->presentedViewController()) {
+        root()->dismissViewControllerAnimated(false);
+        host().advance(0.5);
+    }
+    std::function<void(const std::shared_ptr<kit::ViewController>&)> unwind =
+        [&](const std::shared_ptr<kit::ViewController>& at) {
+            if (!at) return;
+            if (auto* navigation = dynamic_cast<kit::NavigationController*>(at.get()))
+                navigation->popToRootViewControllerAnimated(false);
+            for (const auto& child : at->childViewControllers()) unwind(child);
+        };
+    unwind(root());
+    // The community's side menus slide back over the forum.
+    if (auto menu = findController<SideMenuController>(root())) menu->showRootController(false);
+    host().advance(1.0);
+    tapTab(TamvoTourStop::homeTab);
+    idle();
+}
+
+}  // namespace testing_support

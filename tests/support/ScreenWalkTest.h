@@ -1,0 +1,95 @@
+#pragma once
+// Fixture of the walks over every registered screen: the program launched as
+// for the screen roads (ScreenRoadTest), a way to open any screen of the idiom
+// where a person sees it (in its tab on the phone, in its pane under the
+// root's bars on the tablet), handed a sample item of the sample server where
+// it shows one, a way back to the bare tabs, and every request the server
+// answered.
+//
+//   class XxxWalk : public testing_support::ScreenWalkTest {};
+//   TEST_P(XxxWalk, ...) {
+//       logIn(kDemoUser, kDemoPassword);
+//       for (const auto& name : walkedScreens()) {
+//           if (unopenable(idiom()).count(name)) continue;
+//           auto screen = openWhereShown(name); ... backToTheTabs();
+//       }
+//   }
+//   TAMVO_BOTH_IDIOMS(XxxWalk);
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kit/Screen.h"
+#include "server/SampleServer.h"
+#include "support/ScreenRoadTest.h"
+
+namespace kit {
+class NavigationController;
+class ViewController;
+}  // namespace kit
+
+namespace testing_support {
+
+class ScreenWalkTest : public ScreenRoadTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every name kit::ClassRegistry::shared().names() listed once the program
+    // launched that this idiom shows, sorted; the other idiom's twins left out.
+    std::vector<std::string> walkedScreens() const;
+    // Names of walkedScreens() the walk cannot open on its own, each with its
+    // reason (the roots, a piece that lives only inside another screen, ...).
+    static const std::map<std::string, std::string>& unopenable(kit::Idiom idiom);
+    // Whether `className` is shown by `idiom` (not the other idiom's twin).
+    static bool shownBy(const std::string& className, kit::Idiom idiom);
+
+    // Opens `className` where a person sees it: in its tab on the phone, in
+    // its pane under the root's bars on the tablet (as its tour stop or the
+    // program's own opener shows it), handed a sample item of the sample
+    // server where the screen shows one (a goods, a thread, an order, ...),
+    // then idle(). Works logged in and, for screens a logged-out person can
+    // reach, logged out. nullptr (and a failure saying why) when it could not.
+    std::shared_ptr<kit::ViewController> openWhereShown(const std::string& className);
+    // Closes everything opened since the tabs showed: alerts answered,
+    // presented screens dismissed, every navigation back at its root, side
+    // menus slid back, the first tab selected; idle afterwards.
+    void backToTheTabs();
+    // Taps tab `index` of the root's bar (TamvoTabTable's order) and lets it
+    // settle; false when no bar shows it.
+    bool tapTab(int index);
+    // The screen tab `index` shows at its root (the tablet's tab screen, the
+    // first screen of the phone's tab navigation); the tab must be selected.
+    std::shared_ptr<kit::ViewController> tabScreen(int index) const;
+
+    // Every request the sample server answered since the test began.
+    std::vector<server::RequestRecord> serverRequests() const;
+
+  private:
+    struct Opening;
+    // How `className` is opened; false (with the reason) when the walk knows no way.
+    bool openingOf(const std::string& className, Opening& opening, std::string& why);
+    // The screens that show a sample item or show only from another screen.
+    void describeOpening(const std::string& className, Opening& opening);
+    // Presents `screen` over what `over` shows on top, in a navigation of its
+    // own (bar hidden) when `inNavigation`.
+    static void showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,
+                              bool inNavigation);
+    // The shown screen of exactly the class `className` makes, the last found.
+    std::shared_ptr<kit::ViewController> shownScreenOf(const std::string& className);
+    // Taps the shown button titled `title` in `screen`.
+    bool tapTitled(kit::ViewController& screen, const std::string& title);
+    // idle(), then the clock on until no HUD shows.
+    void settle();
+    // The sample items of the sample server the openings hand over.
+    std::string sampleValue(const std::string& query);
+
+    std::vector<std::string> launchedNames_;
+    mutable std::mutex requestsMutex_;
+    std::vector<server::RequestRecord> requests_;
+};
+
+}  // namespace testing_support
