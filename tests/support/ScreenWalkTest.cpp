@@ -42,23 +42,24 @@ using Idiom = kit::Idiom;
 using Step = std::function<void(kit::ViewController&)>;
 
 bool endsWith(const std::string& text, std::string_view ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // Twins without the idiom in their names: the other idiom's twin is named otherwise.
 const std::map<std::string, Idiom>& unsuffixedTwins() {
     static const std::map<std::string, Idiom> twins{
-        {"TamvoBindAccountViewController", Idiom::Phone},   // the tablet's TamvoBindViewController_iPad
-        {"TamvoLogistListViewController", Idiom::Phone},    // TamvoExpressViewController_iPad
-        {"TamvoMyAttentionViewController", Idiom::Phone},   // TamvoAttentionViewController_ipad
-        {"TamvoMyCouponViewController", Idiom::Phone},      // TamvoCouponViewController
-        {"TamvoServiceViewController", Idiom::Phone},       // TamvoServiceViewController_iPad
-        {"TamvoReplayPostViewController", Idiom::Phone},    // TamvoReplayPostViewController_iPad
-        {"TamvoNewPostViewController", Idiom::Phone},       // TamvoNewPostViewController_iPad
-        {"TamvoThirdViewController", Idiom::Phone},         // the phone's login alone offers it
-        {"TamvoCouponViewController", Idiom::Tablet},       // TamvoMyCouponViewController
-        {"TamvoFeeViewController", Idiom::Tablet},          // the tablet forum's feedback pane
-        {"TamvoProductFliterVC", Idiom::Phone},             // the phone search's keyword list
+        {"TamvoBindAccountViewController", Idiom::Phone},  // the tablet's TamvoBindViewController_iPad
+        {"TamvoLogistListViewController", Idiom::Phone},   // TamvoExpressViewController_iPad
+        {"TamvoMyAttentionViewController", Idiom::Phone},  // TamvoAttentionViewController_ipad
+        {"TamvoMyCouponViewController", Idiom::Phone},     // TamvoCouponViewController
+        {"TamvoServiceViewController", Idiom::Phone},      // TamvoServiceViewController_iPad
+        {"TamvoReplayPostViewController", Idiom::Phone},   // TamvoReplayPostViewController_iPad
+        {"TamvoNewPostViewController", Idiom::Phone},      // TamvoNewPostViewController_iPad
+        {"TamvoThirdViewController", Idiom::Phone},        // the phone's login alone offers it
+        {"TamvoCouponViewController", Idiom::Tablet},      // TamvoMyCouponViewController
+        {"TamvoFeeViewController", Idiom::Tablet},         // the tablet forum's feedback pane
+        {"TamvoProductFliterVC", Idiom::Phone},            // the phone search's keyword list
     };
     return twins;
 }
@@ -66,17 +67,28 @@ const std::map<std::string, Idiom>& unsuffixedTwins() {
 // The tab a phone screen pushed by name lives in, by what it is about.
 int phoneTabOf(const std::string& className) {
     static const std::vector<std::pair<std::string_view, int>> rules{
-        {"ShopCart", TamvoTourStop::cartTab},       {"OrderPay", TamvoTourStop::cartTab},
-        {"ChangeAddress", TamvoTourStop::cartTab},  {"FillUserInfo", TamvoTourStop::productsTab},
-        {"Recharge", TamvoTourStop::productsTab},   {"Goods", TamvoTourStop::productsTab},
-        {"DiscountPack", TamvoTourStop::productsTab}, {"ShowOrder", TamvoTourStop::productsTab},
-        {"ProductFliter", TamvoTourStop::productsTab}, {"HD", TamvoTourStop::homeTab},
-        {"CX", TamvoTourStop::homeTab},             {"Activity", TamvoTourStop::homeTab},
-        {"Promotion", TamvoTourStop::homeTab},      {"Forum", TamvoTourStop::forumTab},
-        {"Post", TamvoTourStop::forumTab},          {"Vote", TamvoTourStop::forumTab},
-        {"Collect", TamvoTourStop::forumTab},       {"Friend", TamvoTourStop::forumTab},
-        {"Group", TamvoTourStop::forumTab},         {"SendMsg", TamvoTourStop::forumTab},
-        {"MsgCenter", TamvoTourStop::forumTab},     {"RightViewController", TamvoTourStop::forumTab},
+        {"ShopCart", TamvoTourStop::cartTab},
+        {"OrderPay", TamvoTourStop::cartTab},
+        {"ChangeAddress", TamvoTourStop::cartTab},
+        {"FillUserInfo", TamvoTourStop::productsTab},
+        {"Recharge", TamvoTourStop::productsTab},
+        {"Goods", TamvoTourStop::productsTab},
+        {"DiscountPack", TamvoTourStop::productsTab},
+        {"ShowOrder", TamvoTourStop::productsTab},
+        {"ProductFliter", TamvoTourStop::productsTab},
+        {"HD", TamvoTourStop::homeTab},
+        {"CX", TamvoTourStop::homeTab},
+        {"Activity", TamvoTourStop::homeTab},
+        {"Promotion", TamvoTourStop::homeTab},
+        {"Forum", TamvoTourStop::forumTab},
+        {"Post", TamvoTourStop::forumTab},
+        {"Vote", TamvoTourStop::forumTab},
+        {"Collect", TamvoTourStop::forumTab},
+        {"Friend", TamvoTourStop::forumTab},
+        {"Group", TamvoTourStop::forumTab},
+        {"SendMsg", TamvoTourStop::forumTab},
+        {"MsgCenter", TamvoTourStop::forumTab},
+        {"RightViewController", TamvoTourStop::forumTab},
         {"LeftViewController", TamvoTourStop::forumTab},
     };
     for (const auto& [part, tab] : rules)
@@ -203,7 +215,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
     } else if (className == twin("TamvoFindWordViewController")) {
         onParent(app_screens::loginScreen(idiom()), false);
         opening.hand = [](kit::ViewController& screen) {
-            if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(&screen)) retrieval->setPhoneNum(kDemoUser);
+            if (auto* retrieval = dynamic_cast<TamvoPhoneNumberScreen*>(&screen))
+                retrieval->setPhoneNum(kDemoUser);
         };
     } else if (className == "TamvoThirdViewController" || className == "TamvoBindViewController_iPad") {
         onParent(app_screens::loginScreen(idiom()));
@@ -213,7 +226,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
         opening.placedLike = tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone;
         const auto goods = sampleValue("SELECT MIN(id) AS value FROM goods");
         opening.hand = [goods](kit::ViewController& screen) {
-            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen)) detail->setProductInfoDict({{"goodsId", goods}});
+            if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen))
+                detail->setProductInfoDict({{"goodsId", goods}});
         };
     } else if (className == twin("TamvoGoodsInfoVC")) {
         fromGoodsRow(0);
@@ -227,7 +241,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
         onParent(twin("TamvoShowOrderList"));
         opening.openFrom = [this](kit::ViewController& parent) {
             auto* list = dynamic_cast<TamvoShowOrderListVC*>(&parent);
-            auto first = list ? list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)) : nullptr;
+            auto first =
+                list ? list->showTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)) : nullptr;
             if (first) host().tap(*first);
         };
     } else if (className == twin("TamvoShowOrderReply")) {
@@ -264,7 +279,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
     } else if (className == twin("TamvoLogistViewController")) {
         const auto order = sampleValue(
             "SELECT MIN(o.id) AS value FROM orders o JOIN members m ON m.id = o.member_id"
-            " WHERE m.username = '" + std::string(kDemoUser) + "' AND o.state = 'paid'");
+            " WHERE m.username = '" +
+            std::string(kDemoUser) + "' AND o.state = 'paid'");
         opening.hand = [order](kit::ViewController& screen) {
             if (auto* route = dynamic_cast<TamvoLogistViewController*>(&screen)) route->setLogistId(order);
         };
@@ -285,7 +301,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
             if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&screen))
                 view->showThread(std::stoll(thread.empty() ? "0" : thread), title, "手机资讯区");
         };
-    } else if (className == (tablet ? "TamvoReplayPostViewController_iPad" : "TamvoReplayPostViewController")) {
+    } else if (className ==
+               (tablet ? "TamvoReplayPostViewController_iPad" : "TamvoReplayPostViewController")) {
         onParent(twin("TamvoPostContentViewController"));
         opening.openFrom = [](kit::ViewController& parent) {
             if (auto* view = dynamic_cast<TamvoPostContentViewController*>(&parent)) view->replyClick();
@@ -312,15 +329,18 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
             auto first = friends->friendListTB().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
             if (first) host().tap(*first);
         };
-    } else if (className == (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
+    } else if (className ==
+               (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
         onParent(twin("TamvoAddressViewController"));
         opening.openFrom = [this](kit::ViewController& parent) {
             auto* addresses = dynamic_cast<TamvoAddressViewController*>(&parent);
-            auto first = addresses ? addresses->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))
-                                   : nullptr;
+            auto first = addresses
+                             ? addresses->tableView().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))
+                             : nullptr;
             if (first) host().tap(*first);
         };
-    } else if (className == TamvoForumViewController_iPhone::kLeftMenu || className == "TamvoRightViewController_iPhone") {
+    } else if (className == TamvoForumViewController_iPhone::kLeftMenu ||
+               className == "TamvoRightViewController_iPhone") {
         // The forum's side menus, slid out over the community tab.
         const bool left = className == TamvoForumViewController_iPhone::kLeftMenu;
         opening.show = Opening::Show::tab;
@@ -341,8 +361,9 @@ bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, s
     describeOpening(className, opening);
     if (opening.show != Opening::Show::none) return true;
 
-    const std::string placedLike =
-        !opening.placedLike.empty() ? opening.placedLike : !opening.standIn.empty() ? opening.standIn : className;
+    const std::string placedLike = !opening.placedLike.empty() ? opening.placedLike
+                                   : !opening.standIn.empty()  ? opening.standIn
+                                                               : className;
     const auto stops = TamvoTourStops::of(idiom());
     const auto stop = std::find_if(stops.begin(), stops.end(),
                                    [&](const TamvoTourStop& each) { return each.className == placedLike; });
@@ -367,8 +388,8 @@ bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, s
 
 bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& title) {
     auto* button = host().find<kit::Button>([&](kit::Button& each) {
-        return each.currentTitle() == title && host::HeadlessHost::isVisible(each) &&
-               screen.isViewLoaded() && each.isDescendantOf(screen.view().get());
+        return each.currentTitle() == title && host::HeadlessHost::isVisible(each) && screen.isViewLoaded() &&
+               each.isDescendantOf(screen.view().get());
     });
     return button && host().tap(*button);
 }
@@ -448,7 +469,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
             case Opening::Show::push: {
                 auto* navigation = tab->navigationController();
                 if (!navigation) {
-                    ADD_FAILURE() << className << ": tab " << opening.tab + 1 << " has no navigation to push on";
+                    ADD_FAILURE() << className << ": tab " << opening.tab + 1
+                                  << " has no navigation to push on";
                     return nullptr;
                 }
                 screen = make();
@@ -488,8 +510,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
     return screen;
 }
 
-void ScreenWalkTest::showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,
-                                   bool inNavigation) {
+void ScreenWalkTest::showPresented(kit::ViewController& over,
+                                   const std::shared_ptr<kit::ViewController>& screen, bool inNavigation) {
     kit::ViewController* top = &over;
     while (auto presented = top->presentedViewController()) top = presented.get();
     std::shared_ptr<kit::ViewController> shown = screen;
@@ -521,7 +543,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::st
     std::function<void(const std::shared_ptr<kit::ViewController>&)> visit =
         [&](const std::shared_ptr<kit::ViewController>& at) {
             if (!at) return;
-            if (typeid(*at) == type && at->isViewLoaded() && host::HeadlessHost::isVisible(*at->view())) found = at;
+            if (typeid(*at) == type && at->isViewLoaded() && host::HeadlessHost::isVisible(*at->view()))
+                found = at;
             for (const auto& child : at->childViewControllers()) visit(child);
             visit(at->presentedViewController());
         };
@@ -530,7 +553,8 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::st
 }
 
 bool ScreenWalkTest::tapTab(int index) {
-    auto* bar = host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
+    auto* bar =
+        host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
     if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
     auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
     if (!button || !host().tap(*button)) return false;
