@@ -25,6 +25,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoRegionPickerModel.h"
 #include "ui/WeakCalls.h"
 
@@ -97,13 +99,19 @@ void TamvoPersonViewController::startLoading() {
         if (auto screen = weak.lock()) screen->hidePicker();
     });
 
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(formView().frame(), [weak] {
+        if (auto screen = weak.lock()) screen->loadProfile();
+    });
+    noNetworkView_->setAutoresizingMask(formView().autoresizingMask());
+    noNetworkView_->setHidden(true);
+    view()->addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoPersonViewController::loginRenewed);
     loadProfile();
 }
 
 void TamvoPersonViewController::loadProfile() {
-    auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     hud_.start(true);
+    auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     TamvoForumManager::shareManager()->getPersonInfo(
         weak_calls::call(self, &TamvoPersonViewController::profileLoaded),
         weak_calls::call(self, &TamvoPersonViewController::profileFailed));
@@ -131,12 +139,19 @@ void TamvoPersonViewController::profileLoaded(const nlohmann::json& reply) {
     if (!profile.imagePath.empty())
         headPicImage_->setImageURL(personPictureUrl(profile.imagePath), kit::ImageDownloader::Priority::Low);
     profileLoaded_ = true;
+    noNetworkView_->setHidden(true);
+    formView().setHidden(false);
     hud_.stop();
 }
 
-void TamvoPersonViewController::profileFailed(const net::Request*, const net::Error*) {
-    // The forum manager has said why (1024 included).
+void TamvoPersonViewController::profileFailed(const net::Request*, const net::Error* error) {
+    // A refusal was said by the forum manager (1024 included).
     hud_.stop();
+    if (profileLoaded_ || !TamvoNoNetwork::isNoNetwork(error)) return;
+    view()->endEditing(true);
+    hidePicker();
+    formView().setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void TamvoPersonViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {

@@ -5,8 +5,10 @@
 // region from the region picker, a new avatar from the image picker and the
 // square cropper. A save goes only once the profile loaded, so a failed
 // load can never overwrite the member's profile with the form's defaults.
-// A login (after a session's end) asks again for a profile not yet loaded;
-// one already loaded keeps what the member typed.
+// A profile the server could not be reached for is said in place of the
+// form (the no-network view), whose defaults never read as the member's;
+// 重新加载 or a login (after a session's end) asks again for a profile not
+// yet loaded; one already loaded keeps what the member typed.
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@ struct Error;
 
 class TamvoImageCropper;
 class TamvoImagePicker;
+class TamvoNoNetworkView;
 class TamvoRegionPickerModel;
 struct TamvoPickedImage;
 
@@ -63,6 +66,8 @@ class TamvoPersonViewController : public kit::ViewController,
     kit::PickerView& pickerView() const { return *pickerView_; }
     TamvoRegionPickerModel& regionModel() const { return *regionModel_; }
     bool isProfileLoaded() const { return profileLoaded_; }
+    // Shows, in place of the form, while the profile could not be reached.
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     // The JPEG of the newly chosen avatar; empty while none was chosen.
     const std::string& pictureData() const { return pictureData_; }
 
@@ -100,6 +105,8 @@ class TamvoPersonViewController : public kit::ViewController,
     void startLoading();
     void hidePicker() { setPickerHidden(true); }
     virtual void setPickerHidden(bool hidden);
+    // What holds the form's rows (and the idiom's header with them).
+    virtual kit::View& formView() const { return *personTable_; }
 
     // Row pictures of the idiom, normal and pressed.
     virtual std::string rowPicture(int row, bool pressed) const = 0;
@@ -125,10 +132,10 @@ class TamvoPersonViewController : public kit::ViewController,
   private:
     // From the tab bar when there is one, else in the screen's view.
     void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet);
-    void loadProfile();
-    void loginRenewed(const base::Notification&);
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
+    void loadProfile();
+    void loginRenewed(const base::Notification& notification);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
     void regionChosen(const std::string& names, const std::string& areaId);
     void photoPicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
@@ -140,6 +147,7 @@ class TamvoPersonViewController : public kit::ViewController,
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     ProgressHUD::Hold hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;

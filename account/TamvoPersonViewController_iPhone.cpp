@@ -94,6 +94,10 @@ std::string TamvoPersonViewController_iPhone::rowPicture(int row, bool pressed) 
     return std::string("VYRK_iPhone_morepage_editlist_") + piece + "_bar" + (pressed ? "_p" : "") + ".png";
 }
 
+kit::View& TamvoPersonViewController_iPhone::formView() const {
+    return *mainScrollView_;
+}
+
 gfx::Rect TamvoPersonViewController_iPhone::valueFrame(int row) const {
     return row == 3 ? gfx::Rect{100, 12, 195, 20} : gfx::Rect{65, 12, 210, 20};
 }

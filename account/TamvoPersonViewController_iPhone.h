@@ -37,6 +37,7 @@ class TamvoPersonViewController_iPhone : public TamvoPersonViewController,
   protected:
     std::string rowPicture(int row, bool pressed) const override;
     gfx::Rect valueFrame(int row) const override;
+    kit::View& formView() const override;
 
   private:
     std::shared_ptr<kit::View> makeHeader();

@@ -131,12 +131,18 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
 }
 
 void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
-    // The manager has told the member why; the lines shown stay. Without
-    // lines, an unreachable server is said, never shown as an empty cart.
+    // A refusal was told by the manager; the lines shown stay. An
+    // unreachable server is said in the lines' place: the lines last shown
+    // may no longer be the cart's, and no cart is never shown as an empty one.
     ProgressHUD::stop();
-    if (!model_.isEmpty() || !TamvoNoNetwork::isNoNetwork(error)) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    model_.load(ShopCartList{});
+    shopTableView_->reloadData();
+    shopTableView_->setHidden(true);
+    footView_->setHidden(true);
     emptyShopCartView_->setHidden(true);
     noNetworkView_->setHidden(false);
+    showSelection();
 }
 
 // The bottom bar follows the model: the select-all mark, the settle button's

@@ -5,8 +5,9 @@
 // changed with + and −, lines deleted after a confirmation. Settling posts
 // "saveOrderView" with the chosen lines ("pushToLogin" while logged out).
 // Every appearance and every "reloadShopChart" loads the cart again; a load
-// chooses every line. A cart that could not reach the server with no lines
-// shown says so with 重新加载 in place of the empty-cart picture.
+// chooses every line. A cart that could not reach the server says so with
+// 重新加载 in place of its lines (those last shown may be stale) and of the
+// empty-cart picture.
 //
 // The idioms lay the lines out (one a row on the phone, two on the tablet)
 // and name their pictures; the rules live here and in ShopCartModel.

@@ -64,12 +64,17 @@ void TamvoNewPostComposer::loadMenu() {
     auto failed = weak_calls::call(self, &TamvoNewPostComposer::menuFailed);
     TamvoForumManager::shareManager()->getMenuArray(
         weak_calls::call(self, &TamvoNewPostComposer::menuLoaded),
-        [failed](const net::Request*, const net::Error*) { failed(); });
+        [failed](const net::Request*, const net::Error* error) { failed(error); });
 }
 
-void TamvoNewPostComposer::menuFailed() {
+void TamvoNewPostComposer::menuFailed(const net::Error* error) {
     // The manager showed a refusal; an unreached menu must not read as a board without sub-boards.
     menuUnreached_ = true;
+    // The sub-board wheel waiting for them is put away and the reason said,
+    // rather than left standing empty without a word.
+    if (!error || !model_->isNextPick() || pickerView_->isHidden()) return;
+    pickerView_->setHidden(true);
+    showAlert(kMenuUnreached);
 }
 
 std::shared_ptr<kit::View> TamvoNewPostComposer::makeBoardField(const gfx::Rect& frame) {
@@ -183,6 +188,10 @@ void TamvoNewPostComposer::pickViewAppear() {
 void TamvoNewPostComposer::nextPickViewAppear() {
     if (menuUnreached_) loadMenu();
     model_->setNextPick(true);
+    // The wheel waits for sub-boards on their way; one that failed was put away.
+    pickerView_->setHidden(false);
+    titleText_->resignFirstResponder();
+    contentView_->resignFirstResponder();
     pickerView_->reloadAllComponents();
     if (model_->nextForumId() == TamvoNewPostModel::kNoChoice) chooseShownRow();
 }

@@ -22,6 +22,9 @@ namespace kit {
 class Label;
 class TextField;
 }  // namespace kit
+namespace net {
+struct Error;
+}
 
 class TamvoNewPostComposer : public TamvoPostComposer,
                              public kit::PickerViewDataSource,
@@ -92,7 +95,7 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     // Asks the server for the sub-boards; a failed answer is asked again when they are next needed.
     void loadMenu();
     void menuLoaded(const nlohmann::json& forums);
-    void menuFailed();
+    void menuFailed(const net::Error* error);
 
     std::unique_ptr<TamvoNewPostModel> model_;
     bool menuUnreached_ = false;

@@ -9,6 +9,8 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/ProgressView.h"
+#include "ui/TamvoNoNetworkView.h"
+#include "ui/WeakCalls.h"
 
 namespace {
 
@@ -51,6 +53,10 @@ class CommentFilterRow : public kit::View {
 
 }  // namespace
 
+TamvoGoodsComment::~TamvoGoodsComment() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void TamvoGoodsComment::loadView() {
     setView(std::make_shared<kit::View>(kit::Screen::main().bounds()));
 }
@@ -78,8 +84,15 @@ void TamvoGoodsComment::viewDidLoad() {
     root.addSubview(table);
     emptyBgView_ = makeEmptyView(listFrame);
     root.addSubview(emptyBgView_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(listFrame, [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) screen->loadFirstPage();
+    });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    root.addSubview(noNetworkView_);
     commentBtnArr_[0]->setSelected(true);
     shouldHideMainTB(true);
+    showUnreached(false);
+    weak_calls::observe(self, "userLogin", &TamvoGoodsComment::loginRenewed);
 }
 
 std::shared_ptr<kit::View> TamvoGoodsComment::makeFilterRow(double top, double width) {
@@ -157,6 +170,7 @@ void TamvoGoodsComment::requestPage(const Request& request) {
 }
 
 void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply, const Json& entries) {
+    showUnreached(false);
     allCmtInfo_ = reply;
     refreshCmtRateView();
     refreshCmtBtn();
@@ -166,6 +180,24 @@ void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply,
     // Rows of earlier pages stay when a later page comes back empty.
     if (!entries.empty() || cmtArr_.empty()) pullTable().reloadData();
     shouldHideMainTB(cmtArr_.empty());
+}
+
+void TamvoGoodsComment::pageFailed(bool transport) {
+    // Rows already shown stay; a refusal was told by the manager.
+    if (transport && cmtArr_.empty()) showUnreached(true);
+}
+
+void TamvoGoodsComment::showUnreached(bool unreached) {
+    noNetworkView_->setHidden(!unreached);
+    if (!unreached) return;
+    pullTable().setHidden(true);
+    emptyBgView_->setHidden(true);
+    // Counts that were never read must not read as none.
+    for (const auto& button : commentBtnArr_) button->detailTitleLabel().setText("");
+}
+
+void TamvoGoodsComment::loginRenewed(const base::Notification&) {
+    if (!noNetworkView_->isHidden()) loadFirstPage();
 }
 
 void TamvoGoodsComment::refreshCmtRateView() {

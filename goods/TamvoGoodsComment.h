@@ -5,13 +5,16 @@
 // stars, texts and the shop's reply in a bubble. Opened from the goods
 // detail's comment row with the goods id; asks page 1 when it shows with no
 // rows, and again on a filter tap or a pull-down. Row heights are measured
-// once, when a page arrives.
+// once, when a page arrives. Without rows, a server that could not be
+// reached is said with the no-network view (its counts left blank), never
+// as a goods nobody commented on; 重新加载 or a renewed login asks again.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "goods/GoodsCommentModel.h"
 #include "goods/GoodsPagedListVC.h"
 #include "goods/KQCommentSegBtn.h"
@@ -22,6 +25,7 @@ class ProgressView;
 }  // namespace kit
 
 class TamvoCommentCell;
+class TamvoNoNetworkView;
 
 class TamvoGoodsComment : public GoodsPagedListVC {
   public:
@@ -36,6 +40,7 @@ class TamvoGoodsComment : public GoodsPagedListVC {
     int cmtType() const { return cmtType_; }
     const std::vector<GoodsCommentRow>& rows() const { return cmtArr_; }
     kit::View& cmtRateView() const { return *cmtRateView_; }
+    ~TamvoGoodsComment() override;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -62,6 +67,7 @@ class TamvoGoodsComment : public GoodsPagedListVC {
     const char* listKey() const override { return "comments"; }
     void showPage(ListPaging::Outcome outcome, const base::json::Json& reply,
                   const base::json::Json& entries) override;
+    void pageFailed(bool transport) override;
 
   private:
     std::shared_ptr<kit::View> makeFilterRow(double top, double width);
@@ -69,6 +75,8 @@ class TamvoGoodsComment : public GoodsPagedListVC {
     std::shared_ptr<kit::View> makeEmptyView(const gfx::Rect& frame);
     void refreshCmtRateView();
     void refreshCmtBtn();
+    void showUnreached(bool unreached);
+    void loginRenewed(const base::Notification& notification);
 
     std::string product_id_;
     std::vector<GoodsCommentRow> cmtArr_;
@@ -76,6 +84,7 @@ class TamvoGoodsComment : public GoodsPagedListVC {
     int cmtType_ = 0;
     std::array<std::shared_ptr<KQCommentSegBtn>, kFilterCount> commentBtnArr_;
     std::shared_ptr<kit::View> emptyBgView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::View> cmtRateView_;
     std::shared_ptr<kit::Label> goodCmtLabel_, goodRateLabel_, midRateLabel_, badRateLabel_;
     std::shared_ptr<kit::ProgressView> goodCmtProgressBar_, midCmtProgressBar_, badCmtProgressBar_;

@@ -111,8 +111,12 @@ void TamvoFeedbackViewController::sent(const net::Request*) {
     didSend();
 }
 
-void TamvoFeedbackViewController::refused(const net::Request*, const net::Error*) {
-    // The manager said why; the text stays for another try.
+void TamvoFeedbackViewController::refused(const net::Request*, const net::Error* error) {
+    // A refusal was said by the manager; the text stays for another try.
     sending_ = false;
     hud_.stop();
+    if (!error) return;
+    std::make_shared<kit::AlertView>(std::string("提示"), kUnsentMessage,
+                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+        ->show();
 }

@@ -5,8 +5,9 @@
 // text view takes the keyboard as the screen comes and ends where the
 // keyboard's end frame begins. While a text is being sent further taps on
 // the send button are ignored. A refused text keeps the keyboard; a text on
-// its way gives it up. The text is the member's: it empties where it stands
-// once that member logs out or another logs in.
+// its way gives it up; one that never reached the server is said so and
+// stays for another try. The text is the member's: it empties once that
+// member logs out or another logs in.
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class TamvoFeedbackViewController : public kit::ViewController,
                                     public kit::TextViewDelegate,
                                     public TamvoMemberInput {
   public:
+    static constexpr const char* kUnsentMessage = "反馈未能发出，请检查网络后重试";
+
     ~TamvoFeedbackViewController() override;
 
     kit::TextView& mainTextView() const { return *mainTextView_; }

@@ -11,6 +11,7 @@ std::optional<net::Params> TamvoStoreMapModel::positionHeard(double latitude, do
     params.add("x_position", static_cast<float>(longitude));
     params.add("y_position", static_cast<float>(latitude));
     params.add("distance", kDistance);
+    storesRequest_ = params;
     return params;
 }
 

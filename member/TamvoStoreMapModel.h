@@ -25,6 +25,9 @@ class TamvoStoreMapModel {
     // The request for the stores around a position, only for the first one heard.
     std::optional<net::Params> positionHeard(double latitude, double longitude);
     bool isFirstStart() const { return isFirstStart_; }
+    // The request for the stores around the first position, to ask again
+    // once the server could not be reached; none before a position came.
+    const std::optional<net::Params>& storesRequest() const { return storesRequest_; }
 
     // The stores of the reply; one annotation for each, in order.
     void storesArrived(const Stores& stores);
@@ -45,4 +48,5 @@ class TamvoStoreMapModel {
     std::vector<std::shared_ptr<TamvoAnnotation>> anonationArray_;
     int selectIndex_ = kFirstTag;
     bool isFirstStart_ = false;
+    std::optional<net::Params> storesRequest_;
 };

@@ -13,6 +13,8 @@
 #include "services/TamvoMapItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "sys/LocationSource.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -32,6 +34,7 @@ std::shared_ptr<kit::Label> storePanelLabel(const gfx::Rect& frame, double size,
 
 TamvoStoreMapViewController::~TamvoStoreMapViewController() {
     stopLocating();
+    base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TamvoStoreMapViewController::viewDidLoad() {
@@ -66,6 +69,15 @@ void TamvoStoreMapViewController::viewDidLoad() {
     for (const auto& label : {titleName_, addressLable_, phoneLable_}) buttonView_->addSubview(label);
     buttonView_->setHidden(true);
     root.addSubview(buttonView_);
+    auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(map, [weak = std::weak_ptr(self)] {
+        auto screen = weak.lock();
+        if (screen && screen->model_.storesRequest()) screen->askStores(*screen->model_.storesRequest());
+    });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
+    weak_calls::observe(self, "userLogin", &TamvoStoreMapViewController::loginRenewed);
 }
 
 void TamvoStoreMapViewController::viewWillAppear(bool) {
@@ -102,18 +114,35 @@ void TamvoStoreMapViewController::heardLocation(const std::optional<sys::Coordin
     const double latitudeSpan = 2.0 * TamvoStoreMapModel::kDistance / kMetresPerDegree;
     const double longitudeSpan = latitudeSpan / std::max(0.1, std::cos(position->latitude * M_PI / 180));
     mymapkit_->setRegion({{position->latitude, position->longitude}, {latitudeSpan, longitudeSpan}}, false);
-    if (auto params = model_.positionHeard(position->latitude, position->longitude)) {
-        auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
-        // A refusal leaves the map without pins; the manager said why.
-        TamvoShopCartManager::shopCartManager()->searchPhone(
-            *params, weak_calls::call(self, &TamvoStoreMapViewController::storesLoaded),
-            [](const net::Request*, const net::Error*) {});
-    }
+    if (auto params = model_.positionHeard(position->latitude, position->longitude)) askStores(*params);
     stopLocating();
+}
+
+void TamvoStoreMapViewController::askStores(const net::Params& params) {
+    auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->searchPhone(
+        params, weak_calls::call(self, &TamvoStoreMapViewController::storesLoaded),
+        weak_calls::call(self, &TamvoStoreMapViewController::storesFailed));
+}
+
+void TamvoStoreMapViewController::storesFailed(const net::Request*, const net::Error* error) {
+    // A refusal leaves the map as it was; the manager said why.
+    if (TamvoNoNetwork::isNoNetwork(error)) showUnreached(true);
+}
+
+void TamvoStoreMapViewController::showUnreached(bool unreached) {
+    noNetworkView_->setHidden(!unreached);
+    mymapkit_->setHidden(unreached);
+    if (unreached) buttonView_->setHidden(true);
+}
+
+void TamvoStoreMapViewController::loginRenewed(const base::Notification&) {
+    if (!noNetworkView_->isHidden() && model_.storesRequest()) askStores(*model_.storesRequest());
 }
 
 void TamvoStoreMapViewController::storesLoaded(const net::Request*,
                                                const TamvoStoreMapModel::Stores& stores) {
+    showUnreached(false);
     mymapkit_->removeAnnotations(std::vector<std::shared_ptr<kit::MapAnnotation>>(
         model_.annotations().begin(), model_.annotations().end()));
     model_.storesArrived(stores);

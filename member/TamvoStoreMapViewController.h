@@ -6,12 +6,15 @@
 // the mark of the member's own position, and the panel along the map's foot
 // shows the chosen store: the first at start, then the one whose pin was
 // tapped. The screen listens to the location source only until a position
-// came, its map's mark while the screen shows.
+// came, its map's mark while the screen shows. Stores the server could not
+// be reached for are said in the map's place (the no-network view), never
+// shown as a map without stores; 重新加载 or a renewed login asks again.
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "base/NotificationCenter.h"
 #include "kit/Label.h"
 #include "kit/MapView.h"
 #include "kit/ViewController.h"
@@ -27,6 +30,7 @@ struct Coordinate;
 namespace kit {
 class TapGestureRecognizer;
 }
+class TamvoNoNetworkView;
 
 class TamvoStoreMapViewController : public kit::ViewController, public kit::MapViewDelegate {
   public:
@@ -41,6 +45,7 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
     kit::Label& titleName() const { return *titleName_; }
     kit::Label& addressLable() const { return *addressLable_; }
     kit::Label& phoneLable() const { return *phoneLable_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     std::optional<double> latitude() const { return latitude_; }
     std::optional<double> longitude() const { return longitude_; }
 
@@ -65,7 +70,11 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
     void startLocating();
     void stopLocating();
     void heardLocation(const std::optional<sys::Coordinate>& position, const std::string& error);
+    void askStores(const net::Params& params);
     void storesLoaded(const net::Request* request, const TamvoStoreMapModel::Stores& stores);
+    void storesFailed(const net::Request* request, const net::Error* error);
+    void showUnreached(bool unreached);
+    void loginRenewed(const base::Notification& notification);
     void upadaButtonView();
     void redrawPins();
 
@@ -77,4 +86,5 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
     std::shared_ptr<kit::Label> titleName_;
     std::shared_ptr<kit::Label> addressLable_;
     std::shared_ptr<kit::Label> phoneLable_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

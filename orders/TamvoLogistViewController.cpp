@@ -7,6 +7,8 @@
 #include "orders/TamvoLogistViews.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -17,6 +19,10 @@ std::shared_ptr<kit::ViewController> TamvoLogistViewController::forShipment(bool
     if (auto* tracking = dynamic_cast<TamvoLogistViewController*>(route.get()))
         tracking->setLogistId(std::move(logistId));
     return route;
+}
+
+TamvoLogistViewController::~TamvoLogistViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TamvoLogistViewController::viewDidLoad() {
@@ -56,12 +62,14 @@ void TamvoLogistViewController::viewDidLoad() {
     backImageView_->setImage(
         gfx::Image::named(tablet ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(backImageView_);
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) screen->loadData();
+    });
+    noNetworkView_->setAutoresizingMask(logistTable_->autoresizingMask());
+    noNetworkView_->setHidden(true);
+    root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoLogistViewController::loginRenewed);
     loadData();
-}
-
-TamvoLogistViewController::~TamvoLogistViewController() {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TamvoLogistViewController::loginRenewed(const base::Notification&) {
@@ -76,10 +84,19 @@ void TamvoLogistViewController::loadData() {
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto screen = weak.lock()) screen->routeLoaded(reply);
         },
-        // The manager told why; a screen already gone stopped its spinner as it went.
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) screen->spinner_.stop();
+        // A screen already gone stopped its spinner as it went.
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+            if (auto screen = weak.lock()) screen->routeFailed(error);
         });
+}
+
+void TamvoLogistViewController::routeFailed(const net::Error* error) {
+    spinner_.stop();
+    // A refusal was told by the manager and leaves the screen as it was.
+    if (!TamvoNoNetwork::isNoNetwork(error) || !dataArray_.empty()) return;
+    backImageView_->setHidden(true);
+    logistTable_->setHidden(true);
+    noNetworkView_->setHidden(false);
 }
 
 void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
@@ -95,6 +112,7 @@ void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
     }
     dataArray_ =
         logist_rows::routeRows(shipment, tablet ? logist_rows::kTabletRoute : logist_rows::kPhoneRoute);
+    noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());
     logistTable_->setHidden(dataArray_.empty());
     const gfx::Rect barFrame{0, height - sizes.bar, sizes.width, sizes.bar};

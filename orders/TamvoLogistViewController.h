@@ -5,10 +5,11 @@
 // waybill number and the goods of the parcel as the table's header, then
 // the route rows, the latest step on top. Asked once when the view loads,
 // behind a spinner that lets touches through; the empty picture stands
-// alone while there is no route row (also after a failure, whose message
-// the manager showed). Asked again at a login (after a session's end, the
-// alert's login form). Phone TamvoLogistViewController_iPhone, tablet
-// TamvoLogistViewController_iPad.
+// alone while there is no route row (also after a refusal, whose message
+// the manager showed). A server that could not be reached is said in the
+// route's place (the no-network view), never as a shipment without
+// tracking; 重新加载 or a renewed login asks again. Phone
+// TamvoLogistViewController_iPhone, tablet TamvoLogistViewController_iPad.
 
 #include <memory>
 #include <string>
@@ -25,7 +26,11 @@
 namespace kit {
 class ImageView;
 }
+namespace net {
+struct Error;
+}
 class TamvoLogistTopView;
+class TamvoNoNetworkView;
 
 class TamvoLogistViewController : public kit::ViewController,
                                   public kit::TableViewDataSource,
@@ -42,9 +47,10 @@ class TamvoLogistViewController : public kit::ViewController,
     const std::vector<logist_rows::RouteRow>& rows() const { return dataArray_; }
     kit::TableView& logistTable() const { return *logistTable_; }
     kit::ImageView& emptyImage() const { return *backImageView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    ~TamvoLogistViewController() override;
     TamvoLogistTopView* headView() const { return headView_.get(); }
 
-    ~TamvoLogistViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // Left before the route came: its spinner goes with it.
@@ -62,13 +68,15 @@ class TamvoLogistViewController : public kit::ViewController,
     void goBack();
 
   private:
-    void loginRenewed(const base::Notification&);
     void routeLoaded(const nlohmann::json& reply);
+    void routeFailed(const net::Error* error);
+    void loginRenewed(const base::Notification& notification);
 
     std::string logistId_;
     std::shared_ptr<kit::TableView> logistTable_;
     std::shared_ptr<TamvoLogistTopView> headView_;
     std::shared_ptr<kit::ImageView> backImageView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::RouteRow> dataArray_;
     ProgressHUD::Hold spinner_;
 };

@@ -6,6 +6,8 @@
 #include "orders/TamvoHistoryOrderViewController_iPhone.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -40,27 +42,62 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
     root.addSubview(moreTableView_);
 
     weak_calls::observe(self, "orderNumChange", &TamvoOrderViewController_iPhone::updateLoginView);
+    weak_calls::observe(self, "userLogin", &TamvoOrderViewController_iPhone::updateLoginView);
     loadOrderData();
 }
 
 void TamvoOrderViewController_iPhone::loadOrderData() {
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
-    // A failed count keeps the badges as they are.
     TamvoShopCartManager::shopCartManager()->getUnreadNum(
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto menu = weak.lock()) menu->countsLoaded(reply);
         },
-        {});
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+            if (auto menu = weak.lock()) menu->countsFailed(error);
+        });
 }
 
 void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) {
     readNum1_ = base::json::intValue(reply, "unPaidCount");
     readNum2_ = base::json::intValue(reply, "preCount");
+    showUnreached(false);
     moreTableView_->reloadData();
+}
+
+void TamvoOrderViewController_iPhone::countsFailed(const net::Error* error) {
+    // A refused count keeps the badges as they are.
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    // Badges that were never read, or are old, must not read as the orders' count.
+    readNum1_ = TamvoMyPhoneCell::kNoBadge;
+    readNum2_ = TamvoMyPhoneCell::kNoBadge;
+    showUnreached(true);
+    moreTableView_->reloadData();
+}
+
+void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
+    if (!unreached) {
+        noNetworkView_.reset();
+        moreTableView_->setTableFooterView(nullptr);
+        return;
+    }
+    if (noNetworkView_) return;
+    constexpr double pictureTop = 20;
+    const double height = pictureTop + TamvoNoNetworkView::kPictureSide + TamvoNoNetworkView::kButtonGap +
+                          TamvoNoNetworkView::kButtonHeight + pictureTop;
+    auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
+    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(
+        gfx::Rect{0, 0, moreTableView_->bounds().size.width, height},
+        [weak = std::weak_ptr(self)] {
+            if (auto menu = weak.lock()) menu->loadOrderData();
+        },
+        TamvoNoNetworkView::kPictureSide, pictureTop);
+    moreTableView_->setTableFooterView(noNetworkView_);
 }
 
 void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
     if (notification.name == "orderNumChange") loadOrderData();
+    // A renewed login asks again for counts it could not reach.
+    if (notification.name == "userLogin" && noNetworkView_) loadOrderData();
 }
 
 void TamvoOrderViewController_iPhone::navBackClick(kit::Button&) {

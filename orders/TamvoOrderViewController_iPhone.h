@@ -3,7 +3,10 @@
 // the phone order list of its kind, with the server's counts of unpaid
 // orders and of pre-orders in red badges. The counts are asked when the menu
 // is built and again on every "orderNumChange" (the notification's number
-// is not read); a failed count keeps the badges.
+// is not read); a refused count keeps the badges. Counts the server could
+// not be reached for are said under the rows (the no-network view, the rows
+// still open their lists), never left to read as no orders; 重新加载 or a
+// renewed login asks again.
 
 #include <array>
 #include <memory>
@@ -12,6 +15,11 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
+
+namespace net {
+struct Error;
+}
+class TamvoNoNetworkView;
 
 class TamvoOrderViewController_iPhone : public kit::ViewController,
                                         public kit::TableViewDataSource,
@@ -29,6 +37,8 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     int readNum1() const { return readNum1_; }
     int readNum2() const { return readNum2_; }
     kit::TableView& moreTableView() const { return *moreTableView_; }
+    // Under the rows while the counts could not be reached; null otherwise.
+    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -45,8 +55,11 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
 
   private:
     void countsLoaded(const nlohmann::json& reply);
+    void countsFailed(const net::Error* error);
+    void showUnreached(bool unreached);
 
     std::shared_ptr<kit::TableView> moreTableView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     int readNum1_ = 0;
     int readNum2_ = 0;
 };

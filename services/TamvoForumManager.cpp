@@ -129,7 +129,8 @@ void TamvoForumManager::getScrollPic(const net::Params& params, Complete<nlohman
 
 void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "menu.action", net::Params{}.add("cid", 3), [complete, fail](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         if (a.status == 200) return call(complete, base::json::arrayValue(*a.reply, "forums"));
         showStatusAlert(a.status);
         ::fail(fail);
@@ -319,7 +320,8 @@ void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlo
 
 void TamvoForumManager::getPersonInfo(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "getMemberInfo.action", {}, [complete, fail](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 return call(complete, *a.reply);

@@ -140,7 +140,7 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // POST getMemberInfo.action. 200: the reply (sign, img, email, name,
     // address, sex). 401: "登录超时", then failure. 999: failure, then
     // "服务器异常！". 1024: "获取个人信息失败", then failure. Other: "未知错误！",
-    // then failure. No answer: failure.
+    // then failure. No answer: failure with the transport error.
     void getPersonInfo(Complete<nlohmann::json> complete, Failure fail);
     // Multipart updateMember.action: the profile fields, then the picture as
     // the part "pic" (vempa.png); no picture part when `picture` is empty,

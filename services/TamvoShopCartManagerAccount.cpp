@@ -158,7 +158,7 @@ void TamvoShopCartManager::findPassword(const net::Params& params, Done success,
 
 void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, Failure failure) {
     send(Verb::post, "leave_message!save.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             showPrompt("发表成功");
             return call(success, nullptr);
@@ -170,7 +170,7 @@ void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, 
 
 void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores> success, Failure failure) {
     send(Verb::post, "store_manager!list.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             Stores stores;
             for (const auto& entry : base::json::arrayValue(*a.reply, "storeList")) {

@@ -163,7 +163,8 @@ void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure f
 
 void TamvoShopCartManager::getUnreadNum(Success<nlohmann::json> success, Failure failure) {
     send(Verb::get, "order!getOrderNumber.action", {}, [success, failure](const Answer& a) {
-        if (!a.failed() && a.status == 200) return call(success, nullptr, *a.reply);
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
     });
 }
@@ -181,7 +182,7 @@ void TamvoShopCartManager::getLogistList(const net::Params&, Success<nlohmann::j
 void TamvoShopCartManager::getlogistInfo(const net::Params& params, Success<nlohmann::json> success,
                                          Failure failure) {
     send(Verb::get, "order!routeQuery.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
         if (!a.sessionEnded) showStatusAlert(a.status);

@@ -14,6 +14,15 @@ namespace {
 
 std::atomic<std::size_t> liveRequests{0};
 
+HttpClient::SendObserver& sendObserver() {
+    static HttpClient::SendObserver observer;
+    return observer;
+}
+
+void tellSent(const Request& request) {
+    if (auto& observer = sendObserver()) observer(request);
+}
+
 }  // namespace
 
 // A request is under way while its Pending lives: the transfer loop and
@@ -104,6 +113,7 @@ void HttpClient::deliver(Pending& pending, const Response& response) {
 }
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
+    tellSent(request);
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
     // The callbacks move `pending` on, so only the main queue's task holds it in the end.
@@ -120,7 +130,9 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
                                          Completion completion) {
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
-    base::globalQueue().async([pending, request = body.request(url(path))]() mutable {
+    auto request = body.request(url(path));
+    tellSent(request);
+    base::globalQueue().async([pending, request = std::move(request)]() mutable {
         // The flag shares the request's life: the task holds `pending`.
         Response response = sendSync(request, kUploadTimeout,
                                      std::shared_ptr<const std::atomic<bool>>(pending, &pending->cancelled));
@@ -143,6 +155,10 @@ void HttpClient::cancel(RequestId id) {
 
 std::size_t HttpClient::requestsUnderWay() {
     return liveRequests.load();
+}
+
+void HttpClient::setSendObserver(SendObserver observer) {
+    sendObserver() = std::move(observer);
 }
 
 void HttpClient::cancelAll() {

@@ -66,6 +66,10 @@ class HttpClient {
     // Requests of every client not yet over: sent, or answered but their
     // completion not yet run (the headless tour waits for none).
     static std::size_t requestsUnderWay();
+    // Told of each request any client sends, on the main thread as it goes,
+    // so a test learns what a screen asked for; an empty one tells nobody.
+    using SendObserver = std::function<void(const Request&)>;
+    static void setSendObserver(SendObserver observer);
 
   private:
     struct Pending;

@@ -199,9 +199,16 @@ TEST_P(ForumPostingScreenTest, SubBoardsThatCouldNotBeFetchedAreSaidSoAndAskedAg
     ASSERT_TRUE(tapText(TamvoNewPostComposer::kBoardPrompt));
     pickRow(composer->pickerView(), 0, 5);
     ASSERT_EQ(composer->plateLable().text(), "使用技巧");
+    const auto menuAsksAtStart = forumRequests("POST", "menu.action").size();
     ASSERT_TRUE(host().tap(composer->nextButton()));
     waitIdle();
-    EXPECT_EQ(composer->pickerView().numberOfRowsInComponent(0), 0) << "still no sub-boards";
+    ASSERT_TRUE(visibleAlert()) << "选择子板块 says why it has nothing to choose";
+    EXPECT_EQ(visibleAlert()->message, TamvoNewPostComposer::kMenuUnreached);
+    EXPECT_TRUE(composer->pickerView().isHidden()) << "no empty wheel";
+    ASSERT_TRUE(pressAlertButton(0));
+    waitIdle();
+    EXPECT_GT(forumRequests("POST", "menu.action").size(), menuAsksAtStart) << "asked again at the tap";
+    EXPECT_FALSE(visibleAlert()) << "the failed second ask, with no wheel shown, adds no message";
     fillTexts(*composer, "夜景", "三脚架");
     auto* send = buttonTitled("发表");
     ASSERT_TRUE(send);

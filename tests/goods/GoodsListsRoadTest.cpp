@@ -19,6 +19,7 @@
 #include "goods/TamvoGoodsInfoVC.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ClassRegistry.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/SegmentedControl.h"
 #include "kit/TableView.h"
@@ -26,6 +27,7 @@
 #include "orders/MoreTabSteps.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 
 namespace goods_lists_road_test {
@@ -151,6 +153,40 @@ TEST_P(GoodsListsRoadTest, FromTheHomeTabTheCommentFiltersAndInformationTabsFitT
     EXPECT_TRUE(everyControlTappable());
     const auto& tabs = pages->segmentedControl();
     EXPECT_TRUE(shownIn.contains(tabs.convertRect(tabs.bounds(), nullptr)));
+}
+
+// Goods 1 has 25 comments: opened with the sample server stopped, its
+// comments say they could not be fetched where the list would be, never
+// read as a goods nobody commented on (no empty picture, no "暂无评价", no
+// count of 0); once the server answers, 重新加载 brings them and the counts.
+TEST_P(GoodsListsRoadTest, CommentsThatCouldNotBeFetchedSaySoAndComeOnReload) {
+    const int port = sampleServer().port();
+    sampleServer().stop();
+    auto comments = openComments("1");
+    ASSERT_TRUE(comments);
+    auto shown = [&](const char* title) {
+        return host().find<kit::Button>([&](kit::Button& b) {
+            return b.currentTitle() == title && host::HeadlessHost::isVisible(b) &&
+                   b.isDescendantOf(comments->view().get());
+        });
+    };
+    auto* reload = shown(TamvoNoNetworkView::kReloadTitle);
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(host().find<kit::Label>(
+                  [](kit::Label& l) { return l.text() == "暂无评价" && host::HeadlessHost::isVisible(l); }),
+              nullptr);
+    auto* all =
+        host().find<KQCommentSegBtn>([](KQCommentSegBtn& b) { return b.tag() == kGoodsCommentFirstTag; });
+    ASSERT_NE(all, nullptr);
+    EXPECT_NE(all->detailTitleLabel().text(), "0") << "a count never read does not read as none";
+    EXPECT_TRUE(everyControlTappable());
+
+    sampleServer().start(port, tempDir() / "server-data");
+    ASSERT_TRUE(host().tap(*reload));
+    idle();
+    EXPECT_EQ(comments->rows().size(), 10u);
+    EXPECT_EQ(all->detailTitleLabel().text(), "25");
+    EXPECT_EQ(shown(TamvoNoNetworkView::kReloadTitle), nullptr);
 }
 
 TEST_P(GoodsListsRoadTest, TheInformationPagesShowTheIntroductionAndThePackingList) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MoreTabSteps.h"
+#include "account/TamvoPersonViewController.h"
 #include "base/NotificationCenter.h"
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
 #include "checkout/TamvoOrderPayViewController.h"
@@ -23,9 +24,13 @@
 #include "kit/Label.h"
 #include "kit/TableViewCell.h"
 #include "member/TamvoAddressViewController.h"
+#include "member/TamvoFeedbackViewController.h"
 #include "member/TamvoMyPhoneViewController.h"
+#include "member/TamvoStoreMapViewController.h"
+#include "orders/TamvoLogistViewController.h"
 #include "services/TamvoAddressItem.h"
 #include "support/TextTaps.h"
+#include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
 
 namespace unreachable_server_road_test {
@@ -39,6 +44,12 @@ class UnreachableServerRoadTest : public orders_steps::MoreTabRoadTest {
     void SetUp() override {
         MoreTabRoadTest::SetUp();
         port_ = sampleServer().port();
+        // Beside the sample server's stores.
+        sys::LocationSource::shared().setPosition({39.93, 116.42});
+    }
+    void TearDown() override {
+        sys::LocationSource::shared().reset();
+        MoreTabRoadTest::TearDown();
     }
     void stopServer() { sampleServer().stop(); }
     void startServer() { sampleServer().start(port_, tempDir() / "server-data"); }
@@ -174,6 +185,65 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         return {screen, [this, screen] { return shownRows(*screen) > 0; }};
     };
     auto coupons = [hubRow] { return hubRow(4); };
+    // 个人资料管理: nothing of the form (its defaults) reads as the member's.
+    auto profile = [this, hubRow]() -> Reached {
+        hubRow(TamvoMyPhoneViewController::kProfileRow);
+        auto person = testing_support::findController<TamvoPersonViewController>(root());
+        if (!person) return {};
+        EXPECT_FALSE(host::HeadlessHost::isVisible(person->sexLable())) << "no sex the member did not give";
+        EXPECT_FALSE(host::HeadlessHost::isVisible(person->addressLable())) << "no region of hers";
+        EXPECT_FALSE(host::HeadlessHost::isVisible(person->idTextField())) << "no empty nick name";
+        return {person, [person] {
+                    return person->isProfileLoaded() &&
+                           host::HeadlessHost::isVisible(person->idTextField()) &&
+                           !person->idTextField().text().empty();
+                }};
+    };
+    // 身边话机查询: no map reads as one without stores.
+    auto stores = [hubRow]() -> Reached {
+        auto map = std::dynamic_pointer_cast<TamvoStoreMapViewController>(hubRow(3).screen);
+        if (!map) return {};
+        EXPECT_FALSE(host::HeadlessHost::isVisible(map->mymapkit())) << "no map without its stores";
+        return {map, [map] {
+                    return !map->model().stores().empty() && host::HeadlessHost::isVisible(map->mymapkit());
+                }};
+    };
+    // A shipment's route, its row tapped in 物流查询 with the server stopped.
+    auto route = [this]() -> Reached {
+        showMoreTab();
+        auto list = openShipments();
+        if (!list) return {};
+        auto* table = host().find<kit::TableView>([&](kit::TableView& t) {
+            return t.isDescendantOf(list->view().get()) && host::HeadlessHost::isVisible(t);
+        });
+        stopServer();
+        if (!table || !tapRow(*table, 0)) return {};
+        auto screen = testing_support::findController<TamvoLogistViewController>(root());
+        if (!screen) return {};
+        EXPECT_FALSE(host::HeadlessHost::isVisible(screen->emptyImage())) << "no empty-truck picture";
+        return {screen, [screen] { return !screen->rows().empty(); }};
+    };
+    // The phone's order menu: counts it could not read are not shown as none.
+    auto orderMenu = [this]() -> Reached {
+        showMoreTab();
+        auto hub = openHub();
+        if (!hub) return {};
+        stopServer();
+        if (!tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kOrdersRow)) return {};
+        auto menu = top<TamvoOrderViewController_iPhone>();
+        if (!menu) return {};
+        return {menu, [menu] { return menu->readNum1() > 0; }};
+    };
+    // The cart's lines asked again with the server stopped: those last shown may be stale.
+    auto staleCart = [this]() -> Reached {
+        auto cart = cartWithGoods();
+        if (!cart || cart->model().isEmpty()) return {};
+        stopServer();
+        base::NotificationCenter::defaultCenter().post("reloadShopChart");
+        settleRoad();
+        EXPECT_TRUE(cart->model().isEmpty()) << "no line the cart may no longer hold";
+        return {cart, [cart] { return !cart->model().isEmpty(); }};
+    };
     auto favourites = [hubRow] { return hubRow(5); };
     auto shipments = [this]() -> Reached {
         showMoreTab();
@@ -236,8 +306,13 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         std::function<Reached()> reach;
         Again again;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"购物车", cart, Again::reloadTap},
+        {"购物车 with lines", staleCart, Again::reloadTap},
+        {"个人资料管理", profile, Again::reloadTap},
+        {"个人资料管理", profile, Again::renewedLogin},
+        {"身边话机查询", stores, Again::reloadTap},
+        {"物流查询 → a shipment", route, Again::reloadTap},
         {"收货地址管理", addresses, Again::reloadTap},
         {"收货地址管理", addresses, Again::renewedLogin},
         {"商品订单管理", orders, Again::reloadTap},
@@ -252,6 +327,10 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         {"订单结算's addresses", settlementList, Again::reloadTap},
         {"订单结算's addresses", settlementList, Again::renewedLogin},
     };
+    if (phone()) {
+        cases.push_back({"商品订单", orderMenu, Again::reloadTap});
+        cases.push_back({"商品订单", orderMenu, Again::renewedLogin});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) +
                      (c.again == Again::reloadTap ? " / 重新加载" : " / a renewed login"));
@@ -284,6 +363,36 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         }
         closeEverything();
     }
+}
+
+// 用户反馈's 发表 with the server stopped says the text did not go and keeps
+// it; with the server answering, the same 发表 sends it.
+TEST_P(UnreachableServerRoadTest, FeedbackThatCouldNotBeSentSaysSoAndGoesOnceTheServerAnswers) {
+    logIn(kDemoUser, kDemoPassword);
+    showMoreTab();
+    auto* page = morePage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(host().tap(page->hubButton(TamvoMoreMenu::feedbackButton)));
+    settleRoad();
+    auto feedback = testing_support::findController<TamvoFeedbackViewController>(root());
+    ASSERT_TRUE(feedback);
+    ASSERT_TRUE(host().tap(feedback->mainTextView()));
+    ASSERT_TRUE(host().typeText("送货很快"));
+    stopServer();
+    auto* send = shownButton("发表", feedback->view().get());
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(host().tap(*send));
+    settleRoad();
+    ASSERT_TRUE(visibleAlert()) << "a text that did not go is said so";
+    EXPECT_EQ(visibleAlert()->message, TamvoFeedbackViewController::kUnsentMessage);
+    pressAlertButton(0);
+    EXPECT_EQ(feedback->mainTextView().text(), "送货很快") << "kept for another try";
+
+    startServer();
+    ASSERT_TRUE(host().tap(*send));
+    settleRoad();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "发表成功");
 }
 
 TAMVO_BOTH_IDIOMS(UnreachableServerRoadTest);

@@ -346,7 +346,7 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          {{"msg.content", "好"}},
          feedback,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
 
         {"stores 200",
          "POST",
@@ -363,7 +363,13 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          status(500),
          {"fail(-,-) after #500"},
          {.alert = "#500"}},
-        {"stores no answer", "POST", "store_manager!list.action", kStores, stores, kDrop, {"fail(-,-)"}},
+        {"stores no answer",
+         "POST",
+         "store_manager!list.action",
+         kStores,
+         stores,
+         kDrop,
+         {"fail(request,error)"}},
 
         // The success block runs before the alert.
         {"comment 200",

@@ -109,7 +109,7 @@ std::vector<ServiceRoad> plainRoads() {
         // Board menu.
         {"menu 200", "POST", "menu.action", {{"cid", "3"}}, menu, R"({"ResultStatus":200,"forums":[{"forumName":"焦点","forumId":1}]})", {R"(complete [{"forumId":1,"forumName":"焦点"}])"}},
         {"menu other", "POST", "menu.action", {{"cid", "3"}}, menu, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
-        {"menu no answer", "POST", "menu.action", {{"cid", "3"}}, menu, kDrop, {"fail(-,-)"}},
+        {"menu no answer", "POST", "menu.action", {{"cid", "3"}}, menu, kDrop, {"fail(-,error)"}},
         // Collections.
         {"collect 200", "GET", "addColl.action", {{"topicid", "4294967297"}}, collect, status(200), {"done after 收藏成功"}, {.alert = "收藏成功"}},
         // The 401 roads run with nobody logged in; a member's 401 ends the login (SessionEndTest).
@@ -157,7 +157,7 @@ std::vector<ServiceRoad> plainRoads() {
         {"profile 999", "POST", "getMemberInfo.action", {}, profile, status(999), {"fail(-,-)"}, {.alert = "服务器异常！"}},
         {"profile refused", "POST", "getMemberInfo.action", {}, profile, status(1024), {"fail(-,-) after 获取个人信息失败"}, {.alert = "获取个人信息失败"}},
         {"profile other", "POST", "getMemberInfo.action", {}, profile, status(500), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},
-        {"profile no answer", "POST", "getMemberInfo.action", {}, profile, kDrop, {"fail(-,-)"}},
+        {"profile no answer", "POST", "getMemberInfo.action", {}, profile, kDrop, {"fail(-,error)"}},
         {"save profile 200", "POST", "updateMember.action", kProfilePairs, saveProfile, status(200), {"done"}},
         {"save profile 999", "POST", "updateMember.action", kProfilePairs, saveProfile, status(999), {"fail(-,-)"}},
         {"save profile other", "POST", "updateMember.action", kProfilePairs, saveProfile, status(1023), {"fail(-,-) after 未知错误！"}, {.alert = "未知错误！"}},

@@ -237,7 +237,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          status(401),
          {"fail(-,-)"},
          {.loggedOut = true}},
-        {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(-,-)"}},
+        {"count no answer", "GET", "order!getOrderNumber.action", {}, count, kDrop, {"fail(request,error)"}},
 
         {"shipments 200",
          "GET",
@@ -277,7 +277,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          status(999),
          {"fail(-,-)"},
          {.alert = "#999"}},
-        {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(-,-)"}},
+        {"route no answer", "GET", "order!routeQuery.action", kId, route, kDrop, {"fail(request,error)"}},
     });
 }
 

@@ -119,6 +119,29 @@ TEST_F(HttpClientTest, RepliesArriveAsTheyWereSent) {
     EXPECT_EQ(picture.header("Content-Type"), "image/png");
 }
 
+// What a screen asked for is known as it asks, even of a server that will
+// refuse it: every client's GET, POST and upload, in order, with its URL.
+TEST_F(HttpClientTest, TheSendObserverHearsEveryRequestAsItGoes) {
+    std::vector<std::string> heard;
+    HttpClient::setSendObserver([&](const Request& r) { heard.push_back(r.method + " " + r.url); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api";
+    {
+        HttpClient shop(base);
+        HttpClient pictures("");
+        shop.get("list.action", Params{{"page", "1"}}, [](const Response&) {});
+        shop.post("save.action", Params{{"name", "小明"}}, [](const Response&) {});
+        MultipartBody body;
+        body.addText("title", "夜景");
+        shop.upload("saveTopic.action", body, [](const Response&) {});
+        pictures.get(base + "/a.png", {}, [](const Response&) {});
+    }
+    HttpClient::setSendObserver({});
+    HttpClient(base).get("unheard.action", {}, [](const Response&) {});
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "GET " + base + "/list.action?page=1", "POST " + base + "/save.action",
+                         "POST " + base + "/saveTopic.action", "GET " + base + "/a.png"}));
+}
+
 TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
     server().reply("GET", "/qelmart/api/search.action", FakeReply::json("{}"));
     server().reply("POST", "/qelmart/api/search.action", FakeReply::json("{}"));

@@ -1,0 +1,208 @@
+// Every registered screen of the idiom, logged in and logged out, opened
+// where a person sees it while the sample server refuses connections. A
+// screen that asked the server for something (a request of the shop or the
+// forum API went out while it opened) says so inside itself, with the
+// no-network view's 重新加载, and shows no empty-state picture or "暂无"
+// text as if there were nothing; once the server answers again, its
+// 重新加载 brings what it shows. Screens that ask for nothing pass as they
+// are; every other exception is named below with its reason.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gfx/Image.h"
+#include "kit/Button.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+#include "net/HttpClient.h"
+#include "support/ScreenWalkTest.h"
+#include "ui/TamvoNoNetworkView.h"
+
+namespace unreachable_walk_test {
+
+namespace {
+
+constexpr const char* kReload = TamvoNoNetworkView::kReloadTitle;
+
+// A screen's name without its idiom, so one reason covers both twins.
+std::string stemOf(const std::string& name) {
+    for (const std::string suffix : {"_iPhone", "_iPad"})
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return name.substr(0, name.size() - suffix.size());
+    return name;
+}
+
+// Screens the walk does not hold to the rule, each with its reason.
+const std::map<std::string, std::string>& excused() {
+    static const std::map<std::string, std::string> reasons{
+        // Opened only from what a refused server never sent.
+        {"TamvoDetailAddressViewController", "opens only from a row of the address list, which it did not fill"},
+        {"TamvoAddressInfoViewController", "opens only from a row of the address list, which it did not fill"},
+        {"TamvoEditGroupVC", "opens only from a group of the friend list, which it did not fill"},
+        {"TamvoSendMsg", "opens only from a friend's row, which the friend list did not get"},
+        {"TamvoShowOrderDetail", "opens only from a row of the show-order list, which it did not fill"},
+        {"TamvoShowOrderReply", "opens only from a show-order's detail, itself opened from a fetched row"},
+        {"TamvoReplayPostViewController", "opens from a thread: the thread's asks are counted with it (the "
+                                          "thread says it could not load), and logged out none opens"},
+        {"TamvoGoodsInfoVC", "opens from the goods detail, whose asks are counted with it"},
+        {"TamvoGoodsInfoTour", "opens from the goods detail, whose asks are counted with it"},
+        // What the managers stored stands in for what could not come.
+        {"TamvoGoodsVC", "a goods opened before shows the detail the manager archived; the tablet twin has "
+                         "no bad-network view, the HUD says the server could not be reached"},
+        {"TamvoGoodsDetailTour", "the goods detail's tour stand-in: the detail the manager archived shows"},
+        {"TamvoProductVC", "the categories the manager stored show"},
+        {"TamvoDiscountPack", "its own bad-network view (\"网络不给力，点击重新加载\"), a tap anywhere asks again"},
+        // Forms: what they ask for at opening fills a chooser, not what they show.
+        {"TamvoNewAddressViewController", "a form: its ask fills the region picker; its send is not walked"},
+        {"TamvoRegistViewController", "a form: its ask fills a chooser; its send is not walked"},
+        {"TamvoRechargeVC", "a form: its ask fills the numbers to choose from; its send is not walked"},
+        {"TamvoFillUserInfoVC", "a form: its ask fills a chooser; its send is not walked"},
+        {"TamvoNewPostViewController", "a form: its ask fills the sub-board wheel, which says it could not "
+                                       "load when opened, as 发表 does (ForumPostingScreenTest)"},
+        // Seen by the walk, outside the screens this round mends; left for the next.
+        {"TamvoHDVC", "not mended this round: the activities show no word when they could not load"},
+        {"TamvoTourActivity", "not mended this round: the activities' tour stand-in"},
+        {"TamvoMyPhoneViewController", "not mended this round: the hub's order-count badge"},
+        {"TamvoRightViewController", "not mended this round: the forum's right menu's counts"},
+        {"TamvoForumOptionVC", "not mended this round: the tablet forum's option pane"},
+        {"TamvoForumUserMsgVC", "not mended this round: the tablet forum's member pane"},
+        {"TamvoFriendSearchListVC", "not mended this round: the friend search list"},
+    };
+    return reasons;
+}
+
+// A member's own screens: a logged-out person meets the login before them,
+// so logged out their 重新加载 is answered by the login's refusal, not data.
+const std::set<std::string>& memberOnly() {
+    static const std::set<std::string> stems{
+        "CheckoutTourSettlement", "TamvoOrderPayViewController", "TamvoAddressViewController",
+        "TamvoChangeAddressViewController", "TamvoCollectListVC", "TamvoLogistListViewController",
+        "TamvoLogistViewController", "TamvoMsgCenter", "TamvoOrderViewController",
+        "TamvoPersonViewController", "TamvoPostVC",
+    };
+    return stems;
+}
+
+// The pictures of an empty list (the no-network picture is not one of them).
+const std::vector<std::shared_ptr<const gfx::Image>>& emptyStatePictures() {
+    static const std::vector<std::shared_ptr<const gfx::Image>> pictures = [] {
+        std::vector<std::shared_ptr<const gfx::Image>> found;
+        const char* source = std::getenv("TAMVO_SOURCE_DIR");
+        const std::filesystem::path folder = std::filesystem::path(source ? source : ".") / "resources/images";
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const auto stem = entry.path().stem().string();
+            if (stem.find("_emptybg_") == std::string::npos || stem.find("_wwl") != std::string::npos) continue;
+            found.push_back(gfx::Image::named(stem + ".png"));
+        }
+        return found;
+    }();
+    return pictures;
+}
+
+class UnreachableWalkTest : public testing_support::ScreenWalkTest {
+  protected:
+    void SetUp() override {
+        ScreenWalkTest::SetUp();
+        // Requests of the two APIs, not pictures: a picture that does not
+        // come keeps its placeholder.
+        net::HttpClient::setSendObserver([this](const net::Request& request) {
+            if (request.url.find(".action") != std::string::npos) ++asked_;
+        });
+    }
+    void TearDown() override {
+        net::HttpClient::setSendObserver({});
+        ScreenWalkTest::TearDown();
+    }
+
+    kit::Button* shownReload(kit::ViewController& screen) {
+        return host().find<kit::Button>([&](kit::Button& b) {
+            return b.currentTitle() == kReload && host::HeadlessHost::isVisible(b) &&
+                   b.isDescendantOf(screen.view().get());
+        });
+    }
+    // What shows inside `screen` as if it held nothing.
+    std::string emptyStateShown(kit::ViewController& screen) {
+        auto* text = host().find<kit::Label>([&](kit::Label& l) {
+            return l.text().find("暂无") != std::string::npos && host::HeadlessHost::isVisible(l) &&
+                   l.isDescendantOf(screen.view().get());
+        });
+        if (text) return "the text \"" + text->text() + "\"";
+        const auto& empties = emptyStatePictures();
+        auto* picture = host().find<kit::ImageView>([&](kit::ImageView& v) {
+            return v.image() && host::HeadlessHost::isVisible(v) && v.isDescendantOf(screen.view().get()) &&
+                   std::find(empties.begin(), empties.end(), v.image()) != empties.end();
+        });
+        return picture ? "an empty-state picture" : "";
+    }
+
+    // Opens `name` with the server refusing connections; checks it, then
+    // brings the server back and its 重新加载.
+    void walk(const std::string& name) {
+        stopServer();
+        asked_ = 0;
+        auto screen = openWhereShown(name);
+        const int asked = asked_;
+        if (!screen || !screen->isViewLoaded()) {
+            startServer();
+            return;
+        }
+        if (asked == 0) {
+            startServer();
+            return;
+        }
+        ++asking_;
+        auto* reload = shownReload(*screen);
+        EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
+        const auto empty = emptyStateShown(*screen);
+        EXPECT_EQ(empty, "") << "reads as empty: " << empty;
+        startServer();
+        if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
+        EXPECT_TRUE(host().tap(*reload));
+        idle();
+        host().advance(1);
+        idle();
+        EXPECT_EQ(shownReload(*screen), nullptr) << "重新加载 brought nothing";
+    }
+
+    // Every screen the walk opens; how many of them asked the server.
+    void walkAll() {
+        int walked = 0;
+        for (const auto& name : walkedScreens()) {
+            if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
+            SCOPED_TRACE(name);
+            walk(name);
+            backToTheTabs();
+            ++walked;
+        }
+        EXPECT_GT(walked, 30) << "the walk reached the screens";
+        EXPECT_GT(asking_, 10) << "screens asked the server while they opened";
+    }
+
+    int asked_ = 0;
+    int asking_ = 0;
+    bool loggedIn_ = false;
+};
+
+TEST_P(UnreachableWalkTest, LoggedInEveryScreenThatCouldNotLoadSaysSoAndLoadsOnReload) {
+    logIn(kDemoUser, kDemoPassword);
+    loggedIn_ = true;
+    walkAll();
+}
+
+TEST_P(UnreachableWalkTest, LoggedOutEveryScreenThatCouldNotLoadSaysSoAndLoadsOnReload) {
+    walkAll();
+}
+
+TAMVO_BOTH_IDIOMS(UnreachableWalkTest);
+
+}  // namespace
+
+}  // namespace unreachable_walk_test
