@@ -15,26 +15,30 @@ void TamvoRegistViewController_iPad::viewDidLoad() {
     TamvoRegistViewController::viewDidLoad();
     auto& root = *view();
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named("VYRK_iPadHD_Greytexture_bg.png")));
-    restScrollFrame_ = root.bounds();
-    scrollView_ = std::make_shared<kit::ScrollView>(restScrollFrame_);
-    scrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    scrollView_->setContentSize(root.bounds().size);
-    root.addSubview(scrollView_);
-    auto bar = pad_panel::addTitledPanel(*scrollView_, kPanelWidth, kPanelTop, kButtonHeight,
+    // The bar stays where it is: only the rows under it scroll, so the
+    // keyboard scrolling a lower row into sight never takes 注册 away.
+    auto bar = pad_panel::addTitledPanel(root, kPanelWidth, kPanelTop, kButtonHeight,
                                          {kButtonWidth, kButtonHeight}, kTitle, "注册");
     backButton_ = bar.cancelButton;
     registButton_ = bar.confirmButton;
 
-    const double formTop = kPanelTop + kButtonHeight + 24;
+    const double scrollTop = kPanelTop + kButtonHeight;
+    restScrollFrame_ = {0, scrollTop, root.bounds().size.width, root.bounds().size.height - scrollTop};
+    scrollView_ = std::make_shared<kit::ScrollView>(restScrollFrame_);
+    scrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    root.addSubview(scrollView_);
+
+    const double formTop = 24;
     const double formHeight = kFullFormHeight;
     const double left = (root.bounds().size.width - kRowWidth) / 2;
     // Beside the form, ending where the address row (the sixth, each row
     // with its hint slot) begins, so the rows keep their place.
-    pickerView_ = std::make_shared<kit::PickerView>(gfx::Rect{
-        left + kRowWidth + 10, formTop + 10 * kRowHeight - kPickerHeight, kPickerWidth, kPickerHeight});
+    pickerView_ = std::make_shared<kit::PickerView>(
+        gfx::Rect{left + kRowWidth + 10, scrollTop + formTop + 10 * kRowHeight - kPickerHeight, kPickerWidth,
+                  kPickerHeight});
     pickerView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
     scrollView_->setContentSize(
-        {root.bounds().size.width, std::max(root.bounds().size.height, formTop + formHeight + 20)});
+        {root.bounds().size.width, std::max(restScrollFrame_.size.height, formTop + formHeight + 20)});
     loadForm({left, formTop, kRowWidth, formHeight}, kRowWidth, kSwitchLeft);
     tableView()->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The tablet's registration screen: the form in a panel between a cancel and
-// a confirming button, the region picker under it, and the whole in a scroll
-// view that ends above the keyboard. Presented by the login screen, it
-// dismisses itself.
+// The tablet's registration screen: a panel with its title between a cancel
+// and a confirming button, over the form in a scroll view that ends above
+// the keyboard (the panel stays put), and the region picker beside the form.
+// Presented by the login screen, it dismisses itself.
 
 #include "account/TamvoRegistViewController.h"
 

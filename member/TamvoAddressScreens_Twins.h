@@ -115,7 +115,8 @@ class TamvoNewAddressViewController_iPad : public TamvoNewAddressViewController,
     std::string textureName() const override { return "VYRK_iPadHD_Greytexture_bg.png"; }
     gfx::Rect scrollFrame(double barBottom) const override { return {0, barBottom + 18, 764, 548}; }
     gfx::Size scrollContentSize() const override { return {764, 698}; }
-    gfx::Rect tableFrame() const override { return {20, 0, 724, 548}; }
+    // As tall as its rows: the pane keeps them all above the keyboard.
+    gfx::Rect tableFrame() const override { return {20, 0, 724, TamvoAddressForm::kRowCount * kRowHeight}; }
     gfx::Rect pickerFrame() const override { return {400, 120, 320, 160}; }
     void keyboardShows(bool shows) override;
 

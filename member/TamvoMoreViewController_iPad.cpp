@@ -1,5 +1,7 @@
 #include "member/TamvoMoreViewController_iPad.h"
 
+#include <algorithm>
+
 #include "base/RunLoop.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -11,6 +13,7 @@
 #include "kit/RemoteImageView.h"
 #include "member/TamvoCustomMoreButton.h"
 #include "services/TamvoLoginManager.h"
+#include "ui/TamvoRootStrip.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -216,9 +219,15 @@ void TamvoMoreViewController_iPad::rebuildAfterLogout() {
 
 void TamvoMoreViewController_iPad::changeFrame(const base::Notification& notification) {
     // Up by what the keyboard covers of the focused field, at most the hub
-    // buttons' height; back down when it goes.
+    // buttons' height and never so far that the pane's bar reaches the root's
+    // search strip; back down when it goes. The hub buttons would rise under
+    // the search bar: they step aside while the pane is up.
     const auto* up = notification.objectAs<bool>();
+    const double restingTop = rightMainView_->frame().origin.y + paneLift_.lifted();
+    const double stripFoot = TamvoRootStrip::clearTopIn(*view()).value_or(restingTop) - restingTop;
+    paneLift_.setMost(std::clamp(kChildTop - stripFoot, 0.0, kChildTop));
     paneLift_.follow(*rightMainView_, up && *up);
+    for (auto& button : hubButtons_) button->setHidden(paneLift_.lifted() > 0);
 }
 
 // ---- Login state ----------------------------------------------------------------

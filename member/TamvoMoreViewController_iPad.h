@@ -10,7 +10,8 @@
 // finished), the eight screens are made anew, so nothing of a member stays
 // behind; after a logout settings keep showing if they showed. The pane
 // moves up while a form's keyboard shows ("changeFrame"), by what the
-// keyboard would cover of the focused field.
+// keyboard would cover of the focused field, its bar staying below the
+// root's search strip and the hub buttons hidden while it is up.
 
 #include <memory>
 

@@ -34,11 +34,15 @@ void TamvoShowOrderReplyVC::viewDidLoad() {
     auto background =
         std::make_shared<kit::Button>(gfx::Rect{0, top, width, root.bounds().size.height - top});
     background->addTarget(self, &TamvoShowOrderReplyVC::backViewTapped, kit::ControlEventTouchUpInside);
+    // Made at the screen's size, then framed into its pane: the box keeps to the pane's width.
+    background->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     root.addSubview(background);
     titleLabel_ =
         after_sale::addLabel(root, {10, top + 10, width - 20, 20}, gfx::Font::system(14), after_sale::kText,
                              "回复：" + base::json::stringValue(showOrderItem_, "title"));
+    titleLabel_->setAutoresizingMask(kit::FlexibleWidth);
     replyTextView_ = std::make_shared<kit::TextView>(gfx::Rect{10, top + 36, width - 20, 150});
+    replyTextView_->setAutoresizingMask(kit::FlexibleWidth);
     replyTextView_->setFont(gfx::Font::system(14));
     replyTextView_->setBorderWidth(1);
     replyTextView_->setBorderColor(after_sale::kLine);

@@ -56,13 +56,15 @@ std::optional<double> clearTopIn(const kit::View& view) {
 
 void keepControlsClear(kit::View& bar) {
     const auto edge = clearEdgeIn(bar);
-    if (!edge) return;
+    const auto below = clearTopIn(bar);
+    if (!edge || !below) return;
     std::vector<kit::View*> controls;
     double overlap = 0;
     for (const auto& sub : bar.subviews()) {
         if (!dynamic_cast<kit::Control*>(sub.get())) continue;
         controls.push_back(sub.get());
-        overlap = std::max(overlap, sub->frame().maxX() - *edge);
+        // A control lower down than the search bar (and its gap) takes its own taps.
+        if (sub->frame().minY() < *below) overlap = std::max(overlap, sub->frame().maxX() - *edge);
     }
     if (overlap <= 0) return;
     // The controls at the bar's right end move as one, so none lands on another.

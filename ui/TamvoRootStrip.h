@@ -1,12 +1,13 @@
 #pragma once
 // The strip along the top right of the tablet window that the root keeps for
 // its goods search bar, drawn over every tab's screen. The rule: a screen in
-// the root's container never places a control in the strip's columns near
-// the top, where the bar would take its taps. Bars along a screen's top
-// (TamvoStripClearBar, and so every TopBarView) move the controls that reach
-// those columns left of them as they are laid out, wherever the bar lies
-// down the window, so a pane lifted for the keyboard carries no button under
-// the search bar either. Where no root reserved a strip (the phone, a screen
+// the root's container never places a control in the strip, the search
+// bar's columns down to its foot (and a gap), where the bar would take its
+// taps. Bars along a screen's top (TamvoStripClearBar, and so every
+// TopBarView) move the controls that reach into it left of its columns as
+// they are laid out; a bar lower down keeps its buttons at its ends. A pane
+// lifted for the keyboard stops below the strip, so it carries no button
+// under the search bar. Where no root reserved a strip (the phone, a screen
 // presented over the root, a test of one screen) nothing moves.
 
 #include <memory>
@@ -39,8 +40,8 @@ std::optional<double> clearTopIn(const kit::View& view);
 std::optional<gfx::Rect> searchBarFrameIn(const kit::View& view);
 
 // Moves the controls at the right end of `bar` (its subviews) left by the
-// same amount, until the one reaching furthest into the strip's columns
-// clears them.
+// same amount, until the one reaching furthest into the strip clears its
+// columns; nothing moves when no control reaches up into the strip's rows.
 void keepControlsClear(kit::View& bar);
 
 }  // namespace TamvoRootStrip

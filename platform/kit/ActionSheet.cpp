@@ -23,6 +23,8 @@ constexpr double edgeMargin = 2 * spacing;
 // Room a tablet box keeps from the screen's edges and the status bar.
 constexpr double screenMargin = 10;
 constexpr double tabletWidth = 272;
+// The narrowest a tablet box gets to stay inside the view it is shown in.
+constexpr double tabletLeastWidth = 200;
 constexpr double slideDuration = 0.3;
 const gfx::Color sheetTint = gfx::Color::rgb(0.16, 0.18, 0.22, 0.92);
 const gfx::Color plainButton = gfx::Color::grey(0.96);
@@ -170,8 +172,8 @@ void ActionSheet::buildButtons() {
 }
 
 gfx::Size ActionSheet::sizeThatFits(gfx::Size size) const {
-    const double width =
-        tablet_ ? tabletWidth : (size.width > 0 ? size.width : Screen::main().bounds().size.width);
+    const double width = tablet_ ? (tabletBoxWidth_ > 0 ? tabletBoxWidth_ : tabletWidth)
+                                 : (size.width > 0 ? size.width : Screen::main().bounds().size.width);
     double height = edgeMargin * 2;
     if (title_) height += titleLabel_->sizeThatFits({width - 2 * sideMargin, 0}).height + spacing;
     int shown = 0;
@@ -233,14 +235,21 @@ void ActionSheet::showInView(View& view) {
         dim->addGestureRecognizer(tap);
     }
     window_->addSubview(dim);
-    const gfx::Size size = sizeThatFits({window_->bounds().size.width, 0});
     const gfx::Rect area = window_->bounds();
+    // The tablet box stands over the view it belongs to, inside its columns
+    // (a pane narrower than the box gets a narrower box).
+    const gfx::Rect shownIn = view.convertRect(view.bounds(), nullptr).intersection(area).value_or(area);
+    tabletBoxWidth_ = std::clamp(shownIn.size.width - 2 * screenMargin, tabletLeastWidth, tabletWidth);
+    const gfx::Size size = sizeThatFits({window_->bounds().size.width, 0});
     gfx::Rect rest;
     if (tablet_) {
         const gfx::Point centre = view.convertPoint({view.bounds().midX(), view.bounds().midY()}, nullptr);
-        rest = onScreen({std::round(centre.x - size.width / 2), std::round(centre.y - size.height / 2),
-                         size.width, size.height},
-                        area);
+        rest = {std::round(centre.x - size.width / 2), std::round(centre.y - size.height / 2), size.width,
+                size.height};
+        if (size.width + 2 * screenMargin <= shownIn.size.width)
+            rest.origin.x = std::clamp(rest.origin.x, shownIn.minX() + screenMargin,
+                                       shownIn.maxX() - screenMargin - size.width);
+        rest = onScreen(rest, area);
         setCornerRadius(10);
     } else {
         rest = {0, area.maxY() - size.height, area.size.width, size.height};

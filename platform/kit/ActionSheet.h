@@ -92,6 +92,8 @@ class ActionSheet : public View {
     // The window that was key before the sheet showed: key again once it closes.
     std::weak_ptr<Window> previousKey_;
     bool tablet_ = false;
+    // The tablet box's width: narrower in a view narrower than the box.
+    double tabletBoxWidth_ = 0;
     bool closing_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <memory>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "kit/Keyboard.h"
@@ -25,6 +26,22 @@ bool isInside(const View& view, const View& area) {
     for (const View* v = &view; v; v = v->superview())
         if (v == &area) return true;
     return false;
+}
+
+// The areas forms asked to keep whole above the keyboard.
+std::vector<std::weak_ptr<View>>& areasInSight() {
+    static std::vector<std::weak_ptr<View>> areas;
+    return areas;
+}
+
+// What must stay above the keyboard while `input` is focused: the named area
+// holding it, or else the input itself.
+const View& keptInSight(const View& input) {
+    auto& areas = areasInSight();
+    std::erase_if(areas, [](const std::weak_ptr<View>& area) { return area.expired(); });
+    for (const auto& held : areas)
+        if (auto area = held.lock(); area && isInside(input, *area)) return *area;
+    return input;
 }
 
 // The scroll view the keyboard scrolled, and by how much, since it rose.
@@ -79,14 +96,19 @@ void KeyboardLift::follow(View& pane, bool keyboardShows) {
     double lift = 0;
     auto* input = keyboardShows ? focusedInput() : nullptr;
     if (input && isInside(*input, pane)) {
-        // Where the input's foot would be with the pane at rest.
-        const double foot = input->convertRect(input->bounds(), nullptr).maxY() + lifted_;
+        // Where the input's (or its form's) foot would be with the pane at rest.
+        const View& kept = keptInSight(*input);
+        const double foot = kept.convertRect(kept.bounds(), nullptr).maxY() + lifted_;
         const double covered = foot + margin - Keyboard::shared().frame().minY();
         lift = std::clamp(covered, 0.0, most_);
     }
     lifted_ = lift;
     frame.origin.y = restingY - lift;
     pane.setFrame(frame);
+}
+
+void KeyboardLift::keepInSight(const std::shared_ptr<View>& area) {
+    if (area) areasInSight().push_back(area);
 }
 
 void KeyboardLift::revealFocusedInput() {

@@ -8,6 +8,7 @@
 #include "gfx/Context.h"
 #include "gfx/Path.h"
 #include "kit/Screen.h"
+#include "kit/TabBar.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 
@@ -131,6 +132,20 @@ Placement place(PopoverArrowDirection direction, const gfx::Rect& anchor, gfx::S
     return p;
 }
 
+// The top of the tab bars showing in `window` below `anchor` (screen
+// coordinates): the card keeps off them, so the tabs stay in sight.
+std::optional<double> tabBarTopBelow(const View& root, const gfx::Rect& anchor) {
+    if (root.isHidden()) return std::nullopt;
+    std::optional<double> top;
+    if (dynamic_cast<const TabBar*>(&root)) {
+        const gfx::Rect bar = root.convertRect(root.bounds(), nullptr);
+        if (bar.minY() >= anchor.maxY()) top = bar.minY();
+    }
+    for (const auto& sub : root.subviews())
+        if (auto below = tabBarTopBelow(*sub, anchor)) top = top ? std::min(*top, *below) : *below;
+    return top;
+}
+
 }  // namespace
 
 PopoverController::PopoverController(std::shared_ptr<ViewController> content)
@@ -150,6 +165,9 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
     if (window_) takeDown();
     const gfx::Rect anchor = view.convertRect(rect, nullptr);
     gfx::Rect area = Screen::main().applicationFrame().inset(screenMargin, screenMargin);
+    if (const Window* shownIn = view.window())
+        if (auto barTop = tabBarTopBelow(*shownIn, anchor))
+            area.size.height = std::max(0.0, std::min(area.maxY(), *barTop - screenMargin) - area.minY());
     const gfx::Size card{contentSize_.width + 2 * border, contentSize_.height + 2 * border};
     unsigned allowed = arrowDirections & PopoverArrowDirectionAny;
     if (!allowed) allowed = PopoverArrowDirectionAny;

@@ -47,8 +47,9 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
     void setPopoverContentSize(gfx::Size size);
 
     // `rect` is in `view`'s coordinates; the arrow takes the first allowed
-    // direction (up, down, left, right) whose card fits on screen, or else
-    // the allowed one with most room, the card shrunk to that room.
+    // direction (up, down, left, right) whose card fits on screen (above a
+    // tab bar of `view`'s window below the rect), or else the allowed one
+    // with most room, the card shrunk to that room.
     void presentPopoverFromRect(const gfx::Rect& rect, View& view, unsigned arrowDirections, bool animated);
     // Closes it without asking or telling the delegate.
     void dismissPopoverAnimated(bool animated);

@@ -19,9 +19,11 @@
 #include "account/TamvoSmsCountdown.h"
 #include "kit/Keyboard.h"
 #include "kit/Label.h"
+#include "kit/Screen.h"
 #include "kit/TabBar.h"
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
+#include "support/TextTaps.h"
 #include "ui/UnderLineLabel.h"
 
 namespace account_form_taps_road_test {
@@ -147,10 +149,20 @@ TEST_P(AccountFormTapsRoadTest, RegistrationFieldByFieldEachTapLandsWhereItWasAi
     if (auto* phone = dynamic_cast<TamvoRegistViewController_iPhone*>(screen.get()))
         ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
     else {
-        // The tablet's buttons scroll with the form: back up to them.
-        auto& regist = dynamic_cast<TamvoRegistViewController_iPad&>(*screen).registButton();
-        ASSERT_TRUE(account_test::dragIntoSight(host(), regist));
-        ASSERT_TRUE(host().tap(regist));
+        // The keyboard still up for the e-mail: the tablet's bar stays whole
+        // below the status bar, its 注册 taken where it shows.
+        ASSERT_TRUE(email.isFirstResponder());
+        auto& pad = dynamic_cast<TamvoRegistViewController_iPad&>(*screen);
+        for (const kit::View* piece :
+             {static_cast<const kit::View*>(&pad.backButton()), pad.registButton().superview(),
+              static_cast<const kit::View*>(&pad.registButton())}) {
+            const auto shown = account_test::onScreen(*piece);
+            EXPECT_GE(shown.minY(), kit::Screen::statusBarHeight) << "under the status bar";
+            EXPECT_LE(shown.maxY(), kit::Keyboard::shared().frame().minY());
+            EXPECT_TRUE(testing_support::insideItsClips(*piece));
+        }
+        EXPECT_TRUE(everyControlTappable());
+        ASSERT_TRUE(host().tap(pad.registButton()));
     }
     ASSERT_TRUE(idle());
     ASSERT_TRUE(visibleAlert());

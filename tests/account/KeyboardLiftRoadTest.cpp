@@ -14,6 +14,7 @@
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
+#include "member/TamvoNewAddressViewController.h"
 
 namespace keyboard_lift_road_test {
 
@@ -32,17 +33,20 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
                    host::HeadlessHost::isVisible(field);
         });
     }
-    // Focuses each field in turn, the keyboard put away between them.
-    void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields) {
+    // Focuses each field in turn, the keyboard put away between them. With
+    // `rows`, the rows a form keeps in sight together while one is typed in.
+    void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields,
+                                                         const kit::View* rows = nullptr) {
         ASSERT_FALSE(fields.empty());
         for (auto* field : fields) {
             SCOPED_TRACE(field->placeholder() + " " + std::to_string(field->tag()));
-            const gfx::Rect atRest = onScreen(*field);
+            const kit::View& kept = rows ? *rows : *field;
+            const gfx::Rect atRest = onScreen(kept);
             ASSERT_TRUE(host().tap(*field));
             host().advance(1);
             ASSERT_TRUE(field->isFirstResponder());
             const double keyboardTop = kit::Keyboard::shared().frame().minY();
-            const gfx::Rect focused = onScreen(*field);
+            const gfx::Rect focused = onScreen(kept);
             if (atRest.maxY() + kit::KeyboardLift::margin <= keyboardTop) {
                 // Nothing covered it: nothing moves.
                 EXPECT_EQ(focused, atRest);
@@ -57,6 +61,8 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
     }
 };
 
+// On the tablet the pane keeps all five rows in sight, so 所在地区 (a tap,
+// not the keyboard) is never left under it.
 TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardCovers) {
     logIn(kDemoUser, kDemoPassword);
     ASSERT_TRUE(openMoreTab());
@@ -68,7 +74,10 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardC
     ASSERT_TRUE(tapShown("添加"));
     ASSERT_TRUE(host().findByPlaceholder("收货人姓名"));
     EXPECT_TRUE(everyControlTappable());
-    expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields());
+    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
+    ASSERT_TRUE(form);
+    const bool tablet = idiom() == kit::Idiom::Tablet;
+    expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields(), tablet ? &form->addressTable() : nullptr);
 }
 
 TEST_P(KeyboardLiftRoadTest, TheProfileFormMovesOnlyForWhatTheKeyboardCovers) {

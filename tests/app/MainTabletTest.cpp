@@ -34,8 +34,8 @@ class PanedProducts : public kit::ViewController, public TamvoProductPanes {
 
 // A tab of two panes, as the forum and more tabs are: a list at the left and a
 // pane reaching the window's right edge, under the root's search bar. The
-// pane's own bar holds a button at its right end; lower down a form's top bar
-// waits to be lifted to the top, as a pane is lifted for the keyboard.
+// pane's own bar holds a button at its right end; lower down, below the
+// search bar, a form's top bar holds 保存 at its right end.
 class TwoPaneTab : public kit::ViewController, public iPadNavDelegate {
   public:
     static constexpr double kListWidth = 262;
@@ -62,11 +62,10 @@ class TwoPaneTab : public kit::ViewController, public iPadNavDelegate {
     }
     void commitClick(kit::Button&) override { ++saves; }
     void newThread(kit::Control&) { ++newThreads; }
-    // As the more page lifts its pane while a form's keyboard shows.
-    void liftPane() { pane_->setFrame(pane_->frame().offset(0, -kFormTop)); }
 
     kit::Button& newThreadButton() const { return *newThread_; }
     kit::Button& saveButton() const { return form_->rightButton(); }
+    kit::View& formBar() const { return *form_; }
     int newThreads = 0;
     int saves = 0;
 
@@ -193,7 +192,7 @@ TEST_F(MainTabletTest, TheRootSearchBarSearchesFromEveryTab) {
     EXPECT_EQ(shownInContainer(), child(TamvoTabTable::kProducts).view().get());
 }
 
-TEST_F(MainTabletTest, APaneKeepsItsBarsControlsOutOfTheSearchBarsStripLiftedOrNot) {
+TEST_F(MainTabletTest, APaneKeepsItsTopBarsControlsOutOfTheSearchBarsStripAndALowerBarsAtItsEnd) {
     kit::ClassRegistry::shared().registerClass<TwoPaneTab>("TamvoForumViewController_iPad");
     startPastGuide(kit::Idiom::Tablet);
     ASSERT_TRUE(tapTab(TamvoTabTable::kForum));
@@ -209,11 +208,13 @@ TEST_F(MainTabletTest, APaneKeepsItsBarsControlsOutOfTheSearchBarsStripLiftedOrN
     EXPECT_EQ(tab.newThreads, 1);
     EXPECT_EQ(host::describe(host::unreachableControls()), "");
 
-    // Lifted to the top, the form's 保存 does not go under the search bar.
-    tab.liftPane();
-    host_->settle();
+    // Below the search bar, the form's 保存 stays at its bar's end, as far in as the bar was made.
     const auto save = tab.saveButton().convertRect(tab.saveButton().bounds(), nullptr);
-    EXPECT_LT(save.minY(), searchBar.maxY());
+    const auto form = tab.formBar().convertRect(tab.formBar().bounds(), nullptr);
+    EXPECT_GT(save.minY(), searchBar.maxY());
+    const auto made = TamvoiPadNavView::make();
+    EXPECT_DOUBLE_EQ(save.maxX(),
+                     form.maxX() - (made->bounds().size.width - made->rightButton().frame().maxX()));
     ASSERT_TRUE(host_->tap(tab.saveButton()));
     EXPECT_EQ(tab.saves, 1);
     EXPECT_EQ(host::describe(host::unreachableControls(tab.saveButton().superview())), "");

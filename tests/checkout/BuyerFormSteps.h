@@ -18,6 +18,7 @@
 #include "kit/Button.h"
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
+#include "kit/TabBar.h"
 #include "support/FormSight.h"
 #include "support/Patience.h"
 #include "support/PickerPopover.h"
@@ -78,6 +79,12 @@ class BuyerFormSteps {
             auto* picker = testing_support::shownPicker(host_);
             ASSERT_TRUE(picker && picker->popover());
             EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), button)) << "the photo box";
+            // The album keeps off the root's tab bar where one shows.
+            if (auto* tabs =
+                    host_.find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); }))
+                EXPECT_LE(picker->popover()->popoverFrame().maxY(),
+                          tabs->convertRect(tabs->bounds(), nullptr).minY())
+                    << "the album runs over the tab bar";
         }
         auto* thumbnail = host_.findByTag(TamvoImagePicker::kFirstThumbnailTag);
         ASSERT_TRUE(thumbnail);

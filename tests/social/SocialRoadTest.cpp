@@ -77,6 +77,20 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         });
         return shown && host().tapAt(host::HeadlessHost::screenCenter(*shown));
     }
+    // On the tablet the sheet's box stands inside the friend list's pane.
+    ::testing::AssertionResult sheetInsideThePane(const TamvoFriendListVC& friends) {
+        host().advance(0.5);
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty()) return ::testing::AssertionFailure() << "no sheet shows";
+        if (phone()) return ::testing::AssertionSuccess();
+        const auto& list = *friends.view();
+        const auto pane = list.convertRect(list.bounds(), nullptr);
+        const auto box = sheets.back()->convertRect(sheets.back()->bounds(), nullptr);
+        if (box.minX() < pane.minX() || box.maxX() > pane.maxX())
+            return ::testing::AssertionFailure() << "the box spans " << box.minX() << ".." << box.maxX()
+                                                 << ", the pane " << pane.minX() << ".." << pane.maxX();
+        return ::testing::AssertionSuccess();
+    }
     bool chooseInSheet(const std::string& title) {
         host().advance(0.5);
         auto sheets = kit::ActionSheet::visibleSheets();
@@ -504,7 +518,10 @@ TEST_P(SocialRoadTest, TheDefaultGroupOffersNoDeleteAndAMoveOffersOnlyTheOtherGr
     openSection(*friends, 0);
     ASSERT_TRUE(friendIn(*friends, "我的好友", "第二会员"));
     ASSERT_TRUE(host().longPress(*row(*friends, 0, 0)));
+    EXPECT_TRUE(sheetInsideThePane(*friends)) << "移动分组";
+    if (!phone()) EXPECT_TRUE(keep("move-sheet"));
     ASSERT_TRUE(chooseInSheet("移动分组"));
+    EXPECT_TRUE(sheetInsideThePane(*friends)) << "选择移动到的分组";
     host().advance(0.5);
     auto sheets = kit::ActionSheet::visibleSheets();
     ASSERT_FALSE(sheets.empty());

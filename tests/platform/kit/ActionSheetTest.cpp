@@ -254,6 +254,34 @@ TEST_F(ActionSheetTest, ATabletSheetShownFromAViewNearAnEdgeLiesWhollyOnTheScree
     }
 }
 
+// A list in a pane narrower than the box (the tablet's left pane): the box
+// narrows to stand inside the pane, clear of its edges; a wide pane keeps
+// the box's own width, centred on the pane.
+TEST_F(ActionSheetTest, ATabletSheetStandsInsideThePaneItIsShownIn) {
+    start(kit::Idiom::Tablet);
+    struct Case {
+        Rect pane;
+        double width;
+    };
+    for (const Case c : {Case{{0, 0, 262, 704}, 242}, Case{{262, 0, 762, 704}, 272}}) {
+        SCOPED_TRACE(c.pane.size.width);
+        auto pane = std::make_shared<kit::View>(c.pane);
+        screen->addSubview(pane);
+        auto sheet = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                                   std::vector<std::string>{"移动分组"});
+        sheet->showInView(*pane);
+        host->advance(1);
+        const Rect box = sheet->frame();
+        EXPECT_DOUBLE_EQ(box.size.width, c.width);
+        EXPECT_GE(box.minX(), c.pane.minX() + 10);
+        EXPECT_LE(box.maxX(), c.pane.maxX() - 10);
+        EXPECT_NEAR(box.midX(), c.pane.midX(), 1);
+        EXPECT_EQ(host::describe(host::unreachableControls(sheet.get())), "");
+        ActionSheet::resetAll();
+        pane->removeFromSuperview();
+    }
+}
+
 }  // namespace
 
 }  // namespace action_sheet_test

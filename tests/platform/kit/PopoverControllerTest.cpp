@@ -3,6 +3,7 @@
 #include "ViewControllerTestJournal.h"
 #include "kit/Button.h"
 #include "kit/PopoverController.h"
+#include "kit/TabBar.h"
 
 namespace popover_controller_test {
 
@@ -88,6 +89,28 @@ TEST_F(PopoverTest, NoRoomAnywhereShrinksTheCardIntoTheRoomiestSide) {
     EXPECT_EQ(card.origin.y, 353);
     EXPECT_EQ(card.maxY(), 758);
     EXPECT_EQ(popover->contentViewController()->view()->frame().size.height, card.size.height - 12);
+}
+
+// A tab bar along the window's foot stays in sight: a card hanging under an
+// anchor above it ends above the bar, shrunk to the room if it must.
+TEST_F(PopoverTest, TheCardKeepsOffTheTabBarBelowItsAnchor) {
+    auto tabs = std::make_shared<kit::TabBar>(gfx::Rect{0, 704, 1024, 64});
+    window_->addSubview(tabs);
+    struct Case {
+        gfx::Rect anchor;
+        kit::PopoverArrowDirection expected;
+    };
+    for (const Case c : {Case{{500, 100, 40, 40}, kit::PopoverArrowDirectionUp},
+                         Case{{500, 200, 40, 40}, kit::PopoverArrowDirectionUp}}) {
+        SCOPED_TRACE(c.anchor.origin.y);
+        auto popover = std::make_shared<PopoverController>(make("Album"));
+        popover->setPopoverContentSize({320, 480});
+        popover->presentPopoverFromRect(c.anchor, *anchorView_,
+                                        kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown, false);
+        EXPECT_EQ(popover->popoverArrowDirection(), c.expected);
+        EXPECT_LE(popover->popoverFrame().maxY(), 704 - PopoverController::screenMargin);
+        popover->dismissPopoverAnimated(false);
+    }
 }
 
 TEST_F(PopoverTest, OutsideTapAsksTheDelegateAndOnlyItTellsTheDismissal) {
