@@ -154,6 +154,8 @@ void TamvoMainViewController_iPad::switchTo(int index, double duration, unsigned
         if (finished) {
             self->selectedIndex_ = index;
             self->setTitle(self->child(index)->title());
+            // The goods a search found show on the products tab only.
+            if (index != TamvoTabTable::kProducts) self->searchDisplayDelegate_->resultsLeft();
         }
         // A refused switch leaves the bar on the tab still shown.
         self->mainTabBar_->setSelectedItem(self->mainTabBar_->items()[size_t(self->selectedIndex_)].get());

@@ -71,6 +71,9 @@ void TamvoActivityGoodsVC::viewDidLoad() {
 
 void TamvoActivityGoodsVC::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
+    // Back from the goods a row opened: the row is no longer the one being looked at.
+    if (auto selected = goodsTable_->indexPathForSelectedRow())
+        goodsTable_->deselectRowAtIndexPath(*selected, animated);
     if (list_.isEmpty()) getActivityGoodsList();
 }
 

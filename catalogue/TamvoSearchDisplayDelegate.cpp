@@ -20,6 +20,37 @@ std::vector<std::string> TamvoSearchDisplayDelegate::historyMatching(const std::
     return matching;
 }
 
+TamvoSearchDisplayDelegate::~TamvoSearchDisplayDelegate() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+namespace {
+
+void emptyBar(const std::shared_ptr<kit::SearchDisplayController>& controller, bool evenWhileTyping) {
+    if (!controller || !controller->searchBar()) return;
+    if (controller->isActive() && !evenWhileTyping) return;
+    controller->searchBar()->setText("");
+}
+
+}  // namespace
+
+void TamvoSearchDisplayDelegate::setSearchDisplayController(
+    const std::shared_ptr<kit::SearchDisplayController>& controller) {
+    searchDisplayController_ = controller;
+    auto& centre = base::NotificationCenter::defaultCenter();
+    centre.removeObserver(this);
+    std::weak_ptr<kit::SearchDisplayController> weak = controller;
+    // What the last member searched is theirs: it goes with them.
+    for (const char* name : {"userLogout", "userlogout"})
+        centre.addObserver(this, name, [weak](const base::Notification&) { emptyBar(weak.lock(), true); });
+    for (const char* name : resultsLeavingNotifications())
+        centre.addObserver(this, name, [weak](const base::Notification&) { emptyBar(weak.lock(), false); });
+}
+
+void TamvoSearchDisplayDelegate::resultsLeft() {
+    emptyBar(searchDisplayController_.lock(), false);
+}
+
 bool TamvoSearchDisplayDelegate::shouldReloadTableForSearchString(kit::SearchDisplayController&,
                                                                   const std::string& searchString) {
     searchListArray_ = historyMatching(TamvoProductManager::shareManager()->searchHisArray(), searchString);
@@ -62,7 +93,8 @@ void TamvoSearchDisplayDelegate::endSearch(const std::string& keyword) {
     auto controller = searchDisplayController_.lock();
     if (!controller) return;
     controller->setActive(false, true);
-    // Ending a search empties its bar; the results it gave show under the words that found them.
+    // Ending a search empties its bar; results shown beside it show under the words that found them.
+    if (!keepsWordsOverResults()) return;
     if (auto& bar = controller->searchBar()) bar->setText(keyword);
 }
 

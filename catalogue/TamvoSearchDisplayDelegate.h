@@ -3,7 +3,9 @@
 // table lists the history entries that contain the text (case and accents
 // ignored); the search button or a listed entry searches. How a search
 // starts is the idiom's: the phone opens or reuses a goods list, the tablet
-// tells the root and its goods list.
+// tells the root and its goods list. The words of a search stay in the bar
+// only while its goods show beside it (the tablet): leaving them empties
+// the bar, and so does a logout ("userLogout", "userlogout").
 
 #include <memory>
 #include <string>
@@ -24,12 +26,16 @@ class TamvoSearchDisplayDelegate : public kit::SearchDisplayDelegate,
   public:
     static constexpr const char* kCellIdentifier = "cellidentifier";
 
+    ~TamvoSearchDisplayDelegate() override;
+
     std::shared_ptr<kit::ViewController> currentVC() const { return currentVC_.lock(); }
     void setCurrentVC(const std::shared_ptr<kit::ViewController>& screen) { currentVC_ = screen; }
-    // The search display this delegate serves, ended after a search.
-    void setSearchDisplayController(const std::shared_ptr<kit::SearchDisplayController>& controller) {
-        searchDisplayController_ = controller;
-    }
+    // The search display this delegate serves, ended after a search; its bar
+    // is emptied from now on at a logout and as its results are left.
+    void setSearchDisplayController(const std::shared_ptr<kit::SearchDisplayController>& controller);
+    // The goods the last search found no longer show: its words leave the
+    // bar, unless a new search is being typed there.
+    void resultsLeft();
     const std::vector<std::string>& searchListArray() const { return searchListArray_; }
 
     // The history entries containing `text`, in the history's order.
@@ -46,6 +52,12 @@ class TamvoSearchDisplayDelegate : public kit::SearchDisplayDelegate,
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
     virtual void startSearchProductWithName(const std::string& keyword) = 0;
+
+  protected:
+    // Whether the goods found show beside the bar, so that its words stay over them.
+    virtual bool keepsWordsOverResults() const = 0;
+    // What else, posted, means the goods found are no longer shown.
+    virtual std::vector<const char*> resultsLeavingNotifications() const { return {}; }
 
   private:
     // Ends the search display, leaving `keyword` in the bar.
@@ -65,6 +77,10 @@ class TamvoSearchDisplayDelegate_iPhone : public TamvoSearchDisplayDelegate {
     void startSearchProductWithName(const std::string& keyword) override;
     // Over the home page, its top bar comes back.
     void searchDisplayControllerDidEndSearch(kit::SearchDisplayController& controller) override;
+
+  protected:
+    // The goods come on a screen of their own, pushed over the bar under their own words.
+    bool keepsWordsOverResults() const override { return false; }
 };
 
 // Tablet: "ProductSearchAction" with the keyword under "name"; the root
@@ -75,4 +91,11 @@ class TamvoSearchDisplayDelegate_iPad : public TamvoSearchDisplayDelegate {
     void searchDisplayControllerWillBeginSearch(kit::SearchDisplayController& controller) override;
     void searchDisplayControllerWillEndSearch(kit::SearchDisplayController& controller) override;
     void startSearchProductWithName(const std::string& keyword) override;
+
+  protected:
+    bool keepsWordsOverResults() const override { return true; }
+    // Another category chosen, or the filter applied, replaces the goods found.
+    std::vector<const char*> resultsLeavingNotifications() const override {
+        return {"categorySelect", "ProductFliterAction"};
+    }
 };

@@ -1,6 +1,9 @@
 #include "checkout/TamvoFillUserInfoForm.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
 
 #include "base/Json.h"
 #include "ui/TamvoOrderSettlement.h"
@@ -75,4 +78,41 @@ base::UserInfo TamvoFillUserInfoForm::orderInfo(const Texts& texts) const {
     info["orderType"] = TamvoOrderSettlement::kContractPackage;
     info["userform"] = userform(texts);
     return info;
+}
+
+namespace {
+
+// Noon local time of a calendar day, so that no clock change moves it to another day.
+double localNoon(int year, int month, int day) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = 12;
+    fields.tm_isdst = -1;
+    return double(std::mktime(&fields));
+}
+
+}  // namespace
+
+std::optional<double> TamvoFillUserInfoForm::dayOf(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const std::string_view pieces[3] = {text.substr(0, 4), text.substr(5, 2), text.substr(8, 2)};
+    for (int i = 0; i < 3; ++i) {
+        const auto* end = pieces[i].data() + pieces[i].size();
+        const auto [stop, error] = std::from_chars(pieces[i].data(), end, parts[i]);
+        if (error != std::errc() || stop != end) return std::nullopt;
+    }
+    if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
+    return localNoon(parts[0], parts[1], parts[2]);
+}
+
+double TamvoFillUserInfoForm::birthdayToOffer(std::string_view fieldText, double now) {
+    if (const auto day = dayOf(fieldText); day && *day <= now) return *day;
+    const std::time_t t = std::time_t(std::floor(now));
+    std::tm today{};
+    localtime_r(&t, &today);
+    // 29 February, years back, is 1 March: mktime carries it over.
+    return localNoon(today.tm_year + 1900 - kBirthdayYearsBack, today.tm_mon + 1, today.tm_mday);
 }

@@ -55,6 +55,13 @@ class TamvoFillUserInfoForm {
         (front ? frontPhoto_ : backPhoto_) = std::move(photo);
     }
 
+    // A birth date lies in the past: the day a field's "yyyy-MM-dd" names,
+    // else this many years before `now`, at noon local time.
+    static constexpr int kBirthdayYearsBack = 30;
+    static double birthdayToOffer(std::string_view fieldText, double now);
+    // Noon local time of the day "yyyy-MM-dd" names; none for other text.
+    static std::optional<double> dayOf(std::string_view text);
+
     // The contact number takes digits alone, whatever the keyboard offers.
     static bool acceptsContactPhoneTyping(std::string_view typed);
 

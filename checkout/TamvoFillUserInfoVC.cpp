@@ -1,6 +1,7 @@
 #include "checkout/TamvoFillUserInfoVC.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/Json.h"
 #include "base/Text.h"
@@ -287,6 +288,15 @@ void TamvoFillUserInfoVC::openDatePicker(kit::TextField& field) {
     datePicker_ = std::make_shared<kit::DatePicker>(
         gfx::Rect{0, 0, std::min(width, kFillUserInfoWidth), kFillUserInfoDatePickerHeight});
     datePicker_->setBackgroundColor(gfx::Color::white());
+    if (&field == birthdayTF_.get()) {
+        // A birth date: none after today, and the wheel opens on the date the field holds.
+        using namespace std::chrono;
+        const double now = double(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+        datePicker_->setMaximumDate(now);
+        datePicker_->setDate(TamvoFillUserInfoForm::birthdayToOffer(field.text(), now));
+    } else if (const auto day = TamvoFillUserInfoForm::dayOf(field.text())) {
+        datePicker_->setDate(*day);
+    }
     // Closing the mask is the only way out: it always takes the day shown.
     std::weak_ptr<kit::DatePicker> picker = datePicker_;
     std::weak_ptr<kit::TextField> target = std::static_pointer_cast<kit::TextField>(field.shared_from_this());

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kPhonePayHeadHeight = 70;
 constexpr double kPhonePayBottomHeight = 92;
+constexpr double kAddressReloadGap = 6;
 
 }  // namespace
 
@@ -81,6 +82,16 @@ void TamvoOrderPayViewController_iPhone::loadFunctionView() {
     root.addGestureRecognizer(tap);
 }
 
+void TamvoOrderPayViewController_iPhone::fitAddressBesideReload() {
+    // The address wraps beside 重新加载 while it shows, never under it.
+    auto frame = addressLabel_->frame();
+    const double fullWidth = addressLabel_->superview()->bounds().size.width - 2 * frame.origin.x;
+    const auto& reload = addressReloadButton();
+    frame.size.width =
+        reload.isHidden() ? fullWidth : reload.frame().origin.x - kAddressReloadGap - frame.origin.x;
+    addressLabel_->setFrame(frame);
+}
+
 void TamvoOrderPayViewController_iPhone::viewWillDisappear(bool) {
     ProgressHUD::stop();
 }
@@ -95,6 +106,7 @@ void TamvoOrderPayViewController_iPhone::showOrder() {
         addressLabel_->setText(std::string("收货地址：") + kAddressesUnknownText);
     }
     showAddressReload();
+    fitAddressBesideReload();
     lineTable_->reloadData();
     if (model_.lines().empty()) return;
     const int count = int(model_.lines().size());

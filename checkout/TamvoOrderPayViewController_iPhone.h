@@ -47,6 +47,8 @@ class TamvoOrderPayViewController_iPhone : public TamvoOrderPayViewController,
     std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const override;
 
   private:
+    void fitAddressBesideReload();
+
     std::shared_ptr<kit::TableView> lineTable_;
     std::shared_ptr<kit::Label> nameLabel_;
     std::shared_ptr<kit::Label> phoneLabel_;

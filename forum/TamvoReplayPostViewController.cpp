@@ -5,6 +5,7 @@
 #include "forum/TamvoPictureStrip.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/KeyboardLift.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
@@ -25,6 +26,8 @@ void TamvoReplayPostViewController::layoutForm(kit::View& root) {
     root.addSubview(mainScrollView_);
     const double formHeight = height - TamvoPictureStrip::kHeight;
     makeTextView(*mainScrollView_, {10, 8, 300, 30}, {10, 44, 300, formHeight - 52});
+    restingBoxHeight_ = mainTextView_->superview()->frame().size.height;
+    mainTextView_->setAutoresizingMask(kit::FlexibleHeight);
     makeStrip({0, formHeight, kWidth, TamvoPictureStrip::kHeight});
     mainScrollView_->addSubview(pictureStrip().sharedSelf());
 
@@ -52,6 +55,17 @@ void TamvoReplayPostViewController::keyboardWillShow(const gfx::Rect& keyboard) 
     auto frame = mainScrollView_->frame();
     frame.size.height = std::max(0.0, bar.origin.y - frame.origin.y);
     mainScrollView_->setFrame(frame);
+    fitReplyBox();
+}
+
+void TamvoReplayPostViewController::fitReplyBox() {
+    // The reply's box ends above the bar: the keyboard then has nothing of it
+    // to scroll into sight, and the thread's title stays under the top bar.
+    auto* box = mainTextView_->superview();
+    auto frame = box->frame();
+    const double room = mainScrollView_->bounds().maxY() - kit::KeyboardLift::margin - frame.origin.y;
+    frame.size.height = std::clamp(room, std::min(kShortestReplyBox, restingBoxHeight_), restingBoxHeight_);
+    box->setFrame(frame);
 }
 
 void TamvoReplayPostViewController::keyboardWillHide() {
@@ -59,6 +73,7 @@ void TamvoReplayPostViewController::keyboardWillHide() {
     auto frame = mainScrollView_->frame();
     frame.size.height = butomView_->frame().origin.y - frame.origin.y;
     mainScrollView_->setFrame(frame);
+    fitReplyBox();
 }
 
 void TamvoReplayPostViewController::closeComposer() {

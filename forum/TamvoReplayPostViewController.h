@@ -15,6 +15,8 @@ class ScrollView;
 class TamvoReplayPostViewController : public TamvoReplayPostComposer {
   public:
     static constexpr double kWidth = 320;
+    // The reply's box never shrinks below this for the keyboard.
+    static constexpr double kShortestReplyBox = 40;
 
     // Over the whole tab, as the thread view it answers.
     TamvoReplayPostViewController() { setHidesBottomBarWhenPushed(true); }
@@ -29,8 +31,11 @@ class TamvoReplayPostViewController : public TamvoReplayPostComposer {
 
   private:
     gfx::Rect bottomBarFrame();
+    // Fits the reply's box to what the scrolling area shows, at most its resting height.
+    void fitReplyBox();
 
     std::shared_ptr<TamvoNavgationView> topBar_;
     std::shared_ptr<kit::ScrollView> mainScrollView_;
     std::shared_ptr<kit::View> butomView_;
+    double restingBoxHeight_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "social/TamvoForumUserCentre.h"
 
+#include <utility>
+
 #include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/Label.h"
@@ -31,7 +33,7 @@ void TamvoForumUserCentre::viewDidLoad() {
 
 void TamvoForumUserCentre::initNotifi() {
     auto self = std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
-    weak_calls::observe(self, "userLogin", &TamvoForumUserCentre::updateUserInfoCell);
+    weak_calls::observe(self, "userLogin", &TamvoForumUserCentre::recvLoginMsg);
     weak_calls::observe(self, "updataPersonInfo", &TamvoForumUserCentre::updateUserInfoCell);
     weak_calls::observe(self, "userlogout", &TamvoForumUserCentre::recvLogoutMsg);
     // The shop's time-out logs out too.
@@ -40,6 +42,8 @@ void TamvoForumUserCentre::initNotifi() {
 }
 
 void TamvoForumUserCentre::viewWillAppear(bool) {
+    // Back without a login (the form closed): the row chosen before it is forgotten.
+    if (!TamvoLoginManager::shareManager()->isLogin()) rowAfterLogin_.reset();
     loadDataNum();
 }
 
@@ -69,9 +73,21 @@ void TamvoForumUserCentre::updateUserInfoCell(const base::Notification&) {
     loadDataNum();
 }
 
+void TamvoForumUserCentre::recvLoginMsg(const base::Notification& notification) {
+    updateUserInfoCell(notification);
+    // The row that asked for this login opens now that it can.
+    const auto row = std::exchange(rowAfterLogin_, std::nullopt);
+    if (row && TamvoLoginManager::shareManager()->isLogin()) openRow(*row);
+}
+
 void TamvoForumUserCentre::recvLogoutMsg(const base::Notification& notification) {
+    rowAfterLogin_.reset();
     closeOpenedScreens();
     updateUserInfoCell(notification);
+}
+
+void TamvoForumUserCentre::openRow(int row) {
+    if (row > 0) pushScreen(createScreen(screenOfRow(row), kUserCentreRows.at(std::size_t(row)).title));
 }
 
 void TamvoForumUserCentre::updateUserInfoRead(const base::Notification&) {
@@ -140,13 +156,18 @@ void TamvoForumUserCentre::didSelectRowAtIndexPath(kit::TableView& tableView,
             std::vector<std::string>{"确定"});
         alert->setTag(kLoginAlertTag);
         alert->show();
+        rowAfterLogin_ = row;
         return;
     }
-    if (row > 0) pushScreen(createScreen(screenOfRow(row), kUserCentreRows.at(std::size_t(row)).title));
+    openRow(row);
     tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
 void TamvoForumUserCentre::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kLoginAlertTag && buttonIndex == 1)
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
+    if (alertView.tag() != kLoginAlertTag) return;
+    if (buttonIndex != 1) {
+        rowAfterLogin_.reset();
+        return;
+    }
+    base::NotificationCenter::defaultCenter().post("pushToLogin");
 }

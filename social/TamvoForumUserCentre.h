@@ -2,13 +2,15 @@
 // The forum user centre: the account row and four rows (my messages, my
 // collections, my posts, my friends) with unread badges on messages and
 // friends. Logged out, row 0 posts "pushToLogin" and the others ask first
-// ("您尚未登录，是否现在登录？"). Observes "userLogin" and "updataPersonInfo"
+// ("您尚未登录，是否现在登录？"), and the row opens once that login is in.
+// Observes "userLogin" and "updataPersonInfo"
 // (refresh the account row and the counts), "userlogout" and "userLogout"
 // (the logged-out form; the screens opened from it close), "updataReadInfo"
 // (the counts). The phone pane lies right of the forum in its side menu;
 // the tablet pane is the root of the left pane's second stack.
 
 #include <memory>
+#include <optional>
 
 #include "kit/AlertView.h"
 #include "kit/TableView.h"
@@ -38,6 +40,7 @@ class TamvoForumUserCentre : public kit::ViewController,
 
     void loadDataNum();
     void updateUserInfoCell(const base::Notification& notification);
+    void recvLoginMsg(const base::Notification& notification);
     void recvLogoutMsg(const base::Notification& notification);
     void updateUserInfoRead(const base::Notification& notification);
 
@@ -64,7 +67,11 @@ class TamvoForumUserCentre : public kit::ViewController,
     void initNotifi();
     std::shared_ptr<kit::TableViewCell> accountCell(kit::TableView& tableView);
     void countsArrived(std::uint64_t ticket, const nlohmann::json& reply);
+    // Shows the screen of a member's row (rows 1 to 4).
+    void openRow(int row);
 
     UnreadCounts counts_;
+    // The row a logged-out person chose and agreed to log in for.
+    std::optional<int> rowAfterLogin_;
     std::shared_ptr<kit::TableView> optionTB_;
 };

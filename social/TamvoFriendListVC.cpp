@@ -194,6 +194,8 @@ void TamvoFriendListVC::searchBtnTapped(kit::Control&) {
     if (auto* results = dynamic_cast<TamvoFriendSearchListVC*>(screen.get()))
         results->setSearchFriendArr(std::move(found));
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+    // The words go with the friends they found: back here, the field is ready for the next search.
+    friendSearchTF_->setText("");
 }
 
 void TamvoFriendListVC::backBtnTapped(kit::Control&) {

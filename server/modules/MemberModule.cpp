@@ -55,6 +55,27 @@ bool isMd5Hex(const std::string& text) {
     return std::regex_match(text, pattern);
 }
 
+// A region of the area tree with the names of it and the regions above it,
+// from the province down, joined as the region pickers join them.
+struct Region {
+    std::int64_t id = 0;
+    std::string names;
+    bool isDistrict = false;  // the third level, where a delivery address lies
+};
+
+std::optional<Region> regionOf(Database& db, std::int64_t areaId) {
+    Region region{areaId, {}, false};
+    int levels = 0;
+    for (std::optional<std::int64_t> id = areaId; id; ++levels) {
+        auto area = db.queryOne("SELECT parent_id, name FROM areas WHERE id = ?", {*id});
+        if (!area) return std::nullopt;
+        region.names = area->text("name") + region.names;
+        id = area->isNull("parent_id") ? std::nullopt : std::optional(area->integer("parent_id"));
+    }
+    region.isDistrict = levels == 3;
+    return region;
+}
+
 std::string requiredMobile(const Params& params) {
     static const std::regex pattern("1[0-9]{10}");
     auto mobile = params.requiredText("member.username");
@@ -256,9 +277,11 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
         auto mobile = requiredMobile(params);
         auto password = requiredNewPassword(params, "member.password");
         auto code = params.requiredText("code");
-        std::optional<std::int64_t> areaId;
-        if (params.has("addressid")) areaId = params.integer("addressid");
         auto& db = call.context().db;
+        const auto region =
+            params.has("addressid") ? regionOf(db, params.integer("addressid")) : std::nullopt;
+        const auto name = params.text("member.name", mobile);
+        const auto street = params.text("detailAddress");
         if (db.queryOne("SELECT id FROM members WHERE username = ?", {mobile})) {
             throw ApiError(kAlreadyExists, "该手机号已注册");
         }
@@ -270,11 +293,21 @@ void MemberModule::registerRoutes(httplib::Server& http, ServerContext& context)
             if (db.queryOne("SELECT id FROM members WHERE username = ?", {mobile})) {
                 throw ApiError(kAlreadyExists, "该手机号已注册");
             }
+            // The member's address is the region (what 地区 shows); the street
+            // with it is the member's first delivery address.
+            std::optional<std::int64_t> areaId;
+            if (region) areaId = region->id;
             auto id = db.insert(
                 "INSERT INTO members (username, name, email, zip_code, area_id, address) VALUES (?, ?, ?, ?, "
                 "?, ?)",
-                {mobile, params.text("member.name", mobile), params.text("member.email"),
-                 params.text("member.zipCode"), areaId, params.text("detailAddress")});
+                {mobile, name, params.text("member.email"), params.text("member.zipCode"), areaId,
+                 region ? region->names : std::string()});
+            if (region && region->isDistrict && !street.empty()) {
+                db.insert(
+                    "INSERT INTO receivers (member_id, name, mobile, zip_code, area_id, address, is_default)"
+                    " VALUES (?, ?, ?, ?, ?, ?, 1)",
+                    {id, name, mobile, params.text("member.zipCode"), region->id, street});
+            }
             storePassword(db, id, md5Hex(password));
             bindOutsideAccount(call, id);
         });

@@ -5,6 +5,7 @@
 #include "account/TamvoFindWordViewController_iPhone.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "account/TamvoPersonViewController.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoRememberedLogin.h"
@@ -27,6 +28,7 @@ namespace {
 class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
   protected:
     static constexpr const char* kNewMember = "13600136000";
+    static constexpr const char* kNewStreet = "建国路1号";
 
     std::shared_ptr<TamvoLoginViewController> pushToLogin() {
         return account_test::pushToLogin(host(), root());
@@ -106,8 +108,14 @@ TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
     host().advance(1);
     ASSERT_FALSE(screen->pickerView().isHidden());
     ASSERT_TRUE(tapNextPickerRow(screen->pickerView(), 0));
-    EXPECT_NE(screen->row(regist_form::kAddressTag).areaText().text(), regist_form::kAddressLabelText);
+    const std::string region = screen->row(regist_form::kAddressTag).areaText().text();
+    EXPECT_NE(region, regist_form::kAddressLabelText);
+    ASSERT_TRUE(screen->detailAddress());
+    type(*screen->detailAddress(), kNewStreet);
     type(field(regist_form::kZipCodeTag), "100020");
+    // The keyboard goes down before 注册, as a person closes it to reach the button.
+    screen->view()->window()->endEditing(true);
+    host().advance(0.5);
 
     if (auto* phone = dynamic_cast<TamvoRegistViewController_iPhone*>(screen.get()))
         ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
@@ -129,6 +137,18 @@ TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
     EXPECT_FALSE(visibleAlert());
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
     EXPECT_EQ(postCount("userLogin"), 1);
+
+    // The region chosen is the new member's 地区; the street with it their first delivery address.
+    const bool onPhone = idiom() == kit::Idiom::Phone;
+    auto profile = std::dynamic_pointer_cast<TamvoPersonViewController>(
+        open(onPhone ? "TamvoPersonViewController_iPhone" : "TamvoPersonViewController_iPad"));
+    ASSERT_TRUE(profile);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(profile->addressLable().text(), region);
+    ASSERT_TRUE(open(onPhone ? "TamvoAddressViewController_iPhone" : "TamvoAddressViewController_iPad"));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(host().findByText(kNewStreet));
+    EXPECT_TRUE(host().findByText(region));
 }
 
 TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInWithTheNewOne) {

@@ -206,6 +206,9 @@ TEST_P(ActivityScreenTest, ATappedGoodsOpensItsDetailAndTheTabletTilesCountTwoAR
         EXPECT_FALSE(detail->isHomePage());
         navigation()->popViewControllerAnimated(false);
         host().advance(1);
+        // Back on the list, the tapped row is no longer drawn chosen.
+        EXPECT_FALSE(list_->goodsTable().indexPathForSelectedRow());
+        EXPECT_FALSE(cell->isSelected());
     }
     EXPECT_EQ(asked().size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,6 +409,62 @@ TEST_P(ProductsRoadTest, AKeywordSearchListsTheGoodsNamingItAndAListsOwnSearchRe
         EXPECT_EQ(main->searchBar()->text(), "蓝鲸") << "the goods show under the words that found them";
         EXPECT_TRUE(keepScreenshot("catalogue-search-" + idiomName() + ".png"));
     }
+}
+
+// The words of a search show only over the goods they found: leaving those
+// goods (返回, another category, another tab) empties the search bar, and
+// so does a logout, whatever shows then.
+TEST_P(ProductsRoadTest, TheSearchWordsLeaveTheBarWithTheirGoodsAndAtALogout) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openProductsTab());
+    // The bar a person searches from: the phone's products tab, the tablet root's.
+    auto main = findController<TamvoMainViewController_iPad>(root());
+    kit::SearchBar& bar = phone() ? *phoneCategories()->productSearchBar() : *main->searchBar();
+    auto search = [&](const std::string& words) {
+        ASSERT_TRUE(host().tap(bar));
+        ASSERT_TRUE(host().typeText(words));
+        ASSERT_TRUE(host().pressReturn());
+        ASSERT_TRUE(idle());
+        auto list = goodsList();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->list().keyWords(), words);
+        // The phone's goods come on a screen of their own, under their own search field.
+        if (phone())
+            EXPECT_EQ(list->searchField().text(), words);
+        else
+            EXPECT_EQ(bar.text(), words) << "the goods show under the words that found them";
+    };
+    // Leaving the goods: 返回 on the phone; on the tablet a category, then another tab.
+    std::vector<std::pair<std::string, std::function<bool()>>> leaves;
+    if (phone()) {
+        leaves.emplace_back("返回", [&] {
+            auto* back = host().find<kit::Button>([](kit::Button& b) {
+                return b.currentTitle() == "返回" && host::HeadlessHost::isVisible(b);
+            });
+            return back && host().tap(*back) && idle();
+        });
+    } else {
+        leaves.emplace_back("手机", [&] { return tapCategory("手机"); });
+        leaves.emplace_back("首页", [&] {
+            auto* tab = host().findByText("首页");
+            return tab && host().tap(*tab) && idle();
+        });
+    }
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(search("Ace"));
+        ASSERT_TRUE(leave());
+        EXPECT_EQ(bar.text(), "") << "the words stayed after their goods were left";
+        if (!phone()) ASSERT_TRUE(openProductsTab());
+    }
+    // A logout while the goods show: the next member finds the bar empty.
+    ASSERT_NO_FATAL_FAILURE(search("星河"));
+    logOut();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(bar.text(), "");
+    logIn(kSecondUser, kSecondPassword);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(bar.text(), "");
 }
 
 // The phone tour's goods-list and filter stops, opened and stepped as the tour

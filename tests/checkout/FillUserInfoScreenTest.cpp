@@ -20,8 +20,10 @@
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/DatePicker.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationController.h"
+#include "kit/PickerView.h"
 #include "kit/ScrollView.h"
 #include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
@@ -205,7 +207,7 @@ TEST_P(FillUserInfoScreenTest, TheBuyersDetailsGoToSettlementAsTyped) {
     EXPECT_EQ(number("comboInfo.cardType"), 0);
     EXPECT_EQ(text("comboInfo.cardPhone"), kFillUserInfoValidId);
     EXPECT_EQ(text("comboInfo.phone"), "13800138000");
-    EXPECT_EQ(text("comboInfo.birthday"), today);
+    EXPECT_LT(text("comboInfo.birthday"), today) << "a birth date lies in the past";
     EXPECT_EQ(text("comboInfo.cardDate"), today);
     EXPECT_EQ(text("comboInfo.cardAddress"), "北京市朝阳区一号");
     EXPECT_EQ(text("comboInfo.email"), "buyer@shop.cn");
@@ -234,6 +236,47 @@ TEST_P(FillUserInfoScreenTest, TheBuyersDetailsGoToSettlementAsTyped) {
     finish(*screen);
     ASSERT_TRUE(lastUserform());
     EXPECT_EQ(std::any_cast<int>(lastUserform()->at("comboInfo.sex")), 0);
+}
+
+// The birth-date wheel opens on the date the field holds, else on a day
+// years back, and offers no day after today; the validity date may lie ahead.
+TEST_P(FillUserInfoScreenTest, TheBirthDateWheelOpensOnTheBuyersDateAndOffersNoDayToCome) {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    const double now = double(std::time(nullptr));
+    const std::string today = base::text::formatDate(now, "yyyy-MM-dd");
+    const int thisYear = std::stoi(today.substr(0, 4));
+    struct Case {
+        kit::TextField* field;
+        std::string holds;
+        std::string opensOn;  // empty: before today
+        bool offersYearsToCome;
+    };
+    const Case cases[] = {
+        {&screen->birthdayTF(), "", "", false},
+        {&screen->birthdayTF(), "1985-06-15", "1985-06-15", false},
+        {&screen->validitydateTF(), "", today, true},
+        {&screen->validitydateTF(), "2031-03-09", "2031-03-09", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field->placeholder() + " holding " + c.holds);
+        c.field->setText(c.holds);
+        steps(*screen).tapInSight(*c.field);
+        host().advance(0.6);
+        auto* wheel = screen->datePicker();
+        ASSERT_TRUE(wheel && host::HeadlessHost::isVisible(*wheel));
+        const std::string shown = base::text::formatDate(wheel->date(), "yyyy-MM-dd");
+        if (c.opensOn.empty())
+            EXPECT_LT(shown, today);
+        else
+            EXPECT_EQ(shown, c.opensOn);
+        auto& years = wheel->pickerView();
+        const std::string lastYear =
+            *years.delegate()->titleForRow(years, years.numberOfRowsInComponent(0) - 1, 0);
+        EXPECT_EQ(std::stoi(lastYear) > thisYear, c.offersYearsToCome) << "last year offered " << lastYear;
+        steps(*screen).closeMask();
+        EXPECT_EQ(c.field->text(), shown) << "closing takes the day shown";
+    }
 }
 
 TEST_P(FillUserInfoScreenTest, TheNumberPickerAsksThePoolOnEveryOpeningAndConfirmOnlyTakesAChoice) {

@@ -34,6 +34,7 @@
 #include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
+#include "kit/ScrollView.h"
 #include "kit/TextField.h"
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
@@ -445,6 +446,18 @@ TEST_P(ForumPostingScreenTest, TheKeyboardCarriesThePhonesBottomBarAndItsButtonP
     ASSERT_TRUE(kit::Keyboard::shared().isVisible());
     const auto keyboard = kit::Keyboard::shared().frame();
     if (bar) EXPECT_DOUBLE_EQ(bar->convertRect(bar->bounds(), nullptr).maxY(), keyboard.origin.y);
+    // The thread's title stays in sight above the reply, not scrolled under the top bar.
+    const auto title = composer->titleLable().convertRect(composer->titleLable().bounds(), nullptr);
+    for (auto* v = composer->titleLable().superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<kit::ScrollView*>(v)) {
+            EXPECT_GE(title.minY(), scroll->convertRect(scroll->bounds(), nullptr).minY())
+                << "the title is hidden";
+            break;
+        }
+    EXPECT_LE(title.maxY(), keyboard.origin.y);
+    const auto typing = composer->mainTextView().convertRect(composer->mainTextView().bounds(), nullptr);
+    EXPECT_LT(typing.minY() + 20, bar ? bar->convertRect(bar->bounds(), nullptr).minY() : keyboard.origin.y)
+        << "the reply's first line is covered";
 
     // Both devices have a button that puts the keyboard away, where a tap reaches it.
     const auto picture = gfx::Image::named(TamvoPostComposer::kKeyboardPicture);

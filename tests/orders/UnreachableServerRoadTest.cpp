@@ -29,6 +29,7 @@
 #include "member/TamvoStoreMapViewController.h"
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoAddressItem.h"
+#include "support/FormSight.h"
 #include "support/TextTaps.h"
 #include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -85,12 +86,15 @@ class UnreachableServerRoadTest : public orders_steps::MoreTabRoadTest {
         return cart && host::HeadlessHost::isVisible(*cart->view()) ? cart : nullptr;
     }
     bool settle(TamvoShopCartViewController& cart) { return host().tap(cart.settleButton()) && settleRoad(); }
-    // What the settlement's address box says.
-    std::string addressBoxText(TamvoOrderPayViewController& screen) {
-        auto* label = host().find<kit::Label>([&](kit::Label& l) {
+    // The settlement's address box while it says it could not load, and what it says.
+    kit::Label* addressBoxLabel(TamvoOrderPayViewController& screen) {
+        return host().find<kit::Label>([&](kit::Label& l) {
             return l.isDescendantOf(screen.view().get()) && host::HeadlessHost::isVisible(l) &&
                    l.text().find(TamvoOrderPayViewController::kAddressesUnknownText) != std::string::npos;
         });
+    }
+    std::string addressBoxText(TamvoOrderPayViewController& screen) {
+        auto* label = addressBoxLabel(screen);
         return label ? label->text() : std::string();
     }
     // The settlement's confirm: 确定 on the phone's bar, 去支付 on the tablet.
@@ -272,6 +276,12 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         auto pay = settlement();
         if (!pay) return {};
         EXPECT_NE(addressBoxText(*pay), "") << "the address box says it could not load";
+        // What it says stands clear of the 重新加载 beside or under it.
+        auto* said = addressBoxLabel(*pay);
+        auto* reload = shownButton(kReload, pay->view().get());
+        EXPECT_TRUE(reload);
+        if (said && reload)
+            EXPECT_FALSE(testing_support::onScreen(*said).intersects(testing_support::onScreen(*reload)));
         EXPECT_TRUE(confirm());
         EXPECT_TRUE(visibleAlert());
         if (visibleAlert()) {

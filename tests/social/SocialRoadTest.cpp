@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "account/TamvoLoginViewController_iPad.h"
+#include "account/TamvoLoginViewController_iPhone.h"
+#include "forum/TamvoPostVC.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
@@ -24,6 +27,7 @@
 #include "member/TamvoCustomMoreButton.h"
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoMoreViewController.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoMessageItem.h"
 #include "social/KQAccountCell.h"
 #include "social/TamvoEditGroupVC.h"
@@ -251,6 +255,57 @@ TEST_P(SocialRoadTest, TheUserCentreShowsTheMemberAndTheUnreadBadgesThenTheLogge
     pressAlertButton(0);
 }
 
+// Logged out, a member's row asks for the login first; once the login is in,
+// the row the person chose opens, not the user centre again. A login
+// refused at the question leaves nothing waiting for a later one.
+TEST_P(SocialRoadTest, TheRowThatAskedForTheLoginOpensOnceItIsIn) {
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto* stack = stackOf(*centre);
+    ASSERT_TRUE(stack);
+    const auto atRest = stack->topViewController();
+    auto chooseMyPosts = [&](int answer) {
+        auto cell = centre->optionTB().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        ASSERT_TRUE(cell && host().tap(*cell));
+        host().advance(0.5);
+        ASSERT_TRUE(visibleAlert());
+        ASSERT_EQ(visibleAlert()->message, TamvoForumUserCentre::kLoginQuestion);
+        ASSERT_TRUE(pressAlertButton(answer));
+        settleRoad();
+    };
+    // 取消, then a login from elsewhere: the user centre stays as it was.
+    ASSERT_NO_FATAL_FAILURE(chooseMyPosts(0));
+    logIn(kSecondUser, kSecondPassword);
+    settleRoad();
+    EXPECT_EQ(stack->topViewController(), atRest);
+    logOut();
+    settleRoad();
+
+    // 确定: the login form, and after the login 我的帖子.
+    ASSERT_NO_FATAL_FAILURE(chooseMyPosts(1));
+    auto form = std::dynamic_pointer_cast<kit::NavigationController>(root()->presentedViewController());
+    ASSERT_TRUE(form);
+    auto login = std::dynamic_pointer_cast<TamvoLoginViewController>(form->topViewController());
+    ASSERT_TRUE(login);
+    for (auto [field, text] :
+         {std::pair{&login->accountField(), kDemoUser}, {&login->passwordField(), kDemoPassword}}) {
+        field->setText("");
+        ASSERT_TRUE(host().tap(*field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    if (auto* onPhone = dynamic_cast<TamvoLoginViewController_iPhone*>(login.get()))
+        ASSERT_TRUE(host().tap(onPhone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoLoginViewController_iPad&>(*login).loginButton()));
+    settleRoad();
+    ASSERT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_FALSE(root()->presentedViewController());
+    auto posts = std::dynamic_pointer_cast<TamvoPostVC>(stack->topViewController());
+    ASSERT_TRUE(posts) << "the user centre shows, not 我的帖子";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*posts->view()));
+    EXPECT_TRUE(tappable(posts.get()));
+}
+
 TEST_P(SocialRoadTest, AFriendRequestIsAcceptedIntoAGroupByTheSheet) {
     auto [centre, friends] = openDemoFriends();
     ASSERT_TRUE(centre && friends);
@@ -432,6 +487,7 @@ TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAnd
     ASSERT_TRUE(std::dynamic_pointer_cast<TamvoSendMsg>(stackOf(*centre)->topViewController()));
     stackOf(*centre)->popToViewController(friends.get(), false);
     settleRoad();
+    EXPECT_EQ(friends->friendSearchTF().text(), "") << "the last search's words are still in the field";
 
     // A long press moves 第二会员 into 同事; a swipe deletes them.
     openSection(*friends, 0);
