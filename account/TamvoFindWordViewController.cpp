@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/TamvoRegistForm.h"
+#include "account/TamvoRememberedLogin.h"
 #include "account/TamvoSmsCountdown.h"
 #include "base/Json.h"
 #include "kit/AlertView.h"
@@ -134,8 +135,15 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
     params.add("member.password", newPasswordField().text());
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoFindWordViewController>(shared_from_this());
+    // The login form below takes the new password, also when this screen has
+    // gone before the answer came.
     TamvoShopCartManager::shopCartManager()->findPassword(
-        params, weak_calls::call(self, &TamvoFindWordViewController::changed),
+        params,
+        [weak = std::weak_ptr<TamvoFindWordViewController>(self), account = phoneNum_,
+         password = newPasswordField().text()](const net::Request* request) {
+            TamvoRememberedLogin().replace(account, password);
+            if (auto screen = weak.lock()) screen->changed(request);
+        },
         weak_calls::call(self, &TamvoFindWordViewController::refused));
 }
 

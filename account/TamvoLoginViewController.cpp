@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "account/TamvoLoginForm.h"
-#include "account/TamvoRegistViewController.h"
 #include "account/TamvoRememberedLogin.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
@@ -77,19 +76,18 @@ void TamvoLoginViewController::wireForm() {
         accountField_->setText(remembered.account);
         passwordField_->setText(remembered.password);
     }
-    weak_calls::observe(self, TamvoRegistViewController::kRegisteredNotification,
-                        &TamvoLoginViewController::memberRegistered);
+    weak_calls::observe(self, TamvoRememberedLogin::kReplacedNotification,
+                        &TamvoLoginViewController::rememberedLoginReplaced);
 }
 
-void TamvoLoginViewController::memberRegistered(const base::Notification& notification) {
+void TamvoLoginViewController::rememberedLoginReplaced(const base::Notification& notification) {
     const auto* account = notification.info<std::string>("account");
-    if (!account) return;
-    // The last member's password never stays beside the new number.
-    const auto remembered = TamvoRememberedLogin().load();
+    const auto* password = notification.info<std::string>("password");
+    if (!account || !password) return;
     accountField_->setText(*account);
     if (auto colour = login_form::endOfEditingColour(accountField_->tag(), *account))
         accountField_->setTextColor(*colour);
-    passwordField_->setText(remembered.account == *account ? remembered.password : std::string());
+    passwordField_->setText(*password);
 }
 
 void TamvoLoginViewController::showInputAlert(const std::string& message) {

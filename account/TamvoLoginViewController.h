@@ -138,9 +138,10 @@ class TamvoLoginViewController : public kit::ViewController,
 
     // The HUD stops and the password sent is forgotten, whatever the answer.
     void loginEnded();
-    // A registration the server took: its number (and the password, kept
-    // with it) fills the form in place of the last member's.
-    void memberRegistered(const base::Notification& notification);
+    // A password the server took on this device (registration, retrieval,
+    // the change screen): its account and password fill the form in place of
+    // what it held, so 登录 goes with the password that works.
+    void rememberedLoginReplaced(const base::Notification& notification);
     void loginFailed(const net::Request* request, const net::Error* error);
 
     // The account and the plain password of the login under way, remembered

@@ -1,6 +1,7 @@
 #include "account/TamvoPasswordViewController.h"
 
 #include "account/TamvoPasswordForm.h"
+#include "account/TamvoRememberedLogin.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/AlertView.h"
@@ -62,8 +63,16 @@ void TamvoPasswordViewController::save() {
     form.add("oldPassword", oldTextField_->text());
     form.add("newPassword", nowTextField_->text());
     auto self = std::static_pointer_cast<TamvoPasswordViewController>(shared_from_this());
+    // The next login form offers the new password, also when this screen has
+    // gone before the answer came.
     TamvoShopCartManager::shopCartManager()->modifyPassWord(
-        form, weak_calls::call(self, &TamvoPasswordViewController::changed),
+        form,
+        [weak = std::weak_ptr<TamvoPasswordViewController>(self),
+         account = TamvoLoginManager::shareManager()->loginName(),
+         password = nowTextField_->text()](const net::Request* request) {
+            if (!account.empty()) TamvoRememberedLogin().replace(account, password);
+            if (auto screen = weak.lock()) screen->changed(request);
+        },
         weak_calls::call(self, &TamvoPasswordViewController::refused));
 }
 

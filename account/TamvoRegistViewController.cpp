@@ -199,9 +199,7 @@ void TamvoRegistViewController::regist() {
     TamvoLoginManager::shareManager()->registerLogin(
         std::get<net::Params>(checked),
         [weak = std::weak_ptr<TamvoRegistViewController>(self), account, password] {
-            TamvoRememberedLogin().save(account, password);
-            base::NotificationCenter::defaultCenter().post(kRegisteredNotification, {},
-                                                           {{"account", account}});
+            TamvoRememberedLogin().replace(account, password);
             if (auto screen = weak.lock()) screen->registered();
         },
         weak_calls::call(self, &TamvoRegistViewController::registrationRefused));

@@ -40,10 +40,6 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
   public:
     static constexpr const char* kTitle = "免费注册";
     static constexpr const char* kDetailPlaceholder = "详细地址";
-    // Posted once the server took a registration, with the new member's
-    // number under "account": the login form shows it (it is also the
-    // remembered login from then on), so the new member logs in next.
-    static constexpr const char* kRegisteredNotification = "memberRegistered";
 
     ~TamvoRegistViewController() override;
 

@@ -2,6 +2,7 @@
 
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/PropertyList.h"
 #include "sys/CredentialStore.h"
 
@@ -38,4 +39,11 @@ bool TamvoRememberedLogin::save(const std::string& account, const std::string& p
     if (!store_.save(kCredentialService, account, password))
         base::log("login: the credential store kept no password for the remembered account");
     return true;
+}
+
+bool TamvoRememberedLogin::replace(const std::string& account, const std::string& password) {
+    const bool saved = save(account, password);
+    base::NotificationCenter::defaultCenter().post(kReplacedNotification, {},
+                                                   {{"account", account}, {"password", password}});
+    return saved;
 }

@@ -18,6 +18,9 @@ class TamvoRememberedLogin {
     static constexpr const char* kAccountKey = "member.username";
     static constexpr const char* kLegacyPasswordKey = "member.password";
     static constexpr const char* kCredentialService = "tamvo-shop.login";
+    // Posted by replace() with "account" and "password": a login form that
+    // shows takes them in place of its own, also when the store kept none.
+    static constexpr const char* kReplacedNotification = "rememberedLoginReplaced";
 
     struct Login {
         std::string account;
@@ -32,6 +35,10 @@ class TamvoRememberedLogin {
     Login load();
     // Replaces the remembered login. False when the file could not be written.
     bool save(const std::string& account, const std::string& password);
+    // A password the server took for `account` on this device (registration,
+    // retrieval, the change screen): saved and posted, so no form goes on
+    // offering the password that no longer works.
+    bool replace(const std::string& account, const std::string& password);
 
     static std::filesystem::path filePath();
 

@@ -10,8 +10,7 @@ class ForumNoNetworkView : public TamvoNoNetworkView {
   public:
     using TamvoNoNetworkView::TamvoNoNetworkView;
 
-    // A hidden one over `frame` of `parent`, in front of what `parent` holds,
-    // growing with it: a list shows it while its first page could not be fetched.
+    // As TamvoNoNetworkView::addTo, one of the forum lists' own.
     static std::shared_ptr<ForumNoNetworkView> addTo(kit::View& parent, const gfx::Rect& frame,
                                                      std::function<void()> reload);
 };

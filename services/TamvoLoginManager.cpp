@@ -28,6 +28,7 @@ void TamvoLoginManager::clearMember() {
     setIsLogin(false);
     isAdmin_ = false;
     userID_.clear();
+    loginName_.clear();
     bbsId_ = 0;
     userNickName_.clear();
     imagePath_.clear();

@@ -45,6 +45,10 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // Shop member id.
     const std::string& userID() const { return userID_; }
     void setUserID(std::string value) { userID_ = std::move(value); }
+    // The account (mobile number) the member logs in with, as the login
+    // reply names it: whose password a change sets.
+    const std::string& loginName() const { return loginName_; }
+    void setLoginName(std::string value) { loginName_ = std::move(value); }
     // Forum user id.
     int bbsId() const { return bbsId_; }
     void setBbsId(int value) { bbsId_ = value; }
@@ -112,7 +116,7 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // (not bound yet): complete(reply), nothing else changes. 200: as a
     // login. Other: failure, then status alert. No answer: failure.
     void thirdLogin(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
-    // After an accepted login: ids and picture of the reply, logged in, the
+    // After an accepted login: ids, login name and picture of the reply, logged in, the
     // device cart merged and the profile loaded (neither awaited), then the
     // points; complete(reply) once the points request ended, however it ended.
     void refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete, Failure failed);
@@ -158,6 +162,7 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     std::uint64_t term_ = 0;
     bool isAdmin_ = false;
     std::string userID_;
+    std::string loginName_;
     int bbsId_ = 0;
     std::string userNickName_;
     std::string imagePath_;

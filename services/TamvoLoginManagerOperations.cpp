@@ -116,6 +116,7 @@ void TamvoLoginManager::refreshWithDic(const nlohmann::json& loginReply, Complet
     namespace json = base::json;
     imagePath_ = json::stringValue(loginReply, "imageUrl");
     userID_ = json::stringValue(loginReply, "userid");
+    loginName_ = json::stringValue(loginReply, "username");
     bbsId_ = json::intValue(loginReply, "bbsuserid");
     isAdmin_ = json::boolValue(loginReply, "isAdmin");
     // A login over a login (another member, or the same one again) is a new term too.

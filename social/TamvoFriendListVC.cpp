@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/NotificationCenter.h"
-#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
@@ -17,6 +16,7 @@
 #include "social/TamvoFriendListCell.h"
 #include "social/TamvoFriendSearchListVC.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -119,7 +119,7 @@ void TamvoFriendListVC::initView() {
     empty->setAutoresizingMask(kit::FlexibleWidth);
     empty->setText("暂无好友信息");
     root.addSubview(emptyView_);
-    noNetworkView_ = ForumNoNetworkView::addTo(root, listFrame,
+    noNetworkView_ = TamvoNoNetworkView::addTo(root, listFrame,
                                                weak_calls::call(self, &TamvoFriendListVC::reloadUnreached));
     shouldShowCollectList(false);
 }

@@ -31,7 +31,7 @@ namespace kit {
 class Button;
 class LongPressGestureRecognizer;
 }  // namespace kit
-class ForumNoNetworkView;
+class TamvoNoNetworkView;
 
 class TamvoFriendListVC : public kit::ViewController,
                           public kit::TableViewDataSource,
@@ -58,7 +58,7 @@ class TamvoFriendListVC : public kit::ViewController,
     const FriendListModel& model() const { return model_; }
     kit::TableView& friendListTB() const { return *friendListTB_; }
     kit::View& emptyView() const { return *emptyView_; }
-    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     kit::TextField& friendSearchTF() const { return *friendSearchTF_; }
     kit::Button& addNewGroupBtn() const { return *addNewGroupBtn_; }
     kit::View* addNewGroupView() const { return addNewGroupView_.get(); }
@@ -145,7 +145,7 @@ class TamvoFriendListVC : public kit::ViewController,
     FriendListModel model_;
     std::shared_ptr<kit::TableView> friendListTB_;
     std::shared_ptr<kit::View> emptyView_;
-    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     // What shouldShowCollectList last chose, shown again once the picture goes.
     bool listShown_ = false;
     bool friendsUnreached_ = false;

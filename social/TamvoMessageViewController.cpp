@@ -1,7 +1,6 @@
 #include "social/TamvoMessageViewController.h"
 
 #include "base/RunLoop.h"
-#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -13,6 +12,7 @@
 #include "social/SocialViews.h"
 #include "social/TamvoMessageCell.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
 
 TamvoMessageViewController::~TamvoMessageViewController() {
@@ -33,7 +33,7 @@ void TamvoMessageViewController::viewDidLoad() {
     messageTable_->setDelegate(self);
     root.addSubview(messageTable_);
     footer_ = TamvoLoadMoreFooter::attach(messageTable_, self);
-    noNetworkView_ = ForumNoNetworkView::addTo(root, tableFrame(),
+    noNetworkView_ = TamvoNoNetworkView::addTo(root, tableFrame(),
                                                weak_calls::call(self, &TamvoMessageViewController::restart));
     // A renewed login: what could not be fetched is asked again.
     weak_calls::observe(self, "userLogin", &TamvoMessageViewController::loggedIn);

@@ -25,7 +25,7 @@ struct Notification;
 namespace kit {
 class ImageView;
 }
-class ForumNoNetworkView;
+class TamvoNoNetworkView;
 class TamvoMessageCell;
 class TamvoMessageItem;
 
@@ -45,7 +45,7 @@ class TamvoMessageViewController : public kit::ViewController,
     kit::TableView& messageTable() const { return *messageTable_; }
     TamvoLoadMoreFooter& footer() const { return *footer_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
-    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -88,7 +88,7 @@ class TamvoMessageViewController : public kit::ViewController,
     std::shared_ptr<kit::TableView> messageTable_;
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> backImageView_;
-    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };
 
 class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {

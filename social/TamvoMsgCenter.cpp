@@ -4,7 +4,6 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
-#include "forum/ForumNoNetworkView.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
@@ -12,6 +11,7 @@
 #include "social/SocialViews.h"
 #include "social/TamvoForumMsgCell.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -45,7 +45,7 @@ void TamvoMsgCenter::viewDidLoad() {
     msgTB_->registerCellFactory(TamvoForumMsgCell::kReuseIdentifier,
                                 [width] { return std::make_shared<TamvoForumMsgCell>(width); });
     root.addSubview(msgTB_);
-    noNetworkView_ = ForumNoNetworkView::addTo(root, msgTB_->frame(),
+    noNetworkView_ = TamvoNoNetworkView::addTo(root, msgTB_->frame(),
                                                weak_calls::call(self, &TamvoMsgCenter::askFirstPage));
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoMsgCenter::loggedIn);

@@ -27,7 +27,7 @@ struct Notification;
 namespace kit {
 class ImageView;
 }
-class ForumNoNetworkView;
+class TamvoNoNetworkView;
 class TamvoMessageItem;
 class UITableViewPull;
 
@@ -46,7 +46,7 @@ class TamvoMsgCenter : public kit::ViewController,
     const std::vector<ForumMessageRow>& msgArr() const { return msgArr_; }
     UITableViewPull& msgTB() const { return *msgTB_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
-    ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -82,7 +82,7 @@ class TamvoMsgCenter : public kit::ViewController,
     std::vector<ForumMessageRow> msgArr_;
     std::shared_ptr<UITableViewPull> msgTB_;
     std::shared_ptr<kit::ImageView> backImageView_;
-    std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::set<std::int64_t> marking_;
 };
 

@@ -27,6 +27,18 @@ class TamvoNoNetworkView : public kit::View {
     TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
                        double pictureSide = kPictureSide, double pictureTop = kPictureTop);
 
+    // A hidden one over `frame` of `parent`, in front of what `parent` holds,
+    // growing with it: a list shows it while its first page could not be fetched.
+    template <class NoNetworkView = TamvoNoNetworkView>
+    static std::shared_ptr<NoNetworkView> addTo(kit::View& parent, const gfx::Rect& frame,
+                                                std::function<void()> reload) {
+        auto view = std::make_shared<NoNetworkView>(frame, std::move(reload));
+        view->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+        view->setHidden(true);
+        parent.addSubview(view);
+        return view;
+    }
+
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
 

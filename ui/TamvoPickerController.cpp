@@ -1,6 +1,8 @@
 #include "ui/TamvoPickerController.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "base/RunLoop.h"
 #include "kit/Button.h"
@@ -72,12 +74,16 @@ void TamvoPickerController::popOverFrom(kit::ViewController& owner, gfx::Rect an
 
 namespace {
 
-// Rides on the view a popover points from: once that view leaves the window
-// (its screen closed or popped), the picker in the popover closes, for
-// nothing else would take the popover down and let the two go.
-class AnchorWatch : public kit::View {
+// Rides on the view a popover points from and owns the popover, which holds
+// the picker: the screen's views let both go when they go, whether or not
+// the popover was taken down first. Once that view leaves the window (its
+// screen closed or popped) the picker closes at once, for nothing else
+// would take the popover down, and a fade would keep both after the screen.
+class PopoverHolder : public kit::View {
   public:
-    explicit AnchorWatch(std::weak_ptr<TamvoPickerController> picker) : picker_(std::move(picker)) {
+    PopoverHolder(std::shared_ptr<kit::PopoverController> popover,
+                  std::weak_ptr<TamvoPickerController> picker)
+        : popover_(std::move(popover)), picker_(std::move(picker)) {
         setHidden(true);
         setUserInteractionEnabled(false);
     }
@@ -87,50 +93,50 @@ class AnchorWatch : public kit::View {
             return;
         }
         if (!shown_) return;
-        if (auto picker = picker_.lock()) picker->close(true);
+        if (auto picker = picker_.lock()) picker->close(false);
     }
 
   private:
+    std::shared_ptr<kit::PopoverController> popover_;
     std::weak_ptr<TamvoPickerController> picker_;
     bool shown_ = false;
 };
 
-}  // namespace
-
-void TamvoPickerController::popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections) {
-    auto self = std::static_pointer_cast<TamvoPickerController>(shared_from_this());
-    popover_ = std::make_shared<kit::PopoverController>(self);
-    popover_->setPopoverContentSize(kPopoverSize);
-    popover_->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
-    popover_->presentPopoverFromRect(rect, view, arrowDirections, true);
-    anchorWatch_ = std::make_shared<AnchorWatch>(self);
-    view.addSubview(anchorWatch_);
-}
-
-namespace {
-
-// Holds the popover until its fade has taken it down (a released popover
-// would leave its faded window behind), then runs `then`.
-void whenPopoverGone(std::shared_ptr<kit::PopoverController> popover, std::function<void()> then) {
-    if (!popover->isPopoverVisible()) {
-        if (then) then();
+// Runs `down` once the popover is down: at once when it is already, else
+// after its fade. Holds nothing but the call: the popover's holder keeps it
+// showing meanwhile.
+void whenPopoverDown(std::weak_ptr<kit::PopoverController> popover, std::function<void()> down) {
+    if (auto shown = popover.lock(); !shown || !shown->isPopoverVisible()) {
+        down();
         return;
     }
     base::Timer::schedule(kit::PopoverController::fadeDuration / 4, false,
-                          [popover = std::move(popover), then = std::move(then)](base::Timer&) mutable {
-                              whenPopoverGone(std::move(popover), std::move(then));
+                          [popover = std::move(popover), down = std::move(down)](base::Timer&) mutable {
+                              whenPopoverDown(std::move(popover), std::move(down));
                           });
 }
 
 }  // namespace
 
+void TamvoPickerController::popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections) {
+    auto self = std::static_pointer_cast<TamvoPickerController>(shared_from_this());
+    auto popover = std::make_shared<kit::PopoverController>(self);
+    popover->setPopoverContentSize(kPopoverSize);
+    popover->setDelegate(std::weak_ptr<kit::PopoverControllerDelegate>(self));
+    auto holder = std::make_shared<PopoverHolder>(popover, self);
+    view.addSubview(holder);
+    popover_ = popover;
+    popoverHolder_ = holder;
+    popover->presentPopoverFromRect(rect, view, arrowDirections, true);
+}
+
 void TamvoPickerController::close(bool animated, std::function<void()> then) {
     if (closing_) return;
     closing_ = true;
-    dropAnchorWatch();
-    if (auto popover = std::move(popover_)) {
+    auto keep = shared_from_this();  // letting the popover go may let go of the picker
+    if (auto popover = popover_.lock()) {
         popover->dismissPopoverAnimated(animated);
-        whenPopoverGone(std::move(popover), std::move(then));
+        releasePopoverWhenDown(std::move(then));
         return;
     }
     if (presentingViewController()) {
@@ -140,15 +146,19 @@ void TamvoPickerController::close(bool animated, std::function<void()> then) {
     }
 }
 
-void TamvoPickerController::dropAnchorWatch() {
-    if (auto watch = std::move(anchorWatch_)) watch->removeFromSuperview();
+void TamvoPickerController::releasePopoverWhenDown(std::function<void()> then) {
+    auto popover = std::exchange(popover_, {});
+    whenPopoverDown(std::move(popover), [holder = std::exchange(popoverHolder_, {}), then = std::move(then)] {
+        if (auto view = holder.lock()) view->removeFromSuperview();
+        if (then) then();
+    });
 }
 
 void TamvoPickerController::popoverControllerDidDismissPopover(kit::PopoverController&) {
     if (closing_) return;
     closing_ = true;
-    dropAnchorWatch();
-    whenPopoverGone(std::move(popover_), {});
+    auto keep = shared_from_this();
+    releasePopoverWhenDown({});
     cancelled();
 }
 

@@ -26,8 +26,11 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     void presentFrom(kit::ViewController& owner);
     // In a popover from `anchor` of the owner's view (its middle when empty).
     void popOverFrom(kit::ViewController& owner, gfx::Rect anchor, unsigned arrowDirections);
-    // In a popover whose arrow points at `rect` of `view`; the picker closes
-    // when `view` leaves the window, its screen gone.
+    // In a popover whose arrow points at `rect` of `view`. The popover is
+    // owned by a hidden view riding on `view` (the picker and its popover
+    // hold each other only weakly the other way), so both go with the
+    // screen's views, at once; the picker also closes, without a fade, when
+    // `view` leaves the window, its screen gone.
     void popOverFrom(kit::View& view, gfx::Rect rect, unsigned arrowDirections);
 
     // Closes the picker (and what is pushed onto it); `then` runs once it is gone.
@@ -38,7 +41,7 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
         if (!closing_) cancelled();
     }
     // The popover the picker shows in; null when presented or closed.
-    kit::PopoverController* popover() const { return popover_.get(); }
+    kit::PopoverController* popover() const { return popover_.lock().get(); }
 
     void popoverControllerDidDismissPopover(kit::PopoverController& popover) override;
 
@@ -53,11 +56,15 @@ class TamvoPickerController : public kit::NavigationController, public kit::Popo
     std::shared_ptr<kit::NavigationBar> makeNavigationBar(const gfx::Rect& frame) const override;
 
   private:
-    void dropAnchorWatch();
+    // Lets the popover go once it is down (its fade over): its holder leaves
+    // the view it rode on; then `then` runs.
+    void releasePopoverWhenDown(std::function<void()> then);
 
     std::weak_ptr<void> owner_;
-    // In the popover: the watch on the view it points from (see popOverFrom).
-    std::shared_ptr<kit::View> anchorWatch_;
-    std::shared_ptr<kit::PopoverController> popover_;  // shown: the popover and this hold each other
+    // In the popover: the popover, and the view that owns it and rides on
+    // the view it points from (see popOverFrom). Both weak: the popover
+    // holds this picker as its content.
+    std::weak_ptr<kit::PopoverController> popover_;
+    std::weak_ptr<kit::View> popoverHolder_;
     bool closing_ = false;
 };

@@ -6,6 +6,8 @@
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "account/TamvoPersonViewController.h"
+#include "account/TamvoPasswordViewController_iPad.h"
+#include "account/TamvoPasswordViewController_iPhone.h"
 #include "account/TamvoRegistViewController_iPad.h"
 #include "account/TamvoRegistViewController_iPhone.h"
 #include "account/TamvoRememberedLogin.h"
@@ -24,7 +26,8 @@ namespace regist_road_test {
 namespace {
 
 // Registration and password retrieval, reached from the login screen as a
-// person reaches them, against the sample server.
+// person reaches them, and the password change, against the sample server.
+// Each password the program sets is the one the login form offers next.
 class AccountFormsRoadTest : public testing_support::ScreenRoadTest {
   protected:
     static constexpr const char* kNewMember = "13600136000";
@@ -151,22 +154,25 @@ TEST_P(AccountFormsRoadTest, RegisterANewNumberWithItsCodeThenLogInWithIt) {
     EXPECT_TRUE(host().findByText(region));
 }
 
-TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInWithTheNewOne) {
+TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInOnTheFormAsItStands) {
+    // The second member logged in on this device before: the form holds her old password.
+    ASSERT_TRUE(TamvoRememberedLogin().save(kSecondUser, kSecondPassword));
     auto login = pushToLogin();
     ASSERT_TRUE(login);
-    type(login->accountField(), kDemoUser);
+    ASSERT_EQ(login->accountField().text(), kSecondUser);
+    ASSERT_EQ(login->passwordField().text(), kSecondPassword);
     ASSERT_TRUE(host().tap(login->passwdLable()));
     auto screen = openedFrom<TamvoFindWordViewController>(*login);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->phoneNum(), kDemoUser);
+    EXPECT_EQ(screen->phoneNum(), kSecondUser);
 
     ASSERT_TRUE(host().tap(screen->countdown().button()));
     settleRequests();
-    const std::string code = smsCode(kDemoUser, "retrieve");
+    const std::string code = smsCode(kSecondUser, "retrieve");
     ASSERT_FALSE(code.empty());
     type(screen->codeField(), code);
-    type(screen->newPasswordField(), "again123");
-    type(screen->confirmField(), "again123");
+    type(screen->newPasswordField(), "again456");
+    type(screen->confirmField(), "again456");
     if (auto* phone = dynamic_cast<TamvoFindWordViewController_iPhone*>(screen.get()))
         ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
     else
@@ -183,8 +189,44 @@ TEST_P(AccountFormsRoadTest, RetrieveThePasswordByCodeThenLogInWithTheNewOne) {
     host().advance(1);
     EXPECT_FALSE(screen->view()->window());
 
-    logInOnScreen(*login, kDemoUser, "again123");
-    EXPECT_FALSE(visibleAlert());
+    // The form took the new password, and so did the remembered login.
+    EXPECT_EQ(login->accountField().text(), kSecondUser);
+    EXPECT_EQ(login->passwordField().text(), "again456");
+    EXPECT_EQ(TamvoRememberedLogin().load().password, "again456");
+    tapLogIn(*login);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+}
+
+TEST_P(AccountFormsRoadTest, ChangeThePasswordThenLogInOnTheNextFormAsItStands) {
+    auto login = pushToLogin();
+    ASSERT_TRUE(login);
+    logInOnScreen(*login, kDemoUser, kDemoPassword);
+    ASSERT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    host().advance(1);
+
+    auto screen = std::dynamic_pointer_cast<TamvoPasswordViewController>(
+        open(idiom() == kit::Idiom::Phone ? "TamvoPasswordViewController_iPhone"
+                                          : "TamvoPasswordViewController_iPad"));
+    ASSERT_TRUE(screen);
+    type(screen->oldTextField(), kDemoPassword);
+    type(screen->nowTextField(), "fresh123");
+    type(screen->comirmField(), "fresh123");
+    if (auto* phone = dynamic_cast<TamvoPasswordViewController_iPhone*>(screen.get()))
+        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoPasswordViewController_iPad&>(*screen).saveButton()));
+    settleRequests();
+    ASSERT_FALSE(visibleAlert()) << visibleAlert()->message;
+    EXPECT_FALSE(screen->view()->window());
+
+    logOut();
+    login = pushToLogin();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->accountField().text(), kDemoUser);
+    EXPECT_EQ(login->passwordField().text(), "fresh123");
+    tapLogIn(*login);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
 }
 

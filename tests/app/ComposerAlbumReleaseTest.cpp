@@ -1,12 +1,14 @@
 // The tablet composers (new thread, reply, show-order) open the photo album
-// in a popover, and the picker and its popover hold each other while it
-// shows. Whatever takes the popover down, a tap beside it, a picture chosen
-// or the composer's screen going, both are let go once its fade is over.
+// in a popover. Whatever takes the popover down, a tap beside it, a picture
+// chosen or the composer's screen going, the picker and its popover are let
+// go once its fade is over; and a screen that goes with the popover up lets
+// both go at once, with no time after it.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/TamvoAppScreens.h"
 #include "base/Folders.h"
@@ -140,6 +142,69 @@ TEST_P(ComposerAlbumReleaseTest, ThePickerAndItsPopoverGoHoweverThePopoverIsTake
             EXPECT_FALSE(shownPicker());
             if (presenter_->presentedViewController()) presenter_->dismissViewControllerAnimated(false);
             host().advance(1);
+        }
+    }
+}
+
+enum class Teardown { dismissed, dismissedAnimated, windowEmptied };
+
+const char* nameOf(Teardown teardown) {
+    switch (teardown) {
+        case Teardown::dismissed:
+            return "dismissed";
+        case Teardown::dismissedAnimated:
+            return "dismissed with its slide";
+        case Teardown::windowEmptied:
+            return "its window emptied";
+    }
+    return "";
+}
+
+TEST_P(ComposerAlbumReleaseTest, AComposerGoneWithThePopoverUpLetsBothGoWithNoTimeAfter) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone presents the album full screen";
+    for (const char* composerName : {TamvoForumRightVC_iPad::kComposerScreen,
+                                     "TamvoReplayPostViewController_iPad", "TamvoBaskViewController_iPad"}) {
+        for (Teardown teardown :
+             {Teardown::dismissed, Teardown::dismissedAnimated, Teardown::windowEmptied}) {
+            SCOPED_TRACE(std::string(composerName) + ", " + nameOf(teardown));
+            presenter_ = std::make_shared<kit::ViewController>();
+            show(presenter_, true);
+            auto composer = present(composerName);
+            ASSERT_TRUE(composer);
+            auto* album = albumButton(*composer);
+            ASSERT_TRUE(album);
+            ASSERT_TRUE(host().tap(*album));
+            host().advance(1);
+            auto* picker = shownPicker();
+            ASSERT_TRUE(picker && picker->popover());
+            ASSERT_TRUE(picker->popover()->isPopoverVisible());
+            std::weak_ptr<kit::ViewController> weakPicker = picker->shared_from_this();
+            std::weak_ptr<kit::PopoverController> weakPopover = picker->popover()->shared_from_this();
+            picker = nullptr;
+
+            switch (teardown) {
+                case Teardown::dismissed:
+                    presenter_->dismissViewControllerAnimated(false);
+                    host().settle();  // the dismissal ends on the next turn, at the same time
+                    ASSERT_FALSE(composer->view()->window());
+                    break;
+                case Teardown::dismissedAnimated:
+                    presenter_->dismissViewControllerAnimated(true);
+                    host().advance(kit::ViewController::modalDuration);
+                    ASSERT_FALSE(composer->view()->window());
+                    break;
+                case Teardown::windowEmptied:
+                    // As a window torn down: its views go, with no dismissal.
+                    kit::ViewController::setRootViewController(window(), nullptr);
+                    for (const auto& view : std::vector(window().subviews())) view->removeFromSuperview();
+                    break;
+            }
+            composer.reset();
+            presenter_.reset();
+            // No time from here: no fade, no timer.
+            EXPECT_TRUE(weakPicker.expired()) << "the picker is still held";
+            EXPECT_TRUE(weakPopover.expired()) << "the popover is still held";
+            EXPECT_FALSE(shownPicker());
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "CommunityRoadSteps.h"
-#include "forum/ForumNoNetworkView.h"
 #include "forum/TamvoCollectListVC.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoPostVC.h"
@@ -25,6 +24,7 @@
 #include "social/TamvoMessageViewController.h"
 #include "social/TamvoMsgCenter.h"
 #include "support/TextTaps.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/UITableViewPull.h"
 
 namespace unreached_lists_road_test {
@@ -66,8 +66,8 @@ class UnreachedListsRoadTest : public forum_roads::CommunityRoadTest {
     void serverGone() { sampleServer().stop(); }
     void serverBack() { ASSERT_EQ(sampleServer().start(port_, tempDir() / "server-data"), port_); }
     // The no-network picture whose "重新加载" a person sees and can tap.
-    ForumNoNetworkView* shownPicture() {
-        return host().find<ForumNoNetworkView>([](ForumNoNetworkView& view) {
+    TamvoNoNetworkView* shownPicture() {
+        return host().find<TamvoNoNetworkView>([](TamvoNoNetworkView& view) {
             return host::HeadlessHost::isVisible(view.reloadButton()) &&
                    testing_support::insideItsClips(view.reloadButton());
         });
