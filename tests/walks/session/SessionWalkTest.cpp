@@ -5,7 +5,9 @@
 // logged in, one alert says "登录超时，请重新登录", its button opens the login
 // form, and once the member logged in there the screen asks again and shows
 // what it asked for (no 401 after the login, no no-network view, no alert).
-// Screens that ask nothing of a member pass as they are.
+// A form that asks only on its control (the password change) has it
+// tapped, before the session's end and again after the login. Screens that
+// ask nothing of a member pass as they are.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@
 #include "account/TamvoLoginViewController.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "account/TamvoPasswordViewController.h"
+#include "account/TamvoPasswordViewController_iPad.h"
+#include "account/TamvoPasswordViewController_iPhone.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
 #include "kit/TextField.h"
@@ -67,6 +72,40 @@ class SessionWalkTest : public testing_support::ScreenWalkTest {
             {"TamvoDiscountPack_iPad", "opened from a goods detail, whose favourite mark meets it first"},
         };
         return named;
+    }
+
+    // What a person does on a screen that asks the server only on a control:
+    // the form filled, its control tapped. False when that could not be done.
+    using ControlStep = std::function<bool(SessionWalkTest&, kit::ViewController&)>;
+    static const std::map<std::string, ControlStep>& controlSteps() {
+        // The password changed to itself, so the walk's later logins still hold.
+        static const ControlStep changePassword = [](SessionWalkTest& walk, kit::ViewController& screen) {
+            auto* form = dynamic_cast<TamvoPasswordViewController*>(&screen);
+            if (!form) return false;
+            for (auto* field : {&form->oldTextField(), &form->nowTextField(), &form->comirmField()}) {
+                field->setText("");
+                if (!walk.host().tap(*field) || !walk.host().typeText(kDemoPassword)) return false;
+            }
+            kit::Button* save = nullptr;
+            if (auto* phoneForm = dynamic_cast<TamvoPasswordViewController_iPhone*>(form))
+                save = &phoneForm->topBar()->rightButton();
+            else
+                save = &dynamic_cast<TamvoPasswordViewController_iPad&>(*form).saveButton();
+            return walk.host().tap(*save) && walk.idle();
+        };
+        static const std::map<std::string, ControlStep> steps{
+            {"TamvoPasswordViewController_iPhone", changePassword},
+            {"TamvoPasswordViewController_iPad", changePassword},
+        };
+        return steps;
+    }
+    // Takes the control step of `name`, if it has one.
+    void takeControlStep(const std::string& name, kit::ViewController& screen) {
+        const auto step = controlSteps().find(name);
+        if (step == controlSteps().end()) return;
+        EXPECT_TRUE(step->second(*this, screen)) << "its control could not be reached";
+        host().advance(1);
+        idle();
     }
 
     static bool isMemberRefusal(const RequestRecord& record) {
@@ -119,6 +158,7 @@ class SessionWalkTest : public testing_support::ScreenWalkTest {
         if (!screen) return {};
         host().advance(1);
         idle();
+        takeControlStep(name, *screen);
         std::vector<RequestRecord> refused;
         const auto requests = serverRequests();
         for (std::size_t i = mark; i < requests.size(); ++i)
@@ -168,7 +208,8 @@ TEST_P(SessionWalkTest, EveryScreenThatMeetsTheForgottenLoginEndsItOffersTheForm
         EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_FALSE(shownLoginForm()) << "the form stays after the login";
         // A screen the login's end took away with the member's data (the
-        // tablet's 更多 panes, made anew; the settlement) is opened again.
+        // tablet's 更多 panes, made anew; the settlement) is opened again; a
+        // form's control is tapped again, as the person does.
         if (!screen->view() || !host::HeadlessHost::isVisible(*screen->view())) {
             backToTheTabs();
             screen = openWhereShown(name);
@@ -176,6 +217,7 @@ TEST_P(SessionWalkTest, EveryScreenThatMeetsTheForgottenLoginEndsItOffersTheForm
             host().advance(1);
             idle();
         }
+        takeControlStep(name, *screen);
 
         // The screen asks again, and the server answers it as the member's.
         const auto requests = serverRequests();
