@@ -60,16 +60,8 @@ class ScreenWalkTest : public ScreenRoadTest {
     // then idle(). Works logged in and, for screens a logged-out person can
     // reach, logged out. nullptr (and a failure saying why) when it could not.
     std::shared_ptr<kit::ViewController> openWhereShown(const std::string& className);
-    // Closes everything opened since the tabs showed: alerts answered,
-    // presented screens dismissed, every navigation back at its root, side
-    // menus slid back, the first tab selected; idle afterwards.
-    void backToTheTabs();
-    // Taps tab `index` of the root's bar (TamvoTabTable's order) and lets it
-    // settle; false when no bar shows it.
-    bool tapTab(int index);
-    // The screen tab `index` shows at its root (the tablet's tab screen, the
-    // first screen of the phone's tab navigation); the tab must be selected.
-    std::shared_ptr<kit::ViewController> tabScreen(int index) const;
+    // backToTheTabs(), tapTab() and tabScreen() come from ScreenRoadTest;
+    // stopServer() and startServer() from SampleServerTest.
 
     // Every request the sample server answered since the test began.
     std::vector<server::RequestRecord> serverRequests() const;
