@@ -68,10 +68,12 @@ class ScreenWalkTest : public ScreenRoadTest {
 
   private:
     struct Opening;
-    // How `className` is opened; false (with the reason) when the walk knows no way.
-    bool openingOf(const std::string& className, Opening& opening, std::string& why);
+    // How `className` is opened, showing `item` when given (else its own
+    // sample); false (with the reason) when the walk knows no way.
+    bool openingOf(const std::string& className, const std::string& item, Opening& opening, std::string& why);
     // The screens that show a sample item or show only from another screen.
-    void describeOpening(const std::string& className, Opening& opening);
+    void describeOpening(const std::string& className, const std::string& item, Opening& opening);
+    std::shared_ptr<kit::ViewController> openShowing(const std::string& className, const std::string& item);
     // Presents `screen` over what `over` shows on top, in a navigation of its
     // own (bar hidden) when `inNavigation`.
     static void showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,

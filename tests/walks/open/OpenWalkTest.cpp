@@ -64,6 +64,7 @@ class OpenWalkTest : public testing_support::ScreenWalkTest {
             {"TamvoVoteViewController_", "voteItemList.action"},
             {"TamvoPostContentViewController_", "topicInfo.action"},
             {"TamvoHDDetailVC_", "mobie_manager!twoList.action"},
+            {"TamvoFillUserInfoVC_", "goods!goodsDetial.action"},
         };
         for (const auto& [stem, path] : asked)
             if (name.rfind(stem, 0) == 0) return path;
@@ -91,6 +92,11 @@ TEST_P(OpenWalkTest, EveryScreenAGuestReachesOpensWithoutALogin) {
     for (const char* guests : {"TamvoHomeVC", "TamvoGoodsVC", "TamvoRegistViewController"}) {
         const std::string name = std::string(guests) + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    // The member's own, and a vote, which a guest's tap on a vote thread does not open.
+    for (const char* members : {"TamvoPersonViewController", "TamvoVoteViewController"}) {
+        const std::string name = std::string(members) + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
+        EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
     walk(names);
 }
