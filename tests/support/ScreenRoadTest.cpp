@@ -6,6 +6,7 @@
 #include "app/TamvoAppDelegate.h"
 #include "app/TamvoShopProgram.h"
 #include "app/TamvoTour.h"
+#include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
 #include "host/HeadlessHost.h"
@@ -15,6 +16,7 @@
 #include "kit/TabBar.h"
 #include "kit/TabBarController.h"
 #include "kit/ViewController.h"
+#include "kit/Window.h"
 #include "services/PaymentClientLink.h"
 #include "sys/Analytics.h"
 #include "sys/Application.h"
@@ -134,6 +136,9 @@ void ScreenRoadTest::backToTheTabs() {
     }
     for (const auto& sheet : kit::ActionSheet::visibleSheets())
         sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    // The keyboard goes down; the tablet forum's feedback form slides away as its menu takes it.
+    for (const auto& window : kit::Window::windows()) window->endEditing(true);
+    base::NotificationCenter::defaultCenter().post("removeFeeView");
     // Every screen presents through the root: one dismissal takes the whole
     // chain away (a child asking again would queue a dismissal of whatever
     // the root presents next).

@@ -13,6 +13,7 @@
 #include "base/Json.h"
 #include "catalogue/TamvoProductFliterVC.h"
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
+#include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoVoteViewController.h"
@@ -39,6 +40,7 @@
 #include "services/TamvoShopCartItem.h"
 #include "social/TamvoFriendListVC.h"
 #include "support/GoodsDetailSteps.h"
+#include "support/TextTaps.h"
 #include "sys/SocialClient.h"
 #include "ui/ProgressHUD.h"
 #include "ui/SideMenuController.h"
@@ -136,6 +138,8 @@ struct ScreenWalkTest::Opening {
     // The sample item the parent shows when it is not its own (a goods of another kind).
     std::string parentItem;
     std::function<void(kit::ViewController& parent)> openFrom;
+    // Where the parent keeps what openFrom opened, when it is no child screen of it.
+    std::function<std::shared_ptr<kit::ViewController>(kit::ViewController& parent)> keptBy;
     bool pushedOnParent = true;
     // Placed as the tour stop of this name places its screen.
     std::string placedLike;
@@ -322,6 +326,14 @@ void ScreenWalkTest::describeOpening(const std::string& className, const std::st
             }
             openOrderLineComposer(*list, comment);
         };
+    } else if (className == "TamvoFeeViewController") {
+        // The board menu's 反馈 lays the form over the forum pane.
+        onParent("TamvoForumViewController_iPad");
+        opening.openFrom = [this](kit::ViewController&) { tapText(host(), "反馈"); };
+        opening.keptBy = [](kit::ViewController& parent) -> std::shared_ptr<kit::ViewController> {
+            auto pane = findController<TamvoForumRightVC_iPad>(parent.shared_from_this());
+            return pane && pane->feeBackCtr() ? pane->feeBackCtr()->shared_from_this() : nullptr;
+        };
     } else if (className == "TamvoHistoryOrderViewController_iPhone") {
         // The order menu's rows open the lists of each kind; the history holds the paid orders.
         onParent("TamvoOrderViewController_iPhone");
@@ -430,7 +442,8 @@ bool ScreenWalkTest::needsLogin(const std::string& className) {
                                                            "TamvoBaskOrderViewController",
                                                            "TamvoBaskViewController",
                                                            "TamvoShowOrderReply",
-                                                           "TamvoVoteViewController"};
+                                                           "TamvoVoteViewController",
+                                                           "TamvoFeeViewController"};
     for (auto stem : memberStems)
         if (className.rfind(stem, 0) == 0) return true;
     Opening opening;
@@ -553,7 +566,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
         if (opening.openFrom) {
             opening.openFrom(*parent);
             settle();
-            screen = shownScreenOf(className);
+            screen = opening.keptBy ? opening.keptBy(*parent) : shownScreenOf(className);
             if (!screen) {
                 ADD_FAILURE() << className << ": " << opening.parent << " did not open it";
                 return nullptr;
