@@ -179,13 +179,42 @@ void TamvoForumRightVC_iPad::showFeedback() {
     auto& form = feeBackCtr_->view();
     form->setFrame({0, kFeedbackHiddenY, kPaneWidth, kFeedbackHeight});
     view()->addSubview(form);
-    kit::View::animate(kFeedbackSlide, [&] { form->setFrame({0, 0, kPaneWidth, kFeedbackHeight}); });
+    std::weak_ptr<TamvoForumRightVC_iPad> weak =
+        std::static_pointer_cast<TamvoForumRightVC_iPad>(shared_from_this());
+    std::weak_ptr<kit::View> slid = form;
+    kit::View::animate(
+        kFeedbackSlide,
+        [&] {
+            form->setFrame({0, 0, kPaneWidth, kFeedbackHeight});
+        },
+        [weak, slid](bool) {
+            auto self = weak.lock();
+            auto shown = slid.lock();
+            if (self && shown && self->feeBackCtr_ && self->feeBackCtr_->view() == shown)
+                self->coverPane(*shown);
+        });
+}
+
+void TamvoForumRightVC_iPad::coverPane(const kit::View& form) {
+    // Once the form covers the whole pane, what lies beneath it no longer
+    // shows: nothing there can be reached, and nothing is drawn for nothing.
+    for (const auto& under : view()->subviews()) {
+        if (under.get() == &form || under->isHidden()) continue;
+        under->setHidden(true);
+        coveredByFeedback_.push_back(under);
+    }
+}
+
+void TamvoForumRightVC_iPad::uncoverPane() {
+    for (const auto& covered : std::exchange(coveredByFeedback_, {}))
+        if (auto under = covered.lock()) under->setHidden(false);
 }
 
 void TamvoForumRightVC_iPad::hideFeedback() {
     if (!feeBackCtr_) return;
     // The slot empties as the slide starts, so a new request during it makes a new form.
     auto form = std::exchange(feeBackCtr_, nullptr)->view();
+    uncoverPane();
     kit::View::animate(
         kFeedbackSlide,
         [&] {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "forum/TamvoForumHome.h"
 
@@ -69,6 +70,9 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
     void showListsAgain(bool keepFeedback);
     void showFeedback();
     void hideFeedback();
+    // Hides what the slid-in feedback form covers, and shows it again.
+    void coverPane(const kit::View& form);
+    void uncoverPane();
     void openPostContent(const base::Notification& notification);
     void openMessage(const base::Notification& notification);
     // The controller of a slot while it stands on the pane's stack, else null.
@@ -76,6 +80,7 @@ class TamvoForumRightVC_iPad : public TamvoForumHome {
 
     std::shared_ptr<kit::Button> menuButton_;
     std::shared_ptr<kit::ViewController> feeBackCtr_;
+    std::vector<std::weak_ptr<kit::View>> coveredByFeedback_;
     std::weak_ptr<kit::ViewController> postContentCtr_;
     // The thread the slot holds, so that a second tap on its row opens nothing more.
     std::int64_t postContentId_ = 0;

@@ -111,22 +111,6 @@ class MemberLeavesRoadTest : public checkout_test::CheckoutRoad {
         base::NotificationCenter::defaultCenter().post("userLogout");
         settleRoad();
     }
-    // Every tab's stacks back at their roots and nothing presented: the next case starts afresh.
-    void backToTheTabs() {
-        if (root()->presentedViewController()) root()->dismissViewControllerAnimated(false);
-        std::function<void(const std::shared_ptr<kit::ViewController>&)> unwind =
-            [&](const std::shared_ptr<kit::ViewController>& at) {
-                if (!at) return;
-                if (auto presented = at->presentedViewController()) at->dismissViewControllerAnimated(false);
-                if (auto* navigation = dynamic_cast<kit::NavigationController*>(at.get()))
-                    navigation->popToRootViewControllerAnimated(false);
-                for (const auto& child : at->childViewControllers()) unwind(child);
-            };
-        unwind(root());
-        // The community's side menus slide back over the forum.
-        if (auto menu = findController<SideMenuController>(root())) menu->showRootController(false);
-        settleRoad();
-    }
     // The community tab's user centre, then 我的好友 and the first friend of the first group.
     void openFriendComposer() {
         ASSERT_TRUE(tapTab("社区"));

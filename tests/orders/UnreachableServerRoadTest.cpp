@@ -44,7 +44,6 @@ class UnreachableServerRoadTest : public orders_steps::MoreTabRoadTest {
   protected:
     void SetUp() override {
         MoreTabRoadTest::SetUp();
-        port_ = sampleServer().port();
         // Beside the sample server's stores.
         sys::LocationSource::shared().setPosition({39.93, 116.42});
     }
@@ -52,9 +51,6 @@ class UnreachableServerRoadTest : public orders_steps::MoreTabRoadTest {
         sys::LocationSource::shared().reset();
         MoreTabRoadTest::TearDown();
     }
-    void stopServer() { sampleServer().stop(); }
-    void startServer() { sampleServer().start(port_, tempDir() / "server-data"); }
-
     // A visible button titled `title`, inside `within` when given.
     kit::Button* shownButton(const std::string& title, const kit::View* within = nullptr) {
         return host().find<kit::Button>([&](kit::Button& b) {
@@ -133,9 +129,6 @@ class UnreachableServerRoadTest : public orders_steps::MoreTabRoadTest {
         while (visibleAlert()) pressAlertButton(0);
         settleRoad();
     }
-
-  private:
-    int port_ = 0;
 };
 
 // How the data is asked for again once the server answers.

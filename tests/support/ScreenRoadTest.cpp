@@ -6,16 +6,25 @@
 #include "app/TamvoAppDelegate.h"
 #include "app/TamvoShopProgram.h"
 #include "app/TamvoTour.h"
+#include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
+#include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
 #include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBar.h"
+#include "kit/TabBarController.h"
 #include "kit/ViewController.h"
+#include "kit/Window.h"
 #include "services/PaymentClientLink.h"
 #include "sys/Analytics.h"
 #include "sys/Application.h"
 #include "sys/ImagePicker.h"
 #include "sys/SocialClient.h"
+#include "ui/SideMenuController.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTourStops.h"
 
 namespace testing_support {
 
@@ -92,6 +101,64 @@ bool ScreenRoadTest::idle(double realTimeLimit) {
     if (!file.ends_with(ending))
         return ::testing::AssertionFailure() << file << " does not end in " << ending;
     return renderScreenshot(*host_, tempDir() / file);
+}
+
+bool ScreenRoadTest::tapTab(int index) {
+    auto* bar =
+        host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
+    if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
+    auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
+    if (!button || !host().tap(*button)) return false;
+    idle();
+    return true;
+}
+
+std::shared_ptr<kit::ViewController> ScreenRoadTest::tabScreen(int index) const {
+    auto top = root();
+    if (!top) return nullptr;
+    std::shared_ptr<kit::ViewController> tab;
+    if (auto* tabs = dynamic_cast<kit::TabBarController*>(top.get())) {
+        if (tabs->selectedIndex() != index) return nullptr;
+        tab = tabs->selectedViewController();
+    } else if (index >= 0 && size_t(index) < top->childViewControllers().size()) {
+        tab = top->childViewControllers()[size_t(index)];
+    }
+    if (auto* navigation = dynamic_cast<kit::NavigationController*>(tab.get()))
+        return navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front();
+    return tab;
+}
+
+void ScreenRoadTest::backToTheTabs() {
+    for (int alerts = 0; visibleAlert() && alerts < 10; ++alerts) {
+        // The cancel button when there is one (first), else the only button.
+        pressAlertButton(0);
+        host().advance(0.5);
+    }
+    for (const auto& sheet : kit::ActionSheet::visibleSheets())
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    // The keyboard goes down; the tablet forum's feedback form slides away as its menu takes it.
+    for (const auto& window : kit::Window::windows()) window->endEditing(true);
+    base::NotificationCenter::defaultCenter().post("removeFeeView");
+    // Every screen presents through the root: one dismissal takes the whole
+    // chain away (a child asking again would queue a dismissal of whatever
+    // the root presents next).
+    if (root() && root()->presentedViewController()) {
+        root()->dismissViewControllerAnimated(false);
+        host().advance(0.5);
+    }
+    std::function<void(const std::shared_ptr<kit::ViewController>&)> unwind =
+        [&](const std::shared_ptr<kit::ViewController>& at) {
+            if (!at) return;
+            if (auto* navigation = dynamic_cast<kit::NavigationController*>(at.get()))
+                navigation->popToRootViewControllerAnimated(false);
+            for (const auto& child : at->childViewControllers()) unwind(child);
+        };
+    unwind(root());
+    // The community's side menus slide back over the forum.
+    if (auto menu = findController<SideMenuController>(root())) menu->showRootController(false);
+    host().advance(1.0);
+    tapTab(TamvoTourStop::homeTab);
+    idle();
 }
 
 }  // namespace testing_support

@@ -61,6 +61,19 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // Turns the run loop until no request is under way and a second of the
     // clock starts none (TamvoTour::waitUntilIdle), within the real-time limit.
     bool idle(double realTimeLimit = kPatience);
+    // Closes everything opened since the tabs showed: alerts answered (their
+    // cancel button), sheets put away, presented screens dismissed, every
+    // navigation back at its root, side menus slid back, the first tab
+    // selected; idle afterwards.
+    void backToTheTabs();
+    // Taps tab `index` of the root's bar (TamvoTabTable's order), then idle();
+    // false when no bar shows it.
+    bool tapTab(int index);
+    // The screen tab `index` shows at its root (the tablet's tab screen, the
+    // first screen of the phone's tab navigation); on the phone the tab must
+    // be the selected one.
+    std::shared_ptr<kit::ViewController> tabScreen(int index) const;
+
     // Renders what shows to `file`, "<lib>-<screen>-<idiom>.png", and keeps it
     // when $TAMVO_SCREENSHOT_DIR is set: the fixtures people look at are
     // taken here, on the sample server, as the program shows them.

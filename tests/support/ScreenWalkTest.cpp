@@ -5,12 +5,15 @@
 
 #include <typeinfo>
 
+#include "account/TamvoBindViewController_iPad.h"
 #include "account/TamvoLoginViewController.h"
+#include "account/TamvoThirdViewController.h"
 #include "app/TamvoAppScreens.h"
 #include "app/TamvoTabTable.h"
 #include "base/Json.h"
 #include "catalogue/TamvoProductFliterVC.h"
 #include "checkout/TamvoChangeAddressViewController_iPhone.h"
+#include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoForumViewController_iPhone.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoVoteViewController.h"
@@ -36,6 +39,9 @@
 #include "server/core/Database.h"
 #include "services/TamvoShopCartItem.h"
 #include "social/TamvoFriendListVC.h"
+#include "support/GoodsDetailSteps.h"
+#include "support/TextTaps.h"
+#include "sys/SocialClient.h"
 #include "ui/ProgressHUD.h"
 #include "ui/SideMenuController.h"
 #include "ui/TamvoCustomOrderButton.h"
@@ -129,7 +135,11 @@ struct ScreenWalkTest::Opening {
     // does to open it (a row tapped), else pushed on that screen's
     // navigation or presented over it.
     std::string parent;
+    // The sample item the parent shows when it is not its own (a goods of another kind).
+    std::string parentItem;
     std::function<void(kit::ViewController& parent)> openFrom;
+    // Where the parent keeps what openFrom opened, when it is no child screen of it.
+    std::function<std::shared_ptr<kit::ViewController>(kit::ViewController& parent)> keptBy;
     bool pushedOnParent = true;
     // Placed as the tour stop of this name places its screen.
     std::string placedLike;
@@ -196,7 +206,8 @@ std::string ScreenWalkTest::sampleValue(const std::string& query) {
     return row->text("value");
 }
 
-void ScreenWalkTest::describeOpening(const std::string& className, Opening& opening) {
+void ScreenWalkTest::describeOpening(const std::string& className, const std::string& item,
+                                     Opening& opening) {
     const bool tablet = idiom() == Idiom::Tablet;
     const auto twin = [&](const std::string& stem) { return stem + (tablet ? "_iPad" : "_iPhone"); };
     const auto onParent = [&](std::string parent, bool pushed = true) {
@@ -227,12 +238,32 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
                 retrieval->setPhoneNum(kDemoUser);
         };
     } else if (className == "TamvoThirdViewController" || className == "TamvoBindViewController_iPad") {
+        // Shown once an outside account that no member holds has logged in.
         onParent(app_screens::loginScreen(idiom()));
+        opening.hand = [](kit::ViewController& screen) {
+            const sys::OutsideAccount account{"sinaweibo", "walk-account", "walk-token", "样例用户"};
+            if (auto* choice = dynamic_cast<TamvoThirdViewController*>(&screen)) choice->setUseId(account);
+            if (auto* bind = dynamic_cast<TamvoBindViewController_iPad*>(&screen)) bind->setUseId(account);
+        };
     } else if (className == "TamvoBindAccountViewController") {
         onParent("TamvoThirdViewController");
+        opening.openFrom = [](kit::ViewController& parent) {
+            if (auto* choice = dynamic_cast<TamvoThirdViewController*>(&parent)) choice->firstClick();
+        };
+    } else if (className == twin("TamvoFillUserInfoVC")) {
+        // The buyer form a contract goods' detail pushes for its chosen variant.
+        onParent(goodsDetail);
+        opening.parentItem = sampleValue("SELECT MIN(id) AS value FROM goods WHERE sale_type = 'combo'");
+        opening.openFrom = [this](kit::ViewController& parent) {
+            auto* detail = dynamic_cast<TamvoGoodsVC*>(&parent);
+            if (!detail) return;
+            GoodsDetailSteps steps(host());
+            steps.chooseVariant(*detail, "购买套餐");
+            if (auto* buy = steps.button("购买套餐")) steps.tapView(*buy, *detail);
+        };
     } else if (className == goodsDetail) {
         opening.placedLike = tablet ? kGoodsTourDetailTablet : kGoodsTourDetailPhone;
-        const auto goods = sampleValue("SELECT MIN(id) AS value FROM goods");
+        const auto goods = !item.empty() ? item : sampleValue("SELECT MIN(id) AS value FROM goods");
         opening.hand = [goods](kit::ViewController& screen) {
             if (auto* detail = dynamic_cast<TamvoGoodsVC*>(&screen))
                 detail->setProductInfoDict({{"goodsId", goods}});
@@ -294,6 +325,14 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
                 settle();
             }
             openOrderLineComposer(*list, comment);
+        };
+    } else if (className == "TamvoFeeViewController") {
+        // The board menu's 反馈 lays the form over the forum pane.
+        onParent("TamvoForumViewController_iPad");
+        opening.openFrom = [this](kit::ViewController&) { tapText(host(), "反馈"); };
+        opening.keptBy = [](kit::ViewController& parent) -> std::shared_ptr<kit::ViewController> {
+            auto pane = findController<TamvoForumRightVC_iPad>(parent.shared_from_this());
+            return pane && pane->feeBackCtr() ? pane->feeBackCtr()->shared_from_this() : nullptr;
         };
     } else if (className == "TamvoHistoryOrderViewController_iPhone") {
         // The order menu's rows open the lists of each kind; the history holds the paid orders.
@@ -385,7 +424,8 @@ void ScreenWalkTest::describeOpening(const std::string& className, Opening& open
 bool ScreenWalkTest::needsLogin(const std::string& className) {
     for (const auto& tab : TamvoTabTable::tabs())
         if (tab.className(idiom()) == className) return false;
-    // The member's own screens without a tour stop: their openers ask for a login first.
+    // The member's own screens without a tour stop: their openers ask for a
+    // login first (a guest's tap on a vote thread opens the thread instead).
     static const std::vector<std::string_view> memberStems{"TamvoLogistViewController",
                                                            "TamvoMyCouponViewController",
                                                            "TamvoCouponViewController",
@@ -401,22 +441,24 @@ bool ScreenWalkTest::needsLogin(const std::string& className) {
                                                            "TamvoCommentViewController",
                                                            "TamvoBaskOrderViewController",
                                                            "TamvoBaskViewController",
-                                                           "TamvoShowOrderReply"};
+                                                           "TamvoShowOrderReply",
+                                                           "TamvoVoteViewController",
+                                                           "TamvoFeeViewController"};
     for (auto stem : memberStems)
         if (className.rfind(stem, 0) == 0) return true;
     Opening opening;
     std::string why;
-    if (!openingOf(className, opening, why)) return false;
-    if (opening.show == Opening::Show::parent) return needsLogin(opening.parent);
-    const std::string placedLike = !opening.placedLike.empty() ? opening.placedLike
-                                   : !opening.standIn.empty()  ? opening.standIn
-                                                               : className;
-    for (const auto& stop : TamvoTourStops::of(idiom()))
-        if (stop.className == placedLike) return stop.loggedIn;
-    return false;
+    if (!openingOf(className, {}, opening, why)) return false;
+    // As the tour shows it (the member's own screens log in first), else as its opener does.
+    for (const auto& name : {className, opening.standIn, opening.placedLike}) {
+        for (const auto& stop : TamvoTourStops::of(idiom()))
+            if (!name.empty() && stop.className == name) return stop.loggedIn;
+    }
+    return opening.show == Opening::Show::parent && needsLogin(opening.parent);
 }
 
-bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, std::string& why) {
+bool ScreenWalkTest::openingOf(const std::string& className, const std::string& item, Opening& opening,
+                               std::string& why) {
     const auto& tabs = TamvoTabTable::tabs();
     for (int index = 0; index < TamvoTabTable::kCount; ++index) {
         if (tabs[size_t(index)].className(idiom()) == className) {
@@ -425,7 +467,7 @@ bool ScreenWalkTest::openingOf(const std::string& className, Opening& opening, s
             return true;
         }
     }
-    describeOpening(className, opening);
+    describeOpening(className, item, opening);
     if (opening.show != Opening::Show::none) return true;
 
     const std::string placedLike = !opening.placedLike.empty() ? opening.placedLike
@@ -490,6 +532,11 @@ bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& t
 }
 
 std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::string& className) {
+    return openShowing(className, {});
+}
+
+std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::string& className,
+                                                                 const std::string& item) {
     if (!shownBy(className, idiom())) {
         ADD_FAILURE() << className << " is the other idiom's twin";
         return nullptr;
@@ -500,7 +547,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
     }
     Opening opening;
     std::string why;
-    if (!openingOf(className, opening, why)) {
+    if (!openingOf(className, item, opening, why)) {
         ADD_FAILURE() << className << ": " << why;
         return nullptr;
     }
@@ -511,7 +558,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
     };
     std::shared_ptr<kit::ViewController> screen;
     if (opening.show == Opening::Show::parent) {
-        auto parent = openWhereShown(opening.parent);
+        auto parent = openShowing(opening.parent, opening.parentItem);
         if (!parent) {
             ADD_FAILURE() << className << ": its opener " << opening.parent << " did not open";
             return nullptr;
@@ -519,7 +566,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
         if (opening.openFrom) {
             opening.openFrom(*parent);
             settle();
-            screen = shownScreenOf(className);
+            screen = opening.keptBy ? opening.keptBy(*parent) : shownScreenOf(className);
             if (!screen) {
                 ADD_FAILURE() << className << ": " << opening.parent << " did not open it";
                 return nullptr;
@@ -645,59 +692,6 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::st
         };
     visit(root());
     return found;
-}
-
-bool ScreenWalkTest::tapTab(int index) {
-    auto* bar =
-        host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
-    if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
-    auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
-    if (!button || !host().tap(*button)) return false;
-    idle();
-    return true;
-}
-
-std::shared_ptr<kit::ViewController> ScreenWalkTest::tabScreen(int index) const {
-    auto top = root();
-    if (!top) return nullptr;
-    std::shared_ptr<kit::ViewController> tab;
-    if (auto* tabs = dynamic_cast<kit::TabBarController*>(top.get())) {
-        if (tabs->selectedIndex() != index) return nullptr;
-        tab = tabs->selectedViewController();
-    } else if (index >= 0 && size_t(index) < top->childViewControllers().size()) {
-        tab = top->childViewControllers()[size_t(index)];
-    }
-    if (auto* navigation = dynamic_cast<kit::NavigationController*>(tab.get()))
-        return navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front();
-    return tab;
-}
-
-void ScreenWalkTest::backToTheTabs() {
-    for (int alerts = 0; visibleAlert() && alerts < 10; ++alerts) {
-        // The cancel button when there is one (first), else the only button.
-        pressAlertButton(0);
-        host().advance(0.5);
-    }
-    // Every screen presents through the root: one dismissal takes the whole
-    // chain away (a child asking again would queue a dismissal of whatever
-    // the root presents next).
-    if (root() && root()->presentedViewController()) {
-        root()->dismissViewControllerAnimated(false);
-        host().advance(0.5);
-    }
-    std::function<void(const std::shared_ptr<kit::ViewController>&)> unwind =
-        [&](const std::shared_ptr<kit::ViewController>& at) {
-            if (!at) return;
-            if (auto* navigation = dynamic_cast<kit::NavigationController*>(at.get()))
-                navigation->popToRootViewControllerAnimated(false);
-            for (const auto& child : at->childViewControllers()) unwind(child);
-        };
-    unwind(root());
-    // The community's side menus slide back over the forum.
-    if (auto menu = findController<SideMenuController>(root())) menu->showRootController(false);
-    host().advance(1.0);
-    tapTab(TamvoTourStop::homeTab);
-    idle();
 }
 
 }  // namespace testing_support

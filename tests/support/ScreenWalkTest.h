@@ -60,26 +60,20 @@ class ScreenWalkTest : public ScreenRoadTest {
     // then idle(). Works logged in and, for screens a logged-out person can
     // reach, logged out. nullptr (and a failure saying why) when it could not.
     std::shared_ptr<kit::ViewController> openWhereShown(const std::string& className);
-    // Closes everything opened since the tabs showed: alerts answered,
-    // presented screens dismissed, every navigation back at its root, side
-    // menus slid back, the first tab selected; idle afterwards.
-    void backToTheTabs();
-    // Taps tab `index` of the root's bar (TamvoTabTable's order) and lets it
-    // settle; false when no bar shows it.
-    bool tapTab(int index);
-    // The screen tab `index` shows at its root (the tablet's tab screen, the
-    // first screen of the phone's tab navigation); the tab must be selected.
-    std::shared_ptr<kit::ViewController> tabScreen(int index) const;
+    // backToTheTabs(), tapTab() and tabScreen() come from ScreenRoadTest;
+    // stopServer() and startServer() from SampleServerTest.
 
     // Every request the sample server answered since the test began.
     std::vector<server::RequestRecord> serverRequests() const;
 
   private:
     struct Opening;
-    // How `className` is opened; false (with the reason) when the walk knows no way.
-    bool openingOf(const std::string& className, Opening& opening, std::string& why);
+    // How `className` is opened, showing `item` when given (else its own
+    // sample); false (with the reason) when the walk knows no way.
+    bool openingOf(const std::string& className, const std::string& item, Opening& opening, std::string& why);
     // The screens that show a sample item or show only from another screen.
-    void describeOpening(const std::string& className, Opening& opening);
+    void describeOpening(const std::string& className, const std::string& item, Opening& opening);
+    std::shared_ptr<kit::ViewController> openShowing(const std::string& className, const std::string& item);
     // Presents `screen` over what `over` shows on top, in a navigation of its
     // own (bar hidden) when `inNavigation`.
     static void showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,

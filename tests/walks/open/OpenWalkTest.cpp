@@ -26,7 +26,16 @@ class OpenWalkTest : public testing_support::ScreenWalkTest {
     void walk(const std::vector<std::string>& names) {
         for (const auto& name : names) {
             SCOPED_TRACE(name);
+            const auto before = serverRequests().size();
             auto screen = openWhereShown(name);
+            if (auto asked = itemRequest(name); screen && !asked.empty()) {
+                const auto all = serverRequests();
+                EXPECT_TRUE(std::any_of(all.begin() + std::ptrdiff_t(before), all.end(),
+                                        [&](const auto& request) {
+                                            return request.path.ends_with(asked) && request.status == 200;
+                                        }))
+                    << name << " was not shown its sample item: no " << asked << " answered 200";
+            }
             if (screen) {
                 EXPECT_TRUE(screen->isViewLoaded() && host::HeadlessHost::isVisible(*screen->view()))
                     << name << " does not show in the window";
@@ -42,6 +51,24 @@ class OpenWalkTest : public testing_support::ScreenWalkTest {
             EXPECT_TRUE(first && (!navigation || navigation->topViewController() == first))
                 << "the first tab is not back at its root after " << name;
         }
+    }
+    // The request a screen handed its sample item makes for it, answered
+    // 200 only for an item the sample server holds.
+    static std::string itemRequest(const std::string& name) {
+        static const std::vector<std::pair<std::string, std::string>> asked{
+            {"TamvoGoodsVC_", "goods!goodsDetial.action"},
+            {"TamvoGoodsComment_", "comment!list.action"},
+            {"TamvoGoodsInfoVC_", "goods!goodsParams.action"},
+            {"TamvoShowOrderList_", "show_order!list.action"},
+            {"TamvoLogistViewController_", "order!routeQuery.action"},
+            {"TamvoVoteViewController_", "voteItemList.action"},
+            {"TamvoPostContentViewController_", "topicInfo.action"},
+            {"TamvoHDDetailVC_", "mobie_manager!twoList.action"},
+            {"TamvoFillUserInfoVC_", "goods!goodsDetial.action"},
+        };
+        for (const auto& [stem, path] : asked)
+            if (name.rfind(stem, 0) == 0) return path;
+        return {};
     }
     std::vector<std::string> openable(bool loggedIn) {
         std::vector<std::string> names;
@@ -65,6 +92,11 @@ TEST_P(OpenWalkTest, EveryScreenAGuestReachesOpensWithoutALogin) {
     for (const char* guests : {"TamvoHomeVC", "TamvoGoodsVC", "TamvoRegistViewController"}) {
         const std::string name = std::string(guests) + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    // The member's own, and a vote, which a guest's tap on a vote thread does not open.
+    for (const char* members : {"TamvoPersonViewController", "TamvoVoteViewController"}) {
+        const std::string name = std::string(members) + (idiom() == kit::Idiom::Tablet ? "_iPad" : "_iPhone");
+        EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
     walk(names);
 }
