@@ -35,7 +35,8 @@ constexpr const char* kReload = TamvoNoNetworkView::kReloadTitle;
 // A screen's name without its idiom, so one reason covers both twins.
 std::string stemOf(const std::string& name) {
     for (const std::string suffix : {"_iPhone", "_iPad"})
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return name.substr(0, name.size() - suffix.size());
     return name;
 }
@@ -44,29 +45,35 @@ std::string stemOf(const std::string& name) {
 const std::map<std::string, std::string>& excused() {
     static const std::map<std::string, std::string> reasons{
         // Opened only from what a refused server never sent.
-        {"TamvoDetailAddressViewController", "opens only from a row of the address list, which it did not fill"},
-        {"TamvoAddressInfoViewController", "opens only from a row of the address list, which it did not fill"},
+        {"TamvoDetailAddressViewController",
+         "opens only from a row of the address list, which it did not fill"},
+        {"TamvoAddressInfoViewController",
+         "opens only from a row of the address list, which it did not fill"},
         {"TamvoEditGroupVC", "opens only from a group of the friend list, which it did not fill"},
         {"TamvoSendMsg", "opens only from a friend's row, which the friend list did not get"},
         {"TamvoShowOrderDetail", "opens only from a row of the show-order list, which it did not fill"},
         {"TamvoShowOrderReply", "opens only from a show-order's detail, itself opened from a fetched row"},
-        {"TamvoReplayPostViewController", "opens from a thread: the thread's asks are counted with it (the "
-                                          "thread says it could not load), and logged out none opens"},
+        {"TamvoReplayPostViewController",
+         "opens from a thread: the thread's asks are counted with it (the "
+         "thread says it could not load), and logged out none opens"},
         {"TamvoGoodsInfoVC", "opens from the goods detail, whose asks are counted with it"},
         {"TamvoGoodsInfoTour", "opens from the goods detail, whose asks are counted with it"},
         // What the managers stored stands in for what could not come.
-        {"TamvoGoodsVC", "a goods opened before shows the detail the manager archived; the tablet twin has "
-                         "no bad-network view, the HUD says the server could not be reached"},
+        {"TamvoGoodsVC",
+         "a goods opened before shows the detail the manager archived; the tablet twin has "
+         "no bad-network view, the HUD says the server could not be reached"},
         {"TamvoGoodsDetailTour", "the goods detail's tour stand-in: the detail the manager archived shows"},
         {"TamvoProductVC", "the categories the manager stored show"},
-        {"TamvoDiscountPack", "its own bad-network view (\"网络不给力，点击重新加载\"), a tap anywhere asks again"},
+        {"TamvoDiscountPack",
+         "its own bad-network view (\"网络不给力，点击重新加载\"), a tap anywhere asks again"},
         // Forms: what they ask for at opening fills a chooser, not what they show.
         {"TamvoNewAddressViewController", "a form: its ask fills the region picker; its send is not walked"},
         {"TamvoRegistViewController", "a form: its ask fills a chooser; its send is not walked"},
         {"TamvoRechargeVC", "a form: its ask fills the numbers to choose from; its send is not walked"},
         {"TamvoFillUserInfoVC", "a form: its ask fills a chooser; its send is not walked"},
-        {"TamvoNewPostViewController", "a form: its ask fills the sub-board wheel, which says it could not "
-                                       "load when opened, as 发表 does (ForumPostingScreenTest)"},
+        {"TamvoNewPostViewController",
+         "a form: its ask fills the sub-board wheel, which says it could not "
+         "load when opened, as 发表 does (ForumPostingScreenTest)"},
         // Seen by the walk, outside the screens this round mends; left for the next.
         {"TamvoHDVC", "not mended this round: the activities show no word when they could not load"},
         {"TamvoTourActivity", "not mended this round: the activities' tour stand-in"},
@@ -83,10 +90,17 @@ const std::map<std::string, std::string>& excused() {
 // so logged out their 重新加载 is answered by the login's refusal, not data.
 const std::set<std::string>& memberOnly() {
     static const std::set<std::string> stems{
-        "CheckoutTourSettlement", "TamvoOrderPayViewController", "TamvoAddressViewController",
-        "TamvoChangeAddressViewController", "TamvoCollectListVC", "TamvoLogistListViewController",
-        "TamvoLogistViewController", "TamvoMsgCenter", "TamvoOrderViewController",
-        "TamvoPersonViewController", "TamvoPostVC",
+        "CheckoutTourSettlement",
+        "TamvoOrderPayViewController",
+        "TamvoAddressViewController",
+        "TamvoChangeAddressViewController",
+        "TamvoCollectListVC",
+        "TamvoLogistListViewController",
+        "TamvoLogistViewController",
+        "TamvoMsgCenter",
+        "TamvoOrderViewController",
+        "TamvoPersonViewController",
+        "TamvoPostVC",
     };
     return stems;
 }
@@ -96,10 +110,12 @@ const std::vector<std::shared_ptr<const gfx::Image>>& emptyStatePictures() {
     static const std::vector<std::shared_ptr<const gfx::Image>> pictures = [] {
         std::vector<std::shared_ptr<const gfx::Image>> found;
         const char* source = std::getenv("TAMVO_SOURCE_DIR");
-        const std::filesystem::path folder = std::filesystem::path(source ? source : ".") / "resources/images";
+        const std::filesystem::path folder =
+            std::filesystem::path(source ? source : ".") / "resources/images";
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const auto stem = entry.path().stem().string();
-            if (stem.find("_emptybg_") == std::string::npos || stem.find("_wwl") != std::string::npos) continue;
+            if (stem.find("_emptybg_") == std::string::npos || stem.find("_wwl") != std::string::npos)
+                continue;
             found.push_back(gfx::Image::named(stem + ".png"));
         }
         return found;
