@@ -15,14 +15,12 @@ void TopBarView::addBackground(const char* imageName) {
 kit::Button& TopBarView::addLeftButton(const gfx::Rect& frame, const char* imageName,
                                        const char* pressedImageName) {
     leftButton_ = addButton(frame, imageName, pressedImageName);
-    leftInset_ = frame.minX();
     return *leftButton_;
 }
 
 kit::Button& TopBarView::addRightButton(const gfx::Rect& frame, const char* imageName,
                                         const char* pressedImageName) {
     rightButton_ = addButton(frame, imageName, pressedImageName);
-    rightInset_ = bounds().size.width - frame.maxX();
     return *rightButton_;
 }
 
@@ -34,19 +32,9 @@ kit::Label& TopBarView::addTitle(const gfx::Rect& frame) {
 }
 
 void TopBarView::layoutSubviews() {
-    const gfx::Rect area = bounds();
-    if (leftButton_) {
-        gfx::Rect frame = leftButton_->frame();
-        frame.origin.x = area.minX() + leftInset_;
-        leftButton_->setFrame(frame);
-    }
-    if (rightButton_) {
-        gfx::Rect frame = rightButton_->frame();
-        frame.origin.x = area.maxX() - rightInset_ - frame.size.width;
-        rightButton_->setFrame(frame);
-    }
-    if (titleLable_) titleLable_->setCenter({area.midX(), titleLable_->center().y});
-    // Last, so the strip sees the buttons where the bar puts them.
+    // Screens frame a bar wider than it was made (a pane, a whole screen).
+    if (titleLable_) titleLable_->setCenter({bounds().midX(), titleLable_->center().y});
+    // Then the buttons reaching into the root's strip move aside.
     TamvoStripClearBar::layoutSubviews();
 }
 

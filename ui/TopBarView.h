@@ -3,9 +3,9 @@
 // bar, a button at either side over pictures of its normal and pressed
 // states, and a centred title. Each bar adds them in its own order and
 // styles them; taps on the buttons go to the bar's own handlers. However
-// wide a screen frames the bar, each layout puts the title at its middle
-// and the buttons at its ends, as far in as they were made; then, in the
-// tablet root's container, its buttons keep clear of the root's search strip.
+// wide a screen frames the bar, each layout puts the title at its middle;
+// then, in the tablet root's container, its buttons keep clear of the root's
+// search strip.
 
 #include <memory>
 
@@ -50,7 +50,4 @@ class TopBarView : public TamvoStripClearBar {
     std::shared_ptr<kit::Button> leftButton_;
     std::shared_ptr<kit::Button> rightButton_;
     std::shared_ptr<kit::Label> titleLable_;
-    // How far in from the bar's ends the buttons were made.
-    double leftInset_ = 0;
-    double rightInset_ = 0;
 };

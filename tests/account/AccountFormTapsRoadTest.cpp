@@ -153,9 +153,8 @@ TEST_P(AccountFormTapsRoadTest, RegistrationFieldByFieldEachTapLandsWhereItWasAi
         // below the status bar, its 注册 taken where it shows.
         ASSERT_TRUE(email.isFirstResponder());
         auto& pad = dynamic_cast<TamvoRegistViewController_iPad&>(*screen);
-        for (const kit::View* piece :
-             {static_cast<const kit::View*>(&pad.backButton()), pad.registButton().superview(),
-              static_cast<const kit::View*>(&pad.registButton())}) {
+        const kit::View* pieces[] = {&pad.backButton(), pad.registButton().superview(), &pad.registButton()};
+        for (const kit::View* piece : pieces) {
             const auto shown = account_test::onScreen(*piece);
             EXPECT_GE(shown.minY(), kit::Screen::statusBarHeight) << "under the status bar";
             EXPECT_LE(shown.maxY(), kit::Keyboard::shared().frame().minY());

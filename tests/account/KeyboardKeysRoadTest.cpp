@@ -1,7 +1,7 @@
 // The drawn keyboard as the only keyboard of a touch screen, on a real form:
 // the address form reached from the more tab, on both devices. A word, a
 // digit and a deletion go in by taps on the keys, and the put-away key takes
-// the keyboard down and gives back the fields it covered.
+// the keyboard down and gives back the fields it moved.
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST_P(KeyboardKeysRoadTest, TheAddressFormIsFilledByKeyTapsAndPutAwayGivesTheCo
     EXPECT_EQ(mobile->text(), "138");
     EXPECT_TRUE(everyControlTappable()) << "the keys and the form take their taps";
 
-    // What the keyboard lies over now; on the tablet the street address is among it.
+    // What the keyboard lies over now: nothing on the tablet, whose pane keeps
+    // every row of the form in sight.
     const gfx::Rect keyboard = kit::Keyboard::shared().frame();
     std::vector<kit::TextField*> covered;
     for (auto* field : fields) {
@@ -80,8 +81,7 @@ TEST_P(KeyboardKeysRoadTest, TheAddressFormIsFilledByKeyTapsAndPutAwayGivesTheCo
         if (shown.intersects(keyboard) || !kit::Screen::main().bounds().contains(shown))
             covered.push_back(field);
     }
-    if (idiom() == kit::Idiom::Tablet)
-        EXPECT_NE(std::find(covered.begin(), covered.end(), detail), covered.end());
+    if (idiom() == kit::Idiom::Tablet) EXPECT_TRUE(covered.empty());
 
     ASSERT_TRUE(tapKeys({kit::keyboardPutAwayGlyph}));
     host().advance(1);

@@ -72,7 +72,8 @@ class PaneBarsRoadTest : public member_test::MoreTabRoad {
         if (!row || !host().tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2})))
             return nullptr;
         settleRoad();
-        return std::dynamic_pointer_cast<TamvoShowOrderListVC>(detail.navigationController()->topViewController());
+        return std::dynamic_pointer_cast<TamvoShowOrderListVC>(
+            detail.navigationController()->topViewController());
     }
 };
 
@@ -155,7 +156,8 @@ TEST_P(PaneBarsRoadTest, TheSettlementsAddressManagementBarStandsRight) {
     settleRoad();
     ASSERT_TRUE(member_test::tapTitled(host(), "地址管理"));
     settleRoad();
-    auto presented = std::dynamic_pointer_cast<kit::NavigationController>(settlement->presentedViewController());
+    auto presented =
+        std::dynamic_pointer_cast<kit::NavigationController>(settlement->presentedViewController());
     ASSERT_TRUE(presented);
     ASSERT_TRUE(std::dynamic_pointer_cast<TamvoAddressViewController>(presented->topViewController()));
     EXPECT_TRUE(barsStandRight()) << "地址管理";

@@ -82,7 +82,7 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         return shown && host().tapAt(host::HeadlessHost::screenCenter(*shown));
     }
     // On the tablet the sheet's box stands inside the friend list's pane.
-    ::testing::AssertionResult sheetInsideThePane(const TamvoFriendListVC& friends) {
+    ::testing::AssertionResult sheetInsideThePane(TamvoFriendListVC& friends) {
         host().advance(0.5);
         auto sheets = kit::ActionSheet::visibleSheets();
         if (sheets.empty()) return ::testing::AssertionFailure() << "no sheet shows";

@@ -48,7 +48,8 @@ inline gfx::Rect onScreen(const kit::View& view) {
 inline ::testing::AssertionResult barsStandRight(host::HeadlessHost& host) {
     std::ostringstream wrong;
     int shown = 0;
-    for (auto* bar : host.findAll<TopBarView>([](TopBarView& b) { return host::HeadlessHost::isVisible(b); })) {
+    for (auto* bar :
+         host.findAll<TopBarView>([](TopBarView& b) { return host::HeadlessHost::isVisible(b); })) {
         ++shown;
         const auto insets = bar_looks::madeInsets(*bar);
         const auto area = bar_looks::onScreen(*bar);
@@ -71,8 +72,8 @@ inline ::testing::AssertionResult barsStandRight(host::HeadlessHost& host) {
                     wrong << name << button->currentTitle() << " reaches " << place.maxX()
                           << " under the search bar from " << clear << "; ";
             } else if (std::abs(edge - wanted) > 0.5) {
-                wrong << name << button->currentTitle() << " ends at " << edge << ", the bar's end less its margin at "
-                      << wanted << "; ";
+                wrong << name << button->currentTitle() << " ends at " << edge
+                      << ", the bar's end less its margin at " << wanted << "; ";
             }
         }
     }
