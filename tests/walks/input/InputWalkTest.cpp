@@ -281,7 +281,8 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
         auto form = findController<TamvoLoginViewController>(root());
         if (!form || !host::HeadlessHost::isVisible(*form->view()))
             return ::testing::AssertionFailure() << "no login form shows";
-        for (auto [field, text] : {std::pair{&form->accountField(), user}, {&form->passwordField(), password}}) {
+        for (auto [field, text] :
+             {std::pair{&form->accountField(), user}, {&form->passwordField(), password}}) {
             field->setText("");
             if (!host().tap(*field) || !host().typeText(text))
                 return ::testing::AssertionFailure() << "the form's field takes no typing";
@@ -295,8 +296,7 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
         idle();
         host().advance(3);
         idle();
-        if (!loggedInAs(user))
-            return ::testing::AssertionFailure() << "the login did not take";
+        if (!loggedInAs(user)) return ::testing::AssertionFailure() << "the login did not take";
         return ::testing::AssertionSuccess();
     }
 
@@ -330,6 +330,7 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
 
 TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
     std::vector<std::string> filledScreens;
+    std::map<Road, int> taken;
     for (const auto& name : walkedScreens()) {
         if (unopenable(idiom()).count(name)) continue;
         SCOPED_TRACE(name);
@@ -341,7 +342,8 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
         }
         const bool hasFields = !editableFields(*screen).empty();
         auto* declared = dynamic_cast<TamvoMemberInput*>(screen.get());
-        const bool declaresNobodys = declared && declared->whenMemberLeaves() == TamvoMemberInput::Leaving::keeps;
+        const bool declaresNobodys =
+            declared && declared->whenMemberLeaves() == TamvoMemberInput::Leaving::keeps;
         if (exceptions().count(name)) {
             // Named here, and it says so itself: the sweep leaves it alone.
             EXPECT_TRUE(declaresNobodys) << "named an exception, yet it does not say it holds nobody's input";
@@ -372,13 +374,15 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
                 screen.reset();
                 continue;
             }
+            ++taken[road];
             EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
             while (visibleAlert()) {
                 pressAlertButton(0);
                 settleRoad();
             }
             if (auto still = held.lock()) tapItsSend(*still);
-            EXPECT_EQ(viewsHoldingTheMarker(), std::vector<std::string>{}) << "the first member's input shows";
+            EXPECT_EQ(viewsHoldingTheMarker(), std::vector<std::string>{})
+                << "the first member's input shows";
             EXPECT_EQ(markerSentAsTheSecondMember(), std::vector<std::string>{});
             screen.reset();
             logOut();
@@ -387,11 +391,19 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
         screen.reset();
         backToTheTabs();
     }
-    // The walk met screens holding input, or it proved nothing.
+    // The walk met screens holding input, and took every road, or it proved nothing.
     EXPECT_FALSE(filledScreens.empty());
+    // On the phone every screen holding input is pushed over its tab with
+    // the tab bar hidden, so 退出当前帐号 cannot be reached while one shows
+    // (tests/app/MemberLeavesRoadTest takes it with the screen left in its tab).
+    for (const Road road : {Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin})
+        EXPECT_GT(taken[road], 0) << nameOf(road) << " was never taken";
+    if (idiom() == kit::Idiom::Tablet)
+        EXPECT_GT(taken[Road::logOutByTaps], 0) << "退出当前帐号 was never taken";
     std::string list;
     for (const auto& name : filledScreens) list += name + " ";
-    std::printf("input walk (%s): %s\n", idiomName().c_str(), list.c_str());
+    std::printf("input walk (%s): %zu screens filled (%s), 退出当前帐号 taken on %d\n", idiomName().c_str(),
+                filledScreens.size(), list.c_str(), taken[Road::logOutByTaps]);
 }
 
 // A renewed login of the same member, on the form a screen offers while
