@@ -153,11 +153,9 @@ TEST_P(SessionEndRoadTest, AProfileSavedAfterTheServerForgotTheLoginOffersTheLog
     ASSERT_TRUE(tapShown(*profile, save));
     ASSERT_NO_FATAL_FAILURE(expectTheLoginEndedThenLogInThroughTheForm());
 
-    if (phone()) {
-        // The same member logged in again: what she typed is still there and goes out now.
-        ASSERT_TRUE(host::HeadlessHost::isVisible(*profile->view()));
-        EXPECT_EQ(sign->text(), typed);
-    } else {
+    // The session's end took the profile away with what was typed in it (no
+    // member's input outlives their time): opened again, it asks anew.
+    {
         ASSERT_TRUE(openHubRow("个人资料管理"));
         profile = testing_support::findController<TamvoPersonViewController>(root());
         ASSERT_TRUE(profile && host::HeadlessHost::isVisible(*profile->view()));
@@ -166,6 +164,7 @@ TEST_P(SessionEndRoadTest, AProfileSavedAfterTheServerForgotTheLoginOffersTheLog
             return field.tag() == person_form::kSignTag && host::HeadlessHost::isVisible(field);
         });
         ASSERT_TRUE(sign);
+        EXPECT_NE(sign->text(), typed) << "what was typed before the session's end is gone";
         sign->setText(typed);
     }
     ASSERT_TRUE(tapShown(*profile, save));

@@ -71,7 +71,8 @@ class InputRoad : public Road {
     bool logInOnTheForm(const std::string& user, const std::string& password) {
         auto login = testing_support::findController<TamvoLoginViewController>(this->root());
         if (!login || !login->view()->window()) return false;
-        for (auto [field, text] : {std::pair{&login->accountField(), user}, {&login->passwordField(), password}}) {
+        for (auto [field, text] :
+             {std::pair{&login->accountField(), user}, {&login->passwordField(), password}}) {
             field->setText("");
             if (!this->host().tap(*field) || !this->host().typeText(text)) return false;
         }

@@ -59,7 +59,7 @@ class NewThreadRoadTest : public input_roads::InputRoad<forum_roads::CommunityRo
 };
 
 // 社区 → ✎: a board, a title and a text typed by the first member; the
-// session ends; 发表 is answered by the login's prompt, whose 确定 opens the
+// session ends; 发表 is answered "登录超时，请重新登录", whose 确定 opens the
 // login form, where the second member logs in. The composer has gone with
 // the first member's words: no thread of the second member holds them.
 TEST_P(NewThreadRoadTest, AThreadTypedByOneMemberIsNeverPostedAsTheNextMembers) {
@@ -88,7 +88,10 @@ TEST_P(NewThreadRoadTest, AThreadTypedByOneMemberIsNeverPostedAsTheNextMembers) 
     sampleServer().endAllSessions();
     ASSERT_TRUE(tapText("发表"));
     ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
-    ASSERT_TRUE(pressAlertButton(0)) << "the prompt's 确定 leads to the login";
+    EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
+    // A person reads the alert while what the login's end closed goes.
+    host().advance(1);
+    ASSERT_TRUE(pressAlertButton(0)) << "the alert's 确定 leads to the login";
     settleRoad();
     ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
     settleRoad();
@@ -141,7 +144,8 @@ class NewAddressRoadTest : public input_roads::InputRoad<member_test::MoreTabRoa
     }
     std::int64_t addressesHolding(const std::string& text) {
         const auto row = sampleServer().database().queryOne(
-            "SELECT COUNT(*) AS n FROM receivers WHERE name LIKE '%' || ? || '%' OR address LIKE '%' || ? || '%'",
+            "SELECT COUNT(*) AS n FROM receivers WHERE name LIKE '%' || ? || '%' OR address LIKE '%' || ? || "
+            "'%'",
             {text, text});
         return row ? row->integer("n") : -1;
     }
@@ -172,12 +176,14 @@ TEST_P(NewAddressRoadTest, AnAddressTypedByOneMemberIsNeverSavedIntoTheNextMembe
     ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
     ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
     EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
+    host().advance(1);
     ASSERT_TRUE(pressAlertButton(0));
     settleRoad();
     ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
     settleRoad();
 
-    EXPECT_EQ(viewsHolding(kMarker), std::vector<std::string>{}) << "the first member's address shows nowhere";
+    EXPECT_EQ(viewsHolding(kMarker), std::vector<std::string>{})
+        << "the first member's address shows nowhere";
     form.reset();
     if (auto left = findController<TamvoNewAddressViewController>(root())) {
         ADD_FAILURE() << "the form still shows";

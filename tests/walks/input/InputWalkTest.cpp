@@ -1,0 +1,428 @@
+// One member's input on every registered screen, both devices, against the
+// sample server. The walk opens each screen where a person sees it as the
+// demo member; every one whose views, once loaded, hold an editable text
+// field or text view has each field filled with a marker. Then the member's
+// time ends by each road in turn: 退出当前帐号 on 更多 → 系统设置 by taps,
+// the shop API's answer to a forgotten session, the forum API's, and a
+// login as the second member on a login form opened while the first is
+// still logged in. The second member logs in on the form the road offers.
+// Afterwards no view of the program holds the marker (in a window or in a
+// tab not shown), and the server answered no request carrying it under the
+// second member's session, even after the screen's own send or save was
+// tapped where it still shows. A renewed login of the same member keeps
+// what was typed.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "account/TamvoLoginViewController.h"
+#include "account/TamvoLoginViewController_iPad.h"
+#include "account/TamvoLoginViewController_iPhone.h"
+#include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
+#include "kit/Button.h"
+#include "kit/SearchBar.h"
+#include "kit/TabBar.h"
+#include "kit/TableView.h"
+#include "kit/TextField.h"
+#include "kit/TextView.h"
+#include "kit/ViewController.h"
+#include "kit/Window.h"
+#include "member/TamvoMoreMenu.h"
+#include "member/TamvoMoreViewController.h"
+#include "member/TamvoSystemViewController.h"
+#include "services/TamvoForumManager.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoSessionEnd.h"
+#include "services/TamvoShopCartManager.h"
+#include "support/ScreenWalkTest.h"
+#include "ui/TamvoActionMaskWindow.h"
+#include "ui/TamvoMemberInput.h"
+#include "ui/TamvoNavgationView.h"
+
+namespace input_walk_test {
+
+namespace {
+
+using testing_support::findController;
+
+// ASCII, so it reads the same in the server's record of a form body; the
+// digits go where a field takes digits alone.
+constexpr const char* kMarker = "QxTyped";
+constexpr const char* kDigitsMarker = "13572468091";
+
+enum class Road { logOutByTaps, shopSessionEnd, forumSessionEnd, otherMembersLogin };
+
+const char* nameOf(Road road) {
+    switch (road) {
+        case Road::logOutByTaps:
+            return "退出当前帐号";
+        case Road::shopSessionEnd:
+            return "the shop API's session end";
+        case Road::forumSessionEnd:
+            return "the forum API's session end";
+        case Road::otherMembersLogin:
+            return "a login as someone else";
+    }
+    return "";
+}
+
+class InputWalkTest : public testing_support::ScreenWalkTest {
+  protected:
+    // Screens with editable fields the walk does not fill, each with its reason.
+    static const std::map<std::string, std::string>& exceptions() {
+        static const std::map<std::string, std::string> named{
+            {"TamvoLoginViewController_iPhone", "the login form: what is typed there starts a login"},
+            {"TamvoLoginViewController_iPad", "the login form: what is typed there starts a login"},
+            {"TamvoBindAccountViewController", "a login form that binds an outside account"},
+            {"TamvoBindViewController_iPad", "a login form that binds an outside account"},
+            {"TamvoRegistViewController_iPhone", "registration: nobody's until it ends in a login"},
+            {"TamvoRegistViewController_iPad", "registration: nobody's until it ends in a login"},
+            {"TamvoFindWordViewController_iPhone", "password retrieval: nobody's, asked before a login"},
+            {"TamvoFindWordViewController_iPad", "password retrieval: nobody's, asked before a login"},
+            // The field over a goods list is a goods search's, like the search
+            // bars: its words show with their results and are no member's.
+            {"TamvoProductFliterVC", "a goods list's search words, not a member's"},
+            {"TamvoProductFliterVC_iPhone", "a goods list's search words, not a member's"},
+            {"TamvoTourGoodsFilter_iPhone", "a goods list's search words, not a member's"},
+            {"TamvoTourGoodsList_iPhone", "a goods list's search words, not a member's"},
+        };
+        return named;
+    }
+
+    // The editable fields of `screen`'s views a person sees. A goods search
+    // bar is left out: its words are a search's, shown while their results
+    // show, and not a member's.
+    static std::vector<kit::View*> editableFields(kit::ViewController& screen) {
+        std::vector<kit::View*> fields;
+        std::function<void(kit::View&)> visit = [&](kit::View& view) {
+            if (view.isHidden() || dynamic_cast<kit::SearchBar*>(&view)) return;
+            if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
+                fields.push_back(line);
+            if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
+                fields.push_back(text);
+            for (const auto& subview : view.subviews()) visit(*subview);
+        };
+        if (screen.isViewLoaded()) visit(*screen.view());
+        return fields;
+    }
+
+    // What a view holds: a field's text even where it shows dots.
+    static std::string heldText(const kit::View& view) {
+        if (auto* line = dynamic_cast<const kit::TextField*>(&view)) return line->text();
+        if (auto* text = dynamic_cast<const kit::TextView*>(&view)) return text->text();
+        return view.displayedText();
+    }
+    static bool holdsMarker(const kit::View& view) {
+        const auto text = heldText(view);
+        return text.find(kMarker) != std::string::npos || text.find(kDigitsMarker) != std::string::npos;
+    }
+
+    // Each field a tap reaches typed into as a person types: the marker, or
+    // the digits where the field refuses letters. A field whose tap opens a
+    // picker instead holds a pick, not typing: the picker is closed again.
+    // Answers how many fields hold a marker.
+    int fill(kit::ViewController& screen) {
+        int filled = 0;
+        for (auto* field : editableFields(screen)) {
+            for (const char* marker : {kMarker, kDigitsMarker}) {
+                const bool tapped = host().tap(*field);
+                host().advance(0.5);
+                if (!tapped || !field->isFirstResponder()) {
+                    closePickers();
+                    break;
+                }
+                host().typeText(marker);
+                if (holdsMarker(*field)) {
+                    ++filled;
+                    break;
+                }
+            }
+            screen.view()->endEditing(true);
+            host().advance(0.5);
+        }
+        idle();
+        return filled;
+    }
+    void closePickers() {
+        TamvoActionMaskWindow::endMaskWindow();
+        if (auto* sheet = host().find<kit::ActionSheet>(
+                [](kit::ActionSheet& shown) { return host::HeadlessHost::isVisible(shown); }))
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+        host().advance(1);
+    }
+
+    // Every view of the program holding the marker, by class: the windows'
+    // and those of every screen the root holds, shown or not.
+    std::vector<std::string> viewsHoldingTheMarker() {
+        std::vector<std::string> found;
+        std::unordered_set<const kit::View*> seen;
+        std::function<void(kit::View&)> visit = [&](kit::View& view) {
+            if (!seen.insert(&view).second) return;
+            if (holdsMarker(view)) found.push_back(typeid(view).name());
+            for (const auto& subview : view.subviews()) visit(*subview);
+        };
+        std::unordered_set<const kit::ViewController*> walked;
+        std::function<void(const std::shared_ptr<kit::ViewController>&)> screens =
+            [&](const std::shared_ptr<kit::ViewController>& screen) {
+                if (!screen || !walked.insert(screen.get()).second) return;
+                if (screen->isViewLoaded()) visit(*screen->view());
+                for (const auto& child : screen->childViewControllers()) screens(child);
+                screens(screen->presentedViewController());
+            };
+        for (const auto& window : kit::Window::windows()) visit(*window);
+        screens(root());
+        return found;
+    }
+
+    // The requests answered under the second member's session that carry a marker.
+    std::vector<std::string> markerSentAsTheSecondMember() {
+        const auto second = memberIdOf(kSecondUser);
+        std::vector<std::string> found;
+        for (const auto& request : serverRequests()) {
+            if (request.memberId != second) continue;
+            for (const char* marker : {kMarker, kDigitsMarker})
+                if (request.query.find(marker) != std::string::npos ||
+                    request.body.find(marker) != std::string::npos)
+                    found.push_back(request.method + " " + request.path);
+        }
+        return found;
+    }
+
+    bool tapTabTitled(const std::string& title) {
+        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+        if (!bar) return false;
+        for (const auto& item : bar->items())
+            if (item->title() == title && host().tap(*bar->buttonForItem(item.get()))) {
+                settleRoad();
+                return true;
+            }
+        return false;
+    }
+    void settleRoad() {
+        idle();
+        host().advance(1);
+        idle();
+    }
+    kit::Button* shownButtonTitled(const std::string& title, const kit::View* within = nullptr) {
+        return host().find<kit::Button>([&](kit::Button& b) {
+            return b.currentTitle() == title && b.isEnabled() && host::HeadlessHost::isVisible(b) &&
+                   (!within || b.isDescendantOf(within));
+        });
+    }
+
+    // 更多 → 系统设置 → 退出当前帐号, then 登录 on the page. False when the
+    // tab bar cannot be reached while the screen shows (it lies under it).
+    bool logOutByTaps() {
+        if (!tapTabTitled(TamvoMoreViewController::kTitle)) return false;
+        auto page = findController<TamvoMoreViewController>(root());
+        if (!page) return false;
+        auto row = page->moreTable().cellForRowAtIndexPath({0, TamvoMoreMenu::settings});
+        EXPECT_TRUE(row && host().tap(*row));
+        settleRoad();
+        auto settings = findController<TamvoSystemViewController>(root());
+        auto logout = settings ? settings->systemTable().cellForRowAtIndexPath({1, 0}) : nullptr;
+        EXPECT_TRUE(logout && host().tap(*logout)) << "退出当前帐号";
+        EXPECT_TRUE(runUntil([] { return !TamvoLoginManager::shareManager()->isLogin(); }));
+        settleRoad();
+        auto* login = shownButtonTitled("登录", page->view().get());
+        EXPECT_TRUE(login && host().tap(*login)) << "the page's 登录";
+        settleRoad();
+        return true;
+    }
+    // The server forgets every session; `ask` sends a member's request; the
+    // alert that ends the login leads to the form.
+    void sessionEnds(const std::function<void()>& ask) {
+        sampleServer().endAllSessions();
+        ask();
+        EXPECT_TRUE(runUntil([&] { return visibleAlert().has_value(); })) << "no word of the session's end";
+        // A person reads the alert while what the login's end closed goes.
+        host().advance(1);
+        if (auto alert = visibleAlert()) {
+            EXPECT_EQ(alert->message, TamvoSessionEnd::kMessage);
+            pressAlertButton(0);
+        }
+        settleRoad();
+    }
+    // The login form a screen opens while the member is logged in (as a
+    // guest's prompt or the session's alert does).
+    void loginFormOffered() {
+        base::NotificationCenter::defaultCenter().post("pushToLogin");
+        settleRoad();
+    }
+    // False when the road cannot be taken while the screen shows.
+    bool take(Road road) {
+        switch (road) {
+            case Road::logOutByTaps:
+                return logOutByTaps();
+            case Road::shopSessionEnd:
+                // As the cart asks for its lines.
+                sessionEnds([] { TamvoShopCartManager::shopCartManager()->getShoppingCartList({}, {}); });
+                return true;
+            case Road::forumSessionEnd:
+                // As the user centre asks for its counts.
+                sessionEnds([] { TamvoForumManager::shareManager()->getUnreadNum({}, {}); });
+                return true;
+            case Road::otherMembersLogin:
+                loginFormOffered();
+                return true;
+        }
+        return false;
+    }
+
+    ::testing::AssertionResult logInOnTheForm(const std::string& user, const std::string& password) {
+        auto form = findController<TamvoLoginViewController>(root());
+        if (!form || !host::HeadlessHost::isVisible(*form->view()))
+            return ::testing::AssertionFailure() << "no login form shows";
+        for (auto [field, text] :
+             {std::pair{&form->accountField(), user}, {&form->passwordField(), password}}) {
+            field->setText("");
+            if (!host().tap(*field) || !host().typeText(text))
+                return ::testing::AssertionFailure() << "the form's field takes no typing";
+        }
+        kit::Button* login = nullptr;
+        if (auto* phoneForm = dynamic_cast<TamvoLoginViewController_iPhone*>(form.get()))
+            login = &phoneForm->topBar()->rightButton();
+        else
+            login = &dynamic_cast<TamvoLoginViewController_iPad&>(*form).loginButton();
+        if (!host().tap(*login)) return ::testing::AssertionFailure() << "登录 takes no tap";
+        idle();
+        host().advance(3);
+        idle();
+        if (!loggedInAs(user)) return ::testing::AssertionFailure() << "the login did not take";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Where the screen still shows after the road, its send or save is
+    // tapped: what it sends goes out under the login that is now.
+    void tapItsSend(kit::ViewController& screen) {
+        if (!screen.isViewLoaded() || !host::HeadlessHost::isVisible(*screen.view())) return;
+        for (const char* title : {"发送", "保存", "发表", "提交", "确定", "完成", "立即充值"})
+            if (auto* send = shownButtonTitled(title, screen.view().get())) {
+                host().tap(*send);
+                settleRoad();
+                while (visibleAlert()) {
+                    pressAlertButton(0);
+                    settleRoad();
+                }
+                return;
+            }
+    }
+
+    bool loggedInAs(const std::string& user) {
+        auto login = TamvoLoginManager::shareManager();
+        return login->isLogin() && login->userID() == std::to_string(memberIdOf(user));
+    }
+    void asTheDemoMember() {
+        if (loggedInAs(kDemoUser)) return;
+        if (TamvoLoginManager::shareManager()->isLogin()) logOut();
+        logIn(kDemoUser, kDemoPassword);
+        idle();
+    }
+};
+
+TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
+    std::vector<std::string> filledScreens;
+    std::map<Road, int> taken;
+    for (const auto& name : walkedScreens()) {
+        if (unopenable(idiom()).count(name)) continue;
+        SCOPED_TRACE(name);
+        asTheDemoMember();
+        auto screen = openWhereShown(name);
+        if (!screen) {
+            backToTheTabs();
+            continue;
+        }
+        const bool hasFields = !editableFields(*screen).empty();
+        auto* declared = dynamic_cast<TamvoMemberInput*>(screen.get());
+        const bool declaresNobodys =
+            declared && declared->whenMemberLeaves() == TamvoMemberInput::Leaving::keeps;
+        if (exceptions().count(name)) {
+            // Named here, and it says so itself: the sweep leaves it alone.
+            EXPECT_TRUE(declaresNobodys) << "named an exception, yet it does not say it holds nobody's input";
+            backToTheTabs();
+            continue;
+        }
+        if (!hasFields) {
+            backToTheTabs();
+            continue;
+        }
+        EXPECT_FALSE(declaresNobodys) << "says it holds nobody's input, and is not named here";
+        filledScreens.push_back(name);
+
+        for (const Road road :
+             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+            SCOPED_TRACE(nameOf(road));
+            if (!screen) {
+                asTheDemoMember();
+                screen = openWhereShown(name);
+                if (!screen) break;
+            }
+            ASSERT_GT(fill(*screen), 0) << "no field took the marker";
+            std::weak_ptr<kit::ViewController> held = screen;
+            if (!take(road)) {
+                // The tab bar lies under a screen presented over the root: no
+                // logout can be reached while it shows.
+                backToTheTabs();
+                screen.reset();
+                continue;
+            }
+            ++taken[road];
+            EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+            while (visibleAlert()) {
+                pressAlertButton(0);
+                settleRoad();
+            }
+            if (auto still = held.lock()) tapItsSend(*still);
+            EXPECT_EQ(viewsHoldingTheMarker(), std::vector<std::string>{})
+                << "the first member's input shows";
+            EXPECT_EQ(markerSentAsTheSecondMember(), std::vector<std::string>{});
+            screen.reset();
+            logOut();
+            backToTheTabs();
+        }
+        screen.reset();
+        backToTheTabs();
+    }
+    // The walk met screens holding input, and took every road, or it proved nothing.
+    EXPECT_FALSE(filledScreens.empty());
+    // On the phone every screen holding input is pushed over its tab with
+    // the tab bar hidden, so 退出当前帐号 cannot be reached while one shows
+    // (tests/app/MemberLeavesRoadTest takes it with the screen left in its tab).
+    for (const Road road : {Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin})
+        EXPECT_GT(taken[road], 0) << nameOf(road) << " was never taken";
+    if (idiom() == kit::Idiom::Tablet)
+        EXPECT_GT(taken[Road::logOutByTaps], 0) << "退出当前帐号 was never taken";
+    std::string list;
+    for (const auto& name : filledScreens) list += name + " ";
+    std::printf("input walk (%s): %zu screens filled (%s), 退出当前帐号 taken on %d\n", idiomName().c_str(),
+                filledScreens.size(), list.c_str(), taken[Road::logOutByTaps]);
+}
+
+// A renewed login of the same member, on the form a screen offers while
+// they are logged in, keeps what they typed: their time did not end.
+TEST_P(InputWalkTest, ARenewedLoginOfTheSameMemberKeepsWhatTheyTyped) {
+    asTheDemoMember();
+    const std::string name =
+        idiom() == kit::Idiom::Phone ? "TamvoNewPostViewController" : "TamvoNewPostViewController_iPad";
+    auto screen = openWhereShown(name);
+    ASSERT_TRUE(screen);
+    ASSERT_GT(fill(*screen), 0);
+    loginFormOffered();
+    ASSERT_TRUE(logInOnTheForm(kDemoUser, kDemoPassword));
+    EXPECT_NE(viewsHoldingTheMarker(), std::vector<std::string>{}) << "the member's own input is kept";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*screen->view())) << "the form still shows";
+}
+
+}  // namespace
+
+TAMVO_BOTH_IDIOMS(InputWalkTest);
+
+}  // namespace input_walk_test
