@@ -185,7 +185,10 @@ TEST_F(SideMenuControllerTest, ShowingAndHidingByCallSlidesTheMainScreenAndTheTa
         menu_->showLeftController(animated);
         EXPECT_TRUE(menu_->showingLeftView());
         EXPECT_FALSE(tabs_->tabBar().isUserInteractionEnabled());
-        EXPECT_EQ(tabs_->contentView().frame(), (gfx::Rect{0, 0, 320, 568}));
+        // Over the bar's place, within the tab bar controller's area (under the status bar).
+        const auto area = tabs_->view()->bounds();
+        EXPECT_EQ(tabs_->contentView().frame(), (gfx::Rect{0, 0, area.size.width, area.size.height}));
+        EXPECT_LT(area.size.height, 568);
         EXPECT_EQ(left_->view()->frame(), (gfx::Rect{0, 0, 320, menu_->view()->bounds().size.height}));
         EXPECT_EQ(menu_->view()->subviews().front(), left_->view());
         EXPECT_EQ(rootX(), 220);
