@@ -27,6 +27,10 @@ class TamvoNoNetworkView : public kit::View {
     TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
                        double pictureSide = kPictureSide, double pictureTop = kPictureTop);
 
+    // The view as a table's header or footer, beside rows that still show:
+    // the picture close above the button, as wide as the table.
+    static std::shared_ptr<TamvoNoNetworkView> forTable(double width, std::function<void()> reload);
+
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
 
