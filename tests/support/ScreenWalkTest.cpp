@@ -410,6 +410,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
         return nullptr;
     }
     const auto make = [&] {
+        screenAboutToOpen();
         auto screen = createScreen(opening.standIn.empty() ? className : opening.standIn, className);
         if (screen && opening.hand) opening.hand(*screen);
         return screen;
@@ -422,6 +423,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
             return nullptr;
         }
         if (opening.openFrom) {
+            screenAboutToOpen();
             opening.openFrom(*parent);
             settle();
             screen = shownScreenOf(className);
@@ -459,6 +461,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::s
                         return each.frame() == toggle && host::HeadlessHost::isVisible(each);
                     });
                     auto menu = findController<SideMenuController>(tab);
+                    screenAboutToOpen();
                     if (!button || !menu || !host().tap(*button)) {
                         ADD_FAILURE() << className << ": the forum bar shows no button that slides it out";
                         return nullptr;

@@ -65,6 +65,11 @@ class ScreenWalkTest : public ScreenRoadTest {
     // first screen of the phone's tab navigation); the tab must be selected.
     std::shared_ptr<kit::ViewController> tabScreen(int index) const;
 
+    // Runs as the walk is about to make or open the screen itself, once the
+    // tab, pane or screen it shows from stands: what was asked before was
+    // asked by those.
+    virtual void screenAboutToOpen() {}
+
     // Every request the sample server answered since the test began.
     std::vector<server::RequestRecord> serverRequests() const;
 
