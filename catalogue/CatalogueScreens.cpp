@@ -21,6 +21,7 @@
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -134,14 +135,25 @@ class CatalogueTourActivity : public Page {
   public:
     void viewDidLoad() override {
         Page::viewDidLoad();
+        askFeed();
+    }
+
+  protected:
+    void reloadPage() override { askFeed(); }
+
+  private:
+    void askFeed() {
         auto self = std::static_pointer_cast<CatalogueTourActivity>(this->shared_from_this());
         TamvoHomeManager::shareManager()->getHomeFocusInfoFinish(
             weak_calls::call(self, &CatalogueTourActivity::feedArrived),
-            [](const net::Request*, const net::Error*) {});
+            weak_calls::call(self, &CatalogueTourActivity::feedFailed));
     }
-
-  private:
+    void feedFailed(const net::Request*, const net::Error* error) {
+        // A refusal was told by the manager; a server not reached is said on the page.
+        if (TamvoNoNetwork::isNoNetwork(error)) this->showUnreached(true);
+    }
     void feedArrived(const nlohmann::json& reply) {
+        this->showUnreached(false);
         HomeFeed feed;
         feed.take(reply);
         for (const auto& banner : feed.banners()) {

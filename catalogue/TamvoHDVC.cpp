@@ -13,6 +13,7 @@
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
 #include "sys/Analytics.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -23,6 +24,10 @@ constexpr const char* kHDButtonPressed = "VYRK_iPhone_Secpage_L_obtn_p.png";
 constexpr double kHDButtonMaxWidth = 300;
 
 }  // namespace
+
+TamvoHDVC::~TamvoHDVC() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void TamvoHDVC::loadView() {
     kit::ViewController::loadView();
@@ -60,6 +65,27 @@ void TamvoHDVC::viewDidLoad() {
     initView();
     auto self = std::static_pointer_cast<TamvoHDVC>(shared_from_this());
     participateBtn_->addTarget(self, &TamvoHDVC::participateBtnTapped, kit::ControlEventTouchUpInside);
+    noNetworkView_ =
+        std::make_shared<TamvoNoNetworkView>(imgContainer_->frame(), [weak = std::weak_ptr(self)] {
+            if (auto page = weak.lock()) page->reloadPage();
+        });
+    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    view()->addSubview(noNetworkView_);
+    showUnreached(false);
+    weak_calls::observe(self, "userLogin", &TamvoHDVC::loginRenewed);
+}
+
+void TamvoHDVC::showUnreached(bool unreached) {
+    noNetworkView_->setHidden(!unreached);
+    imgContainer_->setHidden(unreached);
+}
+
+bool TamvoHDVC::isUnreached() const {
+    return noNetworkView_ && !noNetworkView_->isHidden();
+}
+
+void TamvoHDVC::loginRenewed(const base::Notification&) {
+    if (isUnreached()) reloadPage();
 }
 
 void TamvoHDVC::initView() {
@@ -87,8 +113,13 @@ void TamvoHDVC::loadPostImageView() {
 }
 
 void TamvoHDVC::posterArrived(const std::shared_ptr<const gfx::Image>& picture) {
-    // Without a picture the page keeps its background and the button.
-    if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return;
+    // A poster named but not fetched is said; without one named the page
+    // keeps its background and the button.
+    if (!picture || picture->size().width <= 0 || picture->size().height <= 0) {
+        if (!imgPath_.empty()) showUnreached(true);
+        return;
+    }
+    showUnreached(false);
     const gfx::Size room = imgContainer_->bounds().size;
     const gfx::Rect frame = posterFrame(picture->size(), room);
     postImageView_->setFrame(frame);

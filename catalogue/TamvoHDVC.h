@@ -4,7 +4,9 @@
 // when it arrives (without one, the page keeps its background), and a take-part
 // button that pushes the activity's goods list. The phone's back button
 // pops; the tablet page is the first of the home page's right pane, so its
-// back button posts "HomeBackBtnTapped".
+// back button posts "HomeBackBtnTapped". A poster (or what names it) that
+// could not be fetched is said where the poster would be (the no-network
+// view); 重新加载 or a renewed login fetches again.
 
 #include <memory>
 #include <string>
@@ -23,6 +25,10 @@ class Control;
 class RemoteImageView;
 class ScrollView;
 }  // namespace kit
+namespace base {
+struct Notification;
+}
+class TamvoNoNetworkView;
 
 class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public iPadNavDelegate {
   public:
@@ -35,6 +41,7 @@ class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public i
     static constexpr double kButtonMargin = 10;
 
     TamvoHDVC() { setTitle(kTitle); }
+    ~TamvoHDVC() override;
 
     void setActionId(const std::string& actionId) { actionId_ = actionId; }
     const std::string& actionId() const { return actionId_; }
@@ -44,6 +51,9 @@ class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public i
     kit::ScrollView& imgContainer() const { return *imgContainer_; }
     kit::RemoteImageView& postImageView() const { return *postImageView_; }
     kit::Button& participateBtn() const { return *participateBtn_; }
+    // Says, where the poster would be, that what it shows could not be fetched.
+    void showUnreached(bool unreached);
+    bool isUnreached() const;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -60,6 +70,8 @@ class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public i
     void backClick(kit::Button& sender) override { backBtnTapped(); }
 
   protected:
+    // Fetches again what the page shows; the poster alone by default.
+    virtual void reloadPage() { loadPostImageView(); }
     virtual bool isTablet() const = 0;
     virtual const char* pageName() const = 0;
     virtual const char* goodsListClass() const = 0;
@@ -67,12 +79,14 @@ class TamvoHDVC : public kit::ViewController, public NavgationDelegate, public i
   private:
     void initView();
     void posterArrived(const std::shared_ptr<const gfx::Image>& picture);
+    void loginRenewed(const base::Notification& notification);
 
     std::string actionId_;
     std::string imgPath_;
     std::shared_ptr<kit::ScrollView> imgContainer_;
     std::shared_ptr<kit::RemoteImageView> postImageView_;
     std::shared_ptr<kit::Button> participateBtn_;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };
 
 class TamvoHDVC_iPhone : public TamvoHDVC {

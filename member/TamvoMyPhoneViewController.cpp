@@ -4,6 +4,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -40,16 +41,16 @@ void TamvoMyPhoneViewController::viewDidLoad() {
     moreTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     moreTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     // An order made ("addOrderNum") changes the count as a paid or cancelled one does.
-    for (const char* name : {"orderNumChange", "addOrderNum"})
+    for (const char* name : {"orderNumChange", "addOrderNum", "userLogin"})
         weak_calls::observe(self, name, &TamvoMyPhoneViewController::updateLoginView);
-    if (followsLogin()) {
-        weak_calls::observe(self, "userLogin", &TamvoMyPhoneViewController::updateLoginView);
-        weak_calls::observe(self, "userLogout", &TamvoMyPhoneViewController::updateLoginView);
-    }
+    if (followsLogin()) weak_calls::observe(self, "userLogout", &TamvoMyPhoneViewController::updateLoginView);
     loadOrderData();
 }
 
 void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notification) {
+    // The phone's hub shows only logged in: a renewed login asks again
+    // only for a count it could not reach.
+    if (notification.name == "userLogin" && !followsLogin() && !noNetworkView_) return;
     if (notification.name == "orderNumChange" || notification.name == "addOrderNum" ||
         notification.name == "userLogin") {
         loadOrderData();
@@ -62,12 +63,37 @@ void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notif
 
 void TamvoMyPhoneViewController::loadOrderData() {
     auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
-    orderCount_.load(weak_calls::call(self, &TamvoMyPhoneViewController::countShown));
+    orderCount_.load(weak_calls::call(self, &TamvoMyPhoneViewController::countShown),
+                     weak_calls::call(self, &TamvoMyPhoneViewController::countUnreached));
 }
 
 void TamvoMyPhoneViewController::countShown(int count) {
     readNum_ = count;
+    showUnreached(false);
     moreTableView_->reloadData();
+}
+
+void TamvoMyPhoneViewController::countUnreached() {
+    // A badge that was never read, or is old, must not read as the orders' count.
+    readNum_ = TamvoMyPhoneCell::kNoBadge;
+    showUnreached(true);
+    moreTableView_->reloadData();
+}
+
+void TamvoMyPhoneViewController::showUnreached(bool unreached) {
+    if (!unreached) {
+        noNetworkView_.reset();
+        moreTableView_->setTableHeaderView(nullptr);
+        return;
+    }
+    if (noNetworkView_) return;
+    auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
+    noNetworkView_ =
+        TamvoNoNetworkView::forTable(moreTableView_->bounds().size.width, [weak = std::weak_ptr(self)] {
+            if (auto hub = weak.lock()) hub->loadOrderData();
+        });
+    // Above the rows, where it shows without a scroll; the rows still open.
+    moreTableView_->setTableHeaderView(noNetworkView_);
 }
 
 int TamvoMyPhoneViewController::badgeCount(int row) const {

@@ -6,8 +6,12 @@
 // first pane of the more page, shown in any login state; its rows open
 // logged out too, but for the profile, which asks for a login first.
 //
-// Observes "orderNumChange" and "addOrderNum" (and on the tablet "userLogin",
-// "userLogout").
+// A count that could not reach the server is said above the rows (the
+// no-network view, the rows still open their screens) and the badge left
+// off, never read as no orders; 重新加载 or a renewed login asks again.
+//
+// Observes "orderNumChange", "addOrderNum" and "userLogin" (and on the
+// tablet "userLogout").
 
 #include <array>
 #include <memory>
@@ -17,6 +21,8 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoOrderCount.h"
+
+class TamvoNoNetworkView;
 
 class TamvoMyPhoneViewController : public kit::ViewController,
                                    public kit::TableViewDataSource,
@@ -36,6 +42,8 @@ class TamvoMyPhoneViewController : public kit::ViewController,
 
     kit::TableView& moreTableView() const { return *moreTableView_; }
     int readNum() const { return readNum_; }
+    // Above the rows while the count could not be reached; null otherwise.
+    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
 
     void viewDidLoad() override;
 
@@ -59,7 +67,10 @@ class TamvoMyPhoneViewController : public kit::ViewController,
 
   private:
     void countShown(int count);
+    void countUnreached();
+    void showUnreached(bool unreached);
 
     int readNum_ = 0;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     TamvoOrderCount orderCount_;
 };

@@ -5,12 +5,13 @@
 #include "base/Json.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
+#include "ui/TamvoNoNetwork.h"
 
 int TamvoOrderCount::countIn(const nlohmann::json& reply) {
     return base::json::intValue(reply, "unPaidCount") + base::json::intValue(reply, "preCount");
 }
 
-void TamvoOrderCount::load(Shown shown) {
+void TamvoOrderCount::load(Shown shown, Unreached unreached) {
     if (!TamvoLoginManager::shareManager()->isLogin()) return;
     const std::uint64_t number = ++*latest_;
     std::weak_ptr<std::uint64_t> latest = latest_;
@@ -24,6 +25,12 @@ void TamvoOrderCount::load(Shown shown) {
             if (!current || *current != number || !TamvoLoginManager::shareManager()->isLogin()) return;
             if (shown) shown(countIn(reply));
         },
-        // A failed count leaves the badge as it was, silently.
-        [underWay](const net::Request*, const net::Error*) { --*underWay; });
+        // A refused count leaves the badge as it was, silently.
+        [latest, number, underWay, unreached = std::move(unreached)](const net::Request*,
+                                                                     const net::Error* error) {
+            --*underWay;
+            auto current = latest.lock();
+            if (!current || *current != number || !TamvoLoginManager::shareManager()->isLogin()) return;
+            if (unreached && TamvoNoNetwork::isNoNetwork(error)) unreached();
+        });
 }

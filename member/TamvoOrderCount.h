@@ -14,14 +14,16 @@
 class TamvoOrderCount {
   public:
     using Shown = std::function<void(int count)>;
+    using Unreached = std::function<void()>;
 
     // unPaidCount + preCount of a reply (missing or odd fields count 0).
     static int countIn(const nlohmann::json& reply);
 
     // Asks the server, unless logged out. `shown` hears the count of an
-    // accepted answer that is still the latest; it runs later, so it must
-    // hold its screen weakly.
-    void load(Shown shown);
+    // accepted answer that is still the latest; `unreached`, if given, that
+    // the latest request could not reach the server (a refusal stays
+    // silent). Both run later, so they must hold their screen weakly.
+    void load(Shown shown, Unreached unreached = {});
     // A request under way changes nothing when it comes back.
     void forget() { ++*latest_; }
     // Whether a request is under way.

@@ -81,16 +81,11 @@ void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
         return;
     }
     if (noNetworkView_) return;
-    constexpr double pictureTop = 20;
-    const double height = pictureTop + TamvoNoNetworkView::kPictureSide + TamvoNoNetworkView::kButtonGap +
-                          TamvoNoNetworkView::kButtonHeight + pictureTop;
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
-    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(
-        gfx::Rect{0, 0, moreTableView_->bounds().size.width, height},
-        [weak = std::weak_ptr(self)] {
+    noNetworkView_ =
+        TamvoNoNetworkView::forTable(moreTableView_->bounds().size.width, [weak = std::weak_ptr(self)] {
             if (auto menu = weak.lock()) menu->loadOrderData();
-        },
-        TamvoNoNetworkView::kPictureSide, pictureTop);
+        });
     moreTableView_->setTableFooterView(noNetworkView_);
 }
 

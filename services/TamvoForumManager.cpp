@@ -295,7 +295,7 @@ void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages>
 
 void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure fail) {
     send(Verb::post, "getCount.action", {}, [complete, fail](const Answer& a) {
-        if (a.failed()) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
         if (a.status != 200) {
             if (!a.sessionEnded) showStatusAlert(a.status);
             return ::fail(fail);

@@ -9,6 +9,8 @@
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "social/KQAccountCell.h"
+#include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -50,22 +52,53 @@ void TamvoForumUserCentre::viewWillAppear(bool) {
 void TamvoForumUserCentre::loadDataNum() {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         counts_.clear();
+        showUnreached(false);
         optionTB_->reloadData();
         return;
     }
     const auto ticket = counts_.begin();
+    latestTicket_ = ticket;
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
-    // A failure changes nothing; a refusal's alert is the manager's.
+    // A refusal changes nothing (its alert is the manager's).
     TamvoForumManager::shareManager()->getUnreadNum(
         [weak, ticket](const nlohmann::json& reply) {
             if (auto self = weak.lock()) self->countsArrived(ticket, reply);
         },
-        [](const net::Request*, const net::Error*) {});
+        [weak, ticket](const net::Request*, const net::Error* error) {
+            if (auto self = weak.lock()) self->countsFailed(ticket, error);
+        });
 }
 
 void TamvoForumUserCentre::countsArrived(std::uint64_t ticket, const nlohmann::json& reply) {
+    if (ticket == latestTicket_) showUnreached(false);
     if (counts_.accept(ticket, reply, TamvoLoginManager::shareManager()->isLogin())) optionTB_->reloadData();
+}
+
+void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* error) {
+    if (ticket != latestTicket_ || !TamvoNoNetwork::isNoNetwork(error) ||
+        !TamvoLoginManager::shareManager()->isLogin())
+        return;
+    // Counts that are old or were never read must not read as the member's.
+    counts_.clear();
+    showUnreached(true);
+    optionTB_->reloadData();
+}
+
+void TamvoForumUserCentre::showUnreached(bool unreached) {
+    if (!unreached) {
+        if (!noNetworkView_) return;
+        noNetworkView_.reset();
+        optionTB_->setTableFooterView(std::make_shared<kit::View>());
+        return;
+    }
+    if (noNetworkView_) return;
+    std::weak_ptr<TamvoForumUserCentre> weak =
+        std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
+    noNetworkView_ = TamvoNoNetworkView::forTable(optionTB_->bounds().size.width, [weak] {
+        if (auto self = weak.lock()) self->loadDataNum();
+    });
+    optionTB_->setTableFooterView(noNetworkView_);
 }
 
 void TamvoForumUserCentre::updateUserInfoCell(const base::Notification&) {

@@ -6,7 +6,10 @@
 // Observes "userLogin" and "updataPersonInfo"
 // (refresh the account row and the counts), "userlogout" and "userLogout"
 // (the logged-out form; the screens opened from it close), "updataReadInfo"
-// (the counts). The phone pane lies right of the forum in its side menu;
+// (the counts). Counts that could not reach the server are cleared and
+// said under the rows (the no-network view; the rows still open), never
+// left to read as nothing unread; 重新加载 or a renewed login asks again.
+// The phone pane lies right of the forum in its side menu;
 // the tablet pane is the root of the left pane's second stack.
 
 #include <memory>
@@ -20,6 +23,11 @@
 namespace base {
 struct Notification;
 }
+namespace net {
+struct Error;
+}
+
+class TamvoNoNetworkView;
 
 class TamvoForumUserCentre : public kit::ViewController,
                              public kit::TableViewDataSource,
@@ -34,6 +42,8 @@ class TamvoForumUserCentre : public kit::ViewController,
     ~TamvoForumUserCentre() override;
     const UnreadCounts& counts() const { return counts_; }
     kit::TableView& optionTB() const { return *optionTB_; }
+    // Under the rows while the counts could not be reached; null otherwise.
+    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -69,9 +79,13 @@ class TamvoForumUserCentre : public kit::ViewController,
     void countsArrived(std::uint64_t ticket, const nlohmann::json& reply);
     // Shows the screen of a member's row (rows 1 to 4).
     void openRow(int row);
+    void countsFailed(std::uint64_t ticket, const net::Error* error);
+    void showUnreached(bool unreached);
 
     UnreadCounts counts_;
     // The row a logged-out person chose and agreed to log in for.
     std::optional<int> rowAfterLogin_;
+    std::uint64_t latestTicket_ = 0;
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::TableView> optionTB_;
 };

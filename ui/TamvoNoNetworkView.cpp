@@ -28,6 +28,13 @@ TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<voi
     addSubview(reload_);
 }
 
+std::shared_ptr<TamvoNoNetworkView> TamvoNoNetworkView::forTable(double width, std::function<void()> reload) {
+    constexpr double pictureTop = 20;
+    const double height = pictureTop + kPictureSide + kButtonGap + kButtonHeight + pictureTop;
+    return std::make_shared<TamvoNoNetworkView>(gfx::Rect{0, 0, width, height}, std::move(reload),
+                                                kPictureSide, pictureTop);
+}
+
 kit::View* TamvoNoNetworkView::hitTest(gfx::Point point) {
     // Only the button is this view's; drags anywhere else pull the list below.
     kit::View* hit = kit::View::hitTest(point);

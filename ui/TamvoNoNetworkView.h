@@ -38,6 +38,9 @@ class TamvoNoNetworkView : public kit::View {
         parent.addSubview(view);
         return view;
     }
+    // The view as a table's header or footer, beside rows that still show:
+    // the picture close above the button, as wide as the table.
+    static std::shared_ptr<TamvoNoNetworkView> forTable(double width, std::function<void()> reload);
 
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }

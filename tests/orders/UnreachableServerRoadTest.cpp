@@ -32,6 +32,7 @@
 #include "support/FormSight.h"
 #include "support/TextTaps.h"
 #include "sys/LocationSource.h"
+#include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoNoNetworkView.h"
 
 namespace unreachable_server_road_test {
@@ -231,6 +232,20 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         if (!menu) return {};
         return {menu, [menu] { return menu->readNum1() > 0; }};
     };
+    // 我的话机's order count: one it could not read is not shown as none
+    // (the tablet's hub stands in its pane, so its count is asked anew).
+    auto hubCount = [this]() -> Reached {
+        showMoreTab();
+        stopServer();
+        auto hub = openHub();
+        if (!hub) return {};
+        if (!phone()) {
+            base::NotificationCenter::defaultCenter().post("orderNumChange");
+            settleRoad();
+        }
+        EXPECT_EQ(hub->readNum(), TamvoMyPhoneCell::kNoBadge) << "no count it could not read";
+        return {hub, [hub] { return hub->readNum() > 0; }};
+    };
     // The cart's lines asked again with the server stopped: those last shown may be stale.
     auto staleCart = [this]() -> Reached {
         auto cart = cartWithGoods();
@@ -316,6 +331,8 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         {"个人资料管理", profile, Again::renewedLogin},
         {"身边话机查询", stores, Again::reloadTap},
         {"物流查询 → a shipment", route, Again::reloadTap},
+        {"我的话机", hubCount, Again::reloadTap},
+        {"我的话机", hubCount, Again::renewedLogin},
         {"收货地址管理", addresses, Again::reloadTap},
         {"收货地址管理", addresses, Again::renewedLogin},
         {"商品订单管理", orders, Again::reloadTap},

@@ -147,7 +147,7 @@ std::vector<ServiceRoad> plainRoads() {
         {"messages no answer", "POST", "message.action", kMessagePairs, messages, kDrop, {"fail(request,error)"}},
         {"unread 200", "POST", "getCount.action", {}, unread, R"({"ResultStatus":200,"count_frient":2,"count_message":1})", {R"(complete {"ResultStatus":200,"count_frient":2,"count_message":1})"}},
         {"unread other", "POST", "getCount.action", {}, unread, status(999), {"fail(-,-) after #999"}, {.alert = "#999"}},
-        {"unread no answer", "POST", "getCount.action", {}, unread, kDrop, {"fail(-,-)"}},
+        {"unread no answer", "POST", "getCount.action", {}, unread, kDrop, {"fail(-,error)"}},
         {"read 200", "POST", "read.action", {{"messageId", "12"}}, markRead, status(200), {R"(complete {"ResultStatus":200})"}},
         {"read other", "POST", "read.action", {{"messageId", "12"}}, markRead, status(500), {"fail(-,-) after #500"}, {.alert = "#500"}},
         {"read no answer", "POST", "read.action", {{"messageId", "12"}}, markRead, kDrop, {"fail(-,-)"}},

@@ -552,6 +552,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
         return nullptr;
     }
     const auto make = [&] {
+        screenAboutToOpen();
         auto screen = createScreen(opening.standIn.empty() ? className : opening.standIn, className);
         if (screen && opening.hand) opening.hand(*screen);
         return screen;
@@ -564,6 +565,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
             return nullptr;
         }
         if (opening.openFrom) {
+            screenAboutToOpen();
             opening.openFrom(*parent);
             settle();
             screen = opening.keptBy ? opening.keptBy(*parent) : shownScreenOf(className);
@@ -601,6 +603,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
                         return each.frame() == toggle && host::HeadlessHost::isVisible(each);
                     });
                     auto menu = findController<SideMenuController>(tab);
+                    screenAboutToOpen();
                     if (!button || !menu || !host().tap(*button)) {
                         ADD_FAILURE() << className << ": the forum bar shows no button that slides it out";
                         return nullptr;

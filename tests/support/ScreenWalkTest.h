@@ -63,6 +63,11 @@ class ScreenWalkTest : public ScreenRoadTest {
     // backToTheTabs(), tapTab() and tabScreen() come from ScreenRoadTest;
     // stopServer() and startServer() from SampleServerTest.
 
+    // Runs as the walk is about to make or open the screen itself, once the
+    // tab, pane or screen it shows from stands: what was asked before was
+    // asked by those.
+    virtual void screenAboutToOpen() {}
+
     // Every request the sample server answered since the test began.
     std::vector<server::RequestRecord> serverRequests() const;
 

@@ -1,7 +1,7 @@
 // Every registered screen of the idiom, logged in and logged out, opened
 // where a person sees it while the sample server refuses connections. A
 // screen that asked the server for something (a request of the shop or the
-// forum API went out while it opened) says so inside itself, with the
+// forum API went out while it opened, after its tab or opener stood) says so inside itself, with the
 // no-network view's 重新加载, and shows no empty-state picture or "暂无"
 // text as if there were nothing; once the server answers again, its
 // 重新加载 brings what it shows. Screens that ask for nothing pass as they
@@ -64,6 +64,9 @@ const std::map<std::string, std::string>& excused() {
          "no bad-network view, the HUD says the server could not be reached"},
         {"TamvoGoodsDetailTour", "the goods detail's tour stand-in: the detail the manager archived shows"},
         {"TamvoProductVC", "the categories the manager stored show"},
+        {"TamvoTourActivity",
+         "the activities' tour stand-in: the home feed the manager archived names the poster, which "
+         "the picture cache holds once the activity page (walked as TamvoHDVC) fetched it"},
         {"TamvoDiscountPack",
          "its own bad-network view (\"网络不给力，点击重新加载\"), a tap anywhere asks again"},
         // Forms: what they ask for at opening fills a chooser, not what they show.
@@ -74,14 +77,6 @@ const std::map<std::string, std::string>& excused() {
         {"TamvoNewPostViewController",
          "a form: its ask fills the sub-board wheel, which says it could not "
          "load when opened, as 发表 does (ForumPostingScreenTest)"},
-        // Seen by the walk, outside the screens this round mends; left for the next.
-        {"TamvoHDVC", "not mended this round: the activities show no word when they could not load"},
-        {"TamvoTourActivity", "not mended this round: the activities' tour stand-in"},
-        {"TamvoMyPhoneViewController", "not mended this round: the hub's order-count badge"},
-        {"TamvoRightViewController", "not mended this round: the forum's right menu's counts"},
-        {"TamvoForumOptionVC", "not mended this round: the tablet forum's option pane"},
-        {"TamvoForumUserMsgVC", "not mended this round: the tablet forum's member pane"},
-        {"TamvoFriendSearchListVC", "not mended this round: the friend search list"},
     };
     return reasons;
 }
@@ -137,6 +132,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         net::HttpClient::setSendObserver({});
         ScreenWalkTest::TearDown();
     }
+    // Only the screen's own asks are its: what its tab or opener asked is
+    // held to the rule where that screen is walked.
+    void screenAboutToOpen() override { asked_ = 0; }
 
     kit::Button* shownReload(kit::ViewController& screen) {
         return host().find<kit::Button>([&](kit::Button& b) {
