@@ -73,6 +73,9 @@ class MoreTabRoad : public testing_support::ScreenRoadTest {
         if (!hub) return false;
         for (int row = 0; row < TamvoMyPhoneViewController::kRowCount; ++row) {
             if (TamvoMyPhoneViewController::titles()[size_t(row)] != title) continue;
+            // A person scrolls to a row that the no-network view pushed down.
+            hub->moreTableView().scrollToRowAtIndexPath({0, row}, kit::TableViewScrollPosition::None, false);
+            host().settle();
             auto cell = hub->moreTableView().cellForRowAtIndexPath({0, row});
             if (!cell || !host().tap(*cell)) return false;
             settleRoad();

@@ -70,6 +70,16 @@ class SessionWalkTest : public testing_support::ScreenWalkTest {
             {"TamvoShowOrderReply_iPad", "opened from a goods detail, whose favourite mark meets it first"},
             {"TamvoDiscountPack_iPhone", "opened from a goods detail, whose favourite mark meets it first"},
             {"TamvoDiscountPack_iPad", "opened from a goods detail, whose favourite mark meets it first"},
+            {"TamvoFillUserInfoVC_iPhone", "opened from a goods detail, whose favourite mark meets it first"},
+            {"TamvoFillUserInfoVC_iPad", "opened from a goods detail, whose favourite mark meets it first"},
+            {"TamvoHistoryOrderViewController_iPhone",
+             "opened from the order menu, whose counts meet it first"},
+            {"TamvoCommentViewController_iPhone",
+             "opened from the order history, under the order menu, whose counts meet it first"},
+            {"TamvoBaskOrderViewController_iPhone",
+             "opened from the order history, under the order menu, whose counts meet it first"},
+            {"TamvoCommentViewController_iPad", "opened from the order list, which meets it first"},
+            {"TamvoBaskViewController_iPad", "opened from the order list, which meets it first"},
         };
         return named;
     }

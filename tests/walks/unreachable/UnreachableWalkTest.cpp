@@ -56,6 +56,11 @@ const std::map<std::string, std::string>& excused() {
         {"TamvoReplayPostViewController",
          "opens from a thread: the thread's asks are counted with it (the "
          "thread says it could not load), and logged out none opens"},
+        {"TamvoCommentViewController",
+         "opens only from a paid line of the order history, which it did not fill"},
+        {"TamvoBaskViewController", "opens only from a paid line of the order list, which it did not fill"},
+        {"TamvoBaskOrderViewController",
+         "opens only from a paid line of the order history, which it did not fill"},
         {"TamvoGoodsInfoVC", "opens from the goods detail, whose asks are counted with it"},
         {"TamvoGoodsInfoTour", "opens from the goods detail, whose asks are counted with it"},
         // What the managers stored stands in for what could not come.
@@ -74,6 +79,10 @@ const std::map<std::string, std::string>& excused() {
         {"TamvoRegistViewController", "a form: its ask fills a chooser; its send is not walked"},
         {"TamvoRechargeVC", "a form: its ask fills the numbers to choose from; its send is not walked"},
         {"TamvoFillUserInfoVC", "a form: its ask fills a chooser; its send is not walked"},
+        {"TamvoFeeViewController",
+         "a form that only sends, laid over the forum pane from its menu's 反馈; with the server refusing "
+         "the pane's own word stands first; a feedback that could not be sent is "
+         "UnreachableServerRoadTest's"},
         {"TamvoNewPostViewController",
          "a form: its ask fills the sub-board wheel, which says it could not "
          "load when opened, as 发表 does (ForumPostingScreenTest)"},
