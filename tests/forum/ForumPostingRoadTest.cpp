@@ -39,6 +39,7 @@
 #include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
+#include "support/WheelTaps.h"
 #include "sys/ImagePicker.h"
 #include "ui/EnlargeImageDoubleTap.h"
 #include "ui/TamvoImagePicker.h"
@@ -60,28 +61,8 @@ class ForumPostingRoadTest : public forum_roads::CommunityRoadTest {
             return button.currentTitle() == title && host::HeadlessHost::isVisible(button);
         });
     }
-    // Taps on a picker column, one row at a time, until the row whose title is `title` rests in the middle.
     void pickTitle(kit::PickerView& picker, int component, const std::string& title) {
-        auto* source = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
-        ASSERT_TRUE(source);
-        int row = -1;
-        for (int r = 0; r < picker.numberOfRowsInComponent(component); ++r)
-            if (source->titleForRow(picker, r, component) == title) row = r;
-        ASSERT_GE(row, 0) << title;
-        if (picker.selectedRowInComponent(component) == row) {
-            source->didSelectRow(picker, row, component);  // nudged, it rests on the same row
-            return;
-        }
-        for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 30; ++guard) {
-            auto centre = host::HeadlessHost::screenCenter(picker);
-            if (picker.numberOfComponents() == 3)
-                centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
-            centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
-                                                                       : -kit::PickerView::defaultRowHeight;
-            ASSERT_TRUE(host().tapAt(centre));
-            host().advance(1);
-        }
-        ASSERT_EQ(picker.selectedRowInComponent(component), row);
+        testing_support::pickTitle(host(), picker, component, title);
     }
     void type(kit::View& field, const std::string& text) {
         ASSERT_TRUE(host().tap(field));

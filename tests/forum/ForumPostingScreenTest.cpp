@@ -38,6 +38,7 @@
 #include "kit/TextField.h"
 #include "services/TamvoPostItem.h"
 #include "support/ScreenTest.h"
+#include "support/WheelTaps.h"
 #include "sys/ImagePicker.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
@@ -100,25 +101,8 @@ class ForumPostingScreenTest : public testing_support::ScreenTest {
         host().settle();
         return screen;
     }
-    // A person's taps on a picker column, one row at a time, until `row` rests in the middle.
     void pickRow(kit::PickerView& picker, int component, int row) {
-        auto* delegate = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
-        ASSERT_TRUE(delegate);
-        if (picker.selectedRowInComponent(component) == row) {
-            // Nudged and come back to rest on the same row.
-            delegate->didSelectRow(picker, row, component);
-            return;
-        }
-        for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 20; ++guard) {
-            auto centre = host::HeadlessHost::screenCenter(picker);
-            if (picker.numberOfComponents() == 3)
-                centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
-            centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
-                                                                       : -kit::PickerView::defaultRowHeight;
-            ASSERT_TRUE(host().tapAt(centre));
-            host().advance(1);
-        }
-        ASSERT_EQ(picker.selectedRowInComponent(component), row);
+        testing_support::pickRow(host(), picker, component, row);
     }
     // The phone's keyboard bar covers the text below the title, the tablet's picker the text: a
     // person types where nothing lies on top.

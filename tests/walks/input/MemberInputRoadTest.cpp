@@ -20,6 +20,7 @@
 #include "member/TamvoAddressScreens_Twins.h"
 #include "member/TamvoNewAddressViewController.h"
 #include "server/core/Database.h"
+#include "support/WheelTaps.h"
 #include "ui/TamvoRegionPickerModel.h"
 
 namespace member_input_road_test {
@@ -33,28 +34,8 @@ constexpr const char* kMarker = "QxFirstMember";
 
 class NewThreadRoadTest : public input_roads::InputRoad<forum_roads::CommunityRoadTest> {
   protected:
-    // Taps a picker column until `title` rests in its middle.
     void pickTitle(kit::PickerView& picker, int component, const std::string& title) {
-        auto* source = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
-        ASSERT_TRUE(source);
-        int row = -1;
-        for (int r = 0; r < picker.numberOfRowsInComponent(component); ++r)
-            if (source->titleForRow(picker, r, component) == title) row = r;
-        ASSERT_GE(row, 0) << title;
-        if (picker.selectedRowInComponent(component) == row) {
-            source->didSelectRow(picker, row, component);
-            return;
-        }
-        for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 30; ++guard) {
-            auto centre = host::HeadlessHost::screenCenter(picker);
-            if (picker.numberOfComponents() == 3)
-                centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
-            centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
-                                                                       : -kit::PickerView::defaultRowHeight;
-            ASSERT_TRUE(host().tapAt(centre));
-            host().advance(1);
-        }
-        ASSERT_EQ(picker.selectedRowInComponent(component), row);
+        testing_support::pickTitle(host(), picker, component, title);
     }
 };
 
