@@ -22,7 +22,8 @@ inline void pickRow(host::HeadlessHost& host, kit::PickerView& picker, int compo
     }
     for (int guard = 0; picker.selectedRowInComponent(component) != row && guard < 30; ++guard) {
         auto centre = host::HeadlessHost::screenCenter(picker);
-        if (picker.numberOfComponents() == 3) centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
+        if (picker.numberOfComponents() == 3)
+            centre.x += (component - 1) * picker.rowSizeForComponent(component).width;
         centre.y += picker.selectedRowInComponent(component) < row ? kit::PickerView::defaultRowHeight
                                                                    : -kit::PickerView::defaultRowHeight;
         ASSERT_TRUE(host.tapAt(centre));
@@ -32,7 +33,8 @@ inline void pickRow(host::HeadlessHost& host, kit::PickerView& picker, int compo
 }
 
 // The same, for the row titled `title`.
-inline void pickTitle(host::HeadlessHost& host, kit::PickerView& picker, int component, const std::string& title) {
+inline void pickTitle(host::HeadlessHost& host, kit::PickerView& picker, int component,
+                      const std::string& title) {
     auto* delegate = dynamic_cast<kit::PickerViewDelegate*>(picker.delegate().get());
     ASSERT_TRUE(delegate);
     int row = -1;
