@@ -9,8 +9,13 @@
 void TamvoRootModals::presentOnTop(kit::ViewController& root,
                                    const std::shared_ptr<kit::ViewController>& screen,
                                    std::function<void()> completion) {
+    // A screen on its way out would take the new one with it: present on the
+    // screen it leaves for, which waits for the dismissal to end.
     kit::ViewController* top = &root;
-    while (auto presented = top->presentedViewController()) top = presented.get();
+    while (auto presented = top->presentedViewController()) {
+        if (presented->isBeingDismissed()) break;
+        top = presented.get();
+    }
     top->presentViewController(screen, true, std::move(completion));
 }
 

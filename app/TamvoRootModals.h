@@ -30,7 +30,8 @@ class TamvoRootModals {
     // nothing while the settlement presented before is still up (a double tap on 结算).
     void presentOrder(kit::ViewController& root, const base::Notification& notification);
     bool isOrderShown() const;
-    // Presents `screen`, animated, above the topmost presented screen.
+    // Presents `screen`, animated, above the topmost presented screen that
+    // is not on its way out.
     static void presentOnTop(kit::ViewController& root, const std::shared_ptr<kit::ViewController>& screen,
                              std::function<void()> completion = {});
 

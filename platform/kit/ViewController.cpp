@@ -361,6 +361,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     const bool sheet = static_cast<bool>(presented_->dimmingView_);
     View* container = top->view_ ? top->view_->superview() : nullptr;
 
+    for (auto& c : chain) c->beingDismissed_ = true;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->beginAppearanceTransition(false, animated);
     if (!sheet) beginAppearanceTransition(true, animated);
@@ -373,6 +374,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         self->endAppearanceTransition();
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             auto& c = *it;
+            c->beingDismissed_ = false;
             c->endAppearanceTransition();
             if (c->dimmingView_) c->dimmingView_->removeFromSuperview();
             c->dimmingView_.reset();

@@ -114,6 +114,9 @@ class ViewController : public Responder,
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const;
     ViewController* presentingViewController() const;
+    // True while a running dismissal takes this controller away: it is
+    // still presented but about to go, with whatever it presents.
+    bool isBeingDismissed() const { return presentationRoot().beingDismissed_; }
     ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle style) { transitionStyle_ = style; }
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
@@ -171,6 +174,7 @@ class ViewController : public Responder,
     // A presentation or dismissal from this controller is running; later
     // requests wait in order.
     bool modalBusy_ = false;
+    bool beingDismissed_ = false;
     std::vector<std::function<void()>> modalWaiting_;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;

@@ -134,6 +134,33 @@ TEST_F(ControllerTest, RequestsDuringARunningPresentationWaitForIt) {
     EXPECT_FALSE(b->view()->window());
 }
 
+// A screen sliding away says so until it has gone, with what it presents;
+// a presentation asked of the screen it leaves for waits and then stays.
+TEST_F(ControllerTest, AScreenOnItsWayOutSaysSoAndAPresentationUnderItWaits) {
+    auto a = make("A");
+    ViewController::setRootViewController(*window_, a);
+    auto b = make("B");
+    auto c = make("C");
+    a->presentViewController(b, false);
+    host_->settle();
+    b->presentViewController(c, false);
+    host_->settle();
+    EXPECT_FALSE(b->isBeingDismissed());
+    a->dismissViewControllerAnimated(true);
+    host_->advance(ViewController::modalDuration / 2);
+    EXPECT_TRUE(b->isBeingDismissed());
+    EXPECT_TRUE(c->isBeingDismissed());
+    EXPECT_FALSE(a->isBeingDismissed());
+    auto next = make("Next");
+    a->presentViewController(next, false);
+    host_->advance(ViewController::modalDuration);
+    host_->settle();
+    EXPECT_FALSE(b->isBeingDismissed());
+    EXPECT_EQ(a->presentedViewController(), next);
+    EXPECT_TRUE(host_->isVisible(*next->view()));
+    EXPECT_FALSE(b->view()->window());
+}
+
 TEST_F(ControllerTest, ChildTransitionSwapsViewsWhenTheClockRunsOut) {
     struct Case {
         double duration;

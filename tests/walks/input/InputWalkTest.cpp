@@ -243,8 +243,8 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
         sampleServer().endAllSessions();
         ask();
         EXPECT_TRUE(runUntil([&] { return visibleAlert().has_value(); })) << "no word of the session's end";
-        // A person reads the alert while what the login's end closed goes.
-        host().advance(1);
+        // 确定 pressed at once, while what the login's end closed is still
+        // sliding away: the login form must not go with it.
         if (auto alert = visibleAlert()) {
             EXPECT_EQ(alert->message, TamvoSessionEnd::kMessage);
             pressAlertButton(0);

@@ -70,8 +70,8 @@ TEST_P(NewThreadRoadTest, AThreadTypedByOneMemberIsNeverPostedAsTheNextMembers) 
     ASSERT_TRUE(tapText("发表"));
     ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
     EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
-    // A person reads the alert while what the login's end closed goes.
-    host().advance(1);
+    // 确定 pressed at once, while the composer is still sliding away: the
+    // login form must not go with it.
     ASSERT_TRUE(pressAlertButton(0)) << "the alert's 确定 leads to the login";
     settleRoad();
     ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
@@ -157,8 +157,7 @@ TEST_P(NewAddressRoadTest, AnAddressTypedByOneMemberIsNeverSavedIntoTheNextMembe
     ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
     ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
     EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
-    host().advance(1);
-    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(pressAlertButton(0)) << "pressed while the editor is still sliding away";
     settleRoad();
     ASSERT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
     settleRoad();
