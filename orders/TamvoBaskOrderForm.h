@@ -17,6 +17,7 @@
 #include "orders/OrderLineForms.h"
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace kit {
 class Button;
@@ -28,7 +29,7 @@ class TextView;
 class TamvoImagePicker;
 struct TamvoPickedImage;
 
-class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer {
+class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer, public TamvoMemberInput {
   public:
     static constexpr const char* kTitle = "商品晒单";
     static constexpr const char* kCancelTitle = "取消";
@@ -65,6 +66,8 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer 
     bool isSending() const { return sending_; }
     // Left while the post is being sent: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
+    // Pictures chosen are the member's as much as the text.
+    bool holdsMemberPick() const override { return pictures_.size() != 0; }
 
   protected:
     // The twin's own: the background, the bar and where the form goes (the

@@ -20,6 +20,7 @@
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCommentStarView.h"
+#include "ui/TamvoMemberInput.h"
 
 namespace kit {
 class Button;
@@ -31,7 +32,8 @@ class TextView;
 
 class TamvoCommentViewController : public kit::ViewController,
                                    public TamvoCommentComposer,
-                                   public StartViewDelegate {
+                                   public StartViewDelegate,
+                                   public TamvoMemberInput {
   public:
     static constexpr const char* kTitle = "商品评价";
     static constexpr const char* kSendTitle = "发表";
@@ -64,6 +66,8 @@ class TamvoCommentViewController : public kit::ViewController,
     bool isSending() const { return sending_; }
     // Left while the comment is being saved: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
+    // A rating or stars picked are the member's as much as the text.
+    bool holdsMemberPick() const override { return selectBtn_ || selectIndex_ != 0; }
 
   protected:
     // The twin's own: its bar (returns its bottom), where the comment area

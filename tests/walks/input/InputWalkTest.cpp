@@ -38,12 +38,15 @@
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoMoreViewController.h"
 #include "member/TamvoSystemViewController.h"
+#include "orders/TamvoBaskOrderForm.h"
+#include "orders/TamvoCommentViewController.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenWalkTest.h"
 #include "ui/TamvoActionMaskWindow.h"
+#include "ui/TamvoImagePicker.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -404,6 +407,75 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
     for (const auto& name : filledScreens) list += name + " ";
     std::printf("input walk (%s): %zu screens filled (%s), 退出当前帐号 taken on %d\n", idiomName().c_str(),
                 filledScreens.size(), list.c_str(), taken[Road::logOutByTaps]);
+}
+
+// Picks alone, with no word typed, are the member's too: a comment's rating
+// and stars, a 晒单's picture. The form goes by every road, as one with text.
+TEST_P(InputWalkTest, PicksAloneGoWithTheMembersTime) {
+    const bool phone = idiom() == kit::Idiom::Phone;
+    struct Case {
+        std::string screen;
+        std::function<void(kit::ViewController&)> pick;
+    };
+    const Case cases[] = {
+        {phone ? "TamvoCommentViewController_iPhone" : "TamvoCommentViewController_iPad",
+         [&](kit::ViewController& screen) {
+             auto& form = dynamic_cast<TamvoCommentViewController&>(screen);
+             ASSERT_TRUE(host().tap(form.ratingButton(order_line::kMiddleTag)));
+             auto& stars = form.starView();
+             ASSERT_TRUE(
+                 host().tapAt(host::HeadlessHost::screenPoint(stars, {stars.bounds().size.width * 0.7, 8})));
+             ASSERT_EQ(stars.rateNum(), 4);
+         }},
+        {phone ? "TamvoBaskOrderViewController_iPhone" : "TamvoBaskViewController_iPad",
+         [&](kit::ViewController& screen) {
+             auto& form = dynamic_cast<TamvoBaskOrderForm&>(screen);
+             ASSERT_TRUE(host().tap(form.pictureButton(TamvoBaskOrderForm::kLibraryTag)));
+             kit::View* thumbnail = nullptr;
+             ASSERT_TRUE(runUntil([&] {
+                 host().advance(0.1);
+                 thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+                 return thumbnail && host::HeadlessHost::isVisible(*thumbnail);
+             })) << "the library shows no picture";
+             host().advance(1);
+             ASSERT_TRUE(host().tap(*thumbnail));
+             ASSERT_TRUE(runUntil([&] {
+                 host().advance(0.1);
+                 return form.pictures().size() == 1;
+             }));
+             host().advance(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const Road road :
+             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+            SCOPED_TRACE(c.screen + ", " + nameOf(road));
+            asTheDemoMember();
+            std::weak_ptr<kit::ViewController> held;
+            {
+                auto screen = openWhereShown(c.screen);
+                ASSERT_TRUE(screen);
+                c.pick(*screen);
+                held = screen;
+                if (!take(road)) {
+                    // No tab bar under the phone's composers (see the walk above).
+                    backToTheTabs();
+                    continue;
+                }
+            }
+            EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+            while (visibleAlert()) {
+                pressAlertButton(0);
+                settleRoad();
+            }
+            auto still = held.lock();
+            EXPECT_FALSE(still && still->isViewLoaded() && still->view()->window())
+                << "the form with the first member's picks still shows";
+            still.reset();
+            logOut();
+            backToTheTabs();
+        }
+    }
 }
 
 // A renewed login of the same member, on the form a screen offers while
