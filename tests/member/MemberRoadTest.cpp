@@ -22,6 +22,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextView.h"
+#include "member/AddressFormSteps.h"
 #include "member/TamvoAddressScreens_Twins.h"
 #include "member/TamvoFeedbackForm.h"
 #include "member/TamvoFeedbackScreens.h"
@@ -104,19 +105,7 @@ class MemberRoadTest : public member_test::MoreTabRoad {
         return topOf<TamvoAddressDetailViewController>(list);
     }
     bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
-        // The keyboard goes down first, as a person puts it away to reach a
-        // row it covers (the pane rises only for the field being typed in).
-        form.view()->endEditing(true);
-        host().advance(0.5);
-        auto* field = form.field(row);
-        if (!field) return false;
-        // Scrolled into sight as a person would, above the keyboard.
-        auto& scroll = form.mainScrollView();
-        scroll.scrollRectToVisible(field->convertRect(field->bounds(), &scroll), false);
-        host().settle();
-        if (!host().tap(*field)) return false;
-        host().settle();
-        return host().typeText(text);
+        return member_test::typeIntoAddressRow(host(), form, row, text);
     }
     // The picker's row of the region named `name` in `level`, or -1.
     static int rowNamed(const nlohmann::json& level, const std::string& name) {

@@ -15,6 +15,7 @@
 #include "forum/CommunityRoadSteps.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "kit/PickerView.h"
+#include "member/AddressFormSteps.h"
 #include "member/MemberScreenSupport.h"
 #include "member/MoreTabRoad.h"
 #include "member/TamvoAddressScreens_Twins.h"
@@ -99,16 +100,7 @@ TEST_P(NewThreadRoadTest, AThreadTypedByOneMemberIsNeverPostedAsTheNextMembers) 
 class NewAddressRoadTest : public input_roads::InputRoad<member_test::MoreTabRoad> {
   protected:
     bool typeInto(TamvoNewAddressViewController& form, int row, const std::string& text) {
-        form.view()->endEditing(true);
-        host().advance(0.5);
-        auto* field = form.field(row);
-        if (!field) return false;
-        auto& scroll = form.mainScrollView();
-        scroll.scrollRectToVisible(field->convertRect(field->bounds(), &scroll), false);
-        host().settle();
-        if (!host().tap(*field)) return false;
-        host().settle();
-        return host().typeText(text);
+        return member_test::typeIntoAddressRow(host(), form, row, text);
     }
     // The first region of each column, as the picker offers it.
     void chooseARegion(TamvoNewAddressViewController& form) {
