@@ -50,7 +50,7 @@ void TamvoMyPhoneViewController::viewDidLoad() {
 void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notification) {
     // The phone's hub shows only logged in: a renewed login asks again
     // only for a count it could not reach.
-    if (notification.name == "userLogin" && !followsLogin() && !noNetworkView_) return;
+    if (notification.name == "userLogin" && !followsLogin() && !noNetworkView()) return;
     if (notification.name == "orderNumChange" || notification.name == "addOrderNum" ||
         notification.name == "userLogin") {
         loadOrderData();
@@ -81,19 +81,11 @@ void TamvoMyPhoneViewController::countUnreached() {
 }
 
 void TamvoMyPhoneViewController::showUnreached(bool unreached) {
-    if (!unreached) {
-        noNetworkView_.reset();
-        moreTableView_->setTableHeaderView(nullptr);
-        return;
-    }
-    if (noNetworkView_) return;
+    if (!unreached) return unreached_.hide(*moreTableView_);
     auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
-    noNetworkView_ =
-        TamvoNoNetworkView::forTable(moreTableView_->bounds().size.width, [weak = std::weak_ptr(self)] {
-            if (auto hub = weak.lock()) hub->loadOrderData();
-        });
-    // Above the rows, where it shows without a scroll; the rows still open.
-    moreTableView_->setTableHeaderView(noNetworkView_);
+    unreached_.show(*moreTableView_, [weak = std::weak_ptr(self)] {
+        if (auto hub = weak.lock()) hub->loadOrderData();
+    });
 }
 
 int TamvoMyPhoneViewController::badgeCount(int row) const {

@@ -21,8 +21,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoOrderCount.h"
-
-class TamvoNoNetworkView;
+#include "ui/TamvoNoNetworkView.h"
 
 class TamvoMyPhoneViewController : public kit::ViewController,
                                    public kit::TableViewDataSource,
@@ -43,7 +42,7 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     kit::TableView& moreTableView() const { return *moreTableView_; }
     int readNum() const { return readNum_; }
     // Above the rows while the count could not be reached; null otherwise.
-    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
+    TamvoNoNetworkView* noNetworkView() const { return unreached_.view(); }
 
     void viewDidLoad() override;
 
@@ -71,6 +70,7 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     void showUnreached(bool unreached);
 
     int readNum_ = 0;
-    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    // Above the rows, where it shows without a scroll; the rows still open.
+    TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::header};
     TamvoOrderCount orderCount_;
 };

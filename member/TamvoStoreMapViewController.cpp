@@ -70,13 +70,10 @@ void TamvoStoreMapViewController::viewDidLoad() {
     buttonView_->setHidden(true);
     root.addSubview(buttonView_);
     auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
-    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(map, [weak = std::weak_ptr(self)] {
+    noNetworkView_ = TamvoNoNetworkView::addTo(root, map, [weak = std::weak_ptr(self)] {
         auto screen = weak.lock();
         if (screen && screen->model_.storesRequest()) screen->askStores(*screen->model_.storesRequest());
     });
-    noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-    noNetworkView_->setHidden(true);
-    root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoStoreMapViewController::loginRenewed);
 }
 

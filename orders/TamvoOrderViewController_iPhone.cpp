@@ -75,24 +75,17 @@ void TamvoOrderViewController_iPhone::countsFailed(const net::Error* error) {
 }
 
 void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
-    if (!unreached) {
-        noNetworkView_.reset();
-        moreTableView_->setTableFooterView(nullptr);
-        return;
-    }
-    if (noNetworkView_) return;
+    if (!unreached) return unreached_.hide(*moreTableView_);
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
-    noNetworkView_ =
-        TamvoNoNetworkView::forTable(moreTableView_->bounds().size.width, [weak = std::weak_ptr(self)] {
-            if (auto menu = weak.lock()) menu->loadOrderData();
-        });
-    moreTableView_->setTableFooterView(noNetworkView_);
+    unreached_.show(*moreTableView_, [weak = std::weak_ptr(self)] {
+        if (auto menu = weak.lock()) menu->loadOrderData();
+    });
 }
 
 void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
     if (notification.name == "orderNumChange") loadOrderData();
     // A renewed login asks again for counts it could not reach.
-    if (notification.name == "userLogin" && noNetworkView_) loadOrderData();
+    if (notification.name == "userLogin" && noNetworkView()) loadOrderData();
 }
 
 void TamvoOrderViewController_iPhone::navBackClick(kit::Button&) {

@@ -15,11 +15,11 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoNoNetworkView.h"
 
 namespace net {
 struct Error;
 }
-class TamvoNoNetworkView;
 
 class TamvoOrderViewController_iPhone : public kit::ViewController,
                                         public kit::TableViewDataSource,
@@ -38,7 +38,7 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     int readNum2() const { return readNum2_; }
     kit::TableView& moreTableView() const { return *moreTableView_; }
     // Under the rows while the counts could not be reached; null otherwise.
-    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
+    TamvoNoNetworkView* noNetworkView() const { return unreached_.view(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -59,7 +59,7 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     void showUnreached(bool unreached);
 
     std::shared_ptr<kit::TableView> moreTableView_;
-    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer};
     int readNum1_ = 0;
     int readNum2_ = 0;
 };

@@ -86,19 +86,12 @@ void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* 
 }
 
 void TamvoForumUserCentre::showUnreached(bool unreached) {
-    if (!unreached) {
-        if (!noNetworkView_) return;
-        noNetworkView_.reset();
-        optionTB_->setTableFooterView(std::make_shared<kit::View>());
-        return;
-    }
-    if (noNetworkView_) return;
+    if (!unreached) return unreached_.hide(*optionTB_);
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
-    noNetworkView_ = TamvoNoNetworkView::forTable(optionTB_->bounds().size.width, [weak] {
+    unreached_.show(*optionTB_, [weak] {
         if (auto self = weak.lock()) self->loadDataNum();
     });
-    optionTB_->setTableFooterView(noNetworkView_);
 }
 
 void TamvoForumUserCentre::updateUserInfoCell(const base::Notification&) {

@@ -19,6 +19,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "social/UserCentreModel.h"
+#include "ui/TamvoNoNetworkView.h"
 
 namespace base {
 struct Notification;
@@ -26,8 +27,6 @@ struct Notification;
 namespace net {
 struct Error;
 }
-
-class TamvoNoNetworkView;
 
 class TamvoForumUserCentre : public kit::ViewController,
                              public kit::TableViewDataSource,
@@ -43,7 +42,7 @@ class TamvoForumUserCentre : public kit::ViewController,
     const UnreadCounts& counts() const { return counts_; }
     kit::TableView& optionTB() const { return *optionTB_; }
     // Under the rows while the counts could not be reached; null otherwise.
-    TamvoNoNetworkView* noNetworkView() const { return noNetworkView_.get(); }
+    TamvoNoNetworkView* noNetworkView() const { return unreached_.view(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -86,6 +85,7 @@ class TamvoForumUserCentre : public kit::ViewController,
     // The row a logged-out person chose and agreed to log in for.
     std::optional<int> rowAfterLogin_;
     std::uint64_t latestTicket_ = 0;
-    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    // At rest the footer is an empty view: no separators under the last row.
+    TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer, std::make_shared<kit::View>()};
     std::shared_ptr<kit::TableView> optionTB_;
 };

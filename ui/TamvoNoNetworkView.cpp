@@ -3,6 +3,7 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
+#include "kit/TableView.h"
 #include "ui/TamvoNoNetwork.h"
 
 TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
@@ -28,15 +29,32 @@ TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<voi
     addSubview(reload_);
 }
 
-std::shared_ptr<TamvoNoNetworkView> TamvoNoNetworkView::forTable(double width, std::function<void()> reload) {
-    constexpr double pictureTop = 20;
-    const double height = pictureTop + kPictureSide + kButtonGap + kButtonHeight + pictureTop;
-    return std::make_shared<TamvoNoNetworkView>(gfx::Rect{0, 0, width, height}, std::move(reload),
-                                                kPictureSide, pictureTop);
-}
-
 kit::View* TamvoNoNetworkView::hitTest(gfx::Point point) {
     // Only the button is this view's; drags anywhere else pull the list below.
     kit::View* hit = kit::View::hitTest(point);
     return hit == this ? nullptr : hit;
+}
+
+void TamvoTableNoNetwork::show(kit::TableView& table, std::function<void()> reload) {
+    if (view_) return;
+    constexpr double pictureTop = 20;
+    const double height = pictureTop + TamvoNoNetworkView::kPictureSide + TamvoNoNetworkView::kButtonGap +
+                          TamvoNoNetworkView::kButtonHeight + pictureTop;
+    view_ =
+        std::make_shared<TamvoNoNetworkView>(gfx::Rect{0, 0, table.bounds().size.width, height},
+                                             std::move(reload), TamvoNoNetworkView::kPictureSide, pictureTop);
+    put(table, view_);
+}
+
+void TamvoTableNoNetwork::hide(kit::TableView& table) {
+    if (!view_) return;
+    view_.reset();
+    put(table, resting_);
+}
+
+void TamvoTableNoNetwork::put(kit::TableView& table, std::shared_ptr<kit::View> view) const {
+    if (place_ == Place::header)
+        table.setTableHeaderView(std::move(view));
+    else
+        table.setTableFooterView(std::move(view));
 }

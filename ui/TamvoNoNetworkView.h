@@ -11,7 +11,8 @@
 
 namespace kit {
 class Button;
-}
+class TableView;
+}  // namespace kit
 
 class TamvoNoNetworkView : public kit::View {
   public:
@@ -38,13 +39,33 @@ class TamvoNoNetworkView : public kit::View {
         parent.addSubview(view);
         return view;
     }
-    // The view as a table's header or footer, beside rows that still show:
-    // the picture close above the button, as wide as the table.
-    static std::shared_ptr<TamvoNoNetworkView> forTable(double width, std::function<void()> reload);
-
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
 
   private:
     std::shared_ptr<kit::Button> reload_;
+};
+
+// The view beside rows that still show, as a table's header or footer (the
+// picture close above the button, as wide as the table): shown while the
+// table's data could not be fetched; once it came, the place gets back what
+// it held at rest.
+class TamvoTableNoNetwork {
+  public:
+    enum class Place { header, footer };
+
+    explicit TamvoTableNoNetwork(Place place, std::shared_ptr<kit::View> resting = nullptr)
+        : place_(place), resting_(std::move(resting)) {}
+
+    // Puts the view in its place, once; `reload` runs on its 重新加载.
+    void show(kit::TableView& table, std::function<void()> reload);
+    void hide(kit::TableView& table);
+    TamvoNoNetworkView* view() const { return view_.get(); }
+
+  private:
+    void put(kit::TableView& table, std::shared_ptr<kit::View> view) const;
+
+    Place place_;
+    std::shared_ptr<kit::View> resting_;
+    std::shared_ptr<TamvoNoNetworkView> view_;
 };

@@ -21,7 +21,6 @@
 #include "checkout/CheckoutRoadSupport.h"
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "forum/TamvoNewPostComposer.h"
-#include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/TabBar.h"
 #include "kit/TextView.h"
@@ -165,13 +164,7 @@ class MemberLeavesRoadTest : public checkout_test::CheckoutRoad {
                 idiom(), std::to_string(seeded->integer("goods_id")))));
         if (!detail || !detail->navigationController()) return nullptr;
         auto* navigation = detail->navigationController();
-        detail->goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0),
-                                                         kit::TableViewScrollPosition::Top, false);
-        host().settle();
-        auto* row =
-            host().find<KQShowOrderCell>([](KQShowOrderCell& c) { return host::HeadlessHost::isVisible(c); });
-        if (!row || !host().tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2})))
-            return nullptr;
+        if (!testing_support::GoodsDetailSteps(host()).tapShowOrderRow(*detail)) return nullptr;
         settleRoad();
         auto list = std::dynamic_pointer_cast<TamvoShowOrderListVC>(navigation->topViewController());
         if (!list) return nullptr;

@@ -12,7 +12,6 @@
 #include "MoreTabRoad.h"
 #include "goods/GoodsFavouritesVC.h"
 #include "goods/GoodsVariantModel.h"
-#include "goods/KQGdsCells.h"
 #include "goods/TamvoAttentionViewControllers.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Keyboard.h"
@@ -25,6 +24,7 @@
 #include "orders/TamvoShowOrderListVC.h"
 #include "orders/TamvoShowOrderReplyVC.h"
 #include "support/BarLooks.h"
+#include "support/GoodsDetailSteps.h"
 
 namespace pane_bars_road_test {
 
@@ -64,13 +64,7 @@ class PaneBarsRoadTest : public member_test::MoreTabRoad {
     }
     // The show-order list the goods detail's 晒单 row opens.
     std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(TamvoGoodsVC& detail) {
-        auto& table = *detail.goodsTableView();
-        table.scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0), kit::TableViewScrollPosition::Top, false);
-        host().settle();
-        auto* row =
-            host().find<KQShowOrderCell>([](KQShowOrderCell& c) { return host::HeadlessHost::isVisible(c); });
-        if (!row || !host().tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2})))
-            return nullptr;
+        if (!testing_support::GoodsDetailSteps(host()).tapShowOrderRow(detail)) return nullptr;
         settleRoad();
         return std::dynamic_pointer_cast<TamvoShowOrderListVC>(
             detail.navigationController()->topViewController());

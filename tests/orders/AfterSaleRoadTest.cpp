@@ -20,7 +20,6 @@
 #include "MoreTabSteps.h"
 #include "OrdersScreenSupport.h"
 #include "app/TamvoAppDelegate.h"
-#include "goods/KQGdsCells.h"
 #include "goods/TamvoGoodsComment.h"
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ActionSheet.h"
@@ -230,14 +229,7 @@ class AfterSaleRoadTest : public orders_steps::MoreTabRoadTest {
     // The show-order list the detail's 晒单 row opens.
     std::shared_ptr<TamvoShowOrderListVC> showOrdersOf(TamvoGoodsVC& detail) {
         if (!detail.navigationController()) return nullptr;
-        auto& table = *detail.goodsTableView();
-        table.scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0), kit::TableViewScrollPosition::Top, false);
-        host().settle();
-        auto* row =
-            host().find<KQShowOrderCell>([](KQShowOrderCell& c) { return host::HeadlessHost::isVisible(c); });
-        // Its caption, at the row's left end.
-        if (!row || !host().tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2})))
-            return nullptr;
+        if (!testing_support::GoodsDetailSteps(host()).tapShowOrderRow(detail)) return nullptr;
         idle();
         EXPECT_EQ(host().findByText("即将推出"), nullptr);
         return topOf<TamvoShowOrderListVC>(detail.navigationController());

@@ -83,6 +83,17 @@ class GoodsDetailSteps {
         return tapped;
     }
 
+    // Taps the caption of the detail's 晒单 row (at the row's left end), the
+    // table scrolled to it; the show-order list is then on its way.
+    bool tapShowOrderRow(const TamvoGoodsVC& screen) {
+        screen.goodsTableView()->scrollToRowAtIndexPath(kit::IndexPath::forRow(4, 0),
+                                                        kit::TableViewScrollPosition::Top, false);
+        host_.settle();
+        auto* row =
+            host_.find<KQShowOrderCell>([](KQShowOrderCell& c) { return host::HeadlessHost::isVisible(c); });
+        return row && host_.tapAt(host::HeadlessHost::screenPoint(*row, {30, row->bounds().size.height / 2}));
+    }
+
     // How far a picture strip lies from resting on its first picture, centred
     // as far as the strip can scroll (the tablet's starts near the left edge).
     static double offFirstPicture(TamvoPicPageShowView& strip) {
