@@ -7,6 +7,7 @@
 #include "services/TamvoForumItem.h"
 #include "services/TamvoForumManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetwork.h"
 
 void TamvoForum_iPhone::loadDataArray() {
     if (!dataArray_.empty()) {
@@ -93,7 +94,7 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     }
     auto delegate = forumDelegate();
     if (delegate) delegate->reloadData();
-    if (delegate && isUnreachable(error)) delegate->updataBackImage(!dataArray_.empty(), true);
+    if (delegate && TamvoNoNetwork::isNoNetwork(error)) delegate->updataBackImage(!dataArray_.empty(), true);
     if (pending_ == 0) ProgressHUD::stop();
 }
 
@@ -123,15 +124,8 @@ void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
 }
 
 void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
-    if (!isUnreachable(error)) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) return;
     if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
-}
-
-bool TamvoForum_iPhone::isUnreachable(const net::Error* error) {
-    if (!error) return false;
-    return error->localizedDescription == net::descriptionForCode(net::kErrorCannotConnectToHost) ||
-           error->code == net::kErrorCannotConnectToHost || error->code == net::kErrorCannotFindHost ||
-           error->code == net::kErrorNotConnectedToInternet;
 }
 
 std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {

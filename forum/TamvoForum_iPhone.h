@@ -102,7 +102,6 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     void pageFailed(std::uint64_t request, bool firstPage, const net::Error* error);
     void bannersArrived(const nlohmann::json& list);
     void bannersFailed(const net::Error* error);
-    static bool isUnreachable(const net::Error* error);
 
     int sectionType_ = 0;
     int selectType_ = 0;

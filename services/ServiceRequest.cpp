@@ -1,6 +1,7 @@
 #include "services/ServiceRequest.h"
 
 #include <memory>
+#include <string>
 
 #include "base/Json.h"
 #include "kit/AlertView.h"
@@ -11,6 +12,10 @@
 #include "ui/ProgressHUD.h"
 
 namespace {
+
+bool isErrorPage(const net::Response& response) {
+    return response.statusCode < 200 || response.statusCode >= 300;
+}
 
 void handleServiceResponse(const net::Request* request, const net::Response& response,
                            const TamvoSessionEnd::Sender& sender, const ServiceRequest::Handler& handler) {
@@ -25,6 +30,13 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
         answer.reply = &*reply;
         answer.status = base::json::intValue(*reply, "ResultStatus");
         answer.sessionEnded = TamvoSessionEnd::endedBy(answer.status, sender);
+    } else if (isErrorPage(response)) {
+        // An error page where the reply should be is an answer that never
+        // came: the screen says it could not load, as for no connection.
+        const auto error = net::Error::withCode(net::kErrorBadServerResponse,
+                                                "HTTP " + std::to_string(response.statusCode));
+        answer.error = &error;
+        return handler(answer);
     }
     handler(answer);
 }

@@ -29,7 +29,9 @@ class ServiceRequest {
     struct Answer {
         // As sent; valid while the handler runs. Null for the uploads.
         const net::Request* request = nullptr;
-        // The transport failure, when no reply came.
+        // The transport failure, when no reply came (a time-out included),
+        // or kErrorBadServerResponse when an error status came with no JSON
+        // object in place of the reply.
         const net::Error* error = nullptr;
         // The decoded body; null when it is not a JSON object (an HTML error
         // page, a bare value, nothing).

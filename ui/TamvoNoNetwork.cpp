@@ -8,6 +8,8 @@ bool TamvoNoNetwork::isNoNetwork(const net::Error* error) {
         case net::kErrorCannotConnectToHost:
         case net::kErrorCannotFindHost:
         case net::kErrorNotConnectedToInternet:
+        case net::kErrorTimedOut:
+        case net::kErrorBadServerResponse:
             return true;
         default:
             return false;

@@ -1,8 +1,9 @@
 #pragma once
-// Whether a failed request failed because the server cannot be reached (no
-// connection, no such host, or the device offline), told by the error's code
-// rather than its text, so every list shows the no-network picture for the
-// same failures.
+// Whether a failed request could not get its answer: the server cannot be
+// reached (no connection, no such host, the device offline), it did not
+// answer in time, or it answered with an error page in place of its reply.
+// Told by the error's code rather than its text, so every list shows the
+// no-network picture for the same failures.
 
 namespace net {
 struct Error;

@@ -18,6 +18,8 @@ std::string descriptionForCode(int code) {
             return "未能连接到服务器。";
         case kErrorNotConnectedToInternet:
             return "似乎已断开与互联网的连接。";
+        case kErrorBadServerResponse:
+            return "服务器响应有误。";
         default:
             return "发生了未知错误。";
     }

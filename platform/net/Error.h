@@ -13,6 +13,8 @@ enum ErrorCode : int {
     kErrorTimedOut = -1001,
     kErrorCannotFindHost = -1003,
     kErrorCannotConnectToHost = -1004,
+    // The server answered, but with an error page in place of its reply.
+    kErrorBadServerResponse = -1011,
     kErrorNotConnectedToInternet = -1009,
 };
 

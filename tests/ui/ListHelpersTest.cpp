@@ -265,7 +265,7 @@ TEST_F(ListHelpersTest, AlignTopShrinksToTheTextAndAlignBottomPadsAbove) {
 
 // ---- No network ----
 
-TEST(NoNetworkTest, TellsUnreachableServersByTheErrorCode) {
+TEST(NoNetworkTest, TellsRequestsThatGotNoAnswerByTheErrorCode) {
     struct Case {
         int code;
         bool noNetwork;
@@ -274,7 +274,9 @@ TEST(NoNetworkTest, TellsUnreachableServersByTheErrorCode) {
         {net::kErrorCannotConnectToHost, true},
         {net::kErrorCannotFindHost, true},
         {net::kErrorNotConnectedToInternet, true},
-        {net::kErrorTimedOut, false},
+        // A server that hangs, or answers with an error page, gave no answer either.
+        {net::kErrorTimedOut, true},
+        {net::kErrorBadServerResponse, true},
         {net::kErrorCancelled, false},
         {net::kErrorUnknown, false},
     };
