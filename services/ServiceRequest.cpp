@@ -33,8 +33,8 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
     } else if (isErrorPage(response)) {
         // An error page where the reply should be is an answer that never
         // came: the screen says it could not load, as for no connection.
-        const auto error = net::Error::withCode(net::kErrorBadServerResponse,
-                                                "HTTP " + std::to_string(response.statusCode));
+        const auto error =
+            net::Error::withCode(net::kErrorBadServerResponse, "HTTP " + std::to_string(response.statusCode));
         answer.error = &error;
         return handler(answer);
     }
