@@ -19,6 +19,8 @@ HttpClient::SendObserver& sendObserver() {
     return observer;
 }
 
+std::atomic<double> everyClientTimeout{0.0};
+
 void tellSent(const Request& request) {
     if (auto& observer = sendObserver()) observer(request);
 }
@@ -118,7 +120,7 @@ HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     auto pending = track(std::move(completion), id);
     // The callbacks move `pending` on, so only the main queue's task holds it in the end.
     pending->transferId =
-        TransferLoop::shared().start(request, timeout_, [pending](Response response) mutable {
+        TransferLoop::shared().start(request, timeout(), [pending](Response response) mutable {
             base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
                 deliver(*pending, response);
             });
@@ -134,7 +136,8 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
     tellSent(request);
     base::globalQueue().async([pending, request = std::move(request)]() mutable {
         // The flag shares the request's life: the task holds `pending`.
-        Response response = sendSync(request, kUploadTimeout,
+        const double forEvery = everyClientTimeout.load();
+        Response response = sendSync(request, forEvery > 0 ? forEvery : kUploadTimeout,
                                      std::shared_ptr<const std::atomic<bool>>(pending, &pending->cancelled));
         base::mainQueue().async(
             [pending = std::move(pending), response = std::move(response)] { deliver(*pending, response); });
@@ -155,6 +158,15 @@ void HttpClient::cancel(RequestId id) {
 
 std::size_t HttpClient::requestsUnderWay() {
     return liveRequests.load();
+}
+
+double HttpClient::timeout() const {
+    const double forEvery = everyClientTimeout.load();
+    return forEvery > 0 ? forEvery : timeout_;
+}
+
+void HttpClient::setTimeoutForEveryClient(double seconds) {
+    everyClientTimeout.store(seconds);
 }
 
 void HttpClient::setSendObserver(SendObserver observer) {

@@ -46,8 +46,13 @@ class HttpClient {
     // (only http and https are ever fetched).
     std::string url(std::string_view path) const;
 
-    double timeout() const { return timeout_; }
+    // The time-out this client's requests get (the process-wide one when set).
+    double timeout() const;
     void setTimeout(double seconds) { timeout_ = seconds; }
+    // One time-out for every client's requests, uploads included, whatever
+    // each client set (0 gives each its own back): a test shortens the wait
+    // for a hung server with it.
+    static void setTimeoutForEveryClient(double seconds);
 
     // The requests get() and post() send, for callers that keep the request.
     Request getRequest(std::string_view path, const Params& params) const;

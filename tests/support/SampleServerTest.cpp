@@ -1,10 +1,19 @@
 #include "support/SampleServerTest.h"
 
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <thread>
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
@@ -37,12 +46,90 @@ void SampleServerTest::SetUp() {
     base::Settings::shared().setFlags(settings_);
 }
 
+class ServerStandIn {
+  public:
+    virtual ~ServerStandIn() = default;
+};
+
+namespace {
+
+// Takes connections (the kernel completes them from the backlog) and never
+// reads or answers: a client waits until its own time-out.
+class HungListener : public ServerStandIn {
+  public:
+    explicit HungListener(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, SOMAXCONN) == 0;
+    }
+    ~HungListener() override { ::close(fd_); }
+    bool bound() const { return bound_; }
+
+  private:
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+// Answers every request with the error page a broken server sends.
+class ErrorPages : public ServerStandIn {
+  public:
+    explicit ErrorPages(int port) {
+        const auto page = [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>",
+                                 "text/html; charset=utf-8");
+        };
+        server_.Get(".*", page);
+        server_.Post(".*", page);
+        bound_ = server_.bind_to_port("127.0.0.1", port);
+        if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
+        server_.wait_until_ready();
+    }
+    ~ErrorPages() override {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    bool bound() const { return bound_; }
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    bool bound_ = false;
+};
+
+}  // namespace
+
 void SampleServerTest::stopServer() {
     server_->stop();
 }
 
 void SampleServerTest::startServer() {
+    standIn_.reset();
     ASSERT_EQ(server_->start(port_, tempDir() / "server-data"), port_) << "the server's port was taken";
+}
+
+void SampleServerTest::hangServer() {
+    server_->stop();
+    auto listener = std::make_shared<HungListener>(port_);
+    ASSERT_TRUE(listener->bound()) << "the server's port was taken";
+    standIn_ = std::move(listener);
+}
+
+void SampleServerTest::answerWithErrorPages() {
+    server_->stop();
+    auto pages = std::make_shared<ErrorPages>(port_);
+    ASSERT_TRUE(pages->bound()) << "the server's port was taken";
+    standIn_ = std::move(pages);
+}
+
+void SampleServerTest::shortenTimeouts(double seconds) {
+    net::HttpClient::setTimeoutForEveryClient(seconds);
 }
 
 void SampleServerTest::addSetting(std::string key, std::string value) {
@@ -51,6 +138,8 @@ void SampleServerTest::addSetting(std::string key, std::string value) {
 }
 
 void SampleServerTest::TearDown() {
+    net::HttpClient::setTimeoutForEveryClient(0);
+    standIn_.reset();
     // The server goes first: its data folder lives in the test's folder.
     if (server_) server_->stop();
     server_.reset();

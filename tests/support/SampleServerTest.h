@@ -22,6 +22,8 @@ class TamvoShopCartItem;
 
 namespace testing_support {
 
+class ServerStandIn;
+
 class SampleServerTest : public ServicesTest {
   public:
     static constexpr const char* kDemoUser = "13800138000";
@@ -38,6 +40,14 @@ class SampleServerTest : public ServicesTest {
     // port and data (sessions kept, as a server that was out of reach).
     void stopServer();
     void startServer();
+    // The server gone and, on its port until startServer(), a listener that
+    // takes every connection and never answers (a hung server), or one that
+    // answers every request of both APIs with HTTP 500 and an HTML page.
+    void hangServer();
+    void answerWithErrorPages();
+    // Every client gives up on a request after `seconds` of real time, for
+    // this test only (a hung server's time-out let pass without a long wait).
+    void shortenTimeouts(double seconds);
     // One more setting over those pointing at the server.
     void addSetting(std::string key, std::string value);
 
@@ -78,6 +88,8 @@ class SampleServerTest : public ServicesTest {
 
   private:
     std::unique_ptr<server::SampleServer> server_;
+    // What stands on the server's port while it is hung or erring.
+    std::shared_ptr<ServerStandIn> standIn_;
     int port_ = 0;
     base::Settings::Flags settings_;
 };
