@@ -13,6 +13,12 @@ namespace kit {
 
 namespace {
 
+// Weak references to the screens whose views loaded (main thread only).
+std::vector<std::weak_ptr<ViewController>>& loadedScreens() {
+    static std::vector<std::weak_ptr<ViewController>> screens;
+    return screens;
+}
+
 constexpr unsigned transitionBits = 7u << 20;
 constexpr gfx::Size formSheetSize{540, 620};
 
@@ -47,9 +53,25 @@ const std::shared_ptr<View>& ViewController::view() {
         loadView();
         if (!view_) setView(std::make_shared<View>(Screen::main().applicationFrame()));
         loadingView_ = false;
+        if (auto self = weak_from_this(); !self.expired()) {
+            auto& loaded = loadedScreens();
+            std::erase_if(loaded,
+                          [](const std::weak_ptr<ViewController>& screen) { return screen.expired(); });
+            loaded.push_back(std::move(self));
+        }
         viewDidLoad();
     }
     return view_;
+}
+
+std::vector<std::shared_ptr<ViewController>> ViewController::liveScreens() {
+    auto& loaded = loadedScreens();
+    std::erase_if(loaded, [](const std::weak_ptr<ViewController>& screen) { return screen.expired(); });
+    std::vector<std::shared_ptr<ViewController>> live;
+    live.reserve(loaded.size());
+    for (const auto& screen : loaded)
+        if (auto alive = screen.lock()) live.push_back(std::move(alive));
+    return live;
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {

@@ -51,6 +51,11 @@ class ViewController : public Responder,
 
     // The view, loaded on first use.
     const std::shared_ptr<View>& view();
+    // Every screen alive whose view has loaded, in the order they loaded,
+    // whether a window shows it or its owner keeps it out of sight (a tab
+    // not shown, a pane's screen left for another): what is kept of a
+    // screen is only a weak reference, so the list keeps nothing alive.
+    static std::vector<std::shared_ptr<ViewController>> liveScreens();
     bool isViewLoaded() const { return view_ != nullptr; }
     void setView(std::shared_ptr<View> view);
 

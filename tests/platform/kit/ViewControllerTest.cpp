@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ViewControllerTestJournal.h"
 #include "kit/Button.h"
 #include "kit/View.h"
@@ -32,6 +34,28 @@ TEST_F(ControllerTest, ViewLoadsOnceOnFirstUseAndLaysOutWithCallbacks) {
     EXPECT_EQ(take(), (Journal{"A willLayout", "A didLayout"}));
     host_->settle();
     EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ControllerTest, LiveScreensAreTheLoadedOnesStillOwnedShownOrNot) {
+    auto contains = [](const std::shared_ptr<ViewController>& screen) {
+        const auto live = ViewController::liveScreens();
+        return std::find(live.begin(), live.end(), screen) != live.end();
+    };
+    auto shown = make("Shown");
+    auto keptAside = make("KeptAside");
+    auto neverLoaded = make("NeverLoaded");
+    ViewController::setRootViewController(*window_, shown);
+    keptAside->view();
+    EXPECT_TRUE(contains(shown));
+    EXPECT_TRUE(contains(keptAside)) << "a screen its owner keeps out of sight is still alive";
+    EXPECT_FALSE(contains(neverLoaded));
+
+    // The list holds its screens weakly: a screen let go leaves it.
+    const auto before = ViewController::liveScreens().size();
+    std::weak_ptr<ViewController> gone = keptAside;
+    keptAside.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(ViewController::liveScreens().size(), before - 1);
 }
 
 TEST_F(ControllerTest, ModalPresentationAndDismissalCallAppearanceInOrder) {
