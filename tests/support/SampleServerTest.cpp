@@ -88,8 +88,10 @@ class ErrorPages : public ServerStandIn {
         server_.Get(".*", page);
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);
-        if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        if (!bound_) return;
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() is ignored until the accept loop runs.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~ErrorPages() override {
         server_.stop();
