@@ -13,8 +13,10 @@
 
 namespace {
 
+// A server error's page (5xx). A 4xx page says the request itself was
+// wrong, which asking again does not mend; it is read as before.
 bool isErrorPage(const net::Response& response) {
-    return response.statusCode < 200 || response.statusCode >= 300;
+    return response.statusCode >= 500;
 }
 
 void handleServiceResponse(const net::Request* request, const net::Response& response,

@@ -30,8 +30,8 @@ class ServiceRequest {
         // As sent; valid while the handler runs. Null for the uploads.
         const net::Request* request = nullptr;
         // The transport failure, when no reply came (a time-out included),
-        // or kErrorBadServerResponse when an error status came with no JSON
-        // object in place of the reply.
+        // or kErrorBadServerResponse when a server error (5xx) came with no
+        // JSON object in place of the reply.
         const net::Error* error = nullptr;
         // The decoded body; null when it is not a JSON object (an HTML error
         // page, a bare value, nothing).
