@@ -65,9 +65,10 @@ namespace {
 using testing_support::findController;
 
 // ASCII, so it reads the same in the server's record of a form body; the
-// digits go where a field takes digits alone.
+// digits go where a field takes digits alone (a number the recharge would
+// pay for: not one of the carrier it refuses).
 constexpr const char* kMarker = "QxTyped";
-constexpr const char* kDigitsMarker = "13572468091";
+constexpr const char* kDigitsMarker = "13012468091";
 
 // Kept by the products tab's category pane while another row shows.
 constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
@@ -140,13 +141,17 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
     }
 
     // Each field a tap reaches typed into as a person types: the marker, or
-    // the digits where the field refuses letters. A field whose tap opens a
-    // picker instead holds a pick, not typing: the picker is closed again.
-    // Answers how many fields hold a marker.
+    // the digits where the field offers a number pad or refuses letters. A
+    // field whose tap opens a picker instead holds a pick, not typing: the
+    // picker is closed again. Answers how many fields hold a marker.
     int fill(kit::ViewController& screen) {
         int filled = 0;
         for (auto* field : editableFields(screen)) {
-            for (const char* marker : {kMarker, kDigitsMarker}) {
+            auto* line = dynamic_cast<kit::TextField*>(field);
+            const bool digits = line && (line->keyboardType() == kit::KeyboardType::NumberPad ||
+                                         line->keyboardType() == kit::KeyboardType::PhonePad);
+            for (const char* marker : digits ? std::vector<const char*>{kDigitsMarker}
+                                             : std::vector<const char*>{kMarker, kDigitsMarker}) {
                 const bool tapped = host().tap(*field);
                 host().advance(0.5);
                 if (!tapped || !field->isFirstResponder()) {
@@ -395,6 +400,13 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
             if (auto* send = shownButtonTitled(title, screen.view().get())) {
                 host().tap(*send);
                 settleRoad();
+                // A send that asks how (the recharge's payment methods): its first way.
+                const auto sheets = kit::ActionSheet::visibleSheets();
+                if (!sheets.empty() && !sheets.back()->buttons().empty() &&
+                    sheets.back()->cancelButtonIndex() != 0) {
+                    host().tap(*sheets.back()->buttons().front());
+                    settleRoad();
+                }
                 while (visibleAlert()) {
                     pressAlertButton(0);
                     settleRoad();
