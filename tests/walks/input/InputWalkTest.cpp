@@ -573,6 +573,9 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAScreenLeftOpen) {
         for (const auto& name : names) list += name + " ";
         return list;
     };
+    // On the phone every screen holding input covers the tab bar (pushed
+    // with the bar hidden, or presented): a person can only close it, which
+    // the first pass takes, so this pass lists them as only closed there.
     std::printf("input walk, screens left open (%s): %s; kept out of sight: %s; only closed: %s\n",
                 idiomName().c_str(), joined(leftOpen).c_str(), joined(keptOutOfSight).c_str(),
                 joined(closedOnly).c_str());
