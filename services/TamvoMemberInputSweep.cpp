@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/NotificationCenter.h"
+#include "kit/NavigationController.h"
 #include "kit/SearchBar.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
@@ -27,9 +28,6 @@ class ScreenWalk {
         add(root);
         screensIn(window, root.get());
     }
-    std::vector<std::shared_ptr<kit::ViewController>> found;
-
-  private:
     void add(const std::shared_ptr<kit::ViewController>& screen) {
         if (!screen || !seen_.insert(screen.get()).second) return;
         found.push_back(screen);
@@ -37,6 +35,9 @@ class ScreenWalk {
         add(screen->presentedViewController());
         if (screen->isViewLoaded()) screensIn(*screen->view(), screen.get());
     }
+    std::vector<std::shared_ptr<kit::ViewController>> found;
+
+  private:
     // The screens whose views lie in `view`'s tree, which belongs to `owner`.
     void screensIn(const kit::View& view, const kit::ViewController* owner) {
         for (const auto& subview : view.subviews()) {
@@ -49,6 +50,21 @@ class ScreenWalk {
     }
     std::unordered_set<const kit::ViewController*> seen_;
 };
+
+bool inAWindow(kit::ViewController& screen) {
+    return screen.isViewLoaded() && screen.view()->window();
+}
+
+// Whether what leaving moves shows: the navigation `screen` is in, else
+// the screen itself, or what covers either of them.
+bool inSight(kit::ViewController& screen) {
+    kit::ViewController* moved = screen.navigationController();
+    if (!moved) moved = &screen;
+    if (inAWindow(*moved)) return true;
+    for (auto over = moved->presentedViewController(); over; over = over->presentedViewController())
+        if (inAWindow(*over)) return true;
+    return false;
+}
 
 void emptyField(kit::View& field) {
     if (auto* line = dynamic_cast<kit::TextField*>(&field)) line->setText("");
@@ -77,9 +93,12 @@ void TamvoMemberInputSweep::heard(const base::Notification& notification) {
     if (member_watch::memberLeft(notification, owner_)) sweep();
 }
 
-std::vector<std::shared_ptr<kit::ViewController>> TamvoMemberInputSweep::heldScreens() {
+std::vector<std::shared_ptr<kit::ViewController>> TamvoMemberInputSweep::sweptScreens() {
     ScreenWalk walk;
+    // What the windows hold, shown or not, first; then what owners keep
+    // out of every window, with what each of those holds in turn.
     for (const auto& window : kit::Window::windows()) walk.fromWindow(*window);
+    for (const auto& screen : kit::ViewController::liveScreens()) walk.add(screen);
     return std::move(walk.found);
 }
 
@@ -110,7 +129,7 @@ bool TamvoMemberInputSweep::holdsInput(kit::ViewController& screen) {
 }
 
 void TamvoMemberInputSweep::sweep() {
-    for (const auto& screen : heldScreens()) {
+    for (const auto& screen : sweptScreens()) {
         if (!holdsInput(*screen)) continue;
         auto* declared = dynamic_cast<TamvoMemberInput*>(screen.get());
         // Emptied before the editing ends: what a field's end does with its
@@ -119,6 +138,9 @@ void TamvoMemberInputSweep::sweep() {
         if (screen->isViewLoaded()) screen->view()->endEditing(true);
         if (declared) declared->forgetMemberInput();
         const bool stays = declared && declared->whenMemberLeaves() == TamvoMemberInput::Leaving::empties;
-        if (!stays) member_watch::leave(*screen);
+        if (stays) continue;
+        // Out of sight it goes at once: a slide nobody sees would still be
+        // under way when its owner shows the stack again.
+        member_watch::leave(*screen, inSight(*screen));
     }
 }

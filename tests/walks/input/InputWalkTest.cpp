@@ -9,14 +9,20 @@
 // Afterwards no view of the program holds the marker (in a window or in a
 // tab not shown), and the server answered no request carrying it under the
 // second member's session, even after the screen's own send or save was
-// tapped where it still shows. A renewed login of the same member keeps
-// what was typed.
+// tapped where it still shows. A second pass leaves each filled screen
+// the way a person leaves a screen without closing it (another tab,
+// another row of the pane that shows it), takes each road from there and
+// opens the screen again the same way after the second member's login: it
+// holds no marker and sends nothing of the first member. A renewed login of
+// the same member keeps what was typed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -25,6 +31,8 @@
 #include "account/TamvoLoginViewController.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -57,9 +65,13 @@ namespace {
 using testing_support::findController;
 
 // ASCII, so it reads the same in the server's record of a form body; the
-// digits go where a field takes digits alone.
+// digits go where a field takes digits alone (a number the recharge would
+// pay for: not one of the carrier it refuses).
 constexpr const char* kMarker = "QxTyped";
-constexpr const char* kDigitsMarker = "13572468091";
+constexpr const char* kDigitsMarker = "13012468091";
+
+// Kept by the products tab's category pane while another row shows.
+constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
 
 enum class Road { logOutByTaps, shopSessionEnd, forumSessionEnd, otherMembersLogin };
 
@@ -129,13 +141,17 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
     }
 
     // Each field a tap reaches typed into as a person types: the marker, or
-    // the digits where the field refuses letters. A field whose tap opens a
-    // picker instead holds a pick, not typing: the picker is closed again.
-    // Answers how many fields hold a marker.
+    // the digits where the field offers a number pad or refuses letters. A
+    // field whose tap opens a picker instead holds a pick, not typing: the
+    // picker is closed again. Answers how many fields hold a marker.
     int fill(kit::ViewController& screen) {
         int filled = 0;
         for (auto* field : editableFields(screen)) {
-            for (const char* marker : {kMarker, kDigitsMarker}) {
+            auto* line = dynamic_cast<kit::TextField*>(field);
+            const bool digits = line && (line->keyboardType() == kit::KeyboardType::NumberPad ||
+                                         line->keyboardType() == kit::KeyboardType::PhonePad);
+            for (const char* marker : digits ? std::vector<const char*>{kDigitsMarker}
+                                             : std::vector<const char*>{kMarker, kDigitsMarker}) {
                 const bool tapped = host().tap(*field);
                 host().advance(0.5);
                 if (!tapped || !field->isFirstResponder()) {
@@ -162,8 +178,9 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
         host().advance(1);
     }
 
-    // Every view of the program holding the marker, by class: the windows'
-    // and those of every screen the root holds, shown or not.
+    // Every view of the program holding the marker, by class: the windows',
+    // those of every screen the root holds and those of every screen still
+    // alive anywhere (kept by an owner out of every window), shown or not.
     std::vector<std::string> viewsHoldingTheMarker() {
         std::vector<std::string> found;
         std::unordered_set<const kit::View*> seen;
@@ -182,7 +199,79 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
             };
         for (const auto& window : kit::Window::windows()) visit(*window);
         screens(root());
+        for (const auto& screen : kit::ViewController::liveScreens()) screens(screen);
         return found;
+    }
+
+    // `name` opened where a person types into it. The fixture opens the
+    // tablet's recharge as its tour stop does, on the products tab: its
+    // 话费充值 row then lays the form over the goods list.
+    std::shared_ptr<kit::ViewController> openForInput(const std::string& name) {
+        auto screen = openWhereShown(name);
+        if (screen && name == kTabletRecharge) {
+            auto categories = this->categories();
+            if (!categories || !tapCategoryRow(TamvoCategoryVC_iPad::kRechargeRow)) return nullptr;
+            screen = categories->chargeVC();
+        }
+        return screen;
+    }
+    std::shared_ptr<TamvoCategoryVC_iPad> categories() {
+        auto products = findController<TamvoProductVC_iPad>(root());
+        return products ? products->leftViewController() : nullptr;
+    }
+    bool tapCategoryRow(int row) {
+        auto categories = this->categories();
+        auto cell =
+            categories ? categories->productTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))
+                       : nullptr;
+        if (!cell || !host::HeadlessHost::isVisible(*cell) || !host().tap(*cell)) return false;
+        settleRoad();
+        return true;
+    }
+
+    // `name` opened as the demo member for the walk to fill: a screen whose
+    // views hold editable fields a person sees and that is no named
+    // exception; else nullptr, back at the tabs.
+    std::shared_ptr<kit::ViewController> openToFill(const std::string& name) {
+        if (unopenable(idiom()).count(name) || exceptions().count(name)) return nullptr;
+        asTheDemoMember();
+        auto screen = openForInput(name);
+        if (screen && !editableFields(*screen).empty()) return screen;
+        screen.reset();
+        backToTheTabs();
+        return nullptr;
+    }
+
+    // How a person leaves a screen without closing it, and comes back to it.
+    struct Detour {
+        std::string how;
+        std::function<bool()> leave;
+        std::function<bool()> comeBack;
+    };
+    // The tablet's recharge: another category row, then 产品 → 话费充值
+    // again. A screen under a tab bar that shows: another tab, then its own
+    // again. None where the screen covers the tab bar (the phone's pushed
+    // screens, a form presented over the root): it can only be closed.
+    std::optional<Detour> detourFrom(const std::string& name) {
+        if (name == kTabletRecharge)
+            return Detour{"another category row", [this] { return tapCategoryRow(0); },
+                          [this] {
+                              return tapTabTitled("产品") &&
+                                     tapCategoryRow(TamvoCategoryVC_iPad::kRechargeRow);
+                          }};
+        // A form presented over the root covers the tab bar, or dims it.
+        if (root()->presentedViewController()) return std::nullopt;
+        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+        if (!bar || !bar->selectedItem()) return std::nullopt;
+        const std::string own = bar->selectedItem()->title();
+        std::string other;
+        for (const auto& item : bar->items())
+            if (item->title() != own) {
+                other = item->title();
+                break;
+            }
+        return Detour{"another tab (" + other + ")", [this, other] { return tapTabTitled(other); },
+                      [this, own] { return tapTabTitled(own); }};
     }
 
     // The requests answered under the second member's session that carry a marker.
@@ -311,6 +400,13 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
             if (auto* send = shownButtonTitled(title, screen.view().get())) {
                 host().tap(*send);
                 settleRoad();
+                // A send that asks how (the recharge's payment methods): its first way.
+                const auto sheets = kit::ActionSheet::visibleSheets();
+                if (!sheets.empty() && !sheets.back()->buttons().empty() &&
+                    sheets.back()->cancelButtonIndex() != 0) {
+                    host().tap(*sheets.back()->buttons().front());
+                    settleRoad();
+                }
                 while (visibleAlert()) {
                     pressAlertButton(0);
                     settleRoad();
@@ -338,7 +434,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
         if (unopenable(idiom()).count(name)) continue;
         SCOPED_TRACE(name);
         asTheDemoMember();
-        auto screen = openWhereShown(name);
+        auto screen = openForInput(name);
         if (!screen) {
             backToTheTabs();
             continue;
@@ -365,7 +461,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
             SCOPED_TRACE(nameOf(road));
             if (!screen) {
                 asTheDemoMember();
-                screen = openWhereShown(name);
+                screen = openForInput(name);
                 if (!screen) break;
             }
             ASSERT_GT(fill(*screen), 0) << "no field took the marker";
@@ -407,6 +503,90 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
     for (const auto& name : filledScreens) list += name + " ";
     std::printf("input walk (%s): %zu screens filled (%s), 退出当前帐号 taken on %d\n", idiomName().c_str(),
                 filledScreens.size(), list.c_str(), taken[Road::logOutByTaps]);
+}
+
+// A screen left open, not closed, while the member's time ends: the person
+// went to another tab, or another row of the pane showing it, typed text
+// and all, and the owner keeps the screen out of sight. After each road
+// and the second member's login, the screen opened again the same way holds
+// nothing of the first member, and its send sends nothing of it.
+TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAScreenLeftOpen) {
+    std::vector<std::string> leftOpen, keptOutOfSight, closedOnly;
+    std::map<Road, int> taken;
+    for (const auto& name : walkedScreens()) {
+        auto screen = openToFill(name);
+        if (!screen) continue;
+        SCOPED_TRACE(name);
+        const auto detour = detourFrom(name);
+        if (!detour) {
+            closedOnly.push_back(name);
+            screen.reset();
+            backToTheTabs();
+            continue;
+        }
+        leftOpen.push_back(name + " (" + detour->how + ")");
+        bool kept = false;
+        for (const Road road :
+             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+            SCOPED_TRACE(nameOf(road));
+            if (!screen) {
+                asTheDemoMember();
+                screen = openForInput(name);
+                ASSERT_TRUE(screen);
+            }
+            ASSERT_GT(fill(*screen), 0) << "no field took the marker";
+            // From here only the program holds the screen.
+            std::weak_ptr<kit::ViewController> held = screen;
+            screen.reset();
+            ASSERT_TRUE(detour->leave()) << detour->how;
+            if (auto still = held.lock()) {
+                EXPECT_FALSE(still->isViewLoaded() && host::HeadlessHost::isVisible(*still->view()))
+                    << "still shows after " << detour->how;
+                kept = true;
+            }
+            ASSERT_TRUE(take(road)) << "the tab bar shows once the screen was left";
+            ++taken[road];
+            EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+            while (visibleAlert()) {
+                pressAlertButton(0);
+                settleRoad();
+            }
+            EXPECT_TRUE(detour->comeBack()) << "back the way it was left";
+            if (auto still = held.lock();
+                still && still->isViewLoaded() && host::HeadlessHost::isVisible(*still->view())) {
+                for (auto* field : editableFields(*still))
+                    EXPECT_FALSE(holdsMarker(*field)) << "shown again with the first member's input";
+                tapItsSend(*still);
+            }
+            EXPECT_EQ(viewsHoldingTheMarker(), std::vector<std::string>{})
+                << "the first member's input is kept somewhere";
+            EXPECT_EQ(markerSentAsTheSecondMember(), std::vector<std::string>{});
+            logOut();
+            // The tablet's category pane shows the goods list again.
+            if (name == kTabletRecharge) tapCategoryRow(0);
+            backToTheTabs();
+        }
+        if (kept) keptOutOfSight.push_back(name);
+    }
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string list;
+        for (const auto& name : names) list += name + " ";
+        return list;
+    };
+    // On the phone every screen holding input covers the tab bar (pushed
+    // with the bar hidden, or presented): a person can only close it, which
+    // the first pass takes, so this pass lists them as only closed there.
+    std::printf("input walk, screens left open (%s): %s; kept out of sight: %s; only closed: %s\n",
+                idiomName().c_str(), joined(leftOpen).c_str(), joined(keptOutOfSight).c_str(),
+                joined(closedOnly).c_str());
+    if (idiom() == kit::Idiom::Tablet) {
+        // The category pane keeps its recharge form while another row shows.
+        EXPECT_NE(std::find(keptOutOfSight.begin(), keptOutOfSight.end(), kTabletRecharge),
+                  keptOutOfSight.end());
+        for (const Road road :
+             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin})
+            EXPECT_GT(taken[road], 0) << nameOf(road) << " was never taken";
+    }
 }
 
 // Picks alone, with no word typed, are the member's too: a comment's rating

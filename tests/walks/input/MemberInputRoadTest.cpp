@@ -4,7 +4,9 @@
 // program offers: the new-thread composer of 社区 and the new-address form
 // of 更多 → 我的话机 → 收货地址管理. Afterwards nothing of the first member
 // shows anywhere, and nothing of it reached the server in the second
-// member's name.
+// member's name. And one where the form was left, not closed, before the
+// session ended: the recharge number the tablet's category pane keeps
+// while another row shows.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,11 @@
 #include <string>
 
 #include "InputRoads.h"
+#include "app/TamvoTabTable.h"
+#include "checkout/CheckoutRoadSupport.h"
 #include "forum/CommunityRoadSteps.h"
 #include "forum/TamvoNewPostComposer.h"
+#include "kit/Label.h"
 #include "kit/PickerView.h"
 #include "member/AddressFormSteps.h"
 #include "member/MemberScreenSupport.h"
@@ -168,9 +173,115 @@ TEST_P(NewAddressRoadTest, AnAddressTypedByOneMemberIsNeverSavedIntoTheNextMembe
     EXPECT_EQ(addressesHolding(kMarker), 0);
 }
 
+class RechargeLeftRoadTest : public input_roads::InputRoad<checkout_test::CheckoutRoad> {
+  protected:
+    // A Unicom number, which the form takes and pays for.
+    static constexpr const char* kNumber = "13012345678";
+
+    void settleRoad() {
+        idle();
+        host().advance(1);
+        idle();
+    }
+
+    // 产品 by its button in the tab bar.
+    std::shared_ptr<kit::ViewController> productsTab() {
+        if (!tapTab(TamvoTabTable::kProducts)) return nullptr;
+        if (tablet()) return findController<TamvoProductVC_iPad>(root());
+        return findController<TamvoProductVC_iPhone>(root());
+    }
+    std::shared_ptr<TamvoRechargeVC> openRechargeByTaps() {
+        auto products = productsTab();
+        if (!products || !tapCategoryRow(*products, TamvoCategoryVC_iPad::kRechargeRow)) return nullptr;
+        if (auto pad = std::dynamic_pointer_cast<TamvoProductVC_iPad>(products))
+            return std::dynamic_pointer_cast<TamvoRechargeVC>(pad->leftViewController()->chargeVC());
+        return std::dynamic_pointer_cast<TamvoRechargeVC>(goodsNavigation(*products)->topViewController());
+    }
+    std::int64_t tradesOf(const std::string& user, const std::string& phone) {
+        const auto row = sampleServer().database().queryOne(
+            "SELECT COUNT(*) AS n FROM trades WHERE member_id = ? AND phone = ?",
+            {std::to_string(memberIdOf(user)), phone});
+        return row ? row->integer("n") : -1;
+    }
+};
+
+// As the second member: 产品 → 话费充值, a number typed, then another
+// category row (the tablet's pane keeps the form while the goods list
+// shows; the phone's only way off the form is 返回). The sessions end; the
+// cart tab asks under the login and meets the end: the alert, its 确定,
+// the form, a login; 产品 → 话费充值 again holds no number and no carrier,
+// and 立即充值 → 账户余额支付 pays nothing for it: the first member after
+// another, and the same member after her own session's end.
+TEST_P(RechargeLeftRoadTest, ANumberTypedBeforeASessionsEndIsNotPaidAfterTheNextLogin) {
+    const struct {
+        const char* next;
+        const char* password;
+    } cases[] = {{kDemoUser, kDemoPassword}, {kSecondUser, kSecondPassword}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("then ") + c.next);
+        logIn(kSecondUser, kSecondPassword);
+        auto form = openRechargeByTaps();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(host().tap(form->numberTF()));
+        host().settle();
+        ASSERT_TRUE(host().typeText(kNumber));
+        form->view()->endEditing(true);
+        host().settle();
+        ASSERT_EQ(form->typeNameLabel().text(), "中国联通");
+        if (tablet()) {
+            auto products = productsTab();
+            ASSERT_TRUE(products && tapCategoryRow(*products, 1));
+        } else {
+            ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
+            host().advance(1);
+        }
+        EXPECT_FALSE(form->view()->window()) << "the form was left";
+        form.reset();
+
+        sampleServer().endAllSessions();
+        auto* cartTab = host().findByText("购物车");
+        ASSERT_TRUE(cartTab && host().tap(*cartTab));
+        ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); })) << "no word of the session's end";
+        EXPECT_EQ(visibleAlert()->message, "登录超时，请重新登录");
+        ASSERT_TRUE(pressAlertButton(0));
+        settleRoad();
+        ASSERT_TRUE(logInOnTheForm(c.next, c.password));
+        settleRoad();
+
+        form = openRechargeByTaps();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->numberTF().text(), "") << "the number typed before the session's end";
+        EXPECT_EQ(form->typeNameLabel().text(), "");
+        EXPECT_EQ(viewsHolding(kNumber), std::vector<std::string>{});
+        ASSERT_TRUE(checkout_test::tapButton(host(), "立即充值"));
+        if (!visibleAlert()) {
+            ADD_FAILURE() << "立即充值 offered to pay for a number nobody typed";
+            ASSERT_TRUE(tapSheetButton("账户余额支付"));
+            idle();
+        }
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->title, TamvoRechargeVC::kInvalidNumber);
+        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_EQ(tradesOf(c.next, kNumber), 0);
+        EXPECT_EQ(sentUnder(memberIdOf(c.next), kNumber), std::vector<std::string>{});
+
+        form.reset();
+        if (tablet()) {
+            auto products = productsTab();
+            ASSERT_TRUE(products && tapCategoryRow(*products, 0));
+        } else {
+            ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
+            host().advance(1);
+        }
+        logOut();
+        forgetRequests();
+    }
+}
+
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(NewThreadRoadTest);
 TAMVO_BOTH_IDIOMS(NewAddressRoadTest);
+TAMVO_BOTH_IDIOMS(RechargeLeftRoadTest);
 
 }  // namespace member_input_road_test
