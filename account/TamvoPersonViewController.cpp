@@ -344,6 +344,9 @@ void TamvoPersonViewController::save() {
         personAlert(*message);
         return;
     }
+    // A save under way is not sent again by another tap.
+    if (saving_) return;
+    saving_ = true;
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     std::weak_ptr<TamvoPersonViewController> weak = self;
@@ -360,11 +363,13 @@ void TamvoPersonViewController::save() {
 }
 
 void TamvoPersonViewController::saveAccepted(const nlohmann::json&) {
+    saving_ = false;
     hud_.stop();
     saved();
 }
 
 void TamvoPersonViewController::saveRefused(const net::Request*, const net::Error*) {
+    saving_ = false;
     hud_.stop();
 }
 

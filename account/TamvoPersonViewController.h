@@ -155,4 +155,5 @@ class TamvoPersonViewController : public kit::ViewController,
     ProgressHUD::Hold hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;
+    bool saving_ = false;
 };

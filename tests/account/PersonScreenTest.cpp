@@ -102,6 +102,9 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
     tapSave();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     ASSERT_TRUE(server().waitForRequests(before + 1));
+    // The spinner lets touches through: a second tap while the save waits sends nothing.
+    tapSave();
+    host().advance(1);
     server().release();
     awaitRequests();
     const auto sent = forumRequests("POST", "updateMember.action");

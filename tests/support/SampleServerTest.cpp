@@ -87,6 +87,9 @@ class ErrorPages : public ServerStandIn {
             response.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>",
                                  "text/html; charset=utf-8");
         };
+        // One request a connection: a kept-open one would hold a worker,
+        // and the next request would queue behind it for seconds.
+        server_.set_keep_alive_max_count(1);
         server_.Get(".*", page);
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);
