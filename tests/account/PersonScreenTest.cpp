@@ -107,6 +107,9 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
     host().advance(1);
     server().release();
     awaitRequests();
+    // A second upload would leave after the first (uploads go one by one).
+    server().waitForRequests(before + 2, 1.0);
+    awaitRequests();
     const auto sent = forumRequests("POST", "updateMember.action");
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_TRUE(sent[0].part("sex"));

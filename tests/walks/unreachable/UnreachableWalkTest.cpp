@@ -173,12 +173,19 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
                 stopServer();
                 break;
             case Outage::hung:
+                shortenTimeouts(kHungTimeout);
                 hangServer();
                 break;
             case Outage::erring:
                 answerWithErrorPages();
                 break;
         }
+    }
+
+    // The server answers again, however slowly a loaded machine lets it.
+    void answerAgain() {
+        startServer();
+        shortenTimeouts(0);
     }
 
     kit::Button* shownReload(kit::ViewController& screen) {
@@ -251,13 +258,13 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         asked_ = 0;
         auto screen = openWhereShown(name);
         if (!screen || !screen->isViewLoaded()) {
-            startServer();
+            answerAgain();
             return;
         }
         settleScreen(*screen, name);
         const int asked = asked_;
         if (asked == 0) {
-            startServer();
+            answerAgain();
             return;
         }
         ++asking_;
@@ -265,7 +272,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
         const auto empty = emptyStateShown(*screen);
         EXPECT_EQ(empty, "") << "reads as empty: " << empty;
-        startServer();
+        answerAgain();
         if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
         EXPECT_TRUE(host().tap(*reload));
         idle();
@@ -278,10 +285,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     // of them asked the server.
     void walkAll(Outage outage, bool loggedIn) {
         outage_ = outage;
-        if (outage == Outage::hung) {
-            shortenTimeouts(kHungTimeout);
-            openWithoutWaiting_ = true;
-        }
+        openWithoutWaiting_ = outage == Outage::hung;
         if (loggedIn) logIn(kDemoUser, kDemoPassword);
         loggedIn_ = loggedIn;
         int walked = 0;
