@@ -110,6 +110,8 @@ void TamvoPersonViewController::startLoading() {
 }
 
 void TamvoPersonViewController::loadProfile() {
+    // Until her profile came the form would show the program's defaults as hers.
+    if (!profileLoaded_) showForm(false);
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     TamvoForumManager::shareManager()->getPersonInfo(
@@ -140,17 +142,27 @@ void TamvoPersonViewController::profileLoaded(const nlohmann::json& reply) {
         headPicImage_->setImageURL(personPictureUrl(profile.imagePath), kit::ImageDownloader::Priority::Low);
     profileLoaded_ = true;
     noNetworkView_->setHidden(true);
-    formView().setHidden(false);
+    showForm(true);
     hud_.stop();
+}
+
+void TamvoPersonViewController::showForm(bool shown) {
+    formView().setHidden(!shown);
+    formShown(shown);
 }
 
 void TamvoPersonViewController::profileFailed(const net::Request*, const net::Error* error) {
     // A refusal was said by the forum manager (1024 included).
     hud_.stop();
-    if (profileLoaded_ || !TamvoNoNetwork::isNoNetwork(error)) return;
+    if (profileLoaded_) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) {
+        // The manager said why; the form is as the screen opened.
+        showForm(true);
+        return;
+    }
     view()->endEditing(true);
     hidePicker();
-    formView().setHidden(true);
+    showForm(false);
     noNetworkView_->setHidden(false);
 }
 
@@ -332,6 +344,9 @@ void TamvoPersonViewController::save() {
         personAlert(*message);
         return;
     }
+    // A save under way is not sent again by another tap.
+    if (saving_) return;
+    saving_ = true;
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     std::weak_ptr<TamvoPersonViewController> weak = self;
@@ -348,11 +363,13 @@ void TamvoPersonViewController::save() {
 }
 
 void TamvoPersonViewController::saveAccepted(const nlohmann::json&) {
+    saving_ = false;
     hud_.stop();
     saved();
 }
 
 void TamvoPersonViewController::saveRefused(const net::Request*, const net::Error*) {
+    saving_ = false;
     hud_.stop();
 }
 

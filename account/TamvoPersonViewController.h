@@ -107,6 +107,9 @@ class TamvoPersonViewController : public kit::ViewController,
     virtual void setPickerHidden(bool hidden);
     // What holds the form's rows (and the idiom's header with them).
     virtual kit::View& formView() const { return *personTable_; }
+    // The form shows, or not (while the profile is awaited or could not be
+    // reached): the idiom shows what stands in its place.
+    virtual void formShown(bool shown) {}
 
     // Row pictures of the idiom, normal and pressed.
     virtual std::string rowPicture(int row, bool pressed) const = 0;
@@ -135,6 +138,7 @@ class TamvoPersonViewController : public kit::ViewController,
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
     void loadProfile();
+    void showForm(bool shown);
     void loginRenewed(const base::Notification& notification);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
     void regionChosen(const std::string& names, const std::string& areaId);
@@ -151,4 +155,5 @@ class TamvoPersonViewController : public kit::ViewController,
     ProgressHUD::Hold hud_;
     std::string pictureData_;
     bool profileLoaded_ = false;
+    bool saving_ = false;
 };

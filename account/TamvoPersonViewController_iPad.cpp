@@ -75,7 +75,14 @@ void TamvoPersonViewController_iPad::viewDidLoad() {
     root.addSubview(personTable_);
     pickerView_ = std::make_shared<kit::PickerView>(gfx::Rect{400, 100, 320, 200});
 
+    // 取消's place in the view, outside the form that hides.
+    backButton_ = personPadButton({restTableFrame_.origin.x + 380, restTableFrame_.origin.y + 45, 160, 35},
+                                  "返回", "VYRK_iPadHD_morepage_editusermes_wbtn", gfx::Color::black());
+    backButton_->setHidden(true);
+    root.addSubview(backButton_);
+
     auto self = std::static_pointer_cast<TamvoPersonViewController_iPad>(shared_from_this());
+    backButton_->addTarget(self, &TamvoPersonViewController_iPad::backClick, kit::ControlEventTouchUpInside);
     cancelButton_->addTarget(self, &TamvoPersonViewController_iPad::backClick,
                              kit::ControlEventTouchUpInside);
     modifyButton_->addTarget(self, &TamvoPersonViewController_iPad::modifyClick,
@@ -108,6 +115,10 @@ void TamvoPersonViewController_iPad::backClick(kit::Control&) {
     if (auto* navigation = navigationController(); navigation && navigation->viewControllers().size() > 1)
         navigation->popViewControllerAnimated(true);
     if (auto delegate = delegate_.lock()) delegate->switchTag();
+}
+
+void TamvoPersonViewController_iPad::formShown(bool shown) {
+    backButton_->setHidden(shown);
 }
 
 std::function<void()> TamvoPersonViewController_iPad::savedAnnouncement() const {

@@ -19,6 +19,8 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
 
     kit::Button& cancelButton() const { return *cancelButton_; }
     kit::Button& modifyButton() const { return *modifyButton_; }
+    // Leads back to the member hub while the form does not show.
+    kit::Button& backButton() const { return *backButton_; }
 
     void setPersonDelegate(std::weak_ptr<PersonDelegate> delegate) override {
         delegate_ = std::move(delegate);
@@ -35,6 +37,8 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
     double rowTitleFontSize() const override { return 15; }
     gfx::Rect valueFrame(int row) const override;
     std::function<void()> savedAnnouncement() const override;
+    // With the form (and its header's 取消) hidden, 返回 stands in 取消's place.
+    void formShown(bool shown) override;
 
   private:
     void keyboardWillShow(const base::Notification& notification);
@@ -45,4 +49,5 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
     std::weak_ptr<PersonDelegate> delegate_;
     std::shared_ptr<kit::Button> cancelButton_;
     std::shared_ptr<kit::Button> modifyButton_;
+    std::shared_ptr<kit::Button> backButton_;
 };

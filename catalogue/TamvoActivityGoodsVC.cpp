@@ -66,7 +66,9 @@ void TamvoActivityGoodsVC::viewDidLoad() {
     goodsTable_->setPullDelegate(std::static_pointer_cast<PullRefreshDelegate>(self));
     if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(catalogue_parts::kReloadTag)))
         reload->addTarget(self, &TamvoActivityGoodsVC::reloadBtnTapped, kit::ControlEventTouchUpInside);
-    showEmptyProductView();
+    // Until the first page came the list is not known to be empty: the spinner alone shows.
+    showProductView();
+    goodsTable_->setHidden(true);
 }
 
 void TamvoActivityGoodsVC::viewWillAppear(bool animated) {

@@ -44,6 +44,8 @@ void TamvoShopCartViewController::viewDidLoad() {
 
     emptyShopCartView_ = std::make_shared<kit::ImageView>(emptyPictureFrame());
     emptyShopCartView_->setImage(gfx::Image::named(picturePrefix() + "emptybg_gwc.png"));
+    // Until the cart came it is not known to be empty.
+    emptyShopCartView_->setHidden(true);
     root.addSubview(emptyShopCartView_);
 
     shopTableView_ = makeTable({0, 0, bounds.size.width, bounds.size.height - kFootHeight});
@@ -111,7 +113,11 @@ void TamvoShopCartViewController::rupdataLoad(const base::Notification& notifica
 
 void TamvoShopCartViewController::loadShoppingCartData() {
     // A reload while another tab shows (a login's cart merge) goes on without a spinner.
-    if (onScreen_) ProgressHUD::startIsEnabled(true);
+    // While the spinner shows, the cart is not known to be empty.
+    if (onScreen_) {
+        ProgressHUD::startIsEnabled(true);
+        emptyShopCartView_->setHidden(true);
+    }
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getShoppingCartList(
         weak_calls::call(self, &TamvoShopCartViewController::cartLoaded),
@@ -135,7 +141,10 @@ void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Err
     // unreachable server is said in the lines' place: the lines last shown
     // may no longer be the cart's, and no cart is never shown as an empty one.
     ProgressHUD::stop();
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) {
+        emptyShopCartView_->setHidden(!model_.isEmpty() || !noNetworkView_->isHidden());
+        return;
+    }
     model_.load(ShopCartList{});
     shopTableView_->reloadData();
     shopTableView_->setHidden(true);

@@ -92,6 +92,8 @@ void TamvoGoodsComment::viewDidLoad() {
     commentBtnArr_[0]->setSelected(true);
     shouldHideMainTB(true);
     showUnreached(false);
+    // Until the first page came the goods is not known to have no comment.
+    emptyBgView_->setHidden(true);
     weak_calls::observe(self, "userLogin", &TamvoGoodsComment::loginRenewed);
 }
 
@@ -185,6 +187,7 @@ void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply,
 void TamvoGoodsComment::pageFailed(bool transport) {
     // Rows already shown stay; a refusal was told by the manager.
     if (transport && cmtArr_.empty()) showUnreached(true);
+    if (!transport && cmtArr_.empty() && noNetworkView_->isHidden()) shouldHideMainTB(true);
 }
 
 void TamvoGoodsComment::showUnreached(bool unreached) {

@@ -26,8 +26,9 @@ class TamvoAddressListModel {
                                                                             "所在地区", "详细地址"};
 
     const Addresses& rows() const { return rows_; }
-    // The picture behind the list, and whether it shows: until the first
-    // answer, and after it while there are no rows.
+    // The picture behind the list, and whether it shows: only once a list
+    // came with no rows (while the first one is awaited, the list is not
+    // known to be empty).
     const std::string& emptyPicture() const { return emptyPicture_; }
     bool emptyShown() const { return emptyShown_; }
     // The latest load could not reach the server: the no-network picture and
@@ -47,6 +48,6 @@ class TamvoAddressListModel {
   private:
     Addresses rows_;
     std::string emptyPicture_ = kEmptyPicture;
-    bool emptyShown_ = true;
+    bool emptyShown_ = false;
     bool unreachable_ = false;
 };

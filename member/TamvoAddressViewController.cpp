@@ -18,6 +18,7 @@ void TamvoAddressViewController::viewDidLoad() {
     const auto origin = emptyOrigin();
     backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(model_.emptyPicture()));
     backImageView_->setFrame({origin.x, origin.y, kAddressEmptySide, kAddressEmptySide});
+    backImageView_->setHidden(!model_.emptyShown());
     root.addSubview(backImageView_);
 
     auto bar = makeTopBar();

@@ -105,6 +105,8 @@ void CouponListScreen::loadCoupons() {
     // is asked (the refusal would speak of a login that timed out).
     if (!TamvoLoginManager::shareManager()->isLogin()) return;
     auto self = std::static_pointer_cast<CouponListScreen>(shared_from_this());
+    // Until the list comes it is not known to be empty: the spinner alone shows.
+    backImageView_->setHidden(true);
     spinner_.start(true);
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
@@ -117,10 +119,13 @@ void CouponListScreen::loadCoupons() {
 }
 
 void CouponListScreen::couponsFailed(const net::Error* error) {
-    // A refusal was told by the manager; the empty picture stays. An
+    // A refusal was told by the manager; the list shows as it was. An
     // unreachable server empties the list and says so.
     spinner_.stop();
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) {
+        backImageView_->setHidden(!dataArray_.empty());
+        return;
+    }
     dataArray_.clear();
     table_->reloadData();
     backImageView_->setHidden(true);

@@ -51,6 +51,8 @@ void LogistListScreen::loadOrderData() {
     // The tablet pane is built with the hub, perhaps before anyone logged in.
     if (isTablet() && !TamvoLoginManager::shareManager()->isLogin()) return;
     auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
+    // Until the list comes it is not known to be empty.
+    if (dataArray_.empty()) emptyImage_->setHidden(true);
     TamvoShopCartManager::shopCartManager()->getLogistList(
         {},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
@@ -64,7 +66,10 @@ void LogistListScreen::loadOrderData() {
 void LogistListScreen::listFailed(const net::Error* error) {
     // A refusal leaves the list as it was (the manager told it); an
     // unreachable server empties it and says so.
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) {
+        emptyImage_->setHidden(!dataArray_.empty() || !noNetworkView_->isHidden());
+        return;
+    }
     dataArray_.clear();
     mainTable_->reloadData();
     mainTable_->setHidden(true);

@@ -77,6 +77,8 @@ void TamvoLogistViewController::loginRenewed(const base::Notification&) {
 }
 
 void TamvoLogistViewController::loadData() {
+    // Until the route comes it is not known to be empty: the spinner alone shows.
+    if (dataArray_.empty()) backImageView_->setHidden(true);
     spinner_.start(true);
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
@@ -93,7 +95,11 @@ void TamvoLogistViewController::loadData() {
 void TamvoLogistViewController::routeFailed(const net::Error* error) {
     spinner_.stop();
     // A refusal was told by the manager and leaves the screen as it was.
-    if (!TamvoNoNetwork::isNoNetwork(error) || !dataArray_.empty()) return;
+    if (!dataArray_.empty()) return;
+    if (!TamvoNoNetwork::isNoNetwork(error)) {
+        backImageView_->setHidden(!noNetworkView_->isHidden());
+        return;
+    }
     backImageView_->setHidden(true);
     logistTable_->setHidden(true);
     noNetworkView_->setHidden(false);

@@ -49,8 +49,8 @@ void TamvoOrderListViewController::viewDidLoad() {
     emptyImage_->setImage(gfx::Image::named(kNoOrdersPicture));
     emptyImage_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
                                      kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
-    // The phone shows it until the first answer, the tablet only once one came.
-    emptyImage_->setHidden(isTablet());
+    // Only once a page came with no order: until then the list is not known to be empty.
+    emptyImage_->setHidden(true);
     root.addSubview(emptyImage_);
 
     orderTable_ = std::make_shared<kit::TableView>(tableFrame);

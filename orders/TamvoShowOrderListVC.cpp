@@ -61,7 +61,9 @@ void TamvoShowOrderListVC::viewDidLoad() {
     });
     noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     root.addSubview(noNetworkView_);
+    // Until the first page came the list is not known to be empty.
     shouldHideMainTB(true);
+    emptyBgView_->setHidden(true);
 }
 
 void TamvoShowOrderListVC::viewWillAppear(bool) {
@@ -106,6 +108,9 @@ void TamvoShowOrderListVC::pageLost(const ListPaging::Request& request, const ne
     if (showOrderList_.empty() && TamvoNoNetwork::isNoNetwork(error)) {
         emptyBgView_->setHidden(true);
         noNetworkView_->setHidden(false);
+    } else if (showOrderList_.empty() && noNetworkView_->isHidden()) {
+        // A refusal (the manager said why): the list shows as at its opening.
+        emptyBgView_->setHidden(false);
     }
     endLoadingSoon();
 }

@@ -102,7 +102,13 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
     tapSave();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     ASSERT_TRUE(server().waitForRequests(before + 1));
+    // The spinner lets touches through: a second tap while the save waits sends nothing.
+    tapSave();
+    host().advance(1);
     server().release();
+    awaitRequests();
+    // A second upload would leave after the first (uploads go one by one).
+    server().waitForRequests(before + 2, 1.0);
     awaitRequests();
     const auto sent = forumRequests("POST", "updateMember.action");
     ASSERT_EQ(sent.size(), 1u);

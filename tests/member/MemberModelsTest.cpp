@@ -63,7 +63,8 @@ TEST_F(MemberModelsTest, AddressRowsFollowTheLatestAnswer) {
         {"none", R"({"ResultStatus":200,"list":[]})", 0, true, TamvoAddressListModel::kEmptyPicture},
         {"odd types", R"({"ResultStatus":200,"list":[{"id":7,"name":null,"isdefual":"1"}]})", 1, false,
          TamvoAddressListModel::kEmptyPicture},
-        {"refused", R"({"ResultStatus":999})", 0, true, TamvoAddressListModel::kEmptyPicture},
+        // The manager says why; the list is not known to be empty.
+        {"refused", R"({"ResultStatus":999})", 0, false, TamvoAddressListModel::kEmptyPicture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -191,6 +191,8 @@ TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnce
         EXPECT_FALSE(host::HeadlessHost::isVisible(person->sexLable())) << "no sex the member did not give";
         EXPECT_FALSE(host::HeadlessHost::isVisible(person->addressLable())) << "no region of hers";
         EXPECT_FALSE(host::HeadlessHost::isVisible(person->idTextField())) << "no empty nick name";
+        // The tablet's 取消 hides with the form's header: 返回 leads out in its place.
+        if (!phone()) EXPECT_NE(shownButton("返回", person->view().get()), nullptr) << "a way out shows";
         return {person, [person] {
                     return person->isProfileLoaded() &&
                            host::HeadlessHost::isVisible(person->idTextField()) &&

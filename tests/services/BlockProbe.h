@@ -37,8 +37,9 @@ inline net::Params paramsOf(const TextPairs& pairs) {
 class BlockProbe {
   public:
     std::vector<std::string> events;
-    // The description of the last transport error handed to a block.
+    // The description and code of the last transport error handed to a block.
     std::string errorText;
+    int errorCode = 0;
 
     // Drops the probe's own hold on the token; call once the operation is issued.
     void issued() { token_.reset(); }
@@ -76,6 +77,7 @@ class BlockProbe {
     auto failure(std::string name = "fail") {
         return [this, token = token_, name](const net::Request* request, const net::Error* error) {
             if (error) errorText = error->localizedDescription;
+            if (error) errorCode = error->code;
             note(name + "(" + who(request) + "," + (error ? "error" : "-") + ")");
         };
     }

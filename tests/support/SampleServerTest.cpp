@@ -60,7 +60,9 @@ class HungListener : public ServerStandIn {
     explicit HungListener(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int on = 1;
+        // As the server's own socket: its connections still closing keep the port.
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -85,13 +87,15 @@ class ErrorPages : public ServerStandIn {
             response.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>",
                                  "text/html; charset=utf-8");
         };
+        // One request a connection: a kept-open one would hold a worker,
+        // and the next request would queue behind it for seconds.
+        server_.set_keep_alive_max_count(1);
         server_.Get(".*", page);
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);
-        if (!bound_) return;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() is ignored until the accept loop runs.
-        while (!server_.is_running()) std::this_thread::yield();
+        if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server whose loop has not begun would leave the loop running.
+        while (bound_ && !server_.is_running()) std::this_thread::yield();
     }
     ~ErrorPages() override {
         server_.stop();

@@ -103,13 +103,16 @@ bool ScreenRoadTest::idle(double realTimeLimit) {
     return renderScreenshot(*host_, tempDir() / file);
 }
 
-bool ScreenRoadTest::tapTab(int index) {
+bool ScreenRoadTest::tapTab(int index, bool waitForReplies) {
     auto* bar =
         host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
     if (!bar || index < 0 || size_t(index) >= bar->items().size()) return false;
     auto* button = bar->buttonForItem(bar->items()[size_t(index)].get());
     if (!button || !host().tap(*button)) return false;
-    idle();
+    if (waitForReplies)
+        idle();
+    else
+        host().settle();
     return true;
 }
 

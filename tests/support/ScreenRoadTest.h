@@ -66,9 +66,10 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // navigation back at its root, side menus slid back, the first tab
     // selected; idle afterwards.
     void backToTheTabs();
-    // Taps tab `index` of the root's bar (TamvoTabTable's order), then idle();
+    // Taps tab `index` of the root's bar (TamvoTabTable's order), then idle()
+    // unless `waitForReplies` is false (then only what is queued runs);
     // false when no bar shows it.
-    bool tapTab(int index);
+    bool tapTab(int index, bool waitForReplies = true);
     // The screen tab `index` shows at its root (the tablet's tab screen, the
     // first screen of the phone's tab navigation); on the phone the tab must
     // be the selected one.

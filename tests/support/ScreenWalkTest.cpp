@@ -532,11 +532,11 @@ bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& t
 }
 
 std::shared_ptr<kit::ViewController> ScreenWalkTest::openWhereShown(const std::string& className) {
-    return openShowing(className, {});
+    return openShowing(className, {}, true);
 }
 
 std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::string& className,
-                                                                 const std::string& item) {
+                                                                 const std::string& item, bool outermost) {
     if (!shownBy(className, idiom())) {
         ADD_FAILURE() << className << " is the other idiom's twin";
         return nullptr;
@@ -559,7 +559,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
     };
     std::shared_ptr<kit::ViewController> screen;
     if (opening.show == Opening::Show::parent) {
-        auto parent = openShowing(opening.parent, opening.parentItem);
+        auto parent = openShowing(opening.parent, opening.parentItem, false);
         if (!parent) {
             ADD_FAILURE() << className << ": its opener " << opening.parent << " did not open";
             return nullptr;
@@ -567,7 +567,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
         if (opening.openFrom) {
             screenAboutToOpen();
             opening.openFrom(*parent);
-            settle();
+            settleOpened(outermost);
             screen = opening.keptBy ? opening.keptBy(*parent) : shownScreenOf(className);
             if (!screen) {
                 ADD_FAILURE() << className << ": " << opening.parent << " did not open it";
@@ -583,7 +583,9 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
             }
         }
     } else {
-        if (!tapTab(opening.tab)) {
+        // The tab's own screen is the one asked for; a side menu's tab is its opener.
+        const bool ownTab = opening.show == Opening::Show::tab && opening.sideMenu == Opening::Side::none;
+        if (!tapTab(opening.tab, !(outermost && openWithoutWaiting_ && ownTab))) {
             ADD_FAILURE() << className << ": the root shows no tab " << opening.tab + 1;
             return nullptr;
         }
@@ -647,10 +649,10 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
         ADD_FAILURE() << className << " was not made";
         return nullptr;
     }
-    settle();
+    settleOpened(outermost);
     if (opening.shown) {
         opening.shown(*screen);
-        settle();
+        settleOpened(outermost);
     }
     return screen;
 }
@@ -678,6 +680,13 @@ void ScreenWalkTest::settle() {
         host().advance(1.0);
         idle();
     }
+}
+
+void ScreenWalkTest::settleOpened(bool outermost) {
+    if (outermost && openWithoutWaiting_)
+        host().settle();
+    else
+        settle();
 }
 
 std::shared_ptr<kit::ViewController> ScreenWalkTest::shownScreenOf(const std::string& className) {

@@ -63,6 +63,12 @@ class ScreenWalkTest : public ScreenRoadTest {
     // backToTheTabs(), tapTab() and tabScreen() come from ScreenRoadTest;
     // stopServer() and startServer() from SampleServerTest.
 
+    // When set, openWhereShown() waits for the replies of the screen's
+    // openers but not for the screen's own: it returns once the screen
+    // shows, its asks still under way (a hung server's time-out not yet
+    // lapsed), with only what was queued run.
+    bool openWithoutWaiting_ = false;
+
     // Runs as the walk is about to make or open the screen itself, once the
     // tab, pane or screen it shows from stands: what was asked before was
     // asked by those.
@@ -78,7 +84,9 @@ class ScreenWalkTest : public ScreenRoadTest {
     bool openingOf(const std::string& className, const std::string& item, Opening& opening, std::string& why);
     // The screens that show a sample item or show only from another screen.
     void describeOpening(const std::string& className, const std::string& item, Opening& opening);
-    std::shared_ptr<kit::ViewController> openShowing(const std::string& className, const std::string& item);
+    // `outermost`: the screen asked for, not one of its openers.
+    std::shared_ptr<kit::ViewController> openShowing(const std::string& className, const std::string& item,
+                                                     bool outermost);
     // Presents `screen` over what `over` shows on top, in a navigation of its
     // own (bar hidden) when `inNavigation`.
     static void showPresented(kit::ViewController& over, const std::shared_ptr<kit::ViewController>& screen,
@@ -91,6 +99,9 @@ class ScreenWalkTest : public ScreenRoadTest {
     bool tapTitled(kit::ViewController& screen, const std::string& title);
     // idle(), then the clock on until no HUD shows.
     void settle();
+    // settle(), or for the screen asked for under openWithoutWaiting_ only
+    // what is queued.
+    void settleOpened(bool outermost);
     // The sample items of the sample server the openings hand over.
     std::string sampleValue(const std::string& query);
 

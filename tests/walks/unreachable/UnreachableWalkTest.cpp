@@ -1,11 +1,16 @@
 // Every registered screen of the idiom, logged in and logged out, opened
-// where a person sees it while the sample server refuses connections. A
-// screen that asked the server for something (a request of the shop or the
-// forum API went out while it opened, after its tab or opener stood) says so inside itself, with the
-// no-network view's 重新加载, and shows no empty-state picture or "暂无"
-// text as if there were nothing; once the server answers again, its
-// 重新加载 brings what it shows. Screens that ask for nothing pass as they
-// are; every other exception is named below with its reason.
+// where a person sees it while the sample server cannot answer, three ways:
+// it refuses connections, it takes them and never answers (hung: the
+// clients' time-out shortened for the test and let pass), or it answers
+// every request of both APIs with HTTP 500 and an HTML page. A screen that
+// asked the server for something (a request of the shop or the forum API
+// went out after its tab or opener stood, until it settled: its timers run,
+// a position given) says so inside itself, with the no-network view's
+// 重新加载, and shows no empty-state picture or "暂无" text as if there were
+// nothing; while a hung server keeps it waiting it shows neither, nor the
+// program's defaults as the member's data. Once the server answers again,
+// its 重新加载 brings what it shows. Screens that ask for nothing pass as
+// they are; every other exception is named below with its reason.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +27,10 @@
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
+#include "kit/TextField.h"
 #include "net/HttpClient.h"
 #include "support/ScreenWalkTest.h"
+#include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
 
 namespace unreachable_walk_test {
@@ -31,6 +38,13 @@ namespace unreachable_walk_test {
 namespace {
 
 constexpr const char* kReload = TamvoNoNetworkView::kReloadTitle;
+
+// How the server fails a walk.
+enum class Outage { refused, hung, erring };
+
+// A hung server's requests give up after this much real time: long enough
+// that a screen shows with its asks still waiting, short enough for a walk.
+constexpr double kHungTimeout = 1.0;
 
 // A screen's name without its idiom, so one reason covers both twins.
 std::string stemOf(const std::string& name) {
@@ -109,6 +123,13 @@ const std::set<std::string>& memberOnly() {
     return stems;
 }
 
+// What the program puts where a member's data goes before it came: shown
+// while it waits, it reads as hers.
+const std::vector<std::string>& memberPlaceholders() {
+    static const std::vector<std::string> texts{"男", "女", "江苏南京江宁区"};
+    return texts;
+}
+
 // The pictures of an empty list (the no-network picture is not one of them).
 const std::vector<std::shared_ptr<const gfx::Image>>& emptyStatePictures() {
     static const std::vector<std::shared_ptr<const gfx::Image>> pictures = [] {
@@ -139,11 +160,33 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     }
     void TearDown() override {
         net::HttpClient::setSendObserver({});
+        sys::LocationSource::shared().reset();
         ScreenWalkTest::TearDown();
     }
     // Only the screen's own asks are its: what its tab or opener asked is
     // held to the rule where that screen is walked.
     void screenAboutToOpen() override { asked_ = 0; }
+
+    void failServer() {
+        switch (outage_) {
+            case Outage::refused:
+                stopServer();
+                break;
+            case Outage::hung:
+                shortenTimeouts(kHungTimeout);
+                hangServer();
+                break;
+            case Outage::erring:
+                answerWithErrorPages();
+                break;
+        }
+    }
+
+    // The server answers again, however slowly a loaded machine lets it.
+    void answerAgain() {
+        startServer();
+        shortenTimeouts(0);
+    }
 
     kit::Button* shownReload(kit::ViewController& screen) {
         return host().find<kit::Button>([&](kit::Button& b) {
@@ -165,20 +208,63 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         });
         return picture ? "an empty-state picture" : "";
     }
+    // What shows inside a member's own screen as her data before any came:
+    // an empty field of hers, or a default where her value goes.
+    std::string placeholderShown(kit::ViewController& screen) {
+        auto* field = host().find<kit::TextField>([&](kit::TextField& f) {
+            return f.text().empty() && f.isEnabled() && host::HeadlessHost::isVisible(f) &&
+                   f.isDescendantOf(screen.view().get());
+        });
+        if (field) return "an empty field of hers";
+        const auto& defaults = memberPlaceholders();
+        auto* text = host().find<kit::Label>([&](kit::Label& l) {
+            return host::HeadlessHost::isVisible(l) && l.isDescendantOf(screen.view().get()) &&
+                   std::find(defaults.begin(), defaults.end(), l.text()) != defaults.end();
+        });
+        return text ? "\"" + text->text() + "\" as hers" : "";
+    }
 
-    // Opens `name` with the server refusing connections; checks it, then
-    // brings the server back and its 重新加载.
-    void walk(const std::string& name) {
-        stopServer();
-        asked_ = 0;
-        auto screen = openWhereShown(name);
-        const int asked = asked_;
-        if (!screen || !screen->isViewLoaded()) {
-            startServer();
+    // The screen settles: its timers run and what it asks then (a position
+    // given, the stores near it) is its own too. A hung server's asks are
+    // left waiting; then the time-out lapses.
+    void settleScreen(kit::ViewController& screen, const std::string& name) {
+        // Where the person stands comes once the screen shows, as a phone's fix does.
+        sys::LocationSource::shared().setPosition({39.93, 116.42});
+        if (outage_ != Outage::hung) {
+            host().advance(3);
+            idle();
             return;
         }
+        for (int step = 0; step < 6; ++step) host().advance(0.5);
+        if (asked_ > 0 && net::HttpClient::requestsUnderWay() > 0) {
+            ++seenWaiting_;
+            const auto empty = emptyStateShown(screen);
+            EXPECT_EQ(empty, "") << "while it waits, reads as empty: " << empty;
+            if (loggedIn_ && memberOnly().count(stemOf(name))) {
+                const auto placeholder = placeholderShown(screen);
+                EXPECT_EQ(placeholder, "") << "while it waits, shows " << placeholder;
+            }
+        }
+        // The time-out lapses: the run loop turns until the requests are over.
+        idle();
+        host().advance(1);
+        idle();
+    }
+
+    // Opens `name` with the server failing; checks it, then brings the
+    // server back and its 重新加载.
+    void walk(const std::string& name) {
+        failServer();
+        asked_ = 0;
+        auto screen = openWhereShown(name);
+        if (!screen || !screen->isViewLoaded()) {
+            answerAgain();
+            return;
+        }
+        settleScreen(*screen, name);
+        const int asked = asked_;
         if (asked == 0) {
-            startServer();
+            answerAgain();
             return;
         }
         ++asking_;
@@ -186,7 +272,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
         const auto empty = emptyStateShown(*screen);
         EXPECT_EQ(empty, "") << "reads as empty: " << empty;
-        startServer();
+        answerAgain();
         if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
         EXPECT_TRUE(host().tap(*reload));
         idle();
@@ -195,8 +281,13 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_EQ(shownReload(*screen), nullptr) << "重新加载 brought nothing";
     }
 
-    // Every screen the walk opens; how many of them asked the server.
-    void walkAll() {
+    // Every screen the walk opens, the server failing as `outage`; how many
+    // of them asked the server.
+    void walkAll(Outage outage, bool loggedIn) {
+        outage_ = outage;
+        openWithoutWaiting_ = outage == Outage::hung;
+        if (loggedIn) logIn(kDemoUser, kDemoPassword);
+        loggedIn_ = loggedIn;
         int walked = 0;
         for (const auto& name : walkedScreens()) {
             if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
@@ -206,22 +297,39 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
             ++walked;
         }
         EXPECT_GT(walked, 30) << "the walk reached the screens";
-        EXPECT_GT(asking_, 10) << "screens asked the server while they opened";
+        EXPECT_GT(asking_, 10) << "screens asked the server";
+        if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
     }
 
+    Outage outage_ = Outage::refused;
     int asked_ = 0;
     int asking_ = 0;
+    int seenWaiting_ = 0;
     bool loggedIn_ = false;
 };
 
-TEST_P(UnreachableWalkTest, LoggedInEveryScreenThatCouldNotLoadSaysSoAndLoadsOnReload) {
-    logIn(kDemoUser, kDemoPassword);
-    loggedIn_ = true;
-    walkAll();
+TEST_P(UnreachableWalkTest, RefusedLoggedIn) {
+    walkAll(Outage::refused, true);
 }
 
-TEST_P(UnreachableWalkTest, LoggedOutEveryScreenThatCouldNotLoadSaysSoAndLoadsOnReload) {
-    walkAll();
+TEST_P(UnreachableWalkTest, RefusedLoggedOut) {
+    walkAll(Outage::refused, false);
+}
+
+TEST_P(UnreachableWalkTest, HungLoggedIn) {
+    walkAll(Outage::hung, true);
+}
+
+TEST_P(UnreachableWalkTest, HungLoggedOut) {
+    walkAll(Outage::hung, false);
+}
+
+TEST_P(UnreachableWalkTest, ErrorPagesLoggedIn) {
+    walkAll(Outage::erring, true);
+}
+
+TEST_P(UnreachableWalkTest, ErrorPagesLoggedOut) {
+    walkAll(Outage::erring, false);
 }
 
 TAMVO_BOTH_IDIOMS(UnreachableWalkTest);
