@@ -18,6 +18,7 @@
 #include "ui/TamvoProductPanes.h"
 #include "ui/TamvoRootStrip.h"
 #include "ui/TamvoSignWindowHook.h"
+#include "ui/TamvoTabStart.h"
 #include "ui/WeakCalls.h"
 
 #include <nlohmann/json.hpp>
@@ -164,7 +165,11 @@ void TamvoMainViewController_iPad::switchTo(int index, double duration, unsigned
 
 void TamvoMainViewController_iPad::didSelectItem(kit::TabBar& bar, kit::TabBarItem& item) {
     const int index = bar.indexOfItem(&item);
-    if (index < 0 || index == selectedIndex_) return;
+    if (index < 0) return;
+    if (index == selectedIndex_) {
+        if (auto* start = dynamic_cast<TamvoTabStart*>(child(index).get())) start->returnToTabStart();
+        return;
+    }
     switchTo(index, 0, kit::AnimationTransitionNone);
 }
 

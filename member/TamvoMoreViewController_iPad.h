@@ -20,6 +20,7 @@
 #include "member/TamvoFeeBackPane.h"
 #include "member/TamvoMoreViewController.h"
 #include "ui/TamvoPersonPane.h"
+#include "ui/TamvoTabStart.h"
 
 namespace kit {
 class Button;
@@ -29,7 +30,8 @@ class Label;
 
 class TamvoMoreViewController_iPad : public TamvoMoreViewController,
                                      public PersonDelegate,
-                                     public FeeBackDelegate {
+                                     public FeeBackDelegate,
+                                     public TamvoTabStart {
   public:
     static constexpr double kLeftWidth = 260;
     static constexpr double kPaneWidth = 764;
@@ -65,6 +67,8 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     // pane the member came to feedback from.
     void switchTag() override { switchView(TamvoMoreMenu::hubPane); }
     void jumpToMyShop() override { switchView(panes_.paneAfterFeedback()); }
+    // The 更多 tab tapped again: the hub, at its first screen.
+    void returnToTabStart() override { showPaneFromItsStart(TamvoMoreMenu::hubPane); }
 
   protected:
     std::string rowPictureStem() const override { return "VYRK_iPadHD_morepage_editlist_"; }

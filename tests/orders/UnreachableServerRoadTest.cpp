@@ -142,6 +142,29 @@ struct Reached {
     std::function<bool()> shows;
 };
 
+// The tablet's profile that could not load shows in the 更多 page's pane:
+// the 更多 tab tapped again leads back to the hub, as a phone tab returns
+// to its first screen.
+TEST_P(UnreachableServerRoadTest, TheMoreTabTappedAgainLeavesAProfileThatCouldNotLoad) {
+    if (phone()) GTEST_SKIP() << "the phone's 更多 tab returns its stack to the page (the kit's tab rule)";
+    logIn(kDemoUser, kDemoPassword);
+    showMoreTab();
+    auto hub = openHub();
+    ASSERT_TRUE(hub);
+    stopServer();
+    ASSERT_TRUE(tapRow(hub->moreTableView(), TamvoMyPhoneViewController::kProfileRow));
+    settleRoad();
+    auto person = testing_support::findController<TamvoPersonViewController>(root());
+    ASSERT_TRUE(person);
+    ASSERT_NE(shownButton(kReload, person->view().get()), nullptr) << "the profile says it could not load";
+
+    tapTab("更多");
+    settleRoad();
+    EXPECT_FALSE(host::HeadlessHost::isVisible(*person->view())) << "the profile still shows";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*hub->view())) << "the hub shows again";
+    startServer();
+}
+
 TEST_P(UnreachableServerRoadTest, EveryListAndFormSaysItCouldNotLoadAndLoadsOnceTheServerAnswers) {
     logIn(kDemoUser, kDemoPassword);
     for (const auto& line : pickCartGoods(1)) addToCart(line);
