@@ -61,6 +61,8 @@ class HungListener : public ServerStandIn {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int on = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // The server's own sockets, closing still, share the port this way.
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -87,9 +89,11 @@ class ErrorPages : public ServerStandIn {
         };
         server_.Get(".*", page);
         server_.Post(".*", page);
+        // One request a connection: a connection kept open would hold stop() for its idle time.
+        server_.set_keep_alive_max_count(1);
         bound_ = server_.bind_to_port("127.0.0.1", port);
         if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        while (bound_ && !server_.is_running()) std::this_thread::yield();
     }
     ~ErrorPages() override {
         server_.stop();
