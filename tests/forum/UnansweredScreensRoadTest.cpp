@@ -84,9 +84,9 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
     }
 
     void expectUnansweredThenAnswered(const Screen& screen, Failure failure) {
-        const std::string what =
-            screen.name + (failure == Failure::hung ? " with the server hung" : " with error pages") +
-            " on the " + idiomName();
+        const std::string what = screen.name +
+                                 (failure == Failure::hung ? " with the server hung" : " with error pages") +
+                                 " on the " + idiomName();
         SCOPED_TRACE(what);
         ASSERT_NO_FATAL_FAILURE(screen.prepare());
         ASSERT_NO_FATAL_FAILURE(fail(failure));
@@ -95,7 +95,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         auto* area = screen.area();
         ASSERT_TRUE(area) << "the screen did not open";
         if (failure == Failure::hung) {
-            ASSERT_GT(net::HttpClient::requestsUnderWay(), 0u) << "nothing waited: the time-out came too soon";
+            ASSERT_GT(net::HttpClient::requestsUnderWay(), 0u)
+                << "nothing waited: the time-out came too soon";
             EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner) << "no spinner while it waits";
             EXPECT_EQ(emptyStateIn(*area), "") << "reads as answered while it waits";
             if (screen.placeholder) EXPECT_EQ(screen.placeholder(), "") << "a placeholder while it waits";
@@ -148,9 +149,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
     void openUserCentre(const std::string& entry) {
         ASSERT_NO_FATAL_FAILURE(openCommunity());
         if (shows(entry)) return;
-        auto* toggle =
-            buttonShowing(idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
-                                                       : "VYRK_iPhone_forumpage_bkbtn_n.png");
+        auto* toggle = buttonShowing(idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
+                                                                  : "VYRK_iPhone_forumpage_bkbtn_n.png");
         ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
         settleRoad();
         ASSERT_TRUE(shows(entry));
@@ -204,48 +204,51 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
                        }});
 
         // A vote's options, over the vote threads the server listed.
-        all.push_back({"a vote",
-                       [this] {
-                           ASSERT_NO_FATAL_FAILURE(openCommunity());
-                           ASSERT_TRUE(tapText("投票"));
-                           settleRoad();
-                       },
-                       [this] { ASSERT_TRUE(tapText("我要投票")); },
-                       [this]() -> kit::View* { return home() ? home()->maskWindow() : nullptr; },
-                       [this] {
-                           return host().find<kit::Label>([](kit::Label& label) {
-                               return label.text().rfind("1、", 0) == 0 && host::HeadlessHost::isVisible(label);
-                           }) != nullptr;
-                       },
-                       {},
-                       [this]() -> std::string {
-                           // The count of votes comes with the options.
-                           auto* count = host().find<kit::Label>([](kit::Label& label) {
-                               return label.text().rfind("已有投票数", 0) == 0 && host::HeadlessHost::isVisible(label);
-                           });
-                           return count ? count->text() : "";
-                       },
-                       [this] {
-                           ASSERT_TRUE(tapText("取消"));
-                           step();
-                       }});
+        all.push_back(
+            {"a vote",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(openCommunity());
+                 ASSERT_TRUE(tapText("投票"));
+                 settleRoad();
+             },
+             [this] { ASSERT_TRUE(tapText("我要投票")); },
+             [this]() -> kit::View* { return home() ? home()->maskWindow() : nullptr; },
+             [this] {
+                 return host().find<kit::Label>([](kit::Label& label) {
+                     return label.text().rfind("1、", 0) == 0 && host::HeadlessHost::isVisible(label);
+                 }) != nullptr;
+             },
+             {},
+             [this]() -> std::string {
+                 // The count of votes comes with the options.
+                 auto* count = host().find<kit::Label>([](kit::Label& label) {
+                     return label.text().rfind("已有投票数", 0) == 0 && host::HeadlessHost::isVisible(label);
+                 });
+                 return count ? count->text() : "";
+             },
+             [this] {
+                 ASSERT_TRUE(tapText("取消"));
+                 step();
+             }});
 
         // Three of the list tabs, each asked when first shown.
-        for (const auto& [tab, list] : std::vector<std::pair<std::string, int>>{{"新帖", 2}, {"图片", 3}, {"活动", 4}})
+        for (const auto& [tab, list] :
+             std::vector<std::pair<std::string, int>>{{"新帖", 2}, {"图片", 3}, {"活动", 4}})
             all.push_back({tab, community, [this, tab = tab] { ASSERT_TRUE(tapText(tab)); },
                            [this] { return homeView(); }, [this, list = list] { return listShows(list); }});
 
         // The menu's boards; the tips board asks for the board bar too.
-        for (const auto& [board, list] : std::vector<std::pair<std::string, int>>{
-                 {"热门评测", forum_lists::kHotReviews},
-                 {"使用技巧", forum_lists::kTips},
-                 {"玩家分享", forum_lists::kShares}})
+        for (const auto& [board, list] :
+             std::vector<std::pair<std::string, int>>{{"热门评测", forum_lists::kHotReviews},
+                                                      {"使用技巧", forum_lists::kTips},
+                                                      {"玩家分享", forum_lists::kShares}})
             all.push_back({board,
                            [this] {
                                ASSERT_NO_FATAL_FAILURE(openCommunity());
                                ASSERT_NO_FATAL_FAILURE(showBoardMenu());
                            },
-                           [this, board = board] { ASSERT_TRUE(tapText(board)); }, [this] { return homeView(); },
+                           [this, board = board] { ASSERT_TRUE(tapText(board)); },
+                           [this] { return homeView(); },
                            [this, list = list] {
                                return listShows(list) &&
                                       (list != forum_lists::kTips || home()->segmentedControl() != nullptr);
@@ -255,7 +258,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         const auto entry = [&](const std::string& name, std::function<kit::View*()> area,
                                std::function<bool()> rowsShow) {
             all.push_back({name, [this, name] { ASSERT_NO_FATAL_FAILURE(openUserCentre(name)); },
-                           [this, name] { ASSERT_TRUE(tapText(name)); }, std::move(area), std::move(rowsShow)});
+                           [this, name] { ASSERT_TRUE(tapText(name)); }, std::move(area),
+                           std::move(rowsShow)});
         };
         entry(
             "我的消息", [this] { return viewOf<TamvoMsgCenter>(); },
@@ -343,7 +347,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
     void walk(Failure failure) {
         logIn(kDemoUser, kDemoPassword);
         shortenTimeouts(kTimeout);
-        for (const auto& screen : screens()) ASSERT_NO_FATAL_FAILURE(expectUnansweredThenAnswered(screen, failure));
+        for (const auto& screen : screens())
+            ASSERT_NO_FATAL_FAILURE(expectUnansweredThenAnswered(screen, failure));
     }
 };
 

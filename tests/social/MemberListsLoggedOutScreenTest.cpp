@@ -26,8 +26,8 @@ class MemberListsLoggedOutScreenTest : public social_test::SocialScreenTest {
 };
 
 TEST_P(MemberListsLoggedOutScreenTest, NobodyLoggedInIsOfferedTheLoginNeverAnEmptyList) {
-    for (const char* base :
-         {"TamvoMsgCenter", "TamvoFriendListVC", "TamvoMessageViewController", "TamvoPostVC", "TamvoCollectListVC"}) {
+    for (const char* base : {"TamvoMsgCenter", "TamvoFriendListVC", "TamvoMessageViewController",
+                             "TamvoPostVC", "TamvoCollectListVC"}) {
         SCOPED_TRACE(base);
         const auto asked = server().requestCount();
         auto screen = push<kit::ViewController>(twin(base));
