@@ -10,6 +10,8 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
+#include "services/TamvoLoginManager.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -54,13 +56,41 @@ void TamvoCollectListVC::viewDidLoad() {
     root.addSubview(emptyView_);
     noNetworkView_ = ForumNoNetworkView::addTo(
         root, below, weak_calls::call(self, &TamvoCollectListVC::getMineCollectList));
-    shouldShowCollectList(false);
+    loginOffer_ = TamvoLoginOfferView::addTo(root, below);
+    // Nothing reads as the answer before it comes: the empty view waits for an empty first page.
+    collectTB_->setHidden(true);
+    emptyView_->setHidden(true);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoCollectListVC::loggedIn);
+    // A logout, or a session's end whose login was declined, leaves nobody to list for.
+    weak_calls::observe(self, "userlogout", &TamvoCollectListVC::loggedOut);
+    weak_calls::observe(self, "userLogout", &TamvoCollectListVC::loggedOut);
+}
+
+void TamvoCollectListVC::loggedOut(const base::Notification&) {
+    offerLogin();
 }
 
 void TamvoCollectListVC::loggedIn(const base::Notification&) {
+    loginOffer_->setHidden(true);
     request(list_.first());
+}
+
+bool TamvoCollectListVC::offerLogin() {
+    if (TamvoLoginManager::shareManager()->isLogin()) return false;
+    hud_.stop();
+    noNetworkView_->setHidden(true);
+    collectTB_->setHidden(true);
+    emptyView_->setHidden(true);
+    loginOffer_->setHidden(false);
+    return true;
+}
+
+void TamvoCollectListVC::showLoading() {
+    if (!list_.paging().isLoading() || (!list_.rows().empty() && !collectTB_->isHidden())) return;
+    noNetworkView_->setHidden(true);
+    emptyView_->setHidden(true);
+    hud_.start(true);
 }
 
 void TamvoCollectListVC::showUnreached(bool unreached) {
@@ -78,7 +108,15 @@ void TamvoCollectListVC::collectChanged(const base::Notification&) {
 }
 
 void TamvoCollectListVC::viewWillAppear(bool) {
-    if (list_.rows().empty() && !list_.paging().isLoading()) getMineCollectList();
+    if (offerLogin()) return;
+    if (list_.rows().empty() && !list_.paging().isLoading())
+        getMineCollectList();
+    else
+        showLoading();
+}
+
+void TamvoCollectListVC::viewWillDisappear(bool) {
+    hud_.stop();
 }
 
 void TamvoCollectListVC::shouldShowCollectList(bool show) {
@@ -103,6 +141,11 @@ void TamvoCollectListVC::tableViewNeedLoadNextPageData() {
 }
 
 void TamvoCollectListVC::request(const ForumMemberList::Request& request) {
+    if (offerLogin()) {
+        list_.lose(request);
+        return endLoadingSoon();
+    }
+    loginOffer_->setHidden(true);
     std::weak_ptr<TamvoCollectListVC> weak = std::static_pointer_cast<TamvoCollectListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->getMineCollectList(
         list_.params(request),
@@ -112,12 +155,16 @@ void TamvoCollectListVC::request(const ForumMemberList::Request& request) {
         [weak, request](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->lost(request);
         });
+    showLoading();
 }
 
 void TamvoCollectListVC::answered(const ForumMemberList::Request& request, const nlohmann::json* reply) {
     // A refusal (its status already in the HUD) changes no rows, but the pull ends.
     const auto result = list_.take(request, reply);
     if (result == ForumMemberList::Result::stale) return;
+    hud_.stop();
+    // The login ended meanwhile (a session's end answers with it).
+    if (offerLogin()) return endLoadingSoon();
     if (result != ForumMemberList::Result::refused) {
         showUnreached(false);
         shouldShowCollectList(!list_.rows().empty());
@@ -130,6 +177,8 @@ void TamvoCollectListVC::answered(const ForumMemberList::Request& request, const
 
 void TamvoCollectListVC::lost(const ForumMemberList::Request& request) {
     if (!list_.lose(request)) return;
+    hud_.stop();
+    if (offerLogin()) return endLoadingSoon();
     if (request.page == 1 && list_.rows().empty()) showUnreached(true);
     endLoadingSoon();
 }

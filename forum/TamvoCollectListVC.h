@@ -4,17 +4,21 @@
 // logged in), ten a page in a pull table (collList.action): the first load
 // asks page 1, a pull-up the next while the last page was full, a pull-down
 // page 1 again. Only an accepted answer changes the rows; every load ends
-// the pull views' loading, also a refused or lost one. Until a page brought
-// rows an empty view shows instead of the table; while the first page could
-// not be fetched (no answer, or one refused) the no-network picture with
-// "重新加载" lies over the table instead, and a pull asks too. "userLogin"
-// asks page 1 again. A tapped row opens its thread (the idiom decides how).
+// the pull views' loading, also a refused or lost one. While the first page
+// is on its way the HUD's spinner shows and nothing that reads as an answer;
+// once a first page came back empty an empty view shows instead of the
+// table; while the first page could not be fetched (no answer, none in
+// time, an error page, or one refused) the no-network picture with
+// "重新加载" lies over the table instead, and a pull asks too. Nobody
+// logged in is offered the login in the list's place. "userLogin" asks
+// page 1 again. A tapped row opens its thread (the idiom decides how).
 
 #include <memory>
 
 #include "forum/ForumMemberList.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -22,6 +26,7 @@ namespace base {
 struct Notification;
 }
 class ForumNoNetworkView;
+class TamvoLoginOfferView;
 class UITableViewPull;
 class TamvoCollectCell_iPhone;
 
@@ -41,6 +46,7 @@ class TamvoCollectListVC : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getMineCollectList();
     void backBtnTapped();
@@ -52,6 +58,7 @@ class TamvoCollectListVC : public kit::ViewController,
     UITableViewPull& collectTB() const { return *collectTB_; }
     kit::View& emptyView() const { return *emptyView_; }
     ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
 
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;
@@ -75,6 +82,11 @@ class TamvoCollectListVC : public kit::ViewController,
   private:
     void collectChanged(const base::Notification& notification);
     void loggedIn(const base::Notification& notification);
+    void loggedOut(const base::Notification& notification);
+    // Nobody logged in: the login offered, nothing asked. False while a member is logged in.
+    bool offerLogin();
+    // The spinner while a first page with nothing shown is on its way.
+    void showLoading();
     // The first page could not be fetched (true) or came (false).
     void showUnreached(bool unreached);
     void request(const ForumMemberList::Request& request);
@@ -86,4 +98,6 @@ class TamvoCollectListVC : public kit::ViewController,
     std::shared_ptr<UITableViewPull> collectTB_;
     std::shared_ptr<kit::View> emptyView_;
     std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
+    ProgressHUD::Hold hud_;
 };

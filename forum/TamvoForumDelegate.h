@@ -4,6 +4,7 @@
 #include <memory>
 
 class TamvoForumItem;
+class TamvoForum_iPhone;
 
 class TamvoForumDelegate {
   public:
@@ -17,4 +18,6 @@ class TamvoForumDelegate {
     // `hide`: the list holds posts (the empty picture goes); `noNetwork`: the
     // last failure was an unreachable server (the no-network picture shows).
     virtual void updataBackImage(bool hide, bool noNetwork) = 0;
+    // The list asked for its first page: until it comes nothing may read as its answer.
+    virtual void firstPageAsked(TamvoForum_iPhone&) {}
 };

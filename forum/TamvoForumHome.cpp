@@ -70,8 +70,13 @@ void TamvoForumHome::viewDidLoad() {
     loadFunctionView();
 }
 
+void TamvoForumHome::viewWillAppear(bool) {
+    if (!forumArray_.empty()) currentList().showSpinnerIfLoading();
+}
+
 void TamvoForumHome::viewDidDisappear(bool) {
-    ProgressHUD::stop();
+    // The lists' spinners go with the home; one a screen shown over it started stays.
+    for (auto& list : forumArray_) list->hideSpinner();
 }
 
 void TamvoForumHome::loadFunctionView() {
@@ -81,6 +86,8 @@ void TamvoForumHome::loadFunctionView() {
     auto& root = *view();
     backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(place.emptyPictureName));
     backImageView_->setFrame(place.emptyPicture);
+    // Shown once a first page came back empty, never while it is on its way.
+    backImageView_->setHidden(true);
     root.addSubview(backImageView_);
 
     auto me = homeSelf();
@@ -352,6 +359,8 @@ void TamvoForumHome::startTimer(void (TamvoForumHome::*action)()) {
 void TamvoForumHome::loadHeadData() {
     currentList().refreshDataArray();
     if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
+    // The tips section without its boards asks for them again too.
+    if (selectIndex_ == forum_lists::kTips && (!menuArray_.is_array() || menuArray_.empty())) requestMenu();
 }
 
 void TamvoForumHome::loadFootData() {
@@ -377,14 +386,23 @@ void TamvoForumHome::reloadData() {
 }
 
 void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
-    // Lists refreshed out of sight report too: the shown rows keep the picture away.
-    hide = hide || !currentList().dataArray().empty();
+    // Lists refreshed out of sight report too: the shown rows keep the
+    // picture away, and so does the shown list's first page on its way.
+    hide = hide || !currentList().dataArray().empty() || currentList().isLoading();
     backImageView_->setImage(gfx::Image::named(layout().emptyPictureName));
     // Without the server the list offers to ask again, and says so in the picture.
     backImageView_->setHidden(hide || noNetwork);
     noNetworkView_->setHidden(hide || !noNetwork);
     if (!noNetwork) return;
     forumTableView_->setTableHeaderView(nullptr);
+}
+
+void TamvoForumHome::firstPageAsked(TamvoForum_iPhone& list) {
+    // A list shown with no rows waits under the spinner: neither the empty
+    // picture nor the no-network one of an earlier try stands for its answer.
+    if (forumArray_.empty() || &list != &currentList() || !list.dataArray().empty()) return;
+    backImageView_->setHidden(true);
+    noNetworkView_->setHidden(true);
 }
 
 void TamvoForumHome::postSign(const std::shared_ptr<TamvoForumItem>& item) {

@@ -62,6 +62,7 @@ class TamvoForumHome : public kit::ViewController,
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // Board-menu rows: 0 the tabs, 1 hot reviews, 2 tips, 3 shares.
@@ -75,6 +76,7 @@ class TamvoForumHome : public kit::ViewController,
     void reloadData() override;
     void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) override;
     void updataBackImage(bool hide, bool noNetwork) override;
+    void firstPageAsked(TamvoForum_iPhone& list) override;
     void removeWindow() override;
 
     // The new-thread button: the composer when logged in, else the login prompt.

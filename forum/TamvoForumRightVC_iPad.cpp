@@ -46,7 +46,8 @@ std::pair<std::string, bool> padPaneSectionOfBoard(int forumId) {
 
 }  // namespace
 
-void TamvoForumRightVC_iPad::viewWillAppear(bool) {
+void TamvoForumRightVC_iPad::viewWillAppear(bool animated) {
+    TamvoForumHome::viewWillAppear(animated);
     requestMenu();
 }
 

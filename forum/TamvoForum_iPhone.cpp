@@ -51,7 +51,7 @@ void TamvoForum_iPhone::requestPage(bool firstPage) {
     const auto request = ++lastRequest_;
     if (firstPage) firstPageRequest_ = request;
     ++pending_;
-    ProgressHUD::startIsEnabled(true);
+    hud_.start(true);
     net::Params params;
     params.add("cid", sectionType_)
         .add("mid", selectType_)
@@ -68,6 +68,8 @@ void TamvoForum_iPhone::requestPage(bool firstPage) {
         [weak, request, firstPage](const net::Request*, const net::Error* error) {
             if (auto self = weak.lock()) self->pageFailed(request, firstPage, error);
         });
+    if (firstPage)
+        if (auto delegate = forumDelegate()) delegate->firstPageAsked(*this);
 }
 
 void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const Posts& posts) {
@@ -80,7 +82,7 @@ void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const
     ++pageNum_;
     auto delegate = forumDelegate();
     if (delegate) delegate->updataBackImage(!dataArray_.empty(), false);
-    if (pending_ == 0) ProgressHUD::stop();
+    if (pending_ == 0) hud_.stop();
     if (delegate) delegate->reloadData();
 }
 
@@ -94,15 +96,16 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     }
     auto delegate = forumDelegate();
     if (delegate) delegate->reloadData();
-    if (delegate && TamvoNoNetwork::isNoNetwork(error)) delegate->updataBackImage(!dataArray_.empty(), true);
-    if (pending_ == 0) ProgressHUD::stop();
+    // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
+    if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
+    if (pending_ == 0) hud_.stop();
 }
 
 bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
     --pending_;
     if (request >= firstPageRequest_) return true;
     // The HUD belongs to every request under way; the last answer ends it.
-    if (pending_ == 0) ProgressHUD::stop();
+    if (pending_ == 0) hud_.stop();
     return false;
 }
 

@@ -19,6 +19,7 @@
 
 #include "forum/TamvoForumDelegate.h"
 #include "kit/TableView.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 class Params;
@@ -78,6 +79,14 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     // A reply to thread `topicId` was saved: its rows count one more; true
     // when the list holds the thread.
     bool countReply(std::int64_t topicId);
+    // Whether a page is on its way (the HUD's spinner shows it).
+    bool isLoading() const { return pending_ > 0; }
+    // The spinner goes with the screen that shows the list, and comes back with it while a page is on its
+    // way.
+    void hideSpinner() { hud_.stop(); }
+    void showSpinnerIfLoading() {
+        if (pending_ > 0 && !hud_.isHolding()) hud_.start(true);
+    }
 
     // Called by the home before each reload of the table that shows this
     // list: a list kind puts up its header here (setting a header while the
@@ -118,4 +127,5 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     std::uint64_t firstPageRequest_ = 0;
     // Requests sent and not yet answered (a stale reply still ends its own).
     int pending_ = 0;
+    ProgressHUD::Hold hud_;
 };

@@ -42,6 +42,8 @@ void TamvoFrmPostTBSrc::request(const ForumMemberList::Request& request) {
         [weak, request](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->lost(request);
         });
+    if (request.page == 1)
+        if (auto screen = masterVC_.lock()) screen->sourceReachChanged();
 }
 
 void TamvoFrmPostTBSrc::answered(const ForumMemberList::Request& request, const nlohmann::json* reply) {

@@ -29,7 +29,7 @@ class FrmPostTapDelegate {
     virtual std::optional<double> heightForDefalutRowWithTableView(kit::TableView& tableView) {
         return std::nullopt;
     }
-    // A source's first page could not be fetched, or at last came.
+    // A source's first page was asked for, could not be fetched, or at last came.
     virtual void sourceReachChanged() {}
 };
 

@@ -10,6 +10,8 @@
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoLoginManager.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -49,6 +51,7 @@ void TamvoPostVC::viewDidLoad() {
     root.addSubview(myPostTB_);
     noNetworkView_ = ForumNoNetworkView::addTo(root, myPostTB_->frame(),
                                                weak_calls::call(self, &TamvoPostVC::reloadUnreached));
+    loginOffer_ = TamvoLoginOfferView::addTo(root, myPostTB_->frame());
 
     postSource_ = std::make_shared<PostTBSrc>();
     replySource_ = std::make_shared<ReplyTBSrc>();
@@ -66,11 +69,30 @@ void TamvoPostVC::viewDidLoad() {
     weak_calls::observe(self, forum_notifications::kReplyPosted, &TamvoPostVC::replyPosted);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoPostVC::loggedIn);
+    // A logout, or a session's end whose login was declined, leaves nobody to list for.
+    weak_calls::observe(self, "userlogout", &TamvoPostVC::loggedOut);
+    weak_calls::observe(self, "userLogout", &TamvoPostVC::loggedOut);
 }
 
 void TamvoPostVC::loggedIn(const base::Notification&) {
+    loginOffer_->setHidden(true);
     postSource_->tableViewNeedLoadNewData();
     replySource_->tableViewNeedLoadNewData();
+}
+
+void TamvoPostVC::loggedOut(const base::Notification&) {
+    offerLogin();
+}
+
+bool TamvoPostVC::offerLogin() {
+    const bool loggedOut = !TamvoLoginManager::shareManager()->isLogin();
+    loginOffer_->setHidden(!loggedOut);
+    if (!loggedOut) return false;
+    hud_.stop();
+    waiting_ = false;
+    noNetworkView_->setHidden(true);
+    myPostTB_->setHidden(true);
+    return true;
 }
 
 void TamvoPostVC::reloadUnreached() {
@@ -84,8 +106,17 @@ std::shared_ptr<TamvoFrmPostTBSrc> TamvoPostVC::shownSource() const {
 }
 
 void TamvoPostVC::sourceReachChanged() {
+    if (offerLogin()) return;
+    myPostTB_->setHidden(false);
     const auto source = shownSource();
-    const bool unreached = source && source->unreached() && source->dataArr().empty();
+    const bool empty = source && source->dataArr().empty();
+    // Its first page on its way: the spinner, and no picture of an earlier try.
+    const bool loading = empty && source->list().paging().isLoading();
+    const bool unreached = empty && !loading && source->unreached();
+    // Started once for the wait: a message shown meanwhile is not covered again.
+    if (loading && !waiting_) hud_.start(true);
+    if (!loading) hud_.stop();
+    waiting_ = loading;
     noNetworkView_->setHidden(!unreached);
     // A table never reloaded has no pull view yet: the pull under the picture asks again.
     if (unreached) myPostTB_->reloadData();
@@ -115,9 +146,16 @@ void TamvoPostVC::viewWillLayoutSubviews() {
 
 void TamvoPostVC::viewWillAppear(bool) {
     loadInitData();
+    sourceReachChanged();
+}
+
+void TamvoPostVC::viewWillDisappear(bool) {
+    hud_.stop();
+    waiting_ = false;
 }
 
 void TamvoPostVC::loadInitData() {
+    if (offerLogin()) return;
     if (postSource_->dataArr().empty()) postSource_->getDataList();
     if (replySource_->dataArr().empty()) replySource_->getDataList();
 }

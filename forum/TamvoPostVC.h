@@ -4,15 +4,19 @@
 // logged in): two tab buttons over one pull table, fed by the source of the
 // tab shown (PostTBSrc or ReplyTBSrc); each list keeps its rows across tab
 // switches and is asked again on appearing only while it is empty. A tapped
-// row opens its thread (the idiom decides how). A shown list whose first
-// page could not be fetched shows the no-network picture with "重新加载"
-// over the table (a pull still asks too); "userLogin" asks both lists again.
+// row opens its thread (the idiom decides how). While the shown list's first
+// page is on its way the HUD's spinner shows; a shown list whose first page
+// could not be fetched (no answer, none in time, an error page, a refusal)
+// shows the no-network picture with "重新加载" over the table (a pull still
+// asks too); "userLogin" asks both lists again. Nobody logged in is offered
+// the login in the lists' place and nothing is asked.
 
 #include <memory>
 #include <optional>
 
 #include "forum/TamvoFrmPostTBSrc.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace base {
@@ -22,6 +26,7 @@ namespace kit {
 class Button;
 }
 class ForumNoNetworkView;
+class TamvoLoginOfferView;
 class UITableViewPull;
 
 class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, public NavgationDelegate {
@@ -35,6 +40,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void myPostBtnTapped();
     void myReplyBtnTapped();
@@ -51,6 +57,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     kit::Button& myPostBtn() const { return *myPostBtn_; }
     kit::Button& myReplyBtn() const { return *myReplyBtn_; }
     ForumNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
 
   protected:
     // The idiom's top bar; returns the height it takes from the top.
@@ -64,6 +71,9 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void threadPosted(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
     void loggedIn(const base::Notification& notification);
+    void loggedOut(const base::Notification& notification);
+    // Nobody logged in: the login offered in the lists' place. False while a member is logged in.
+    bool offerLogin();
     // Page 1 again of each list that could not be fetched.
     void reloadUnreached();
     std::shared_ptr<TamvoFrmPostTBSrc> shownSource() const;
@@ -76,4 +86,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     std::shared_ptr<kit::Button> myPostBtn_;
     std::shared_ptr<kit::Button> myReplyBtn_;
     std::shared_ptr<ForumNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
+    ProgressHUD::Hold hud_;
+    bool waiting_ = false;
 };

@@ -67,7 +67,8 @@ void TamvoVoteViewController::viewDidLoad() {
     postNumLable_ = std::make_shared<kit::Label>(gfx::Rect{10, 50, width - 20, 18});
     postNumLable_->setFont(gfx::Font::system(12));
     postNumLable_->setTextColor(kVoteOrange);
-    postNumLable_->setText("已有投票数：0");
+    // The count comes with the options: no number stands in for it meanwhile.
+    postNumLable_->setHidden(true);
     headView_->addSubview(postNumLable_);
 
     auto self = std::static_pointer_cast<TamvoVoteViewController>(shared_from_this());
@@ -102,12 +103,17 @@ void TamvoVoteViewController::loadOptions() {
     net::Params params;
     params.add("topicid", topicId_);
     // The manager said why; the screen says the options could not be fetched.
+    if (questionArray_.empty()) {
+        noNetworkView_->setHidden(true);
+        loadingHud_.start(true);
+    }
     TamvoForumManager::shareManager()->getPostList(
         params, weak_calls::call(self, &TamvoVoteViewController::optionsArrived),
         weak_calls::call(self, &TamvoVoteViewController::optionsLost));
 }
 
 void TamvoVoteViewController::optionsLost(const net::Request*, const net::Error*) {
+    loadingHud_.stop();
     // Options already shown stay; none would read as a vote without choices.
     if (!questionArray_.empty()) return;
     postNumLable_->setHidden(true);
@@ -115,6 +121,7 @@ void TamvoVoteViewController::optionsLost(const net::Request*, const net::Error*
 }
 
 void TamvoVoteViewController::optionsArrived(const Votes& options) {
+    loadingHud_.stop();
     noNetworkView_->setHidden(true);
     postNumLable_->setHidden(false);
     questionArray_ = options;

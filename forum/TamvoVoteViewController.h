@@ -104,6 +104,8 @@ class TamvoVoteViewController : public kit::ViewController,
     int selectIndex_ = -1;
     bool votePending_ = false;
     ProgressHUD::Hold hud_;
+    // The spinner while the options are on their way.
+    ProgressHUD::Hold loadingHud_;
     std::shared_ptr<kit::TableView> voteTable_;
     std::shared_ptr<kit::View> headView_;
     std::shared_ptr<kit::Label> titleLable_, postNumLable_;

@@ -10,6 +10,7 @@
 #include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoGoodsDetail.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
@@ -41,7 +42,11 @@ void GoodsFavouritesVC::viewDidLoad() {
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
+    loginOffer_ = TamvoLoginOfferView::addTo(root, mainTable_->frame());
     weak_calls::observe(self, "userLogin", &GoodsFavouritesVC::loginRenewed);
+    weak_calls::observe(self, "userlogout", &GoodsFavouritesVC::loggedOut);
+    // A session's end logs out too; a login declined after it leaves nobody logged in.
+    weak_calls::observe(self, "userLogout", &GoodsFavouritesVC::loggedOut);
 }
 
 GoodsFavouritesVC::~GoodsFavouritesVC() {
@@ -52,43 +57,80 @@ void GoodsFavouritesVC::loginRenewed(const base::Notification&) {
     loadData();
 }
 
+void GoodsFavouritesVC::loggedOut(const base::Notification&) {
+    loadData();
+}
+
 void GoodsFavouritesVC::viewWillAppear(bool) {
     loadData();
 }
 
+void GoodsFavouritesVC::viewWillDisappear(bool) {
+    // The spinner is this screen's; an answer still coming fills the list unseen.
+    hud_.stop();
+}
+
 void GoodsFavouritesVC::loadData() {
-    // Nobody logged in has no favourites: the empty picture shows and
-    // nothing is asked (the refusal would speak of a login that timed out).
-    if (!TamvoLoginManager::shareManager()->isLogin()) return listLoaded(base::json::Json::object());
+    const auto ask = ++latestAsk_;
+    // Nobody logged in has no list to show, not an empty one: the login is
+    // offered and nothing is asked (the refusal would speak of a login that
+    // timed out).
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        loading_ = false;
+        hud_.stop();
+        dataArray_.clear();
+        mainTable_->reloadData();
+        return show(Shown::login);
+    }
+    loading_ = true;
+    hud_.start(true);
+    // The rows shown stay while they are asked for again; nothing else reads as the answer.
+    if (dataArray_.empty()) show(Shown::nothing);
     auto self = std::static_pointer_cast<GoodsFavouritesVC>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAttentionLis(
-        [weak = std::weak_ptr<GoodsFavouritesVC>(self)](const net::Request*, const base::json::Json& reply) {
-            if (auto screen = weak.lock()) screen->listLoaded(reply);
+        [weak = std::weak_ptr<GoodsFavouritesVC>(self), ask](const net::Request*,
+                                                             const base::json::Json& reply) {
+            auto screen = weak.lock();
+            if (screen && ask == screen->latestAsk_) screen->listLoaded(reply);
         },
-        [weak = std::weak_ptr<GoodsFavouritesVC>(self)](const net::Request*, const net::Error* error) {
-            if (auto screen = weak.lock()) screen->listFailed(error);
+        [weak = std::weak_ptr<GoodsFavouritesVC>(self), ask](const net::Request*, const net::Error* error) {
+            auto screen = weak.lock();
+            if (screen && ask == screen->latestAsk_) screen->listFailed(error);
         });
 }
 
+void GoodsFavouritesVC::show(Shown shown) {
+    mainTable_->setHidden(shown != Shown::rows);
+    backImageView_->setHidden(shown != Shown::empty);
+    noNetworkView_->setHidden(shown != Shown::noNetwork);
+    loginOffer_->setHidden(shown != Shown::login);
+    rowsShown(shown == Shown::rows);
+}
+
 void GoodsFavouritesVC::listFailed(const net::Error* error) {
-    // The manager showed a refusal; the list keeps what it shows. An
-    // unreachable server empties it and says so.
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
-    dataArray_.clear();
-    mainTable_->reloadData();
-    mainTable_->setHidden(true);
-    backImageView_->setHidden(true);
-    noNetworkView_->setHidden(false);
+    loading_ = false;
+    hud_.stop();
+    // An answer that never came empties the list and says so.
+    if (TamvoNoNetwork::isNoNetwork(error)) {
+        dataArray_.clear();
+        mainTable_->reloadData();
+        return show(Shown::noNetwork);
+    }
+    // The manager said why the server refused; rows shown stay. Nobody
+    // logged in any more (the session ended) is offered the login; with no
+    // rows a refusal is no answer either, never an empty list.
+    if (!TamvoLoginManager::shareManager()->isLogin()) return loadData();
+    if (dataArray_.empty()) show(Shown::noNetwork);
 }
 
 void GoodsFavouritesVC::listLoaded(const base::json::Json& reply) {
+    loading_ = false;
+    hud_.stop();
     dataArray_.clear();
     if (auto list = reply.find("favouriteList"); list != reply.end() && list->is_array())
         dataArray_.assign(list->begin(), list->end());
-    noNetworkView_->setHidden(true);
-    backImageView_->setHidden(!dataArray_.empty());
-    mainTable_->setHidden(dataArray_.empty());
     mainTable_->reloadData();
+    show(dataArray_.empty() ? Shown::empty : Shown::rows);
 }
 
 bool GoodsFavouritesVC::isShowingEmptyPicture() const {
@@ -137,6 +179,7 @@ void GoodsFavouritesVC::removed(const std::string& goodsId) {
         if (goodsJsonText(dataArray_[i], "goodsId") != goodsId) continue;
         dataArray_.erase(dataArray_.begin() + std::ptrdiff_t(i));
         favouriteRemoved(i);
+        if (dataArray_.empty()) show(Shown::empty);
         return;
     }
 }

@@ -2,10 +2,15 @@
 // What both favourite-goods lists share ("我的关注"): the list asked on every
 // appearance, the empty picture, the goods detail a goods opens, and taking
 // a goods off the list, which happens once the server has accepted it and
-// removes that goods wherever it now stands. A list that could not reach
-// the server shows the no-network picture with 重新加载. A login (after a
-// session's end, say) asks for the list again.
+// removes that goods wherever it now stands. While the list is asked for
+// the HUD's spinner shows and neither the empty picture nor the no-network
+// one; a list that could not get its answer (no connection, no answer in
+// time, an error page) shows the no-network picture with 重新加载. With
+// nobody logged in it offers the login in the list's place, never the empty
+// picture; a login (after a session's end, say) asks for the list again,
+// and a logout empties it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsFacts.h"
 
 namespace kit {
@@ -23,6 +29,7 @@ class ImageView;
 namespace net {
 struct Error;
 }
+class TamvoLoginOfferView;
 class TamvoNoNetworkView;
 
 class GoodsFavouritesVC : public kit::ViewController,
@@ -37,11 +44,15 @@ class GoodsFavouritesVC : public kit::ViewController,
     kit::TableView& mainTable() const { return *mainTable_; }
     bool isShowingEmptyPicture() const;
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
+    // Whether the list is on its way (the spinner shows).
+    bool isLoading() const { return loading_; }
 
     ~GoodsFavouritesVC() override;
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void loadData();
     void backBtnTapped(kit::Control& sender);
 
@@ -53,6 +64,8 @@ class GoodsFavouritesVC : public kit::ViewController,
     virtual std::string detailClass() const = 0;
     // The goods at `index` was taken off the list.
     virtual void favouriteRemoved(std::size_t index) = 0;
+    // The rows show (true) or something else stands in their place.
+    virtual void rowsShown(bool) {}
 
     void openGoods(std::size_t index);
     // Asks the server to take `goodsId` off the list; nothing changes unless it accepts.
@@ -61,6 +74,10 @@ class GoodsFavouritesVC : public kit::ViewController,
 
   private:
     void loginRenewed(const base::Notification&);
+    void loggedOut(const base::Notification&);
+    // What stands where the rows go: at most one of them shows.
+    enum class Shown { nothing, rows, empty, noNetwork, login };
+    void show(Shown shown);
     void listLoaded(const base::json::Json& reply);
     void listFailed(const net::Error* error);
     void removed(const std::string& goodsId);
@@ -69,4 +86,9 @@ class GoodsFavouritesVC : public kit::ViewController,
     std::shared_ptr<kit::TableView> mainTable_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
+    ProgressHUD::Hold hud_;
+    bool loading_ = false;
+    // Answers to asks before the latest one change nothing.
+    std::uint64_t latestAsk_ = 0;
 };

@@ -82,7 +82,20 @@ void TamvoMyAttentionViewController::favouriteRemoved(std::size_t index) {
 // ---- Tablet --------------------------------------------------------------
 
 std::shared_ptr<kit::View> TamvoAttentionViewController_ipad::makeTopBar() {
-    return makeGoodsTabletBar(*this, kTitle, kEditTitle);
+    auto bar = makeGoodsTabletBar(*this, kTitle, kEditTitle);
+    bar_ = std::dynamic_pointer_cast<TamvoiPadNavView>(bar);
+    return bar;
+}
+
+void TamvoAttentionViewController_ipad::rowsShown(bool shown) {
+    auto bar = bar_.lock();
+    if (!bar) return;
+    auto& edit = bar->rightButton();
+    if (!shown && isEdit_) {
+        isEdit_ = false;
+        edit.setTitle(std::string(kEditTitle));
+    }
+    edit.setHidden(!shown);
 }
 
 gfx::Color TamvoAttentionViewController_ipad::backgroundColor() const {

@@ -62,8 +62,11 @@ class TamvoAttentionViewController_ipad : public GoodsFavouritesVC, public iPadN
     gfx::Rect tableFrame(double top) const override { return {20, top + 8, 724, 548}; }
     std::string detailClass() const override { return "TamvoGoodsVC_iPad"; }
     void favouriteRemoved(std::size_t index) override;
+    // 编辑 belongs to the rows: it goes with them (and the editing ends).
+    void rowsShown(bool shown) override;
 
   private:
     void addDeleteButton(kit::TableViewCell& cell, int tag, double x, const base::json::Json& entry);
     bool isEdit_ = false;
+    std::weak_ptr<TamvoiPadNavView> bar_;
 };

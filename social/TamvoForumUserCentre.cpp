@@ -49,8 +49,13 @@ void TamvoForumUserCentre::viewWillAppear(bool) {
     loadDataNum();
 }
 
+void TamvoForumUserCentre::viewWillDisappear(bool) {
+    hud_.stop();
+}
+
 void TamvoForumUserCentre::loadDataNum() {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
+        hud_.stop();
         counts_.clear();
         showUnreached(false);
         optionTB_->reloadData();
@@ -58,6 +63,7 @@ void TamvoForumUserCentre::loadDataNum() {
     }
     const auto ticket = counts_.begin();
     latestTicket_ = ticket;
+    hud_.start(true);
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
     // A refusal changes nothing (its alert is the manager's).
@@ -71,11 +77,15 @@ void TamvoForumUserCentre::loadDataNum() {
 }
 
 void TamvoForumUserCentre::countsArrived(std::uint64_t ticket, const nlohmann::json& reply) {
-    if (ticket == latestTicket_) showUnreached(false);
+    if (ticket == latestTicket_) {
+        hud_.stop();
+        showUnreached(false);
+    }
     if (counts_.accept(ticket, reply, TamvoLoginManager::shareManager()->isLogin())) optionTB_->reloadData();
 }
 
 void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* error) {
+    if (ticket == latestTicket_) hud_.stop();
     if (ticket != latestTicket_ || !TamvoNoNetwork::isNoNetwork(error) ||
         !TamvoLoginManager::shareManager()->isLogin())
         return;

@@ -6,7 +6,9 @@
 // Observes "userLogin" and "updataPersonInfo"
 // (refresh the account row and the counts), "userlogout" and "userLogout"
 // (the logged-out form; the screens opened from it close), "updataReadInfo"
-// (the counts). Counts that could not reach the server are cleared and
+// (the counts). While the counts are on their way the HUD's spinner shows.
+// Counts that could not reach the server (no answer, none in time, an
+// error page) are cleared and
 // said under the rows (the no-network view; the rows still open), never
 // left to read as nothing unread; 重新加载 or a renewed login asks again.
 // The phone pane lies right of the forum in its side menu;
@@ -19,6 +21,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "social/UserCentreModel.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoNoNetworkView.h"
 
 namespace base {
@@ -46,6 +49,7 @@ class TamvoForumUserCentre : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void loadDataNum();
     void updateUserInfoCell(const base::Notification& notification);
@@ -85,6 +89,7 @@ class TamvoForumUserCentre : public kit::ViewController,
     // The row a logged-out person chose and agreed to log in for.
     std::optional<int> rowAfterLogin_;
     std::uint64_t latestTicket_ = 0;
+    ProgressHUD::Hold hud_;
     // At rest the footer is an empty view: no separators under the last row.
     TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer, std::make_shared<kit::View>()};
     std::shared_ptr<kit::TableView> optionTB_;

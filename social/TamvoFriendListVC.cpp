@@ -16,6 +16,7 @@
 #include "social/TamvoFriendListCell.h"
 #include "social/TamvoFriendSearchListVC.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -35,11 +36,22 @@ void TamvoFriendListVC::initNotifi() {
     weak_calls::observe(self, "DeleteNewGroupInPost", &TamvoFriendListVC::groupsChanged);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoFriendListVC::loggedIn);
+    // A logout, or a session's end whose login was declined, leaves nobody to list for.
+    weak_calls::observe(self, "userlogout", &TamvoFriendListVC::loggedOut);
+    weak_calls::observe(self, "userLogout", &TamvoFriendListVC::loggedOut);
 }
 
 void TamvoFriendListVC::loggedIn(const base::Notification&) {
     getFriendList();
     getUnVerifyFriend();
+}
+
+void TamvoFriendListVC::loggedOut(const base::Notification&) {
+    // What is on its way belongs to the member who left.
+    ++friendsAsk_;
+    ++requestsAsk_;
+    friendsLoading_ = requestsLoading_ = false;
+    showReach();
 }
 
 void TamvoFriendListVC::reloadUnreached() {
@@ -48,11 +60,21 @@ void TamvoFriendListVC::reloadUnreached() {
 }
 
 void TamvoFriendListVC::showReach() {
+    const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
+    const bool loading = loggedIn && (friendsLoading_ || requestsLoading_);
     const bool unreached =
-        (friendsUnreached_ && !model_.hasFriendList()) || (requestsUnreached_ && !model_.hasRequestList());
+        loggedIn && !loading &&
+        ((friendsUnreached_ && !model_.hasFriendList()) || (requestsUnreached_ && !model_.hasRequestList()));
+    // Rows already shown stay while they are asked for again.
+    const bool waiting = loading && !listShown_;
+    // Started once for the wait: a message shown meanwhile is not covered again.
+    if (waiting && !waiting_) hud_.start(true);
+    if (!waiting) hud_.stop();
+    waiting_ = waiting;
+    loginOffer_->setHidden(loggedIn);
     noNetworkView_->setHidden(!unreached);
-    friendListTB_->setHidden(unreached || !listShown_);
-    emptyView_->setHidden(unreached || listShown_);
+    friendListTB_->setHidden(!loggedIn || unreached || waiting || !listShown_);
+    emptyView_->setHidden(!loggedIn || unreached || waiting || listShown_);
 }
 
 void TamvoFriendListVC::initView() {
@@ -121,13 +143,21 @@ void TamvoFriendListVC::initView() {
     root.addSubview(emptyView_);
     noNetworkView_ = TamvoNoNetworkView::addTo(root, listFrame,
                                                weak_calls::call(self, &TamvoFriendListVC::reloadUnreached));
-    shouldShowCollectList(false);
+    loginOffer_ = TamvoLoginOfferView::addTo(root, listFrame);
+    listShown_ = false;
+    showReach();
 }
 
 void TamvoFriendListVC::viewWillAppear(bool) {
-    if (!model_.hasFriendList()) getFriendList();
-    if (!model_.hasRequestList()) getUnVerifyFriend();
+    if (!model_.hasFriendList() && !friendsLoading_) getFriendList();
+    if (!model_.hasRequestList() && !requestsLoading_) getUnVerifyFriend();
     addNewGroupBtn_->setEnabled(TamvoLoginManager::shareManager()->isLogin());
+    showReach();
+}
+
+void TamvoFriendListVC::viewWillDisappear(bool) {
+    hud_.stop();
+    waiting_ = false;
 }
 
 void TamvoFriendListVC::groupsChanged(const base::Notification&) {
@@ -135,33 +165,52 @@ void TamvoFriendListVC::groupsChanged(const base::Notification&) {
 }
 
 void TamvoFriendListVC::getFriendList() {
+    if (!TamvoLoginManager::shareManager()->isLogin()) return showReach();
     auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     std::weak_ptr<TamvoFriendListVC> weak = self;
+    const auto ask = ++friendsAsk_;
+    friendsLoading_ = true;
     // A failed load keeps the list (the manager shows why); one never loaded says it could not be.
     TamvoFriendManager::shareManager()->getFriendList(
-        {}, weak_calls::call(self, &TamvoFriendListVC::friendListArrived),
-        [weak](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) {
-                screen->friendsUnreached_ = true;
-                screen->showReach();
-            }
+        {},
+        [weak, ask](const nlohmann::json* reply) {
+            auto screen = weak.lock();
+            if (screen && ask == screen->friendsAsk_) screen->friendListArrived(reply);
+        },
+        [weak, ask](const net::Request*, const net::Error*) {
+            auto screen = weak.lock();
+            if (!screen || ask != screen->friendsAsk_) return;
+            screen->friendsLoading_ = false;
+            screen->friendsUnreached_ = true;
+            screen->showReach();
         });
+    showReach();
 }
 
 void TamvoFriendListVC::getUnVerifyFriend() {
+    if (!TamvoLoginManager::shareManager()->isLogin()) return showReach();
     auto self = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     std::weak_ptr<TamvoFriendListVC> weak = self;
+    const auto ask = ++requestsAsk_;
+    requestsLoading_ = true;
     TamvoFriendManager::shareManager()->getUnVerifyFriendList(
-        {}, weak_calls::call(self, &TamvoFriendListVC::requestListArrived),
-        [weak](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) {
-                screen->requestsUnreached_ = true;
-                screen->showReach();
-            }
+        {},
+        [weak, ask](const nlohmann::json* reply) {
+            auto screen = weak.lock();
+            if (screen && ask == screen->requestsAsk_) screen->requestListArrived(reply);
+        },
+        [weak, ask](const net::Request*, const net::Error*) {
+            auto screen = weak.lock();
+            if (!screen || ask != screen->requestsAsk_) return;
+            screen->requestsLoading_ = false;
+            screen->requestsUnreached_ = true;
+            screen->showReach();
         });
+    showReach();
 }
 
 void TamvoFriendListVC::friendListArrived(const nlohmann::json* reply) {
+    friendsLoading_ = false;
     friendsUnreached_ = false;
     if (model_.takeFriendReply(reply)) shouldShowCollectList(true);
     showReach();
@@ -169,6 +218,7 @@ void TamvoFriendListVC::friendListArrived(const nlohmann::json* reply) {
 }
 
 void TamvoFriendListVC::requestListArrived(const nlohmann::json* reply) {
+    requestsLoading_ = false;
     requestsUnreached_ = false;
     if (model_.takeRequestReply(reply)) shouldShowCollectList(true);
     showReach();
@@ -177,8 +227,7 @@ void TamvoFriendListVC::requestListArrived(const nlohmann::json* reply) {
 
 void TamvoFriendListVC::shouldShowCollectList(bool show) {
     listShown_ = show;
-    friendListTB_->setHidden(!show);
-    emptyView_->setHidden(show);
+    showReach();
 }
 
 void TamvoFriendListVC::searchBtnTapped(kit::Control&) {

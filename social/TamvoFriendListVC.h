@@ -7,9 +7,12 @@
 // refused; a friend is deleted by swiping and moved by a long press; groups
 // are added through a bar that slides in above the table. Observes
 // "ModifyGroupInPost" and "DeleteNewGroupInPost" (the editor) to reload.
-// While the friends or the requests could not be fetched the no-network
-// picture with "重新加载" shows in the list's place, never "暂无好友信息";
-// "userLogin" asks both again.
+// While the friends or the requests are on their way with nothing shown the
+// HUD's spinner shows and not "暂无好友信息"; while either could not be
+// fetched (no answer, none in time, an error page) the no-network picture
+// with "重新加载" shows in the list's place, never "暂无好友信息";
+// "userLogin" asks both again. Nobody logged in is offered the login in the
+// list's place and nothing is asked.
 
 #include <memory>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
 #include "social/FriendListModel.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace base {
@@ -31,6 +35,7 @@ namespace kit {
 class Button;
 class LongPressGestureRecognizer;
 }  // namespace kit
+class TamvoLoginOfferView;
 class TamvoNoNetworkView;
 
 class TamvoFriendListVC : public kit::ViewController,
@@ -59,12 +64,14 @@ class TamvoFriendListVC : public kit::ViewController,
     kit::TableView& friendListTB() const { return *friendListTB_; }
     kit::View& emptyView() const { return *emptyView_; }
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
     kit::TextField& friendSearchTF() const { return *friendSearchTF_; }
     kit::Button& addNewGroupBtn() const { return *addNewGroupBtn_; }
     kit::View* addNewGroupView() const { return addNewGroupView_.get(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getFriendList();
     void getUnVerifyFriend();
@@ -125,9 +132,12 @@ class TamvoFriendListVC : public kit::ViewController,
     void friendListArrived(const nlohmann::json* reply);
     void requestListArrived(const nlohmann::json* reply);
     void loggedIn(const base::Notification& notification);
+    void loggedOut(const base::Notification& notification);
     // Asks again for what could not be fetched.
     void reloadUnreached();
-    // The picture in the list's place while a part of it could not be fetched.
+    // What stands in the list's place: the login offer with nobody logged
+    // in, the spinner while what would show is on its way, the picture while
+    // a part of it could not be fetched, else the list or its empty text.
     void showReach();
     std::shared_ptr<kit::View> buildAddNewGroupView();
     void switchAddNewBtnToSaveBtn();
@@ -150,6 +160,12 @@ class TamvoFriendListVC : public kit::ViewController,
     bool listShown_ = false;
     bool friendsUnreached_ = false;
     bool requestsUnreached_ = false;
+    // Loads on their way; an answer to an ask a later one overtook changes nothing.
+    std::uint64_t friendsAsk_ = 0, requestsAsk_ = 0;
+    bool friendsLoading_ = false, requestsLoading_ = false;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
+    ProgressHUD::Hold hud_;
+    bool waiting_ = false;
     std::shared_ptr<kit::TextField> friendSearchTF_;
     std::shared_ptr<kit::Button> addNewGroupBtn_;
     std::shared_ptr<kit::View> addNewGroupView_;

@@ -12,6 +12,7 @@
 #include "social/SocialViews.h"
 #include "social/TamvoMessageCell.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
 
@@ -24,6 +25,7 @@ void TamvoMessageViewController::viewDidLoad() {
     auto& root = *view();
     backImageView_ = std::make_shared<kit::ImageView>(gfx::Image::named(kEmptyPicture));
     backImageView_->setFrame(emptyPictureFrame());
+    backImageView_->setHidden(true);
     root.addSubview(backImageView_);
     addIdiomViews();
     messageTable_ = std::make_shared<kit::TableView>(tableFrame());
@@ -35,6 +37,7 @@ void TamvoMessageViewController::viewDidLoad() {
     footer_ = TamvoLoadMoreFooter::attach(messageTable_, self);
     noNetworkView_ = TamvoNoNetworkView::addTo(root, tableFrame(),
                                                weak_calls::call(self, &TamvoMessageViewController::restart));
+    loginOffer_ = TamvoLoginOfferView::addTo(root, tableFrame());
     // A renewed login: what could not be fetched is asked again.
     weak_calls::observe(self, "userLogin", &TamvoMessageViewController::loggedIn);
     weak_calls::observe(self, "userlogout", &TamvoMessageViewController::loggedOut);
@@ -65,9 +68,15 @@ void TamvoMessageViewController::restart() {
     base::cancelPerforms(pageTimer());
     messageArray_.clear();
     noNetworkView_->setHidden(true);
-    showRows();
+    messageTable_->reloadData();
     const auto request = paging_.first();
-    if (!TamvoLoginManager::shareManager()->isLogin()) {
+    const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
+    loginOffer_->setHidden(loggedIn);
+    messageTable_->setHidden(!loggedIn);
+    // Nothing reads as the answer while it is on its way.
+    backImageView_->setHidden(true);
+    if (!loggedIn) {
+        hud_.stop();
         paging_.fail(request);
         footer_->setHidden(true);
         return;

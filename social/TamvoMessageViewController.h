@@ -1,13 +1,16 @@
 #pragma once
 // The shop's messages to the member: system and logistics pushes, a page at
 // a time under a load-more footer (phone 10, tablet 20 a page; a short page
-// ends paging). Every appearance starts again at page 1, logged in; logged
-// out the list stays empty with its picture. A pull-up loads the next page a
+// ends paging). Every appearance starts again at page 1, logged in, the
+// HUD's spinner showing and no empty picture until the first page came;
+// logged out the login is offered in the list's place and nothing is asked
+// (nobody's list is not an empty one). A pull-up loads the next page a
 // second later; an answer to an older start is dropped, and a new start or
 // the screen's end cancels a page still waiting for its second. A logout
 // empties the list at once: the next member never sees the last one's.
-// A first page that could not be fetched shows the no-network picture with
-// "重新加载" in place of the empty picture; "userLogin" starts again.
+// A first page that could not be fetched (no answer, none in time, an error
+// page, a refusal) shows the no-network picture with "重新加载" in place of
+// the empty picture; "userLogin" starts again.
 
 #include <memory>
 #include <vector>
@@ -25,6 +28,7 @@ struct Notification;
 namespace kit {
 class ImageView;
 }
+class TamvoLoginOfferView;
 class TamvoNoNetworkView;
 class TamvoMessageCell;
 class TamvoMessageItem;
@@ -46,6 +50,7 @@ class TamvoMessageViewController : public kit::ViewController,
     TamvoLoadMoreFooter& footer() const { return *footer_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -89,6 +94,7 @@ class TamvoMessageViewController : public kit::ViewController,
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
 };
 
 class TamvoMessageViewController_iPhone final : public TamvoMessageViewController, public NavgationDelegate {

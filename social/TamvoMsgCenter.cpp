@@ -7,10 +7,12 @@
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoMessageItem.h"
 #include "social/SocialViews.h"
 #include "social/TamvoForumMsgCell.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -47,8 +49,12 @@ void TamvoMsgCenter::viewDidLoad() {
     root.addSubview(msgTB_);
     noNetworkView_ = TamvoNoNetworkView::addTo(root, msgTB_->frame(),
                                                weak_calls::call(self, &TamvoMsgCenter::askFirstPage));
+    loginOffer_ = TamvoLoginOfferView::addTo(root, msgTB_->frame());
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoMsgCenter::loggedIn);
+    // A logout, or a session's end whose login was declined, leaves nobody to list for.
+    weak_calls::observe(self, "userlogout", &TamvoMsgCenter::loggedOut);
+    weak_calls::observe(self, "userLogout", &TamvoMsgCenter::loggedOut);
 }
 
 void TamvoMsgCenter::askFirstPage() {
@@ -56,11 +62,41 @@ void TamvoMsgCenter::askFirstPage() {
 }
 
 void TamvoMsgCenter::loggedIn(const base::Notification&) {
+    loginOffer_->setHidden(true);
     askFirstPage();
 }
 
+void TamvoMsgCenter::loggedOut(const base::Notification&) {
+    offerLogin();
+}
+
+bool TamvoMsgCenter::offerLogin() {
+    if (TamvoLoginManager::shareManager()->isLogin()) return false;
+    hud_.stop();
+    backImageView_->setHidden(true);
+    noNetworkView_->setHidden(true);
+    msgTB_->setHidden(true);
+    loginOffer_->setHidden(false);
+    return true;
+}
+
+void TamvoMsgCenter::showLoading() {
+    if (!paging_.isLoading() || (!msgArr_.empty() && !msgTB_->isHidden())) return;
+    backImageView_->setHidden(true);
+    noNetworkView_->setHidden(true);
+    hud_.start(true);
+}
+
 void TamvoMsgCenter::viewWillAppear(bool) {
-    if (msgArr_.empty() && !paging_.isLoading()) getMyForumMsgList(paging_.first());
+    if (offerLogin()) return;
+    if (msgArr_.empty() && !paging_.isLoading())
+        getMyForumMsgList(paging_.first());
+    else
+        showLoading();
+}
+
+void TamvoMsgCenter::viewWillDisappear(bool) {
+    hud_.stop();
 }
 
 void TamvoMsgCenter::backBtnTapped(kit::Control&) {
@@ -92,6 +128,12 @@ void TamvoMsgCenter::scrollViewDidEndDragging(kit::ScrollView&, bool) {
 }
 
 void TamvoMsgCenter::getMyForumMsgList(const ListPaging::Request& request) {
+    if (offerLogin()) {
+        paging_.fail(request);
+        return endLoadingSoon();
+    }
+    loginOffer_->setHidden(true);
+    msgTB_->setHidden(false);
     net::Params params;
     params.add("pageSize", paging_.pageSize());
     params.add("pageNo", request.page);
@@ -105,12 +147,15 @@ void TamvoMsgCenter::getMyForumMsgList(const ListPaging::Request& request) {
         [weak, request](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->pageLost(request);
         });
+    showLoading();
 }
 
 void TamvoMsgCenter::pageArrived(const ListPaging::Request& request, const Messages& items) {
     const auto outcome = paging_.accept(request, items.size());
     // An answer to an older pull (a pull-down since) adds nothing to the new list.
     if (outcome == ListPaging::Outcome::drop) return;
+    hud_.stop();
+    if (offerLogin()) return endLoadingSoon();
     if (outcome == ListPaging::Outcome::replace) {
         msgArr_.clear();
         if (items.empty()) ProgressHUD::stopWithError(kForumMessagesEmpty);
@@ -128,6 +173,8 @@ void TamvoMsgCenter::pageLost(const ListPaging::Request& request) {
     // Rows stay; the pull view stops waiting. A first page that never came
     // says so rather than leave a blank that reads as no messages.
     if (!paging_.fail(request)) return;
+    hud_.stop();
+    if (offerLogin()) return endLoadingSoon();
     if (request.page == 1 && msgArr_.empty()) {
         backImageView_->setHidden(true);
         noNetworkView_->setHidden(false);

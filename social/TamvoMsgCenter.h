@@ -5,10 +5,13 @@
 // button, and every read the server accepts, post "updataReadInfo" so the
 // user centre recounts its badges.
 // A late page (an older pull's) is dropped; a failed one ends the pull.
-// Once a first page has come back empty the grey empty picture shows, as
-// on the other empty lists; while the first page could not be fetched the
-// no-network picture with "重新加载" lies over the table instead (a pull
-// asks too), and "userLogin" asks page 1 again.
+// While a first page is on its way with no rows shown the HUD's spinner
+// shows, and neither picture; once a first page has come back empty the
+// grey empty picture shows, as on the other empty lists; while the first
+// page could not be fetched (no answer, none in time, an error page, a
+// refusal) the no-network picture with "重新加载" lies over the table
+// instead (a pull asks too), and "userLogin" asks page 1 again. Nobody
+// logged in is offered the login in the list's place and nothing is asked.
 
 #include <memory>
 #include <set>
@@ -18,6 +21,7 @@
 #include "kit/ViewController.h"
 #include "social/MessageListModels.h"
 #include "ui/ListPaging.h"
+#include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -27,6 +31,7 @@ struct Notification;
 namespace kit {
 class ImageView;
 }
+class TamvoLoginOfferView;
 class TamvoNoNetworkView;
 class TamvoMessageItem;
 class UITableViewPull;
@@ -47,9 +52,11 @@ class TamvoMsgCenter : public kit::ViewController,
     UITableViewPull& msgTB() const { return *msgTB_; }
     kit::ImageView& backImageView() const { return *backImageView_; }
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     virtual void backBtnTapped(kit::Control& sender);
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
 
@@ -76,6 +83,11 @@ class TamvoMsgCenter : public kit::ViewController,
     void endLoadingSoon();
     void askFirstPage();
     void loggedIn(const base::Notification& notification);
+    void loggedOut(const base::Notification& notification);
+    // Nobody logged in: the login offered in the list's place. False while a member is logged in.
+    bool offerLogin();
+    // The spinner while a first page with no rows shown is on its way.
+    void showLoading();
     void markRead(const std::shared_ptr<TamvoMessageItem>& item);
 
     ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};
@@ -83,6 +95,8 @@ class TamvoMsgCenter : public kit::ViewController,
     std::shared_ptr<UITableViewPull> msgTB_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    std::shared_ptr<TamvoLoginOfferView> loginOffer_;
+    ProgressHUD::Hold hud_;
     std::set<std::int64_t> marking_;
 };
 

@@ -1,6 +1,7 @@
 #include "social/TamvoSendMsg.h"
 
 #include "base/NotificationCenter.h"
+#include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/TapGestureRecognizer.h"
@@ -78,6 +79,7 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     // One message at a time: a second tap would send it twice.
     if (!addressee || sending_) return;
     sending_ = true;
+    hud_.start(true);
     net::Params params;
     params.add("frinduserid", *addressee);
     params.add("msg", text);  // as typed: blanks too
@@ -86,7 +88,10 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
         params,
         [weak](const nlohmann::json* reply) {
             auto self = weak.lock();
-            if (self) self->sending_ = false;
+            if (self) {
+                self->sending_ = false;
+                self->hud_.stop();
+            }
             // A refusal's message is the manager's; an open composer keeps the text.
             if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
             // The message went: say so even when the composer was closed meanwhile.
@@ -94,7 +99,15 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
             if (self && self->navigationController()) self->close();
         },
         [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->sending_ = false;
+            if (auto self = weak.lock()) {
+                self->sending_ = false;
+                self->hud_.stop();
+            }
+            // No answer: said even when the composer was closed meanwhile; an
+            // open one keeps the text for another try.
+            std::make_shared<kit::AlertView>(std::string("提示"), std::string(kUnsent),
+                                             std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+                ->show();
         });
 }
 

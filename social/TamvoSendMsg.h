@@ -1,8 +1,10 @@
 #pragma once
 // Writes one private message to one forum friend (userItem: "frienduserid"
 // and, optionally, "nickName"). "发送成功" closes it; the tablet composer
-// posts "removeSubMessage" whenever it closes. A second tap on send while a
-// message is on its way sends nothing. The addressee is the member's friend
+// posts "removeSubMessage" whenever it closes. While a message is on its way
+// the HUD's spinner shows and a second tap on send sends nothing; one that
+// could not be sent (no answer, none in time, an error page) says so and
+// keeps the text for another try. The addressee is the member's friend
 // and the words theirs: once that member logs out or another logs in, the
 // composer forgets both and closes.
 
@@ -11,6 +13,7 @@
 #include "base/Json.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoMessageComposer.h"
 #include "ui/TamvoNavgationView.h"
@@ -29,6 +32,7 @@ class TamvoSendMsg : public kit::ViewController,
     static constexpr const char* kTitle = "发私信";
     static constexpr const char* kSent = "发送成功";
     static constexpr const char* kEmpty = "请输入信息";
+    static constexpr const char* kUnsent = "私信未能发出，请检查网络后重试";
 
     void setUserItem(const base::json::Json& userItem) override { userItem_ = userItem; }
     const base::json::Json& userItem() const { return userItem_; }
@@ -60,6 +64,7 @@ class TamvoSendMsg : public kit::ViewController,
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;
     bool sending_ = false;
+    ProgressHUD::Hold hud_;
 };
 
 class TamvoSendMsg_iPhone final : public TamvoSendMsg {};

@@ -208,6 +208,7 @@ TEST_P(ForumHomePhoneTest, VoteButtonsFollowTheLoginAndOpenTheOverlay) {
     EXPECT_TRUE(host().findByText("查看结果")) << "the voted thread keeps its result button";
     ASSERT_TRUE(tapText("我要投票"));
     waitIdle();
+    host().advance(1);  // the options' spinner fades out
     ASSERT_TRUE(home->maskWindow());
     EXPECT_TRUE(home->maskWindow()->isKeyWindow());
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);

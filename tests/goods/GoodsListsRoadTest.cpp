@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "account/TamvoLoginViewController.h"
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
 #include "goods/GoodsVariantModel.h"
@@ -25,8 +26,10 @@
 #include "kit/TableView.h"
 #include "member/TamvoMyPhoneViewController.h"
 #include "orders/MoreTabSteps.h"
+#include "services/TamvoLoginManager.h"
 #include "support/ScreenRoadTest.h"
 #include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 
@@ -280,6 +283,72 @@ TEST_P(FavouritesRoadTest, TheDemoMembersFavouritesListAndLoseOneOnDelete) {
     EXPECT_EQ(favourites->dataArray().size(), 4u);
     for (const auto& entry : favourites->dataArray())
         EXPECT_NE(entry.value("goodsId", base::json::Json()), first.value("goodsId", base::json::Json()));
+}
+
+// The login a session's end offers, declined: nobody is logged in, and the
+// favourites still showing say so with 登录 (never their empty picture, nor
+// the no-network one); 登录 leads to the form, and after the login the
+// member's five favourites show.
+TEST_P(FavouritesRoadTest, ADeclinedLoginAfterASessionsEndLeavesTheLoginOfferedNotAnEmptyList) {
+    logIn(kDemoUser, kDemoPassword);
+    stopServer();
+    auto favourites = std::dynamic_pointer_cast<GoodsFavouritesVC>(openHubRow(kFavouritesRow));
+    ASSERT_TRUE(favourites);
+    ASSERT_TRUE(host::HeadlessHost::isVisible(favourites->noNetworkView()));
+    // Back, having forgotten every login: 重新加载 meets the session's end.
+    startServer();
+    sampleServer().endAllSessions();
+    ASSERT_TRUE(host().tap(favourites->noNetworkView().reloadButton()));
+    ASSERT_TRUE(settleRoad());
+    ASSERT_TRUE(visibleAlert()) << "no word of the session's end";
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(settleRoad());
+    auto form = testing_support::findController<TamvoLoginViewController>(root());
+    ASSERT_TRUE(form) << "the alert's button opens the login form";
+    auto* cancel = host().find<kit::Button>([&](kit::Button& b) {
+        return b.currentTitle() == "取消" && host::HeadlessHost::isVisible(b) &&
+               b.isDescendantOf(form->view().get());
+    });
+    ASSERT_TRUE(cancel && host().tap(*cancel));
+    ASSERT_TRUE(settleRoad());
+    ASSERT_FALSE(testing_support::findController<TamvoLoginViewController>(root())) << "the form closed";
+    ASSERT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+
+    // The tablet's 更多 page makes its panes anew at a logout: the list may have gone.
+    if (!favourites->view()->window()) {
+        ASSERT_EQ(idiom(), kit::Idiom::Tablet) << "the phone's list stays where it was";
+        return;
+    }
+    EXPECT_FALSE(favourites->isShowingEmptyPicture()) << "nobody's list reads as an empty one";
+    EXPECT_FALSE(host::HeadlessHost::isVisible(favourites->noNetworkView()));
+    EXPECT_FALSE(host::HeadlessHost::isVisible(favourites->mainTable()));
+    auto& offer = favourites->loginOffer();
+    ASSERT_TRUE(host::HeadlessHost::isVisible(offer.loginButton())) << "no login offered";
+    EXPECT_TRUE(everyControlTappable());
+    EXPECT_TRUE(keepScreenshot("goods-favourites-loggedout-" + idiomName() + ".png"));
+
+    ASSERT_TRUE(host().tap(offer.loginButton()));
+    ASSERT_TRUE(settleRoad());
+    form = testing_support::findController<TamvoLoginViewController>(root());
+    ASSERT_TRUE(form) << "登录 opens the login form";
+    for (auto [field, text] :
+         {std::pair{&form->accountField(), kDemoUser}, {&form->passwordField(), kDemoPassword}}) {
+        field->setText("");
+        ASSERT_TRUE(host().tap(*field));
+        ASSERT_TRUE(host().typeText(text));
+    }
+    auto* login = host().find<kit::Button>([&](kit::Button& b) {
+        return b.currentTitle() == "登录" && host::HeadlessHost::isVisible(b) &&
+               b.isDescendantOf(form->view().get());
+    });
+    ASSERT_TRUE(login && host().tap(*login));
+    ASSERT_TRUE(settleRoad());
+    host().advance(3);
+    ASSERT_TRUE(settleRoad());
+    ASSERT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_EQ(favourites->dataArray().size(), 5u);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(favourites->mainTable()));
+    EXPECT_FALSE(host::HeadlessHost::isVisible(offer));
 }
 
 TAMVO_BOTH_IDIOMS(GoodsListsRoadTest);

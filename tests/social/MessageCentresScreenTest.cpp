@@ -304,14 +304,6 @@ TEST_P(ShopMessagesScreenTest, LeavingWhileAPageLoadsStopsItsSpinner) {
     ASSERT_TRUE(quiet());
 }
 
-TEST_P(ShopMessagesScreenTest, LoggedOutTheListStaysEmptyWithItsPicture) {
-    auto screen = push<TamvoMessageViewController>(twin("TamvoMessageViewController"));
-    ASSERT_TRUE(quiet());
-    EXPECT_TRUE(pages().empty());
-    EXPECT_FALSE(screen->backImageView().isHidden());
-    EXPECT_TRUE(screen->footer().isHidden());
-}
-
 }  // namespace
 
 TAMVO_BOTH_IDIOMS(ForumMessagesScreenTest);

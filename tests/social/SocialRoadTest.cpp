@@ -5,7 +5,8 @@
 // deleted, a friend moved, deleted and searched; the default group kept
 // from deletion and a move offering only other groups; a swiped friend
 // sliding aside for its 删除; an empty message list's picture; the shop's
-// messages from the more tab.
+// messages from the more tab; a private message sent while the server hangs
+// or errs.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "account/TamvoLoginViewController.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "forum/TamvoPostVC.h"
@@ -27,6 +29,8 @@
 #include "member/TamvoCustomMoreButton.h"
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoMoreViewController.h"
+#include "net/HttpClient.h"
+#include "server/core/Database.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMessageItem.h"
 #include "social/KQAccountCell.h"
@@ -42,6 +46,7 @@
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "ui/SideMenuController.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoScreens.h"
 
 namespace social_road_test {
@@ -435,6 +440,76 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
 }
 
+// A private message with the server hung, then answering every request with
+// an error page: 发送 shows the spinner and a second tap sends nothing;
+// once no answer can come the composer says the message could not be sent
+// and keeps the text. With the server back one 发送 stores it once.
+TEST_P(SocialRoadTest, AMessageThatGetsNoAnswerSaysSoKeepsItsTextAndIsStoredOnceLater) {
+    constexpr const char* kText = "明天下午三点门店见";
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
+    openSection(*friends, 0);
+    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
+    settleRoad();
+    auto shown = composer();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(host().tap(shown->msgTextView()));
+    ASSERT_TRUE(host().typeText(kText));
+    shown->view()->endEditing(true);
+    host().advance(0.5);
+
+    int sends = 0;
+    net::HttpClient::setSendObserver([&](const net::Request& request) {
+        if (request.url.find("sendSms.action") != std::string::npos) ++sends;
+    });
+    struct ObserverEnd {
+        ~ObserverEnd() { net::HttpClient::setSendObserver({}); }
+    } observerEnd;
+    const auto stored = [&] {
+        auto row = sampleServer().database().queryOne(
+            "SELECT COUNT(*) AS n FROM forum_messages WHERE content = ?", {std::string(kText)});
+        return row ? row->integer("n") : -1;
+    };
+    shortenTimeouts(2.0);
+    for (const bool hung : {true, false}) {
+        SCOPED_TRACE(hung ? "the server hung" : "error pages");
+        if (hung)
+            hangServer();
+        else
+            answerWithErrorPages();
+        sends = 0;
+        ASSERT_TRUE(tapButton("发送"));
+        if (hung) {
+            EXPECT_TRUE(shown->isSending());
+            EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner) << "发送 shows nothing while it waits";
+            ASSERT_TRUE(tapButton("发送"));
+        }
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.1);
+            return visibleAlert().has_value();
+        })) << "no word once no answer can come";
+        EXPECT_EQ(visibleAlert()->message, TamvoSendMsg::kUnsent);
+        ASSERT_TRUE(pressAlertButton(0));
+        // The manager's word on the failure fades too.
+        host().advance(3);
+        EXPECT_EQ(sends, 1) << "a second tap sent it again";
+        EXPECT_EQ(shown->msgTextView().text(), kText) << "the text is lost";
+        EXPECT_FALSE(shown->isSending());
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        EXPECT_EQ(composer(), shown) << "the composer stays for another try";
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        EXPECT_EQ(stored(), 0);
+    }
+    ASSERT_TRUE(tapButton("发送"));
+    EXPECT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().text == TamvoSendMsg::kSent;
+    }));
+    settleRoad();
+    EXPECT_FALSE(composer()) << "sending closes it";
+    EXPECT_EQ(stored(), 1);
+}
+
 TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAndDeleted) {
     auto [centre, friends] = openDemoFriends();
     ASSERT_TRUE(centre && friends);
@@ -649,7 +724,7 @@ TEST_P(SocialRoadTest, AnEmptyMessageListShowsTheEmptyPicture) {
     EXPECT_TRUE(keep("messages-empty"));
 }
 
-TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrThePictureWhenLoggedOut) {
+TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrOfferTheLoginWhenLoggedOut) {
     logIn(kDemoUser, kDemoPassword);
     settleRoad();
     auto screen = openShopMessages();
@@ -675,11 +750,17 @@ TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrThePictureW
         EXPECT_FALSE(findController<TamvoMessageViewController>(root()));
         return;
     }
-    auto empty = openShopMessages();
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->messageArray().empty());
-    EXPECT_FALSE(empty->backImageView().isHidden());
-    EXPECT_TRUE(keep("sysmessages-empty"));
+    // Nobody's messages are not an empty list: the login is offered in their place.
+    auto loggedOut = openShopMessages();
+    ASSERT_TRUE(loggedOut);
+    EXPECT_TRUE(loggedOut->messageArray().empty());
+    EXPECT_FALSE(host::HeadlessHost::isVisible(loggedOut->backImageView()));
+    EXPECT_TRUE(host::HeadlessHost::isVisible(loggedOut->loginOffer().loginButton()));
+    EXPECT_TRUE(tappable(loggedOut.get()));
+    EXPECT_TRUE(keep("sysmessages-loggedout"));
+    ASSERT_TRUE(host().tap(loggedOut->loginOffer().loginButton()));
+    settleRoad();
+    EXPECT_TRUE(findController<TamvoLoginViewController>(root())) << "登录 opens the login form";
 }
 
 }  // namespace
