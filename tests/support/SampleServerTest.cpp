@@ -89,7 +89,8 @@ class ErrorPages : public ServerStandIn {
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);
         if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        // Listening before the test goes on (the library on this system has no wait of its own).
+        while (bound_ && !server_.is_running()) std::this_thread::yield();
     }
     ~ErrorPages() override {
         server_.stop();
