@@ -37,9 +37,9 @@ constexpr int kHotTab = 1;
 
 // What a person sees of a pull-up view while and after a finger pulls the list up at its end.
 struct PullSeen {
-    bool spun = false;                // the spinner showed at some frame
-    std::vector<std::string> texts;   // the words it showed, in turn
-    int floorRequests = 0;            // pages asked of the server
+    bool spun = false;               // the spinner showed at some frame
+    std::vector<std::string> texts;  // the words it showed, in turn
+    int floorRequests = 0;           // pages asked of the server
 };
 
 class ListEndRoadTest : public forum_roads::CommunityRoadTest {
@@ -69,8 +69,9 @@ WHERE (SELECT COUNT(*) FROM forum_floors f WHERE f.thread_id = t.id) = 45 LIMIT 
         server::ForumStore store(db);
         db.transaction([&] {
             const std::string day = "2030-01-0" + std::to_string(newer);
-            const auto thread = store.createThread({board->integer("board_id"), board->integer("sub_board_id")},
-                                                   0, title, member, day + " 08:00:00");
+            const auto thread =
+                store.createThread({board->integer("board_id"), board->integer("sub_board_id")}, 0, title,
+                                   member, day + " 08:00:00");
             for (int n = 0; n < floors; ++n)
                 store.addFloor(thread, member, "<p>第" + std::to_string(n + 1) + "层</p>", n == 0,
                                day + " 09:" + (n < 10 ? "0" : "") + std::to_string(n) + ":00", {});
@@ -117,7 +118,8 @@ WHERE (SELECT COUNT(*) FROM forum_floors f WHERE f.thread_id = t.id) = 45 LIMIT 
             const auto& words = footer.statusLabel();
             const double at = host::HeadlessHost::screenCenter(words).y;
             const double top = host::HeadlessHost::screenPoint(table, table.contentOffset()).y;
-            const bool inSight = host::HeadlessHost::isVisible(words) && at > top && at < top + table.bounds().size.height;
+            const bool inSight =
+                host::HeadlessHost::isVisible(words) && at > top && at < top + table.bounds().size.height;
             if (inSight && (seen.texts.empty() || seen.texts.back() != words.text()))
                 seen.texts.push_back(words.text());
         };
@@ -218,7 +220,7 @@ TEST_P(ListEndRoadTest, AFastFlickPastAThreadsEndKeepsFloorsOnTheScreenAtEveryFr
     ASSERT_NO_FATAL_FAILURE(pullUpAtTheEnd(table));
     ASSERT_EQ(thread->model().floors().size(), 40u);
 
-    for (const double seconds : {0.05, 0.02}) {
+    for (const double seconds : {0.05, 0.02, 0.008}) {
         table.setContentOffset({0, table.maximumContentOffset().y - 900});
         host().settle();
         const gfx::Point middle = host::HeadlessHost::screenCenter(table);
