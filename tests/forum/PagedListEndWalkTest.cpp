@@ -27,7 +27,8 @@ class PagedListEndWalkTest : public testing_support::ScreenWalkTest {
     // What the server was asked but pictures (rows scrolled into sight fetch theirs).
     std::size_t asksButPictures() const {
         std::size_t asks = 0;
-        for (const auto& record : serverRequests()) asks += record.path.find("/pictures/") == std::string::npos;
+        for (const auto& record : serverRequests())
+            asks += record.path.find("/pictures/") == std::string::npos;
         return asks;
     }
     // The paged tables a person sees on `screen`.
@@ -72,12 +73,13 @@ TEST_P(PagedListEndWalkTest, EveryPagedListAtItsEndSaysNothingMoreAndAsksNothing
             std::vector<std::string> texts;
             for (int frame = 0; frame < 120; ++frame) {
                 const auto& footer = *table->footerView();
-                spun = spun || (footer.spinner().isAnimating() && host::HeadlessHost::isVisible(footer.spinner()));
+                spun = spun ||
+                       (footer.spinner().isAnimating() && host::HeadlessHost::isVisible(footer.spinner()));
                 const auto& words = footer.statusLabel();
                 const double at = host::HeadlessHost::screenCenter(words).y;
                 const double top = host::HeadlessHost::screenPoint(*table, table->contentOffset()).y;
-                if (host::HeadlessHost::isVisible(words) && at > top && at < top + table->bounds().size.height &&
-                    (texts.empty() || texts.back() != words.text()))
+                if (host::HeadlessHost::isVisible(words) && at > top &&
+                    at < top + table->bounds().size.height && (texts.empty() || texts.back() != words.text()))
                     texts.push_back(words.text());
                 host().advance(1.0 / 60);
             }
@@ -86,15 +88,16 @@ TEST_P(PagedListEndWalkTest, EveryPagedListAtItsEndSaysNothingMoreAndAsksNothing
             EXPECT_FALSE(table->reloading()) << name;
             EXPECT_EQ(asksButPictures(), asked) << name << " asked for a page past its last";
             const bool fills = table->contentSize().height > table->bounds().size.height;
-            EXPECT_EQ(texts, fills ? std::vector<std::string>{nothingMore} : std::vector<std::string>{}) << name;
+            EXPECT_EQ(texts, fills ? std::vector<std::string>{nothingMore} : std::vector<std::string>{})
+                << name;
         }
         screen.reset();
         backToTheTabs();
     }
     // The walk reached the lists that page (each idiom's twin of these).
-    for (const char* expected : {"TamvoPostContentViewController", "TamvoForumViewController", "TamvoCollectListVC",
-                                 "TamvoPostVC", "TamvoMsgCenter", "TamvoGoodsComment", "TamvoDiscountPack",
-                                 "TamvoShowOrderList", "TamvoHDDetailVC"}) {
+    for (const char* expected : {"TamvoPostContentViewController", "TamvoForumViewController",
+                                 "TamvoCollectListVC", "TamvoPostVC", "TamvoMsgCenter", "TamvoGoodsComment",
+                                 "TamvoDiscountPack", "TamvoShowOrderList", "TamvoHDDetailVC"}) {
         bool found = false;
         for (const auto& name : withPagedList) found = found || name.rfind(expected, 0) == 0;
         EXPECT_TRUE(found) << expected << " among " << testing::PrintToString(withPagedList);
