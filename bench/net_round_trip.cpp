@@ -8,11 +8,19 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,31 +34,102 @@ namespace {
 constexpr const char* kReply =
     R"({"ResultStatus":200,"member":{"id":1024,"username":"kai","nickname":"会员小开","point":3200}})";
 
+// The server answers every connection from one thread that polls them all.
+// A server thread per connection made the two kept-open connections of the
+// paired bench unlike: the scheduler leaves one worker on the client's CPU
+// (the reply follows the request there at once) and the other on another CPU
+// (each request a wake-up across CPUs), for the whole run, so one connection
+// took 45 µs and the other 130 µs, whichever it happened to be. On one
+// thread both ways are answered on the same path and from the same CPU.
+// It reads a whole request head (a GET has no body) and writes the reply in
+// one write with TCP_NODELAY, so neither Nagle nor a delayed acknowledgement
+// falls on either way.
 class LoopbackServer {
   public:
     LoopbackServer() {
-        server_.set_keep_alive_max_count(1000000);
-        server_.set_keep_alive_timeout(1);
-        // Headers and body go out in two writes; without this, Nagle and delayed
-        // acknowledgements add 40 ms to every reply.
-        server_.set_tcp_nodelay(true);
-        server_.Get("/qelmart/api/member!info.action",
-                    [](const httplib::Request&, httplib::Response& response) {
-                        response.set_content(kReply, "application/json; charset=utf-8");
-                    });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const int on = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("loopback server: no port");
+        port_ = ntohs(address.sin_port);
+        if (::pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("loopback server: no pipe");
+        reply_ = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
+                 std::to_string(std::strlen(kReply)) + "\r\nConnection: keep-alive\r\n\r\n" + kReply;
+        thread_ = std::thread([this] { serve(); });
     }
     ~LoopbackServer() {
-        server_.stop();
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(stop_[1], &byte, 1);
         thread_.join();
+        ::close(stop_[0]);
+        ::close(stop_[1]);
+        ::close(listener_);
     }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/qelmart/api"; }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
+    struct Connection {
+        int fd;
+        std::string pending;
+    };
+
+    void serve() {
+        std::vector<Connection> connections;
+        std::vector<pollfd> watched;
+        for (;;) {
+            watched.assign({{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}});
+            for (const auto& connection : connections) watched.push_back({connection.fd, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+            if (watched[0].revents) break;
+            for (size_t i = connections.size(); i-- > 0;) {
+                if (watched[i + 2].revents && !answer(connections[i])) {
+                    ::close(connections[i].fd);
+                    connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            }
+            if (watched[1].revents & POLLIN) {
+                const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    const int on = 1;
+                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                    connections.push_back({fd, {}});
+                }
+            }
+        }
+        for (const auto& connection : connections) ::close(connection.fd);
+    }
+
+    // Reads what has arrived and answers each whole request head; false once
+    // the client has closed.
+    bool answer(Connection& connection) {
+        char buffer[4096];
+        const ssize_t count = ::recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count == 0) return false;
+        if (count < 0) return errno == EAGAIN || errno == EINTR;
+        connection.pending.append(buffer, static_cast<size_t>(count));
+        for (size_t end; (end = connection.pending.find("\r\n\r\n")) != std::string::npos;) {
+            connection.pending.erase(0, end + 4);
+            if (::send(connection.fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(reply_.size()))
+                return false;
+        }
+        return true;
+    }
+
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
     int port_ = 0;
+    std::string reply_;
+    std::thread thread_;
 };
 
 const net::Params kParams = {{"member.id", "1024"}, {"page.pageNumber", "1"}};
@@ -141,6 +220,9 @@ void pairedRoundTrip(benchmark::State& state) {
         }
         return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBlock;
     };
+    // Both connections opened and used before the first timed pair.
+    block(true);
+    block(false);
     std::vector<double> clientTimes, bareTimes, ratios;
     bool clientFirst = true;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // and "ProductFilterLoadNext" (object: the table source, so each list hears
 // only its own table).
 
+#include <functional>
 #include <memory>
 
 #include "base/Json.h"
@@ -35,6 +36,8 @@ class KQPRDTBDelegate : public kit::TableViewDataSource,
     void setProductArray(const base::json::Json& goods) { productArray_ = goods; }
     std::shared_ptr<productTableViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<productTableViewDelegate>& list) { delegate_ = list; }
+    // The list's answer to whether a pull-up has a page to load.
+    void setHasNextPage(std::function<bool()> answer) { hasNextPage_ = std::move(answer); }
 
     int goodsCount() const { return productArray_.is_array() ? int(productArray_.size()) : 0; }
     // The goods at `index`, or null past the end.
@@ -44,9 +47,11 @@ class KQPRDTBDelegate : public kit::TableViewDataSource,
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
+    bool tableViewHasNextPage() override { return !hasNextPage_ || hasNextPage_(); }
 
   private:
     std::weak_ptr<UITableViewPull> productTableView_;
     base::json::Json productArray_ = base::json::Json::array();
     std::weak_ptr<productTableViewDelegate> delegate_;
+    std::function<bool()> hasNextPage_;
 };

@@ -72,6 +72,7 @@ class TamvoActivityGoodsVC : public kit::ViewController,
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
+    bool tableViewHasNextPage() override { return list_.hasNextPage(); }
     void productTableViewSelectAt(kit::TableView& tableView, const TamvoTilePath& path) override;
     void navBackClick(kit::Button& sender) override { backBtnTapped(); }
     void backClick(kit::Button& sender) override { backBtnTapped(); }

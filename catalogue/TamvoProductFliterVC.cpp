@@ -110,6 +110,11 @@ void TamvoProductFliterVC::viewDidLoad() {
     productTableViewDelegate_ = makeTableSource();
     productTableViewDelegate_->setProductTableView(productTableView_);
     productTableViewDelegate_->setDelegate(std::static_pointer_cast<::productTableViewDelegate>(self));
+    std::weak_ptr<TamvoProductFliterVC> weak = self;
+    productTableViewDelegate_->setHasNextPage([weak] {
+        auto list = weak.lock();
+        return list && list->list_.hasNextPage();
+    });
     productTableView_->setPullDelegate(productTableViewDelegate_);
     productTableView_->setDataSource(productTableViewDelegate_);
     productTableView_->setDelegate(productTableViewDelegate_);

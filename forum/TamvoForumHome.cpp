@@ -351,6 +351,14 @@ void TamvoForumHome::tableViewNeedLoadNextPageData() {
     startTimer(currentList().isContinue() ? &TamvoForumHome::loadFootData : &TamvoForumHome::stopAnimation);
 }
 
+bool TamvoForumHome::tableViewHasNextPage() {
+    // The table asks from its first reload on, before any list may be chosen.
+    if (selectIndex_ < 0 || std::size_t(selectIndex_) >= forumArray_.size() ||
+        !forumArray_[std::size_t(selectIndex_)])
+        return false;
+    return currentList().isContinue();
+}
+
 void TamvoForumHome::startTimer(void (TamvoForumHome::*action)()) {
     auto call = weak_calls::call(homeSelf(), action);
     base::Timer::schedule(kRefreshDelay, false, [call](base::Timer&) { call(); });

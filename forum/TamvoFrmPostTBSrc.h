@@ -63,6 +63,7 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
+    bool tableViewHasNextPage() override { return list_.paging().hasNextPage(); }
     // kit::TableViewDataSource
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,

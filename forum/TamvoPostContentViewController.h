@@ -101,6 +101,7 @@ class TamvoPostContentViewController : public kit::ViewController,
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
+    bool tableViewHasNextPage() override { return model_.hasNextPage(); }
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -28,7 +28,10 @@ TamvoCustomMoreButton::TamvoCustomMoreButton(const gfx::Rect& frame) : kit::Butt
         badge = badge->stretchable({capY, capX, capY, capX});
     }
     redImage_ = std::make_shared<kit::ImageView>(badge);
-    redImage_->setFrame({50, -5, kMoreBadgeSide, kMoreBadgeSide});
+    // At the icon's top right, inside the button: the phone's buttons stand
+    // 5 points below the top of their bordered card, so a badge above the
+    // button's top lay on the card's edge.
+    redImage_->setFrame({50, 3, kMoreBadgeSide, kMoreBadgeSide});
     redImage_->setHidden(true);
     redImage_->setUserInteractionEnabled(false);
     numLable_ = std::make_shared<kit::Label>(gfx::Rect{0, 1, kMoreBadgeSide, 20});

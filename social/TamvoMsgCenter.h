@@ -62,6 +62,7 @@ class TamvoMsgCenter : public kit::ViewController,
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
+    bool tableViewHasNextPage() override { return paging_.hasNextPage(); }
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
 

@@ -97,7 +97,7 @@ void PullRefreshView::scrollViewDidScroll(kit::ScrollView& scrollView) {
         adjustingInset_ = false;
         return;
     }
-    if (!scrollView.isDragging() || delegateIsLoading()) return;
+    if (!scrollView.isDragging() || delegateIsLoading() || nothingMore_) return;
     const bool past = pastTrigger(scrollView);
     if (state_ == State::Pulling && !past)
         setState(State::Normal);
@@ -106,7 +106,7 @@ void PullRefreshView::scrollViewDidScroll(kit::ScrollView& scrollView) {
 }
 
 void PullRefreshView::scrollViewDidEndDragging(kit::ScrollView& scrollView) {
-    if (state_ == State::Loading || delegateIsLoading()) return;
+    if (state_ == State::Loading || delegateIsLoading() || nothingMore_) return;
     const bool triggered =
         edge_ == Edge::Top ? scrollView.contentOffset().y <= -kPullDownTrigger : pastTrigger(scrollView);
     if (!triggered) {
@@ -130,14 +130,28 @@ void PullRefreshView::dataSourceDidFinishLoading(kit::ScrollView& scrollView) {
     setState(State::Normal);
 }
 
+void PullRefreshView::setNothingMore(bool nothingMore) {
+    if (edge_ != Edge::Bottom || nothingMore == nothingMore_) return;
+    nothingMore_ = nothingMore;
+    if (state_ != State::Loading) setState(State::Normal);
+}
+
 void PullRefreshView::setState(State state) {
     const bool wasPulling = state_ == State::Pulling;
     state_ = state;
     const double turned = std::numbers::pi;
     switch (state) {
         case State::Normal:
-            statusLabel_->setText(edge_ == Edge::Top ? "下拉即可刷新" : "上拉即可更新");
             spinner_->stopAnimating();
+            if (nothingMore_) {
+                arrow_->setTransform(gfx::AffineTransform::identity());
+                statusLabel_->setText(kNothingMoreText);
+                lastUpdatedLabel_->setHidden(true);
+                arrow_->setHidden(true);
+                break;
+            }
+            statusLabel_->setText(edge_ == Edge::Top ? "下拉即可刷新" : "上拉即可更新");
+            lastUpdatedLabel_->setHidden(false);
             arrow_->setHidden(false);
             if (wasPulling) {
                 kit::View::animate(kArrowTurnDuration,

@@ -2,7 +2,9 @@
 // The pull-down view above a table's first row or the pull-up view below
 // its last one: follows the owner's drag through normal → pulling →
 // loading, asks its refresh delegate to refresh when released past the
-// trigger point, and holds the content inset open while loading.
+// trigger point, and holds the content inset open while loading. A pull-up
+// view told there is nothing more says so, turns no arrow, runs no spinner
+// and asks for nothing.
 
 #include <ctime>
 #include <functional>
@@ -58,6 +60,11 @@ class PullRefreshView : public kit::View {
     void dataSourceDidFinishLoading(kit::ScrollView& scrollView);
     void refreshLastUpdatedDate();
 
+    static constexpr const char* kNothingMoreText = "没有更多了";
+    bool nothingMore() const { return nothingMore_; }
+    // Pull-up only; a load under way keeps its state until it is finished.
+    void setNothingMore(bool nothingMore);
+
     const kit::Label& statusLabel() const { return *statusLabel_; }
     const kit::Label& lastUpdatedLabel() const { return *lastUpdatedLabel_; }
     const kit::ImageView& arrow() const { return *arrow_; }
@@ -76,6 +83,7 @@ class PullRefreshView : public kit::View {
     std::weak_ptr<PullRefreshViewDelegate> delegate_;
     std::function<void()> action_;
     bool adjustingInset_ = false;
+    bool nothingMore_ = false;
     std::shared_ptr<kit::Label> statusLabel_;
     std::shared_ptr<kit::Label> lastUpdatedLabel_;
     std::shared_ptr<kit::ImageView> arrow_;

@@ -43,21 +43,30 @@ void UITableViewPull::updateRefreshHeadView() {
         footerView_->setHidden(false);
         footerView_->refreshLastUpdatedDate();
     }
+    followNextPage();
     setNeedsDisplay();
 }
 
+void UITableViewPull::followNextPage() {
+    auto delegate = pullDelegate_.lock();
+    if (footerView_ && delegate) footerView_->setNothingMore(!delegate->tableViewHasNextPage());
+}
+
 void UITableViewPull::tableViewDidScroll() {
+    followNextPage();
     if (headerView_) headerView_->scrollViewDidScroll(*this);
     if (footerView_) footerView_->scrollViewDidScroll(*this);
 }
 
 void UITableViewPull::tableViewDidEndDragging() {
+    followNextPage();
     if (headerView_) headerView_->scrollViewDidEndDragging(*this);
     if (footerView_) footerView_->scrollViewDidEndDragging(*this);
 }
 
 void UITableViewPull::doneLoadingTableViewData() {
     reloading_ = false;
+    followNextPage();
     if (footerView_) footerView_->dataSourceDidFinishLoading(*this);
     if (headerView_) headerView_->dataSourceDidFinishLoading(*this);
 }

@@ -5,7 +5,9 @@
 // The table knows nothing of pages; the owner forwards its scroll view's
 // did-scroll and did-end-dragging calls to tableViewDidScroll and
 // tableViewDidEndDragging, and ends every load (done, failed, or nothing
-// more to load) with doneLoadingTableViewData.
+// more to load) with doneLoadingTableViewData. Whether a next page exists
+// is the owner's answer (tableViewHasNextPage), asked at each of these
+// calls: without one the pull-up view says there is nothing more.
 
 #include <ctime>
 #include <functional>
@@ -54,6 +56,8 @@ class UITableViewPull : public kit::TableView, public PullRefreshViewDelegate {
 
   private:
     void updateRefreshHeadView();
+    // The pull-up view told whether the owner has a next page.
+    void followNextPage();
     std::shared_ptr<PullRefreshView> makePullView(const gfx::Rect& frame, PullRefreshView::Edge edge,
                                                   void (UITableViewPull::*action)());
 

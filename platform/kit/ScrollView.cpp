@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ constexpr double substep = 1.0 / 240;
 constexpr double bounceStiffness = 144;
 constexpr double bounceDamping = 24;
 constexpr double rubberBandFactor = 0.5;
+// A bounce carries the content at most this share of the view's extent past
+// its edge. A critically damped spring entered at speed v peaks v / (ω e)
+// past the edge (ω = √stiffness), so a fast flick at a list's end, unbounded,
+// ran the content a whole view past its end and the view showed nothing but
+// its background for most of a second.
+constexpr double maxBounceShare = 0.25;
 constexpr double stopSpeed = 5;
 constexpr double minimumFlingSpeed = 20;
 // A finger held still this long before lifting throws nothing.
@@ -533,13 +540,28 @@ bool ScrollView::stepDeceleration(double dt) {
     gfx::Point p = contentOffset();
     const gfx::Point low = minimumContentOffset(), high = maximumContentOffset();
     bool settled = true;
-    auto axis = [&](double& x, double& v, double lo, double hi, bool movable) {
+    // Past an edge, the content goes no farther out than `reach` (or than it
+    // already was, released from a longer pull): outward speed is cut to what
+    // the spring turns round within it, and a step never lands beyond it.
+    const auto holdBounce = [](double& x, double& v, double edge, double reach, double before) {
+        const double past = std::abs(x - edge);
+        const double out = x > edge ? 1 : -1;
+        const double limit = std::max(reach, before);
+        if (v * out > 0) {
+            const double omega = std::sqrt(bounceStiffness);
+            v = out * std::min(std::abs(v), std::max(0.0, limit - past) * omega * std::numbers::e);
+        }
+        if (past > limit) x = edge + out * limit;
+    };
+    auto axis = [&](double& x, double& v, double lo, double hi, bool movable, double extent) {
         if (!movable) {
             v = 0;
             return;
         }
+        const double reach = maxBounceShare * extent;
         for (double left = dt; left > 1e-9; left -= substep) {
             const double h = std::min(substep, left);
+            const double before = x < lo ? lo - x : x > hi ? x - hi : 0;
             if (x < lo || x > hi) {
                 const double edge = x < lo ? lo : hi;
                 if (!bounces_) {
@@ -558,6 +580,7 @@ bool ScrollView::stepDeceleration(double dt) {
                 x += v * h;
                 if (!bounces_ && (x < lo || x > hi)) x = std::clamp(x, lo, hi), v = 0;
             }
+            if (x < lo || x > hi) holdBounce(x, v, x < lo ? lo : hi, reach, before);
         }
         if (x < lo || x > hi) {
             const double edge = x < lo ? lo : hi;
@@ -571,8 +594,8 @@ bool ScrollView::stepDeceleration(double dt) {
             v = 0;
         }
     };
-    axis(p.x, velocity_.x, low.x, high.x, canScrollHorizontally());
-    axis(p.y, velocity_.y, low.y, high.y, canScrollVertically());
+    axis(p.x, velocity_.x, low.x, high.x, canScrollHorizontally(), bounds().size.width);
+    axis(p.y, velocity_.y, low.y, high.y, canScrollVertically(), bounds().size.height);
     applyOffset(p);
     return settled;
 }

@@ -291,6 +291,40 @@ TEST_P(MoreTabRoadTest, LoginShowsTheDemoMemberAndTheBadgeLogoutTakesThemAway) {
     EXPECT_TRUE(keep("settings-out"));
 }
 
+// 我的话机's count, as the demo member with orders sees it on 更多, lies
+// inside the white card of the hub buttons and inside its own button.
+TEST_P(MoreTabRoadTest, TheHubCountBadgeLiesInsideItsCard) {
+    if (!phone())
+        GTEST_SKIP() << "on the tablet each hub button is a card of its own, the count on its corner";
+    openMoreTab();
+    logInThroughTheTab();
+    auto& button = page_->MyPhoneBtn();
+    const auto& badge = button.redImage();
+    ASSERT_TRUE(host::HeadlessHost::isVisible(badge));
+    ASSERT_EQ(badge.superview(), &button);
+    const kit::View* card = button.superview();
+    ASSERT_TRUE(card && card->borderWidth() > 0) << "the hub buttons stand on a bordered card";
+    const gfx::Rect badgeFrame = badge.convertRect(badge.bounds(), nullptr);
+    const gfx::Rect buttonFrame = button.convertRect(button.bounds(), nullptr);
+    // Inside the card's border and clear of its rounded corners' band.
+    gfx::Rect cardFrame = card->convertRect(card->bounds(), nullptr);
+    const double inset = card->borderWidth();
+    cardFrame = {cardFrame.minX() + inset, cardFrame.minY() + inset, cardFrame.width() - 2 * inset,
+                 cardFrame.height() - 2 * inset};
+    const auto text = [](const gfx::Rect& r) {
+        return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ", " +
+               std::to_string(r.width()) + " x " + std::to_string(r.height()) + ")";
+    };
+    EXPECT_TRUE(cardFrame.contains(badgeFrame))
+        << "badge " << text(badgeFrame) << ", card " << text(cardFrame);
+    EXPECT_TRUE(buttonFrame.contains(badgeFrame))
+        << "badge " << text(badgeFrame) << ", button " << text(buttonFrame);
+    // The count does not cover the button's icon or caption.
+    EXPECT_FALSE(badgeFrame.intersects(button.mainImage().convertRect(button.mainImage().bounds(), nullptr)));
+    EXPECT_FALSE(badgeFrame.intersects(button.btnName().convertRect(button.btnName().bounds(), nullptr)));
+    EXPECT_TRUE(keep("more-badge"));
+}
+
 TEST_P(MoreTabRoadTest, SignInTwiceShowsThePopUpThenSaysItIsDoneForToday) {
     if (!phone()) GTEST_SKIP() << "the tablet's sign-in is its root's (tests/account)";
     openMoreTab();

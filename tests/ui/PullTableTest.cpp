@@ -29,6 +29,7 @@ class PagedList : public PullRefreshDelegate, public kit::TableViewDataSource, p
     int nextPageCalls = 0;
     // Ends the load inside the pull (no more pages, or a request that failed at once).
     bool endsAtOnce = false;
+    bool hasNextPage = true;
     // Pull-down texts seen while the finger moved.
     std::vector<std::string> headerTexts;
 
@@ -40,6 +41,7 @@ class PagedList : public PullRefreshDelegate, public kit::TableViewDataSource, p
         ++nextPageCalls;
         if (endsAtOnce) table.lock()->doneLoadingTableViewData();
     }
+    bool tableViewHasNextPage() override { return hasNextPage; }
     int numberOfRowsInSection(kit::TableView&, int) override { return rows; }
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) override {
@@ -267,6 +269,75 @@ TEST_F(PullTableTest, LoadEndedInsideThePullLeavesTheTableFree) {
     pull(220);
     EXPECT_EQ(list_->newDataCalls, 1);
     EXPECT_FALSE(table_->reloading());
+}
+
+// Once the last page is in, the pull-up view says so where it shows, and a
+// pull-up past the end starts nothing: no spinner, no inset, no call.
+TEST_F(PullTableTest, OnceTheLastPageIsInThePullUpViewSaysSoAndLoadsNothing) {
+    const auto spinnerShows = [this] {
+        const auto& spinner = table_->footerView()->spinner();
+        return spinner.isAnimating() || host::HeadlessHost::isVisible(spinner);
+    };
+    // The last page came in answer to a pull-up: the load ends on "nothing more".
+    table_->reloadData();
+    showLastRow();
+    pull(-220);
+    ASSERT_EQ(list_->nextPageCalls, 1);
+    list_->rows = 25;
+    list_->hasNextPage = false;
+    table_->reloadData();
+    table_->doneLoadingTableViewData();
+    advance(1);
+    const auto& footer = *table_->footerView();
+    EXPECT_EQ(footer.state(), State::Normal);
+    EXPECT_EQ(footer.statusLabel().text(), PullRefreshView::kNothingMoreText);
+    EXPECT_FALSE(spinnerShows());
+    EXPECT_FALSE(host::HeadlessHost::isVisible(footer.arrow()));
+    showLastRow();
+    EXPECT_TRUE(host::HeadlessHost::isVisible(footer.statusLabel())) << "the words show under the last row";
+
+    struct Case {
+        const char* name;
+        int rows;
+        double pull;
+    };
+    for (const Case& c : {Case{"pulled up past the end", 25, -220}, Case{"a short pull at the end", 25, -60},
+                          Case{"a list shorter than the table, dragged up", 3, -220}}) {
+        list_->rows = c.rows;
+        table_->reloadData();
+        advance(1);
+        showLastRow();
+        std::vector<std::string> texts;
+        bool spun = false;
+        list_->headerTexts.clear();
+        const gfx::Point from =
+            host::HeadlessHost::screenPoint(*table_, {160, table_->contentOffset().y + 200});
+        host_->drag(from, {from.x, from.y + c.pull}, 0.5, 20);
+        for (int frame = 0; frame < 60; ++frame) {
+            spun = spun || spinnerShows();
+            if (texts.empty() || texts.back() != footer.statusLabel().text())
+                texts.push_back(footer.statusLabel().text());
+            host_->advance(1.0 / 60);
+        }
+        advance(1);
+        EXPECT_EQ(list_->nextPageCalls, 1) << c.name;
+        EXPECT_FALSE(table_->reloading()) << c.name;
+        EXPECT_FALSE(spun) << c.name;
+        EXPECT_EQ(texts, std::vector<std::string>{PullRefreshView::kNothingMoreText}) << c.name;
+        EXPECT_EQ(table_->contentInset(), gfx::EdgeInsets{}) << c.name;
+        EXPECT_EQ(table_->contentOffset(), table_->maximumContentOffset()) << c.name << ": back at the end";
+    }
+
+    // A pull-down that opens paging again gives the pull-up its words back.
+    list_->rows = 20;
+    list_->hasNextPage = true;
+    table_->reloadData();
+    EXPECT_EQ(footer.statusLabel().text(), "上拉即可更新");
+    showLastRow();
+    EXPECT_TRUE(host::HeadlessHost::isVisible(footer.lastUpdatedLabel()));
+    pull(-220);
+    EXPECT_EQ(list_->nextPageCalls, 2);
+    EXPECT_TRUE(spinnerShows());
 }
 
 TEST_F(PullTableTest, WithoutADelegateAPullStillWaitsForDone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,52 @@ TEST_F(ScrollViewTest, ReleasedContentDeceleratesBouncesOrRests) {
         double furthest = 0;
         for (auto& o : recorder->offsets) furthest = std::max(furthest, o.y);
         EXPECT_EQ(furthest > bottom, c.overshoots) << c.name << " released at " << released.y;
+    }
+}
+
+// A flick at speed toward an end bounces past it by a quarter of the view at
+// most, so at every frame most of the view still shows content, and comes
+// back to rest at the end.
+TEST_F(ScrollViewTest, AFastFlickAtAnEndBouncesWithinTheViewAndComesBackToTheEnd) {
+    const gfx::Size view = scroll->bounds().size;
+    struct Case {
+        const char* name;
+        gfx::Size content;
+        Point start;
+        Point move;
+        Point end;
+    };
+    const Case cases[] = {
+        {"up at the bottom", {320, 2000}, {0, 2000 - 548 - 600}, {0, -500}, {0, 2000 - 548}},
+        {"down at the top", {320, 2000}, {0, 600}, {0, 500}, {0, 0}},
+        {"left at the right end", {2000, 548}, {2000 - 320 - 600, 0}, {-250, 0}, {2000 - 320, 0}},
+    };
+    for (const auto& c : cases) {
+        scroll->setContentSize(c.content);
+        scroll->setContentOffset(c.start);
+        host->advance(1);
+        recorder->clear();
+        const Point from{160 - c.move.x / 2, 300 - c.move.y / 2};
+        down(from);
+        moveBy(c.move, 0.025);
+        up();
+        double farthest = 0;
+        for (int frame = 0; frame < 180 && (scroll->isDecelerating() || frame == 0); ++frame) {
+            const gfx::Rect seen = scroll->bounds();
+            const gfx::Rect content{{0, 0}, c.content};
+            const double past = std::max({-seen.minX(), -seen.minY(), seen.maxX() - content.maxX(),
+                                          seen.maxY() - content.maxY(), 0.0});
+            farthest = std::max(farthest, past);
+            EXPECT_TRUE(seen.intersects(content)) << c.name << " at frame " << frame;
+            host->advance(1.0 / 60);
+        }
+        const double extent = c.move.x != 0 ? view.width : view.height;
+        EXPECT_GT(farthest, 20) << c.name << ": it still bounces";
+        EXPECT_LE(farthest, extent / 4 + 1e-6) << c.name;
+        host->advance(2);
+        EXPECT_EQ(scroll->contentOffset(), c.end) << c.name;
+        EXPECT_FALSE(scroll->isDecelerating()) << c.name;
+        EXPECT_EQ(recorder->condensed().back(), "didEndDecelerating ---") << c.name;
     }
 }
 
