@@ -10,6 +10,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -57,10 +58,19 @@ void TamvoCollectListVC::viewDidLoad() {
     shouldShowCollectList(false);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoCollectListVC::loggedIn);
+    member_watch::watch(self, &TamvoCollectListVC::memberLeft);
 }
 
 void TamvoCollectListVC::loggedIn(const base::Notification&) {
     request(list_.first());
+}
+
+void TamvoCollectListVC::memberLeft() {
+    // The member's collection goes with her; the next member's comes with her login.
+    list_ = ForumMemberList{};
+    collectTB_->reloadData();
+    // Neither her rows nor "nothing here": the next login's answer says which.
+    collectTB_->setHidden(true);
 }
 
 void TamvoCollectListVC::showUnreached(bool unreached) {

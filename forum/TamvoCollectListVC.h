@@ -75,6 +75,7 @@ class TamvoCollectListVC : public kit::ViewController,
   private:
     void collectChanged(const base::Notification& notification);
     void loggedIn(const base::Notification& notification);
+    void memberLeft();
     // The first page could not be fetched (true) or came (false).
     void showUnreached(bool unreached);
     void request(const ForumMemberList::Request& request);

@@ -10,6 +10,7 @@
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -66,11 +67,18 @@ void TamvoPostVC::viewDidLoad() {
     weak_calls::observe(self, forum_notifications::kReplyPosted, &TamvoPostVC::replyPosted);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoPostVC::loggedIn);
+    member_watch::watch(self, &TamvoPostVC::memberLeft);
 }
 
 void TamvoPostVC::loggedIn(const base::Notification&) {
     postSource_->tableViewNeedLoadNewData();
     replySource_->tableViewNeedLoadNewData();
+}
+
+void TamvoPostVC::memberLeft() {
+    // The member's threads and replies go with her; the next member's come with her login.
+    postSource_->forget();
+    replySource_->forget();
 }
 
 void TamvoPostVC::reloadUnreached() {

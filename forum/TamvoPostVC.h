@@ -64,6 +64,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void threadPosted(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
     void loggedIn(const base::Notification& notification);
+    void memberLeft();
     // Page 1 again of each list that could not be fetched.
     void reloadUnreached();
     std::shared_ptr<TamvoFrmPostTBSrc> shownSource() const;

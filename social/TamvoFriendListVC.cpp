@@ -11,6 +11,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "social/SocialViews.h"
 #include "social/TamvoEditGroupVC.h"
 #include "social/TamvoFriendListCell.h"
@@ -35,11 +36,18 @@ void TamvoFriendListVC::initNotifi() {
     weak_calls::observe(self, "DeleteNewGroupInPost", &TamvoFriendListVC::groupsChanged);
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoFriendListVC::loggedIn);
+    member_watch::watch(self, &TamvoFriendListVC::memberLeft);
 }
 
 void TamvoFriendListVC::loggedIn(const base::Notification&) {
     getFriendList();
     getUnVerifyFriend();
+}
+
+void TamvoFriendListVC::memberLeft() {
+    // The member's groups, friends and requests go with her; the next member's come with her login.
+    model_ = FriendListModel{};
+    friendListTB_->reloadData();
 }
 
 void TamvoFriendListVC::reloadUnreached() {

@@ -125,6 +125,7 @@ class TamvoFriendListVC : public kit::ViewController,
     void friendListArrived(const nlohmann::json* reply);
     void requestListArrived(const nlohmann::json* reply);
     void loggedIn(const base::Notification& notification);
+    void memberLeft();
     // Asks again for what could not be fetched.
     void reloadUnreached();
     // The picture in the list's place while a part of it could not be fetched.

@@ -7,6 +7,7 @@
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoMessageItem.h"
 #include "social/SocialViews.h"
 #include "social/TamvoForumMsgCell.h"
@@ -49,6 +50,7 @@ void TamvoMsgCenter::viewDidLoad() {
                                                weak_calls::call(self, &TamvoMsgCenter::askFirstPage));
     // A renewed login: what could not be fetched, or was another member's, is asked again.
     weak_calls::observe(self, "userLogin", &TamvoMsgCenter::loggedIn);
+    member_watch::watch(self, &TamvoMsgCenter::memberLeft);
 }
 
 void TamvoMsgCenter::askFirstPage() {
@@ -57,6 +59,12 @@ void TamvoMsgCenter::askFirstPage() {
 
 void TamvoMsgCenter::loggedIn(const base::Notification&) {
     askFirstPage();
+}
+
+void TamvoMsgCenter::memberLeft() {
+    // The member's messages go with her; the next member's come with her login.
+    msgArr_.clear();
+    msgTB_->reloadData();
 }
 
 void TamvoMsgCenter::viewWillAppear(bool) {

@@ -76,6 +76,7 @@ class TamvoMsgCenter : public kit::ViewController,
     void endLoadingSoon();
     void askFirstPage();
     void loggedIn(const base::Notification& notification);
+    void memberLeft();
     void markRead(const std::shared_ptr<TamvoMessageItem>& item);
 
     ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};
