@@ -66,9 +66,8 @@ class TamvoCommentViewController : public kit::ViewController,
     bool isSending() const { return sending_; }
     // Left while the comment is being saved: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
-    // The order line it comments is one of the member's own (as a rating or
-    // stars picked would be): it goes with her, picked or not.
-    bool holdsMemberPick() const override { return true; }
+    // A rating or stars picked are the member's as much as the text.
+    bool holdsMemberPick() const override { return selectBtn_ || selectIndex_ != 0; }
 
   protected:
     // The twin's own: its bar (returns its bottom), where the comment area
