@@ -12,6 +12,7 @@
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoLoginOfferView.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -65,6 +66,7 @@ void TamvoCollectListVC::viewDidLoad() {
     // A logout, or a session's end whose login was declined, leaves nobody to list for.
     weak_calls::observe(self, "userlogout", &TamvoCollectListVC::loggedOut);
     weak_calls::observe(self, "userLogout", &TamvoCollectListVC::loggedOut);
+    member_watch::watch(self, &TamvoCollectListVC::memberLeft);
 }
 
 void TamvoCollectListVC::loggedOut(const base::Notification&) {
@@ -91,6 +93,16 @@ void TamvoCollectListVC::showLoading() {
     noNetworkView_->setHidden(true);
     emptyView_->setHidden(true);
     hud_.start(true);
+}
+
+void TamvoCollectListVC::memberLeft() {
+    // The member's collection goes with her; the next member's comes with her login.
+    list_ = ForumMemberList{};
+    collectTB_->reloadData();
+    // Neither her rows nor "nothing here": the next login's answer says which,
+    // and nobody logged in is offered the login.
+    collectTB_->setHidden(true);
+    offerLogin();
 }
 
 void TamvoCollectListVC::showUnreached(bool unreached) {

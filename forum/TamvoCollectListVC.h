@@ -88,6 +88,7 @@ class TamvoCollectListVC : public kit::ViewController,
     bool offerLogin();
     // The spinner while a first page with nothing shown is on its way.
     void showLoading();
+    void memberLeft();
     // The first page could not be fetched (true) or came (false).
     void showUnreached(bool unreached);
     void request(const ForumMemberList::Request& request);

@@ -18,6 +18,11 @@ void TamvoFrmPostTBSrc::refreshIfLoaded() {
     if (list_.paging().currentPage() > 0) request(list_.first());
 }
 
+void TamvoFrmPostTBSrc::forget() {
+    list_ = ForumMemberList{};
+    if (auto table = masterTB_.lock(); table && isShown()) table->reloadData();
+}
+
 void TamvoFrmPostTBSrc::tableViewNeedLoadNewData() {
     request(list_.first());
 }

@@ -53,6 +53,8 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     void getDataList();
     // Page 1 again when a page was shown (the server added a row of this list).
     void refreshIfLoaded();
+    // Its rows forgotten (a member's time ended), the table shown without them.
+    void forget();
     // Whether the table shows this list (its tab is the selected one).
     bool isShown() const;
     // "暂无相关数据信息" when this list shows and its answered first page was empty.

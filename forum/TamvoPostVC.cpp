@@ -12,6 +12,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoLoginOfferView.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 
@@ -72,6 +73,7 @@ void TamvoPostVC::viewDidLoad() {
     // A logout, or a session's end whose login was declined, leaves nobody to list for.
     weak_calls::observe(self, "userlogout", &TamvoPostVC::loggedOut);
     weak_calls::observe(self, "userLogout", &TamvoPostVC::loggedOut);
+    member_watch::watch(self, &TamvoPostVC::memberLeft);
 }
 
 void TamvoPostVC::loggedIn(const base::Notification&) {
@@ -93,6 +95,12 @@ bool TamvoPostVC::offerLogin() {
     noNetworkView_->setHidden(true);
     myPostTB_->setHidden(true);
     return true;
+}
+
+void TamvoPostVC::memberLeft() {
+    // The member's threads and replies go with her; the next member's come with her login.
+    postSource_->forget();
+    replySource_->forget();
 }
 
 void TamvoPostVC::reloadUnreached() {

@@ -74,6 +74,7 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void loggedOut(const base::Notification& notification);
     // Nobody logged in: the login offered in the lists' place. False while a member is logged in.
     bool offerLogin();
+    void memberLeft();
     // Page 1 again of each list that could not be fetched.
     void reloadUnreached();
     std::shared_ptr<TamvoFrmPostTBSrc> shownSource() const;

@@ -1,6 +1,7 @@
 #include "member/TamvoAddressDetailViewController.h"
 
 #include <algorithm>
+#include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -8,6 +9,7 @@
 #include "kit/TableViewCell.h"
 #include "member/TamvoNewAddressViewController.h"
 #include "services/TamvoAddressItem.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoListBackground.h"
@@ -33,10 +35,17 @@ std::shared_ptr<kit::View> detailButtonPiece(const std::string& picture, double 
 
 }  // namespace
 
+TamvoAddressDetailViewController::~TamvoAddressDetailViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void TamvoAddressDetailViewController::viewDidLoad() {
     auto& root = *view();
     root.setBackgroundColor(gfx::Color::patternImage(gfx::Image::named(textureName())));
     if (addressItem_) addressArray_ = TamvoAddressListModel::detailValues(*addressItem_);
+    // One of the member's addresses: it goes with her.
+    member_watch::watch(std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this()),
+                        &TamvoAddressDetailViewController::memberLeft);
     auto bar = makeTopBar();
     root.addSubview(bar);
     addressTable_ =
@@ -154,6 +163,10 @@ void TamvoAddressDetailViewController::refused(const net::Request*, const net::E
 
 void TamvoAddressDetailViewController::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoAddressDetailViewController::memberLeft() {
+    member_watch::leave(*this, false);
 }
 
 void TamvoAddressDetailViewController::modify() {

@@ -34,6 +34,7 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     void setAddressItem(std::shared_ptr<TamvoAddressItem> address) { addressItem_ = std::move(address); }
     kit::TableView& addressTable() const { return *addressTable_; }
     bool isBusy() const { return busy_; }
+    ~TamvoAddressDetailViewController() override;
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -59,6 +60,7 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     // 修改.
     void modify();
     void goBack();
+    void memberLeft();
 
   private:
     void deleteAddress();

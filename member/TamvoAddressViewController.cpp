@@ -3,6 +3,7 @@
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoAddressItem.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
@@ -41,6 +42,7 @@ void TamvoAddressViewController::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoAddressViewController::loginRenewed);
+    member_watch::watch(self, &TamvoAddressViewController::memberLeft);
 }
 
 TamvoAddressViewController::~TamvoAddressViewController() {
@@ -50,6 +52,15 @@ TamvoAddressViewController::~TamvoAddressViewController() {
 void TamvoAddressViewController::loginRenewed(const base::Notification&) {
     // Shown, it asks again; elsewhere its next appearance does.
     if (view()->window()) loadAddressList();
+}
+
+void TamvoAddressViewController::memberLeft() {
+    // A list kept under the login or in a stack shows nobody's addresses;
+    // the next member's come when it asks again.
+    model_ = TamvoAddressListModel{};
+    showEmptyState();
+    tableView_->reloadData();
+    hud_.stop();
 }
 
 void TamvoAddressViewController::viewWillAppear(bool) {

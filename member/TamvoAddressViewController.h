@@ -59,6 +59,7 @@ class TamvoAddressViewController : public kit::ViewController,
     void addressesFailed(const net::Request* request, const net::Error* error);
     void showEmptyState();
     void loginRenewed(const base::Notification& notification);
+    void memberLeft();
 
     TamvoAddressListModel model_;
     ProgressHUD::Hold hud_;

@@ -41,16 +41,15 @@ void TamvoMyPhoneViewController::viewDidLoad() {
     moreTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     moreTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     // An order made ("addOrderNum") changes the count as a paid or cancelled one does.
-    for (const char* name : {"orderNumChange", "addOrderNum", "userLogin"})
+    // A hub that stays while the member leaves (the phone's, under the
+    // screen whose session ended and the login) forgets their count, and a
+    // login asks for the count of whoever is in now.
+    for (const char* name : {"orderNumChange", "addOrderNum", "userLogin", "userLogout"})
         weak_calls::observe(self, name, &TamvoMyPhoneViewController::updateLoginView);
-    if (followsLogin()) weak_calls::observe(self, "userLogout", &TamvoMyPhoneViewController::updateLoginView);
     loadOrderData();
 }
 
 void TamvoMyPhoneViewController::updateLoginView(const base::Notification& notification) {
-    // The phone's hub shows only logged in: a renewed login asks again
-    // only for a count it could not reach.
-    if (notification.name == "userLogin" && !followsLogin() && !noNetworkView()) return;
     if (notification.name == "orderNumChange" || notification.name == "addOrderNum" ||
         notification.name == "userLogin") {
         loadOrderData();

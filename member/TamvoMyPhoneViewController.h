@@ -10,8 +10,8 @@
 // no-network view, the rows still open their screens) and the badge left
 // off, never read as no orders; 重新加载 or a renewed login asks again.
 //
-// Observes "orderNumChange", "addOrderNum" and "userLogin" (and on the
-// tablet "userLogout").
+// Observes "orderNumChange", "addOrderNum", "userLogin" and "userLogout":
+// a member's count goes with the member, on both devices.
 
 #include <array>
 #include <memory>
@@ -59,8 +59,6 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     int badgeCount(int row) const;
     // The screen a row opens on this idiom.
     virtual const char* rowScreen(int row) const = 0;
-    // Whether the hub follows the login (the tablet's stays on show logged out).
-    virtual bool followsLogin() const = 0;
 
     std::shared_ptr<kit::TableView> moreTableView_;
 

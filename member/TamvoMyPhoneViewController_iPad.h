@@ -16,5 +16,4 @@ class TamvoMyPhoneViewController_iPad : public TamvoMyPhoneViewController {
 
   protected:
     const char* rowScreen(int row) const override;
-    bool followsLogin() const override { return true; }
 };

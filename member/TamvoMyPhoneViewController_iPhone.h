@@ -23,7 +23,6 @@ class TamvoMyPhoneViewController_iPhone : public TamvoMyPhoneViewController, pub
 
   protected:
     const char* rowScreen(int row) const override;
-    bool followsLogin() const override { return false; }
 
   private:
     std::shared_ptr<TamvoNavgationView> topBar_;

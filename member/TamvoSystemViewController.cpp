@@ -148,27 +148,23 @@ void TamvoSystemViewController::logout() {
     loggingOut_ = true;
     hud_.start(true);
     auto self = std::static_pointer_cast<TamvoSystemViewController>(shared_from_this());
-    TamvoLoginManager::shareManager()->logout(
-        [weak = std::weak_ptr(self)] {
-            auto screen = weak.lock();
-            if (screen) screen->logoutDone();
-            // Every screen hears of the logout, even when this one went
-            // while it was under way (its HUD went with it).
-            auto& center = base::NotificationCenter::defaultCenter();
-            center.post("orderNumChange", 0);
-            center.post("userLogout");
-            if (screen) screen->loggedOut();
-        },
-        weak_calls::call(self, &TamvoSystemViewController::logoutRefused));
+    // The login ends here whatever the server answers; a server that could
+    // not be reached is simply not told.
+    TamvoLoginManager::shareManager()->logout([weak = std::weak_ptr(self)](bool endedHere) {
+        auto screen = weak.lock();
+        if (screen) screen->logoutDone();
+        // Ended another way meanwhile: that road told every screen already.
+        if (!endedHere) return;
+        // Every screen hears of the logout, even when this one went while
+        // it was under way (its HUD went with it).
+        auto& center = base::NotificationCenter::defaultCenter();
+        center.post("orderNumChange", 0);
+        center.post("userLogout");
+        if (screen) screen->loggedOut();
+    });
 }
 
 void TamvoSystemViewController::logoutDone() {
-    loggingOut_ = false;
-    hud_.stop();
-}
-
-void TamvoSystemViewController::logoutRefused(const net::Request*, const net::Error*) {
-    // The login manager keeps the member logged in; the screen stays as it was.
     loggingOut_ = false;
     hud_.stop();
 }

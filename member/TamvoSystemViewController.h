@@ -2,9 +2,10 @@
 // The settings 系统设置: three switches kept in systemConfig.plist (快捷支付,
 // 新消息声音提示, 总是显示高清图片), 清除缓存, and while logged in 修改密码 and the
 // logout button. A switch is stored the moment it changes; 清除缓存 deletes
-// the kept lists and pictures (TamvoCaches) and says so. A logout that the
-// server accepts posts "orderNumChange" (0) and "userLogout"; a refused one
-// leaves everything as it was.
+// the kept lists and pictures (TamvoCaches) and says so. The logout ends the
+// login on this device whatever the server answers (refused, timed out or
+// unreachable: the server is simply not told) and posts "orderNumChange" (0)
+// and "userLogout".
 
 #include <memory>
 
@@ -17,10 +18,6 @@
 namespace kit {
 class Switch;
 }
-namespace net {
-struct Request;
-struct Error;
-}  // namespace net
 
 class TamvoSystemViewController : public kit::ViewController,
                                   public kit::TableViewDataSource,
@@ -66,7 +63,6 @@ class TamvoSystemViewController : public kit::ViewController,
 
   private:
     void logoutDone();
-    void logoutRefused(const net::Request* request, const net::Error* error);
 
     TamvoSettingsModel settings_;
     int totalIndex_ = 0;

@@ -7,6 +7,7 @@
 #include "orders/OrderCardParts.h"
 #include "services/TamvoCouponItem.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoNoNetwork.h"
@@ -89,6 +90,7 @@ void CouponListScreen::loadFunctionView() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &CouponListScreen::loginRenewed);
+    member_watch::watch(self, &CouponListScreen::memberLeft);
     loadCoupons();
 }
 
@@ -98,6 +100,14 @@ CouponListScreen::~CouponListScreen() {
 
 void CouponListScreen::loginRenewed(const base::Notification&) {
     loadCoupons();
+}
+
+void CouponListScreen::memberLeft() {
+    // The member's coupons go with her; the next member's come with her login.
+    dataArray_.clear();
+    noNetworkView_->setHidden(true);
+    table_->reloadData();
+    spinner_.stop();
 }
 
 void CouponListScreen::loadCoupons() {

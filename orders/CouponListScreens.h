@@ -97,6 +97,7 @@ class CouponListScreen : public kit::ViewController,
     void couponsLoaded(const Coupons& coupons);
     void couponsFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
+    void memberLeft();
 
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<kit::ImageView> backImageView_;

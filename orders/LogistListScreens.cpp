@@ -6,6 +6,7 @@
 #include "orders/LogistListCell.h"
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -36,6 +37,7 @@ void LogistListScreen::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &LogistListScreen::loginRenewed);
+    member_watch::watch(self, &LogistListScreen::memberLeft);
     loadOrderData();
 }
 
@@ -45,6 +47,13 @@ LogistListScreen::~LogistListScreen() {
 
 void LogistListScreen::loginRenewed(const base::Notification&) {
     loadOrderData();
+}
+
+void LogistListScreen::memberLeft() {
+    // The member's shipments go with her; the next member's come with her login.
+    dataArray_.clear();
+    noNetworkView_->setHidden(true);
+    mainTable_->reloadData();
 }
 
 void LogistListScreen::loadOrderData() {

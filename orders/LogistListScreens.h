@@ -54,6 +54,7 @@ class LogistListScreen : public kit::ViewController,
     void listLoaded(const nlohmann::json& reply);
     void listFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
+    void memberLeft();
 
     std::shared_ptr<kit::TableView> mainTable_;
     std::shared_ptr<kit::ImageView> emptyImage_;

@@ -5,6 +5,7 @@
 #include "kit/NavigationController.h"
 #include "orders/OrderCardParts.h"
 #include "orders/TamvoLogistViews.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoNoNetwork.h"
@@ -69,11 +70,17 @@ void TamvoLogistViewController::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoLogistViewController::loginRenewed);
+    // The route of one of the member's orders: it goes with her.
+    member_watch::watch(self, &TamvoLogistViewController::memberLeft);
     loadData();
 }
 
 void TamvoLogistViewController::loginRenewed(const base::Notification&) {
     loadData();
+}
+
+void TamvoLogistViewController::memberLeft() {
+    member_watch::leave(*this, false);
 }
 
 void TamvoLogistViewController::loadData() {

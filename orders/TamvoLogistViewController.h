@@ -71,6 +71,7 @@ class TamvoLogistViewController : public kit::ViewController,
     void routeLoaded(const nlohmann::json& reply);
     void routeFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
+    void memberLeft();
 
     std::string logistId_;
     std::shared_ptr<kit::TableView> logistTable_;

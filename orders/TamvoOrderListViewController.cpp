@@ -10,6 +10,7 @@
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
 #include "orders/TamvoLogistViewController.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
@@ -68,6 +69,7 @@ void TamvoOrderListViewController::viewDidLoad() {
     // client shows even after the list was left and came back.
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderListViewController::alipaySucceeded);
     weak_calls::observe(self, "userLogin", &TamvoOrderListViewController::loginRenewed);
+    member_watch::watch(self, &TamvoOrderListViewController::memberLeft);
 }
 
 void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFrame) {
@@ -112,6 +114,14 @@ void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
 void TamvoOrderListViewController::loginRenewed(const base::Notification&) {
     // What a lapsed login could not fetch is asked again.
     loadPrepayCartList();
+}
+
+void TamvoOrderListViewController::memberLeft() {
+    // The member's orders go with her; the next member's come with her login.
+    model_ = OrderListModel(model_.orderViewType());
+    noNetworkView_->setHidden(true);
+    reloadRows();
+    spinner_.stop();
 }
 
 void TamvoOrderListViewController::viewWillAppear(bool) {

@@ -130,6 +130,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     void buildNoNetworkView(const gfx::Rect& tableFrame);
     void reloadTapped(kit::Control& sender);
     void loginRenewed(const base::Notification& notification);
+    void memberLeft();
     void paid(const nlohmann::json& reply);
     void payFailed();
     void confirmDelete();

@@ -4,6 +4,8 @@
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "orders/TamvoHistoryOrderViewController_iPhone.h"
+#include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoNoNetwork.h"
@@ -43,6 +45,7 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
 
     weak_calls::observe(self, "orderNumChange", &TamvoOrderViewController_iPhone::updateLoginView);
     weak_calls::observe(self, "userLogin", &TamvoOrderViewController_iPhone::updateLoginView);
+    member_watch::watch(self, &TamvoOrderViewController_iPhone::memberLeft);
     loadOrderData();
 }
 
@@ -82,10 +85,19 @@ void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
     });
 }
 
+void TamvoOrderViewController_iPhone::memberLeft() {
+    // The member's counts go with her; the next member's come with her login.
+    readNum1_ = 0;
+    readNum2_ = 0;
+    showUnreached(false);
+    moreTableView_->reloadData();
+}
+
 void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
-    if (notification.name == "orderNumChange") loadOrderData();
-    // A renewed login asks again for counts it could not reach.
-    if (notification.name == "userLogin" && noNetworkView()) loadOrderData();
+    // Nobody logged in has no counts to ask for.
+    if (!TamvoLoginManager::shareManager()->isLogin()) return;
+    // A login asks for the counts of whoever is in now (again, for counts it could not reach).
+    if (notification.name == "orderNumChange" || notification.name == "userLogin") loadOrderData();
 }
 
 void TamvoOrderViewController_iPhone::navBackClick(kit::Button&) {

@@ -44,6 +44,7 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     void viewWillAppear(bool animated) override;
     void loadOrderData();
     void updateLoginView(const base::Notification& notification);
+    void memberLeft();
 
     void navBackClick(kit::Button& sender) override;
 

@@ -120,10 +120,13 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // device cart merged and the profile loaded (neither awaited), then the
     // points; complete(reply) once the points request ended, however it ended.
     void refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete, Failure failed);
-    // GET logout.action. 200: every member field cleared, done, then
-    // "userlogout". Other, and no answer: failure; the member stays logged
-    // in with the profile kept.
-    void logout(Done done, Failure failed);
+    // GET logout.action. Whatever the answer (200, another status, none, a
+    // time-out): every member field cleared, done(true), then "userlogout";
+    // the login on this device ends even when the server could not be told.
+    // done(false) alone when the login it was asked for had already ended
+    // another way while the request waited (a session's end told it).
+    using LoggedOut = std::function<void(bool endedHere)>;
+    void logout(LoggedOut done);
     // POST register.action from the form keys userNmae, telPhone, code,
     // passWord, address, postCode, email, detailAddress (each only when not
     // empty), existStatus (whenever present) and the outside account with its

@@ -199,15 +199,19 @@ void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
 
 // ---- Logout ---------------------------------------------------------------------------
 
-void TamvoLoginManager::logout(Done done, Failure failed) {
+void TamvoLoginManager::logout(LoggedOut done) {
+    // The person asked to leave: the login ends on this device whatever the
+    // server answers. A refused or timed-out logout only means the server was
+    // not told; the session cookie goes with the member, so nothing sent from
+    // here goes out under that session again.
     send(Verb::get, "logout.action", {},
-         [self = shared_from_this(), done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             // A refusal keeps the member logged in with everything it had,
-             // as the settings screen then still shows it.
-             if (a.failed() || a.status != 200) return refuse(failed);
-             self->clearMember();
-             call(done);
-             base::NotificationCenter::defaultCenter().post("userlogout");
+         [self = shared_from_this(), term = term_, done = std::move(done)](const Answer&) {
+             // Another road may have ended this login while the logout waited
+             // (a session's end told it already); a later login is not ours.
+             const bool ours = self->isLogin() && self->term() == term;
+             if (ours) self->clearMember();
+             if (done) done(ours);
+             if (ours) base::NotificationCenter::defaultCenter().post("userlogout");
          });
 }
 

@@ -11,6 +11,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "social/SocialViews.h"
 #include "social/TamvoEditGroupVC.h"
 #include "social/TamvoFriendListCell.h"
@@ -39,6 +40,7 @@ void TamvoFriendListVC::initNotifi() {
     // A logout, or a session's end whose login was declined, leaves nobody to list for.
     weak_calls::observe(self, "userlogout", &TamvoFriendListVC::loggedOut);
     weak_calls::observe(self, "userLogout", &TamvoFriendListVC::loggedOut);
+    member_watch::watch(self, &TamvoFriendListVC::memberLeft);
 }
 
 void TamvoFriendListVC::loggedIn(const base::Notification&) {
@@ -52,6 +54,12 @@ void TamvoFriendListVC::loggedOut(const base::Notification&) {
     ++requestsAsk_;
     friendsLoading_ = requestsLoading_ = false;
     showReach();
+}
+
+void TamvoFriendListVC::memberLeft() {
+    // The member's groups, friends and requests go with her; the next member's come with her login.
+    model_ = FriendListModel{};
+    friendListTB_->reloadData();
 }
 
 void TamvoFriendListVC::reloadUnreached() {

@@ -133,6 +133,7 @@ class TamvoFriendListVC : public kit::ViewController,
     void requestListArrived(const nlohmann::json* reply);
     void loggedIn(const base::Notification& notification);
     void loggedOut(const base::Notification& notification);
+    void memberLeft();
     // Asks again for what could not be fetched.
     void reloadUnreached();
     // What stands in the list's place: the login offer with nobody logged

@@ -8,6 +8,7 @@
 #include "kit/ImageView.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoMessageItem.h"
 #include "social/SocialViews.h"
 #include "social/TamvoForumMsgCell.h"
@@ -55,6 +56,7 @@ void TamvoMsgCenter::viewDidLoad() {
     // A logout, or a session's end whose login was declined, leaves nobody to list for.
     weak_calls::observe(self, "userlogout", &TamvoMsgCenter::loggedOut);
     weak_calls::observe(self, "userLogout", &TamvoMsgCenter::loggedOut);
+    member_watch::watch(self, &TamvoMsgCenter::memberLeft);
 }
 
 void TamvoMsgCenter::askFirstPage() {
@@ -85,6 +87,12 @@ void TamvoMsgCenter::showLoading() {
     backImageView_->setHidden(true);
     noNetworkView_->setHidden(true);
     hud_.start(true);
+}
+
+void TamvoMsgCenter::memberLeft() {
+    // The member's messages go with her; the next member's come with her login.
+    msgArr_.clear();
+    msgTB_->reloadData();
 }
 
 void TamvoMsgCenter::viewWillAppear(bool) {

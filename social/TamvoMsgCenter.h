@@ -89,6 +89,7 @@ class TamvoMsgCenter : public kit::ViewController,
     bool offerLogin();
     // The spinner while a first page with no rows shown is on its way.
     void showLoading();
+    void memberLeft();
     void markRead(const std::shared_ptr<TamvoMessageItem>& item);
 
     ListPaging paging_{kForumMessagePageSize, kForumMessagePageSize};

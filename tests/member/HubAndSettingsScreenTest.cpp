@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "MoreTabScreenSupport.h"
 #include "base/Folders.h"
@@ -227,38 +228,58 @@ TEST_P(HubAndSettingsScreenTest, ClearingTheCacheDeletesTheCachesAndKeepsTheMemb
     EXPECT_EQ(pictures.memoryCache().count(), 0u);
 }
 
-TEST_P(HubAndSettingsScreenTest, ARefusedLogoutStaysLoggedInAnAcceptedOneSendsOnceAndAnnouncesIt) {
-    logIn();
-    auto settings = openSettings();
-    auto& table = settings->systemTable();
-    replyShopStatus("GET", "logout.action", 500);
-    ASSERT_TRUE(tap(table, 1, 0));
-    ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::hidden; }));
-    host().advance(1);
-    EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
-    EXPECT_EQ(table.numberOfSections(), 2);
-    EXPECT_EQ(postCount("userLogout"), 0);
-
-    server().hold("GET", shopPath("logout.action"),
-                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
-    const auto sent = server().requestCount();
-    ASSERT_TRUE(tap(table, 1, 0));
-    ASSERT_TRUE(tap(table, 1, 0)) << "the spinner lets the second tap through";
-    ASSERT_TRUE(server().waitForRequests(sent + 1));
-    server().release();
-    ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == 1; }));
-    host().advance(1);
-    EXPECT_EQ(shopRequests("GET", "logout.action").size(), 2u) << "the refused one and one more";
-    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
-    const auto names = postedNames();
-    const auto at = std::find(names.begin(), names.end(), "userLogout");
-    ASSERT_NE(at, names.begin());
-    EXPECT_EQ(*(at - 1), "orderNumChange");
-    if (phone()) {
-        EXPECT_EQ(navigation()->topViewController(), base_) << "popped back";
-    } else {
-        EXPECT_EQ(navigation()->topViewController(), settings);
-        EXPECT_EQ(tableRows(table), 4);
+// The logout ends the login whatever the server answers: refused (500, an
+// error page, no answer) as when it accepted. A second tap while the first
+// waits sends nothing more.
+TEST_P(HubAndSettingsScreenTest, ALogoutEndsTheLoginWhateverTheServerAnswersAndSendsOnce) {
+    using testing_support::FakeReply;
+    // Held until both taps are in; no answer: the connection closed at once.
+    const std::vector<std::pair<const char*, std::optional<FakeReply>>> answers{
+        {"accepted", FakeReply::json(R"({"ResultStatus":200})")},
+        {"refused", FakeReply::json(R"({"ResultStatus":500})")},
+        {"error page", FakeReply::text("<html>500</html>", 500)},
+        {"no answer", std::nullopt},
+    };
+    for (const auto& [name, reply] : answers) {
+        SCOPED_TRACE(name);
+        logIn();
+        auto settings = openSettings();
+        auto& table = settings->systemTable();
+        if (reply)
+            server().hold("GET", shopPath("logout.action"), *reply);
+        else
+            server().dropConnection("GET", shopPath("logout.action"));
+        const auto sent = shopRequests("GET", "logout.action").size();
+        const auto logouts = postCount("userLogout");
+        const auto mark = postedNames().size();
+        const auto requests = server().requestCount();
+        ASSERT_TRUE(tap(table, 1, 0));
+        if (reply) {
+            ASSERT_TRUE(tap(table, 1, 0)) << "the spinner lets the second tap through";
+            ASSERT_TRUE(server().waitForRequests(requests + 1));
+            server().release();
+        }
+        ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == logouts + 1; }));
+        host().advance(1);
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(shopRequests("GET", "logout.action").size(), sent + 1) << "sent once";
+        EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+        EXPECT_EQ(TamvoLoginManager::shareManager()->userID(), "");
+        const auto all = postedNames();
+        const std::vector<std::string> names(all.begin() + mark, all.end());
+        const auto at = std::find(names.begin(), names.end(), "userLogout");
+        ASSERT_NE(at, names.begin());
+        ASSERT_NE(at, names.end());
+        EXPECT_EQ(*(at - 1), "orderNumChange");
+        if (phone()) {
+            EXPECT_EQ(navigation()->topViewController(), base_) << "popped back";
+        } else {
+            EXPECT_EQ(navigation()->topViewController(), settings);
+            EXPECT_EQ(tableRows(table), 4);
+        }
+        EXPECT_FALSE(visibleAlert()) << "a logout says nothing";
+        navigation()->popToRootViewControllerAnimated(false);
+        host().settle();
     }
 }
 

@@ -8,8 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
+#include "account/TamvoLoginViewController.h"
+#include "account/TamvoLoginViewController_iPad.h"
+#include "account/TamvoLoginViewController_iPhone.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "kit/ClassRegistry.h"
@@ -19,19 +23,24 @@
 #include "kit/Switch.h"
 #include "kit/TabBar.h"
 #include "kit/Window.h"
+#include "member/TamvoAddressViewController.h"
 #include "member/TamvoCustomMoreButton.h"
 #include "member/TamvoMoreViewController_iPad.h"
 #include "member/TamvoMoreViewController_iPhone.h"
 #include "member/TamvoMyPhoneViewController.h"
 #include "member/TamvoSystemViewController.h"
+#include "member/TamvoiPadMyPhoneCell.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoProductManager.h"
+#include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoComingSoonViewController.h"
+#include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoNavgationView.h"
 #include "ui/TamvoSignWindowHook.h"
 
 namespace more_tab_road_test {
@@ -323,6 +332,132 @@ TEST_P(MoreTabRoadTest, TheHubCountBadgeLiesInsideItsCard) {
     EXPECT_FALSE(badgeFrame.intersects(button.mainImage().convertRect(button.mainImage().bounds(), nullptr)));
     EXPECT_FALSE(badgeFrame.intersects(button.btnName().convertRect(button.btnName().bounds(), nullptr)));
     EXPECT_TRUE(keep("more-badge"));
+}
+
+// 退出当前帐号 with the server out of reach (refusing, or hung until the
+// client gives up) ends the login on the device all the same: the member's
+// data goes, every screen hears the logout, 更多 shows nobody, and nothing
+// is said; with the server back, the next login is the member's own.
+TEST_P(MoreTabRoadTest, ALogoutTheServerCannotHearStillEndsTheLoginOnTheDevice) {
+    const std::pair<const char*, std::function<void()>> servers[] = {
+        {"hung",
+         [&] {
+             shortenTimeouts(0.3);
+             hangServer();
+         }},
+        {"refused", [&] { stopServer(); }},
+    };
+    bool first = true;
+    for (const auto& [name, outOfReach] : servers) {
+        SCOPED_TRACE(name);
+        if (first) openMoreTab();
+        first = false;
+        logInThroughTheTab();
+        ASSERT_TRUE(tapRow(page_->moreTable(), 0, TamvoMoreMenu::settings));
+        auto settings =
+            phone() ? std::dynamic_pointer_cast<TamvoSystemViewController>(stack().topViewController())
+                    : std::dynamic_pointer_cast<TamvoSystemViewController>(
+                          tablet().paneScreen(TamvoMoreMenu::settingsPane));
+        ASSERT_TRUE(settings);
+        const int logouts = postCount("userLogout");
+        outOfReach();
+        auto row = settings->systemTable().cellForRowAtIndexPath({1, 0});
+        ASSERT_TRUE(row && host().tap(*row)) << "退出当前帐号";
+        ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == logouts + 1; }))
+            << "the member stays logged in";
+        host().advance(1);
+        EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+        EXPECT_EQ(TamvoLoginManager::shareManager()->userID(), "");
+        EXPECT_EQ(TamvoLoginManager::shareManager()->credits(), "");
+        EXPECT_EQ(postCount("userLogout"), logouts + 1);
+        EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_EQ(badge(), "");
+        if (phone()) {
+            auto& page = dynamic_cast<TamvoMoreViewController_iPhone&>(*page_);
+            EXPECT_EQ(stack().topViewController(), page_) << "settings popped";
+            EXPECT_TRUE(page.userInfoView().isHidden());
+            EXPECT_FALSE(page.loginButton().isHidden());
+        } else {
+            EXPECT_FALSE(tablet().loginButton().isHidden());
+            EXPECT_EQ(tablet().useNameLable().text(), "用户名") << "nobody's name";
+        }
+        startServer();
+        shortenTimeouts(0);
+    }
+}
+
+// The hub stays under the address list while the demo member's session
+// ends there: from then on it shows nothing of hers, neither while nobody
+// is logged in nor once the second member (no orders) logged in on the
+// form the alert offers; her addresses show, and 返回 leads to a hub with
+// no count.
+TEST_P(MoreTabRoadTest, TheHubUnderAListForgetsTheCountWhenTheSessionEndsThere) {
+    openMoreTab();
+    logInThroughTheTab();
+    // The hub on show: pushed by 我的话机 on the phone, the first pane on the tablet.
+    const auto hub = [&]() -> std::shared_ptr<TamvoMyPhoneViewController> {
+        for (const auto& screen : stack().viewControllers())
+            if (auto found = std::dynamic_pointer_cast<TamvoMyPhoneViewController>(screen)) return found;
+        return nullptr;
+    };
+    const auto ordersBadge = [&] {
+        auto shown = hub();
+        auto cell =
+            shown ? shown->moreTableView().cellForRowAtIndexPath({0, TamvoMyPhoneViewController::kOrdersRow})
+                  : nullptr;
+        if (auto* phoneCell = dynamic_cast<TamvoMyPhoneCell*>(cell.get())) return phoneCell->badgeText();
+        if (auto* tabletCell = dynamic_cast<TamvoiPadMyPhoneCell*>(cell.get()))
+            return tabletCell->badgeText();
+        return std::string("no hub");
+    };
+    if (phone()) {
+        ASSERT_TRUE(host().tap(page_->hubButton(TamvoMoreMenu::hubButton)));
+        settleRoad();
+    }
+    ASSERT_TRUE(hub());
+    ASSERT_EQ(ordersBadge(), "3");
+
+    sampleServer().endAllSessions();
+    ASSERT_TRUE(tapRow(hub()->moreTableView(), 0, 2)) << "收货地址管理";
+    ASSERT_TRUE(runUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, TamvoSessionEnd::kMessage);
+    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+    EXPECT_EQ(badge(), "") << "更多 shows nobody";
+    EXPECT_NE(ordersBadge(), "3") << "while nobody is logged in";
+
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    auto form = findController<TamvoLoginViewController>(root());
+    ASSERT_TRUE(form && host::HeadlessHost::isVisible(*form->view()));
+    for (auto [field, text] :
+         {std::pair{&form->accountField(), kSecondUser}, {&form->passwordField(), kSecondPassword}}) {
+        field->setText("");
+        ASSERT_TRUE(host().tap(*field) && host().typeText(text));
+    }
+    if (auto* phoneForm = dynamic_cast<TamvoLoginViewController_iPhone*>(form.get()))
+        ASSERT_TRUE(host().tap(phoneForm->topBar()->rightButton()));
+    else
+        ASSERT_TRUE(host().tap(dynamic_cast<TamvoLoginViewController_iPad&>(*form).loginButton()));
+    ASSERT_TRUE(runUntil([] { return TamvoLoginManager::shareManager()->isLogin(); }));
+    settleRoad();
+    host().advance(3);
+    settleRoad();
+    EXPECT_EQ(TamvoLoginManager::shareManager()->userID(), std::to_string(memberIdOf(kSecondUser)));
+
+    if (auto addresses = std::dynamic_pointer_cast<TamvoAddressViewController>(stack().topViewController())) {
+        EXPECT_FALSE(addresses->model().rows().empty()) << "her addresses show";
+        if (phone()) {
+            auto* bar = host().find<TamvoNavgationView>(
+                [&](TamvoNavgationView& b) { return b.isDescendantOf(addresses->view().get()); });
+            ASSERT_TRUE(bar && host().tap(bar->backButton())) << "返回";
+            settleRoad();
+        }
+    }
+    ASSERT_TRUE(hub());
+    EXPECT_TRUE(phone() ? stack().topViewController() == hub() : true) << "返回 leads to the hub";
+    EXPECT_EQ(ordersBadge(), "") << "she has no orders";
+    EXPECT_EQ(badge(), "");
 }
 
 TEST_P(MoreTabRoadTest, SignInTwiceShowsThePopUpThenSaysItIsDoneForToday) {

@@ -464,56 +464,61 @@ TEST_F(LoginManagerTest, ProfileFillsTheTextsAndAnnouncesThem) {
     }
 }
 
-// Logout: only an accepted one ends the login, and then every member field
-// goes; a refused one leaves the member logged in with the profile kept.
-TEST_F(LoginManagerTest, LogoutEndsTheLoginOnlyWhenAccepted) {
-    struct Case {
-        std::string answer;
-        std::vector<std::string> events;
-        bool loggedInAfter;
-    };
-    const std::vector<Case> cases{
-        {status(500), {"fail(-,-)"}, true},
-        {kDrop, {"fail(-,-)"}, true},
-        {status(200), {"done"}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+// Logout: whatever the server answers, the login on the device ends and
+// every member field goes, the same way as when the server accepted it.
+TEST_F(LoginManagerTest, LogoutEndsTheLoginWhateverTheServerAnswers) {
+    for (const auto& answered : {status(200), status(500), std::string(kDrop), std::string(kHtml500)}) {
+        SCOPED_TRACE(answered);
         logIn("1001", 501);
         login()->setUserNickName("小明");
         login()->setImagePath("http://pictures/a.png");
         login()->setCredits("120");
-        answer("GET", "logout.action", c.answer);
+        answer("GET", "logout.action", answered);
         server().clearLog();
         std::vector<std::string> namesAtDone;
+        const auto before = accountNotifications().size();
 
         auto probe = run([&](BlockProbe& p) {
-            login()->logout(
-                [&, done = p.done()] {
-                    namesAtDone = accountNotifications();
-                    done();
-                },
-                p.failure());
+            login()->logout([&, done = p.done()](bool endedHere) {
+                namesAtDone = accountNotifications();
+                EXPECT_TRUE(endedHere);
+                done();
+            });
         });
 
-        EXPECT_EQ(probe.events, c.events);
+        EXPECT_EQ(probe.events, std::vector<std::string>{"done"});
         EXPECT_EQ(server().requests().at(0).query, TextPairs{});
-        EXPECT_EQ(login()->isLogin(), c.loggedInAfter);
+        EXPECT_FALSE(login()->isLogin());
         EXPECT_FALSE(visibleAlert().has_value());
-        if (c.loggedInAfter) {
-            EXPECT_EQ(login()->userNickName(), "小明");
-            EXPECT_EQ(login()->imagePath(), "http://pictures/a.png");
-            EXPECT_EQ(postCount("userlogout"), 0);
-        } else {
-            EXPECT_EQ(login()->userNickName(), "");
-            EXPECT_EQ(login()->imagePath(), "");
-            EXPECT_EQ(login()->userID(), "");
-            EXPECT_EQ(login()->credits(), "");
-            // "userlogout" follows the completion.
-            EXPECT_EQ(namesAtDone, std::vector<std::string>{});
-            EXPECT_EQ(accountNotifications(), std::vector<std::string>{"userlogout"});
-        }
+        EXPECT_EQ(login()->userNickName(), "");
+        EXPECT_EQ(login()->imagePath(), "");
+        EXPECT_EQ(login()->userID(), "");
+        EXPECT_EQ(login()->credits(), "");
+        // "userlogout" follows the completion.
+        EXPECT_EQ(namesAtDone.size(), before);
+        EXPECT_EQ(accountNotifications().size(), before + 1);
+        EXPECT_EQ(accountNotifications().back(), "userlogout");
     }
+}
+
+// A login that ended another way while the logout waited (a session's end)
+// is not ended twice, and a login made since is left alone.
+TEST_F(LoginManagerTest, ALogoutAnsweredAfterTheLoginEndedAnotherWayLeavesTheNextLoginAlone) {
+    logIn("1001", 501);
+    server().hold("GET", shopPath("logout.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+    std::optional<bool> endedHere;
+    login()->logout([&](bool ended) { endedHere = ended; });
+    ASSERT_TRUE(server().waitForRequests(1));
+    login()->clearMember();
+    logIn("1002", 502);
+    const auto before = accountNotifications().size();
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return endedHere.has_value(); }));
+    EXPECT_FALSE(*endedHere);
+    EXPECT_TRUE(login()->isLogin());
+    EXPECT_EQ(login()->userID(), "1002");
+    EXPECT_EQ(accountNotifications().size(), before) << "no logout announced for the next member";
 }
 
 // A server that does not end the session itself (its logout answer sets no
@@ -523,7 +528,7 @@ TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
         {"logout",
          [&] {
              answer("GET", "logout.action", status(200));
-             run([](BlockProbe& p) { login()->logout(p.done(), p.failure()); });
+             run([](BlockProbe& p) { login()->logout([done = p.done()](bool) { done(); }); });
          }},
         {"login time-out",
          [&] {
@@ -648,7 +653,8 @@ TEST_F(LoginManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) { login()->thirdLogin({}, p.complete(), p.failure()); }},
             {"points", "GET", "member!getPoint.action",
              [](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); }},
-            {"logout", "GET", "logout.action", [](BlockProbe& p) { login()->logout(p.done(), p.failure()); }},
+            {"logout", "GET", "logout.action",
+             [](BlockProbe& p) { login()->logout([done = p.done()](bool) { done(); }); }},
             {"registration", "POST", "register.action",
              [](BlockProbe& p) {
                  login()->registerLogin({{"telPhone", "13800000000"}}, p.done(), p.failure());
