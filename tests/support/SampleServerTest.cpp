@@ -89,7 +89,9 @@ class ErrorPages : public ServerStandIn {
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);
         if (bound_) thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        // The port is bound, so connections queue already; the first one waits
+        // only until the listening loop runs.
+        while (bound_ && !server_.is_running()) std::this_thread::yield();
     }
     ~ErrorPages() override {
         server_.stop();
