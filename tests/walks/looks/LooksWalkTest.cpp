@@ -81,7 +81,8 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
         std::function<void(const kit::View&)> visit = [&](const kit::View& view) {
             if (view.isHidden() || view.alpha() < 0.01) return;
             if (auto* button = dynamic_cast<const kit::Button*>(&view)) {
-                if (host::HeadlessHost::isVisible(*button) && button->bounds().size.width > 0) found.push_back(button);
+                if (host::HeadlessHost::isVisible(*button) && button->bounds().size.width > 0)
+                    found.push_back(button);
                 return;
             }
             for (const auto& sub : view.subviews()) visit(*sub);
@@ -89,7 +90,8 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
         for (const auto& sub : bar.subviews()) visit(*sub);
         if (auto* parent = bar.superview()) {
             const auto& siblings = parent->subviews();
-            auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &bar; });
+            auto at = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const auto& s) { return s.get() == &bar; });
             for (auto it = at == siblings.end() ? at : at + 1; it != siblings.end(); ++it) visit(**it);
         }
         return found;
@@ -120,10 +122,11 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
                     gfx::Rect field = bar->convertRect(*strip, nullptr);
                     // The strip's gap at its left and below it.
                     field = {field.minX() - TamvoRootStrip::kGap, field.minY(),
-                             field.size.width + TamvoRootStrip::kGap, field.size.height + TamvoRootStrip::kGap};
+                             field.size.width + TamvoRootStrip::kGap,
+                             field.size.height + TamvoRootStrip::kGap};
                     if (overlaps(text, field))
-                        wrong << "'" << title->text() << "' " << describe(text) << " reaches the search field "
-                              << describe(field) << "; ";
+                        wrong << "'" << title->text() << "' " << describe(text)
+                              << " reaches the search field " << describe(field) << "; ";
                 }
             }
         }
@@ -134,9 +137,12 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
     static std::vector<kit::View*> editableFields(kit::ViewController& screen) {
         std::vector<kit::View*> fields;
         std::function<void(kit::View&)> visit = [&](kit::View& view) {
-            if (view.isHidden() || !view.isUserInteractionEnabled() || dynamic_cast<kit::SearchBar*>(&view)) return;
-            if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled()) fields.push_back(line);
-            if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable()) fields.push_back(text);
+            if (view.isHidden() || !view.isUserInteractionEnabled() || dynamic_cast<kit::SearchBar*>(&view))
+                return;
+            if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
+                fields.push_back(line);
+            if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
+                fields.push_back(text);
             for (const auto& subview : view.subviews()) visit(*subview);
         };
         if (screen.isViewLoaded()) visit(*screen.view());
@@ -148,7 +154,8 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
     // field whole; of a text box, whose text scrolls inside it, the first
     // lines, where its caret starts.
     static gfx::Rect typedPart(const kit::View& field, gfx::Rect shown) {
-        if (dynamic_cast<const kit::TextView*>(&field)) shown.size.height = std::min(shown.size.height, kFirstLines);
+        if (dynamic_cast<const kit::TextView*>(&field))
+            shown.size.height = std::min(shown.size.height, kFirstLines);
         return shown;
     }
     static constexpr double kFirstLines = 40;
@@ -197,8 +204,8 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
             kit::View* focused = focusedField();
             if (focused != field) {
                 if (focused && focused != field)
-                    wrong << name << ": a tap at its middle " << describe(before[i]) << " typed into another field "
-                          << describe(onScreen(*focused)) << "; ";
+                    wrong << name << ": a tap at its middle " << describe(before[i])
+                          << " typed into another field " << describe(onScreen(*focused)) << "; ";
                 // Else it opened its picker or sheet (a choice, not typing).
                 closePickers();
                 continue;
@@ -217,7 +224,8 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
                 continue;
             }
             if (typedPart(*field, now).maxY() + kit::KeyboardLift::margin > keyboardTop + 0.5)
-                wrong << name << " focused at " << describe(now) << " under the keyboard at " << keyboardTop << "; ";
+                wrong << name << " focused at " << describe(now) << " under the keyboard at " << keyboardTop
+                      << "; ";
             if (before[i].minY() - now.minY() > covered + 0.5)
                 wrong << name << " rose " << before[i].minY() - now.minY() << " for " << covered
                       << " the keyboard covered; ";
@@ -276,8 +284,10 @@ TEST_P(LooksWalkTest, TheShopsReplyBubbleStaysInsideItsRowAndPane) {
         ++replies;
         const gfx::Rect bubble = onScreen(*cell->commentView);
         const gfx::Rect row = onScreen(*cell);
-        EXPECT_LE(bubble.maxX(), std::min(row.maxX(), pane.maxX())) << describe(bubble) << " in " << describe(row);
-        EXPECT_GE(bubble.minX(), std::max(row.minX(), pane.minX())) << describe(bubble) << " in " << describe(row);
+        EXPECT_LE(bubble.maxX(), std::min(row.maxX(), pane.maxX()))
+            << describe(bubble) << " in " << describe(row);
+        EXPECT_GE(bubble.minX(), std::max(row.minX(), pane.minX()))
+            << describe(bubble) << " in " << describe(row);
         const gfx::Rect text = onScreen(*cell->commentView->contentLable);
         EXPECT_LE(text.maxX(), bubble.maxX()) << "the reply runs out of its bubble";
     }
@@ -304,13 +314,15 @@ TEST_P(LooksWalkTest, TheProfilesRowsReadBesideTheAvatarsAlbum) {
     const gfx::Rect card = picker->popover()->popoverFrame();
     int texts = 0;
     for (auto* label : host().findAll<kit::Label>([&](kit::Label& l) {
-             return l.isDescendantOf(screen->view().get()) && host::HeadlessHost::isVisible(l) && !l.text().empty();
+             return l.isDescendantOf(screen->view().get()) && host::HeadlessHost::isVisible(l) &&
+                    !l.text().empty();
          })) {
         ++texts;
         EXPECT_FALSE(overlaps(drawnText(*label), card)) << "'" << label->text() << "' lies under the album";
     }
     for (auto* field : host().findAll<kit::TextField>([&](kit::TextField& f) {
-             return f.isDescendantOf(screen->view().get()) && host::HeadlessHost::isVisible(f) && !f.text().empty();
+             return f.isDescendantOf(screen->view().get()) && host::HeadlessHost::isVisible(f) &&
+                    !f.text().empty();
          })) {
         ++texts;
         EXPECT_FALSE(overlaps(onScreen(*field), card)) << "'" << field->text() << "' lies under the album";
