@@ -13,6 +13,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PickerView.h"
+#include "kit/PopoverController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/Screen.h"
 #include "kit/TabBarController.h"
@@ -239,9 +240,16 @@ void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionShe
     const auto source =
         choice == 0 ? TamvoImagePicker::Source::camera : TamvoImagePicker::Source::photoLibrary;
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
-    // Presented on the phone; on the tablet in a popover pointing at the avatar tapped for it.
-    TamvoImagePicker::show(self, source, weak_calls::call(self, &TamvoPersonViewController::photoPicked),
-                           *headButton_);
+    // Presented on the phone; on the tablet in a popover pointing at the avatar
+    // tapped for it. Where the window has room left of the avatar (the more
+    // page's menu), the card stands there, so the profile's rows still read
+    // beside it; else on whichever side it fits.
+    const gfx::Rect avatar = headButton_->convertRect(headButton_->bounds(), view().get());
+    const double roomLeft = headButton_->convertRect(headButton_->bounds(), nullptr).minX() -
+                            kit::PopoverController::arrowLength - kit::PopoverController::screenMargin;
+    TamvoImagePicker::show(
+        self, source, weak_calls::call(self, &TamvoPersonViewController::photoPicked), avatar,
+        roomLeft >= kAlbumLeastWidth ? kit::PopoverArrowDirectionRight : kit::PopoverArrowDirectionAny);
 }
 
 void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet) {

@@ -48,6 +48,8 @@ class TamvoPersonViewController : public kit::ViewController,
                                   public kit::ActionSheetDelegate,
                                   public kit::TextFieldDelegate {
   public:
+    // The narrowest the tablet's album card stands left of the avatar.
+    static constexpr double kAlbumLeastWidth = 240;
     static constexpr int kSexSheetTag = 1001;
     static constexpr int kPictureSheetTag = 1002;
     static constexpr double kAvatarSide = 75;

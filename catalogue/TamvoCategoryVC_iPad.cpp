@@ -151,6 +151,8 @@ void TamvoCategoryVC_iPad::showRecharge() {
     pane.setFrame(list->view()->bounds());
     pane.setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     list->view()->addSubview(chargeVC_->view());
+    // The goods the list showed (a search's among them) no longer show.
+    base::NotificationCenter::defaultCenter().post(kGoodsCoveredNotification);
 }
 
 bool TamvoCategoryVC_iPad::rechargeShows() const {

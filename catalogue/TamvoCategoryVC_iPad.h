@@ -2,7 +2,8 @@
 // The tablet products tab's left pane: the shop's categories. A row points
 // the goods list beside it at that category and posts "categorySelect"; the
 // third row lays the credit recharge screen over the goods list instead
-// (made once and kept, so a typed number survives) until its 返回, another
+// (made once and kept, so a typed number survives; "rechargeCoversGoods"
+// tells it) until its 返回, another
 // row or a keyword search takes it away. The row whose goods, or whose
 // recharge, the pane beside shows stays marked. Rows do nothing but alert
 // while a goods detail covers the list.
@@ -25,6 +26,8 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     static constexpr int kRechargeRow = 2;
     static constexpr const char* kRechargeTitle = "话费充值";
     static constexpr const char* kCategorySelectNotification = "categorySelect";
+    // Posted as the recharge screen comes over the goods list.
+    static constexpr const char* kGoodsCoveredNotification = "rechargeCoversGoods";
     static constexpr const char* kBlockedTitle = "提示";
     static constexpr const char* kBlockedMessage = "请从商品详情中返回才能点击";
     static constexpr const char* kBlockedButton = "确定";

@@ -94,8 +94,9 @@ class TamvoSearchDisplayDelegate_iPad : public TamvoSearchDisplayDelegate {
 
   protected:
     bool keepsWordsOverResults() const override { return true; }
-    // Another category chosen, or the filter applied, replaces the goods found.
+    // Another category chosen, the filter applied, or the recharge screen
+    // laid over the list replaces the goods found.
     std::vector<const char*> resultsLeavingNotifications() const override {
-        return {"categorySelect", "ProductFliterAction"};
+        return {"categorySelect", "ProductFliterAction", "rechargeCoversGoods"};
     }
 };

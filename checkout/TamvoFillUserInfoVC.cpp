@@ -195,7 +195,8 @@ bool TamvoFillUserInfoVC::textFieldShouldBeginEditing(kit::TextField& field) {
             std::nullopt, std::weak_ptr<kit::ActionSheetDelegate>(self), std::string("取消"), std::nullopt,
             std::vector<std::string>{TamvoFillUserInfoForm::kMale, TamvoFillUserInfoForm::kFemale});
         sheet->setTag(kSexSheetTag);
-        sheet->showInView(*view());
+        // On the tablet the choice stands by the field that asked for it.
+        sheet->showFromRect(field.convertRect(field.bounds(), view().get()), *view());
         return false;
     }
     if (&field == birthdayTF_.get() || &field == validitydateTF_.get()) {
@@ -374,7 +375,8 @@ void TamvoFillUserInfoVC::idenImagePickBtnTapped(kit::Control& sender) {
         std::make_shared<kit::ActionSheet>(std::nullopt, std::weak_ptr<kit::ActionSheetDelegate>(self),
                                            std::string("取消"), std::nullopt, sources);
     sheet->setTag(kPhotoSheetTag);
-    sheet->showInView(*view());
+    // On the tablet the choice stands by the photo box tapped for it.
+    sheet->showFromRect(sender.convertRect(sender.bounds(), view().get()), *view());
 }
 
 void TamvoFillUserInfoVC::showPhotoPicker(int source) {

@@ -1,5 +1,7 @@
 #include "goods/TamvoCommentCell.h"
 
+#include <algorithm>
+
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "goods/GoodsLabels.h"
@@ -48,28 +50,45 @@ TamvoCommentCell::TamvoCommentCell(double cellWidth, const GoodsCommentTextBox& 
     contentLabel->setFrame({kTextLeft, kContentTop, box.width, kLineHeight});
     modelLabel = commentCellLabel(content, 10, gfx::Color::grey());
     buyDateLabel = commentCellLabel(content, 10, gfx::Color::grey());
-    commentView = std::make_shared<TamvoCustomCommentView>(gfx::Rect{kTextLeft, 0, box.width + 20, 40});
+    commentView =
+        std::make_shared<TamvoCustomCommentView>(gfx::Rect{kTextLeft, 0, box.width + kBubbleExtra, 40});
     commentView->contentLable->setFont(gfx::Font::system(box.fontSize));
     content.addSubview(commentView);
 }
 
+double TamvoCommentCell::textWidthIn(double rowWidth, const GoodsCommentTextBox& box) {
+    if (rowWidth <= 0) return box.width;
+    return std::clamp(rowWidth - 2 * kTextLeft - kBubbleExtra, 0.0, box.width);
+}
+
 void TamvoCommentCell::showComment(const GoodsCommentRow& row) {
+    row_ = row;
     starView->setRateNum(row.level);
     usernameLabel->setText(row.username);
     contentLabel->setText(row.content);
-    const double contentHeight = std::max(row.contentHeight, GoodsCommentRow::kMinContentHeight);
-    contentLabel->setFrame({kTextLeft, kContentTop, box_.width, contentHeight});
-    modelLabel->setFrame({kTextLeft, kContentTop + contentHeight, box_.width, kLineHeight});
     modelLabel->setText(row.specLine);
-    buyDateLabel->setFrame({kTextLeft, kContentTop + contentHeight + kLineHeight, box_.width, kLineHeight});
     buyDateLabel->setText(row.buyDate);
-
     commentView->setHidden(row.replyText.empty());
-    if (row.replyText.empty()) return;
-    const auto& label = TamvoCustomCommentView::kLabelFrame;
     commentView->contentLable->setText(row.replyText);
-    commentView->contentLable->setFrame({label.origin.x, label.origin.y, box_.width, row.replyHeight});
+    placeTexts();
+}
+
+void TamvoCommentCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    placeTexts();
+}
+
+void TamvoCommentCell::placeTexts() {
+    const double width = textWidthIn(bounds().size.width, box_);
+    usernameLabel->setFrame({kTextLeft + 100, 6, std::max(0.0, width - 100), 20});
+    const double contentHeight = std::max(row_.contentHeight, GoodsCommentRow::kMinContentHeight);
+    contentLabel->setFrame({kTextLeft, kContentTop, width, contentHeight});
+    modelLabel->setFrame({kTextLeft, kContentTop + contentHeight, width, kLineHeight});
+    buyDateLabel->setFrame({kTextLeft, kContentTop + contentHeight + kLineHeight, width, kLineHeight});
+    if (row_.replyText.empty()) return;
+    const auto& label = TamvoCustomCommentView::kLabelFrame;
+    commentView->contentLable->setFrame({label.origin.x, label.origin.y, width, row_.replyHeight});
     const double bubbleTop = buyDateLabel->frame().origin.y + kLineHeight;
     commentView->setFrame(
-        {kTextLeft, bubbleTop, box_.width + 20, row.replyHeight + GoodsCommentRow::kReplyPadding});
+        {kTextLeft, bubbleTop, width + kBubbleExtra, row_.replyHeight + GoodsCommentRow::kReplyPadding});
 }

@@ -37,15 +37,26 @@ class TamvoCommentCell : public kit::TableViewCell {
     static constexpr double kContentTop = 30;
     static constexpr double kLineHeight = 14;
 
+    // Room the reply bubble takes beyond the texts' width.
+    static constexpr double kBubbleExtra = 20;
+
     TamvoCommentCell(double cellWidth, const GoodsCommentTextBox& box);
     void showComment(const GoodsCommentRow& row);
+    // The texts' width in a row `rowWidth` wide: the idiom's, narrowed so
+    // that the reply bubble ends inside the row (a pane narrower than the screen).
+    static double textWidthIn(double rowWidth, const GoodsCommentTextBox& box);
+    void layoutSubviews() override;
 
     std::shared_ptr<TamvoCommentStarView> starView;
     std::shared_ptr<kit::Label> usernameLabel, contentLabel, modelLabel, buyDateLabel;
     std::shared_ptr<TamvoCustomCommentView> commentView;
 
   private:
+    // Places the texts and the bubble at the row's width.
+    void placeTexts();
+
     GoodsCommentTextBox box_;
+    GoodsCommentRow row_;
 };
 
 class TamvoCommentCell_iPhone : public TamvoCommentCell {

@@ -177,7 +177,9 @@ void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply,
     refreshCmtRateView();
     refreshCmtBtn();
     if (outcome == ListPaging::Outcome::replace) cmtArr_.clear();
-    const auto box = textBox();
+    auto box = textBox();
+    // Measured at the width the cells lay them out in the list as it stands.
+    box.width = TamvoCommentCell::textWidthIn(pullTable().bounds().size.width, box);
     for (const auto& entry : entries) cmtArr_.push_back(goodsCommentRow(entry, box));
     // Rows of earlier pages stay when a later page comes back empty.
     if (!entries.empty() || cmtArr_.empty()) pullTable().reloadData();

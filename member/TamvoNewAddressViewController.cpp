@@ -6,7 +6,6 @@
 #include "gfx/Image.h"
 #include "kit/AlertView.h"
 #include "kit/Keyboard.h"
-#include "kit/KeyboardLift.h"
 #include "kit/NavigationController.h"
 #include "member/TamvoModifyCell.h"
 #include "services/TamvoAddressItem.h"
@@ -46,9 +45,6 @@ void TamvoNewAddressViewController::viewDidLoad() {
     addressTable_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     addressTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     mainScrollView_->addSubview(addressTable_);
-    // The region row takes a tap, not the keyboard: while any row is typed
-    // in, a lifting pane keeps every row in sight, the region's included.
-    kit::KeyboardLift::keepInSight(addressTable_);
 
     pickerView_ = std::make_shared<kit::PickerView>(pickerFrame());
     regionModel_ = std::make_shared<TamvoRegionPickerModel>(

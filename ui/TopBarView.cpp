@@ -1,5 +1,7 @@
 #include "ui/TopBarView.h"
 
+#include <algorithm>
+
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -26,6 +28,7 @@ kit::Button& TopBarView::addRightButton(const gfx::Rect& frame, const char* imag
 
 kit::Label& TopBarView::addTitle(const gfx::Rect& frame) {
     titleLable_ = std::make_shared<kit::Label>(frame);
+    titleWidth_ = frame.size.width;
     titleLable_->setTextAlignment(gfx::TextAlignment::center);
     addSubview(titleLable_);
     return *titleLable_;
@@ -33,9 +36,44 @@ kit::Label& TopBarView::addTitle(const gfx::Rect& frame) {
 
 void TopBarView::layoutSubviews() {
     // Screens frame a bar wider than it was made (a pane, a whole screen).
-    if (titleLable_) titleLable_->setCenter({bounds().midX(), titleLable_->center().y});
-    // Then the buttons reaching into the root's strip move aside.
+    if (titleLable_) {
+        gfx::Rect title = titleLable_->frame();
+        title.origin.x = bounds().midX() - titleWidth_ / 2;
+        title.size.width = titleWidth_;
+        titleLable_->setFrame(title);
+    }
+    // Then the buttons reaching into the root's strip move aside, and the
+    // title steps out from under them.
     TamvoStripClearBar::layoutSubviews();
+    keepTitleClear();
+}
+
+void TopBarView::keepTitleClear() {
+    if (!titleLable_ || titleLable_->isHidden()) return;
+    gfx::Rect title = titleLable_->frame();
+    // The room along the title's rows between the buttons at either side
+    // and, in the tablet root's container, the search bar's columns.
+    double left = 0;
+    double right = bounds().size.width;
+    for (const auto& sub : subviews()) {
+        if (!dynamic_cast<kit::Control*>(sub.get()) || sub->isHidden() || sub->alpha() < 0.01) continue;
+        const gfx::Rect place = sub->frame();
+        if (place.maxY() <= title.minY() || place.minY() >= title.maxY() || place.size.width <= 0) continue;
+        if (place.midX() < bounds().midX())
+            left = std::max(left, place.maxX() + TamvoRootStrip::kGap);
+        else
+            right = std::min(right, place.minX() - TamvoRootStrip::kGap);
+    }
+    const auto edge = TamvoRootStrip::clearEdgeIn(*this);
+    const auto below = TamvoRootStrip::clearTopIn(*this);
+    if (edge && below && title.minY() < *below) right = std::min(right, *edge);
+    // The text as drawn: centred in the label, as wide as it is (at most the label).
+    const double text = std::min(titleLable_->sizeThatFits({0, 0}).width, title.size.width);
+    if (title.midX() - text / 2 >= left && title.midX() + text / 2 <= right) return;
+    // Centred in the room instead, cut short where the room is shorter than the text.
+    title.origin.x = left;
+    title.size.width = std::max(0.0, right - left);
+    titleLable_->setFrame(title);
 }
 
 std::shared_ptr<kit::Button> TopBarView::addButton(const gfx::Rect& frame, const char* imageName,

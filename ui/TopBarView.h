@@ -5,7 +5,8 @@
 // styles them; taps on the buttons go to the bar's own handlers. However
 // wide a screen frames the bar, each layout puts the title at its middle;
 // then, in the tablet root's container, its buttons keep clear of the root's
-// search strip.
+// search strip. A title that would then lie under a button or the search
+// bar is centred in the room left between them instead.
 
 #include <memory>
 
@@ -45,9 +46,14 @@ class TopBarView : public TamvoStripClearBar {
   private:
     std::shared_ptr<kit::Button> addButton(const gfx::Rect& frame, const char* imageName,
                                            const char* pressedImageName);
+    // Centres the title in the room its neighbours leave when its text would
+    // lie under one of them.
+    void keepTitleClear();
 
     std::shared_ptr<kit::ImageView> background_;
     std::shared_ptr<kit::Button> leftButton_;
     std::shared_ptr<kit::Button> rightButton_;
     std::shared_ptr<kit::Label> titleLable_;
+    // The title's width as made; each layout starts from it.
+    double titleWidth_ = 0;
 };

@@ -25,6 +25,8 @@ constexpr double screenMargin = 10;
 constexpr double tabletWidth = 272;
 // The narrowest a tablet box gets to stay inside the view it is shown in.
 constexpr double tabletLeastWidth = 200;
+// Between the tablet box and the control it was opened from.
+constexpr double anchorGap = 6;
 constexpr double slideDuration = 0.3;
 const gfx::Color sheetTint = gfx::Color::rgb(0.16, 0.18, 0.22, 0.92);
 const gfx::Color plainButton = gfx::Color::grey(0.96);
@@ -212,6 +214,14 @@ void ActionSheet::showFromTabBar(View& tabBar) {
 }
 
 void ActionSheet::showInView(View& view) {
+    show(view, std::nullopt);
+}
+
+void ActionSheet::showFromRect(const gfx::Rect& rect, View& view) {
+    show(view, rect);
+}
+
+void ActionSheet::show(View& view, const std::optional<gfx::Rect>& from) {
     Window* host = view.window();
     if (!host || isVisible()) return;
     auto self = std::static_pointer_cast<ActionSheet>(sharedSelf());
@@ -246,6 +256,15 @@ void ActionSheet::showInView(View& view) {
         const gfx::Point centre = view.convertPoint({view.bounds().midX(), view.bounds().midY()}, nullptr);
         rest = {std::round(centre.x - size.width / 2), std::round(centre.y - size.height / 2), size.width,
                 size.height};
+        if (from) {
+            // Next to what opened it: below it where the box fits, else above.
+            const gfx::Rect anchor = view.convertRect(*from, nullptr);
+            rest.origin.x = std::round(anchor.midX() - size.width / 2);
+            rest.origin.y = anchor.maxY() + anchorGap;
+            if (rest.maxY() > area.maxY() - screenMargin &&
+                anchor.minY() - anchorGap - size.height >= area.minY())
+                rest.origin.y = anchor.minY() - anchorGap - size.height;
+        }
         if (size.width + 2 * screenMargin <= shownIn.size.width)
             rest.origin.x = std::clamp(rest.origin.x, shownIn.minX() + screenMargin,
                                        shownIn.maxX() - screenMargin - size.width);

@@ -2,8 +2,8 @@
 // A choice of actions over a dimmed screen, in a window of its own. On the
 // phone it rises from the bottom edge with its buttons stacked and the
 // cancel button last; on the tablet it shows as a box in the middle of the
-// view it is shown in, without a cancel button: a tap outside the box
-// chooses the cancel index there. A showing sheet is kept alive by the
+// view it is shown in (or next to the control it was opened from), without
+// a cancel button: a tap outside the box chooses the cancel index there. A showing sheet is kept alive by the
 // platform, so the caller need not hold it.
 //
 // Button indices follow the order of the buttons: the destructive button
@@ -58,6 +58,10 @@ class ActionSheet : public View {
 
     // `view` must be in a window; nothing shows otherwise.
     void showInView(View& view);
+    // The same, but the tablet box stands next to `rect` (in `view`'s
+    // coordinates: the control that opened it), below it where it fits,
+    // else above, inside `view`'s columns; the phone's sheet rises as ever.
+    void showFromRect(const gfx::Rect& rect, View& view);
     // The phone shows the sheet over the bar, the same as in the bar's window.
     void showFromTabBar(View& tabBar);
     // Closes it as if `index` had been chosen, without telling the delegate of a click.
@@ -75,6 +79,7 @@ class ActionSheet : public View {
     gfx::Size sizeThatFits(gfx::Size size) const override;
 
   private:
+    void show(View& view, const std::optional<gfx::Rect>& from);
     void buildButtons();
     void buttonPressed(int index);
     void close(int index, bool animated);

@@ -28,22 +28,6 @@ bool isInside(const View& view, const View& area) {
     return false;
 }
 
-// The areas forms asked to keep whole above the keyboard.
-std::vector<std::weak_ptr<View>>& areasInSight() {
-    static std::vector<std::weak_ptr<View>> areas;
-    return areas;
-}
-
-// What must stay above the keyboard while `input` is focused: the named area
-// holding it, or else the input itself.
-const View& keptInSight(const View& input) {
-    auto& areas = areasInSight();
-    std::erase_if(areas, [](const std::weak_ptr<View>& area) { return area.expired(); });
-    for (const auto& held : areas)
-        if (auto area = held.lock(); area && isInside(input, *area)) return *area;
-    return input;
-}
-
 // The scroll view the keyboard scrolled, and by how much, since it rose.
 struct Revealed {
     std::weak_ptr<View> scroll;
@@ -96,19 +80,17 @@ void KeyboardLift::follow(View& pane, bool keyboardShows) {
     double lift = 0;
     auto* input = keyboardShows ? focusedInput() : nullptr;
     if (input && isInside(*input, pane)) {
-        // Where the input's (or its form's) foot would be with the pane at rest.
-        const View& kept = keptInSight(*input);
-        const double foot = kept.convertRect(kept.bounds(), nullptr).maxY() + lifted_;
-        const double covered = foot + margin - Keyboard::shared().frame().minY();
+        // Where the input would be with the pane at rest.
+        const gfx::Rect atRest = input->convertRect(input->bounds(), nullptr).offset(0, lifted_);
+        const double covered = atRest.maxY() + margin - Keyboard::shared().frame().minY();
         lift = std::clamp(covered, 0.0, most_);
+        // An input already in sight above the keyboard where the pane stands
+        // now keeps its place: the pane stays where the person aimed at it.
+        if (covered <= lifted_) lift = lifted_;
     }
     lifted_ = lift;
     frame.origin.y = restingY - lift;
     pane.setFrame(frame);
-}
-
-void KeyboardLift::keepInSight(const std::shared_ptr<View>& area) {
-    if (area) areasInSight().push_back(area);
 }
 
 void KeyboardLift::revealFocusedInput() {

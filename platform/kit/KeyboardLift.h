@@ -6,12 +6,13 @@
 // A pane that a form asks to lift follows a KeyboardLift of its own: it
 // rises by what the resting keyboard would cover of the focused input
 // inside it, at most its allowed travel, and comes back down as the
-// keyboard goes. A form whose rows must all show while any of them is
-// typed in (one of them is chosen with a tap, not typed) names them with
-// keepInSight: the pane then rises by what the keyboard would cover of them. Whatever is still covered after
-// the panes moved, the nearest scroll view around the input scrolls into view: the keyboard does that itself
-// once the will-show observers have run. What it scrolled it scrolls back as the keyboard goes, so the form
-// comes back to where the person left it.
+// keyboard goes. Focus passing to an input already in sight above the
+// keyboard leaves the pane where it stands, so the next field tapped is
+// where the finger aimed. Whatever is still covered after the panes moved,
+// the nearest scroll view around the input scrolls into view: the keyboard
+// does that itself once the will-show observers have run. What it scrolled
+// it scrolls back as the keyboard goes, so the form comes back to where the
+// person left it.
 
 #include <memory>
 
@@ -30,13 +31,10 @@ class KeyboardLift {
     // The travel of the lifts to come.
     void setMost(double most) { most_ = most; }
 
-    // While the focused input lies inside `area`, a lift keeps the whole of
-    // `area` above the keyboard (at most its travel). Held weakly.
-    static void keepInSight(const std::shared_ptr<View>& area);
-
     // Places `pane` at its resting place less the lift the keyboard asks
     // now: none when the keyboard is down (or `keyboardShows` is false), or
-    // the focused input lies outside the pane or above the keyboard.
+    // the focused input lies outside the pane or above the keyboard at rest;
+    // the lift it has when the input shows above the keyboard as it stands.
     void follow(View& pane, bool keyboardShows);
     double lifted() const { return lifted_; }
 

@@ -72,16 +72,9 @@ TEST_P(KeyboardKeysRoadTest, TheAddressFormIsFilledByKeyTapsAndPutAwayGivesTheCo
     EXPECT_EQ(mobile->text(), "138");
     EXPECT_TRUE(everyControlTappable()) << "the keys and the form take their taps";
 
-    // What the keyboard lies over now: nothing on the tablet, whose pane keeps
-    // every row of the form in sight.
-    const gfx::Rect keyboard = kit::Keyboard::shared().frame();
-    std::vector<kit::TextField*> covered;
-    for (auto* field : fields) {
-        const gfx::Rect shown = onScreen(*field);
-        if (shown.intersects(keyboard) || !kit::Screen::main().bounds().contains(shown))
-            covered.push_back(field);
-    }
-    if (idiom() == kit::Idiom::Tablet) EXPECT_TRUE(covered.empty());
+    // The field typed in shows above the keyboard; the rows the keyboard lies
+    // over (所在地区 among them) wait for it to go.
+    EXPECT_LE(onScreen(*mobile).maxY(), kit::Keyboard::shared().frame().minY());
 
     ASSERT_TRUE(tapKeys({kit::keyboardPutAwayGlyph}));
     host().advance(1);

@@ -33,14 +33,12 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
                    host::HeadlessHost::isVisible(field);
         });
     }
-    // Focuses each field in turn, the keyboard put away between them. With
-    // `rows`, the rows a form keeps in sight together while one is typed in.
-    void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields,
-                                                         const kit::View* rows = nullptr) {
+    // Focuses each field in turn, the keyboard put away between them.
+    void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields) {
         ASSERT_FALSE(fields.empty());
         for (auto* field : fields) {
             SCOPED_TRACE(field->placeholder() + " " + std::to_string(field->tag()));
-            const kit::View& kept = rows ? *rows : *field;
+            const kit::View& kept = *field;
             const gfx::Rect atRest = onScreen(kept);
             ASSERT_TRUE(host().tap(*field));
             host().advance(1);
@@ -61,8 +59,6 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
     }
 };
 
-// On the tablet the pane keeps all five rows in sight, so 所在地区 (a tap,
-// not the keyboard) is never left under it.
 TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardCovers) {
     logIn(kDemoUser, kDemoPassword);
     ASSERT_TRUE(openMoreTab());
@@ -74,10 +70,8 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardC
     ASSERT_TRUE(tapShown("添加"));
     ASSERT_TRUE(host().findByPlaceholder("收货人姓名"));
     EXPECT_TRUE(everyControlTappable());
-    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
-    ASSERT_TRUE(form);
-    const bool tablet = idiom() == kit::Idiom::Tablet;
-    expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields(), tablet ? &form->addressTable() : nullptr);
+    ASSERT_TRUE(testing_support::findController<TamvoNewAddressViewController>(root()));
+    expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields());
 }
 
 TEST_P(KeyboardLiftRoadTest, TheProfileFormMovesOnlyForWhatTheKeyboardCovers) {

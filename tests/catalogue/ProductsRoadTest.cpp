@@ -434,7 +434,7 @@ TEST_P(ProductsRoadTest, TheSearchWordsLeaveTheBarWithTheirGoodsAndAtALogout) {
         else
             EXPECT_EQ(bar.text(), words) << "the goods show under the words that found them";
     };
-    // Leaving the goods: 返回 on the phone; on the tablet a category, then another tab.
+    // Leaving the goods: 返回 on the phone; on the tablet a category, the recharge row, then another tab.
     std::vector<std::pair<std::string, std::function<bool()>>> leaves;
     if (phone()) {
         leaves.emplace_back("返回", [&] {
@@ -445,6 +445,8 @@ TEST_P(ProductsRoadTest, TheSearchWordsLeaveTheBarWithTheirGoodsAndAtALogout) {
         });
     } else {
         leaves.emplace_back("手机", [&] { return tapCategory("手机"); });
+        // The recharge row lays its form over the goods found.
+        leaves.emplace_back("话费充值", [&] { return tapCategory("话费充值"); });
         leaves.emplace_back("首页", [&] {
             auto* tab = host().findByText("首页");
             return tab && host().tap(*tab) && idle();

@@ -2,7 +2,8 @@
 // The buyer form filled in as a person fills it, shared by its screen test
 // and the package road: texts typed, sex from the sheet, both dates from the
 // mask's picker, a pool number from the number panel, both card photos from
-// the photo library; the form dragged until what is tapped shows.
+// the photo library; the form dragged until what is tapped shows. On the
+// tablet each sheet stands by the field or box that opened it.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "checkout/TamvoChoseNumView_iPhone.h"
 #include "checkout/TamvoFillUserInfoVC.h"
 #include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
@@ -69,10 +71,26 @@ class BuyerFormSteps {
         ASSERT_TRUE(host_.tap(panel->confirmBtn()));
         host_.advance(1);
     }
+    // On the tablet the sheet a tap on `opener` brought stands right by it
+    // (above or below, across its columns), not in the middle of the pane.
+    void expectSheetBy(const kit::View& opener) {
+        if (kit::Screen::main().idiom() != kit::Idiom::Tablet) return;
+        host_.advance(1);
+        const auto sheets = kit::ActionSheet::visibleSheets();
+        ASSERT_FALSE(sheets.empty());
+        const auto box = sheets.back()->convertRect(sheets.back()->bounds(), nullptr);
+        const auto from = opener.convertRect(opener.bounds(), nullptr);
+        const double gap = box.minY() >= from.maxY() ? box.minY() - from.maxY() : from.minY() - box.maxY();
+        EXPECT_GE(gap, 0) << "the sheet lies over what opened it";
+        EXPECT_LE(gap, 12) << "the sheet stands away from what opened it";
+        EXPECT_TRUE(box.minX() < from.maxX() && from.minX() < box.maxX())
+            << "the sheet is off its opener's columns";
+    }
     // The first library picture, as the buyer picks it for `button`.
     void pickPhoto(kit::Button& button) {
         ASSERT_TRUE(testing_support::dragIntoSight(host_, button));
         ASSERT_TRUE(host_.tap(button));
+        expectSheetBy(button);
         ASSERT_TRUE(tapSheetButton("我的相册"));
         host_.advance(1);
         if (kit::Screen::main().idiom() == kit::Idiom::Tablet) {
@@ -101,6 +119,7 @@ class BuyerFormSteps {
     void fillEverything(std::size_t numberIndex, const PoolAnswered& answered) {
         form_.nameTF().setText("张三");
         tapInSight(form_.sexTF());
+        expectSheetBy(form_.sexTF());
         ASSERT_TRUE(tapSheetButton("女"));
         form_.idennumTF().setText(kValidId);
         tapInSight(form_.birthdayTF());

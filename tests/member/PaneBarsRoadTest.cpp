@@ -158,9 +158,10 @@ TEST_P(PaneBarsRoadTest, TheSettlementsAddressManagementBarStandsRight) {
     EXPECT_TRUE(keepScreenshot("member-bars-settlement-addresses-" + idiomName() + ".png"));
 }
 
-// The tablet's pane rises for a form's keyboard: what the keyboard would
-// cover of the form's rows shows above it, its bar keeps its buttons at its
-// ends, and neither the bar nor the hub buttons go under the search bar.
+// The tablet's pane rises for a form's keyboard: the field typed in shows
+// above it (所在地区, chosen with a tap, waits for the keyboard to go), its
+// bar keeps its buttons at its ends, and neither the bar nor the hub buttons
+// go under the search bar.
 TEST_P(PaneBarsRoadTest, APaneRisenForTheKeyboardShowsTheFormAndNothingUnderTheSearchBar) {
     if (phone()) GTEST_SKIP() << "the phone has no pane to lift";
     logIn(kDemoUser, kDemoPassword);
@@ -176,9 +177,6 @@ TEST_P(PaneBarsRoadTest, APaneRisenForTheKeyboardShowsTheFormAndNothingUnderTheS
         host().advance(1);
         ASSERT_TRUE(form->field(row)->isFirstResponder());
         const double keyboardTop = kit::Keyboard::shared().frame().minY();
-        auto region = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
-        ASSERT_TRUE(region);
-        EXPECT_LE(onScreen(*region).maxY(), keyboardTop) << "所在地区 under the keyboard";
         EXPECT_LE(onScreen(*form->field(row)).maxY(), keyboardTop);
         EXPECT_TRUE(nothingUnderTheSearchBar());
         EXPECT_TRUE(barsStandRight());

@@ -282,6 +282,47 @@ TEST_F(ActionSheetTest, ATabletSheetStandsInsideThePaneItIsShownIn) {
     }
 }
 
+// Shown from a control, the tablet box stands just below it, across its
+// columns and inside the pane; a control near the bottom gets the box above
+// it. The phone's sheet rises from the bottom as ever.
+TEST_F(ActionSheetTest, ASheetShownFromAControlStandsByIt) {
+    struct Case {
+        kit::Idiom idiom;
+        Rect control;
+        bool above;
+    };
+    for (const Case c : {Case{kit::Idiom::Tablet, {400, 300, 130, 80}, false},
+                         Case{kit::Idiom::Tablet, {800, 640, 130, 40}, true},
+                         Case{kit::Idiom::Phone, {100, 100, 100, 40}, false}}) {
+        SCOPED_TRACE(c.control.minY());
+        window.reset();
+        host.reset();
+        start(c.idiom);
+        auto pane = std::make_shared<kit::View>(Rect{262, 0, window->bounds().size.width - 262, 704});
+        if (c.idiom == kit::Idiom::Phone) pane->setFrame(window->bounds());
+        screen->addSubview(pane);
+        const Rect control = pane->convertRectFrom(c.control, nullptr);
+        auto sheet = std::make_shared<ActionSheet>(std::nullopt, listener, "取消", std::nullopt,
+                                                   std::vector<std::string>{"我的相册"});
+        sheet->showFromRect(control, *pane);
+        host->advance(1);
+        const Rect box = sheet->frame();
+        if (c.idiom == kit::Idiom::Phone) {
+            EXPECT_DOUBLE_EQ(box.maxY(), window->bounds().maxY());
+        } else {
+            const double gap = c.above ? c.control.minY() - box.maxY() : box.minY() - c.control.maxY();
+            EXPECT_GE(gap, 0);
+            EXPECT_LE(gap, 10);
+            EXPECT_TRUE(box.minX() < c.control.maxX() && c.control.minX() < box.maxX());
+            EXPECT_GE(box.minX(), 262 + 10);
+            EXPECT_LE(box.maxX(), window->bounds().maxX() - 10);
+        }
+        EXPECT_EQ(host::describe(host::unreachableControls(sheet.get())), "");
+        ActionSheet::resetAll();
+        pane->removeFromSuperview();
+    }
+}
+
 }  // namespace
 
 }  // namespace action_sheet_test
