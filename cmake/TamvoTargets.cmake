@@ -17,7 +17,9 @@ endfunction()
 # tamvo_test(NAME <target> DIR <folder under tests/> DEPS <targets...>)
 # One test program per tested library; CTest runs each program as one test.
 function(tamvo_test)
-  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS" ${ARGN})
+  # PARTS: test-name prefixes, each run as a test of its own (a long walk
+  # split so that each part keeps within the time-out and parts run side by side).
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS;PARTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -31,8 +33,17 @@ function(tamvo_test)
   tamvo_precompile(${ARG_NAME} <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <functional> <memory> <string>
                    <vector>)
   tamvo_unity(${ARG_NAME})
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
-  set_tests_properties(${ARG_NAME} PROPERTIES
+  set(tests ${ARG_NAME})
+  if(ARG_PARTS)
+    set(tests)
+    foreach(part IN LISTS ARG_PARTS)
+      add_test(NAME ${ARG_NAME}.${part} COMMAND ${ARG_NAME} --gtest_brief=1 --gtest_filter=*.${part}*)
+      list(APPEND tests ${ARG_NAME}.${part})
+    endforeach()
+  else()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "TAMVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
     TIMEOUT 600)
 endfunction()
