@@ -11,8 +11,8 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoLoginManager.h"
-#include "ui/TamvoLoginOfferView.h"
 #include "services/TamvoMemberWatch.h"
+#include "ui/TamvoLoginOfferView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
 

@@ -66,8 +66,9 @@ class TamvoCommentViewController : public kit::ViewController,
     bool isSending() const { return sending_; }
     // Left while the comment is being saved: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
-    // A rating or stars picked are the member's as much as the text.
-    bool holdsMemberPick() const override { return selectBtn_ || selectIndex_ != 0; }
+    // The order line it comments is the member's, picked or not (as are a
+    // rating or stars picked): it goes with her.
+    bool holdsMemberPick() const override { return true; }
 
   protected:
     // The twin's own: its bar (returns its bottom), where the comment area

@@ -131,17 +131,6 @@ class MemberDataWalkTest : public testing_support::ScreenWalkTest {
             // the member who logged out logs in again with a password alone.
             {"TamvoLoginViewController_iPhone", "the login form remembers the last login's account"},
             {"TamvoLoginViewController_iPad", "the login form remembers the last login's account"},
-            // What the goods favourites show while nobody is logged in (the
-            // login they offer) is that list's own change, made beside this one.
-            {"TamvoMyAttentionViewController", "the favourites' logged-out state is made apart"},
-            {"TamvoAttentionViewController_ipad", "the favourites' logged-out state is made apart"},
-            // A comment form shows the goods' name of the order line it
-            // comments; it goes with the member once she picked a rating or
-            // stars (the input sweep). Made to go unpicked too, the sweep's
-            // taking it from the tablet's 更多 panes at the next login kept
-            // the 晒单 form's picture library from showing: left as it is.
-            {"TamvoCommentViewController_iPhone", "unpicked, it shows only the goods' name; picked, it goes"},
-            {"TamvoCommentViewController_iPad", "unpicked, it shows only the goods' name; picked, it goes"},
         };
         return named;
     }
