@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "CommunityRoadSteps.h"
-#include "ReadsAsEmpty.h"
 #include "forum/TamvoCollectListVC.h"
 #include "forum/TamvoForumLists.h"
 #include "forum/TamvoPostContentViewController.h"
@@ -30,6 +29,7 @@
 #include "social/TamvoFriendListVC.h"
 #include "social/TamvoMessageViewController.h"
 #include "social/TamvoMsgCenter.h"
+#include "support/ReadsAsEmpty.h"
 #include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 

@@ -8,8 +8,8 @@
 #include "SocialScreenSupport.h"
 
 #include "base/NotificationCenter.h"
-#include "forum/ReadsAsEmpty.h"
 #include "services/TamvoLoginManager.h"
+#include "support/ReadsAsEmpty.h"
 #include "ui/TamvoLoginOfferView.h"
 
 namespace member_lists_logged_out_screen_test {

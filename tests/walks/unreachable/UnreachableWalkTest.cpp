@@ -15,20 +15,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
+#include "support/ReadsAsEmpty.h"
 #include "support/ScreenWalkTest.h"
 #include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -130,24 +128,6 @@ const std::vector<std::string>& memberPlaceholders() {
     return texts;
 }
 
-// The pictures of an empty list (the no-network picture is not one of them).
-const std::vector<std::shared_ptr<const gfx::Image>>& emptyStatePictures() {
-    static const std::vector<std::shared_ptr<const gfx::Image>> pictures = [] {
-        std::vector<std::shared_ptr<const gfx::Image>> found;
-        const char* source = std::getenv("TAMVO_SOURCE_DIR");
-        const std::filesystem::path folder =
-            std::filesystem::path(source ? source : ".") / "resources/images";
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const auto stem = entry.path().stem().string();
-            if (stem.find("_emptybg_") == std::string::npos || stem.find("_wwl") != std::string::npos)
-                continue;
-            found.push_back(gfx::Image::named(stem + ".png"));
-        }
-        return found;
-    }();
-    return pictures;
-}
-
 class UnreachableWalkTest : public testing_support::ScreenWalkTest {
   protected:
     void SetUp() override {
@@ -201,7 +181,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
                    l.isDescendantOf(screen.view().get());
         });
         if (text) return "the text \"" + text->text() + "\"";
-        const auto& empties = emptyStatePictures();
+        const auto& empties = reads_as_empty::emptyStatePictures();
         auto* picture = host().find<kit::ImageView>([&](kit::ImageView& v) {
             return v.image() && host::HeadlessHost::isVisible(v) && v.isDescendantOf(screen.view().get()) &&
                    std::find(empties.begin(), empties.end(), v.image()) != empties.end();

@@ -2,7 +2,8 @@
 // What a screen shows as if it held nothing: a visible "暂无…" or "还没有…"
 // text, an empty-state picture (the no-network picture is not one), or the
 // login offered to a member who is logged in. The roads and screen tests of the community and
-// the favourites ask it of a screen that waits or could not get its answer.
+// the favourites ask it of a screen that waits or could not get its answer; the walk over an
+// unreachable server holds every screen to its empty-state pictures.
 
 #include <algorithm>
 #include <cstdlib>
