@@ -28,9 +28,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "account/TamvoLoginViewController.h"
-#include "account/TamvoLoginViewController_iPad.h"
-#include "account/TamvoLoginViewController_iPhone.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPad.h"
 #include "host/HeadlessHost.h"
@@ -43,20 +40,12 @@
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
-#include "member/TamvoMoreMenu.h"
-#include "member/TamvoMoreViewController.h"
-#include "member/TamvoSystemViewController.h"
 #include "orders/TamvoBaskOrderForm.h"
 #include "orders/TamvoCommentViewController.h"
-#include "services/TamvoForumManager.h"
-#include "services/TamvoLoginManager.h"
-#include "services/TamvoSessionEnd.h"
-#include "services/TamvoShopCartManager.h"
-#include "support/ScreenWalkTest.h"
+#include "support/MemberRoads.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoMemberInput.h"
-#include "ui/TamvoNavgationView.h"
 
 namespace input_walk_test {
 
@@ -73,23 +62,7 @@ constexpr const char* kDigitsMarker = "13012468091";
 // Kept by the products tab's category pane while another row shows.
 constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
 
-enum class Road { logOutByTaps, shopSessionEnd, forumSessionEnd, otherMembersLogin };
-
-const char* nameOf(Road road) {
-    switch (road) {
-        case Road::logOutByTaps:
-            return "退出当前帐号";
-        case Road::shopSessionEnd:
-            return "the shop API's session end";
-        case Road::forumSessionEnd:
-            return "the forum API's session end";
-        case Road::otherMembersLogin:
-            return "a login as someone else";
-    }
-    return "";
-}
-
-class InputWalkTest : public testing_support::ScreenWalkTest {
+class InputWalkTest : public testing_support::MemberRoadsWalkTest {
   protected:
     // Screens with editable fields the walk does not fill, each with its reason.
     static const std::map<std::string, std::string>& exceptions() {
@@ -234,7 +207,7 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
     // exception; else nullptr, back at the tabs.
     std::shared_ptr<kit::ViewController> openToFill(const std::string& name) {
         if (unopenable(idiom()).count(name) || exceptions().count(name)) return nullptr;
-        asTheDemoMember();
+        asTheMember(kDemoUser, kDemoPassword);
         auto screen = openForInput(name);
         if (screen && !editableFields(*screen).empty()) return screen;
         screen.reset();
@@ -288,108 +261,14 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
         return found;
     }
 
-    bool tapTabTitled(const std::string& title) {
-        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
-        if (!bar) return false;
-        for (const auto& item : bar->items())
-            if (item->title() == title && host().tap(*bar->buttonForItem(item.get()))) {
-                settleRoad();
-                return true;
-            }
-        return false;
-    }
-    void settleRoad() {
-        idle();
-        host().advance(1);
-        idle();
-    }
-    kit::Button* shownButtonTitled(const std::string& title, const kit::View* within = nullptr) {
-        return host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == title && b.isEnabled() && host::HeadlessHost::isVisible(b) &&
-                   (!within || b.isDescendantOf(within));
-        });
-    }
-
-    // 更多 → 系统设置 → 退出当前帐号, then 登录 on the page. False when the
-    // tab bar cannot be reached while the screen shows (it lies under it).
-    bool logOutByTaps() {
-        if (!tapTabTitled(TamvoMoreViewController::kTitle)) return false;
-        auto page = findController<TamvoMoreViewController>(root());
-        if (!page) return false;
-        auto row = page->moreTable().cellForRowAtIndexPath({0, TamvoMoreMenu::settings});
-        EXPECT_TRUE(row && host().tap(*row));
-        settleRoad();
-        auto settings = findController<TamvoSystemViewController>(root());
-        auto logout = settings ? settings->systemTable().cellForRowAtIndexPath({1, 0}) : nullptr;
-        EXPECT_TRUE(logout && host().tap(*logout)) << "退出当前帐号";
-        EXPECT_TRUE(runUntil([] { return !TamvoLoginManager::shareManager()->isLogin(); }));
-        settleRoad();
-        auto* login = shownButtonTitled("登录", page->view().get());
-        EXPECT_TRUE(login && host().tap(*login)) << "the page's 登录";
-        settleRoad();
-        return true;
-    }
-    // The server forgets every session; `ask` sends a member's request; the
-    // alert that ends the login leads to the form.
-    void sessionEnds(const std::function<void()>& ask) {
-        sampleServer().endAllSessions();
-        ask();
-        EXPECT_TRUE(runUntil([&] { return visibleAlert().has_value(); })) << "no word of the session's end";
-        // 确定 pressed at once, while what the login's end closed is still
-        // sliding away: the login form must not go with it.
-        if (auto alert = visibleAlert()) {
-            EXPECT_EQ(alert->message, TamvoSessionEnd::kMessage);
-            pressAlertButton(0);
-        }
-        settleRoad();
-    }
-    // The login form a screen opens while the member is logged in (as a
-    // guest's prompt or the session's alert does).
-    void loginFormOffered() {
-        base::NotificationCenter::defaultCenter().post("pushToLogin");
-        settleRoad();
-    }
-    // False when the road cannot be taken while the screen shows.
+    // The road taken from where the screen shows, to the login form it
+    // offers: 确定 of a session's alert pressed at once, while what the
+    // login's end closed is still sliding away (the form must not go with
+    // it). False when the road cannot be taken while the screen shows.
     bool take(Road road) {
-        switch (road) {
-            case Road::logOutByTaps:
-                return logOutByTaps();
-            case Road::shopSessionEnd:
-                // As the cart asks for its lines.
-                sessionEnds([] { TamvoShopCartManager::shopCartManager()->getShoppingCartList({}, {}); });
-                return true;
-            case Road::forumSessionEnd:
-                // As the user centre asks for its counts.
-                sessionEnds([] { TamvoForumManager::shareManager()->getUnreadNum({}, {}); });
-                return true;
-            case Road::otherMembersLogin:
-                loginFormOffered();
-                return true;
-        }
-        return false;
-    }
-
-    ::testing::AssertionResult logInOnTheForm(const std::string& user, const std::string& password) {
-        auto form = findController<TamvoLoginViewController>(root());
-        if (!form || !host::HeadlessHost::isVisible(*form->view()))
-            return ::testing::AssertionFailure() << "no login form shows";
-        for (auto [field, text] :
-             {std::pair{&form->accountField(), user}, {&form->passwordField(), password}}) {
-            field->setText("");
-            if (!host().tap(*field) || !host().typeText(text))
-                return ::testing::AssertionFailure() << "the form's field takes no typing";
-        }
-        kit::Button* login = nullptr;
-        if (auto* phoneForm = dynamic_cast<TamvoLoginViewController_iPhone*>(form.get()))
-            login = &phoneForm->topBar()->rightButton();
-        else
-            login = &dynamic_cast<TamvoLoginViewController_iPad&>(*form).loginButton();
-        if (!host().tap(*login)) return ::testing::AssertionFailure() << "登录 takes no tap";
-        idle();
-        host().advance(3);
-        idle();
-        if (!loggedInAs(user)) return ::testing::AssertionFailure() << "the login did not take";
-        return ::testing::AssertionSuccess();
+        if (!endTheTime(road)) return false;
+        offerTheForm(road);
+        return true;
     }
 
     // Where the screen still shows after the road, its send or save is
@@ -407,23 +286,9 @@ class InputWalkTest : public testing_support::ScreenWalkTest {
                     host().tap(*sheets.back()->buttons().front());
                     settleRoad();
                 }
-                while (visibleAlert()) {
-                    pressAlertButton(0);
-                    settleRoad();
-                }
+                pressEveryAlert();
                 return;
             }
-    }
-
-    bool loggedInAs(const std::string& user) {
-        auto login = TamvoLoginManager::shareManager();
-        return login->isLogin() && login->userID() == std::to_string(memberIdOf(user));
-    }
-    void asTheDemoMember() {
-        if (loggedInAs(kDemoUser)) return;
-        if (TamvoLoginManager::shareManager()->isLogin()) logOut();
-        logIn(kDemoUser, kDemoPassword);
-        idle();
     }
 };
 
@@ -433,7 +298,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
     for (const auto& name : walkedScreens()) {
         if (unopenable(idiom()).count(name)) continue;
         SCOPED_TRACE(name);
-        asTheDemoMember();
+        asTheMember(kDemoUser, kDemoPassword);
         auto screen = openForInput(name);
         if (!screen) {
             backToTheTabs();
@@ -456,11 +321,10 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
         EXPECT_FALSE(declaresNobodys) << "says it holds nobody's input, and is not named here";
         filledScreens.push_back(name);
 
-        for (const Road road :
-             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+        for (const Road road : kEveryRoad) {
             SCOPED_TRACE(nameOf(road));
             if (!screen) {
-                asTheDemoMember();
+                asTheMember(kDemoUser, kDemoPassword);
                 screen = openForInput(name);
                 if (!screen) break;
             }
@@ -475,10 +339,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAnyScreenByAnyRoad) {
             }
             ++taken[road];
             EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
-            while (visibleAlert()) {
-                pressAlertButton(0);
-                settleRoad();
-            }
+            pressEveryAlert();
             if (auto still = held.lock()) tapItsSend(*still);
             EXPECT_EQ(viewsHoldingTheMarker(), std::vector<std::string>{})
                 << "the first member's input shows";
@@ -526,11 +387,10 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAScreenLeftOpen) {
         }
         leftOpen.push_back(name + " (" + detour->how + ")");
         bool kept = false;
-        for (const Road road :
-             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+        for (const Road road : kEveryRoad) {
             SCOPED_TRACE(nameOf(road));
             if (!screen) {
-                asTheDemoMember();
+                asTheMember(kDemoUser, kDemoPassword);
                 screen = openForInput(name);
                 ASSERT_TRUE(screen);
             }
@@ -547,10 +407,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAScreenLeftOpen) {
             ASSERT_TRUE(take(road)) << "the tab bar shows once the screen was left";
             ++taken[road];
             EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
-            while (visibleAlert()) {
-                pressAlertButton(0);
-                settleRoad();
-            }
+            pressEveryAlert();
             EXPECT_TRUE(detour->comeBack()) << "back the way it was left";
             if (auto still = held.lock();
                 still && still->isViewLoaded() && host::HeadlessHost::isVisible(*still->view())) {
@@ -583,9 +440,7 @@ TEST_P(InputWalkTest, NoMembersInputOutlivesTheirTimeOnAScreenLeftOpen) {
         // The category pane keeps its recharge form while another row shows.
         EXPECT_NE(std::find(keptOutOfSight.begin(), keptOutOfSight.end(), kTabletRecharge),
                   keptOutOfSight.end());
-        for (const Road road :
-             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin})
-            EXPECT_GT(taken[road], 0) << nameOf(road) << " was never taken";
+        for (const Road road : kEveryRoad) EXPECT_GT(taken[road], 0) << nameOf(road) << " was never taken";
     }
 }
 
@@ -627,10 +482,9 @@ TEST_P(InputWalkTest, PicksAloneGoWithTheMembersTime) {
          }},
     };
     for (const auto& c : cases) {
-        for (const Road road :
-             {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd, Road::otherMembersLogin}) {
+        for (const Road road : kEveryRoad) {
             SCOPED_TRACE(c.screen + ", " + nameOf(road));
-            asTheDemoMember();
+            asTheMember(kDemoUser, kDemoPassword);
             std::weak_ptr<kit::ViewController> held;
             {
                 auto screen = openWhereShown(c.screen);
@@ -644,10 +498,7 @@ TEST_P(InputWalkTest, PicksAloneGoWithTheMembersTime) {
                 }
             }
             EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
-            while (visibleAlert()) {
-                pressAlertButton(0);
-                settleRoad();
-            }
+            pressEveryAlert();
             auto still = held.lock();
             EXPECT_FALSE(still && still->isViewLoaded() && still->view()->window())
                 << "the form with the first member's picks still shows";
@@ -661,7 +512,7 @@ TEST_P(InputWalkTest, PicksAloneGoWithTheMembersTime) {
 // A renewed login of the same member, on the form a screen offers while
 // they are logged in, keeps what they typed: their time did not end.
 TEST_P(InputWalkTest, ARenewedLoginOfTheSameMemberKeepsWhatTheyTyped) {
-    asTheDemoMember();
+    asTheMember(kDemoUser, kDemoPassword);
     const std::string name =
         idiom() == kit::Idiom::Phone ? "TamvoNewPostViewController" : "TamvoNewPostViewController_iPad";
     auto screen = openWhereShown(name);

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -33,48 +34,15 @@
 #include <string>
 #include <vector>
 
-#include "account/TamvoLoginViewController.h"
-#include "account/TamvoLoginViewController_iPad.h"
-#include "account/TamvoLoginViewController_iPhone.h"
 #include "base/NotificationCenter.h"
-#include "host/HeadlessHost.h"
-#include "kit/Button.h"
-#include "kit/TabBar.h"
-#include "kit/TableView.h"
-#include "kit/TextField.h"
 #include "kit/ViewController.h"
-#include "member/TamvoMoreMenu.h"
-#include "member/TamvoMoreViewController.h"
-#include "member/TamvoSystemViewController.h"
 #include "server/core/Database.h"
-#include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
-#include "services/TamvoSessionEnd.h"
-#include "services/TamvoShopCartManager.h"
-#include "support/ScreenWalkTest.h"
-#include "ui/TamvoNavgationView.h"
+#include "support/MemberRoads.h"
 
 namespace member_data_walk_test {
 
 namespace {
-
-using testing_support::findController;
-
-enum class Road { logOutByTaps, shopSessionEnd, forumSessionEnd, otherMembersLogin };
-
-const char* nameOf(Road road) {
-    switch (road) {
-        case Road::logOutByTaps:
-            return "退出当前帐号";
-        case Road::shopSessionEnd:
-            return "the shop API's session end";
-        case Road::forumSessionEnd:
-            return "the forum API's session end";
-        case Road::otherMembersLogin:
-            return "a login as someone else";
-    }
-    return "";
-}
 
 std::string classOf(const kit::ViewController& screen) {
     const char* mangled = typeid(screen).name();
@@ -122,7 +90,7 @@ Texts textsOf(kit::ViewController& screen) {
     return textsOf(screen, screenViews());
 }
 
-class MemberDataWalkTest : public testing_support::ScreenWalkTest {
+class MemberDataWalkTest : public testing_support::MemberRoadsWalkTest {
   protected:
     // Screens whose texts the walk does not hold to the rule, each with its reason.
     static const std::map<std::string, std::string>& exceptions() {
@@ -169,7 +137,7 @@ class MemberDataWalkTest : public testing_support::ScreenWalkTest {
     }
 
     void SetUp() override {
-        ScreenWalkTest::SetUp();
+        MemberRoadsWalkTest::SetUp();
         if (HasFatalFailure()) return;
         demoRecords_ = recordsOf(kDemoUser);
         const auto second = recordsOf(kSecondUser);
@@ -203,135 +171,10 @@ class MemberDataWalkTest : public testing_support::ScreenWalkTest {
         return records;
     }
 
-    // ---- The roads -------------------------------------------------------
-
-    void settleRoad() {
-        idle();
-        host().advance(1);
-        idle();
-    }
-    bool tapTabTitled(const std::string& title) {
-        auto* bar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
-        if (!bar) return false;
-        for (const auto& item : bar->items())
-            if (item->title() == title && host().tap(*bar->buttonForItem(item.get()))) {
-                settleRoad();
-                return true;
-            }
-        return false;
-    }
-    kit::Button* shownButtonTitled(const std::string& title, const kit::View* within) {
-        return host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == title && b.isEnabled() && host::HeadlessHost::isVisible(b) &&
-                   b.isDescendantOf(within);
-        });
-    }
-    // 更多 → 系统设置 → 退出当前帐号; false when the tab bar lies under the screen.
-    bool logOutByTaps() {
-        if (!tapTabTitled(TamvoMoreViewController::kTitle)) return false;
-        auto page = findController<TamvoMoreViewController>(root());
-        if (!page) return false;
-        auto row = page->moreTable().cellForRowAtIndexPath({0, TamvoMoreMenu::settings});
-        EXPECT_TRUE(row && host().tap(*row));
-        settleRoad();
-        auto settings = findController<TamvoSystemViewController>(root());
-        auto logout = settings ? settings->systemTable().cellForRowAtIndexPath({1, 0}) : nullptr;
-        EXPECT_TRUE(logout && host().tap(*logout)) << "退出当前帐号";
-        EXPECT_TRUE(runUntil([] { return !TamvoLoginManager::shareManager()->isLogin(); }));
-        settleRoad();
-        return true;
-    }
-    // The 更多 page's 登录, once nobody is logged in.
-    void loginFormFromThePage() {
-        auto page = findController<TamvoMoreViewController>(root());
-        auto* login = page ? shownButtonTitled("登录", page->view().get()) : nullptr;
-        EXPECT_TRUE(login && host().tap(*login)) << "the page's 登录";
-        settleRoad();
-    }
-    // The server forgets every session; `ask` sends a member's request.
-    void sessionEnds(const std::function<void()>& ask) {
-        sampleServer().endAllSessions();
-        ask();
-        EXPECT_TRUE(runUntil([&] { return visibleAlert().has_value(); })) << "no word of the session's end";
-        settleRoad();
-    }
-    // The alert's 确定: the login form it offers.
-    void pressTheSessionAlert() {
-        if (auto alert = visibleAlert()) {
-            EXPECT_EQ(alert->message, TamvoSessionEnd::kMessage);
-            pressAlertButton(0);
-        }
-        settleRoad();
-    }
-    // Takes `road` as far as nobody is logged in (nothing for a login as
-    // someone else); false when it cannot be taken while the screen shows.
-    bool endTheTime(Road road) {
-        switch (road) {
-            case Road::logOutByTaps:
-                return logOutByTaps();
-            case Road::shopSessionEnd:
-                // As the cart asks for its lines.
-                sessionEnds([] { TamvoShopCartManager::shopCartManager()->getShoppingCartList({}, {}); });
-                return true;
-            case Road::forumSessionEnd:
-                // As the user centre asks for its counts.
-                sessionEnds([] { TamvoForumManager::shareManager()->getUnreadNum({}, {}); });
-                return true;
-            case Road::otherMembersLogin:
-                return true;
-        }
-        return false;
-    }
-    // The login form the road offers.
-    void offerTheForm(Road road) {
-        switch (road) {
-            case Road::logOutByTaps:
-                return loginFormFromThePage();
-            case Road::shopSessionEnd:
-            case Road::forumSessionEnd:
-                return pressTheSessionAlert();
-            case Road::otherMembersLogin:
-                // As a guest's prompt opens it, while the demo member is still in.
-                base::NotificationCenter::defaultCenter().post("pushToLogin");
-                return settleRoad();
-        }
-    }
-
-    ::testing::AssertionResult logInOnTheForm(const std::string& user, const std::string& password) {
-        auto form = findController<TamvoLoginViewController>(root());
-        if (!form || !host::HeadlessHost::isVisible(*form->view()))
-            return ::testing::AssertionFailure() << "no login form shows";
-        for (auto [field, text] :
-             {std::pair{&form->accountField(), user}, {&form->passwordField(), password}}) {
-            field->setText("");
-            if (!host().tap(*field) || !host().typeText(text))
-                return ::testing::AssertionFailure() << "the form's field takes no typing";
-        }
-        kit::Button* login = nullptr;
-        if (auto* phoneForm = dynamic_cast<TamvoLoginViewController_iPhone*>(form.get()))
-            login = &phoneForm->topBar()->rightButton();
-        else
-            login = &dynamic_cast<TamvoLoginViewController_iPad&>(*form).loginButton();
-        if (!host().tap(*login)) return ::testing::AssertionFailure() << "登录 takes no tap";
-        idle();
-        host().advance(3);
-        idle();
-        while (visibleAlert()) {
-            pressAlertButton(0);
-            settleRoad();
-        }
-        if (!loggedInAs(user)) return ::testing::AssertionFailure() << "the login did not take";
-        return ::testing::AssertionSuccess();
-    }
-    bool loggedInAs(const std::string& user) {
-        auto login = TamvoLoginManager::shareManager();
-        return login->isLogin() && login->userID() == std::to_string(memberIdOf(user));
-    }
-    void asTheMember(const std::string& user, const std::string& password) {
-        if (loggedInAs(user)) return;
-        if (TamvoLoginManager::shareManager()->isLogin()) logOut();
-        logIn(user, password);
-        idle();
+    // The login on the form the road offered, what alerts it brought
+    // answered before it is checked.
+    ::testing::AssertionResult logInOnTheOfferedForm(const std::string& user, const std::string& password) {
+        return logInOnTheForm(user, password, [this] { pressEveryAlert(); });
     }
 
     // ---- What the screens show --------------------------------------------
@@ -412,9 +255,7 @@ TEST_P(MemberDataWalkTest, NoScreenShowsAMembersDataOnceTheirTimeEnded) {
         if (unopenable(idiom()).count(name) || notWalked().count(name)) continue;
         SCOPED_TRACE(name);
         std::vector<Road> roads{Road::shopSessionEnd};
-        if (takesEveryRoad(name))
-            roads = {Road::logOutByTaps, Road::shopSessionEnd, Road::forumSessionEnd,
-                     Road::otherMembersLogin};
+        if (takesEveryRoad(name)) roads.assign(std::begin(kEveryRoad), std::end(kEveryRoad));
         for (const Road road : roads) {
             SCOPED_TRACE(nameOf(road));
             asTheMember(kDemoUser, kDemoPassword);
@@ -433,6 +274,8 @@ TEST_P(MemberDataWalkTest, NoScreenShowsAMembersDataOnceTheirTimeEnded) {
                 backToTheTabs();
                 continue;
             }
+            // A session's end is read once its alert stands and what it ended settled.
+            if (road == Road::shopSessionEnd || road == Road::forumSessionEnd) settleRoad();
             ++taken[road];
             if (road != Road::otherMembersLogin) {
                 EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
@@ -440,7 +283,7 @@ TEST_P(MemberDataWalkTest, NoScreenShowsAMembersDataOnceTheirTimeEnded) {
                                              "while nobody is logged in");
             }
             offerTheForm(road);
-            EXPECT_TRUE(logInOnTheForm(kSecondUser, kSecondPassword));
+            EXPECT_TRUE(logInOnTheOfferedForm(kSecondUser, kSecondPassword));
             expectNothingOfTheDemoMember(before, held.expired() ? nullptr : walkedScreen,
                                          "after the second member's login");
             logOut();

@@ -16,12 +16,9 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "account/TamvoLoginViewController.h"
-#include "account/TamvoLoginViewController_iPad.h"
-#include "account/TamvoLoginViewController_iPhone.h"
 #include "account/TamvoPasswordViewController.h"
 #include "account/TamvoPasswordViewController_iPad.h"
 #include "account/TamvoPasswordViewController_iPhone.h"
@@ -31,7 +28,7 @@
 #include "kit/ViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoSessionEnd.h"
-#include "support/ScreenWalkTest.h"
+#include "support/MemberRoads.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -41,7 +38,7 @@ namespace {
 
 using server::RequestRecord;
 
-class SessionWalkTest : public testing_support::ScreenWalkTest {
+class SessionWalkTest : public testing_support::MemberRoadsWalkTest {
   protected:
     // Screens the walk opens but whose road after the session's end it does
     // not follow to the end, each with its reason.
@@ -123,32 +120,6 @@ class SessionWalkTest : public testing_support::ScreenWalkTest {
                record.path.find("/api/") != std::string::npos;
     }
 
-    std::shared_ptr<TamvoLoginViewController> shownLoginForm() {
-        auto form = testing_support::findController<TamvoLoginViewController>(root());
-        return form && host::HeadlessHost::isVisible(*form->view()) ? form : nullptr;
-    }
-
-    // The demo member logs in through the form the alert opened.
-    ::testing::AssertionResult logInThroughTheForm(TamvoLoginViewController& form) {
-        for (auto [field, text] : {std::pair{&form.accountField(), std::string_view(kDemoUser)},
-                                   {&form.passwordField(), std::string_view(kDemoPassword)}}) {
-            field->setText("");
-            if (!host().tap(*field) || !host().typeText(text))
-                return ::testing::AssertionFailure() << "the form's field takes no typing";
-        }
-        kit::Button* login = nullptr;
-        if (auto* phoneForm = dynamic_cast<TamvoLoginViewController_iPhone*>(&form))
-            login = &phoneForm->topBar()->rightButton();
-        else
-            login = &dynamic_cast<TamvoLoginViewController_iPad&>(form).loginButton();
-        if (!host().tap(*login)) return ::testing::AssertionFailure() << "登录 takes no tap";
-        idle();
-        // What the login showed (its toast) fades; what asks again is answered.
-        host().advance(3);
-        idle();
-        return ::testing::AssertionSuccess();
-    }
-
     // A no-network view a person sees anywhere in the window.
     bool noNetworkViewShows() {
         return host().find<TamvoNoNetworkView>(
@@ -214,7 +185,8 @@ TEST_P(SessionWalkTest, EveryScreenThatMeetsTheForgottenLoginEndsItOffersTheForm
             continue;
         }
         const auto afterTheAlert = serverRequests().size();
-        EXPECT_TRUE(logInThroughTheForm(*form));
+        // The demo member logs in through the form the alert opened.
+        EXPECT_TRUE(sendTheLoginForm(*form, kDemoUser, kDemoPassword));
         EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_FALSE(shownLoginForm()) << "the form stays after the login";
         // A screen the login's end took away with the member's data (the
