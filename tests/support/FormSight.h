@@ -1,13 +1,20 @@
 #pragma once
 // Where a form's view shows, and a person's drag that brings it into sight,
-// for the roads that fill forms field by field.
+// for the roads that fill forms field by field; the fields a screen offers
+// for typing.
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "host/HeadlessHost.h"
 #include "kit/Keyboard.h"
 #include "kit/ScrollView.h"
+#include "kit/SearchBar.h"
+#include "kit/TextField.h"
+#include "kit/TextView.h"
 #include "kit/View.h"
+#include "kit/ViewController.h"
 
 namespace testing_support {
 
@@ -47,6 +54,28 @@ inline bool dragIntoSight(host::HeadlessHost& host, const kit::View& view) {
         host.advance(2);
     }
     return false;
+}
+
+// The fields inside `screen` a person types into: enabled text fields and
+// editable text views, none inside a hidden view or a search bar (a goods
+// search's words are a search's, not a member's). `withinReach`: only those
+// that show, none inside a view that takes no touches.
+inline std::vector<kit::View*> editableFields(kit::ViewController& screen, bool withinReach = false) {
+    std::vector<kit::View*> fields;
+    std::function<void(kit::View&)> visit = [&](kit::View& view) {
+        if (view.isHidden() || (withinReach && !view.isUserInteractionEnabled()) ||
+            dynamic_cast<kit::SearchBar*>(&view))
+            return;
+        if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
+            fields.push_back(line);
+        if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
+            fields.push_back(text);
+        for (const auto& subview : view.subviews()) visit(*subview);
+    };
+    if (screen.isViewLoaded()) visit(*screen.view());
+    if (withinReach)
+        std::erase_if(fields, [](kit::View* field) { return !host::HeadlessHost::isVisible(*field); });
+    return fields;
 }
 
 }  // namespace testing_support

@@ -33,7 +33,6 @@
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
-#include "kit/SearchBar.h"
 #include "kit/TabBar.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
@@ -42,6 +41,7 @@
 #include "kit/Window.h"
 #include "orders/TamvoBaskOrderForm.h"
 #include "orders/TamvoCommentViewController.h"
+#include "support/FormSight.h"
 #include "support/MemberRoads.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoImagePicker.h"
@@ -51,6 +51,7 @@ namespace input_walk_test {
 
 namespace {
 
+using testing_support::editableFields;
 using testing_support::findController;
 
 // ASCII, so it reads the same in the server's record of a form body; the
@@ -83,23 +84,6 @@ class InputWalkTest : public testing_support::MemberRoadsWalkTest {
             {"TamvoTourGoodsList_iPhone", "a goods list's search words, not a member's"},
         };
         return named;
-    }
-
-    // The editable fields of `screen`'s views a person sees. A goods search
-    // bar is left out: its words are a search's, shown while their results
-    // show, and not a member's.
-    static std::vector<kit::View*> editableFields(kit::ViewController& screen) {
-        std::vector<kit::View*> fields;
-        std::function<void(kit::View&)> visit = [&](kit::View& view) {
-            if (view.isHidden() || dynamic_cast<kit::SearchBar*>(&view)) return;
-            if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
-                fields.push_back(line);
-            if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
-                fields.push_back(text);
-            for (const auto& subview : view.subviews()) visit(*subview);
-        };
-        if (screen.isViewLoaded()) visit(*screen.view());
-        return fields;
     }
 
     // What a view holds: a field's text even where it shows dots.

@@ -25,7 +25,6 @@
 #include "kit/Keyboard.h"
 #include "kit/KeyboardLift.h"
 #include "kit/Label.h"
-#include "kit/SearchBar.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
@@ -133,21 +132,9 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
         return wrong.str();
     }
 
-    // The fields of `screen` a person types into (not a search bar's).
+    // The fields of `screen` a person types into, where a tap reaches them.
     static std::vector<kit::View*> editableFields(kit::ViewController& screen) {
-        std::vector<kit::View*> fields;
-        std::function<void(kit::View&)> visit = [&](kit::View& view) {
-            if (view.isHidden() || !view.isUserInteractionEnabled() || dynamic_cast<kit::SearchBar*>(&view))
-                return;
-            if (auto* line = dynamic_cast<kit::TextField*>(&view); line && line->isEnabled())
-                fields.push_back(line);
-            if (auto* text = dynamic_cast<kit::TextView*>(&view); text && text->isEditable())
-                fields.push_back(text);
-            for (const auto& subview : view.subviews()) visit(*subview);
-        };
-        if (screen.isViewLoaded()) visit(*screen.view());
-        std::erase_if(fields, [](kit::View* field) { return !host::HeadlessHost::isVisible(*field); });
-        return fields;
+        return testing_support::editableFields(screen, /*withinReach=*/true);
     }
 
     // What of a field at `shown` must show while it is typed in: a line
