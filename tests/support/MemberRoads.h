@@ -177,7 +177,8 @@ class MemberRoadsWalkTest : public ScreenWalkTest {
     // login showed (its toast) fades, what asks again is answered.
     ::testing::AssertionResult sendTheLoginForm(TamvoLoginViewController& form, std::string_view user,
                                                 std::string_view password) {
-        for (auto [field, text] : {std::pair{&form.accountField(), user}, {&form.passwordField(), password}}) {
+        for (auto [field, text] :
+             {std::pair{&form.accountField(), user}, {&form.passwordField(), password}}) {
             field->setText("");
             if (!host().tap(*field) || !host().typeText(text))
                 return ::testing::AssertionFailure() << "the form's field takes no typing";
