@@ -252,8 +252,11 @@ bool TamvoTour::logIn() {
         base::log("tour: the login of {} did not go through", member);
         return false;
     }
-    // As the login screen does once the login has completed.
+    // As the login screen does once the login has completed; then, as a
+    // person would, the tour waits for the screens that ask again at a login
+    // (their spinner holds the key window meanwhile).
     base::NotificationCenter::defaultCenter().post("userLogin");
+    waitUntilSettled();
     return true;
 }
 

@@ -263,6 +263,26 @@ TEST_F(TourRoadTest, TheTabletsGoodsFilterRechargeAndMessageCentreShowInTheirTab
     EXPECT_TRUE(!recharge || !recharge->view()->superview());
 }
 
+// The tour's login is heard by screens that ask again at a login, under
+// their spinner (whose window is key meanwhile): the first stop after it
+// still opens over the root.
+TEST_F(TourRoadTest, TheFirstStopAfterTheLoginOpensOnceTheScreensThatAskAgainSettled) {
+    addSetting(TamvoTour::kMemberSetting, kDemoUser);
+    addSetting(TamvoTour::kPasswordSetting, kDemoPassword);
+    launch(kit::Idiom::Tablet);
+    std::vector<TamvoTourStop> kept;
+    for (auto stop : TamvoTourStops::of(kit::Idiom::Tablet))
+        if (stop.className == "CheckoutTourSettlement_iPad") kept.push_back(std::move(stop));
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept.front().loggedIn);
+    TamvoTourStops::clear();
+    for (auto& stop : kept) TamvoTourStops::add(std::move(stop));
+
+    TamvoTour tour(*host_, tempDir() / "tour");
+    tour.run();
+    EXPECT_TRUE(tour.completed());
+}
+
 TEST_F(TourRoadTest, AStopThatNeverShowsWhatItIsForEndsTheTour) {
     launch(kit::Idiom::Phone);
     const auto stops = stopsWithoutLogin(kit::Idiom::Phone);
