@@ -111,6 +111,9 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
             },
             kTimeout + 20))
             << "no 重新加载 inside the screen once the server failed to answer";
+        // A person reads the failure's message out before tapping on.
+        for (int waited = 0; waited < 10 && hud().kind != ProgressHUD::Kind::hidden; ++waited)
+            host().advance(1);
         host().advance(1);
         area = screen.area();
         ASSERT_TRUE(area);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SocialScreenSupport.h"
 
 #include "base/NotificationCenter.h"
@@ -209,8 +211,11 @@ TEST_P(FriendListScreenTest, OneRequestPerActionWhileItIsUnderWay) {
     ASSERT_TRUE(server().waitForRequests(2));
     server().release();
     ASSERT_TRUE(quiet());
-    const auto accepted = forumRequests("GET", "acceptFrind.action");
+    auto accepted = forumRequests("GET", "acceptFrind.action");
     ASSERT_EQ(accepted.size(), 2u);
+    // Two connections: the server may take them in either order.
+    std::sort(accepted.begin(), accepted.end(),
+              [](const auto& a, const auto& b) { return a.queryValue("frindid") < b.queryValue("frindid"); });
     EXPECT_EQ(accepted[0].queryValue("frindid"), "11");
     EXPECT_EQ(accepted[1].queryValue("frindid"), "12");
     EXPECT_EQ(accepted[1].queryValue("groupid"), "8");
