@@ -67,6 +67,7 @@ void TamvoSignView::initEveryDayWindow() {
     maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
     maskWindow_->setBackgroundColor(gfx::Color::rgb(0, 0, 0, 0.7));
     maskWindow_->setWindowLevel(kit::windowLevelNormal);
+    maskWindow_->setModal(true);
     auto self = shared_from_this();
 
     auto card = std::make_shared<kit::ImageView>(gfx::Image::named("VYRK_iPhone_qdtips_bg.png"));
