@@ -167,10 +167,12 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
             const std::string name = "field " + std::to_string(i) + " '" + field->displayedText() + "'";
             auto& keyboard = kit::Keyboard::shared();
             gfx::Point middle = host::HeadlessHost::screenCenter(*field);
-            if (keyboard.isVisible() && onScreen(*field).maxY() > keyboard.frame().minY()) {
-                // A person drags the form until the field shows above the
-                // keyboard, or, where the form does not scroll, puts the keyboard away.
+            if (keyboard.isVisible() &&
+                typedPart(*field, onScreen(*field)).maxY() > keyboard.frame().minY()) {
+                // A person drags the form until the field shows above the keyboard.
                 if (!testing_support::dragIntoSight(host(), *field)) {
+                    wrong << name << " at " << describe(onScreen(*field))
+                          << " is reached only by putting the keyboard away; ";
                     kit::Keyboard::putAway();
                     host().advance(1);
                 }
