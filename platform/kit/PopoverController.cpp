@@ -151,7 +151,25 @@ std::optional<double> tabBarTopBelow(const View& root, const gfx::Rect& anchor) 
     return top;
 }
 
+std::vector<std::weak_ptr<PopoverController>>& shownPopovers() {
+    static std::vector<std::weak_ptr<PopoverController>> shown;
+    return shown;
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<PopoverController>> PopoverController::visiblePopovers() {
+    std::vector<std::shared_ptr<PopoverController>> visible;
+    auto& shown = shownPopovers();
+    std::erase_if(shown, [](const auto& popover) { return popover.expired(); });
+    for (const auto& each : shown)
+        if (auto popover = each.lock(); popover && popover->isPopoverVisible()) visible.push_back(popover);
+    return visible;
+}
+
+View* PopoverController::contentView() const {
+    return window_ && content_->isViewLoaded() ? content_->view().get() : nullptr;
+}
 
 PopoverController::PopoverController(std::shared_ptr<ViewController> content)
     : content_(std::move(content)) {}
@@ -185,6 +203,9 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
     window_->addSubview(std::make_shared<OutsideView>(window_->bounds(), [weak] {
         if (auto self = weak.lock()) self->outsideTapped();
     }));
+    auto& shown = shownPopovers();
+    if (std::none_of(shown.begin(), shown.end(), [&](const auto& each) { return each.lock().get() == this; }))
+        shown.push_back(weak);
     card_ = std::make_shared<CardView>(gfx::Rect{}, PopoverArrowDirectionUnknown, gfx::Point{});
     window_->addSubview(card_);
     place();

@@ -5,6 +5,7 @@
 // the delegate, and only such a tap tells the delegate that it closed.
 
 #include <memory>
+#include <vector>
 
 #include "gfx/Geometry.h"
 
@@ -63,6 +64,10 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
     gfx::Rect popoverFrame() const { return cardFrame_; }
     // The arrow's tip in screen coordinates.
     gfx::Point arrowTip() const { return tip_; }
+    // The card's content view while it shows (what the card holds).
+    View* contentView() const;
+    // Popovers on screen, oldest first.
+    static std::vector<std::shared_ptr<PopoverController>> visiblePopovers();
 
     void setDelegate(std::weak_ptr<PopoverControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
