@@ -120,11 +120,11 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // device cart merged and the profile loaded (neither awaited), then the
     // points; complete(reply) once the points request ended, however it ended.
     void refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete, Failure failed);
-    // GET logout.action. Whatever the answer (200, another status, none, a
-    // time-out): every member field cleared, done(true), then "userlogout";
-    // the login on this device ends even when the server could not be told.
-    // done(false) alone when the login it was asked for had already ended
-    // another way while the request waited (a session's end told it).
+    // Ends the login on this device at once: every member field cleared and
+    // the session cookie dropped, done(true), then "userlogout". Then GET
+    // logout.action tells the server, carrying the session cookie the
+    // device just dropped; its answer (or none) changes nothing here and is
+    // not awaited. Nobody logged in: done(false) alone, nothing sent.
     using LoggedOut = std::function<void(bool endedHere)>;
     void logout(LoggedOut done);
     // POST register.action from the form keys userNmae, telPhone, code,
@@ -157,6 +157,9 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
 
   private:
     void applyProfile(const nlohmann::json& profile);
+    // GET logout.action under `session` (the session cookie's value; none
+    // when the device had none); its answer changes nothing.
+    static void tellServerOfLogout(const std::string& session);
 
     bool loginUnderWay_ = false;
     bool mergeUnderWay_ = false;

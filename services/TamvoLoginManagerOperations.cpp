@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "net/CookieJar.h"
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ServiceRequest.h"
@@ -200,19 +201,31 @@ void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
 // ---- Logout ---------------------------------------------------------------------------
 
 void TamvoLoginManager::logout(LoggedOut done) {
-    // The person asked to leave: the login ends on this device whatever the
-    // server answers. A refused or timed-out logout only means the server was
-    // not told; the session cookie goes with the member, so nothing sent from
-    // here goes out under that session again.
-    send(Verb::get, "logout.action", {},
-         [self = shared_from_this(), term = term_, done = std::move(done)](const Answer&) {
-             // Another road may have ended this login while the logout waited
-             // (a session's end told it already); a later login is not ours.
-             const bool ours = self->isLogin() && self->term() == term;
-             if (ours) self->clearMember();
-             if (done) done(ours);
-             if (ours) base::NotificationCenter::defaultCenter().post("userlogout");
-         });
+    if (!isLogin_) {
+        if (done) done(false);
+        return;
+    }
+    // The person asked to leave: the login ends on this device now, whatever
+    // the server does. The server is told afterwards, under the session it
+    // knew her by; the device has already forgotten that session, so nothing
+    // else sent from here goes out under it, and no answer is awaited.
+    const auto session = net::CookieJar::shared().cookie(kSessionCookie);
+    clearMember();
+    if (done) done(true);
+    base::NotificationCenter::defaultCenter().post("userlogout");
+    tellServerOfLogout(session ? session->value : std::string());
+}
+
+void TamvoLoginManager::tellServerOfLogout(const std::string& session) {
+    auto& client = *TamvoNetManager::shareManager()->shopClient();
+    auto request = client.getRequest("logout.action", {});
+    if (!session.empty()) request.headers.emplace_back("Cookie", std::string(kSessionCookie) + "=" + session);
+    client.send(std::move(request), [](const net::Response& response) {
+        // Nothing waits for it: a server that did not hear keeps a session
+        // nobody sends again until it expires there.
+        if (!response.hasReply()) base::log("The server was not told of the logout: {}",
+                                            response.error->localizedDescription);
+    });
 }
 
 // ---- Registration and SMS codes -------------------------------------------------------
