@@ -198,12 +198,15 @@ void TamvoNewAddressViewController::save() {
     auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
     auto manager = TamvoShopCartManager::shopCartManager();
     auto saved = saving_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::saved));
-    auto refused = saving_.whenFailed(
-        isModifyAddress_ ? TamvoTapWait::change("修改地址") : TamvoTapWait::send("保存地址"),
-        weak_calls::call(self, &TamvoNewAddressViewController::refused));
+    // Both are looked up in the book when their answer does not come.
+    auto refused =
+        saving_.whenFailed(TamvoTapWait::send(isModifyAddress_ ? "修改地址" : "保存地址"),
+                           weak_calls::call(self, &TamvoNewAddressViewController::refused));
     if (isModifyAddress_ && tempAddressItem_) {
-        form_.applyTo(*tempAddressItem_);
-        manager->modifyAddress(*tempAddressItem_, saved, refused);
+        // The address shown elsewhere keeps what the server has until the list asks again.
+        TamvoAddressItem edited = *tempAddressItem_;
+        form_.applyTo(edited);
+        manager->modifyAddress(edited, saved, refused);
     } else {
         manager->addAddress(form_.params(), saved, refused);
     }
