@@ -199,9 +199,8 @@ void TamvoNewAddressViewController::save() {
     auto manager = TamvoShopCartManager::shopCartManager();
     auto saved = saving_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::saved));
     // Both are looked up in the book when their answer does not come.
-    auto refused =
-        saving_.whenFailed(TamvoTapWait::send(isModifyAddress_ ? "修改地址" : "保存地址"),
-                           weak_calls::call(self, &TamvoNewAddressViewController::refused));
+    auto refused = saving_.whenFailed(TamvoTapWait::send(isModifyAddress_ ? "修改地址" : "保存地址"),
+                                      weak_calls::call(self, &TamvoNewAddressViewController::refused));
     if (isModifyAddress_ && tempAddressItem_) {
         // The address shown elsewhere keeps what the server has until the list asks again.
         TamvoAddressItem edited = *tempAddressItem_;

@@ -223,8 +223,8 @@ void TamvoLoginManager::tellServerOfLogout(const std::string& session) {
     client.send(std::move(request), [](const net::Response& response) {
         // Nothing waits for it: a server that did not hear keeps a session
         // nobody sends again until it expires there.
-        if (!response.hasReply()) base::log("The server was not told of the logout: {}",
-                                            response.error->localizedDescription);
+        if (!response.hasReply())
+            base::log("The server was not told of the logout: {}", response.error->localizedDescription);
     });
 }
 

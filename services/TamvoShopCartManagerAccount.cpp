@@ -90,8 +90,10 @@ std::function<void(TamvoUnsettledSends::LookedUp)> lookUpInBook(std::weak_ptr<Ta
     };
 }
 
-std::shared_ptr<TamvoAddressItem> addressIn(const TamvoShopCartManager::Addresses& book, const std::string& id) {
-    auto found = std::find_if(book.begin(), book.end(), [&](const auto& address) { return address->opertionId() == id; });
+std::shared_ptr<TamvoAddressItem> addressIn(const TamvoShopCartManager::Addresses& book,
+                                            const std::string& id) {
+    auto found = std::find_if(book.begin(), book.end(),
+                              [&](const auto& address) { return address->opertionId() == id; });
     return found == book.end() ? nullptr : *found;
 }
 
@@ -100,8 +102,9 @@ std::shared_ptr<TamvoAddressItem> addressIn(const TamvoShopCartManager::Addresse
 void sendAddressChange(const TamvoUnsettledSends::Trace& trace,
                        std::function<void(ServiceRequest::Handler)> sendIt, ServiceRequest::Handler answer,
                        const TamvoShopCartManager::Failure& failure) {
-    TamvoUnsettledSends::shared().sendOnce(trace, std::move(sendIt), std::move(answer),
-                                           [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
+    TamvoUnsettledSends::shared().sendOnce(trace, std::move(sendIt), std::move(answer), [failure] {
+        call(failure, nullptr, &TamvoUnsettledSends::timedOut());
+    });
 }
 
 }  // namespace
@@ -114,7 +117,8 @@ void TamvoShopCartManager::addAddress(const net::Params& form, Done success, Fai
     constexpr const char* kPath = "receiver!add.action";
     auto self = shared_from_this();
     sendAddressChange(
-        {TamvoUnsettledSends::keyOf(kPath, params.items()), "保存地址", lookUpAddress(params), bookChanged(success)},
+        {TamvoUnsettledSends::keyOf(kPath, params.items()), "保存地址", lookUpAddress(params),
+         bookChanged(success)},
         [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
         [success, failure](const Answer& a) {
             if (!a.failed() && a.status == 408) {

@@ -100,11 +100,13 @@ TEST_P(LogoutOutagesRoadTest, TheLoginEndsAtOnceWhateverTheServerDoesAndTheServe
         // Nothing on 更多 waits on the failing server afterwards either.
         for (int second = 0; second < 5; ++second) {
             host().advance(1);
-            EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner) << "a spinner over 更多 " << second + 2 << " s on";
+            EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner)
+                << "a spinner over 更多 " << second + 2 << " s on";
         }
 
         if (outage.toldAfterwards) {
-            ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; })) << "the server was not told";
+            ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }))
+                << "the server was not told";
             EXPECT_TRUE(serverKnows(session)) << "a late server has not got to it yet";
             net::HttpClient::timeOutEveryRequest();
             carryOutLateRequests();

@@ -472,8 +472,11 @@ TEST_F(LoginManagerTest, ProfileFillsTheTextsAndAnnouncesThem) {
 TEST_F(LoginManagerTest, ALogoutEndsTheLoginAtOnceAndTellsTheServerUnderTheSessionItHad) {
     using testing_support::FakeReply;
     const std::vector<std::pair<const char*, std::optional<std::string>>> answers{
-        {"accepted", status(200)}, {"refused", status(500)}, {"dropped", std::string(kDrop)},
-        {"error page", std::string(kHtml500)}, {"never answered", std::nullopt}};
+        {"accepted", status(200)},
+        {"refused", status(500)},
+        {"dropped", std::string(kDrop)},
+        {"error page", std::string(kHtml500)},
+        {"never answered", std::nullopt}};
     for (const auto& [name, answered] : answers) {
         SCOPED_TRACE(name);
         server().reply("GET", shopPath("member!getPoint.action"),
