@@ -4,9 +4,11 @@
 
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
+#include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ReplyFiles.h"
 #include "services/TamvoAddressItem.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoMapItem.h"
 #include "services/TamvoMessageItem.h"
 #include "services/TamvoShopCartManager.h"
@@ -14,6 +16,7 @@
 #include "services/TamvoUnsettledSends.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace shop_roads;
 
@@ -52,6 +55,13 @@ using Outcome = TamvoUnsettledSends::Outcome;
 void tellRefusal(const TamvoShopCartManager::Answer& a, const std::string& fallback) {
     const auto words = a.reply ? base::json::stringValue(*a.reply, "message") : std::string();
     showPrompt(words.empty() ? fallback : words);
+}
+
+// A refusal in the server's words, else the status table's message.
+void tellStatus(const TamvoShopCartManager::Answer& a) {
+    const auto words = a.reply ? base::json::stringValue(*a.reply, "message") : std::string();
+    if (words.empty()) return showStatusAlert(a.status);
+    showPrompt(words);
 }
 
 // The answer of the address changes (add, edit, delete, default).
@@ -254,16 +264,37 @@ void TamvoShopCartManager::findPassword(const net::Params& params, Done success,
 
 // ---- Services ------------------------------------------------------------------
 
+namespace {
+
+std::string feedbackKey(const net::Params& params) {
+    return TamvoLoginManager::shareManager()->userID() + "\n" + params.value("msg.content");
+}
+
+}  // namespace
+
+bool TamvoShopCartManager::feedbackMayHaveArrived(const net::Params& params) const {
+    return feedbackMaybeStored_.count(feedbackKey(params)) > 0;
+}
+
 void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, Failure failure) {
-    send(Verb::post, "leave_message!save.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return call(failure, a.request, a.error);
-        if (a.status == 200) {
-            showPrompt("发表成功");
-            return call(success, nullptr);
-        }
-        if (!a.sessionEnded) showStatusAlert(a.status);
-        fail(failure);
-    });
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    send(Verb::post, "leave_message!save.action", params,
+         [weak, success, failure, key = feedbackKey(params)](const Answer& a) {
+             auto self = weak.lock();
+             if (a.failed()) {
+                 // The server may have stored it, and nothing can ask it.
+                 if (self && a.error->code == net::kErrorTimedOut) self->feedbackMaybeStored_.insert(key);
+                 return call(failure, a.request, a.error);
+             }
+             // Answered: whatever it says, this text's fate is known.
+             if (self) self->feedbackMaybeStored_.erase(key);
+             if (a.status == 200) {
+                 showPrompt("发表成功");
+                 return call(success, nullptr);
+             }
+             if (!a.sessionEnded) tellStatus(a);
+             fail(failure);
+         });
 }
 
 void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores> success, Failure failure) {

@@ -37,10 +37,11 @@ class AddressBookOutagesRoadTest : public member_test::MoreTabRoad {
     };
     std::vector<Receiver> receivers() {
         std::vector<Receiver> found;
-        for (const auto& row :
-             sampleServer().database().query("SELECT id, name, is_default FROM receivers WHERE member_id = ? ORDER BY id",
-                                             {memberIdOf(kDemoUser)}))
-            found.push_back({std::to_string(row.integer("id")), row.text("name"), row.integer("is_default") != 0});
+        for (const auto& row : sampleServer().database().query(
+                 "SELECT id, name, is_default FROM receivers WHERE member_id = ? ORDER BY id",
+                 {memberIdOf(kDemoUser)}))
+            found.push_back(
+                {std::to_string(row.integer("id")), row.text("name"), row.integer("is_default") != 0});
         return found;
     }
     // 收货地址管理 from the hub, then the second address (not the default) opened.
