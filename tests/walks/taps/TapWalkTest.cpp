@@ -217,6 +217,15 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             host().tap(*cancel);
             host().advance(0.5);
         }
+        // A picture laid over the window (a thread's picture enlarged)
+        // closes at a tap on it.
+        for (int tries = 0; tries < 3; ++tries) {
+            auto window = kit::Window::keyWindow();
+            auto top = window && root() && !window->subviews().empty() ? window->subviews().back() : nullptr;
+            if (!top || top == root()->view() || !host::HeadlessHost::isVisible(*top)) break;
+            host().tapAt(host::HeadlessHost::screenCenter(*top));
+            host().advance(1.0);
+        }
         backToTheTabs();
     }
 
