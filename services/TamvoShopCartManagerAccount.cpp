@@ -307,7 +307,7 @@ void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores
             }
             return call(success, nullptr, stores);
         }
-        if (!a.sessionEnded) showStatusAlert(a.status);
+        if (!a.sessionEnded) tellStatus(a);
         fail(failure);
     });
 }

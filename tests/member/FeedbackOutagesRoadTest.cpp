@@ -27,7 +27,8 @@ namespace {
 class FeedbackOutagesRoadTest : public member_test::MoreTabRoad {
   protected:
     int stored(const std::string& text) {
-        return int(sampleServer().database().query("SELECT id FROM feedback WHERE content = ?", {text}).size());
+        return int(
+            sampleServer().database().query("SELECT id FROM feedback WHERE content = ?", {text}).size());
     }
     // 用户反馈 of the more page, the text typed.
     std::shared_ptr<TamvoFeedbackViewController> fromTheMorePage(const std::string& text) {
@@ -46,7 +47,8 @@ class FeedbackOutagesRoadTest : public member_test::MoreTabRoad {
         if (phone()) {
             // The bar's menu button at its left end.
             auto* menu = host().find<kit::Button>([](kit::Button& b) {
-                return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 && b.frame().size.width == 35;
+                return host::HeadlessHost::isVisible(b) && b.frame().origin.x == 7 &&
+                       b.frame().size.width == 35;
             });
             if (!menu || !host().tap(*menu)) return nullptr;
             host().advance(1);
@@ -56,7 +58,8 @@ class FeedbackOutagesRoadTest : public member_test::MoreTabRoad {
         auto* box = host().find<kit::TextView>([](kit::TextView& v) { return v.isFirstResponder(); });
         for (const auto& live : kit::ViewController::liveScreens()) {
             auto screen = std::dynamic_pointer_cast<TamvoFeedbackViewController>(live);
-            if (screen && box && &screen->mainTextView() == box) return host().typeText(text) ? screen : nullptr;
+            if (screen && box && &screen->mainTextView() == box)
+                return host().typeText(text) ? screen : nullptr;
         }
         return nullptr;
     }
