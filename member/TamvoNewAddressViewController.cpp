@@ -71,6 +71,7 @@ void TamvoNewAddressViewController::viewDidLoad() {
 
 void TamvoNewAddressViewController::viewWillDisappear(bool) {
     saving_.screenLeft();
+    regionsWait_.screenLeft();
 }
 
 void TamvoNewAddressViewController::regionsLoaded(const net::Request*, const nlohmann::json& tree) {
@@ -136,7 +137,23 @@ void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tabl
     view()->endEditing(true);
     pickerView_->setHidden(true);
     rowTapped(indexPath.row);
-    if (indexPath.row == TamvoAddressForm::kRegionRow) regionModel_->show(*pickerView_, form_.areaId());
+    if (indexPath.row != TamvoAddressForm::kRegionRow) return;
+    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_, form_.areaId());
+    // The tree did not come as the form opened: it is asked for now, and
+    // the picker opens once it is here.
+    if (!regionsWait_.begin(*view())) return;
+    auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->getAllAddressList(
+        regionsWait_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::regionsAsked)),
+        regionsWait_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
+}
+
+void TamvoNewAddressViewController::regionsAsked(const net::Request* request, const nlohmann::json& tree) {
+    regionsLoaded(request, tree);
+    if (!regionModel_->provinces().empty() && view()->window()) {
+        rowTapped(TamvoAddressForm::kRegionRow);
+        regionModel_->show(*pickerView_, form_.areaId());
+    }
 }
 
 void TamvoNewAddressViewController::textFieldDidBeginEditing(kit::TextField&) {

@@ -166,7 +166,10 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // The region tree: a cached tree (phoneAddress.plist) at once when there
     // is one, else the fresh one; a fresh non-empty tree replaces the cache.
     void getAllAddressList(Success<nlohmann::json> success, Failure failure);
-    // POST member!modPassword.action (oldPassword, newPassword).
+    // POST member!modPassword.action (oldPassword, newPassword). A refusal
+    // is told in the server's words; a change whose answer did not come is
+    // looked up (TamvoUnsettledSends) by changing the new password to itself,
+    // which the server takes only when the first change was carried out.
     void modifyPassWord(const net::Params& params, Done success, Failure failure);
     // POST findpassword!findSmsCode.action; success gets "editpasswordParams".
     void comfirmPassWord(const net::Params& params, Success<nlohmann::json> success, Failure failure);

@@ -50,6 +50,9 @@ namespace {
 
 using Outcome = TamvoUnsettledSends::Outcome;
 
+// The status of a password change whose current password was wrong.
+constexpr int kPasswordRefused = 403;
+
 // What a refusal says: the server's own words when its reply has them,
 // else `fallback`.
 void tellRefusal(const TamvoShopCartManager::Answer& a, const std::string& fallback) {
@@ -229,12 +232,33 @@ void TamvoShopCartManager::getAllAddressList(Success<nlohmann::json> success, Fa
 // ---- Passwords -----------------------------------------------------------------
 
 void TamvoShopCartManager::modifyPassWord(const net::Params& params, Done success, Failure failure) {
-    send(Verb::post, "member!modPassword.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
-        if (a.status == 200) return call(success, nullptr);
-        if (!a.sessionEnded) showStatusAlert(a.status);
-        fail(failure);
-    });
+    constexpr const char* kPath = "member!modPassword.action";
+    auto self = shared_from_this();
+    // Whether the password is the new one now: a change from the new
+    // password to itself is taken only then, and changes nothing.
+    auto lookUp = [weak = std::weak_ptr(self),
+                   newPassword = params.value("newPassword")](TamvoUnsettledSends::LookedUp lookedUp) {
+        auto manager = weak.lock();
+        if (!manager) return lookedUp(Outcome::unknown);
+        manager->send(Verb::post, kPath,
+                      net::Params{{"oldPassword", newPassword}, {"newPassword", newPassword}},
+                      [lookedUp](const Answer& a) {
+                          if (a.failed() || a.sessionEnded || !a.decoded()) return lookedUp(Outcome::unknown);
+                          if (a.status == 200) return lookedUp(Outcome::carriedOut);
+                          lookedUp(a.status == kPasswordRefused ? Outcome::notCarriedOut : Outcome::unknown);
+                      });
+    };
+    TamvoUnsettledSends::shared().sendOnce(
+        {TamvoUnsettledSends::keyOf(kPath, params.items()), "修改密码", lookUp,
+         [success] { call(success, nullptr); }},
+        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.status == 200) return call(success, nullptr);
+            if (!a.sessionEnded) tellStatus(a);
+            fail(failure);
+        },
+        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
 }
 
 void TamvoShopCartManager::comfirmPassWord(const net::Params& params, Success<nlohmann::json> success,

@@ -274,13 +274,14 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          status(401),
          {"fail(-,-) after #401"},
          {.alert = "#401", .loggedOut = true}},
+        // The transport error goes along, so the screen can tell what happened.
         {"password no answer",
          "POST",
          "member!modPassword.action",
          kPassword,
          password,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
 
         {"sms code 200",
          "POST",
