@@ -124,7 +124,8 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // the session cookie dropped, done(true), then "userlogout". Then GET
     // logout.action tells the server, carrying the session cookie the
     // device just dropped; its answer (or none) changes nothing here and is
-    // not awaited. Nobody logged in: done(false) alone, nothing sent.
+    // not awaited (a login that begins meanwhile gives it up). Nobody logged
+    // in: done(false) alone, nothing sent.
     using LoggedOut = std::function<void(bool endedHere)>;
     void logout(LoggedOut done);
     // POST register.action from the form keys userNmae, telPhone, code,
@@ -159,10 +160,15 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     void applyProfile(const nlohmann::json& profile);
     // GET logout.action under `session` (the session cookie's value; none
     // when the device had none); its answer changes nothing.
-    static void tellServerOfLogout(const std::string& session);
+    void tellServerOfLogout(const std::string& session);
+    // A login begins: a logout still under way is given up, so that its
+    // answer (which drops the session cookie) cannot end the new session.
+    void dropLogoutUnderWay();
 
     bool loginUnderWay_ = false;
     bool mergeUnderWay_ = false;
+    // The logout request still under way, or 0.
+    std::uint64_t logoutUnderWay_ = 0;
 
     bool isLogin_ = false;
     std::uint64_t term_ = 0;

@@ -74,6 +74,7 @@ void TamvoLoginManager::loginWithUserName(const net::Params& params, Complete<nl
         return;
     }
     loginUnderWay_ = true;
+    dropLogoutUnderWay();
     send(Verb::get, "login.action", params,
          [self = shared_from_this(), complete = std::move(complete),
           failed = std::move(failed)](const Answer& a) {
@@ -96,6 +97,7 @@ void TamvoLoginManager::thirdLogin(const net::Params& params, Complete<nlohmann:
         return;
     }
     loginUnderWay_ = true;
+    dropLogoutUnderWay();
     send(Verb::get, "login!thirdLogin.action", params,
          [self = shared_from_this(), complete = std::move(complete),
           failed = std::move(failed)](const Answer& a) {
@@ -220,12 +222,21 @@ void TamvoLoginManager::tellServerOfLogout(const std::string& session) {
     auto& client = *TamvoNetManager::shareManager()->shopClient();
     auto request = client.getRequest("logout.action", {});
     if (!session.empty()) request.headers.emplace_back("Cookie", std::string(kSessionCookie) + "=" + session);
-    client.send(std::move(request), [](const net::Response& response) {
-        // Nothing waits for it: a server that did not hear keeps a session
-        // nobody sends again until it expires there.
-        if (!response.hasReply())
-            base::log("The server was not told of the logout: {}", response.error->localizedDescription);
-    });
+    logoutUnderWay_ =
+        client.send(std::move(request), [weak = weak_from_this()](const net::Response& response) {
+            if (auto self = weak.lock()) self->logoutUnderWay_ = 0;
+            // Nothing waits for it: a server that did not hear keeps a session
+            // nobody sends again until it expires there.
+            if (!response.hasReply())
+                base::log("The server was not told of the logout: {}", response.error->localizedDescription);
+        });
+}
+
+void TamvoLoginManager::dropLogoutUnderWay() {
+    if (!logoutUnderWay_) return;
+    // Its answer drops the session cookie, which by then would be the new login's.
+    TamvoNetManager::shareManager()->shopClient()->cancel(logoutUnderWay_);
+    logoutUnderWay_ = 0;
 }
 
 // ---- Registration and SMS codes -------------------------------------------------------

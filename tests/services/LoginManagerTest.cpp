@@ -536,19 +536,33 @@ TEST_F(LoginManagerTest, ALogoutWithNobodyLoggedInSendsNothing) {
     EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
 }
 
-// The answer to a logout that comes after the member logged in again
-// leaves that login alone.
-TEST_F(LoginManagerTest, ALateLogoutAnswerLeavesTheNextLoginAlone) {
+// A login begun while the logout still waits gives the logout up: its
+// answer, which drops the session cookie, cannot end the new session.
+TEST_F(LoginManagerTest, ALoginWhileTheLogoutWaitsKeepsTheNewSession) {
+    using testing_support::FakeReply;
     logIn("1001", 501);
-    server().hold("GET", shopPath("logout.action"), testing_support::FakeReply::json(status(200)));
+    server().hold("GET", shopPath("logout.action"),
+                  FakeReply{200,
+                            status(200),
+                            "application/json; charset=utf-8",
+                            {{"Set-Cookie", "JSESSIONID=; Path=/; Max-Age=0"}}});
     login()->logout({});
     ASSERT_TRUE(server().waitForRequests(1));
-    logIn("1002", 502);
+    server().reply("GET", shopPath("login.action"),
+                   FakeReply{200,
+                             R"({"ResultStatus":200,"userid":"1002","bbsuserid":502})",
+                             "application/json; charset=utf-8",
+                             {{"Set-Cookie", "JSESSIONID=s2; Path=/"}}});
+    answerFollowUps(status(200), status(200));
+    run([](BlockProbe& p) { logInWithPassword(p); });
     const auto before = accountNotifications().size();
     server().release();
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
     settle();
     EXPECT_TRUE(login()->isLogin());
     EXPECT_EQ(login()->userID(), "1002");
+    const auto cookie = net::CookieJar::shared().cookie("JSESSIONID");
+    EXPECT_EQ(cookie ? cookie->value : std::string("none"), "s2") << "the old logout ended the new session";
     EXPECT_EQ(accountNotifications().size(), before) << "no logout announced for the next member";
 }
 
