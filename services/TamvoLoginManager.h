@@ -114,7 +114,8 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     void loginWithUserName(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
     // GET login!thirdLogin.action (kThirdAccountKey, kThirdTokenKey). 802
     // (not bound yet): complete(reply), nothing else changes. 200: as a
-    // login. Other: failure, then status alert. No answer: failure.
+    // login. Other: failure, then status alert. No answer: failure(request,
+    // error), the caller to say it.
     void thirdLogin(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
     // After an accepted login: ids, login name and picture of the reply, logged in, the
     // device cart merged and the profile loaded (neither awaited), then the

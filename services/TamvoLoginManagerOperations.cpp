@@ -103,7 +103,7 @@ void TamvoLoginManager::thirdLogin(const net::Params& params, Complete<nlohmann:
           failed = std::move(failed)](const Answer& a) {
              if (a.failed()) {
                  self->loginUnderWay_ = false;
-                 return refuse(failed);
+                 return call(failed, a.request, a.error);
              }
              if (a.status == 200) return self->refreshWithDic(*a.reply, complete, failed);
              self->loginUnderWay_ = false;
