@@ -133,14 +133,16 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // passWord, address, postCode, email, detailAddress (each only when not
     // empty), existStatus (whenever present) and the outside account with its
     // token (after an outside login that was not bound). 200: the alert
-    // "注册成功", then done. Other: failure, then status alert. No answer:
-    // an alert with the error's description, then failure.
+    // "注册成功", then done. Other: failure, then the refusal in the server's
+    // words (else the status alert). No answer: failure(request, error), the
+    // caller to say it (the server may have registered her all the same).
     void registerLogin(const net::Params& form, Done done, Failure failed);
     // GET register!smscode.action (member.username). 200 and 210:
-    // complete(reply). Other: failure, then status alert. No answer: failure.
+    // complete(reply). Other: failure, then the refusal in the server's
+    // words. No answer: failure(request, error).
     void getPhoneMessage(const std::string& mobile, Complete<nlohmann::json> complete, Failure failed);
     // GET findpassword.action (member.username). 200: done. Other: failure,
-    // then status alert. No answer: failure.
+    // then the refusal in the server's words. No answer: failure(request, error).
     void findPassword(const std::string& mobile, Done done, Failure failed);
     // GET member!getPoint.action. 200: credits and credits1, posted as
     // kPointsChanged, then done. Other: failure, then status alert. No answer: failure.

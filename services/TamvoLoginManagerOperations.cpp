@@ -30,6 +30,14 @@ void refuse(const TamvoLoginManager::Failure& failed) {
     service_roads::fail(failed);
 }
 
+// A refusal as the server words it ("message"), else the status table's
+// message for its status.
+void tellRefusal(const Answer& a) {
+    const auto words = a.reply ? base::json::stringValue(*a.reply, "message") : std::string();
+    if (words.empty()) return showStatusAlert(a.status);
+    service_roads::showPrompt(words);
+}
+
 // An alert without title and with the one button "确定".
 void showPlainAlert(const std::string& message) {
     service_roads::showAlert(std::nullopt, message);
@@ -250,16 +258,14 @@ void TamvoLoginManager::registerLogin(const net::Params& form, Done done, Failur
     if (form.contains("existStatus")) params.add("existStatus", form.value("existStatus"));
     send(Verb::post, "register.action", params,
          [done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) {
-                 showPlainAlert(a.error->localizedDescription);
-                 return refuse(failed);
-             }
+             // The screen says what a request that got no answer means.
+             if (a.failed()) return call(failed, a.request, a.error);
              if (a.status == 200) {
                  showPlainAlert(kRegisteredMessage);
                  return call(done);
              }
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 
@@ -267,22 +273,22 @@ void TamvoLoginManager::getPhoneMessage(const std::string& mobile, Complete<nloh
                                         Failure failed) {
     send(Verb::get, "register!smscode.action", net::Params{{"member.username", mobile}},
          [complete = std::move(complete), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) return refuse(failed);
+             if (a.failed()) return call(failed, a.request, a.error);
              // 210: a code was sent already; the screens keep the short form.
              if (a.status == 200 || a.status == 210) return call(complete, *a.reply);
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 
 void TamvoLoginManager::findPassword(const std::string& mobile, Done done, Failure failed) {
     send(Verb::get, "findpassword.action", net::Params{{"member.username", mobile}},
          [done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) return refuse(failed);
+             if (a.failed()) return call(failed, a.request, a.error);
              if (a.status == 200) return call(done);
              // A refusal (unknown number, code already sent) is told, not swallowed.
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 

@@ -264,24 +264,24 @@ void TamvoShopCartManager::modifyPassWord(const net::Params& params, Done succes
 void TamvoShopCartManager::comfirmPassWord(const net::Params& params, Success<nlohmann::json> success,
                                            Failure failure) {
     send(Verb::post, "findpassword!findSmsCode.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             const auto found = a.reply->find("editpasswordParams");
             return call(success, nullptr, found != a.reply->end() ? *found : nlohmann::json());
         }
-        if (!a.sessionEnded) showStatusAlert(a.status);
+        if (!a.sessionEnded) tellStatus(a);
         fail(failure);
     });
 }
 
 void TamvoShopCartManager::findPassword(const net::Params& params, Done success, Failure failure) {
     send(Verb::post, "findpassword!editPassWord.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             showPrompt("密码修改成功");
             return call(success, nullptr);
         }
-        if (a.status != 999 && !a.sessionEnded) showStatusAlert(a.status);
+        if (a.status != 999 && !a.sessionEnded) tellStatus(a);
         fail(failure);
     });
 }

@@ -32,11 +32,6 @@ std::shared_ptr<TamvoLoginManager> login() {
     return TamvoLoginManager::shareManager();
 }
 
-// What the client says when the server closes without a reply (curl's "got nothing").
-std::string dropText() {
-    return net::errorForCurlCode(52, 0).localizedDescription;
-}
-
 const std::string kLoginReply =
     R"({"ResultStatus":200,"bbsuserid":"501","imageUrl":"http://pictures/a.png","isAdmin":true,"userid":"1001"})";
 const std::string kProfile =
@@ -163,14 +158,14 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(409),
          {"fail(-,-)"},
          {.alert = "#409"}},
+        // The screen says it: the server may have registered her all the same.
         {"registration no answer",
          "POST",
          "register.action",
          kRegistration,
          registration,
          kDrop,
-         {"fail(-,-) after " + dropText()},
-         {.alert = dropText(), .title = ""}},
+         {"fail(request,error)"}},
         {"SMS code sent",
          "GET",
          "register!smscode.action",
@@ -193,7 +188,13 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(1002),
          {"fail(-,-)"},
          {.alert = "#1002"}},
-        {"SMS code no answer", "GET", "register!smscode.action", kMobile, smsCode, kDrop, {"fail(-,-)"}},
+        {"SMS code no answer",
+         "GET",
+         "register!smscode.action",
+         kMobile,
+         smsCode,
+         kDrop,
+         {"fail(request,error)"}},
         // The retrieval code reports every outcome.
         {"retrieval code sent", "GET", "findpassword.action", kMobile, retrieval, status(200), {"done"}},
         {"retrieval code refused",
@@ -212,7 +213,13 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(999),
          {"fail(-,-)"},
          {.alert = "#999"}},
-        {"retrieval code no answer", "GET", "findpassword.action", kMobile, retrieval, kDrop, {"fail(-,-)"}},
+        {"retrieval code no answer",
+         "GET",
+         "findpassword.action",
+         kMobile,
+         retrieval,
+         kDrop,
+         {"fail(request,error)"}},
         {"points",
          "GET",
          "member!getPoint.action",
@@ -556,7 +563,7 @@ TEST_F(LoginManagerTest, ALoginWhileTheLogoutWaitsKeepsTheNewSession) {
                              {{"Set-Cookie", "JSESSIONID=s2; Path=/"}}});
     answerFollowUps(status(200), status(200));
     run([](BlockProbe& p) { logInWithPassword(p); });
-    const auto before = accountNotifications().size();
+    const auto before = postCount("userlogout");
     server().release();
     ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
     settle();
@@ -564,7 +571,7 @@ TEST_F(LoginManagerTest, ALoginWhileTheLogoutWaitsKeepsTheNewSession) {
     EXPECT_EQ(login()->userID(), "1002");
     const auto cookie = net::CookieJar::shared().cookie("JSESSIONID");
     EXPECT_EQ(cookie ? cookie->value : std::string("none"), "s2") << "the old logout ended the new session";
-    EXPECT_EQ(accountNotifications().size(), before) << "no logout announced for the next member";
+    EXPECT_EQ(postCount("userlogout"), before) << "no logout announced for the next member";
 }
 
 // A server that does not end the session itself (its logout answer sets no
