@@ -108,6 +108,8 @@ TEST_P(AddressBookOutagesRoadTest, ADefaultSetLateIsLookedUpOnItsOwnAndTheBookOn
     ASSERT_TRUE(tapAction(TamvoAddressDetailViewController::kDefaultTitle));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*detail->view()));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }))
+        << "the change reached the server";
     ASSERT_TRUE(member_test::tapTitled(host(), "返回"));
     host().advance(1);
     EXPECT_TRUE(listShows()) << "返回 was taken during the wait";
