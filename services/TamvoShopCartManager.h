@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,14 +166,22 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // The region tree: a cached tree (phoneAddress.plist) at once when there
     // is one, else the fresh one; a fresh non-empty tree replaces the cache.
     void getAllAddressList(Success<nlohmann::json> success, Failure failure);
-    // POST member!modPassword.action (oldPassword, newPassword).
+    // POST member!modPassword.action (oldPassword, newPassword). A refusal
+    // is told in the server's words; a change whose answer did not come is
+    // looked up (TamvoUnsettledSends) by changing the new password to itself,
+    // which the server takes only when the first change was carried out.
     void modifyPassWord(const net::Params& params, Done success, Failure failure);
     // POST findpassword!findSmsCode.action; success gets "editpasswordParams".
     void comfirmPassWord(const net::Params& params, Success<nlohmann::json> success, Failure failure);
     // POST findpassword!editPassWord.action.
     void findPassword(const net::Params& params, Done success, Failure failure);
-    // POST leave_message!save.action (msg.content).
+    // POST leave_message!save.action (msg.content). A refusal is told in the
+    // server's words. No answer in time: the server may have stored it, and
+    // nothing can ask it, so the text is remembered (for the member) until
+    // an answer to the same text comes.
     void postFeeBack(const net::Params& params, Done success, Failure failure);
+    // The same feedback went out for this member and its answer never came.
+    bool feedbackMayHaveArrived(const net::Params& params) const;
     // POST store_manager!list.action; one record per store.
     void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
     // POST comment!save.action.
@@ -212,4 +221,6 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
 
     std::shared_ptr<net::HttpClient> shopClient_;
+    // Feedback (member and text) whose answer did not come in time.
+    std::set<std::string> feedbackMaybeStored_;
 };

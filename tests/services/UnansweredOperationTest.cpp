@@ -34,10 +34,9 @@ bool onlyTellsTheMark(const MemberOperation& operation) {
 // is left to a later change.
 bool handsOnNoError(const MemberOperation& operation) {
     static const std::set<std::string> names{
-        "merge",        "cancel order", "save order",       "pre-order",  "package order",
-        "pay",          "password",     "comment",          "show order", "coupons",
-        "points",       "is favourite", "remove favourite", "collect",    "uncollect",
-        "is collected", "vote",         "message read",     "move friend"};
+        "merge",   "cancel order", "save order",   "pre-order", "package order", "pay",
+        "comment", "show order",   "coupons",      "points",    "is favourite",  "remove favourite",
+        "collect", "uncollect",    "is collected", "vote",      "message read",  "move friend"};
     return names.count(operation.name) > 0;
 }
 
