@@ -27,6 +27,7 @@ void TamvoHomeVC::viewDidAppear(bool animated) {
 void TamvoHomeVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
+    goodsFetch_.screenLeft();
 }
 
 void TamvoHomeVC::reloadHomePageData() {
@@ -112,24 +113,24 @@ void TamvoHomeVC::recommendationTapped(int index) {
 }
 
 void TamvoHomeVC::getGoodsItemByGoodsId(const std::string& goodsId) {
-    if (goodsRequestUnderWay_) return;
-    goodsRequestUnderWay_ = true;
+    if (!goodsFetch_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
     TamvoProductManager::shareManager()->getGoodsItemByGoodsId(
-        goodsId, weak_calls::call(self, &TamvoHomeVC::goodsLoaded),
-        weak_calls::call(self, &TamvoHomeVC::goodsFailed));
+        goodsId, goodsFetch_.whenDone(weak_calls::call(self, &TamvoHomeVC::goodsLoaded)),
+        // The wait says a goods that got no answer was not opened.
+        goodsFetch_.whenFailed(TamvoTapWait::fetchBefore(kOpenGoodsDeed),
+                               [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoHomeVC::goodsLoaded(const nlohmann::json& reply) {
-    goodsRequestUnderWay_ = false;
     // Any other status (or no decoded body): the manager shows its message; nothing opens.
-    if (base::json::intValue(reply, "ResultStatus") != 200) return;
+    if (base::json::intValue(reply, "ResultStatus") != 200) {
+        // A body that is not a reply is no answer: said as one.
+        static const auto unreadable = net::Error::withCode(net::kErrorBadServerResponse, "not a reply");
+        if (!reply.is_object()) TamvoTapWait::tell(TamvoTapWait::fetchBefore(kOpenGoodsDeed), &unreadable);
+        return;
+    }
     auto screen = createScreen(goodsDetailClass(), kGoodsDetailTitle);
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(reply);
     openScreen(screen);
-}
-
-void TamvoHomeVC::goodsFailed(const net::Request*, const net::Error* error) {
-    goodsRequestUnderWay_ = false;
-    goodsRequestFailed(error);
 }
