@@ -143,13 +143,8 @@ gfx::Rect TamvoProductFliterVC_iPad::filterButtonFrame(double) const {
     return {kSortBarX + kSortBarWidth + 10, 8, 60, 30};
 }
 
-void TamvoProductFliterVC_iPad::startHud(GoodsList::Mode mode) {
-    // A filter reloads behind the open filter panel without blocking it.
-    if (mode != GoodsList::kFilterMode) ProgressHUD::startIsEnabled(false);
-}
-
 void TamvoProductFliterVC_iPad::stopHudAfterReply() {
-    ProgressHUD::stop();
+    stopHud();
 }
 
 void TamvoProductFliterVC_iPad::endLoadingAfterAllLoaded() {
