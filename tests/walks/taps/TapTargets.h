@@ -44,6 +44,8 @@ struct Target {
     std::string key;
     // The class and the text it shows, for a finding.
     std::string description;
+    // Its kind and its holder's place: the rows of one list, the buttons of one bar.
+    std::string group;
 };
 
 inline std::string classOf(const kit::View& view) {
@@ -146,7 +148,13 @@ class Finder {
         auto key = fmt::format("{} @{:.0f},{:.0f}", description, point.x, point.y);
         const int seen = ++keys_[key];
         if (seen > 1) key += fmt::format(" #{}", seen);
-        found.push_back({&view, point, key, description});
+        const auto* holder = view.superview();
+        auto group = classOf(view);
+        if (holder) {
+            const auto place = onScreen(*holder);
+            group += fmt::format(" in {:.0f},{:.0f}", place.minX(), place.minY());
+        }
+        found.push_back({&view, point, key, description, group});
     }
 
     std::map<std::string, int> keys_;

@@ -34,12 +34,16 @@
 #include <string>
 #include <vector>
 
+#include "FormSteps.h"
 #include "FormValues.h"
 #include "TapTargets.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
+#include "kit/PickerView.h"
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
 #include "kit/ViewController.h"
@@ -47,6 +51,7 @@
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartItem.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ScreenWalkTest.h"
 #include "support/TapOutcome.h"
@@ -54,6 +59,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoPickerController.h"
+#include "ui/TamvoTourStops.h"
 
 namespace tap_walk_test {
 
@@ -86,6 +93,9 @@ std::string stemOf(const std::string& name) {
     return name;
 }
 
+// Kept by the products tab's category pane while another row shows.
+constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
+
 // The logout's row: it ends the login on the device whatever the server
 // does, with no wait to show.
 constexpr const char* kLogout = "退出当前帐号";
@@ -117,6 +127,9 @@ struct Asking {
     std::string description;
     gfx::Point point;
     int steps = 0;
+    std::string group;
+    // The actions it asked (found with the server refusing).
+    std::vector<std::string> asks;
 };
 
 class TapWalkTest : public testing_support::ScreenWalkTest {
@@ -124,7 +137,10 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     void SetUp() override {
         ScreenWalkTest::SetUp();
         net::HttpClient::setSendObserver([this](const net::Request& request) {
-            if (asksTheApi(request.url)) ++asked_;
+            if (!asksTheApi(request.url)) return;
+            ++asked_;
+            auto path = request.url.substr(0, request.url.find('?'));
+            askedPaths_.push_back(path.substr(path.rfind('/') + 1));
         });
         started_ = std::chrono::steady_clock::now();
         cpuStarted_ = std::clock();
@@ -139,6 +155,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     void fail(Outage outage) {
         outage_ = outage;
+        lastOutage_ = outage;
         switch (outage) {
             case Outage::refused:
                 stopServer();
@@ -174,17 +191,64 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     // ---- the screen ----
 
-    // `name` opened where it shows, logged in as the walk is, its form filled.
+    // `name` opened where it shows, logged in as the walk is, the cart
+    // holding goods, its form filled and its picks made.
     std::shared_ptr<kit::ViewController> openFilled(const std::string& name) {
         keepTheLogin();
+        if (name.find("ShopCart") != std::string::npos) fillTheCart();
         auto screen = openWhereShown(name);
+        // The tablet's recharge shows as its tour stop shows it, on the
+        // products tab: its 话费充值 row lays the form over the goods list.
+        if (screen && name == kTabletRecharge) screen = categoryRowTapped(TamvoCategoryVC_iPad::kRechargeRow);
         if (!screen || !screen->isViewLoaded()) return nullptr;
         sys::LocationSource::shared().setPosition({39.93, 116.42});
         host().advance(0.5);
         idle();
-        form_values::fill(host(), *screen, [this] { closePickers(); });
+        form_values::fill(host(), *screen, [this] { chooseWhatShows(); });
+        if (auto step = form_steps::steps().find(stemOf(name)); step != form_steps::steps().end())
+            step->second(host(), *screen);
+        screen->view()->endEditing(true);
         idle();
         return screen;
+    }
+    // The row of the tablet's category list tapped; what the products tab
+    // then shows over its goods (the recharge form), or its goods list.
+    std::shared_ptr<kit::ViewController> categoryRowTapped(int row) {
+        auto products = testing_support::findController<TamvoProductVC_iPad>(root());
+        auto categories = products ? products->leftViewController() : nullptr;
+        auto cell =
+            categories ? categories->productTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))
+                       : nullptr;
+        if (!cell || !host::HeadlessHost::isVisible(*cell) || !host().tap(*cell)) return nullptr;
+        idle();
+        return row == TamvoCategoryVC_iPad::kRechargeRow ? categories->chargeVC() : products;
+    }
+
+    // Two goods in the cart (the member's, or the device's logged out), as
+    // the goods detail puts them there.
+    void fillTheCart() {
+        if (!cartList().lines.empty()) return;
+        for (const auto& line : pickCartGoods(2)) addToCart(line);
+        idle();
+    }
+    // A choice a field offered: a sheet's first way, or the wheel's rows as
+    // they stand; then what offered it is put away.
+    void chooseWhatShows() {
+        host().settle();
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (!sheets.empty()) {
+            auto buttons = sheets.back()->buttons();
+            for (int i = 0; i < int(buttons.size()); ++i)
+                if (i != sheets.back()->cancelButtonIndex() && buttons[size_t(i)] &&
+                    host().tap(*buttons[size_t(i)]))
+                    break;
+            host().advance(0.5);
+        } else if (auto* wheel = host().find<kit::PickerView>(
+                       [](kit::PickerView& each) { return host::HeadlessHost::isVisible(each); })) {
+            form_steps::leaveTheWheel(*wheel);
+            host().advance(0.5);
+        }
+        closePickers();
     }
     void closePickers() {
         TamvoActionMaskWindow::endMaskWindow();
@@ -206,15 +270,28 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // Back at the bare tabs, a search begun on a tab's screen put away as a
     // person puts it away (the tab keeps its screen).
     void leaveEverything() {
+        // A search begun, or a picker presented, put away as a person puts it away.
         for (int tries = 0; tries < 3; ++tries) {
+            // A search's 取消, or a picker's (the contacts, the photos) presented full screen.
             auto* cancel = host().find<kit::Button>([](kit::Button& button) {
                 if (button.currentTitle() != "取消" || !host::HeadlessHost::isVisible(button)) return false;
                 for (auto* above = button.superview(); above; above = above->superview())
                     if (dynamic_cast<kit::SearchBar*>(above)) return true;
+                for (const auto& screen : kit::ViewController::liveScreens())
+                    if (dynamic_cast<TamvoPickerController*>(screen.get()) && screen->isViewLoaded() &&
+                        button.isDescendantOf(screen->view().get()))
+                        return true;
                 return false;
             });
             if (!cancel) break;
             host().tap(*cancel);
+            host().advance(0.5);
+        }
+        // The last words go as a person lets them go (a message that dims the
+        // window takes no taps while it shows).
+        for (int step = 0;
+             step < 20 && ProgressHUD::sharedView()->display().kind != ProgressHUD::Kind::hidden; ++step) {
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
             host().advance(0.5);
         }
         // A picture laid over the window (a thread's picture enlarged)
@@ -272,12 +349,13 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
                                [&](const auto& key) { return !now.count(key); });
         };
         if (!differs()) return true;
-        // The first control of the same kind as first shown: a list's first
-        // tab, chosen as the screen opened.
-        const auto kind = tapped.description.substr(0, tapped.description.find(' '));
-        const auto first = std::find_if(firstTargets_.begin(), firstTargets_.end(), [&](const Asking& each) {
-            return each.description.substr(0, each.description.find(' ')) == kind;
-        });
+        // The first of its group as the screen first showed (the top row of
+        // its list, the leftmost button of its bar): the choice it opened with.
+        const Asking* first = nullptr;
+        for (const auto& each : firstTargets_)
+            if (each.group == tapped.group &&
+                (!first || std::pair(each.point.y, each.point.x) < std::pair(first->point.y, first->point.x)))
+                first = &each;
         for (int way = 0; way < 3; ++way) {
             auto screen = openFilled(name);
             if (!screen) return false;
@@ -288,8 +366,8 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
                 });
                 if (!button) continue;
                 host().tap(*button);
-            } else if (auto again = find(*screen, way == 1 ? tapped : *first);
-                       again && (way == 1 || first != firstTargets_.end())) {
+            } else if (auto again =
+                           way == 1 || first ? find(*screen, way == 1 ? tapped : *first) : std::nullopt) {
                 host().tapAt(again->point);
             } else {
                 continue;
@@ -411,8 +489,12 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     void found(Outage outage, const std::string& screen, const std::string& control,
                const std::string& what) {
+        std::string asked;
+        for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
+            if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
+        if (!asked.empty()) asked += ")";
         const std::string line = std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
-                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what;
+                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what + asked;
         findings_.push_back(line);
         ADD_FAILURE() << line;
     }
@@ -427,7 +509,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         auto screen = openFilled(name);
         if (screen)
             for (const auto& target : tap_targets::targetsIn(*screen->view())) {
-                keys.push_back({target.key, target.description, target.point, kMostSteps});
+                keys.push_back({target.key, target.description, target.point, kMostSteps, target.group});
                 firstKeys_.insert(target.key);
                 firstTargets_.push_back(keys.back());
                 if (getenv("TAMVO_TAP_WALK_TRACE")) std::printf("   first %s\n", target.key.c_str());
@@ -441,6 +523,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // `outage`; with the server refusing it finds how far the tap goes
     // before it asks (`asking.steps`). Whether it asked.
     bool tapOnce(const std::string& name, Asking& asking, Outage outage) {
+        current_ = &asking;
         auto screen = openFilled(name);
         auto target = screen ? find(*screen, asking) : std::nullopt;
         if (!target) {
@@ -460,8 +543,15 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         fail(outage);
         const bool discovering = outage == Outage::refused;
         int step = 0;
+        const auto pathsBefore = askedPaths_.size();
         const int asked = tapAndFollow(target->point, discovering ? kMostSteps : asking.steps, &step);
-        if (discovering) asking.steps = step;
+        if (discovering) {
+            asking.steps = step;
+            asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+            if (asked == 0)
+                if (const auto said = wordNow(tapped); said)
+                    refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
+        }
         if (asked == 0) {
             finish(name, asking, std::move(screen));
             return false;
@@ -492,7 +582,16 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // The server answers again and the walk goes back to the tabs; a
     // screen the program keeps is put back as it was.
     void finish(const std::string& name, const Asking& tapped, std::shared_ptr<kit::ViewController> screen) {
+        const bool late = outage_ && (*outage_ == Outage::hung || *outage_ == Outage::late);
         answerAgain();
+        // A send that got no answer is looked up once the server answers;
+        // what it then tells belongs to this tap.
+        if (late && TamvoUnsettledSends::shared().count() > 0) {
+            host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            idle();
+            if (TamvoUnsettledSends::shared().count() > 0)
+                found(lastOutage_, name, tapped.key, "still not looked up once the server answered again");
+        }
         std::weak_ptr<kit::ViewController> kept = screen;
         screen.reset();
         leaveEverything();
@@ -616,6 +715,10 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         idle();
         const auto lookedUp = watchForWords({-1e9, -1e9, 2e9, 2e9}, 1.0);
+        if (getenv("TAMVO_TAP_WALK_TRACE"))
+            std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
+                        asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
+                        lookedUp.text.c_str());
         for (const auto& said : {retried, lookedUp})
             if (!stored.empty() && said && tap_outcome::saysNotDone(said.text))
                 found(Outage::late, name, asking.key,
@@ -682,6 +785,11 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
         for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
             for (auto& each : asking) tapOnce(name, each, outage);
+        if (name == kTabletRecharge) {
+            // The goods list back over the category pane, for the screens after it.
+            if (tapTab(TamvoTourStop::productsTab)) categoryRowTapped(0);
+            backToTheTabs();
+        }
         ++screensWalked_;
         tapsAsking_ += int(asking.size());
         const double seconds =
@@ -714,13 +822,21 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             "%.0f s wall, %.0f s CPU\n",
             idiomName().c_str(), loggedIn ? "logged in" : "logged out", part + 1, screensWalked_, tapsAsking_,
             unfound_, findings_.size(), wall, cpu);
+        for (const auto& line : refusedBeforeAsking_)
+            std::printf("tap walk: said before asking: %s | %s\n", idiomName().c_str(), line.c_str());
         for (const auto& line : findings_)
             std::printf("tap walk finding: %s | %s\n", idiomName().c_str(), line.c_str());
     }
 
     bool loggedIn_ = false;
     std::optional<Outage> outage_;
+    Outage lastOutage_ = Outage::refused;
     int asked_ = 0;
+    // The actions asked, in order.
+    std::vector<std::string> askedPaths_;
+    const Asking* current_ = nullptr;
+    // Taps that said something before anything was asked (a form's own check).
+    std::vector<std::string> refusedBeforeAsking_;
     int screensWalked_ = 0;
     int tapsAsking_ = 0;
     int unfound_ = 0;
