@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "checkout/BuyerFormSteps.h"
+#include "checkout/TamvoFillUserInfoVC.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "forum/TamvoVoteViewController.h"
 #include "host/HeadlessHost.h"
@@ -17,12 +19,18 @@
 #include "member/TamvoNewAddressViewController.h"
 #include "orders/OrderLineForms.h"
 #include "orders/TamvoCommentViewController.h"
+#include "support/FormSight.h"
 #include "support/TextTaps.h"
 #include "ui/TamvoRegionPickerModel.h"
 
 namespace form_steps {
 
 using Step = std::function<void(host::HeadlessHost&, kit::ViewController&)>;
+
+// The forms whose steps fill every field themselves, typing included.
+inline bool fillsEverything(const std::string& stem) {
+    return stem == "TamvoFillUserInfoVC";
+}
 
 // The wheel's rows where they stand, each chosen as a person leaves them.
 inline void leaveTheWheel(kit::PickerView& picker) {
@@ -59,10 +67,19 @@ inline const std::map<std::string, Step>& steps() {
         {"TamvoNewPostViewController",
          [](host::HeadlessHost& host, kit::ViewController& screen) {
              auto* composer = dynamic_cast<TamvoNewPostComposer*>(&screen);
+             // Typing the text scrolled the form: the board's row is dragged back into sight.
+             if (auto* prompt = host.findByText(TamvoNewPostComposer::kBoardPrompt))
+                 testing_support::dragIntoSight(host, *prompt);
              if (!composer || !testing_support::tapText(host, TamvoNewPostComposer::kBoardPrompt)) return;
              host.advance(1);
              leaveTheWheel(composer->pickerView());
              host.advance(1);
+         }},
+        // Every field of the buyer form, its sex, dates, pool number and card photos.
+        {"TamvoFillUserInfoVC",
+         [](host::HeadlessHost& host, kit::ViewController& screen) {
+             auto& form = dynamic_cast<TamvoFillUserInfoVC&>(screen);
+             checkout_test::BuyerFormSteps(host, form).fillEverything(0, [] { return true; });
          }},
         // The vote's first option.
         {"TamvoVoteViewController",

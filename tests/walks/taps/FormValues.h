@@ -45,6 +45,7 @@ inline std::string valueFor(const kit::View& field) {
     const bool digits = line && (line->keyboardType() == kit::KeyboardType::NumberPad ||
                                  line->keyboardType() == kit::KeyboardType::PhonePad ||
                                  line->keyboardType() == kit::KeyboardType::DecimalPad);
+    if (mentions(hint, {"搜索", "查找", "关键字"})) return "星河";
     if (mentions(hint, {"邮编", "邮政"})) return "100020";
     if (mentions(hint, {"验证码"})) return "123456";
     if (mentions(hint, {"身份证"})) return "110101199003074514";

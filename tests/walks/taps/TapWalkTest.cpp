@@ -44,8 +44,10 @@
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/PickerView.h"
+#include "kit/ScrollView.h"
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
+#include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
@@ -96,9 +98,17 @@ std::string stemOf(const std::string& name) {
 // Kept by the products tab's category pane while another row shows.
 constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
 
-// The logout's row: it ends the login on the device whatever the server
-// does, with no wait to show.
-constexpr const char* kLogout = "退出当前帐号";
+// Taps held to a rule of their own instead, each with its reason, by the
+// text they show (on any screen of either device).
+const std::map<std::string, std::string>& ownRule() {
+    static const std::map<std::string, std::string> reasons{
+        {"退出当前帐号",
+         "ends the login on the device at once whatever the server does, and tells the server without a "
+         "wait: held to that (logged out within a second of the clock, no spinner holding the window) "
+         "instead of a wait and a word"},
+    };
+    return reasons;
+}
 
 // Requests of the two APIs, not pictures.
 bool asksTheApi(const std::string& url) {
@@ -130,6 +140,12 @@ struct Asking {
     std::string group;
     // The actions it asked (found with the server refusing).
     std::vector<std::string> asks;
+    // The text it shows.
+    std::string text;
+    // It shows once the screen's form is scrolled to its end.
+    bool belowTheFold = false;
+    // A field's return key (see tap_targets::Target).
+    bool returnKey = false;
 };
 
 class TapWalkTest : public testing_support::ScreenWalkTest {
@@ -204,7 +220,10 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         sys::LocationSource::shared().setPosition({39.93, 116.42});
         host().advance(0.5);
         idle();
-        form_values::fill(host(), *screen, [this] { chooseWhatShows(); });
+        if (!form_steps::fillsEverything(stemOf(name)))
+            form_values::fill(host(), *screen, [this] { chooseWhatShows(); });
+        screen->view()->endEditing(true);
+        host().advance(0.5);
         if (auto step = form_steps::steps().find(stemOf(name)); step != form_steps::steps().end())
             step->second(host(), *screen);
         screen->view()->endEditing(true);
@@ -424,12 +443,18 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         return false;
     }
 
-    // Taps `point` as a person does and follows what the tap raised for up
-    // to `steps` steps (see Asking), until it asked; the requests of the
-    // APIs it made, and in `step` after which step it asked.
-    int tapAndFollow(gfx::Point point, int steps, int* step = nullptr) {
+    // Taps `target` as a person does (a field: typed into if empty, then its
+    // return key) and follows what the tap raised for up to `steps` steps
+    // (see Asking), until it asked; the requests of the APIs it made, and in
+    // `step` after which step it asked.
+    int tapAndFollow(const Asking& target, gfx::Point point, int steps, int* step = nullptr) {
         const int before = asked_;
-        host().tapAt(point);
+        if (!target.returnKey) {
+            host().tapAt(point);
+        } else if (!sendByReturnKey(point)) {
+            if (step) *step = 0;
+            return 0;
+        }
         host().settle();
         int taken = 0;
         if (steps >= 1 && asked_ == before) {
@@ -443,6 +468,22 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         }
         if (step) *step = taken;
         return asked_ - before;
+    }
+    // The field at `point` focused (a tap, unless it is typed into already),
+    // given a value when empty, and its return key pressed.
+    bool sendByReturnKey(gfx::Point point) {
+        auto* field = dynamic_cast<kit::TextField*>(kit::EventDispatcher::hitTest(point));
+        if (!field) return false;
+        if (!field->isFirstResponder()) {
+            host().tapAt(point);
+            host().advance(0.3);
+        }
+        if (!field->isFirstResponder()) {
+            closePickers();
+            return false;
+        }
+        if (field->text().empty()) host().typeText(form_values::valueFor(*field));
+        return host().pressReturn();
     }
 
     // The words a person reads now: an alert's, the HUD's message, or the
@@ -507,16 +548,51 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         firstKeys_.clear();
         firstTargets_.clear();
         auto screen = openFilled(name);
-        if (screen)
+        const auto note = [&](bool scrolled) {
             for (const auto& target : tap_targets::targetsIn(*screen->view())) {
-                keys.push_back({target.key, target.description, target.point, kMostSteps, target.group});
-                firstKeys_.insert(target.key);
-                firstTargets_.push_back(keys.back());
+                if (scrolled &&
+                    std::any_of(firstTargets_.begin(), firstTargets_.end(),
+                                [&](const Asking& each) { return each.description == target.description; }))
+                    continue;
+                keys.push_back({target.key,
+                                target.description,
+                                target.point,
+                                kMostSteps,
+                                target.group,
+                                {},
+                                target.text,
+                                scrolled,
+                                target.returnKey});
+                if (!scrolled) {
+                    firstKeys_.insert(target.key);
+                    firstTargets_.push_back(keys.back());
+                }
                 if (getenv("TAMVO_TAP_WALK_TRACE")) std::printf("   first %s\n", target.key.c_str());
             }
+        };
+        if (screen) {
+            note(false);
+            // A form longer than its pane: what a person scrolls down to.
+            if (scrollFormDown(*screen)) note(true);
+        }
         screen.reset();
         backToTheTabs();
         return keys;
+    }
+
+    // The screen's form (a scroll view that is no list) scrolled to its end,
+    // as a person drags it; false when it has no more to show.
+    bool scrollFormDown(kit::ViewController& screen) {
+        auto* form = host().find<kit::ScrollView>([&](kit::ScrollView& each) {
+            return !dynamic_cast<kit::TableView*>(&each) && each.isScrollEnabled() &&
+                   host::HeadlessHost::isVisible(each) && each.isDescendantOf(screen.view().get()) &&
+                   each.contentSize().height > each.bounds().size.height + 1;
+        });
+        if (!form) return false;
+        form->setContentOffset(
+            {form->contentOffset().x, form->contentSize().height - form->bounds().size.height});
+        host().advance(0.5);
+        return true;
     }
 
     // One tap of `key` on `name` opened anew, the server failing as
@@ -525,6 +601,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     bool tapOnce(const std::string& name, Asking& asking, Outage outage) {
         current_ = &asking;
         auto screen = openFilled(name);
+        if (screen && asking.belowTheFold) scrollFormDown(*screen);
         auto target = screen ? find(*screen, asking) : std::nullopt;
         if (!target) {
             ++unfound_;
@@ -544,7 +621,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         const bool discovering = outage == Outage::refused;
         int step = 0;
         const auto pathsBefore = askedPaths_.size();
-        const int asked = tapAndFollow(target->point, discovering ? kMostSteps : asking.steps, &step);
+        const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
         if (discovering) {
             asking.steps = step;
             asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
@@ -556,7 +633,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             finish(name, asking, std::move(screen));
             return false;
         }
-        if (asking.description.find(kLogout) != std::string::npos) {
+        if (ownRule().count(asking.text)) {
             checkTheLogout(outage, name, asking);
             finish(name, asking, std::move(screen));
             return true;
@@ -621,15 +698,26 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // The wait shows at once over where the person is, and a second tap asks nothing more.
     void checkTheWait(Outage outage, const std::string& name, const Asking& asking, const Target& target,
                       const gfx::Rect& area) {
-        if (auto waits = tap_outcome::waitsWithin(area); !waits)
+        if (auto waits = tap_outcome::waitsWithin(area); !waits) {
+            const bool held = ProgressHUD::sharedView()->display().blocksTouches;
+            // Whether one comes later, for the one who mends it.
+            std::string later = " (none within a second)";
+            for (int tenths = 1; tenths <= 10 && !held; ++tenths) {
+                host().advance(0.1);
+                if (tap_outcome::waitsWithin(area)) {
+                    later = " (one shows " + std::to_string(tenths / 10.0).substr(0, 3) + " s later)";
+                    break;
+                }
+            }
             found(outage, name, asking.key,
-                  std::string(ProgressHUD::sharedView()->display().blocksTouches ? "window held: "
-                                                                                 : "no wait: ") +
-                      waits.message());
+                  std::string(held ? "window held: " : "no wait: ") + waits.message() + (held ? "" : later));
+        }
         // The same control again, if it still takes a tap there.
         const kit::View* hit = kit::EventDispatcher::hitTest(target.point);
-        if (hit && tap_targets::takerOf(hit) == target.view && host::HeadlessHost::isVisible(*target.view)) {
-            if (const int again = tapAndFollow(target.point, asking.steps); again > 0)
+        const bool stillThere = hit && (target.returnKey ? hit->isDescendantOf(target.view)
+                                                         : tap_targets::takerOf(hit) == target.view);
+        if (stillThere && host::HeadlessHost::isVisible(*target.view)) {
+            if (const int again = tapAndFollow(asking, target.point, asking.steps); again > 0)
                 found(
                     outage, name, asking.key,
                     "second request: a second tap during the wait asked " + std::to_string(again) + " more");
@@ -706,7 +794,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         // The person tries again as told.
         Word retried;
         if (auto again = find(screen, asking); again && host::HeadlessHost::isVisible(*screen.view())) {
-            tapAndFollow(again->point, asking.steps);
+            tapAndFollow(asking, again->point, asking.steps);
             idle();
             retried = watchForWords(area, 1.0);
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
