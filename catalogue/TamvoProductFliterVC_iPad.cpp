@@ -73,6 +73,7 @@ void TamvoProductFliterVC_iPad::paraFliterBtnTapped(kit::Control&) {
                                                frame.size.height - kTabletHeadHeight});
     outer->insertSubviewBelow(paraFliterNav_->view(), container);
     paraFliter_->setCategory_id(list_.categoryId());
+    paraFliter_->showWaitIfAsking();
     productTableView()->setUserInteractionEnabled(false);
     kit::View::animate(kPanelSlideDuration, [container, centre] {
         container->setCenter({centre.x - kPanelWidth, centre.y});

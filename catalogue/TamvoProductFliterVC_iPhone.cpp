@@ -133,6 +133,7 @@ void TamvoProductFliterVC_iPhone::paraFliterBtnTapped(kit::Control&) {
     });
     initCoverWindow();
     coverWindow_->makeKeyAndVisible();
+    paraFliter_->showWaitIfAsking();
 }
 
 void TamvoProductFliterVC_iPhone::closeParaFliter(bool animated) {
