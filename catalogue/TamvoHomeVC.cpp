@@ -28,17 +28,28 @@ void TamvoHomeVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
     goodsFetch_.screenLeft();
+    feedHud_.stop();
 }
 
 void TamvoHomeVC::reloadHomePageData() {
     auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
     feedRequestUnderWay_ = true;
+    // A page without its feed asks for it (on showing, or its 重新加载) behind
+    // the spinner: the no-network picture goes meanwhile.
+    if (feed_.isEmpty()) {
+        feedHud_.startOver(*view());
+        if (badNetWork_) badNetWork_->setHidden(true);
+    }
     std::weak_ptr<TamvoHomeVC> weak = self;
     TamvoHomeManager::shareManager()->getHomeFocusInfoFinish(
         weak_calls::call(self, &TamvoHomeVC::feedLoaded),
         // The manager has shown the failure; the page keeps what it shows.
         [weak](const net::Request*, const net::Error*) {
-            if (auto page = weak.lock()) page->feedRequestUnderWay_ = false;
+            if (auto page = weak.lock()) {
+                page->feedRequestUnderWay_ = false;
+                page->feedHud_.stop();
+                if (page->badNetWork_) page->badNetWork_->setHidden(!page->feed_.isEmpty());
+            }
         });
 }
 
@@ -51,6 +62,7 @@ std::function<void()> TamvoHomeVC::reloadAction() {
 
 void TamvoHomeVC::feedLoaded(const nlohmann::json& reply) {
     feedRequestUnderWay_ = false;
+    feedHud_.stop();
     feed_.take(reply);
     if (badNetWork_) badNetWork_->setHidden(!feed_.isEmpty());
     // Reloaded whatever the feed holds, so no page of an older feed stays up;

@@ -14,6 +14,7 @@
 
 #include "catalogue/HomeFeed.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoCycleScrollView.h"
 #include "ui/TamvoTapWait.h"
 
@@ -84,6 +85,7 @@ class TamvoHomeVC : public kit::ViewController,
     std::shared_ptr<TamvoCycleScrollView> homePageView_;
     std::shared_ptr<kit::View> badNetWork_;
     bool feedRequestUnderWay_ = false;
+    ProgressHUD::Hold feedHud_;
     // A tapped goods fetched before its detail opens: one at a time, its
     // spinner over the page.
     TamvoTapWait goodsFetch_;
