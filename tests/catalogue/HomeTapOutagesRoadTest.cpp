@@ -117,7 +117,10 @@ TEST_P(HomeTapOutagesRoadTest, AGoodsNotFetchedIsSaidNotOpenedOverHomeAndTheTabs
     EXPECT_FALSE(homeView->window()) << "the 更多 tab was not taken";
     EXPECT_NE(ProgressHUD::sharedView()->display().kind, ProgressHUD::Kind::spinner)
         << "首页's spinner stood over 更多";
+    // The word reaches her where she went.
     net::HttpClient::timeOutEveryRequest();
+    const auto words = toldOnceAnswered();
+    EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
     host().advance(3);
     startServer();
 }
