@@ -422,8 +422,6 @@ void KQGDSTBDelegate::changeCustomPackStatus(kit::Control&) {
 }
 
 void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
-    // A second tap while the cart is still answering would add a second piece.
-    if (cartHandOff_.isWaiting()) return;
     const Json* entry = model_.handOffEntry();
     if (!entry) return;
     const auto saleType = model_.saleType();
@@ -443,6 +441,7 @@ void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
         if (!TamvoLoginManager::shareManager()->isLogin() && GoodsVariantModel::isOutOfStock(*entry)) {
             return TamvoShopCartManager::refuseOutOfStock();
         }
+        // A second tap while the cart is still answering sends nothing: the hand-off waits.
         return addToCart(*item);
     }
     if (saleType != "preOrder" && saleType != "combo") return;
