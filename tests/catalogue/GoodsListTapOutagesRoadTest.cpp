@@ -82,6 +82,7 @@ TEST_P(GoodsListTapOutagesRoadTest, AListAskedWhileTheServerHangsHoldsOnlyItsOwn
     hangServer();
     ASSERT_TRUE(askAnotherList(*list));
     host().settle();
+    ASSERT_TRUE(list->isLoading()) << "the tap asked for no list";
     EXPECT_TRUE(tap_outcome::waitsOver(*list->view()));
     EXPECT_FALSE(showsGoodsOf(found)) << "the search's goods stand in for the list asked for";
     if (phone()) {
