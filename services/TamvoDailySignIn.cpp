@@ -23,13 +23,19 @@ void TamvoDailySignIn::signIn(const kit::View& over, std::weak_ptr<kit::AlertVie
         alert->show();
         return;
     }
-    if (!wait_.begin(over)) return;
+    if (!wait_->begin(over)) return;
+    std::weak_ptr<TamvoTapWait> weak = wait_;
     TamvoHomeManager::shareManager()->getSignEveryDayInfo(
-        wait_.whenDone([showWindow = std::move(showWindow)](const nlohmann::json& reply) {
-            answered(reply, showWindow);
-        }),
+        [weak, showWindow = std::move(showWindow)](const nlohmann::json& reply) {
+            // The reward pops up for whoever still waits for this answer; one
+            // a later look-up found done was told so where she is now.
+            auto wait = weak.lock();
+            const bool awaited = wait && wait->isWaiting();
+            if (awaited) wait->end();
+            answered(reply, awaited ? showWindow : ShowWindow{});
+        },
         // A refusal the manager showed; what got no answer, the wait tells.
-        wait_.whenFailed(TamvoTapWait::send(kDeed), [](const net::Request*, const net::Error*) {}));
+        wait_->whenFailed(TamvoTapWait::send(kDeed), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& showWindow) {

@@ -11,7 +11,9 @@
 //   the home manager shows every other answer itself, and the wait what got
 //   no answer: refused or an error page, not signed in; no answer in time,
 //   not known yet, and the manager looks the day's sign-in up once the
-//   server answers (the server signs a member in once a day).
+//   server answers (the server signs a member in once a day): she is told
+//   what it found where she is, and the reward pops up only for a retry
+//   she waits on.
 // The caller is the alert's delegate and hands its answers back here.
 
 #include <functional>
@@ -40,9 +42,9 @@ class TamvoDailySignIn {
     // tapped screen's view). `showWindow` shows the reward pop-up; it is
     // called later, so it must hold its screen weakly.
     void signIn(const kit::View& over, std::weak_ptr<kit::AlertViewDelegate> delegate, ShowWindow showWindow);
-    bool isSigningIn() const { return wait_.isWaiting(); }
+    bool isSigningIn() const { return wait_->isWaiting(); }
     // The screen that asked went out of sight: its spinner goes, the sign-in goes on.
-    void screenLeft() { wait_.screenLeft(); }
+    void screenLeft() { wait_->screenLeft(); }
 
     // What an answered sign-in shows (the 200 and 400 the manager passes on).
     static void answered(const nlohmann::json& reply, const ShowWindow& showWindow);
@@ -51,5 +53,6 @@ class TamvoDailySignIn {
     static bool clickedButtonAtIndex(const kit::AlertView& alertView, int buttonIndex);
 
   private:
-    TamvoTapWait wait_;
+    // Shared with the answer's block, which may come after the screen went.
+    std::shared_ptr<TamvoTapWait> wait_ = std::make_shared<TamvoTapWait>();
 };

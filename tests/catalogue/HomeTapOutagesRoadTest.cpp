@@ -194,9 +194,9 @@ TEST_P(HomeTapOutagesRoadTest, ASignInTheServerDoesLateIsLookedUpAndNeverDoneTwi
     host().settle();
     const auto found = tap_outcome::wordsShown();
     EXPECT_NE(found.find(std::string(TamvoDailySignIn::kDeed) + "已成功"), std::string::npos) << found;
-    EXPECT_TRUE(TamvoSignView::sharedView()->maskWindow()) << "the reward she earned is shown";
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow())
+        << "a pop-up she never waited for covers her screen";
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
-    TamvoSignView::resetForTesting();
 
     // Asked again, the server's own words say it is done already.
     host().advance(3);
