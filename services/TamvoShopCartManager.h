@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,9 +83,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
 
     // Logged out: the device cart at once. Logged in: GET cart_item!list.action.
     void getShoppingCartList(Success<ShopCartList> success, Failure failure);
-    // Logged in: GET cart_item!add.action (id, quantity = goodNum). Logged
-    // out: the line's own goodsNum is added to the device row of its goods.
-    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure);
+    // Logged in: GET cart_item!add.action (id, quantity = goodNum). An add
+    // that got no answer in time is looked up in the cart once the server
+    // answers (services/TamvoUnsettledSends), and a retry of it is looked up
+    // before it is sent: carried out when the cart holds more of the goods
+    // than `inCartBefore` (what it held before the add, when the caller read
+    // it), or any of them when that is not known. A refusal is told in the
+    // server's words. Logged out: the line's own goodsNum is added to the
+    // device row of its goods.
+    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure,
+                            std::optional<int> inCartBefore = std::nullopt);
+    // How many of the goods (a product id) a cart list holds.
+    static int quantityInCart(const ShopCartList& cart, const std::string& goodsId);
     // The refusal the server gives a member for a variant it has none of
     // ("商品库存不足"). The device cart cannot ask the server, and the merge at
     // login drops such a line, so the detail refuses it with this first.
@@ -219,6 +229,9 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static void refused(const Answer& answer, const Failure& failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
+    // Looks in the cart for more of the goods than it held before the add.
+    std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
+                                                                      std::optional<int> before);
 
     std::shared_ptr<net::HttpClient> shopClient_;
     // Feedback (member and text) whose answer did not come in time.

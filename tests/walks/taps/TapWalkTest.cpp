@@ -34,19 +34,26 @@
 #include <string>
 #include <vector>
 
+#include "FormSteps.h"
 #include "FormValues.h"
 #include "TapTargets.h"
+#include "catalogue/TamvoCategoryVC_iPad.h"
+#include "catalogue/TamvoProductVC_iPad.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
+#include "kit/PickerView.h"
+#include "kit/ScrollView.h"
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
+#include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartItem.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ScreenWalkTest.h"
 #include "support/TapOutcome.h"
@@ -54,6 +61,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoActionMaskWindow.h"
 #include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoPickerController.h"
+#include "ui/TamvoTourStops.h"
 
 namespace tap_walk_test {
 
@@ -86,9 +95,20 @@ std::string stemOf(const std::string& name) {
     return name;
 }
 
-// The logout's row: it ends the login on the device whatever the server
-// does, with no wait to show.
-constexpr const char* kLogout = "退出当前帐号";
+// Kept by the products tab's category pane while another row shows.
+constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
+
+// Taps held to a rule of their own instead, each with its reason, by the
+// text they show (on any screen of either device).
+const std::map<std::string, std::string>& ownRule() {
+    static const std::map<std::string, std::string> reasons{
+        {"退出当前帐号",
+         "ends the login on the device at once whatever the server does, and tells the server without a "
+         "wait: held to that (logged out within a second of the clock, no spinner holding the window) "
+         "instead of a wait and a word"},
+    };
+    return reasons;
+}
 
 // Requests of the two APIs, not pictures.
 bool asksTheApi(const std::string& url) {
@@ -117,6 +137,15 @@ struct Asking {
     std::string description;
     gfx::Point point;
     int steps = 0;
+    std::string group;
+    // The actions it asked (found with the server refusing).
+    std::vector<std::string> asks;
+    // The text it shows.
+    std::string text;
+    // It shows once the screen's form is scrolled to its end.
+    bool belowTheFold = false;
+    // A field's return key (see tap_targets::Target).
+    bool returnKey = false;
 };
 
 class TapWalkTest : public testing_support::ScreenWalkTest {
@@ -124,7 +153,10 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     void SetUp() override {
         ScreenWalkTest::SetUp();
         net::HttpClient::setSendObserver([this](const net::Request& request) {
-            if (asksTheApi(request.url)) ++asked_;
+            if (!asksTheApi(request.url)) return;
+            ++asked_;
+            auto path = request.url.substr(0, request.url.find('?'));
+            askedPaths_.push_back(path.substr(path.rfind('/') + 1));
         });
         started_ = std::chrono::steady_clock::now();
         cpuStarted_ = std::clock();
@@ -139,6 +171,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     void fail(Outage outage) {
         outage_ = outage;
+        lastOutage_ = outage;
         switch (outage) {
             case Outage::refused:
                 stopServer();
@@ -174,17 +207,67 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     // ---- the screen ----
 
-    // `name` opened where it shows, logged in as the walk is, its form filled.
+    // `name` opened where it shows, logged in as the walk is, the cart
+    // holding goods, its form filled and its picks made.
     std::shared_ptr<kit::ViewController> openFilled(const std::string& name) {
         keepTheLogin();
+        if (name.find("ShopCart") != std::string::npos) fillTheCart();
         auto screen = openWhereShown(name);
+        // The tablet's recharge shows as its tour stop shows it, on the
+        // products tab: its 话费充值 row lays the form over the goods list.
+        if (screen && name == kTabletRecharge) screen = categoryRowTapped(TamvoCategoryVC_iPad::kRechargeRow);
         if (!screen || !screen->isViewLoaded()) return nullptr;
         sys::LocationSource::shared().setPosition({39.93, 116.42});
         host().advance(0.5);
         idle();
-        form_values::fill(host(), *screen, [this] { closePickers(); });
+        if (!form_steps::fillsEverything(stemOf(name)))
+            form_values::fill(host(), *screen, [this] { chooseWhatShows(); });
+        screen->view()->endEditing(true);
+        host().advance(0.5);
+        if (auto step = form_steps::steps().find(stemOf(name)); step != form_steps::steps().end())
+            step->second(host(), *screen);
+        screen->view()->endEditing(true);
         idle();
         return screen;
+    }
+    // The row of the tablet's category list tapped; what the products tab
+    // then shows over its goods (the recharge form), or its goods list.
+    std::shared_ptr<kit::ViewController> categoryRowTapped(int row) {
+        auto products = testing_support::findController<TamvoProductVC_iPad>(root());
+        auto categories = products ? products->leftViewController() : nullptr;
+        auto cell =
+            categories ? categories->productTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))
+                       : nullptr;
+        if (!cell || !host::HeadlessHost::isVisible(*cell) || !host().tap(*cell)) return nullptr;
+        idle();
+        return row == TamvoCategoryVC_iPad::kRechargeRow ? categories->chargeVC() : products;
+    }
+
+    // Two goods in the cart (the member's, or the device's logged out), as
+    // the goods detail puts them there.
+    void fillTheCart() {
+        if (!cartList().lines.empty()) return;
+        for (const auto& line : pickCartGoods(2)) addToCart(line);
+        idle();
+    }
+    // A choice a field offered: a sheet's first way, or the wheel's rows as
+    // they stand; then what offered it is put away.
+    void chooseWhatShows() {
+        host().settle();
+        auto sheets = kit::ActionSheet::visibleSheets();
+        if (!sheets.empty()) {
+            auto buttons = sheets.back()->buttons();
+            for (int i = 0; i < int(buttons.size()); ++i)
+                if (i != sheets.back()->cancelButtonIndex() && buttons[size_t(i)] &&
+                    host().tap(*buttons[size_t(i)]))
+                    break;
+            host().advance(0.5);
+        } else if (auto* wheel = host().find<kit::PickerView>(
+                       [](kit::PickerView& each) { return host::HeadlessHost::isVisible(each); })) {
+            form_steps::leaveTheWheel(*wheel);
+            host().advance(0.5);
+        }
+        closePickers();
     }
     void closePickers() {
         TamvoActionMaskWindow::endMaskWindow();
@@ -206,15 +289,28 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // Back at the bare tabs, a search begun on a tab's screen put away as a
     // person puts it away (the tab keeps its screen).
     void leaveEverything() {
+        // A search begun, or a picker presented, put away as a person puts it away.
         for (int tries = 0; tries < 3; ++tries) {
+            // A search's 取消, or a picker's (the contacts, the photos) presented full screen.
             auto* cancel = host().find<kit::Button>([](kit::Button& button) {
                 if (button.currentTitle() != "取消" || !host::HeadlessHost::isVisible(button)) return false;
                 for (auto* above = button.superview(); above; above = above->superview())
                     if (dynamic_cast<kit::SearchBar*>(above)) return true;
+                for (const auto& screen : kit::ViewController::liveScreens())
+                    if (dynamic_cast<TamvoPickerController*>(screen.get()) && screen->isViewLoaded() &&
+                        button.isDescendantOf(screen->view().get()))
+                        return true;
                 return false;
             });
             if (!cancel) break;
             host().tap(*cancel);
+            host().advance(0.5);
+        }
+        // The last words go as a person lets them go (a message that dims the
+        // window takes no taps while it shows).
+        for (int step = 0;
+             step < 20 && ProgressHUD::sharedView()->display().kind != ProgressHUD::Kind::hidden; ++step) {
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
             host().advance(0.5);
         }
         // A picture laid over the window (a thread's picture enlarged)
@@ -272,12 +368,13 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
                                [&](const auto& key) { return !now.count(key); });
         };
         if (!differs()) return true;
-        // The first control of the same kind as first shown: a list's first
-        // tab, chosen as the screen opened.
-        const auto kind = tapped.description.substr(0, tapped.description.find(' '));
-        const auto first = std::find_if(firstTargets_.begin(), firstTargets_.end(), [&](const Asking& each) {
-            return each.description.substr(0, each.description.find(' ')) == kind;
-        });
+        // The first of its group as the screen first showed (the top row of
+        // its list, the leftmost button of its bar): the choice it opened with.
+        const Asking* first = nullptr;
+        for (const auto& each : firstTargets_)
+            if (each.group == tapped.group &&
+                (!first || std::pair(each.point.y, each.point.x) < std::pair(first->point.y, first->point.x)))
+                first = &each;
         for (int way = 0; way < 3; ++way) {
             auto screen = openFilled(name);
             if (!screen) return false;
@@ -288,8 +385,8 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
                 });
                 if (!button) continue;
                 host().tap(*button);
-            } else if (auto again = find(*screen, way == 1 ? tapped : *first);
-                       again && (way == 1 || first != firstTargets_.end())) {
+            } else if (auto again =
+                           way == 1 || first ? find(*screen, way == 1 ? tapped : *first) : std::nullopt) {
                 host().tapAt(again->point);
             } else {
                 continue;
@@ -346,12 +443,18 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         return false;
     }
 
-    // Taps `point` as a person does and follows what the tap raised for up
-    // to `steps` steps (see Asking), until it asked; the requests of the
-    // APIs it made, and in `step` after which step it asked.
-    int tapAndFollow(gfx::Point point, int steps, int* step = nullptr) {
+    // Taps `target` as a person does (a field: typed into if empty, then its
+    // return key) and follows what the tap raised for up to `steps` steps
+    // (see Asking), until it asked; the requests of the APIs it made, and in
+    // `step` after which step it asked.
+    int tapAndFollow(const Asking& target, gfx::Point point, int steps, int* step = nullptr) {
         const int before = asked_;
-        host().tapAt(point);
+        if (!target.returnKey) {
+            host().tapAt(point);
+        } else if (!sendByReturnKey(point)) {
+            if (step) *step = 0;
+            return 0;
+        }
         host().settle();
         int taken = 0;
         if (steps >= 1 && asked_ == before) {
@@ -365,6 +468,22 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         }
         if (step) *step = taken;
         return asked_ - before;
+    }
+    // The field at `point` focused (a tap, unless it is typed into already),
+    // given a value when empty, and its return key pressed.
+    bool sendByReturnKey(gfx::Point point) {
+        auto* field = dynamic_cast<kit::TextField*>(kit::EventDispatcher::hitTest(point));
+        if (!field) return false;
+        if (!field->isFirstResponder()) {
+            host().tapAt(point);
+            host().advance(0.3);
+        }
+        if (!field->isFirstResponder()) {
+            closePickers();
+            return false;
+        }
+        if (field->text().empty()) host().typeText(form_values::valueFor(*field));
+        return host().pressReturn();
     }
 
     // The words a person reads now: an alert's, the HUD's message, or the
@@ -411,8 +530,12 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
 
     void found(Outage outage, const std::string& screen, const std::string& control,
                const std::string& what) {
+        std::string asked;
+        for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
+            if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
+        if (!asked.empty()) asked += ")";
         const std::string line = std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
-                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what;
+                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what + asked;
         findings_.push_back(line);
         ADD_FAILURE() << line;
     }
@@ -425,23 +548,60 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         firstKeys_.clear();
         firstTargets_.clear();
         auto screen = openFilled(name);
-        if (screen)
+        const auto note = [&](bool scrolled) {
             for (const auto& target : tap_targets::targetsIn(*screen->view())) {
-                keys.push_back({target.key, target.description, target.point, kMostSteps});
-                firstKeys_.insert(target.key);
-                firstTargets_.push_back(keys.back());
+                if (scrolled &&
+                    std::any_of(firstTargets_.begin(), firstTargets_.end(),
+                                [&](const Asking& each) { return each.description == target.description; }))
+                    continue;
+                keys.push_back({target.key,
+                                target.description,
+                                target.point,
+                                kMostSteps,
+                                target.group,
+                                {},
+                                target.text,
+                                scrolled,
+                                target.returnKey});
+                if (!scrolled) {
+                    firstKeys_.insert(target.key);
+                    firstTargets_.push_back(keys.back());
+                }
                 if (getenv("TAMVO_TAP_WALK_TRACE")) std::printf("   first %s\n", target.key.c_str());
             }
+        };
+        if (screen) {
+            note(false);
+            // A form longer than its pane: what a person scrolls down to.
+            if (scrollFormDown(*screen)) note(true);
+        }
         screen.reset();
         backToTheTabs();
         return keys;
+    }
+
+    // The screen's form (a scroll view that is no list) scrolled to its end,
+    // as a person drags it; false when it has no more to show.
+    bool scrollFormDown(kit::ViewController& screen) {
+        auto* form = host().find<kit::ScrollView>([&](kit::ScrollView& each) {
+            return !dynamic_cast<kit::TableView*>(&each) && each.isScrollEnabled() &&
+                   host::HeadlessHost::isVisible(each) && each.isDescendantOf(screen.view().get()) &&
+                   each.contentSize().height > each.bounds().size.height + 1;
+        });
+        if (!form) return false;
+        form->setContentOffset(
+            {form->contentOffset().x, form->contentSize().height - form->bounds().size.height});
+        host().advance(0.5);
+        return true;
     }
 
     // One tap of `key` on `name` opened anew, the server failing as
     // `outage`; with the server refusing it finds how far the tap goes
     // before it asks (`asking.steps`). Whether it asked.
     bool tapOnce(const std::string& name, Asking& asking, Outage outage) {
+        current_ = &asking;
         auto screen = openFilled(name);
+        if (screen && asking.belowTheFold) scrollFormDown(*screen);
         auto target = screen ? find(*screen, asking) : std::nullopt;
         if (!target) {
             ++unfound_;
@@ -460,13 +620,20 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         fail(outage);
         const bool discovering = outage == Outage::refused;
         int step = 0;
-        const int asked = tapAndFollow(target->point, discovering ? kMostSteps : asking.steps, &step);
-        if (discovering) asking.steps = step;
+        const auto pathsBefore = askedPaths_.size();
+        const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
+        if (discovering) {
+            asking.steps = step;
+            asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+            if (asked == 0)
+                if (const auto said = wordNow(tapped); said)
+                    refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
+        }
         if (asked == 0) {
             finish(name, asking, std::move(screen));
             return false;
         }
-        if (asking.description.find(kLogout) != std::string::npos) {
+        if (ownRule().count(asking.text)) {
             checkTheLogout(outage, name, asking);
             finish(name, asking, std::move(screen));
             return true;
@@ -492,7 +659,16 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // The server answers again and the walk goes back to the tabs; a
     // screen the program keeps is put back as it was.
     void finish(const std::string& name, const Asking& tapped, std::shared_ptr<kit::ViewController> screen) {
+        const bool late = outage_ && (*outage_ == Outage::hung || *outage_ == Outage::late);
         answerAgain();
+        // A send that got no answer is looked up once the server answers;
+        // what it then tells belongs to this tap.
+        if (late && TamvoUnsettledSends::shared().count() > 0) {
+            host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            idle();
+            if (TamvoUnsettledSends::shared().count() > 0)
+                found(lastOutage_, name, tapped.key, "still not looked up once the server answered again");
+        }
         std::weak_ptr<kit::ViewController> kept = screen;
         screen.reset();
         leaveEverything();
@@ -522,15 +698,26 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
     // The wait shows at once over where the person is, and a second tap asks nothing more.
     void checkTheWait(Outage outage, const std::string& name, const Asking& asking, const Target& target,
                       const gfx::Rect& area) {
-        if (auto waits = tap_outcome::waitsWithin(area); !waits)
+        if (auto waits = tap_outcome::waitsWithin(area); !waits) {
+            const bool held = ProgressHUD::sharedView()->display().blocksTouches;
+            // Whether one comes later, for the one who mends it.
+            std::string later = " (none within a second)";
+            for (int tenths = 1; tenths <= 10 && !held; ++tenths) {
+                host().advance(0.1);
+                if (tap_outcome::waitsWithin(area)) {
+                    later = " (one shows " + std::to_string(tenths / 10.0).substr(0, 3) + " s later)";
+                    break;
+                }
+            }
             found(outage, name, asking.key,
-                  std::string(ProgressHUD::sharedView()->display().blocksTouches ? "window held: "
-                                                                                 : "no wait: ") +
-                      waits.message());
+                  std::string(held ? "window held: " : "no wait: ") + waits.message() + (held ? "" : later));
+        }
         // The same control again, if it still takes a tap there.
         const kit::View* hit = kit::EventDispatcher::hitTest(target.point);
-        if (hit && tap_targets::takerOf(hit) == target.view && host::HeadlessHost::isVisible(*target.view)) {
-            if (const int again = tapAndFollow(target.point, asking.steps); again > 0)
+        const bool stillThere = hit && (target.returnKey ? hit->isDescendantOf(target.view)
+                                                         : tap_targets::takerOf(hit) == target.view);
+        if (stillThere && host::HeadlessHost::isVisible(*target.view)) {
+            if (const int again = tapAndFollow(asking, target.point, asking.steps); again > 0)
                 found(
                     outage, name, asking.key,
                     "second request: a second tap during the wait asked " + std::to_string(again) + " more");
@@ -607,7 +794,7 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         // The person tries again as told.
         Word retried;
         if (auto again = find(screen, asking); again && host::HeadlessHost::isVisible(*screen.view())) {
-            tapAndFollow(again->point, asking.steps);
+            tapAndFollow(asking, again->point, asking.steps);
             idle();
             retried = watchForWords(area, 1.0);
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
@@ -616,6 +803,10 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         idle();
         const auto lookedUp = watchForWords({-1e9, -1e9, 2e9, 2e9}, 1.0);
+        if (getenv("TAMVO_TAP_WALK_TRACE"))
+            std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
+                        asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
+                        lookedUp.text.c_str());
         for (const auto& said : {retried, lookedUp})
             if (!stored.empty() && said && tap_outcome::saysNotDone(said.text))
                 found(Outage::late, name, asking.key,
@@ -682,6 +873,11 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
         for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
             for (auto& each : asking) tapOnce(name, each, outage);
+        if (name == kTabletRecharge) {
+            // The goods list back over the category pane, for the screens after it.
+            if (tapTab(TamvoTourStop::productsTab)) categoryRowTapped(0);
+            backToTheTabs();
+        }
         ++screensWalked_;
         tapsAsking_ += int(asking.size());
         const double seconds =
@@ -714,13 +910,21 @@ class TapWalkTest : public testing_support::ScreenWalkTest {
             "%.0f s wall, %.0f s CPU\n",
             idiomName().c_str(), loggedIn ? "logged in" : "logged out", part + 1, screensWalked_, tapsAsking_,
             unfound_, findings_.size(), wall, cpu);
+        for (const auto& line : refusedBeforeAsking_)
+            std::printf("tap walk: said before asking: %s | %s\n", idiomName().c_str(), line.c_str());
         for (const auto& line : findings_)
             std::printf("tap walk finding: %s | %s\n", idiomName().c_str(), line.c_str());
     }
 
     bool loggedIn_ = false;
     std::optional<Outage> outage_;
+    Outage lastOutage_ = Outage::refused;
     int asked_ = 0;
+    // The actions asked, in order.
+    std::vector<std::string> askedPaths_;
+    const Asking* current_ = nullptr;
+    // Taps that said something before anything was asked (a form's own check).
+    std::vector<std::string> refusedBeforeAsking_;
     int screensWalked_ = 0;
     int tapsAsking_ = 0;
     int unfound_ = 0;
