@@ -61,6 +61,8 @@ std::vector<ServiceRoad> roads() {
     };
     const TextPairs kMove{{"friendId", "88"}, {"groupId", "3"}};
     const std::string kGroups = R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"家人"}]})";
+    const std::string kGroupTaken = R"({"ResultStatus":400,"message":"分组已存在"})";
+    const std::string kFriendGone = R"({"ResultStatus":404,"message":"好友不存在"})";
 
     // clang-format off
     return {
@@ -81,7 +83,10 @@ std::vector<ServiceRoad> roads() {
         {"delete group", "GET", "delFrindGroup.action", {{"groupid", "4294967297"}}, deleteGroup, status(200), {"finished " + status(200)}},
         {"rename group", "POST", "modFrindGroup.action", {{"groupid", "3"}, {"groupname", "家人"}}, renameGroup, status(200), {"finished " + status(200)}},
         {"delete friend 999", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, status(999), {"finished " + status(999)}, {.hud = "#999"}},
-        {"delete friend no answer", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, kDrop, {"fail(request,error)"}, {.hud = kTransportText}},
+        // A change a person tapped: its wait tells a lost answer, the manager shows nothing.
+        {"delete friend no answer", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, kDrop, {"fail(request,error)"}},
+        // A refusal in the server's words when it gave some.
+        {"add group refused", "POST", "addFrindGroup.action", {{"groupName", "同学 & 朋友"}}, addGroup, kGroupTaken, {"finished " + kGroupTaken}, {.hud = "分组已存在"}},
         {"requests not JSON", "GET", "listApplyFrind.action", {}, requests, "<html>", {"finished(null)"}},
         {"reject", "GET", "refuseFrind.action", {{"frindid", "88"}}, reject, status(200), {"finished " + status(200)}},
         {"accept", "GET", "acceptFrind.action", {{"frindid", "88"}, {"groupid", "3"}}, accept, status(200), {"finished " + status(200)}},
@@ -92,7 +97,8 @@ std::vector<ServiceRoad> roads() {
         {"move 200", "POST", "moveFrind.action", kMove, move, status(200), {"complete " + status(200)}},
         {"move refused", "POST", "moveFrind.action", kMove, move, status(999), {"fail(-,-) after #999"}, {.alert = "#999"}},
         {"move not JSON", "POST", "moveFrind.action", kMove, move, "<html>", {"fail(-,-)"}},
-        {"move no answer", "POST", "moveFrind.action", kMove, move, kDrop, {"fail(-,-)"}},
+        {"move refused in words", "POST", "moveFrind.action", kMove, move, kFriendGone, {"fail(-,-) after 好友不存在"}, {.alert = "好友不存在"}},
+        {"move no answer", "POST", "moveFrind.action", kMove, move, kDrop, {"fail(-,error)"}},
     };
     // clang-format on
 }
