@@ -163,9 +163,10 @@ void TamvoNewPostComposer::navOkClick(kit::Button&) {
         return;
     }
     // The lists refresh even when the member closed the composer before the answer.
-    send(&TamvoForumManager::postNewPost, model_->formFields(title, content), [info = model_->reloadInfo()] {
-        base::NotificationCenter::defaultCenter().post("reloadData", info);
-    });
+    send(&TamvoForumManager::postNewPost, TamvoForumManager::kNewThreadDeed,
+         model_->formFields(title, content), [info = model_->reloadInfo()] {
+             base::NotificationCenter::defaultCenter().post("reloadData", info);
+         });
 }
 
 void TamvoNewPostComposer::sent() {

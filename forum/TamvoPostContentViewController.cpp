@@ -188,6 +188,8 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
 
 void TamvoPostContentViewController::viewDidDisappear(bool) {
     hud_.stop();
+    collecting_.screenLeft();
+    befriending_.screenLeft();
 }
 
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {

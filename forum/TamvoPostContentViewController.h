@@ -24,6 +24,7 @@
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TamvoThreadView.h"
 
 namespace base {
@@ -147,8 +148,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     void showCollected(bool collected);
     void collectAnswered(const nlohmann::json& reply);
     void collectChanged(bool collected);
-    void collectEnded();
-    void friendEnded();
+    // A collect or uncollect that was not answered: the star shows what the server has.
+    void collectFailed(const net::Error* error);
     void updateLoginView(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
     void collectPosted(const base::Notification& notification);
@@ -176,7 +177,9 @@ class TamvoPostContentViewController : public kit::ViewController,
     bool followNewFloor_ = false;
     std::int64_t friendId_ = 0;
     std::string friendName_;
-    bool collectPending_ = false;
+    // The floors' spinner.
     ProgressHUD::Hold hud_;
-    bool friendPending_ = false;
+    // The star's collect or uncollect, and the pop-up's friend request.
+    TamvoTapWait collecting_;
+    TamvoTapWait befriending_;
 };

@@ -166,6 +166,7 @@ void TamvoFriendListVC::viewWillAppear(bool) {
 void TamvoFriendListVC::viewWillDisappear(bool) {
     hud_.stop();
     waiting_ = false;
+    actions_.screenLeft();
 }
 
 void TamvoFriendListVC::groupsChanged(const base::Notification&) {
