@@ -63,6 +63,8 @@ void TamvoForumUserCentre::loadDataNum() {
     }
     const auto ticket = counts_.begin();
     latestTicket_ = ticket;
+    // Asked again: what the last ask could not reach is not said while this one waits.
+    showUnreached(false);
     hud_.start(true);
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
