@@ -40,7 +40,8 @@ class MessageSendOutagesRoadTest : public forum_roads::CommunityRoadTest {
         if (!friends) return nullptr;
         // The first group's header opens it.
         auto* header = host().find<kit::Button>([&](kit::Button& b) {
-            return b.tag() == 0 && b.frame().origin.x == 0 && b.frame().size.height == TamvoFriendListVC::kHeaderHeight &&
+            return b.tag() == 0 && b.frame().origin.x == 0 &&
+                   b.frame().size.height == TamvoFriendListVC::kHeaderHeight &&
                    host::HeadlessHost::isVisible(b) && b.isDescendantOf(&friends->friendListTB());
         });
         if (!header || !host().tap(*header)) return nullptr;
