@@ -31,6 +31,9 @@ namespace base {
 struct Notification;
 }
 class ForumNoNetworkView;
+namespace net {
+struct Error;
+}
 namespace kit {
 class Button;
 class Control;
@@ -138,7 +141,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     std::shared_ptr<kit::View> makeFriendView();
     void sendFloorRequest(const Request& request);
     void floorsArrived(const Request& request, const ThreadModel::Posts& floors);
-    void floorsFailed(const Request& request);
+    void floorsFailed(const Request& request, const net::Error* error);
     // Page 1 and the vote's options again.
     void reloadThread();
     void loadQuestions();
@@ -175,6 +178,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     bool repliedTo_ = false;
     // Pages are asked one after another until the last floor, the reply, is in.
     bool followNewFloor_ = false;
+    // 只看楼主's floors are on their way.
+    bool toggling_ = false;
     std::int64_t friendId_ = 0;
     std::string friendName_;
     // The floors' spinner.
