@@ -94,7 +94,7 @@ void TamvoCollectListVC::showLoading() {
     if (!list_.paging().isLoading() || loadingPage_ != 1) return;
     noNetworkView_->setHidden(true);
     emptyView_->setHidden(true);
-    hud_.start(true);
+    hud_.startOver(*view());
 }
 
 void TamvoCollectListVC::memberLeft() {

@@ -3,6 +3,9 @@
 
 #include <memory>
 
+namespace kit {
+class View;
+}
 class TamvoForumItem;
 class TamvoForum_iPhone;
 
@@ -20,4 +23,6 @@ class TamvoForumDelegate {
     virtual void updataBackImage(bool hide, bool noNetwork) = 0;
     // The list asked for its first page: until it comes nothing may read as its answer.
     virtual void firstPageAsked(TamvoForum_iPhone&) {}
+    // Where the list shows, for its spinner; none: the screen's middle.
+    virtual const kit::View* listPlace() const { return nullptr; }
 };

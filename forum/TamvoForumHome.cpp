@@ -230,7 +230,8 @@ void TamvoForumHome::reloadMainView(int row) {
             selectIndex_ = forum_lists::kFocus;
             forumTableView_->setTableHeaderView(nullptr);
             forumArray_[selectIndex_]->loadDataArray();
-            forumArray_[selectIndex_]->loadPicDataArray();
+            // Banners shown stay: the row shows the list again, it asks nothing new.
+            if (forumArray_[selectIndex_]->picArray().empty()) forumArray_[selectIndex_]->loadPicDataArray();
             showList(selectIndex_);
             break;
         case 1:
@@ -266,9 +267,15 @@ void TamvoForumHome::completeTips() {
     auto& tips = *forumArray_[forum_lists::kTips];
     // The bar starts on its first board with no type chosen: a type of the
     // board shown before would filter this one to rows of no type of it.
-    tips.setSelectType(forumHomeBoardId(menuArray_[0]));
+    // That board's first page already on its way is not asked twice.
+    const int board = forumHomeBoardId(menuArray_[0]);
+    const bool asked = tips.isFirstPageLoading() && tips.selectType() == board && tips.typeID() == -1;
+    tips.setSelectType(board);
     tips.setTypeID(-1);
-    tips.refreshDataArray();
+    if (asked)
+        tips.showSpinnerIfLoading();
+    else
+        tips.refreshDataArray();
     shownBoard_ = 0;
     showList(forum_lists::kTips);
 }
@@ -403,6 +410,10 @@ void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
     noNetworkView_->setHidden(hide || !noNetwork);
     if (!noNetwork) return;
     forumTableView_->setTableHeaderView(nullptr);
+}
+
+const kit::View* TamvoForumHome::listPlace() const {
+    return forumTableView_.get();
 }
 
 void TamvoForumHome::firstPageAsked(TamvoForum_iPhone& list) {

@@ -77,6 +77,7 @@ class TamvoForumHome : public kit::ViewController,
     void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) override;
     void updataBackImage(bool hide, bool noNetwork) override;
     void firstPageAsked(TamvoForum_iPhone& list) override;
+    const kit::View* listPlace() const override;
     void removeWindow() override;
 
     // The new-thread button: the composer when logged in, else the login prompt.

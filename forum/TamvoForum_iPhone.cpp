@@ -14,6 +14,8 @@ void TamvoForum_iPhone::loadDataArray() {
         if (auto delegate = forumDelegate()) delegate->updataBackImage(true, false);
         return;
     }
+    // Already asked: its spinner shows the wait.
+    if (firstPageLoading_) return showSpinnerIfLoading();
     pageNum_ = 1;
     isContinue_ = true;
     requestPage(true);
@@ -31,6 +33,7 @@ void TamvoForum_iPhone::clearRows() {
     isContinue_ = false;
     // Answers to requests already sent count as overtaken.
     firstPageRequest_ = lastRequest_ + 1;
+    firstPageLoading_ = false;
 }
 
 bool TamvoForum_iPhone::countReply(std::int64_t topicId) {
@@ -47,11 +50,23 @@ void TamvoForum_iPhone::refreshFootArray() {
     requestPage(false);
 }
 
+void TamvoForum_iPhone::startSpinner() {
+    auto delegate = forumDelegate();
+    const auto* place = delegate ? delegate->listPlace() : nullptr;
+    if (place)
+        hud_.startOver(*place);
+    else
+        hud_.start(true);
+}
+
 void TamvoForum_iPhone::requestPage(bool firstPage) {
     const auto request = ++lastRequest_;
-    if (firstPage) firstPageRequest_ = request;
+    if (firstPage) {
+        firstPageRequest_ = request;
+        firstPageLoading_ = true;
+    }
     ++pending_;
-    hud_.start(true);
+    startSpinner();
     net::Params params;
     params.add("cid", sectionType_)
         .add("mid", selectType_)
@@ -74,6 +89,7 @@ void TamvoForum_iPhone::requestPage(bool firstPage) {
 
 void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const Posts& posts) {
     if (!finishRequest(request)) return;
+    if (firstPage) firstPageLoading_ = false;
     if (firstPage)
         dataArray_ = posts;
     else
@@ -88,6 +104,7 @@ void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const
 
 void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const net::Error* error) {
     if (!finishRequest(request)) return;
+    if (firstPage) firstPageLoading_ = false;
     // A failed next page leaves what was shown and lets the next pull-up
     // ask for the same page again; only a failed first page has nothing to show.
     if (firstPage) {

@@ -124,7 +124,7 @@ void TamvoPostVC::sourceReachChanged() {
     const bool loading = source && source->firstPageLoading();
     const bool unreached = empty && !loading && source->unreached();
     // Started once for the wait: a message shown meanwhile is not covered again.
-    if (loading && !waiting_) hud_.start(true);
+    if (loading && !waiting_) hud_.startOver(*view());
     if (!loading) hud_.stop();
     waiting_ = loading;
     noNetworkView_->setHidden(!unreached);

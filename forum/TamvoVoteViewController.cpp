@@ -105,7 +105,7 @@ void TamvoVoteViewController::loadOptions() {
     // The manager said why; the screen says the options could not be fetched.
     if (questionArray_.empty()) {
         noNetworkView_->setHidden(true);
-        loadingHud_.start(true);
+        loadingHud_.startOver(*view());
     }
     TamvoForumManager::shareManager()->getPostList(
         params, weak_calls::call(self, &TamvoVoteViewController::optionsArrived),

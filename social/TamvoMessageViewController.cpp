@@ -90,7 +90,7 @@ void TamvoMessageViewController::loadData(const ListPaging::Request& request) {
     net::Params params;
     params.add(pageSizeKey(), paging_.pageSize());
     params.add(pageNumberKey(), request.page);
-    hud_.start(true);
+    hud_.startOver(*view());
     std::weak_ptr<TamvoMessageViewController> weak =
         std::static_pointer_cast<TamvoMessageViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getSysMessage(

@@ -86,7 +86,7 @@ void TamvoMsgCenter::showLoading() {
     if (!paging_.isLoading() || (!msgArr_.empty() && !msgTB_->isHidden())) return;
     backImageView_->setHidden(true);
     noNetworkView_->setHidden(true);
-    hud_.start(true);
+    hud_.startOver(*view());
 }
 
 void TamvoMsgCenter::memberLeft() {

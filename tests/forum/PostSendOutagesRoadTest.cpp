@@ -76,20 +76,25 @@ class PostSendOutagesRoadTest : public forum_roads::CommunityRoadTest {
         host().advance(0.5);
         return composer;
     }
-    bool type(kit::View& field, const std::string& text) { return host().tap(field) && host().typeText(text); }
+    bool type(kit::View& field, const std::string& text) {
+        return host().tap(field) && host().typeText(text);
+    }
     bool tapButton(const std::string& title) {
         auto* button = host().find<kit::Button>(
             [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
         return button && host().tap(*button);
     }
     std::int64_t threadsTitled(const std::string& title) {
-        return sampleServer().database().queryOne("SELECT COUNT(*) AS n FROM forum_threads WHERE title = ?",
-                                                  {title})->integer("n");
+        return sampleServer()
+            .database()
+            .queryOne("SELECT COUNT(*) AS n FROM forum_threads WHERE title = ?", {title})
+            ->integer("n");
     }
     std::int64_t floorsSaying(const std::string& text) {
         return sampleServer()
             .database()
-            .queryOne("SELECT COUNT(*) AS n FROM forum_floors WHERE thread_id = ? AND content = ?", {topic_, text})
+            .queryOne("SELECT COUNT(*) AS n FROM forum_floors WHERE thread_id = ? AND content = ?",
+                      {topic_, text})
             ->integer("n");
     }
     // Counts the uploads of `action` the program sends from now on.
@@ -182,8 +187,9 @@ TEST_P(PostSendOutagesRoadTest, LateAReplyIsFoundOnItsOwnAndTheComposerGoesOn) {
     // Nobody sends again: the program looks on its own once the server answers.
     host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
     ASSERT_TRUE(runUntil([&] { return !tap_outcome::wordsShown().empty(); }));
-    EXPECT_EQ(tap_outcome::wordsShown(), TamvoUnsettledSends::wordsFor(TamvoForumManager::kReplyDeed,
-                                                                       TamvoUnsettledSends::Outcome::carriedOut));
+    EXPECT_EQ(tap_outcome::wordsShown(),
+              TamvoUnsettledSends::wordsFor(TamvoForumManager::kReplyDeed,
+                                            TamvoUnsettledSends::Outcome::carriedOut));
     settleRoad();
     composer.reset();
     EXPECT_FALSE(findShown<TamvoReplayPostComposer>(root())) << "the composer went on as after an answer";
