@@ -51,7 +51,11 @@ void TamvoNewPostComposer::viewDidLoad() {
     layoutForm(root);
     root.addSubview(pickerView_);
     observeKeyboard();
-    loadMenu();
+    // Opening it asks nothing when the forum had the menu already.
+    if (givenMenu_.is_array() && !givenMenu_.empty())
+        menuLoaded(givenMenu_);
+    else
+        loadMenu();
 }
 
 bool TamvoNewPostComposer::holdsMemberPick() const {
