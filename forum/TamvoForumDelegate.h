@@ -6,6 +6,9 @@
 namespace kit {
 class View;
 }
+namespace net {
+struct Error;
+}
 class TamvoForumItem;
 class TamvoForum_iPhone;
 
@@ -25,4 +28,6 @@ class TamvoForumDelegate {
     virtual void firstPageAsked(TamvoForum_iPhone&) {}
     // Where the list shows, for its spinner; none: the screen's middle.
     virtual const kit::View* listPlace() const { return nullptr; }
+    // The list's first page got no answer (`error`), after updataBackImage said so in its place.
+    virtual void firstPageLost(TamvoForum_iPhone&, const net::Error*) {}
 };

@@ -1,6 +1,7 @@
 #include "forum/TamvoForumHome.h"
 
 #include "forum/ForumNoNetworkView.h"
+#include "forum/TamvoNewPostComposer.h"
 
 #include <any>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TamvoThreadView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -134,10 +136,19 @@ void TamvoForumHome::replyPosted(const base::Notification& notification) {
 }
 
 void TamvoForumHome::requestMenu() {
+    // One at a time: the tips chosen twice asks once.
+    if (menuAsking_) return;
+    menuAsking_ = true;
+    auto arrived = weak_calls::call(homeSelf(), &TamvoForumHome::menuArrived);
+    std::weak_ptr<TamvoForumHome> weak = homeSelf();
     TamvoForumManager::shareManager()->getMenuArray(
-        weak_calls::call(homeSelf(), &TamvoForumHome::menuArrived),
-        [](const net::Request*, const net::Error*) {
+        [arrived, weak](const nlohmann::json& forums) {
+            if (auto home = weak.lock()) home->menuAsking_ = false;
+            arrived(forums);
+        },
+        [weak](const net::Request*, const net::Error*) {
             // Without a menu the tips section waits under its label.
+            if (auto home = weak.lock()) home->menuAsking_ = false;
         });
 }
 
@@ -230,8 +241,7 @@ void TamvoForumHome::reloadMainView(int row) {
             selectIndex_ = forum_lists::kFocus;
             forumTableView_->setTableHeaderView(nullptr);
             forumArray_[selectIndex_]->loadDataArray();
-            // Banners shown stay: the row shows the list again, it asks nothing new.
-            if (forumArray_[selectIndex_]->picArray().empty()) forumArray_[selectIndex_]->loadPicDataArray();
+            forumArray_[selectIndex_]->loadPicDataArray();
             showList(selectIndex_);
             break;
         case 1:
@@ -245,6 +255,9 @@ void TamvoForumHome::reloadMainView(int row) {
         case 2:
             selectIndex_ = forum_lists::kTips;
             forumTableView_->setTableHeaderView(nullptr);
+            // Its boards are asked each time the section is chosen: a changed
+            // menu rebuilds the bar when it comes.
+            requestMenu();
             if (menuArray_.is_array() && !menuArray_.empty()) {
                 completeTips();
             } else {
@@ -416,6 +429,13 @@ const kit::View* TamvoForumHome::listPlace() const {
     return forumTableView_.get();
 }
 
+void TamvoForumHome::firstPageLost(TamvoForum_iPhone& list, const net::Error* error) {
+    // Said in the list's place; a person who left the forum meanwhile (another
+    // tab) hears it where they are.
+    if (forumArray_.empty() || &list != &currentList() || view()->window()) return;
+    TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+}
+
 void TamvoForumHome::firstPageAsked(TamvoForum_iPhone& list) {
     // A list shown with no rows waits under the spinner: neither the empty
     // picture nor the no-network one of an earlier try stands for its answer.
@@ -516,7 +536,9 @@ void TamvoForumHome::updateLoginView(const base::Notification& notification) {
 
 void TamvoForumHome::clickButton() {
     if (TamvoLoginManager::shareManager()->isLogin()) {
-        composerPresenter().presentViewController(createScreen(screens().composer, "发帖"), true);
+        auto composer = createScreen(screens().composer, "发帖");
+        if (auto* newPost = dynamic_cast<TamvoNewPostComposer*>(composer.get())) newPost->setMenu(menuArray_);
+        composerPresenter().presentViewController(composer, true);
         return;
     }
     auto alert =

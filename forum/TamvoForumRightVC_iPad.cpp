@@ -48,9 +48,10 @@ std::pair<std::string, bool> padPaneSectionOfBoard(int forumId) {
 
 void TamvoForumRightVC_iPad::viewWillAppear(bool animated) {
     TamvoForumHome::viewWillAppear(animated);
-    // Asked until it came: the pane shows again after every thread, composer
-    // and message it held, and a back that asks the server would have a wait
-    // and a word to show for nothing the person asked.
+    // Asked until it came, then again as the tips are chosen: the pane shows
+    // again after every thread, composer and message it held, and a way
+    // back that asked the server would have a wait and a word to show for
+    // nothing the person asked.
     if (!menuArray().is_array() || menuArray().empty()) requestMenu();
 }
 

@@ -8,6 +8,7 @@
 #include "services/TamvoForumManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoTapWait.h"
 
 void TamvoForum_iPhone::loadDataArray() {
     if (!dataArray_.empty()) {
@@ -50,13 +51,13 @@ void TamvoForum_iPhone::refreshFootArray() {
     requestPage(false);
 }
 
-void TamvoForum_iPhone::startSpinner() {
+void TamvoForum_iPhone::startSpinner(ProgressHUD::Hold& hold) {
     auto delegate = forumDelegate();
     const auto* place = delegate ? delegate->listPlace() : nullptr;
     if (place)
-        hud_.startOver(*place);
+        hold.startOver(*place);
     else
-        hud_.start(true);
+        hold.start(true);
 }
 
 void TamvoForum_iPhone::requestPage(bool firstPage) {
@@ -66,7 +67,7 @@ void TamvoForum_iPhone::requestPage(bool firstPage) {
         firstPageLoading_ = true;
     }
     ++pending_;
-    startSpinner();
+    startSpinner(hud_);
     net::Params params;
     params.add("cid", sectionType_)
         .add("mid", selectType_)
@@ -116,6 +117,7 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
     if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
+    if (delegate && firstPage && TamvoNoNetwork::isNoNetwork(error)) delegate->firstPageLost(*this, error);
 }
 
 bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
@@ -127,6 +129,10 @@ bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
 }
 
 void TamvoForum_iPhone::loadPicDataArray() {
+    // Asked again while on their way: nothing more is sent.
+    if (bannersLoading_) return;
+    bannersLoading_ = true;
+    startSpinner(bannersHud_);
     std::weak_ptr<TamvoForum_iPhone> weak = weak_from_this();
     TamvoForumManager::shareManager()->getScrollPic(
         net::Params{}.add("count", kBannerCount),
@@ -139,13 +145,19 @@ void TamvoForum_iPhone::loadPicDataArray() {
 }
 
 void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
+    bannersLoading_ = false;
+    bannersHud_.stop();
     picArray_ = list.is_array() ? list : nlohmann::json::array();
     if (auto delegate = forumDelegate()) delegate->reloadData();
 }
 
 void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
+    bannersLoading_ = false;
+    bannersHud_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
+    // Over rows the list's place keeps them: the banners that could not come are said.
+    if (!dataArray_.empty()) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {

@@ -72,7 +72,7 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     void refreshDataArray();
     // Fetches page pageNum() and appends it.
     void refreshFootArray();
-    // Fetches the banner entries.
+    // Fetches the banner entries (once at a time, its spinner over the list).
     void loadPicDataArray();
     // Forgets the rows and any page under way, so the next load starts
     // afresh (another member's vote flags must not stay behind).
@@ -86,9 +86,12 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     bool isFirstPageLoading() const { return firstPageLoading_; }
     // The spinner goes with the screen that shows the list, and comes back with it while a page is on its
     // way.
-    void hideSpinner() { hud_.stop(); }
+    void hideSpinner() {
+        hud_.stop();
+        bannersHud_.stop();
+    }
     void showSpinnerIfLoading() {
-        if (pending_ > 0 && !hud_.isHolding()) startSpinner();
+        if (pending_ > 0 && !hud_.isHolding()) startSpinner(hud_);
     }
 
     // Called by the home before each reload of the table that shows this
@@ -108,7 +111,7 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
 
   private:
     // Over the list's place when the home gives one.
-    void startSpinner();
+    void startSpinner(ProgressHUD::Hold& hold);
     void requestPage(bool firstPage);
     // Counts the answer in; false when a later first page overtook the request.
     bool finishRequest(std::uint64_t request);
@@ -134,4 +137,7 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     int pending_ = 0;
     bool firstPageLoading_ = false;
     ProgressHUD::Hold hud_;
+    // The banners on their way.
+    ProgressHUD::Hold bannersHud_;
+    bool bannersLoading_ = false;
 };

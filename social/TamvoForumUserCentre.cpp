@@ -12,6 +12,7 @@
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/WeakCalls.h"
 
 TamvoForumUserCentre::~TamvoForumUserCentre() {
@@ -95,6 +96,8 @@ void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* 
     counts_.clear();
     showUnreached(true);
     optionTB_->reloadData();
+    // Said under the rows, and in words over them (or where a person who left meanwhile is).
+    TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 void TamvoForumUserCentre::showUnreached(bool unreached) {
