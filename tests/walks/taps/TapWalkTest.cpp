@@ -145,7 +145,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     void finish(const std::string& name, const Asking& tapped, std::shared_ptr<kit::ViewController> screen) {
         if (std::exchange(saidUnknownError_, false))
             found(lastOutage_, name, tapped.key,
-                  std::string("said \"") + kUnknownError + "\" where the server's words belong");
+                  std::string("said \"") + kUnknownError +
+                      (lastOutage_ == Outage::late ? "\" where the server's words belong"
+                                                   : "\", not that it was not done"));
         const bool late = outage_ && (*outage_ == Outage::hung || *outage_ == Outage::late);
         answerAgain();
         // A send that got no answer is looked up once the server answers;
