@@ -285,16 +285,33 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
             host().advance(0.5);
         }
-        // A picture laid over the window (a thread's picture enlarged)
-        // closes at a tap on it.
+        // A picture laid over the window (a thread's picture enlarged), or a
+        // window of its own over the program's (the sign-in's card), closes at
+        // a tap on it.
         for (int tries = 0; tries < 3; ++tries) {
-            auto window = kit::Window::keyWindow();
-            auto top = window && root() && !window->subviews().empty() ? window->subviews().back() : nullptr;
-            if (!top || top == root()->view() || !host::HeadlessHost::isVisible(*top)) break;
-            host().tapAt(host::HeadlessHost::screenCenter(*top));
+            auto* cover = coverOverTheProgram();
+            if (!cover) break;
+            host().tapAt(host::HeadlessHost::screenCenter(*cover));
             host().advance(1.0);
         }
         backToTheTabs();
+    }
+
+    // What lies over the program's window at its own level: the last view laid
+    // over the root's, or the content of a window of its own in front.
+    kit::View* coverOverTheProgram() {
+        auto program = root() && root()->isViewLoaded() ? root()->view()->window() : nullptr;
+        if (!program) return nullptr;
+        for (const auto& window : kit::Window::visibleWindowsFrontToBack()) {
+            if (window->windowLevel() != program->windowLevel() || window->subviews().empty()) continue;
+            auto top = window->subviews().back();
+            if (window.get() == program) {
+                if (top == root()->view() || !host::HeadlessHost::isVisible(*top)) return nullptr;
+                return top.get();
+            }
+            if (host::HeadlessHost::isVisible(*top)) return top.get();
+        }
+        return nullptr;
     }
 
     // The target of `key` on the screen opened anew. A tab's screen keeps
