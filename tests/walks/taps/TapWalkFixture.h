@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,6 +101,20 @@ struct Word {
     std::string text;
     bool where = false;
     explicit operator bool() const { return !text.empty(); }
+};
+
+// Where the person is after a tap: the tapped screen's place, and the place
+// of each screen the tap brought into sight (pushed over it, presented) or
+// that stands beside it in its tab.
+struct Place {
+    gfx::Rect tapped;
+    std::vector<gfx::Rect> opened;
+    bool holds(gfx::Point point) const {
+        return tapped.contains(point) ||
+               std::any_of(opened.begin(), opened.end(),
+                           [&](const gfx::Rect& each) { return each.contains(point); });
+    }
+    static Place anywhere() { return {{-1e9, -1e9, 2e9, 2e9}, {}}; }
 };
 
 // A target of a screen, found again on the screen opened anew by its key;
@@ -388,20 +403,42 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         return false;
     }
 
-    // Where the person is after a tap on `screen`: its place on the screen,
-    // or a screen it presented over everything.
-    gfx::Rect whereThePersonIs(const gfx::Rect& tapped, const kit::ViewController* presentedBefore) {
-        auto top = root();
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        if (top && top.get() != presentedBefore && top != root() && top->isViewLoaded() &&
-            host::HeadlessHost::isVisible(*top->view()))
-            return tap_targets::onScreen(*top->view());
-        return tapped;
+    // The screens whose views show now.
+    static std::set<const kit::ViewController*> shownScreens() {
+        std::set<const kit::ViewController*> shown;
+        for (const auto& screen : kit::ViewController::liveScreens())
+            if (screen->isViewLoaded() && host::HeadlessHost::isVisible(*screen->view()))
+                shown.insert(screen.get());
+        return shown;
     }
-    const kit::ViewController* presentedOnTop() {
-        auto top = root();
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        return top.get();
+    // Where the person is after a tap on `screen` (at `tapped`), given the
+    // screens that showed before it: its place, each screen the tap brought
+    // into sight, and the panes beside it in its tab (a list chosen on the
+    // left fills the pane on the right).
+    Place placeAfter(const kit::ViewController& screen, const gfx::Rect& tapped,
+                     const std::set<const kit::ViewController*>& before) {
+        Place place{tapped, {}};
+        std::set<const kit::ViewController*> above;
+        const kit::ViewController* tab = &screen;
+        for (const auto* at = &screen; at; at = at->parentViewController()) {
+            above.insert(at);
+            if (at->parentViewController() && at->parentViewController() != root().get())
+                tab = at->parentViewController();
+        }
+        std::function<void(const kit::ViewController&)> besides = [&](const kit::ViewController& at) {
+            for (const auto& child : at.childViewControllers()) {
+                if (!above.count(child.get()) && child->isViewLoaded() &&
+                    host::HeadlessHost::isVisible(*child->view()))
+                    place.opened.push_back(tap_targets::onScreen(*child->view()));
+                besides(*child);
+            }
+        };
+        if (tab != &screen) besides(*tab);
+        for (const auto& shown : kit::ViewController::liveScreens())
+            if (!before.count(shown.get()) && shown->isViewLoaded() &&
+                host::HeadlessHost::isVisible(*shown->view()))
+                place.opened.push_back(tap_targets::onScreen(*shown->view()));
+        return place;
     }
 
     // A question the tap raised, answered the way that sends: an action
@@ -476,8 +513,8 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     }
 
     // The words a person reads now: an alert's, the HUD's message, or the
-    // no-network view's 重新加载; `where` when it stands inside `area`.
-    Word wordNow(const gfx::Rect& area) {
+    // no-network view's 重新加载; `where` when it stands inside `place`.
+    Word wordNow(const Place& place) {
         host().settle();
         if (auto alert = kit::AlertView::visibleAlert())
             return {alert->message().value_or(alert->title().value_or("(an alert)")), true};
@@ -485,23 +522,23 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         if (hud.kind != ProgressHUD::Kind::spinner && hud.kind != ProgressHUD::Kind::hidden) {
             auto* box = ProgressHUD::sharedView()->hudView();
             return {hud.text.empty() ? "(a HUD message)" : hud.text,
-                    box && area.contains(host::HeadlessHost::screenCenter(*box))};
+                    box && place.holds(host::HeadlessHost::screenCenter(*box))};
         }
         auto* reload = host().find<kit::Button>([&](kit::Button& button) {
             return button.currentTitle() == TamvoNoNetworkView::kReloadTitle &&
                    host::HeadlessHost::isVisible(button) &&
-                   area.contains(host::HeadlessHost::screenCenter(button));
+                   place.holds(host::HeadlessHost::screenCenter(button));
         });
         if (reload) return {TamvoNoNetworkView::kReloadTitle, true};
         return {};
     }
     // Watches the clock turn for `seconds` for the words of a tap's end:
     // the first that stand where the person is, else the first elsewhere.
-    Word watchForWords(const gfx::Rect& area, double seconds = 3.0) {
+    Word watchForWords(const Place& place, double seconds = 3.0) {
         Word elsewhere;
         for (double t = 0; t <= seconds; t += 0.1) {
             host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
-            auto word = wordNow(area);
+            auto word = wordNow(place);
             if (getenv("TAMVO_TAP_WALK_TRACE"))
                 std::printf("   t=%.1f hud %d '%s' alert %d word '%s' under way %zu\n", t,
                             int(ProgressHUD::sharedView()->display().kind),
@@ -571,8 +608,8 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
 
     enum class Left { no, taken, held };
 
-    // The bar's way back inside `area` that a tap reaches, else another tab.
-    Left leave(const gfx::Rect& area) {
+    // The bar's way back where the person is that a tap reaches, else another tab.
+    Left leave(const Place& place) {
         // What the tap opened has come in (a screen pushed, a sheet risen).
         host().advance(0.5);
         auto* back = host().find<kit::Button>([&](kit::Button& button) {
@@ -581,7 +618,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
                 !host::HeadlessHost::isVisible(button))
                 return false;
             const auto centre = host::HeadlessHost::screenCenter(button);
-            return area.contains(centre) &&
+            return place.holds(centre) &&
                    tap_targets::takerOf(kit::EventDispatcher::hitTest(centre)) == &button;
         });
         if (back) {

@@ -98,7 +98,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             return false;
         }
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
-        const auto* presentedBefore = presentedOnTop();
+        const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
         if (outage == Outage::late) rowsBefore_ = rowsByTable();
         fail(outage);
@@ -110,7 +110,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             asking.steps = step;
             asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
             if (asked == 0)
-                if (const auto said = wordNow(tapped); said)
+                if (const auto said = wordNow(Place{tapped, {}}); said)
                     refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
         }
         if (asked == 0) {
@@ -122,18 +122,18 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             finish(name, asking, std::move(screen));
             return true;
         }
-        const gfx::Rect area = whereThePersonIs(tapped, presentedBefore);
+        const Place place = placeAfter(*screen, tapped, shownBefore);
         const std::string where = name;
         switch (outage) {
             case Outage::refused:
             case Outage::erring:
-                checkTheWord(outage, where, asking, area);
+                checkTheWord(outage, where, asking, place);
                 break;
             case Outage::hung:
-                checkHung(where, asking, *target, area);
+                checkHung(where, asking, *target, place);
                 break;
             case Outage::late:
-                checkLate(where, asking, *screen, *target, area, answeredBefore);
+                checkLate(where, asking, *screen, *target, place, answeredBefore);
                 break;
         }
         finish(name, asking, std::move(screen));
@@ -174,25 +174,34 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             found(outage, name, asking.key, "window held: a spinner holds the window");
     }
 
-    void checkTheWord(Outage outage, const std::string& name, const Asking& asking, const gfx::Rect& area) {
+    void checkTheWord(Outage outage, const std::string& name, const Asking& asking, const Place& place) {
         host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
-        const auto word = watchForWords(area);
+        const auto word = watchForWords(place);
         if (!word)
             found(outage, name, asking.key, "no word");
         else if (!word.where)
             found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
     }
 
+    // The spinner over the tapped screen, or over a screen the tap brought
+    // into sight (the pane beside it that shows what was asked for).
+    static ::testing::AssertionResult waitsWhere(const Place& place) {
+        auto waits = tap_outcome::waitsWithin(place.tapped);
+        for (const auto& opened : place.opened)
+            if (!waits) waits = tap_outcome::waitsWithin(opened) ? ::testing::AssertionSuccess() : waits;
+        return waits;
+    }
+
     // The wait shows at once over where the person is, and a second tap asks nothing more.
     void checkTheWait(Outage outage, const std::string& name, const Asking& asking, const Target& target,
-                      const gfx::Rect& area) {
-        if (auto waits = tap_outcome::waitsWithin(area); !waits) {
+                      const Place& place) {
+        if (auto waits = waitsWhere(place); !waits) {
             const bool held = ProgressHUD::sharedView()->display().blocksTouches;
             // Whether one comes later, for the one who mends it.
             std::string later = " (none within a second)";
             for (int tenths = 1; tenths <= 10 && !held; ++tenths) {
                 host().advance(0.1);
-                if (tap_outcome::waitsWithin(area)) {
+                if (waitsWhere(place)) {
                     later = " (one shows " + std::to_string(tenths / 10.0).substr(0, 3) + " s later)";
                     break;
                 }
@@ -214,14 +223,13 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
 
     // Hung: the wait, a second tap, then the way back (返回, else a tab)
     // taken while it waits; the word still reaches the person.
-    void checkHung(const std::string& name, const Asking& asking, const Target& target,
-                   const gfx::Rect& area) {
-        checkTheWait(Outage::hung, name, asking, target, area);
-        const auto left = leave(area);
+    void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
+        checkTheWait(Outage::hung, name, asking, target, place);
+        const auto left = leave(place);
         if (left == Left::held)
             found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
         timeOutEverything();
-        const auto word = watchForWords(left == Left::no ? area : gfx::Rect{-1e9, -1e9, 2e9, 2e9});
+        const auto word = watchForWords(left == Left::no ? place : Place::anywhere());
         if (!word)
             found(Outage::hung, name, asking.key,
                   left == Left::no ? "no word" : "no word once the person left during the wait");
@@ -233,10 +241,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // done" for what the server then stored, nor once the program looked it
     // up; a retry stores nothing twice.
     void checkLate(const std::string& name, const Asking& asking, kit::ViewController& screen,
-                   const Target& target, const gfx::Rect& area, std::size_t answeredBefore) {
-        checkTheWait(Outage::late, name, asking, target, area);
+                   const Target& target, const Place& place, std::size_t answeredBefore) {
+        checkTheWait(Outage::late, name, asking, target, place);
         timeOutEverything();
-        const auto word = watchForWords(area);
+        const auto word = watchForWords(place);
         if (!word) found(Outage::late, name, asking.key, "no word");
         if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         carryOutLateRequests();
@@ -251,13 +259,13 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         if (auto again = find(screen, asking); again && host::HeadlessHost::isVisible(*screen.view())) {
             tapAndFollow(asking, again->point, asking.steps);
             idle();
-            retried = watchForWords(area, 1.0);
+            retried = watchForWords(place, 1.0);
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         }
         // The program looks up what got no answer.
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         idle();
-        const auto lookedUp = watchForWords({-1e9, -1e9, 2e9, 2e9}, 1.0);
+        const auto lookedUp = watchForWords(Place::anywhere(), 1.0);
         if (getenv("TAMVO_TAP_WALK_TRACE"))
             std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
                         asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
