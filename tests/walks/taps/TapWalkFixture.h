@@ -537,7 +537,12 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     Word watchForWords(const Place& place, double seconds = 3.0) {
         Word elsewhere;
         for (double t = 0; t <= seconds; t += 0.1) {
-            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
+            // What the failure set going ends as the server lets it: a hung or
+            // late server's time-outs lapse at once, as the first did.
+            if (outage_ == Outage::hung || outage_ == Outage::late)
+                timeOutEverything();
+            else
+                host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
             auto word = wordNow(place);
             if (getenv("TAMVO_TAP_WALK_TRACE"))
                 std::printf("   t=%.1f hud %d '%s' alert %d word '%s' under way %zu\n", t,
