@@ -101,6 +101,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
         if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        askedBeforeTap_ = asked_;
         fail(outage);
         const bool discovering = outage == Outage::refused;
         int step = 0;
@@ -167,6 +168,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // 退出当前帐号 ends the login on the device at once, whatever the
     // server does, and no wait holds the window meanwhile.
     void checkTheLogout(Outage outage, const std::string& name, const Asking& asking) {
+        // A refusal or an error page comes at once, however busy the
+        // machine; a hung or late server's answer never does.
+        if (outage == Outage::refused || outage == Outage::erring)
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
         host().advance(1.0);
         if (TamvoLoginManager::shareManager()->isLogin())
             found(outage, name, asking.key, "the login did not end within a second");
@@ -243,6 +249,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     void checkLate(const std::string& name, const Asking& asking, kit::ViewController& screen,
                    const Target& target, const Place& place, std::size_t answeredBefore) {
         checkTheWait(Outage::late, name, asking, target, place);
+        // The server took what was sent before the program gives up on it
+        // (its threads may be slower than the tap on a busy machine).
+        const auto sent = std::size_t(asked_ - askedBeforeTap_);
+        host().runUntil([&] { return sampleServer().heldRequests() >= sent; }, testing_support::kPatience);
         timeOutEverything();
         const auto word = watchForWords(place);
         if (!word) found(Outage::late, name, asking.key, "no word");
@@ -341,6 +351,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     int unfound_ = 0;
     std::vector<std::string> findings_;
     std::map<std::string, std::int64_t> rowsBefore_;
+    int askedBeforeTap_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::clock_t cpuStarted_ = 0;
 };
