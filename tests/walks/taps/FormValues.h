@@ -45,14 +45,15 @@ inline std::string valueFor(const kit::View& field) {
     const bool digits = line && (line->keyboardType() == kit::KeyboardType::NumberPad ||
                                  line->keyboardType() == kit::KeyboardType::PhonePad ||
                                  line->keyboardType() == kit::KeyboardType::DecimalPad);
+    if (mentions(hint, {"搜索", "查找", "关键字"})) return "星河";
     if (mentions(hint, {"邮编", "邮政"})) return "100020";
     if (mentions(hint, {"验证码"})) return "123456";
     if (mentions(hint, {"身份证"})) return "110101199003074514";
     if (mentions(hint, {"邮箱", "Email", "email"})) return "walker@example.com";
     if (line && (line->isSecureTextEntry() || mentions(hint, {"密码"}))) return "walk2468";
-    if (mentions(hint, {"手机", "电话", "号码", "帐号", "账号", "用户名"})) return "13900139000";
+    if (mentions(hint, {"手机", "电话", "号码", "帐号", "账号", "用户名"})) return "13012468091";
     if (mentions(hint, {"金额", "数量"})) return "1";
-    if (digits) return "13900139000";
+    if (digits) return "13012468091";
     if (mentions(hint, {"姓名", "收货人", "联系人", "昵称", "名字", "名称"})) return "王刚";
     if (mentions(hint, {"地址", "街道"})) return "朝阳路1号";
     if (mentions(hint, {"标题", "主题"})) return "轻点之行的标题";
@@ -60,11 +61,10 @@ inline std::string valueFor(const kit::View& field) {
 }
 
 // Types a value into each field of `screen` a person reaches that is still
-// empty, as a person types: a tap on it, the keys. A field whose tap opens a
-// picker instead holds a pick, not typing: it is left. Answers how many
-// fields took a value.
-inline int fill(host::HeadlessHost& host, kit::ViewController& screen,
-                const std::function<void()>& closePickers) {
+// empty, as a person types: a tap on it, the keys. A field whose tap offers
+// choices instead (a sheet, a wheel) is given one by `choose`. Answers how
+// many fields were typed into.
+inline int fill(host::HeadlessHost& host, kit::ViewController& screen, const std::function<void()>& choose) {
     int filled = 0;
     for (auto* field : testing_support::editableFields(screen, true)) {
         std::string held;
@@ -75,7 +75,9 @@ inline int fill(host::HeadlessHost& host, kit::ViewController& screen,
         if (!host::HeadlessHost::isVisible(*field) || !host.tap(*field)) continue;
         host.advance(0.3);
         if (!field->isFirstResponder()) {
-            closePickers();
+            // A field that offers choices instead: the first of a sheet's, or
+            // the wheel as it stands.
+            choose();
             continue;
         }
         host.typeText(valueFor(*field));

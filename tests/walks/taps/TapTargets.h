@@ -3,8 +3,8 @@
 // (a segmented control's each segment), every row of a table, and every
 // view that takes a tap of its own (a goods card, a tile, a banner), each
 // where a tap at its centre reaches it. A point that another of them takes
-// (a button inside a row) counts once, for what takes it. Fields are typed
-// into, not tapped: they are left out.
+// (a button inside a row) counts once, for what takes it. A field stands for
+// its keyboard's return key (搜索, 发送 …): typed into, then sent that way.
 //
 // Each target carries a key (its class, its text, where it lies) that finds
 // it again on the same screen opened anew.
@@ -44,6 +44,12 @@ struct Target {
     std::string key;
     // The class and the text it shows, for a finding.
     std::string description;
+    // The text alone.
+    std::string text;
+    // Its kind and its holder's place: the rows of one list, the buttons of one bar.
+    std::string group;
+    // A field's return key (搜索, 发送, 完成 …), tapped once the field is typed into.
+    bool returnKey = false;
 };
 
 inline std::string classOf(const kit::View& view) {
@@ -117,6 +123,10 @@ class Finder {
         gfx::Rect inner = clip;
         if (view.clipsToBounds()) inner = clip.intersection(onScreen(view)).value_or(gfx::Rect{});
         if (isTappable(view)) consider(view, inner);
+        if (auto* field = dynamic_cast<kit::TextField*>(&view); field && field->isEnabled()) {
+            const gfx::Rect shown = onScreen(view);
+            add(view, {shown.midX(), shown.midY()}, inner, field->placeholder(), true);
+        }
         for (const auto& child : view.subviews()) walk(*child, inner);
     }
 
@@ -135,18 +145,26 @@ class Finder {
         add(view, {shown.midX(), shown.midY()}, clip, view.displayedText());
     }
 
-    void add(kit::View& view, gfx::Point point, const gfx::Rect& clip, std::string text) {
+    void add(kit::View& view, gfx::Point point, const gfx::Rect& clip, std::string text,
+             bool returnKey = false) {
         if (!clip.contains(point) || !kit::Screen::main().bounds().contains(point)) return;
         // Only what a tap there reaches, and what takes it itself.
         const kit::View* hit = kit::EventDispatcher::hitTest(point);
-        if (!hit || !hit->isDescendantOf(&view) || takerOf(hit) != &view) return;
+        if (!hit || !hit->isDescendantOf(&view) || (!returnKey && takerOf(hit) != &view)) return;
         if (text.empty()) text = firstTextIn(view);
         text = shortened(text);
-        auto description = classOf(view) + (text.empty() ? "" : " \"" + text + "\"");
+        auto description = (returnKey ? "the return key of " : "") + classOf(view) +
+                           (text.empty() ? "" : " \"" + text + "\"");
         auto key = fmt::format("{} @{:.0f},{:.0f}", description, point.x, point.y);
         const int seen = ++keys_[key];
         if (seen > 1) key += fmt::format(" #{}", seen);
-        found.push_back({&view, point, key, description});
+        const auto* holder = view.superview();
+        auto group = classOf(view);
+        if (holder) {
+            const auto place = onScreen(*holder);
+            group += fmt::format(" in {:.0f},{:.0f}", place.minX(), place.minY());
+        }
+        found.push_back({&view, point, key, description, text, group, returnKey});
     }
 
     std::map<std::string, int> keys_;
