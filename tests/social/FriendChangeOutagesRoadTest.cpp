@@ -36,8 +36,8 @@ class FriendChangeOutagesRoadTest : public forum_roads::CommunityRoadTest {
     bool openSection(TamvoFriendListVC& friends, int section) {
         auto* header = host().find<kit::Button>([&](kit::Button& b) {
             return b.tag() == section && b.frame().origin.x == 0 &&
-                   b.frame().size.height == TamvoFriendListVC::kHeaderHeight && host::HeadlessHost::isVisible(b) &&
-                   b.isDescendantOf(&friends.friendListTB());
+                   b.frame().size.height == TamvoFriendListVC::kHeaderHeight &&
+                   host::HeadlessHost::isVisible(b) && b.isDescendantOf(&friends.friendListTB());
         });
         if (!header || !host().tap(*header)) return false;
         host().advance(0.5);
@@ -107,7 +107,8 @@ TEST_P(FriendChangeOutagesRoadTest, LateAnAcceptedRequestIsFoundAmongTheFriendsA
         return !tap_outcome::wordsShown().empty();
     }));
     EXPECT_EQ(tap_outcome::wordsShown(),
-              TamvoUnsettledSends::wordsFor(TamvoFriendManager::kAcceptDeed, TamvoUnsettledSends::Outcome::carriedOut));
+              TamvoUnsettledSends::wordsFor(TamvoFriendManager::kAcceptDeed,
+                                            TamvoUnsettledSends::Outcome::carriedOut));
     settleRoad();
     EXPECT_TRUE(isFriendIn(*friends, "同事", "机不离手")) << "the list shows what the server did";
     EXPECT_EQ(accepts_, 1) << "accepted twice";
