@@ -90,7 +90,8 @@ TEST_P(MessageSendOutagesRoadTest, LateTheMessageIsNeverSaidUnsentAndSendingItAg
     host().settle();
     EXPECT_EQ(sends_, 1) << "only one message went out";
 
-    // The program gives up; the server stores it afterwards.
+    // The program gives up once the server holds it; the server stores it afterwards.
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
     net::HttpClient::timeOutEveryRequest();
     host().settle();
     const auto words = tap_outcome::wordsShown();
