@@ -14,6 +14,8 @@
 // picture with "重新加载" shows under the header (a pull asks too). The
 // tablet's back posts "closePostContent" before it pops.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 

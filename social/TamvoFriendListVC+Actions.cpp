@@ -5,7 +5,9 @@
 // time, reloads the lists it changed.
 
 #include "base/Json.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/LongPressGestureRecognizer.h"
 #include "kit/TextField.h"
