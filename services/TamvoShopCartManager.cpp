@@ -167,6 +167,7 @@ void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure
                  return call(success, nullptr);
              }
              // The device rows stay for the next login.
+             if (a.failed()) return call(failure, a.request, a.error);
              fail(failure);
          });
 }

@@ -107,6 +107,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
 
     // GET order!listForOrder.action; one record per order.
     void getOrderList(const net::Params& params, Success<Lines> success, Failure failure);
+    //
+    // The sends below pass a transport failure on to the failure block with
+    // its error (the caller tells it); a refusal the server answered is told
+    // here, in the server's words where the status has no text of its own,
+    // and reaches the failure block with no error. A send that got no answer
+    // in time is looked up once the server answers again, and a retry of it
+    // is looked up before it is sent (services/TamvoUnsettledSends,
+    // services/TamvoOrderLookUps): found carried out, its success block runs
+    // as the answer's would have (null request); the look-up of a retry that
+    // gets no answer either ends in the failure block with
+    // TamvoUnsettledSends::timedOut().
+    //
     // POST order!invalid.action (id).
     void deleteOrder(const std::string& orderId, Done success, Failure failure);
     // POST order!save.action; success gets the new order's id.
@@ -114,12 +126,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // POST order!savePreOrder.action.
     void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure);
     // Multipart POST order!saveCombo.action: the form (a key "pic" is left
-    // out) and the ID card's front ("cardImg") and back ("backImg"). Runs off
-    // the main thread behind a HUD that blocks touches until it ends.
+    // out) and the ID card's front ("cardImg") and back ("backImg"). The
+    // upload runs off the main thread; the caller shows its own wait.
     void saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
                    Success<std::string> success, Failure failure);
-    // POST order!pay.action; success gets the whole reply.
-    void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+    // POST order!pay.action; success gets the whole reply. An order's
+    // payment ("id") is looked up in `waitingIn`, the order list it waits
+    // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
+    // success gets the reply of a payment from the balance. A phone top-up
+    // ("phone", "price") cannot be looked up: while one got no answer, the
+    // same number and amount are not sent again.
+    void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure,
+                  int waitingIn = 0);
     // The payment methods: a cached list (payment.plist) at once when there
     // is one, else the fresh one; a fresh non-empty list replaces the cache.
     void getPayList(Success<nlohmann::json> success, Failure failure);
@@ -175,10 +193,13 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     void postFeeBack(const net::Params& params, Done success, Failure failure);
     // POST store_manager!list.action; one record per store.
     void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
-    // POST comment!save.action.
+    // POST comment!save.action; sent, told and looked up (the order's line
+    // marked "iscomment") as the order sends above.
     void comment(const net::Params& params, Done success, Failure failure);
     // Multipart POST show_order!save.action: the fields (a key "pic" is left
-    // out) and each picture as a part "files"; the caller does not wait.
+    // out) and each picture as a part "files"; sent, told and looked up (the
+    // order's line marked "isshoworder") as the order sends above; one
+    // without "order.id" is not sent again while its outcome is unknown.
     void baskOrder(const net::Params& params, const std::vector<std::string>& pictures, Done success,
                    Failure failure);
     // GET coupon!getCouponList.action; success gets the whole reply.

@@ -290,7 +290,7 @@ TEST_F(ShopCartTest, MergeRoads) {
          {.posted = {"reloadShopChart"}}},
         {"merge 999", "POST", "cart_item!merger.action", kForm, merge, status(999), {"fail(-,-)"}},
         {"merge other", "POST", "cart_item!merger.action", kForm, merge, status(500), {"fail(-,-)"}},
-        {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(-,-)"}},
+        {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(request,error)"}},
     });
     EXPECT_EQ(postCount("reloadShopChart"), 1);
 }
@@ -399,7 +399,8 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) {
                  shop()->saveCombo({}, {"front", "back"}, p.success<std::string>(), p.failure());
              }},
-            {"pay", "POST", "order!pay.action", withParams(&Manager::payOrder, json)},
+            {"pay", "POST", "order!pay.action",
+             [](BlockProbe& p) { shop()->payOrder({}, p.success<Json>(), p.failure()); }},
             {"payment methods", "GET", "payment_config!list.action",
              [](BlockProbe& p) { shop()->getPayList(p.success<Json>(), p.failure()); }},
             {"order counts", "GET", "order!getOrderNumber.action",

@@ -33,11 +33,9 @@ bool onlyTellsTheMark(const MemberOperation& operation) {
 // block alone (no list of theirs reads as empty). Handing the error on too
 // is left to a later change.
 bool handsOnNoError(const MemberOperation& operation) {
-    static const std::set<std::string> names{
-        "merge",        "cancel order", "save order",       "pre-order",  "package order",
-        "pay",          "password",     "comment",          "show order", "coupons",
-        "points",       "is favourite", "remove favourite", "collect",    "uncollect",
-        "is collected", "vote",         "message read",     "move friend"};
+    static const std::set<std::string> names{"password",     "points",     "is favourite", "remove favourite",
+                                             "collect",      "uncollect",  "is collected", "vote",
+                                             "message read", "move friend"};
     return names.count(operation.name) > 0;
 }
 

@@ -96,7 +96,8 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyWhenTheFirstWasNotCar
         sends().unsettled(trace("a"));
         answers_ = {c.found};
         int sent = 0, noAnswer = 0;
-        sends().send(trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+        sends().send(
+            trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(noAnswer, c.noAnswer);
         EXPECT_EQ(carriedOut_, c.carriedOut);
@@ -104,7 +105,8 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyWhenTheFirstWasNotCar
     }
     // Another send is not held up by an unsettled one.
     int sent = 0;
-    sends().send(trace("b"), [&] { ++sent; }, [] {});
+    sends().send(
+        trace("b"), [&] { ++sent; }, [] {});
     EXPECT_EQ(sent, 1);
 }
 
