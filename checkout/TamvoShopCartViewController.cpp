@@ -104,7 +104,9 @@ void TamvoShopCartViewController::viewWillAppear(bool) {
 
 void TamvoShopCartViewController::viewWillDisappear(bool) {
     onScreen_ = false;
-    ProgressHUD::stop();
+    // Only its own spinners go: the screen presented over it may have started one.
+    spinner_.stop();
+    changing_.screenLeft();
 }
 
 void TamvoShopCartViewController::rupdataLoad(const base::Notification& notification) {
@@ -115,7 +117,7 @@ void TamvoShopCartViewController::loadShoppingCartData() {
     // A reload while another tab shows (a login's cart merge) goes on without a spinner.
     // While the spinner shows, the cart is not known to be empty.
     if (onScreen_) {
-        ProgressHUD::startIsEnabled(true);
+        spinner_.startOver(*view());
         emptyShopCartView_->setHidden(true);
     }
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
@@ -133,14 +135,14 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
     emptyShopCartView_->setHidden(!empty);
     showSelection();
     shopTableView_->reloadData();
-    ProgressHUD::stop();
+    spinner_.stop();
 }
 
 void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
     // A refusal was told by the manager; the lines shown stay. An
     // unreachable server is said in the lines' place: the lines last shown
     // may no longer be the cart's, and no cart is never shown as an empty one.
-    ProgressHUD::stop();
+    spinner_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         emptyShopCartView_->setHidden(!model_.isEmpty() || !noNetworkView_->isHidden());
         return;
@@ -216,23 +218,24 @@ void TamvoShopCartViewController::reduceGoodsNum(const std::string& goodsId, con
 void TamvoShopCartViewController::stepQuantity(const std::string& goodsId, const std::string& cartId,
                                                int step) {
     const int quantity = model_.quantityAfterStep(goodsId, step);
-    if (quantity == 0) return;
+    if (quantity == 0 || !changing_.begin(*view())) return;
     model_.beginEdit(goodsId);
     lineChanged(goodsId);
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     std::weak_ptr<TamvoShopCartViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->modifyGoodsNum(
-        goodsId, cartId, quantity,
-        [weak, goodsId, quantity](const net::Request*) {
+        goodsId, cartId, quantity, changing_.whenDone([weak, goodsId, quantity](const net::Request*) {
             if (auto screen = weak.lock()) screen->quantityTaken(goodsId, quantity);
-        },
-        [weak, goodsId](const net::Request*, const net::Error*) {
-            // Refused (over stock, say): show the cart's own numbers again.
-            auto screen = weak.lock();
-            if (!screen) return;
-            screen->model_.editEnded(goodsId);
-            screen->loadShoppingCartData();
-        });
+        }),
+        changing_.whenFailed(TamvoTapWait::change(kQuantityDeed),
+                             [weak, goodsId](const net::Request*, const net::Error*) {
+                                 // Refused (over stock, say), or not known: show the cart's own numbers
+                                 // again.
+                                 auto screen = weak.lock();
+                                 if (!screen) return;
+                                 screen->model_.editEnded(goodsId);
+                                 screen->loadShoppingCartData();
+                             }));
 }
 
 void TamvoShopCartViewController::quantityTaken(const std::string& goodsId, int quantity) {
@@ -243,13 +246,14 @@ void TamvoShopCartViewController::quantityTaken(const std::string& goodsId, int 
 
 void TamvoShopCartViewController::deleteGoodsFromCart(const std::string& goodsId, const std::string& cartId) {
     auto line = model_.line(goodsId);
-    if (!line) return;
+    if (!line || !changing_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     auto reload = [weak = std::weak_ptr<TamvoShopCartViewController>(self)] {
         if (auto screen = weak.lock()) screen->loadShoppingCartData();
     };
     // Either answer shows the cart as it now is.
     TamvoShopCartManager::shopCartManager()->deleteGoods(
-        *line, cartId, [reload](const net::Request*) { reload(); },
-        [reload](const net::Request*, const net::Error*) { reload(); });
+        *line, cartId, changing_.whenDone([reload](const net::Request*) { reload(); }),
+        changing_.whenFailed(TamvoTapWait::change(kDeleteDeed),
+                             [reload](const net::Request*, const net::Error*) { reload(); }));
 }

@@ -92,8 +92,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // the device row of the line's goods; no such row is a failure.
     void deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId, Done success,
                      Failure failure);
-    // Logged in: GET cart_item!edit.action (id = shopCartId, quantity).
-    // Logged out: the device row of goodsId.
+    // Logged in: GET cart_item!edit.action (id = shopCartId, quantity); a
+    // refusal is told in the server's words. Logged out: the device row of goodsId.
     void modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId, int goodNum, Done success,
                         Failure failure);
     // POST cart_item!merger.action: cartItems = [{"id", "quantity"}] of the

@@ -24,6 +24,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "sys/Application.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoCustomOrderButton.h"
@@ -213,7 +214,9 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
     // A second confirm and a second pick while the order is saving send nothing more.
     confirm();
     tapSheetButton("余额支付");
-    EXPECT_TRUE(hud().blocksTouches);
+    // The wait stands over the settlement and leaves the window live.
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
     ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettleSaveAction).size() == 1; }));
     server().release();
     ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));

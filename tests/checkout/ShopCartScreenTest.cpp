@@ -280,6 +280,10 @@ TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumber
     EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
     EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
     EXPECT_EQ(shopRequests("GET", kCartListAction).size(), 2u);
+    // The refusal is told.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "商品库存不足");
+    ASSERT_TRUE(pressAlertButton(0));
 
     // − at 1 sends nothing.
     ASSERT_TRUE(tapLine(*screen, "301", "edit"));
