@@ -85,7 +85,8 @@ void CouponListScreen::loadFunctionView() {
     table_->setDelegate(self);
     root.addSubview(table_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak = std::weak_ptr(self)] {
-        if (auto list = weak.lock()) list->loadCoupons();
+        // A second 重新加载 while the list is asked asks nothing more.
+        if (auto list = weak.lock(); list && !list->loading_) list->loadCoupons();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -117,7 +118,8 @@ void CouponListScreen::loadCoupons() {
     auto self = std::static_pointer_cast<CouponListScreen>(shared_from_this());
     // Until the list comes it is not known to be empty: the spinner alone shows.
     backImageView_->setHidden(true);
-    spinner_.start(true);
+    loading_ = true;
+    spinner_.startOver(*view());
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
@@ -131,6 +133,7 @@ void CouponListScreen::loadCoupons() {
 void CouponListScreen::couponsFailed(const net::Error* error) {
     // A refusal was told by the manager; the list shows as it was. An
     // unreachable server empties the list and says so.
+    loading_ = false;
     spinner_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         backImageView_->setHidden(!dataArray_.empty());
@@ -143,6 +146,7 @@ void CouponListScreen::couponsFailed(const net::Error* error) {
 }
 
 void CouponListScreen::couponsLoaded(const Coupons& coupons) {
+    loading_ = false;
     dataArray_ = coupons;
     noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());

@@ -104,6 +104,7 @@ class CouponListScreen : public kit::ViewController,
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     Coupons dataArray_;
     ProgressHUD::Hold spinner_;
+    bool loading_ = false;
 };
 
 class TamvoMyCouponViewController : public CouponListScreen, public NavgationDelegate {

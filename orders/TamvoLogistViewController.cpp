@@ -64,7 +64,8 @@ void TamvoLogistViewController::viewDidLoad() {
         gfx::Image::named(tablet ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(backImageView_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
-        if (auto screen = weak.lock()) screen->loadData();
+        // A second 重新加载 while the route is asked asks nothing more.
+        if (auto screen = weak.lock(); screen && !screen->loading_) screen->loadData();
     });
     noNetworkView_->setAutoresizingMask(logistTable_->autoresizingMask());
     noNetworkView_->setHidden(true);
@@ -86,7 +87,8 @@ void TamvoLogistViewController::memberLeft() {
 void TamvoLogistViewController::loadData() {
     // Until the route comes it is not known to be empty: the spinner alone shows.
     if (dataArray_.empty()) backImageView_->setHidden(true);
-    spinner_.start(true);
+    loading_ = true;
+    spinner_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
         net::Params{{"id", logistId_}},
@@ -100,6 +102,7 @@ void TamvoLogistViewController::loadData() {
 }
 
 void TamvoLogistViewController::routeFailed(const net::Error* error) {
+    loading_ = false;
     spinner_.stop();
     // A refusal was told by the manager and leaves the screen as it was.
     if (!dataArray_.empty()) return;
@@ -113,6 +116,7 @@ void TamvoLogistViewController::routeFailed(const net::Error* error) {
 }
 
 void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
+    loading_ = false;
     const bool tablet = isTablet();
     const auto& shipment = logist_rows::shipmentOf(reply);
     const auto sizes = tablet ? logist_rows::kTabletHeader : logist_rows::kPhoneHeader;

@@ -80,6 +80,7 @@ class TamvoLogistViewController : public kit::ViewController,
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::RouteRow> dataArray_;
     ProgressHUD::Hold spinner_;
+    bool loading_ = false;
 };
 
 class TamvoLogistViewController_iPhone : public TamvoLogistViewController, public NavgationDelegate {

@@ -124,7 +124,6 @@ void TamvoorderViewController_iPad::showSelectedTab() {
 void TamvoorderViewController_iPad::switchTab(kit::Control& sender) {
     const int kind = sender.tag() - kFirstTabTag;
     if (kind < 0 || kind > 2) return;
-    loadMoreFooter().setHidden(false);
     // The cards of the earlier tab stay until the new kind's first page replaces them.
     loadPage(mutableModel().selectKind(kind));
     showSelectedTab();

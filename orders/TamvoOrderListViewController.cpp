@@ -63,6 +63,8 @@ void TamvoOrderListViewController::viewDidLoad() {
     orderTable_->setDelegate(self);
     root.addSubview(orderTable_);
     footer_ = TamvoLoadMoreFooter::attach(orderTable_, self);
+    // No row to pull under until a page came: alone at the top it would read as an empty list.
+    footer_->setHidden(true);
     buildNoNetworkView(tableFrame);
 
     // Heard for the list's whole life, so a payment finished in the payment
@@ -104,7 +106,8 @@ void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFram
 }
 
 void TamvoOrderListViewController::reloadTapped(kit::Control&) {
-    loadPrepayCartList();
+    // A second tap while page 1 is asked asks nothing more.
+    if (!model_.isLoading()) loadPrepayCartList();
 }
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
@@ -120,6 +123,7 @@ void TamvoOrderListViewController::memberLeft() {
     // The member's orders go with her; the next member's come with her login.
     model_ = OrderListModel(model_.orderViewType());
     noNetworkView_->setHidden(true);
+    footer_->setHidden(true);
     reloadRows();
     spinner_.stop();
 }
@@ -139,7 +143,9 @@ void TamvoOrderListViewController::loadPrepayCartList() {
 }
 
 void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
-    spinner_.start(true);
+    spinner_.startOver(*view());
+    // While a first page is asked, nothing reads as the list's answer.
+    if (model_.orders().empty()) footer_->setHidden(true);
     auto self = listSelf();
     std::weak_ptr<TamvoOrderListViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->getOrderList(
@@ -220,24 +226,22 @@ void TamvoOrderListViewController::goBack() {
 
 void TamvoOrderListViewController::payButton(kit::Control& sender) {
     auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
-    // A second tap while the first is being paid sends nothing.
-    if (!button || payUnderWay_) return;
-    payUnderWay_ = true;
-    spinner_.start(true);
+    // A second tap while the first is being paid (or an order deleted) sends nothing.
+    if (!button || !sending_.begin(*view())) return;
     auto self = listSelf();
+    // The order waits for this payment in the list's kind: a payment that got
+    // no answer is looked up there (and before it is sent again).
     TamvoShopCartManager::shopCartManager()->payOrder(
         net::Params{{"id", button->orderId()}},
-        [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
+        sending_.whenDone([weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto list = weak.lock()) list->paid(reply);
-        },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
-            if (auto list = weak.lock()) list->payFailed();
-        });
+        }),
+        // A refusal the manager told in the server's words; the wait told the rest.
+        sending_.whenFailed(TamvoTapWait::send(kPayDeed), [](const net::Request*, const net::Error*) {}),
+        model_.orderViewType());
 }
 
 void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
-    payUnderWay_ = false;
-    spinner_.stop();
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (TamvoShopCartManager::readPayAnswer(reply)) {
         case TamvoShopCartManager::PayAnswer::paidFromBalance: {
@@ -257,12 +261,6 @@ void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
     }
 }
 
-void TamvoOrderListViewController::payFailed() {
-    // The manager told the member why.
-    payUnderWay_ = false;
-    spinner_.stop();
-}
-
 // ---- Deleting -----------------------------------------------------------------
 
 void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
@@ -277,20 +275,20 @@ void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
 }
 
 void TamvoOrderListViewController::confirmDelete() {
-    spinner_.start(true);
+    if (!sending_.begin(*view())) return;
     model_.remove(orderId_);
     reloadRows();
     auto self = listSelf();
     auto ended = [weak = std::weak_ptr(self)](auto&&...) {
         if (auto list = weak.lock()) list->deleteEnded();
     };
-    TamvoShopCartManager::shopCartManager()->deleteOrder(orderId_, ended, ended);
+    TamvoShopCartManager::shopCartManager()->deleteOrder(
+        orderId_, sending_.whenDone(ended), sending_.whenFailed(TamvoTapWait::send(kDeleteDeed), ended));
 }
 
 void TamvoOrderListViewController::deleteEnded() {
     // Accepted or not, page 1 shows what the server holds: a refused delete brings the card back.
     loadPrepayCartList();
-    spinner_.stop();
 }
 
 void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {

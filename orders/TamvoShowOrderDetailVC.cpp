@@ -149,6 +149,7 @@ void TamvoShowOrderDetailVC::replyBtnTapped() {
     if (!navigation) return;
     auto reply = makeReply();
     reply->setShowOrderItem(showOrderItem_);
+    reply->setGoodsId(goodsId_);
     navigation->pushViewController(reply, true);
 }
 
