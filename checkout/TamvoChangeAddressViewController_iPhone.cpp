@@ -6,6 +6,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoAddressCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoScreens.h"
@@ -69,13 +70,22 @@ void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
     loadAddressList();
 }
 
+void TamvoChangeAddressViewController_iPhone::viewDidAppear(bool) {
+    showWait();
+}
+
+void TamvoChangeAddressViewController_iPhone::showWait() {
+    // Still being presented, it shows the spinner once it appeared.
+    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
 void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
     spinner_.stop();
 }
 
 void TamvoChangeAddressViewController_iPhone::loadAddressList() {
     loading_ = true;
-    spinner_.startOver(*view());
+    showWait();
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),

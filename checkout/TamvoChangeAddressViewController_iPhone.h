@@ -45,6 +45,7 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void loadAddressList();
     void managerAddress(kit::Control& sender);
@@ -66,6 +67,8 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     std::weak_ptr<ChangeAddressDelegate> delegate_;
     std::vector<std::shared_ptr<TamvoAddressItem>> addrArray_;
+    // The list's spinner, while it is asked and the screen shows.
+    void showWait();
     // The list being asked, its spinner over this screen.
     ProgressHUD::Hold spinner_;
     bool loading_ = false;

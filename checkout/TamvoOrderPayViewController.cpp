@@ -15,6 +15,7 @@
 #include "services/TamvoShopCartManager.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/WeakCalls.h"
 
@@ -46,6 +47,16 @@ void TamvoOrderPayViewController::memberLeft() {
 
 void TamvoOrderPayViewController::viewWillAppear(bool) {
     loadPaymentMethods();
+}
+
+void TamvoOrderPayViewController::viewDidAppear(bool) {
+    showAddressWait();
+}
+
+void TamvoOrderPayViewController::showAddressWait() {
+    // Presented, the screen shows once it appeared; a save's spinner already stands over it.
+    if (addressesLoading_ && !paying_.isWaiting() && screen_sight::showsOnScreen(*view()))
+        addressSpinner_.startOver(*view());
 }
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
@@ -110,7 +121,7 @@ void TamvoOrderPayViewController::refreshData(const OrderLines& lines, int produ
 void TamvoOrderPayViewController::loadAddressList() {
     // Until the list comes the box says it is loading: blank, it would read as no address.
     addressesLoading_ = true;
-    if (!paying_.isWaiting()) addressSpinner_.startOver(*view());
+    showAddressWait();
     showOrder();
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(

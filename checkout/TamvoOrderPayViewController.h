@@ -76,6 +76,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // Whether a save or payment is under way (its spinner over the screen).
     bool isPaying() const { return paying_.isWaiting(); }
@@ -129,6 +130,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Another member, or none: the lines, address and coupon chosen were the last member's.
     void memberLeft();
     void loginRenewed(const base::Notification& notification);
+    // The address box's spinner, while the list is asked and the screen shows.
+    void showAddressWait();
     // Starts the wait of a save or payment; false while one is under way.
     bool startBusy();
     // A paid contract package tells the buyer form that holds its number.

@@ -9,6 +9,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -119,7 +120,7 @@ void CouponListScreen::loadCoupons() {
     // Until the list comes it is not known to be empty: the spinner alone shows.
     backImageView_->setHidden(true);
     loading_ = true;
-    spinner_.startOver(*view());
+    showWait();
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
@@ -172,6 +173,15 @@ gfx::Rect TamvoMyCouponViewController::buildTopBar() {
     root.addSubview(bar);
     const double top = bar->frame().origin.y + bar->frame().size.height;
     return {0, top, root.bounds().size.width, root.bounds().size.height - top};
+}
+
+void CouponListScreen::showWait() {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
+void CouponListScreen::viewDidAppear(bool) {
+    showWait();
 }
 
 void CouponListScreen::viewDidDisappear(bool) {

@@ -81,6 +81,7 @@ class CouponListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     // Left before the coupons came (a pushed screen, another pane): the spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadFunctionView();
@@ -94,6 +95,8 @@ class CouponListScreen : public kit::ViewController,
     void goBack();
 
   private:
+    // The list's spinner, while it is asked and the screen shows.
+    void showWait();
     void couponsLoaded(const Coupons& coupons);
     void couponsFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);

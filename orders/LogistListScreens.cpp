@@ -8,6 +8,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
@@ -65,7 +66,7 @@ void LogistListScreen::loadOrderData() {
     // Until the list comes it is not known to be empty: the spinner shows.
     if (dataArray_.empty()) emptyImage_->setHidden(true);
     loading_ = true;
-    spinner_.startOver(*view());
+    showWait();
     TamvoShopCartManager::shopCartManager()->getLogistList(
         {},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
@@ -141,6 +142,15 @@ gfx::Rect TamvoLogistListViewController::buildTopBar() {
 
 void TamvoLogistListViewController::navBackClick(kit::Button&) {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void LogistListScreen::showWait() {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
+void LogistListScreen::viewDidAppear(bool) {
+    showWait();
 }
 
 void LogistListScreen::viewWillAppear(bool) {

@@ -39,6 +39,7 @@ class LogistListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     // Left before the list came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadOrderData();
@@ -56,6 +57,8 @@ class LogistListScreen : public kit::ViewController,
     virtual gfx::Rect buildTopBar() = 0;
 
   private:
+    // The list's spinner, while it is asked and the screen shows.
+    void showWait();
     void listLoaded(const nlohmann::json& reply);
     void listFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);

@@ -8,6 +8,7 @@
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
@@ -88,7 +89,7 @@ void TamvoLogistViewController::loadData() {
     // Until the route comes it is not known to be empty: the spinner alone shows.
     if (dataArray_.empty()) backImageView_->setHidden(true);
     loading_ = true;
-    spinner_.startOver(*view());
+    showWait();
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
         net::Params{{"id", logistId_}},
@@ -166,6 +167,15 @@ double TamvoLogistViewController::heightForRowAtIndexPath(kit::TableView&, const
 
 void TamvoLogistViewController::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TamvoLogistViewController::showWait() {
+    // Out of sight (still being pushed, a login renewed under another screen) without a spinner.
+    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
+void TamvoLogistViewController::viewDidAppear(bool) {
+    showWait();
 }
 
 void TamvoLogistViewController::viewDidDisappear(bool) {

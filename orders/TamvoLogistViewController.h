@@ -53,6 +53,7 @@ class TamvoLogistViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     // Left before the route came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadData();
@@ -68,6 +69,8 @@ class TamvoLogistViewController : public kit::ViewController,
     void goBack();
 
   private:
+    // The route's spinner, while it is asked and the screen shows.
+    void showWait();
     void routeLoaded(const nlohmann::json& reply);
     void routeFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);

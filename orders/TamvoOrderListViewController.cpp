@@ -1,5 +1,7 @@
 #include "orders/TamvoOrderListViewController.h"
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "gfx/Font.h"
@@ -14,6 +16,7 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoNoNetwork.h"
@@ -128,6 +131,15 @@ void TamvoOrderListViewController::memberLeft() {
     spinner_.stop();
 }
 
+void TamvoOrderListViewController::showWait() {
+    // Out of sight (a reload on a login or a payment elsewhere) it asks without a spinner.
+    if (model_.isLoading() && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
+void TamvoOrderListViewController::viewDidAppear(bool) {
+    showWait();
+}
+
 void TamvoOrderListViewController::viewWillAppear(bool) {
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
@@ -143,7 +155,7 @@ void TamvoOrderListViewController::loadPrepayCartList() {
 }
 
 void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
-    spinner_.startOver(*view());
+    showWait();
     // While a first page is asked, nothing reads as the list's answer.
     if (model_.orders().empty()) footer_->setHidden(true);
     auto self = listSelf();
@@ -276,18 +288,36 @@ void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
 
 void TamvoOrderListViewController::confirmDelete() {
     if (!sending_.begin(*view())) return;
+    // The card goes at once.
+    const auto& orders = model_.orders();
+    const auto at =
+        std::size_t(std::find_if(orders.begin(), orders.end(),
+                                 [&](const auto& order) { return order->orderId() == orderId_; }) -
+                    orders.begin());
+    auto removed = model_.order(orderId_);
     model_.remove(orderId_);
     reloadRows();
     auto self = listSelf();
-    auto ended = [weak = std::weak_ptr(self)](auto&&...) {
-        if (auto list = weak.lock()) list->deleteEnded();
-    };
+    std::weak_ptr<TamvoOrderListViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->deleteOrder(
-        orderId_, sending_.whenDone(ended), sending_.whenFailed(TamvoTapWait::send(kDeleteDeed), ended));
+        orderId_, sending_.whenDone([weak](const net::Request*) {
+            if (auto list = weak.lock()) list->deleteEnded();
+        }),
+        sending_.whenFailed(TamvoTapWait::send(kDeleteDeed),
+                            [weak, at, removed](const net::Request*, const net::Error* error) {
+                                auto list = weak.lock();
+                                if (!list) return;
+                                // Refused: page 1 shows what the server holds.
+                                if (!error) return list->deleteEnded();
+                                // Not reached, or not known yet: the card comes back under the words
+                                // (asking page 1 now would only fail as well).
+                                list->model_.putBack(at, removed);
+                                list->reloadRows();
+                            }));
 }
 
 void TamvoOrderListViewController::deleteEnded() {
-    // Accepted or not, page 1 shows what the server holds: a refused delete brings the card back.
+    // Accepted or refused, page 1 shows what the server holds.
     loadPrepayCartList();
 }
 

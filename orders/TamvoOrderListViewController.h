@@ -9,7 +9,7 @@
 //
 // Each time the list comes on screen it asks its next page (page 1 while it
 // lists nothing); a pull on the footer asks the next page a second later.
-// It reloads page 1 after a balance payment, a deletion (accepted or not)
+// It reloads page 1 after a balance payment, a deletion (accepted or refused)
 // and on "alipaysuccess" and "userLogin" (a renewed login), which it hears
 // for its whole life. After each page
 // of the two counted kinds it posts "orderNumChange".
@@ -85,6 +85,7 @@ class TamvoOrderListViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void loadOrderData();
     void loadPrepayCartList();
@@ -136,6 +137,8 @@ class TamvoOrderListViewController : public kit::ViewController,
     }
 
   private:
+    // The page's spinner, while one is asked and the list shows.
+    void showWait();
     void alipaySucceeded(const base::Notification& notification);
     void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
     void pageFailed(OrderListModel::Request request, const net::Error* error);

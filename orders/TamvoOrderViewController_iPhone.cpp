@@ -7,6 +7,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
+#include "ui/ScreenSight.h"
 #include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -52,7 +53,7 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
 void TamvoOrderViewController_iPhone::loadOrderData() {
     // Until the counts come the spinner shows; the badges known before stay.
     loading_ = true;
-    spinner_.startOver(*view());
+    showWait();
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getUnreadNum(
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
@@ -136,6 +137,15 @@ void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& ta
     if (auto* orders = dynamic_cast<TamvoHistoryOrderViewController_iPhone*>(list.get()))
         orders->setOrderViewType(indexPath.row);
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+}
+
+void TamvoOrderViewController_iPhone::showWait() {
+    // Out of sight (a list pushed over it) it asks without a spinner: the shown screen's words stay.
+    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
+}
+
+void TamvoOrderViewController_iPhone::viewDidAppear(bool) {
+    showWait();
 }
 
 void TamvoOrderViewController_iPhone::viewWillAppear(bool) {

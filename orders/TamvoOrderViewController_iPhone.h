@@ -44,6 +44,7 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void loadOrderData();
     bool isLoading() const { return loading_; }
@@ -62,6 +63,8 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     void countsLoaded(const nlohmann::json& reply);
     void countsFailed(const net::Error* error);
     void showUnreached(bool unreached);
+    // The counts' spinner, while they are asked and the menu shows.
+    void showWait();
 
     std::shared_ptr<kit::TableView> moreTableView_;
     TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer};
