@@ -6,7 +6,6 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoAddressCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoScreens.h"
@@ -38,7 +37,7 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     std::weak_ptr<TamvoChangeAddressViewController_iPhone> weak = self;
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak] {
         // A second 重新加载 while the list is asked asks nothing more.
-        if (auto screen = weak.lock(); screen && !screen->loading_) screen->loadAddressList();
+        if (auto screen = weak.lock(); screen && !screen->loading_.isWaiting()) screen->loadAddressList();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -67,25 +66,16 @@ void TamvoChangeAddressViewController_iPhone::loginRenewed(const base::Notificat
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
+    loading_.appearing(*view());
     loadAddressList();
 }
 
-void TamvoChangeAddressViewController_iPhone::viewDidAppear(bool) {
-    showWait();
-}
-
-void TamvoChangeAddressViewController_iPhone::showWait() {
-    // Still being presented, it shows the spinner once it appeared.
-    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
 void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }
 
 void TamvoChangeAddressViewController_iPhone::loadAddressList() {
-    loading_ = true;
-    showWait();
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
@@ -94,8 +84,7 @@ void TamvoChangeAddressViewController_iPhone::loadAddressList() {
 
 void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     noNetworkView_->setHidden(true);
     addrArray_ = list;
     bool marked = false;
@@ -105,8 +94,7 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     // A refusal keeps the list as it was (the manager said why); an
     // unreachable server leaves nothing to choose from but says so.
     if (!TamvoNoNetwork::isNoNetwork(error)) return;

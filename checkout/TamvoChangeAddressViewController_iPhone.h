@@ -12,7 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -45,7 +45,6 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void loadAddressList();
     void managerAddress(kit::Control& sender);
@@ -67,11 +66,8 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     std::weak_ptr<ChangeAddressDelegate> delegate_;
     std::vector<std::shared_ptr<TamvoAddressItem>> addrArray_;
-    // The list's spinner, while it is asked and the screen shows.
-    void showWait();
     // The list being asked, its spinner over this screen.
-    ProgressHUD::Hold spinner_;
-    bool loading_ = false;
+    TamvoLoadWait loading_;
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

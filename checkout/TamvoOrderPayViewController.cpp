@@ -15,7 +15,6 @@
 #include "services/TamvoShopCartManager.h"
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/WeakCalls.h"
 
@@ -46,23 +45,16 @@ void TamvoOrderPayViewController::memberLeft() {
 }
 
 void TamvoOrderPayViewController::viewWillAppear(bool) {
-    loadPaymentMethods();
-}
-
-void TamvoOrderPayViewController::viewDidAppear(bool) {
-    showAddressWait();
-}
-
-void TamvoOrderPayViewController::showAddressWait() {
-    // Presented, the screen shows once it appeared; a save's spinner already stands over it.
-    if (addressesLoading_ && !paying_.isWaiting() && screen_sight::showsOnScreen(*view()))
-        addressSpinner_.startOver(*view());
+    // The addresses asked as it loaded show their spinner as it comes into sight.
+    addressWait_.appearing(*view());
+    // Asked once (again only while unknown): a return from the address change asks nothing.
+    if (!model_.paymentMethods()) loadPaymentMethods();
 }
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
     // Its spinners go with it; a send under way goes on and tells its outcome.
     paying_.screenLeft();
-    addressSpinner_.stop();
+    addressWait_.disappearing();
     if (picker_) picker_->screenLeft();
 }
 
@@ -95,7 +87,7 @@ std::shared_ptr<kit::Button> TamvoOrderPayViewController::makeAddressReload(cons
         weak_calls::call(std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()),
                          [](TamvoOrderPayViewController& self, kit::Control&) {
                              // A second tap while the list is asked asks nothing more.
-                             if (!self.model_.choicesFixed() && !self.addressesLoading_)
+                             if (!self.model_.choicesFixed() && !self.addressWait_.isWaiting())
                                  self.loadAddressList();
                          }),
         kit::ControlEventTouchUpInside);
@@ -120,8 +112,7 @@ void TamvoOrderPayViewController::refreshData(const OrderLines& lines, int produ
 
 void TamvoOrderPayViewController::loadAddressList() {
     // Until the list comes the box says it is loading: blank, it would read as no address.
-    addressesLoading_ = true;
-    showAddressWait();
+    addressWait_.began(*view());
     showOrder();
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
@@ -131,8 +122,7 @@ void TamvoOrderPayViewController::loadAddressList() {
 
 void TamvoOrderPayViewController::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
-    addressesLoading_ = false;
-    addressSpinner_.stop();
+    addressWait_.ended();
     model_.setAddresses(list);
     if (list.empty()) noAddressAtAll();
     showOrder();
@@ -140,8 +130,7 @@ void TamvoOrderPayViewController::addressesLoaded(
 
 void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
     // Without an address known before, the box and confirming say the list could not be loaded.
-    addressesLoading_ = false;
-    addressSpinner_.stop();
+    addressWait_.ended();
     model_.addressesFailed();
     showOrder();
 }
@@ -191,7 +180,6 @@ void TamvoOrderPayViewController::clickedButtonAtIndex(kit::ActionSheet& actionS
 bool TamvoOrderPayViewController::startBusy() {
     // A second tap while the order is saved or paid sends nothing.
     if (!paying_.begin(*view())) return false;
-    addressSpinner_.stop();
     model_.setBusy(true);
     return true;
 }

@@ -33,7 +33,7 @@
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoTapWait.h"
 
@@ -76,7 +76,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // Whether a save or payment is under way (its spinner over the screen).
     bool isPaying() const { return paying_.isWaiting(); }
@@ -113,7 +112,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // A text of the model's numbers, as the labels show them.
     static std::string money(const char* format, double value);
     // While the addresses are asked with none known, the box says so.
-    bool addressesLoading() const { return addressesLoading_ && !model_.address(); }
+    bool addressesLoading() const { return addressWait_.isWaiting() && !model_.address(); }
 
     OrderSettlementModel model_;
 
@@ -130,8 +129,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Another member, or none: the lines, address and coupon chosen were the last member's.
     void memberLeft();
     void loginRenewed(const base::Notification& notification);
-    // The address box's spinner, while the list is asked and the screen shows.
-    void showAddressWait();
     // Starts the wait of a save or payment; false while one is under way.
     bool startBusy();
     // A paid contract package tells the buyer form that holds its number.
@@ -140,6 +137,5 @@ class TamvoOrderPayViewController : public kit::ViewController,
     std::shared_ptr<TamvoCouponPicker> picker_;
     std::shared_ptr<kit::Button> addressReload_;
     TamvoTapWait paying_;
-    ProgressHUD::Hold addressSpinner_;
-    bool addressesLoading_ = false;
+    TamvoLoadWait addressWait_;
 };

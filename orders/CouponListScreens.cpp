@@ -9,7 +9,6 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "ui/ProgressHUD.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -87,7 +86,7 @@ void CouponListScreen::loadFunctionView() {
     root.addSubview(table_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak = std::weak_ptr(self)] {
         // A second 重新加载 while the list is asked asks nothing more.
-        if (auto list = weak.lock(); list && !list->loading_) list->loadCoupons();
+        if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadCoupons();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -109,7 +108,7 @@ void CouponListScreen::memberLeft() {
     dataArray_.clear();
     noNetworkView_->setHidden(true);
     table_->reloadData();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void CouponListScreen::loadCoupons() {
@@ -119,8 +118,7 @@ void CouponListScreen::loadCoupons() {
     auto self = std::static_pointer_cast<CouponListScreen>(shared_from_this());
     // Until the list comes it is not known to be empty: the spinner alone shows.
     backImageView_->setHidden(true);
-    loading_ = true;
-    showWait();
+    loading_.began(*view());
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
@@ -134,8 +132,7 @@ void CouponListScreen::loadCoupons() {
 void CouponListScreen::couponsFailed(const net::Error* error) {
     // A refusal was told by the manager; the list shows as it was. An
     // unreachable server empties the list and says so.
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         backImageView_->setHidden(!dataArray_.empty());
         return;
@@ -147,13 +144,12 @@ void CouponListScreen::couponsFailed(const net::Error* error) {
 }
 
 void CouponListScreen::couponsLoaded(const Coupons& coupons) {
-    loading_ = false;
+    loading_.ended();
     dataArray_ = coupons;
     noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());
     table_->setHidden(dataArray_.empty());
     table_->reloadData();
-    spinner_.stop();
 }
 
 void CouponListScreen::goBack() {
@@ -175,17 +171,8 @@ gfx::Rect TamvoMyCouponViewController::buildTopBar() {
     return {0, top, root.bounds().size.width, root.bounds().size.height - top};
 }
 
-void CouponListScreen::showWait() {
-    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
-    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
-void CouponListScreen::viewDidAppear(bool) {
-    showWait();
-}
-
 void CouponListScreen::viewDidDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }
 
 int TamvoMyCouponViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -234,6 +221,8 @@ double TamvoCouponViewController::heightForRowAtIndexPath(kit::TableView&, const
 }
 
 void CouponListScreen::viewWillAppear(bool) {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

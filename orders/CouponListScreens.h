@@ -16,7 +16,7 @@
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -81,12 +81,11 @@ class CouponListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     // Left before the coupons came (a pushed screen, another pane): the spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadFunctionView();
     void loadCoupons();
-    bool isLoading() const { return spinner_.isHolding(); }
+    bool isLoading() const { return loading_.isWaiting(); }
 
   protected:
     virtual bool isTablet() const = 0;
@@ -95,8 +94,6 @@ class CouponListScreen : public kit::ViewController,
     void goBack();
 
   private:
-    // The list's spinner, while it is asked and the screen shows.
-    void showWait();
     void couponsLoaded(const Coupons& coupons);
     void couponsFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
@@ -106,8 +103,7 @@ class CouponListScreen : public kit::ViewController,
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     Coupons dataArray_;
-    ProgressHUD::Hold spinner_;
-    bool loading_ = false;
+    TamvoLoadWait loading_;
 };
 
 class TamvoMyCouponViewController : public CouponListScreen, public NavgationDelegate {

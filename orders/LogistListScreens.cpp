@@ -8,7 +8,6 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
@@ -34,7 +33,7 @@ void LogistListScreen::viewDidLoad() {
     root.addSubview(emptyImage_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
         // A second 重新加载 while the list is asked asks nothing more.
-        if (auto list = weak.lock(); list && !list->loading_) list->loadOrderData();
+        if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadOrderData();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -56,7 +55,7 @@ void LogistListScreen::memberLeft() {
     dataArray_.clear();
     noNetworkView_->setHidden(true);
     mainTable_->reloadData();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void LogistListScreen::loadOrderData() {
@@ -65,8 +64,7 @@ void LogistListScreen::loadOrderData() {
     auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
     // Until the list comes it is not known to be empty: the spinner shows.
     if (dataArray_.empty()) emptyImage_->setHidden(true);
-    loading_ = true;
-    showWait();
+    loading_.began(*view());
     TamvoShopCartManager::shopCartManager()->getLogistList(
         {},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
@@ -78,8 +76,7 @@ void LogistListScreen::loadOrderData() {
 }
 
 void LogistListScreen::listFailed(const net::Error* error) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     // A refusal leaves the list as it was (the manager told it); an
     // unreachable server empties it and says so.
     if (!TamvoNoNetwork::isNoNetwork(error)) {
@@ -94,8 +91,7 @@ void LogistListScreen::listFailed(const net::Error* error) {
 }
 
 void LogistListScreen::listLoaded(const nlohmann::json& reply) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     dataArray_ = logist_rows::shipmentRows(reply);
     noNetworkView_->setHidden(true);
     emptyImage_->setHidden(!dataArray_.empty());
@@ -144,20 +140,13 @@ void TamvoLogistListViewController::navBackClick(kit::Button&) {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-void LogistListScreen::showWait() {
-    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
-    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
-void LogistListScreen::viewDidAppear(bool) {
-    showWait();
-}
-
 void LogistListScreen::viewWillAppear(bool) {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }
 
 void LogistListScreen::viewDidDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }

@@ -14,7 +14,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace kit {
@@ -39,11 +39,10 @@ class LogistListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     // Left before the list came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadOrderData();
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return loading_.isWaiting(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -57,8 +56,6 @@ class LogistListScreen : public kit::ViewController,
     virtual gfx::Rect buildTopBar() = 0;
 
   private:
-    // The list's spinner, while it is asked and the screen shows.
-    void showWait();
     void listLoaded(const nlohmann::json& reply);
     void listFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
@@ -68,8 +65,7 @@ class LogistListScreen : public kit::ViewController,
     std::shared_ptr<kit::ImageView> emptyImage_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::ShipmentRow> dataArray_;
-    ProgressHUD::Hold spinner_;
-    bool loading_ = false;
+    TamvoLoadWait loading_;
 };
 
 class TamvoLogistListViewController : public LogistListScreen, public NavgationDelegate {

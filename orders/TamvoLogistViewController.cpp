@@ -8,7 +8,6 @@
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
@@ -66,7 +65,7 @@ void TamvoLogistViewController::viewDidLoad() {
     root.addSubview(backImageView_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
         // A second 重新加载 while the route is asked asks nothing more.
-        if (auto screen = weak.lock(); screen && !screen->loading_) screen->loadData();
+        if (auto screen = weak.lock(); screen && !screen->loading_.isWaiting()) screen->loadData();
     });
     noNetworkView_->setAutoresizingMask(logistTable_->autoresizingMask());
     noNetworkView_->setHidden(true);
@@ -88,8 +87,7 @@ void TamvoLogistViewController::memberLeft() {
 void TamvoLogistViewController::loadData() {
     // Until the route comes it is not known to be empty: the spinner alone shows.
     if (dataArray_.empty()) backImageView_->setHidden(true);
-    loading_ = true;
-    showWait();
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
         net::Params{{"id", logistId_}},
@@ -103,8 +101,7 @@ void TamvoLogistViewController::loadData() {
 }
 
 void TamvoLogistViewController::routeFailed(const net::Error* error) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     // A refusal was told by the manager and leaves the screen as it was.
     if (!dataArray_.empty()) return;
     if (!TamvoNoNetwork::isNoNetwork(error)) {
@@ -117,7 +114,7 @@ void TamvoLogistViewController::routeFailed(const net::Error* error) {
 }
 
 void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
-    loading_ = false;
+    loading_.ended();
     const bool tablet = isTablet();
     const auto& shipment = logist_rows::shipmentOf(reply);
     const auto sizes = tablet ? logist_rows::kTabletHeader : logist_rows::kPhoneHeader;
@@ -144,7 +141,6 @@ void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
     }
     logistTable_->setTableHeaderView(headView_);
     logistTable_->reloadData();
-    spinner_.stop();
 }
 
 int TamvoLogistViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -169,20 +165,13 @@ void TamvoLogistViewController::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-void TamvoLogistViewController::showWait() {
-    // Out of sight (still being pushed, a login renewed under another screen) without a spinner.
-    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
-void TamvoLogistViewController::viewDidAppear(bool) {
-    showWait();
-}
-
 void TamvoLogistViewController::viewDidDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }
 
 void TamvoLogistViewController::viewWillAppear(bool) {
+    // Out of sight (a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

@@ -19,7 +19,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -53,11 +53,10 @@ class TamvoLogistViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     // Left before the route came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadData();
-    bool isLoading() const { return spinner_.isHolding(); }
+    bool isLoading() const { return loading_.isWaiting(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -69,8 +68,6 @@ class TamvoLogistViewController : public kit::ViewController,
     void goBack();
 
   private:
-    // The route's spinner, while it is asked and the screen shows.
-    void showWait();
     void routeLoaded(const nlohmann::json& reply);
     void routeFailed(const net::Error* error);
     void loginRenewed(const base::Notification& notification);
@@ -82,8 +79,7 @@ class TamvoLogistViewController : public kit::ViewController,
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::RouteRow> dataArray_;
-    ProgressHUD::Hold spinner_;
-    bool loading_ = false;
+    TamvoLoadWait loading_;
 };
 
 class TamvoLogistViewController_iPhone : public TamvoLogistViewController, public NavgationDelegate {

@@ -16,7 +16,6 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoGoodsDetail.h"
 #include "ui/TamvoNoNetwork.h"
@@ -128,19 +127,12 @@ void TamvoOrderListViewController::memberLeft() {
     noNetworkView_->setHidden(true);
     footer_->setHidden(true);
     reloadRows();
-    spinner_.stop();
-}
-
-void TamvoOrderListViewController::showWait() {
-    // Out of sight (a reload on a login or a payment elsewhere) it asks without a spinner.
-    if (model_.isLoading() && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
-void TamvoOrderListViewController::viewDidAppear(bool) {
-    showWait();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::viewWillAppear(bool) {
+    // Out of sight (a reload on a login or a payment elsewhere) it asks without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
     loadOrderData();
@@ -155,7 +147,7 @@ void TamvoOrderListViewController::loadPrepayCartList() {
 }
 
 void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
-    showWait();
+    loading_.began(*view());
     // While a first page is asked, nothing reads as the list's answer.
     if (model_.orders().empty()) footer_->setHidden(true);
     auto self = listSelf();
@@ -179,7 +171,7 @@ void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
     if (auto count = model_.countAfterPage(isTablet())) countAfterPage(*count);
     emptyImage_->setHidden(!model_.orders().empty());
     reloadRows();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
@@ -191,7 +183,7 @@ void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, c
     const bool noNetwork = TamvoNoNetwork::isNoNetwork(error);
     noNetworkView_->setHidden(!noNetwork);
     emptyImage_->setHidden(noNetwork);
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) {

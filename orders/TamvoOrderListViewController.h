@@ -37,6 +37,7 @@
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoTapWait.h"
 
 namespace kit {
@@ -81,11 +82,10 @@ class TamvoOrderListViewController : public kit::ViewController,
     // A payment or a deletion under way (its spinner over the list).
     bool isPayUnderWay() const { return sending_.isWaiting(); }
     // Whether the spinner showing is the one this list started.
-    bool isSpinning() const { return spinner_.isHolding(); }
+    bool isSpinning() const { return loading_.isShowing(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 
     void loadOrderData();
     void loadPrepayCartList();
@@ -132,13 +132,11 @@ class TamvoOrderListViewController : public kit::ViewController,
     // Leaving the screen ends the list's spinners, never another screen's;
     // a payment or deletion under way goes on and tells its outcome.
     void stopSpinner() {
-        spinner_.stop();
+        loading_.disappearing();
         sending_.screenLeft();
     }
 
   private:
-    // The page's spinner, while one is asked and the list shows.
-    void showWait();
     void alipaySucceeded(const base::Notification& notification);
     void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
     void pageFailed(OrderListModel::Request request, const net::Error* error);
@@ -164,7 +162,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     std::string orderTimeString_;
     std::vector<base::json::Json> evaluateArray_;
     std::vector<base::json::Json> baskArray_;
-    ProgressHUD::Hold spinner_;
+    TamvoLoadWait loading_;
     // One payment or deletion at a time.
     TamvoTapWait sending_;
 };

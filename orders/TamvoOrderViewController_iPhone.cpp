@@ -7,7 +7,6 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ScreenSight.h"
 #include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -52,8 +51,7 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
 
 void TamvoOrderViewController_iPhone::loadOrderData() {
     // Until the counts come the spinner shows; the badges known before stay.
-    loading_ = true;
-    showWait();
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getUnreadNum(
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
@@ -65,8 +63,7 @@ void TamvoOrderViewController_iPhone::loadOrderData() {
 }
 
 void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     readNum1_ = base::json::intValue(reply, "unPaidCount");
     readNum2_ = base::json::intValue(reply, "preCount");
     showUnreached(false);
@@ -74,8 +71,7 @@ void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) 
 }
 
 void TamvoOrderViewController_iPhone::countsFailed(const net::Error* error) {
-    loading_ = false;
-    spinner_.stop();
+    loading_.ended();
     // A refused count keeps the badges as they are.
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     // Badges that were never read, or are old, must not read as the orders' count.
@@ -90,7 +86,7 @@ void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
     unreached_.show(*moreTableView_, [weak = std::weak_ptr(self)] {
         // A second 重新加载 while the counts are asked asks nothing more.
-        if (auto menu = weak.lock(); menu && !menu->loading_) menu->loadOrderData();
+        if (auto menu = weak.lock(); menu && !menu->loading_.isWaiting()) menu->loadOrderData();
     });
 }
 
@@ -100,7 +96,7 @@ void TamvoOrderViewController_iPhone::memberLeft() {
     readNum2_ = 0;
     showUnreached(false);
     moreTableView_->reloadData();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
@@ -139,20 +135,13 @@ void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& ta
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
 }
 
-void TamvoOrderViewController_iPhone::showWait() {
-    // Out of sight (a list pushed over it) it asks without a spinner: the shown screen's words stay.
-    if (loading_ && screen_sight::showsOnScreen(*view())) spinner_.startOver(*view());
-}
-
-void TamvoOrderViewController_iPhone::viewDidAppear(bool) {
-    showWait();
-}
-
 void TamvoOrderViewController_iPhone::viewWillAppear(bool) {
+    // Out of sight (a list pushed over it) it asks without a spinner: the shown screen's words stay.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }
 
 void TamvoOrderViewController_iPhone::viewWillDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }

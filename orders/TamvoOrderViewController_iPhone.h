@@ -15,7 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -44,10 +44,9 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void loadOrderData();
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return loading_.isWaiting(); }
     void updateLoginView(const base::Notification& notification);
     void memberLeft();
 
@@ -63,13 +62,10 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     void countsLoaded(const nlohmann::json& reply);
     void countsFailed(const net::Error* error);
     void showUnreached(bool unreached);
-    // The counts' spinner, while they are asked and the menu shows.
-    void showWait();
 
     std::shared_ptr<kit::TableView> moreTableView_;
     TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer};
     int readNum1_ = 0;
     int readNum2_ = 0;
-    ProgressHUD::Hold spinner_;
-    bool loading_ = false;
+    TamvoLoadWait loading_;
 };

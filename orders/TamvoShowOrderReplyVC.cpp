@@ -95,18 +95,19 @@ void TamvoShowOrderReplyVC::postReplyForShowOrderItem() {
     // that got no answer is looked up among the post's replies.
     TamvoProductManager::shareManager()->replyShowOrderItemWith(
         show_order::replyParams(showOrderItem_, replyTextView_->text()),
-        // The words first, then the wait ends: its spinner's stop must not take the toast along.
+        // The detail comes back first (it asks for the post again), then the
+        // words, then the wait ends: neither spinner's stop takes the words along.
         [weak, accepted = std::string(acceptedMessage())](const base::json::Json& reply) {
             auto self = weak.lock();
-            if (!show_order::accepted(reply)) {
+            const bool taken = show_order::accepted(reply);
+            if (self && taken) after_sale::close(*self);
+            if (!taken) {
                 // The manager's message for the status, where it has one, follows in its place.
                 ProgressHUD::stopWithError(kRefusedMessage, kMessageDuration);
             } else {
                 ProgressHUD::startWithoutActivityIndicatorViewWithStatus(accepted, kMessageDuration);
             }
-            if (!self) return;
-            self->sending_.end();
-            if (show_order::accepted(reply)) after_sale::close(*self);
+            if (self) self->sending_.end();
         },
         // The wait tells it; the text stays to be sent again.
         sending_.whenFailed(TamvoTapWait::send(kSendDeed), [](const net::Request*, const net::Error*) {}),

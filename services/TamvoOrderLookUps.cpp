@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "services/TamvoProductManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 
@@ -41,10 +42,13 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     void next() {
         if (kind >= kinds.size()) return done(Order{});
         net::Params params;
-        params.add("orderType", kinds[kind]).add("pager.pageSize", kLookUpPageSize).add("pager.pageNumber", page);
+        params.add("orderType", kinds[kind])
+            .add("pager.pageSize", kLookUpPageSize)
+            .add("pager.pageNumber", page);
         auto self = shared_from_this();
         TamvoShopCartManager::shopCartManager()->getOrderList(
-            params, [self](const net::Request*, const TamvoShopCartManager::Lines& orders) { self->read(orders); },
+            params,
+            [self](const net::Request*, const TamvoShopCartManager::Lines& orders) { self->read(orders); },
             [self](const net::Request*, const net::Error*) { self->done(std::nullopt); });
     }
     void read(const TamvoShopCartManager::Lines& orders) {
@@ -60,7 +64,8 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     }
 };
 
-void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done, int pagesPerList = 1000) {
+void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done,
+            int pagesPerList = 1000) {
     auto search = std::make_shared<OrderSearch>();
     search->kinds = std::move(kinds);
     search->match = std::move(match);
@@ -116,8 +121,9 @@ LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std
         }
         TamvoShopCartManager::shopCartManager()->getShoppingCartList(
             [cartIds, kind, found, lookedUp](const net::Request*, const ShopCartList& cart) {
-                const bool left = std::any_of(cart.lines.begin(), cart.lines.end(),
-                                              [&](const auto& line) { return line && cartIds.count(line->cartid()); });
+                const bool left = std::any_of(cart.lines.begin(), cart.lines.end(), [&](const auto& line) {
+                    return line && cartIds.count(line->cartid());
+                });
                 if (left) return lookedUp(Outcome::notCarriedOut);
                 findNewestUnpaid(
                     [kind, count = cartIds.size()](const TamvoShopCartItem& order) {
@@ -147,28 +153,48 @@ LookUp paidOrder(std::string orderId, int waitingIn) {
 
 LookUp deletedOrder(std::string orderId) {
     return [orderId](TamvoUnsettledSends::LookedUp lookedUp) {
-        search({kUnpaid}, [orderId](const TamvoShopCartItem& order) { return order.orderId() == orderId; },
-               [lookedUp](std::optional<Order> order) {
-                   if (!order) return lookedUp(Outcome::unknown);
-                   lookedUp(*order ? Outcome::notCarriedOut : Outcome::carriedOut);
-               });
+        search(
+            {kUnpaid}, [orderId](const TamvoShopCartItem& order) { return order.orderId() == orderId; },
+            [lookedUp](std::optional<Order> order) {
+                if (!order) return lookedUp(Outcome::unknown);
+                lookedUp(*order ? Outcome::notCarriedOut : Outcome::carriedOut);
+            });
     };
 }
 
 LookUp markedLine(std::string orderId, std::string goodsId, std::string mark) {
     return [orderId, goodsId, mark](TamvoUnsettledSends::LookedUp lookedUp) {
-        search({kHistory}, [orderId](const TamvoShopCartItem& order) { return order.orderId() == orderId; },
-               [goodsId, mark, lookedUp](std::optional<Order> order) {
-                   if (!order) return lookedUp(Outcome::unknown);
-                   bool marked = false;
-                   if (*order && (*order)->orderArray() && (*order)->orderArray()->is_array()) {
-                       for (const auto& line : *(*order)->orderArray())
-                           if (base::json::stringValue(line, "goodsid") == goodsId &&
-                               base::json::boolValue(line, mark))
-                               marked = true;
-                   }
-                   lookedUp(marked ? Outcome::carriedOut : Outcome::notCarriedOut);
-               });
+        search(
+            {kHistory}, [orderId](const TamvoShopCartItem& order) { return order.orderId() == orderId; },
+            [goodsId, mark, lookedUp](std::optional<Order> order) {
+                if (!order) return lookedUp(Outcome::unknown);
+                bool marked = false;
+                if (*order && (*order)->orderArray() && (*order)->orderArray()->is_array()) {
+                    for (const auto& line : *(*order)->orderArray())
+                        if (base::json::stringValue(line, "goodsid") == goodsId &&
+                            base::json::boolValue(line, mark))
+                            marked = true;
+                }
+                lookedUp(marked ? Outcome::carriedOut : Outcome::notCarriedOut);
+            });
+    };
+}
+
+LookUp postedShowOrder(std::string goodsId, std::string title, std::string content) {
+    return [goodsId, title, content](TamvoUnsettledSends::LookedUp lookedUp) {
+        TamvoProductManager::shareManager()->getShowOrderListResultWith(
+            {{"showOrder.goods.id", goodsId}, {"pager.pageSize", "20"}, {"pager.pageNumber", "1"}},
+            [title, content, lookedUp](const nlohmann::json& reply) {
+                if (!reply.is_object() || base::json::intValue(reply, "ResultStatus") != 200)
+                    return lookedUp(Outcome::unknown);
+                const auto& posts = base::json::arrayValue(reply, "list");
+                const bool found = std::any_of(posts.begin(), posts.end(), [&](const nlohmann::json& post) {
+                    return base::json::stringValue(post, "title") == title &&
+                           base::json::stringValue(post, "content") == content;
+                });
+                lookedUp(found ? Outcome::carriedOut : Outcome::notCarriedOut);
+            },
+            [lookedUp](const net::Request*, const net::Error*) { lookedUp(Outcome::unknown); });
     };
 }
 

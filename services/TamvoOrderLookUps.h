@@ -38,4 +38,8 @@ LookUp deletedOrder(std::string orderId);
 // `mark` ("iscomment", "isshoworder"): its comment or show-order was stored.
 LookUp markedLine(std::string orderId, std::string goodsId, std::string mark);
 
+// Whether a show-order of `title` and `content` stands among the newest
+// posts of goods `goodsId`.
+LookUp postedShowOrder(std::string goodsId, std::string title, std::string content);
+
 }  // namespace order_look_ups

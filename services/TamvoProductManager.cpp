@@ -230,8 +230,7 @@ void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Fini
     constexpr const char* kPath = "show_order!reply.action";
     static const nlohmann::json kTaken = {{"ResultStatus", 200}};
     TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), "发表回复",
-                                     goodsId.empty() ? nullptr : lookUpReply(goodsId, params),
-                                     [finish] { call(finish, kTaken); }};
+                                     lookUpReply(goodsId, params), [finish] { call(finish, kTaken); }};
     TamvoUnsettledSends::shared().sendOnce(
         trace,
         [params](ServiceRequest::Handler handler) {
@@ -251,7 +250,9 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpRe
     const std::string& goodsId, const net::Params& sent) {
     const net::Params post{{"showOrder.goods.id", goodsId}, {"showOrder.id", sent.value("showOrder.id")}};
     const auto text = sent.value("showOrder.content");
-    return [post, text](TamvoUnsettledSends::LookedUp lookedUp) {
+    return [post, text, known = !goodsId.empty()](TamvoUnsettledSends::LookedUp lookedUp) {
+        // Without the goods the post cannot be read: the reply may be sent again.
+        if (!known) return lookedUp(TamvoUnsettledSends::Outcome::notCarriedOut);
         shareManager()->send(
             Verb::get, "show_order!list.action", post, [text, lookedUp](const ServiceRequest::Answer& a) {
                 if (a.failed() || a.status != 200) return lookedUp(TamvoUnsettledSends::Outcome::unknown);

@@ -108,8 +108,8 @@ class TamvoProductManager {
     // of goods `goodsId` (services/TamvoUnsettledSends): found, Finish gets
     // {"ResultStatus": 200}; a retry is looked up before it is sent, and one
     // whose look-up got no answer either ends in Error with
-    // TamvoUnsettledSends::timedOut(). Without a goods id the same reply is
-    // not sent again while its outcome is unknown.
+    // TamvoUnsettledSends::timedOut(). Without a goods id the post cannot be
+    // read: a retry sends the reply again (the screens always name it).
     void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
                                 const std::string& goodsId = {});
     // GET goods!mayBelike.action (goods.id, count).

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static constexpr int kPaymentClientMissingAlertTag = 123;
     static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
+    static constexpr const char* kTopUpUnknownMessage =
+        "该号码同一金额的上一次充值尚不知是否成功，可能已经到账。为免重复充值，本次未发送，请稍后查看。";
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
     static constexpr int kOutOfStockStatus = 601;
@@ -134,8 +137,9 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // payment ("id") is looked up in `waitingIn`, the order list it waits
     // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
     // success gets the reply of a payment from the balance. A phone top-up
-    // ("phone", "price") cannot be looked up: while one got no answer, the
-    // same number and amount are not sent again.
+    // ("phone", "price") cannot be looked up: after one got no answer, the
+    // same member's top-up of that number and amount is not sent again
+    // (kTopUpUnknownMessage, then the failure block with no error).
     void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure,
                   int waitingIn = 0);
     // The payment methods: a cached list (payment.plist) at once when there
@@ -198,8 +202,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     void comment(const net::Params& params, Done success, Failure failure);
     // Multipart POST show_order!save.action: the fields (a key "pic" is left
     // out) and each picture as a part "files"; sent, told and looked up (the
-    // order's line marked "isshoworder") as the order sends above; one
-    // without "order.id" is not sent again while its outcome is unknown.
+    // order's line marked "isshoworder", or without "order.id" a post of that
+    // title and text among the goods' newest) as the order sends above.
     void baskOrder(const net::Params& params, const std::vector<std::string>& pictures, Done success,
                    Failure failure);
     // GET coupon!getCouponList.action; success gets the whole reply.
@@ -229,8 +233,12 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // A refusal the member hears of: a session's end was told already, any
     // other status shows its alert; then the failure block.
     static void refused(const Answer& answer, const Failure& failure);
+    // A phone top-up (payOrder without "id"), not sent again once one got no answer.
+    void topUp(const net::Params& params, AnswerHandler answered, const Failure& failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
 
     std::shared_ptr<net::HttpClient> shopClient_;
+    // Member, number and amount of the top-ups that got no answer.
+    std::set<std::string> unknownTopUps_;
 };

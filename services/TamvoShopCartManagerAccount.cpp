@@ -248,13 +248,15 @@ void TamvoShopCartManager::baskOrder(const net::Params& params, const std::vecto
     constexpr const char* kPath = "show_order!save.action";
     std::vector<Picture> parts;
     for (const auto& bytes : pictures) parts.emplace_back("files", bytes);
-    // Without an order there is no line to look at: such a post is not sent again while unknown.
+    // A post of an order's goods line marks the line; one without an order is
+    // looked for among the goods' newest posts.
     const auto orderId = params.value("order.id");
+    const auto goodsId = params.value("showOrder.goods.id");
     TamvoUnsettledSends::Trace trace{
         TamvoUnsettledSends::keyOf(kPath, params.items()), "发表晒单",
-        orderId.empty()
-            ? nullptr
-            : order_look_ups::markedLine(orderId, params.value("showOrder.goods.id"), "isshoworder"),
+        orderId.empty() ? order_look_ups::postedShowOrder(goodsId, params.value("showOrder.title"),
+                                                          params.value("showOrder.content"))
+                        : order_look_ups::markedLine(orderId, goodsId, "isshoworder"),
         [success] { call(success, nullptr); }};
     auto self = shared_from_this();
     TamvoUnsettledSends::shared().sendOnce(

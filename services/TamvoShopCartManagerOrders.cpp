@@ -3,8 +3,10 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ReplyFiles.h"
+#include "services/TamvoMemberWatch.h"
 #include "services/TamvoOrderLookUps.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
@@ -176,18 +178,11 @@ nlohmann::json paidFromBalanceReply() {
     return {{"paymentType", "deposit"}, {"paymentStatus", "success"}};
 }
 
-// A phone top-up leaves nothing the member's lists show: the same number and
-// amount (by whichever method) are not sent again while one's outcome is
-// unknown. An order's payment is looked up in its lists.
+// An order's payment that got no answer is looked up in its lists.
 TamvoUnsettledSends::Trace payTrace(const char* path, const net::Params& params, int waitingIn,
                                     const TamvoShopCartManager::Success<nlohmann::json>& success) {
-    const auto orderId = params.value("id");
-    if (orderId.empty()) {
-        const net::Params topUp{{"phone", params.value("phone")}, {"price", params.value("price")}};
-        return {TamvoUnsettledSends::keyOf(path, topUp.items()), "充值", nullptr, nullptr};
-    }
     return {TamvoUnsettledSends::keyOf(path, params.items()), "支付订单",
-            order_look_ups::paidOrder(orderId, waitingIn), [success] {
+            order_look_ups::paidOrder(params.value("id"), waitingIn), [success] {
                 base::NotificationCenter::defaultCenter().post("addOrderNum");
                 call(success, nullptr, paidFromBalanceReply());
             }};
@@ -199,28 +194,47 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
                                     Failure failure, int waitingIn) {
     constexpr const char* kPath = "order!pay.action";
     auto self = shared_from_this();
+    auto answered = [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.sessionEnded) return fail(failure);
+        switch (a.status) {
+            case 200:
+                return call(success, nullptr, *a.reply);
+            case 705:
+                fail(failure);
+                return showAlert(std::nullopt, "余额不足");
+            case 999:
+                showPrompt(kSystemError);
+                return fail(failure);
+            default:
+                // "该订单无需支付" and the like, as the server says it.
+                showPrompt(refusalWords(a));
+                return fail(failure);
+        }
+    };
+    if (params.value("id").empty()) return topUp(params, answered, failure);
     TamvoUnsettledSends::shared().sendOnce(
         payTrace(kPath, params, waitingIn, success),
-        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.sessionEnded) return fail(failure);
-            switch (a.status) {
-                case 200:
-                    return call(success, nullptr, *a.reply);
-                case 705:
-                    fail(failure);
-                    return showAlert(std::nullopt, "余额不足");
-                case 999:
-                    showPrompt(kSystemError);
-                    return fail(failure);
-                default:
-                    // "该订单无需支付" and the like, as the server says it.
-                    showPrompt(refusalWords(a));
-                    return fail(failure);
-            }
-        },
+        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); }, answered,
         stillUnknown(failure));
+}
+
+void TamvoShopCartManager::topUp(const net::Params& params, AnswerHandler answered, const Failure& failure) {
+    // Nothing the member's API reads shows a top-up: one that got no answer
+    // is not sent again for the same member, number and amount (by whichever
+    // method), which may already have arrived.
+    const auto key =
+        member_watch::currentMember() + "\n" + params.value("phone") + "\n" + params.value("price");
+    if (unknownTopUps_.count(key)) {
+        showPrompt(kTopUpUnknownMessage);
+        return fail(failure);
+    }
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    send(Verb::post, "order!pay.action", params, [weak, key, answered](const Answer& a) {
+        auto self = weak.lock();
+        if (self && a.failed() && a.error->code == net::kErrorTimedOut) self->unknownTopUps_.insert(key);
+        answered(a);
+    });
 }
 
 void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure failure) {

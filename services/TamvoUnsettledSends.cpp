@@ -58,8 +58,6 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
                                std::function<void()> noAnswer) {
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
-    // Nothing to look in: it may have been carried out, so it is not sent again.
-    if (!trace.lookUp) return noAnswer();
     // The look-up answers this retry; the timer's turn is not needed now.
     if (it->second.timer) it->second.timer->invalidate();
     it->second.lookingUp = true;
@@ -111,7 +109,7 @@ void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(Servic
 
 void TamvoUnsettledSends::scheduleLookUp(const std::string& key) {
     auto it = sends_.find(key);
-    if (it == sends_.end() || !it->second.trace.lookUp) return;
+    if (it == sends_.end()) return;
     auto& send = it->second;
     const double wait = send.wait;
     send.wait = std::min(send.wait * 2, kLongestWait);

@@ -50,10 +50,7 @@ class TamvoUnsettledSends {
         // The deed as a verb phrase ("保存地址"), for the words.
         std::string deed;
         // Asks the server whether the send was carried out; calls back once
-        // (unknown when the look-up got no answer either). None: nothing the
-        // member's API reads shows it (a phone top-up); the send stays
-        // unsettled while the member is in and the same send is never sent
-        // again (noAnswer instead).
+        // (unknown when the look-up got no answer either).
         std::function<void(LookedUp)> lookUp;
         // What the send's answer would have done: the caller's success.
         std::function<void()> carriedOut;

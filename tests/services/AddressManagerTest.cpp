@@ -541,6 +541,7 @@ TEST_F(ShopCartTest, ShowOrderRoads) {
              {"fail(-,-) after 该商品已晒单"}, "该商品已晒单"),
         // A garbled answer is told; a lost one goes on to the caller, which tells it.
         road("not JSON", "<html>", {"fail(-,-) after 未知错误！"}, "未知错误！"),
+        road("an error page", kHtml500, {"fail(-,error)"}, ""),
         road("no answer", kDrop, {"fail(-,error)"}, ""),
     });
 

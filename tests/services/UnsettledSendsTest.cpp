@@ -134,24 +134,6 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForI
     EXPECT_EQ(sent, 0);
 }
 
-TEST_F(UnsettledSendsTest, ASendNothingCanLookUpIsNeverSentAgainWhileTheMemberIsIn) {
-    TamvoUnsettledSends::Trace unchecked{"top-up", "充值", nullptr, nullptr};
-    sends().unsettled(unchecked);
-    advance(TamvoUnsettledSends::kLongestWait * 3);
-    EXPECT_TRUE(sends().isUnsettled("top-up")) << "nothing settles it";
-    int sent = 0, noAnswer = 0;
-    sends().send(
-        unchecked, [&] { ++sent; }, [&] { ++noAnswer; });
-    EXPECT_EQ(sent, 0);
-    EXPECT_EQ(noAnswer, 1);
-    // Another member may send the same.
-    TamvoLoginManager::shareManager()->clearMember();
-    base::NotificationCenter::defaultCenter().post("userLogout");
-    sends().send(
-        unchecked, [&] { ++sent; }, [&] { ++noAnswer; });
-    EXPECT_EQ(sent, 1);
-}
-
 TEST_F(UnsettledSendsTest, AMembersUnsettledSendsGoWithHer) {
     sends().unsettled(trace("a"));
     TamvoLoginManager::shareManager()->clearMember();
