@@ -313,6 +313,53 @@ TEST_P(OrderSettlementRefusedSaveTest, ARefusedPreOrderSaveEndsTheSpinnerAndClos
     refuseSave(TamvoOrderSettlement::kPreOrder);
 }
 
+// A pre-order or a package whose save got no answer: the outcome is not
+// known; 确定 looks first, finds the order the server stored among the
+// unpaid ones and pays it, storing nothing twice.
+TEST_P(OrderSettlementScreenTest, APreOrderOrPackageWithoutAnAnswerIsFoundStoredAndPaidNotStoredTwice) {
+    struct Case {
+        int type;
+        const char* action;
+        const char* kind;
+    };
+    for (const auto& c : {Case{TamvoOrderSettlement::kPreOrder, "order!savePreOrder.action", "preOrder"},
+                          Case{TamvoOrderSettlement::kContractPackage, "order!saveCombo.action", "combo"}}) {
+        SCOPED_TRACE(c.kind);
+        server().clearLog();
+        server().hold("POST", shopPath(c.action));
+        auto screen = presentSettlement(c.type);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(tapSheetButton("余额支付"));
+        ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", c.action).size() == 1; }));
+        net::HttpClient::timeOutEveryRequest();
+        ASSERT_TRUE(turnUntil([&] { return !screen->isPaying(); }));
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+        EXPECT_NE(words.find(TamvoOrderPayViewController::kSaveDeed), std::string::npos) << words;
+        while (visibleAlert()) pressAlertButton(0);
+        EXPECT_EQ(screen->presentingViewController() != nullptr, true) << "the screen stays for the retry";
+
+        // The server stored it after all: the newest unpaid order of that kind and product.
+        server().release();
+        replyShop(
+            "GET", "order!listForOrder.action",
+            std::string(R"({"ResultStatus":200,"totalcount":1,"order":[{"orderid":"55","orderKind":")") +
+                c.kind + R"(","status":"unpaid","orderitem":[{"productid":"101","goodsid":"1"}]}]})");
+        replyShop("POST", kSettlePayAction,
+                  R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+        EXPECT_EQ(visibleAlert()->message, "支付成功");
+        EXPECT_EQ(shopRequests("POST", c.action).size(), 1u) << "stored twice";
+        ASSERT_EQ(shopRequests("POST", kSettlePayAction).size(), 1u);
+        EXPECT_EQ(shopRequests("POST", kSettlePayAction)[0].formValue("id"), "55");
+        EXPECT_EQ(shopRequests("GET", "order!listForOrder.action").at(0).queryValue("orderType"), "0");
+        pressAlertButton(0);
+        host().advance(1);
+    }
+}
+
 TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBackActiveCloses) {
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
