@@ -205,8 +205,7 @@ void TamvoOrderPayViewController::sendSave(const net::Params& form) {
 }
 
 void TamvoOrderPayViewController::saved(const net::Request*, const std::string& orderId) {
-    // Also when a save that got no answer was found stored: the order is paid as the answer would have had
-    // it.
+    // Also a save without an answer that was found stored: paid as after its answer.
     model_.setBusy(false);
     model_.orderSaved(orderId);
     payOffOrder(orderId);
