@@ -228,13 +228,15 @@ void TamvoShopCartViewController::stepQuantity(const std::string& goodsId, const
             if (auto screen = weak.lock()) screen->quantityTaken(goodsId, quantity);
         }),
         changing_.whenFailed(TamvoTapWait::change(kQuantityDeed),
-                             [weak, goodsId](const net::Request*, const net::Error*) {
-                                 // Refused (over stock, say), or not known: show the cart's own numbers
-                                 // again.
+                             [weak, goodsId](const net::Request*, const net::Error* error) {
                                  auto screen = weak.lock();
                                  if (!screen) return;
                                  screen->model_.editEnded(goodsId);
-                                 screen->loadShoppingCartData();
+                                 // Refused (over stock, say): the cart's own numbers again. Not
+                                 // reached or not known: the line as the cart last took it,
+                                 // under the words (asking the cart now would fail as well).
+                                 if (!error) return screen->loadShoppingCartData();
+                                 screen->lineChanged(goodsId);
                              }));
 }
 
@@ -251,9 +253,12 @@ void TamvoShopCartViewController::deleteGoodsFromCart(const std::string& goodsId
     auto reload = [weak = std::weak_ptr<TamvoShopCartViewController>(self)] {
         if (auto screen = weak.lock()) screen->loadShoppingCartData();
     };
-    // Either answer shows the cart as it now is.
+    // An answer shows the cart as it now is; not reached, or not known, the
+    // line stays under the words.
     TamvoShopCartManager::shopCartManager()->deleteGoods(
         *line, cartId, changing_.whenDone([reload](const net::Request*) { reload(); }),
         changing_.whenFailed(TamvoTapWait::change(kDeleteDeed),
-                             [reload](const net::Request*, const net::Error*) { reload(); }));
+                             [reload](const net::Request*, const net::Error* error) {
+                                 if (!error) reload();
+                             }));
 }

@@ -134,6 +134,28 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
     }
 };
 
+// While the addresses are asked the box says so under the spinner, never a
+// blank "收货人：/收货地址：" that reads as no address.
+TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
+    server().hold("GET", shopPath(kSettleAddressAction), testing_support::FakeReply::json(kSettleAddresses));
+    auto root = std::make_shared<kit::ViewController>();
+    show(root, false);
+    auto screen = std::dynamic_pointer_cast<TamvoOrderPayViewController>(createScreen(twin(), "订单结算"));
+    ASSERT_TRUE(screen);
+    root->presentViewController(screen, true);
+    screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common")},
+                        TamvoOrderSettlement::kCartOrder, std::nullopt);
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view())) << "a wait as the settlement comes up";
+    EXPECT_TRUE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
+    server().release();
+    ASSERT_TRUE(turnUntil([&] { return screen->model().address() != nullptr; }));
+    EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "上海市黄浦区人民路2号"
+                                                        : "收货地址：上海市黄浦区 人民路2号"));
+}
+
 TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTakesACoupon) {
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
