@@ -6,7 +6,9 @@
 // hung server does when it resumes).
 //
 // Each screen is opened where a person sees it with the server answering,
-// so its rows and buttons show, and its form filled with values it accepts.
+// so its rows and buttons show, and its form filled with values it accepts;
+// the root too, for what it shows around the tabs (the tab bar, the
+// tablet's goods search and sign-in).
 // Then every control, row and tappable view is tapped at its centre on the
 // screen opened anew, with the server refusing (a question the tap raises
 // answered the way that sends): the taps that asked the shop or forum API
@@ -91,10 +93,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             ++unfound_;
             std::printf("tap walk: %s shows no %s now\n", name.c_str(), asking.key.c_str());
             if (screen && getenv("TAMVO_TAP_WALK_TRACE"))
-                for (const auto& each : tap_targets::targetsIn(*screen->view()))
-                    std::printf("   has %s\n", each.key.c_str());
+                for (const auto& each : targetsOn(*screen)) std::printf("   has %s\n", each.key.c_str());
             screen.reset();
-            backToTheTabs();
+            leaveEverything();
             return false;
         }
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
@@ -107,13 +108,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         int step = 0;
         const auto pathsBefore = askedPaths_.size();
         const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
-        if (discovering) {
-            asking.steps = step;
-            asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
-            if (asked == 0)
-                if (const auto said = wordNow(Place{tapped, {}}); said)
-                    refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
-        }
+        if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
         if (asked == 0) {
             finish(name, asking, std::move(screen));
             return false;
@@ -124,21 +119,31 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             return true;
         }
         const Place place = placeAfter(*screen, tapped, shownBefore);
-        const std::string where = name;
         switch (outage) {
             case Outage::refused:
             case Outage::erring:
-                checkTheWord(outage, where, asking, place);
+                checkTheWord(outage, name, asking, place);
                 break;
             case Outage::hung:
-                checkHung(where, asking, *target, place);
+                checkHung(name, asking, *target, place);
                 break;
             case Outage::late:
-                checkLate(where, asking, *screen, *target, place, answeredBefore);
+                checkLate(name, asking, *screen, *target, place, answeredBefore);
                 break;
         }
         finish(name, asking, std::move(screen));
         return true;
+    }
+
+    // What the refusing server showed of the tap: how far it went before it
+    // asked, what it asked, or what it said instead of asking.
+    void noteWhatItAsked(const std::string& name, Asking& asking, int step, std::size_t pathsBefore,
+                         int asked, const gfx::Rect& tapped) {
+        asking.steps = step;
+        asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+        if (asked == 0)
+            if (const auto said = wordNow(Place{tapped, {}}); said)
+                refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
     }
 
     // The server answers again and the walk goes back to the tabs; a
@@ -321,7 +326,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         idle();
         int index = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || (!loggedIn && needsLogin(name))) continue;
+            if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
             if (index++ % kParts != part) continue;
             if (getenv("TAMVO_TAP_WALK_SCREEN") && name != getenv("TAMVO_TAP_WALK_SCREEN")) continue;
             SCOPED_TRACE(name);
