@@ -4,9 +4,11 @@
 // "selectCoupon" and the picker goes. An empty list goes at once with
 // "没有可用的消费卷". A tap beside the list, or a request that fails, closes
 // it too, so the buyer is never stuck behind it. The idioms differ only in
-// where the list sits.
+// where the list sits: the phone's along the screen, the tablet's by the
+// coupon control of the line it was opened from.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,7 +27,14 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
     static constexpr const char* kNoCouponMessage = "没有可用的消费卷";
     static constexpr double kListTop = 250;
     static constexpr double kListWidth = 305;
+    // The tablet's list: its height, and its room from the control that opened it and the screen's edges.
+    static constexpr double kTabletListHeight = 250;
+    static constexpr double kListGap = 4;
+    static constexpr double kListMargin = 10;
 
+    // The control the list was opened from, in the picker's coordinates:
+    // the tablet's list stands by it. Set before build().
+    void setOpener(const gfx::Rect& opener) { opener_ = opener; }
     // Builds the dimming layer and the list; call once, after make_shared.
     void build();
     // Asks for the coupons ("productId", "status" = 2).
@@ -43,6 +52,7 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
   protected:
     using kit::View::View;
     virtual gfx::Rect listFrame() const = 0;
+    const std::optional<gfx::Rect>& opener() const { return opener_; }
 
   private:
     void couponsLoaded(const net::Request* request, const nlohmann::json& reply);
@@ -50,6 +60,7 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
     void close();
 
     std::shared_ptr<kit::TableView> table_;
+    std::optional<gfx::Rect> opener_;
     std::vector<std::shared_ptr<TamvoCouponItem>> coupons_;
 };
 
