@@ -13,7 +13,8 @@
 // screen opened anew, with the server refusing (a question the tap raises
 // answered the way that sends): the taps that asked the shop or forum API
 // are tapped again with the server failing each other way. For each of them:
-// - a wait shows over the tapped screen at once, and it leaves the window live;
+// - a wait shows over the tapped screen at once, and it leaves the window
+//   live; nothing reads as empty while it waits;
 // - a second tap while it waits asks nothing more;
 // - afterwards a word shows where the person is (an alert, the HUD's
 //   message, the no-network view's 重新加载);
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "TapWalkFixture.h"
+#include "support/ReadsAsEmpty.h"
 
 namespace tap_walk_test {
 
@@ -102,6 +104,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
         if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
         askedBeforeTap_ = asked_;
         fail(outage);
         const bool discovering = outage == Outage::refused;
@@ -236,6 +239,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // taken while it waits; the word still reaches the person.
     void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
         checkTheWait(Outage::hung, name, asking, target, place);
+        // Nothing reads as the answer while it waits: an empty list, 暂无….
+        if (const auto empty = reads_as_empty::emptyStateIn(host(), *root()->view());
+            !empty.empty() && emptyBefore_.empty())
+            found(Outage::hung, name, asking.key, "reads as empty while it waits: " + empty);
         const auto left = leave(place);
         if (left == Left::held)
             found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
@@ -357,6 +364,8 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     std::vector<std::string> findings_;
     std::map<std::string, std::int64_t> rowsBefore_;
     int askedBeforeTap_ = 0;
+    // What read as empty before a tap on a hung server.
+    std::string emptyBefore_;
     std::chrono::steady_clock::time_point started_;
     std::clock_t cpuStarted_ = 0;
 };
