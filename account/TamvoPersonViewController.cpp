@@ -217,7 +217,7 @@ void TamvoPersonViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
                                                     std::vector<std::string>{"男", "女"});
     sheet->setTag(kSexSheetTag);
-    showSheet(sheet);
+    showSheet(sheet, tableView.cellForRowAtIndexPath(indexPath).get());
 }
 
 void TamvoPersonViewController::picSelect() {
@@ -225,7 +225,7 @@ void TamvoPersonViewController::picSelect() {
     auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
                                                     std::vector<std::string>{"拍照", "我的相册"});
     sheet->setTag(kPictureSheetTag);
-    showSheet(sheet);
+    showSheet(sheet, headButton_.get());
 }
 
 void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
@@ -252,9 +252,11 @@ void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionShe
         roomLeft >= kAlbumLeastWidth ? kit::PopoverArrowDirectionRight : kit::PopoverArrowDirectionAny);
 }
 
-void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet) {
+void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet, kit::View* opener) {
     if (auto* tabs = tabBarController(); tabs && kit::Screen::main().idiom() == kit::Idiom::Phone)
         sheet->showFromTabBar(tabs->tabBar());
+    else if (opener)
+        sheet->showFromRect(opener->convertRect(opener->bounds(), view().get()), *view());
     else
         sheet->showInView(*view());
 }
@@ -272,8 +274,10 @@ void TamvoPersonViewController::photoPicked(TamvoImagePicker& picker,
             base::log("could not scale image");
     }
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
-    // The square spans the phone's width; in the tablet's popover it is 320 wide.
-    const double side = picker.popover() ? 320 : view()->bounds().size.width;
+    // The square spans the phone's screen; in the tablet's album card the
+    // cropper narrows it to the card's width.
+    const double side =
+        picker.popover() ? TamvoPickerController::kPopoverSize.width : view()->bounds().size.width;
     auto cropper =
         TamvoImageCropper::make(photo, {0, 100, side, side}, TamvoImageCropper::kDefaultMaxZoom, self,
                                 weak_calls::call(self, &TamvoPersonViewController::photoCropped));

@@ -135,8 +135,9 @@ class TamvoPersonViewController : public kit::ViewController,
     std::shared_ptr<const gfx::Image> titleImage_;
 
   private:
-    // From the tab bar when there is one, else in the screen's view.
-    void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet);
+    // From the phone's tab bar when there is one; else in the screen's view,
+    // the tablet's box by `opener` (what the person tapped for it) when given.
+    void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet, kit::View* opener);
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
     void loadProfile();

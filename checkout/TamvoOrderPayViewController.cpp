@@ -268,6 +268,7 @@ void TamvoOrderPayViewController::addCouponClick(TamvoCustomOrderButton& sender)
     model_.setCouponLine(sender.orderId());
     if (picker_) picker_->removeFromSuperview();
     picker_ = makeCouponPicker(view()->bounds());
+    picker_->setOpener(sender.convertRect(sender.bounds(), view().get()));
     picker_->build();
     net::Params params;
     params.add("productId", sender.orderId()).add("status", 2);

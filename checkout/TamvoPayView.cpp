@@ -1,5 +1,7 @@
 #include "checkout/TamvoPayView.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
@@ -98,5 +100,14 @@ gfx::Rect TamvoPayView::listFrame() const {
 }
 
 gfx::Rect TamvoPayIpadView::listFrame() const {
-    return {(bounds().size.width - kListWidth) / 2, kListTop, kListWidth, 250};
+    const gfx::Rect area = bounds().inset(kListMargin, kListMargin);
+    gfx::Rect list{area.midX() - kListWidth / 2, kListTop, kListWidth, kTabletListHeight};
+    if (const auto& from = opener()) {
+        // By the coupon control of its line: below it where the list fits, else above.
+        list.origin.x = std::clamp(from->midX() - kListWidth / 2, area.minX(), area.maxX() - kListWidth);
+        list.origin.y = from->maxY() + kListGap;
+        if (list.maxY() > area.maxY())
+            list.origin.y = std::max(area.minY(), from->minY() - kListGap - list.size.height);
+    }
+    return list;
 }

@@ -6,9 +6,12 @@
 // picker lays itself over it once they came. An empty list shows nothing
 // but "没有可用的消费卷"; a request that fails says why (the wait, or the
 // manager for a refusal) and shows nothing either. A tap beside the list
-// closes it. The idioms differ only in where the list sits.
+// closes it. The idioms differ only in where the list sits: the phone's
+// along the screen, the tablet's by the coupon control of the line it was
+// opened from.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -28,7 +31,14 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
     static constexpr const char* kNoCouponMessage = "没有可用的消费卷";
     static constexpr double kListTop = 250;
     static constexpr double kListWidth = 305;
+    // The tablet's list: its height, and its room from the control that opened it and the screen's edges.
+    static constexpr double kTabletListHeight = 250;
+    static constexpr double kListGap = 4;
+    static constexpr double kListMargin = 10;
 
+    // The control the list was opened from, in the picker's coordinates:
+    // the tablet's list stands by it. Set before build().
+    void setOpener(const gfx::Rect& opener) { opener_ = opener; }
     // Builds the dimming layer and the list; call once, after make_shared.
     void build();
     // Asks for the coupons ("productId", "status" = 2) with the wait over
@@ -50,12 +60,14 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
   protected:
     using kit::View::View;
     virtual gfx::Rect listFrame() const = 0;
+    const std::optional<gfx::Rect>& opener() const { return opener_; }
 
   private:
     void couponsLoaded(const net::Request* request, const nlohmann::json& reply);
     void close();
 
     std::shared_ptr<kit::TableView> table_;
+    std::optional<gfx::Rect> opener_;
     std::vector<std::shared_ptr<TamvoCouponItem>> coupons_;
     std::weak_ptr<kit::View> screen_;
     TamvoTapWait asking_;

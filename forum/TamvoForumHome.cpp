@@ -449,6 +449,7 @@ void TamvoForumHome::pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) 
     if (maskWindow_) maskWindow_->setHidden(true);
     maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
     maskWindow_->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
+    maskWindow_->setModal(true);
     placeVoteView(*maskWindow_, *voteCtr_->view());
     if (!vote) {
         // A vote screen not yet built cannot ask to close: a tap closes it.

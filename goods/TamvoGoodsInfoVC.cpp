@@ -46,7 +46,7 @@ void TamvoGoodsInfoVC::viewDidLoad() {
 
     std::vector<std::string> titles(std::begin(kGoodsInfoTabTitles), std::end(kGoodsInfoTabTitles));
     segmentedControl_ = std::make_shared<kit::SegmentedControl>(std::move(titles));
-    segmentedControl_->setFrame(tabRowFrame());
+    segmentedControl_->setFrame(tabRowFrame(bounds.size.width));
     // Shown in a pane narrower than the window, the tabs keep to the pane's width.
     segmentedControl_->setAutoresizingMask(kit::FlexibleWidth);
     segmentedControl_->setThumbStyle(kit::SegmentedThumbStyle{});
@@ -56,7 +56,7 @@ void TamvoGoodsInfoVC::viewDidLoad() {
                                  kit::ControlEventValueChanged);
     root.addSubview(segmentedControl_);
 
-    const double webTop = tabRowFrame().origin.y + kTabHeight + 4;
+    const double webTop = tabRowFrame(bounds.size.width).origin.y + kTabHeight + 4;
     paramWebView_ =
         std::make_shared<kit::WebView>(gfx::Rect{0, webTop, bounds.size.width, bounds.size.height - webTop});
     paramWebView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);

@@ -61,7 +61,8 @@ class TamvoGoodsInfoVC : public kit::ViewController {
     virtual std::shared_ptr<kit::View> makeTopBar() = 0;
     virtual const char* headResource() const = 0;
     virtual const char* pageViewName() const = 0;
-    virtual gfx::Rect tabRowFrame() const = 0;
+    // The tab row for a view `width` wide.
+    virtual gfx::Rect tabRowFrame(double width) const = 0;
     virtual gfx::Color backgroundColor() const = 0;
     virtual gfx::Color strikeColor() const = 0;
 

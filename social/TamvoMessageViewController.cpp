@@ -179,6 +179,11 @@ std::shared_ptr<kit::TableViewCell> TamvoMessageViewController::cellForRowAtInde
     return cell;
 }
 
+void TamvoMessageViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                         const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
 // ---- Phone ------------------------------------------------------------------------
 
 TamvoMessageViewController_iPhone::TamvoMessageViewController_iPhone()
@@ -225,9 +230,4 @@ void TamvoMessageViewController_iPad::decorate(TamvoMessageCell& cell, int row, 
     const auto [normal, pressed] = shopMessageRowPictures(row, count);
     cell.setBackgroundView(std::make_shared<kit::ImageView>(gfx::Image::named(normal)));
     cell.setSelectedBackgroundView(std::make_shared<kit::ImageView>(gfx::Image::named(pressed)));
-}
-
-void TamvoMessageViewController_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
-                                                              const kit::IndexPath& indexPath) {
-    tableView.deselectRowAtIndexPath(indexPath, true);
 }

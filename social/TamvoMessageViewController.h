@@ -64,6 +64,8 @@ class TamvoMessageViewController : public kit::ViewController,
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // A message opens nothing: the row shows the tap and lets it go again.
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
     // The frames and what only one idiom shows (bar, page texture).
@@ -115,7 +117,6 @@ class TamvoMessageViewController_iPhone final : public TamvoMessageViewControlle
 class TamvoMessageViewController_iPad final : public TamvoMessageViewController {
   public:
     TamvoMessageViewController_iPad();
-    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
     gfx::Rect tableFrame() override { return {20, 10, 724, 548}; }

@@ -54,9 +54,17 @@ class RegistScreenTest : public testing_support::ScreenTest {
                                             : navigation()->presentedViewController() == screen_;
     }
     kit::TextField& field(int tag) const { return screen_->row(tag).titleField(); }
-    // The text of a section's hint slot (the last row under its header).
+    // The hint a section shows: in its slot (the last row under its header),
+    // or on the tablet beside its row.
     std::string hintShown(int section) const {
         auto& table = *screen_->tableView();
+        if (screen_->hintsBeside()) {
+            const auto* hint = screen_->besideHint();
+            if (!hint || !host::HeadlessHost::isVisible(*hint)) return "";
+            const auto row = table.convertRect(table.rectForHeaderInSection(section), nullptr);
+            const auto beside = hint->convertRect(hint->bounds(), nullptr);
+            return beside.minY() == row.minY() && beside.minX() >= row.maxX() ? hint->text() : "";
+        }
         auto cell = table.cellForRowAtIndexPath({section, table.numberOfRowsInSection(section) - 1});
         return cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : "<none>";
     }

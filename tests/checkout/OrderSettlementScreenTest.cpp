@@ -189,6 +189,20 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(static_cast<TamvoCouponCell&>(*cells[1]).statueLable().text(), "");
     EXPECT_TRUE(showsText("50元"));
     keepScreenshot("checkout-coupon-picker-" + idiomName() + ".png");
+    // Over the screen's dimming, the list's rows take their taps.
+    EXPECT_TRUE(testing_support::everyControlTappable(screen->couponPicker().get()));
+    if (idiom() == kit::Idiom::Tablet) {
+        // The list stands by the coupon control of its line, not in the middle of the screen.
+        const auto& list = screen->couponPicker()->listTable();
+        const auto box = list.convertRect(list.bounds(), nullptr);
+        const auto from = couponButton->convertRect(couponButton->bounds(), nullptr);
+        const double gap = box.minY() >= from.maxY() ? box.minY() - from.maxY() : from.minY() - box.maxY();
+        EXPECT_GE(gap, 0) << "the list lies over its line's control";
+        EXPECT_LE(gap, 12) << "the list stands away from its line";
+        EXPECT_TRUE(box.minX() < from.maxX() && from.minX() < box.maxX())
+            << "the list is off its control's columns";
+        EXPECT_TRUE(kit::Screen::main().bounds().contains(box));
+    }
 
     ASSERT_TRUE(host().tap(*cells[0]));
     host().advance(0.5);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,6 +103,20 @@ struct Word {
     explicit operator bool() const { return !text.empty(); }
 };
 
+// Where the person is after a tap: the tapped screen's place, and the place
+// of each screen the tap brought into sight (pushed over it, presented) or
+// that stands beside it in its tab.
+struct Place {
+    gfx::Rect tapped;
+    std::vector<gfx::Rect> opened;
+    bool holds(gfx::Point point) const {
+        return tapped.contains(point) ||
+               std::any_of(opened.begin(), opened.end(),
+                           [&](const gfx::Rect& each) { return each.contains(point); });
+    }
+    static Place anywhere() { return {{-1e9, -1e9, 2e9, 2e9}, {}}; }
+};
+
 // A target of a screen, found again on the screen opened anew by its key;
 // once it asked the server, `steps` is how far after the tap it asked: 0 at
 // once, 1 once the question it raised was answered, more for the clock's
@@ -184,7 +199,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     std::shared_ptr<kit::ViewController> openFilled(const std::string& name) {
         keepTheLogin();
         if (name.find("ShopCart") != std::string::npos) fillTheCart();
-        auto screen = openWhereShown(name);
+        auto screen = isTheRoot(name) ? theRoot() : openWhereShown(name);
         // The tablet's recharge shows as its tour stop shows it, on the
         // products tab: its 话费充值 row lays the form over the goods list.
         if (screen && name == kTabletRecharge) screen = categoryRowTapped(TamvoCategoryVC_iPad::kRechargeRow);
@@ -202,6 +217,29 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         idle();
         return screen;
     }
+    // The root itself: what it shows around every tab's screen (the tab bar,
+    // the tablet's goods search above every tab) is tapped like a screen's.
+    bool isTheRoot(const std::string& name) const { return unopenable(idiom()).count(name) > 0; }
+    std::shared_ptr<kit::ViewController> theRoot() {
+        backToTheTabs();
+        return root();
+    }
+    // What a person taps on `screen`; on the root, only what lies outside
+    // its tabs' screens (those are walked as screens of their own).
+    std::vector<Target> targetsOn(kit::ViewController& screen) {
+        if (!screen.isViewLoaded()) return {};
+        auto targets = tap_targets::targetsIn(*screen.view());
+        if (&screen == root().get())
+            std::erase_if(targets, [&](const Target& target) {
+                return std::any_of(screen.childViewControllers().begin(), screen.childViewControllers().end(),
+                                   [&](const auto& tab) {
+                                       return tab->isViewLoaded() &&
+                                              target.view->isDescendantOf(tab->view().get());
+                                   });
+            });
+        return targets;
+    }
+
     // The row of the tablet's category list tapped; what the products tab
     // then shows over its goods (the recharge form), or its goods list.
     std::shared_ptr<kit::ViewController> categoryRowTapped(int row) {
@@ -285,16 +323,33 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
             host().advance(0.5);
         }
-        // A picture laid over the window (a thread's picture enlarged)
-        // closes at a tap on it.
+        // A picture laid over the window (a thread's picture enlarged), or a
+        // window of its own over the program's (the sign-in's card), closes at
+        // a tap on it.
         for (int tries = 0; tries < 3; ++tries) {
-            auto window = kit::Window::keyWindow();
-            auto top = window && root() && !window->subviews().empty() ? window->subviews().back() : nullptr;
-            if (!top || top == root()->view() || !host::HeadlessHost::isVisible(*top)) break;
-            host().tapAt(host::HeadlessHost::screenCenter(*top));
+            auto* cover = coverOverTheProgram();
+            if (!cover) break;
+            host().tapAt(host::HeadlessHost::screenCenter(*cover));
             host().advance(1.0);
         }
         backToTheTabs();
+    }
+
+    // What lies over the program's window at its own level: the last view laid
+    // over the root's, or the content of a window of its own in front.
+    kit::View* coverOverTheProgram() {
+        auto program = root() && root()->isViewLoaded() ? root()->view()->window() : nullptr;
+        if (!program) return nullptr;
+        for (const auto& window : kit::Window::visibleWindowsFrontToBack()) {
+            if (window->windowLevel() != program->windowLevel() || window->subviews().empty()) continue;
+            auto top = window->subviews().back();
+            if (window.get() == program) {
+                if (top == root()->view() || !host::HeadlessHost::isVisible(*top)) return nullptr;
+                return top.get();
+            }
+            if (host::HeadlessHost::isVisible(*top)) return top.get();
+        }
+        return nullptr;
     }
 
     // The target of `key` on the screen opened anew. A tab's screen keeps
@@ -304,7 +359,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     std::optional<Target> find(kit::ViewController& screen, const std::string& key,
                                const std::string& description, gfx::Point point) {
         if (!screen.isViewLoaded()) return std::nullopt;
-        const auto targets = tap_targets::targetsIn(*screen.view());
+        const auto targets = targetsOn(screen);
         std::optional<Target> alike;
         double nearest = 1e18;
         for (const auto& target : targets) {
@@ -333,7 +388,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             auto screen = openFilled(name);
             std::set<std::string> now;
             if (screen)
-                for (const auto& target : tap_targets::targetsIn(*screen->view())) now.insert(target.key);
+                for (const auto& target : targetsOn(*screen)) now.insert(target.key);
             screen.reset();
             leaveEverything();
             return std::any_of(firstKeys_.begin(), firstKeys_.end(),
@@ -371,20 +426,42 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         return false;
     }
 
-    // Where the person is after a tap on `screen`: its place on the screen,
-    // or a screen it presented over everything.
-    gfx::Rect whereThePersonIs(const gfx::Rect& tapped, const kit::ViewController* presentedBefore) {
-        auto top = root();
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        if (top && top.get() != presentedBefore && top != root() && top->isViewLoaded() &&
-            host::HeadlessHost::isVisible(*top->view()))
-            return tap_targets::onScreen(*top->view());
-        return tapped;
+    // The screens whose views show now.
+    static std::set<const kit::ViewController*> shownScreens() {
+        std::set<const kit::ViewController*> shown;
+        for (const auto& screen : kit::ViewController::liveScreens())
+            if (screen->isViewLoaded() && host::HeadlessHost::isVisible(*screen->view()))
+                shown.insert(screen.get());
+        return shown;
     }
-    const kit::ViewController* presentedOnTop() {
-        auto top = root();
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        return top.get();
+    // Where the person is after a tap on `screen` (at `tapped`), given the
+    // screens that showed before it: its place, each screen the tap brought
+    // into sight, and the panes beside it in its tab (a list chosen on the
+    // left fills the pane on the right).
+    Place placeAfter(const kit::ViewController& screen, const gfx::Rect& tapped,
+                     const std::set<const kit::ViewController*>& before) {
+        Place place{tapped, {}};
+        std::set<const kit::ViewController*> above;
+        const kit::ViewController* tab = &screen;
+        for (const auto* at = &screen; at; at = at->parentViewController()) {
+            above.insert(at);
+            if (at->parentViewController() && at->parentViewController() != root().get())
+                tab = at->parentViewController();
+        }
+        std::function<void(const kit::ViewController&)> besides = [&](const kit::ViewController& at) {
+            for (const auto& child : at.childViewControllers()) {
+                if (!above.count(child.get()) && child->isViewLoaded() &&
+                    host::HeadlessHost::isVisible(*child->view()))
+                    place.opened.push_back(tap_targets::onScreen(*child->view()));
+                besides(*child);
+            }
+        };
+        if (tab != &screen) besides(*tab);
+        for (const auto& shown : kit::ViewController::liveScreens())
+            if (!before.count(shown.get()) && shown->isViewLoaded() &&
+                host::HeadlessHost::isVisible(*shown->view()))
+                place.opened.push_back(tap_targets::onScreen(*shown->view()));
+        return place;
     }
 
     // A question the tap raised, answered the way that sends: an action
@@ -459,8 +536,8 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     }
 
     // The words a person reads now: an alert's, the HUD's message, or the
-    // no-network view's 重新加载; `where` when it stands inside `area`.
-    Word wordNow(const gfx::Rect& area) {
+    // no-network view's 重新加载; `where` when it stands inside `place`.
+    Word wordNow(const Place& place) {
         host().settle();
         if (auto alert = kit::AlertView::visibleAlert())
             return {alert->message().value_or(alert->title().value_or("(an alert)")), true};
@@ -468,23 +545,28 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         if (hud.kind != ProgressHUD::Kind::spinner && hud.kind != ProgressHUD::Kind::hidden) {
             auto* box = ProgressHUD::sharedView()->hudView();
             return {hud.text.empty() ? "(a HUD message)" : hud.text,
-                    box && area.contains(host::HeadlessHost::screenCenter(*box))};
+                    box && place.holds(host::HeadlessHost::screenCenter(*box))};
         }
         auto* reload = host().find<kit::Button>([&](kit::Button& button) {
             return button.currentTitle() == TamvoNoNetworkView::kReloadTitle &&
                    host::HeadlessHost::isVisible(button) &&
-                   area.contains(host::HeadlessHost::screenCenter(button));
+                   place.holds(host::HeadlessHost::screenCenter(button));
         });
         if (reload) return {TamvoNoNetworkView::kReloadTitle, true};
         return {};
     }
     // Watches the clock turn for `seconds` for the words of a tap's end:
     // the first that stand where the person is, else the first elsewhere.
-    Word watchForWords(const gfx::Rect& area, double seconds = 3.0) {
+    Word watchForWords(const Place& place, double seconds = 3.0) {
         Word elsewhere;
         for (double t = 0; t <= seconds; t += 0.1) {
-            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
-            auto word = wordNow(area);
+            // What the failure set going ends as the server lets it: a hung or
+            // late server's time-outs lapse at once, as the first did.
+            if (outage_ == Outage::hung || outage_ == Outage::late)
+                timeOutEverything();
+            else
+                host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
+            auto word = wordNow(place);
             if (getenv("TAMVO_TAP_WALK_TRACE"))
                 std::printf("   t=%.1f hud %d '%s' alert %d word '%s' under way %zu\n", t,
                             int(ProgressHUD::sharedView()->display().kind),
@@ -506,7 +588,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         firstTargets_.clear();
         auto screen = openFilled(name);
         const auto note = [&](bool scrolled) {
-            for (const auto& target : tap_targets::targetsIn(*screen->view())) {
+            for (const auto& target : targetsOn(*screen)) {
                 if (scrolled &&
                     std::any_of(firstTargets_.begin(), firstTargets_.end(),
                                 [&](const Asking& each) { return each.description == target.description; }))
@@ -554,8 +636,8 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
 
     enum class Left { no, taken, held };
 
-    // The bar's way back inside `area` that a tap reaches, else another tab.
-    Left leave(const gfx::Rect& area) {
+    // The bar's way back where the person is that a tap reaches, else another tab.
+    Left leave(const Place& place) {
         // What the tap opened has come in (a screen pushed, a sheet risen).
         host().advance(0.5);
         auto* back = host().find<kit::Button>([&](kit::Button& button) {
@@ -564,7 +646,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
                 !host::HeadlessHost::isVisible(button))
                 return false;
             const auto centre = host::HeadlessHost::screenCenter(button);
-            return area.contains(centre) &&
+            return place.holds(centre) &&
                    tap_targets::takerOf(kit::EventDispatcher::hitTest(centre)) == &button;
         });
         if (back) {

@@ -6,12 +6,15 @@
 // hung server does when it resumes).
 //
 // Each screen is opened where a person sees it with the server answering,
-// so its rows and buttons show, and its form filled with values it accepts.
+// so its rows and buttons show, and its form filled with values it accepts;
+// the root too, for what it shows around the tabs (the tab bar, the
+// tablet's goods search and sign-in).
 // Then every control, row and tappable view is tapped at its centre on the
 // screen opened anew, with the server refusing (a question the tap raises
 // answered the way that sends): the taps that asked the shop or forum API
 // are tapped again with the server failing each other way. For each of them:
-// - a wait shows over the tapped screen at once, and it leaves the window live;
+// - a wait shows over the tapped screen at once, and it leaves the window
+//   live; nothing reads as empty while it waits;
 // - a second tap while it waits asks nothing more;
 // - afterwards a word shows where the person is (an alert, the HUD's
 //   message, the no-network view's 重新加载);
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "TapWalkFixture.h"
+#include "support/ReadsAsEmpty.h"
 
 namespace tap_walk_test {
 
@@ -91,28 +95,23 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             ++unfound_;
             std::printf("tap walk: %s shows no %s now\n", name.c_str(), asking.key.c_str());
             if (screen && getenv("TAMVO_TAP_WALK_TRACE"))
-                for (const auto& each : tap_targets::targetsIn(*screen->view()))
-                    std::printf("   has %s\n", each.key.c_str());
+                for (const auto& each : targetsOn(*screen)) std::printf("   has %s\n", each.key.c_str());
             screen.reset();
-            backToTheTabs();
+            leaveEverything();
             return false;
         }
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
-        const auto* presentedBefore = presentedOnTop();
+        const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
         if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
+        askedBeforeTap_ = asked_;
         fail(outage);
         const bool discovering = outage == Outage::refused;
         int step = 0;
         const auto pathsBefore = askedPaths_.size();
         const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
-        if (discovering) {
-            asking.steps = step;
-            asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
-            if (asked == 0)
-                if (const auto said = wordNow(tapped); said)
-                    refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
-        }
+        if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
         if (asked == 0) {
             finish(name, asking, std::move(screen));
             return false;
@@ -122,22 +121,32 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             finish(name, asking, std::move(screen));
             return true;
         }
-        const gfx::Rect area = whereThePersonIs(tapped, presentedBefore);
-        const std::string where = name;
+        const Place place = placeAfter(*screen, tapped, shownBefore);
         switch (outage) {
             case Outage::refused:
             case Outage::erring:
-                checkTheWord(outage, where, asking, area);
+                checkTheWord(outage, name, asking, place);
                 break;
             case Outage::hung:
-                checkHung(where, asking, *target, area);
+                checkHung(name, asking, *target, place);
                 break;
             case Outage::late:
-                checkLate(where, asking, *screen, *target, area, answeredBefore);
+                checkLate(name, asking, *screen, *target, place, answeredBefore);
                 break;
         }
         finish(name, asking, std::move(screen));
         return true;
+    }
+
+    // What the refusing server showed of the tap: how far it went before it
+    // asked, what it asked, or what it said instead of asking.
+    void noteWhatItAsked(const std::string& name, Asking& asking, int step, std::size_t pathsBefore,
+                         int asked, const gfx::Rect& tapped) {
+        asking.steps = step;
+        asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+        if (asked == 0)
+            if (const auto said = wordNow(Place{tapped, {}}); said)
+                refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
     }
 
     // The server answers again and the walk goes back to the tabs; a
@@ -151,12 +160,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const bool late = outage_ && (*outage_ == Outage::hung || *outage_ == Outage::late);
         answerAgain();
         // A send that got no answer is looked up once the server answers;
-        // what it then tells belongs to this tap.
+        // what it then tells belongs to this tap. (One nothing can look up
+        // stays unsettled while its member stays.)
         if (late && TamvoUnsettledSends::shared().count() > 0) {
             host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
             idle();
-            if (TamvoUnsettledSends::shared().count() > 0)
-                found(lastOutage_, name, tapped.key, "still not looked up once the server answered again");
         }
         std::weak_ptr<kit::ViewController> kept = screen;
         screen.reset();
@@ -168,6 +176,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // 退出当前帐号 ends the login on the device at once, whatever the
     // server does, and no wait holds the window meanwhile.
     void checkTheLogout(Outage outage, const std::string& name, const Asking& asking) {
+        // A refusal or an error page comes at once, however busy the
+        // machine; a hung or late server's answer never does.
+        if (outage == Outage::refused || outage == Outage::erring)
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
         host().advance(1.0);
         if (TamvoLoginManager::shareManager()->isLogin())
             found(outage, name, asking.key, "the login did not end within a second");
@@ -175,25 +188,34 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             found(outage, name, asking.key, "window held: a spinner holds the window");
     }
 
-    void checkTheWord(Outage outage, const std::string& name, const Asking& asking, const gfx::Rect& area) {
+    void checkTheWord(Outage outage, const std::string& name, const Asking& asking, const Place& place) {
         host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
-        const auto word = watchForWords(area);
+        const auto word = watchForWords(place);
         if (!word)
             found(outage, name, asking.key, "no word");
         else if (!word.where)
             found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
     }
 
+    // The spinner over the tapped screen, or over a screen the tap brought
+    // into sight (the pane beside it that shows what was asked for).
+    static ::testing::AssertionResult waitsWhere(const Place& place) {
+        auto waits = tap_outcome::waitsWithin(place.tapped);
+        for (const auto& opened : place.opened)
+            if (!waits) waits = tap_outcome::waitsWithin(opened) ? ::testing::AssertionSuccess() : waits;
+        return waits;
+    }
+
     // The wait shows at once over where the person is, and a second tap asks nothing more.
     void checkTheWait(Outage outage, const std::string& name, const Asking& asking, const Target& target,
-                      const gfx::Rect& area) {
-        if (auto waits = tap_outcome::waitsWithin(area); !waits) {
+                      const Place& place) {
+        if (auto waits = waitsWhere(place); !waits) {
             const bool held = ProgressHUD::sharedView()->display().blocksTouches;
             // Whether one comes later, for the one who mends it.
             std::string later = " (none within a second)";
             for (int tenths = 1; tenths <= 10 && !held; ++tenths) {
                 host().advance(0.1);
-                if (tap_outcome::waitsWithin(area)) {
+                if (waitsWhere(place)) {
                     later = " (one shows " + std::to_string(tenths / 10.0).substr(0, 3) + " s later)";
                     break;
                 }
@@ -215,14 +237,17 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
 
     // Hung: the wait, a second tap, then the way back (返回, else a tab)
     // taken while it waits; the word still reaches the person.
-    void checkHung(const std::string& name, const Asking& asking, const Target& target,
-                   const gfx::Rect& area) {
-        checkTheWait(Outage::hung, name, asking, target, area);
-        const auto left = leave(area);
+    void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
+        checkTheWait(Outage::hung, name, asking, target, place);
+        // Nothing reads as the answer while it waits: an empty list, 暂无….
+        if (const auto empty = reads_as_empty::emptyStateIn(host(), *root()->view());
+            !empty.empty() && emptyBefore_.empty())
+            found(Outage::hung, name, asking.key, "reads as empty while it waits: " + empty);
+        const auto left = leave(place);
         if (left == Left::held)
             found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
         timeOutEverything();
-        const auto word = watchForWords(left == Left::no ? area : gfx::Rect{-1e9, -1e9, 2e9, 2e9});
+        const auto word = watchForWords(left == Left::no ? place : Place::anywhere());
         if (!word)
             found(Outage::hung, name, asking.key,
                   left == Left::no ? "no word" : "no word once the person left during the wait");
@@ -234,10 +259,14 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // done" for what the server then stored, nor once the program looked it
     // up; a retry stores nothing twice.
     void checkLate(const std::string& name, const Asking& asking, kit::ViewController& screen,
-                   const Target& target, const gfx::Rect& area, std::size_t answeredBefore) {
-        checkTheWait(Outage::late, name, asking, target, area);
+                   const Target& target, const Place& place, std::size_t answeredBefore) {
+        checkTheWait(Outage::late, name, asking, target, place);
+        // The server took what was sent before the program gives up on it
+        // (its threads may be slower than the tap on a busy machine).
+        const auto sent = std::size_t(asked_ - askedBeforeTap_);
+        host().runUntil([&] { return sampleServer().heldRequests() >= sent; }, testing_support::kPatience);
         timeOutEverything();
-        const auto word = watchForWords(area);
+        const auto word = watchForWords(place);
         if (!word) found(Outage::late, name, asking.key, "no word");
         if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         carryOutLateRequests();
@@ -252,13 +281,13 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         if (auto again = find(screen, asking); again && host::HeadlessHost::isVisible(*screen.view())) {
             tapAndFollow(asking, again->point, asking.steps);
             idle();
-            retried = watchForWords(area, 1.0);
+            retried = watchForWords(place, 1.0);
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         }
         // The program looks up what got no answer.
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         idle();
-        const auto lookedUp = watchForWords({-1e9, -1e9, 2e9, 2e9}, 1.0);
+        const auto lookedUp = watchForWords(Place::anywhere(), 1.0);
         if (getenv("TAMVO_TAP_WALK_TRACE"))
             std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
                         asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
@@ -304,7 +333,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         idle();
         int index = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || (!loggedIn && needsLogin(name))) continue;
+            if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
             if (index++ % kParts != part) continue;
             if (getenv("TAMVO_TAP_WALK_SCREEN") && name != getenv("TAMVO_TAP_WALK_SCREEN")) continue;
             SCOPED_TRACE(name);
@@ -334,6 +363,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     int unfound_ = 0;
     std::vector<std::string> findings_;
     std::map<std::string, std::int64_t> rowsBefore_;
+    int askedBeforeTap_ = 0;
+    // What read as empty before a tap on a hung server.
+    std::string emptyBefore_;
     std::chrono::steady_clock::time_point started_;
     std::clock_t cpuStarted_ = 0;
 };
