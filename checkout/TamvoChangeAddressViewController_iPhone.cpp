@@ -79,7 +79,8 @@ void TamvoChangeAddressViewController_iPhone::loadAddressList() {
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
-        weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed));
+        loading_.whenFailed(
+            weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed)));
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesLoaded(

@@ -117,7 +117,7 @@ void TamvoOrderPayViewController::loadAddressList() {
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoOrderPayViewController::addressesLoaded),
-        weak_calls::call(self, &TamvoOrderPayViewController::addressesFailed));
+        addressWait_.whenFailed(weak_calls::call(self, &TamvoOrderPayViewController::addressesFailed)));
 }
 
 void TamvoOrderPayViewController::addressesLoaded(

@@ -99,13 +99,14 @@ void TamvoShopCartViewController::buildFoot(kit::View& root) {
 
 void TamvoShopCartViewController::viewWillAppear(bool) {
     onScreen_ = true;
+    loading_.appearing(*view());
     loadShoppingCartData();
 }
 
 void TamvoShopCartViewController::viewWillDisappear(bool) {
     onScreen_ = false;
     // Only its own spinners go: the screen presented over it may have started one.
-    spinner_.stop();
+    loading_.disappearing();
     changing_.screenLeft();
 }
 
@@ -116,14 +117,12 @@ void TamvoShopCartViewController::rupdataLoad(const base::Notification& notifica
 void TamvoShopCartViewController::loadShoppingCartData() {
     // A reload while another tab shows (a login's cart merge) goes on without a spinner.
     // While the spinner shows, the cart is not known to be empty.
-    if (onScreen_) {
-        spinner_.startOver(*view());
-        emptyShopCartView_->setHidden(true);
-    }
+    loading_.began(*view());
+    if (onScreen_) emptyShopCartView_->setHidden(true);
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getShoppingCartList(
         weak_calls::call(self, &TamvoShopCartViewController::cartLoaded),
-        weak_calls::call(self, &TamvoShopCartViewController::cartFailed));
+        loading_.whenFailed(weak_calls::call(self, &TamvoShopCartViewController::cartFailed)));
 }
 
 void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCartList& list) {
@@ -135,14 +134,14 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
     emptyShopCartView_->setHidden(!empty);
     showSelection();
     shopTableView_->reloadData();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
     // A refusal was told by the manager; the lines shown stay. An
     // unreachable server is said in the lines' place: the lines last shown
     // may no longer be the cart's, and no cart is never shown as an empty one.
-    spinner_.stop();
+    loading_.ended();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         emptyShopCartView_->setHidden(!model_.isEmpty() || !noNetworkView_->isHidden());
         return;

@@ -22,7 +22,7 @@
 #include "checkout/ShopCartLineDelegate.h"
 #include "checkout/ShopCartModel.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoTapWait.h"
 
 namespace kit {
@@ -112,7 +112,7 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     // Between appearing and disappearing; a reload meanwhile shows the spinner.
     bool onScreen_ = false;
-    ProgressHUD::Hold spinner_;
+    TamvoLoadWait loading_;
     // A quantity or a deletion under way: one change of the cart at a time.
     TamvoTapWait changing_;
 };

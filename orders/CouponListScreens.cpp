@@ -124,9 +124,9 @@ void CouponListScreen::loadCoupons() {
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
             if (auto list = weak.lock()) list->couponsLoaded(coupons);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->couponsFailed(error);
-        });
+        }));
 }
 
 void CouponListScreen::couponsFailed(const net::Error* error) {

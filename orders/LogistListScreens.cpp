@@ -70,9 +70,9 @@ void LogistListScreen::loadOrderData() {
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto list = weak.lock()) list->listLoaded(reply);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->listFailed(error);
-        });
+        }));
 }
 
 void LogistListScreen::listFailed(const net::Error* error) {

@@ -95,9 +95,9 @@ void TamvoLogistViewController::loadData() {
             if (auto screen = weak.lock()) screen->routeLoaded(reply);
         },
         // A screen already gone stopped its spinner as it went.
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto screen = weak.lock()) screen->routeFailed(error);
-        });
+        }));
 }
 
 void TamvoLogistViewController::routeFailed(const net::Error* error) {

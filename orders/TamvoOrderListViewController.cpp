@@ -157,9 +157,9 @@ void TamvoOrderListViewController::loadPage(const OrderListModel::Request& reque
         [weak, request](const net::Request*, const OrderListModel::Orders& orders) {
             if (auto list = weak.lock()) list->pageLoaded(request, orders);
         },
-        [weak, request](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak, request](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->pageFailed(request, error);
-        });
+        }));
 }
 
 void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,

@@ -57,9 +57,9 @@ void TamvoOrderViewController_iPhone::loadOrderData() {
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto menu = weak.lock()) menu->countsLoaded(reply);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto menu = weak.lock()) menu->countsFailed(error);
-        });
+        }));
 }
 
 void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) {

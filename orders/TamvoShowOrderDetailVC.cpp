@@ -141,9 +141,9 @@ void TamvoShowOrderDetailVC::getGoodsShowOrderList() {
             if (auto self = weak.lock()) self->postArrived(reply);
         },
         // The manager shows why; the screen keeps what it shows.
-        [weak](const net::Request*, const net::Error*) {
+        loading_.whenFailed([weak](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->loading_.ended();
-        });
+        }));
 }
 
 void TamvoShowOrderDetailVC::postArrived(const base::json::Json& reply) {

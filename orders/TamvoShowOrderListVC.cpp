@@ -86,9 +86,9 @@ void TamvoShowOrderListVC::requestPage(const ListPaging::Request& request) {
         [weak, request](const base::json::Json& reply) {
             if (auto self = weak.lock()) self->pageArrived(request, reply);
         },
-        [weak, request](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak, request](const net::Request*, const net::Error* error) {
             if (auto self = weak.lock()) self->pageLost(request, error);
-        });
+        }));
 }
 
 void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const base::json::Json& reply) {
