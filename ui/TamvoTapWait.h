@@ -60,7 +60,9 @@ class TamvoTapWait {
     };
     static Deed fetch() { return {Deed::Kind::fetch, {}, false}; }
     static Deed send(std::string what) { return {Deed::Kind::send, std::move(what), false}; }
-    static Deed sendUnchecked(std::string what) { return {Deed::Kind::sendUnchecked, std::move(what), false}; }
+    static Deed sendUnchecked(std::string what) {
+        return {Deed::Kind::sendUnchecked, std::move(what), false};
+    }
     static Deed change(std::string what) { return {Deed::Kind::change, std::move(what), false}; }
     static Deed toldByManager() { return {Deed::Kind::fetch, {}, true}; }
 
