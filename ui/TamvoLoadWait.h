@@ -56,14 +56,14 @@ class TamvoLoadWait {
     // Whether the HUD shows its spinner.
     bool isShowing() const { return hold_.isHolding(); }
 
-    // `block` as the request's failure block; before it, a request the
-    // person saw waiting and left that got no answer is told.
+    // `block` as the request's failure block (it calls ended()); before it,
+    // a request the person saw waiting and left that got no answer is told.
     template <class Block>
     auto whenFailed(Block block) {
         return
             [state = state_, block = std::move(block)](const net::Request* request, const net::Error* error) {
                 if (state->left && state->waiting) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
-                state->waiting = false;
+                // The screen's block ends the wait (an answer to an older request may not).
                 block(request, error);
             };
     }
