@@ -36,7 +36,8 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     root.addSubview(table_);
     std::weak_ptr<TamvoChangeAddressViewController_iPhone> weak = self;
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak] {
-        if (auto screen = weak.lock()) screen->loadAddressList();
+        // A second 重新加载 while the list is asked asks nothing more.
+        if (auto screen = weak.lock(); screen && !screen->loading_.isWaiting()) screen->loadAddressList();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -68,24 +69,26 @@ void TamvoChangeAddressViewController_iPhone::loginRenewed(const base::Notificat
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
+    loading_.appearing(*view());
     loadAddressList();
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    loading_.disappearing();
 }
 
 void TamvoChangeAddressViewController_iPhone::loadAddressList() {
-    ProgressHUD::startIsEnabled(true);
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
-        weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed));
+        loading_.whenFailed(
+            weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed)));
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
-    ProgressHUD::stop();
+    loading_.ended();
     noNetworkView_->setHidden(true);
     addrArray_ = list;
     bool marked = false;
@@ -95,7 +98,7 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {
-    ProgressHUD::stop();
+    loading_.ended();
     // A refusal keeps the list as it was (the manager said why); an
     // unreachable server leaves nothing to choose from but says so.
     if (!TamvoNoNetwork::isNoNetwork(error)) return;

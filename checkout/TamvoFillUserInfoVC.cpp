@@ -338,7 +338,11 @@ void TamvoFillUserInfoVC::initChooseNumView() {
     choseNumView_ = TamvoChoseNumView_iPhone::make(kFillUserInfoWidth);
     std::weak_ptr<TamvoFillUserInfoVC> weak =
         std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    choseNumView_->setCancelHandler([] { TamvoActionMaskWindow::endMaskWindow(); });
+    choseNumView_->setCancelHandler([weak] {
+        // The panel goes; a pool still being asked fills it next time.
+        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
+        TamvoActionMaskWindow::endMaskWindow();
+    });
     choseNumView_->setConfirmHandler([weak](const nlohmann::json& entry) {
         if (auto screen = weak.lock()) {
             screen->form_.setChoseNumItem(entry);
@@ -353,8 +357,13 @@ void TamvoFillUserInfoVC::initChooseNumView() {
 
 void TamvoFillUserInfoVC::openNumberPicker() {
     if (!choseNumView_) initChooseNumView();
-    // The mask's closing writes nothing here; the number comes only from confirm.
-    actionView_->setDismissHandler({});
+    // The mask's closing writes nothing here (the number comes only from
+    // confirm); a pool still being asked loses its spinner with the panel.
+    std::weak_ptr<TamvoFillUserInfoVC> weak =
+        std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    actionView_->setDismissHandler([weak] {
+        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
+    });
     auto& window = actionView_->maskWindow();
     placePanel(*choseNumView_, window);
     window.addSubview(choseNumView_);
@@ -363,12 +372,15 @@ void TamvoFillUserInfoVC::openNumberPicker() {
 }
 
 void TamvoFillUserInfoVC::getPackPhoneNum() {
+    // The wait over the panel; 换一批 again meanwhile asks nothing more.
+    if (!choseNumView_ || !askingNumbers_.begin(*choseNumView_)) return;
     net::Params params;
     params.add("phoneNoPool.id", form_.poolId());
     auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    // A transport failure keeps the grid; the manager has said why.
+    // A failure keeps the grid and is said over the panel.
     TamvoProductManager::shareManager()->getRandomPhoneNumWith(
-        params, weak_calls::call(self, &TamvoFillUserInfoVC::phoneNumbersArrived), {});
+        params, askingNumbers_.whenDone(weak_calls::call(self, &TamvoFillUserInfoVC::phoneNumbersArrived)),
+        askingNumbers_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoFillUserInfoVC::phoneNumbersArrived(const nlohmann::json& reply) {

@@ -20,6 +20,7 @@
 #include "ui/KQValidateTextField.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoPackageForm.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -143,4 +144,6 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     gfx::Rect restScrollFrame_;
     gfx::Point restOffset_;
     bool keyboardUp_ = false;
+    // The pool's numbers being asked.
+    TamvoTapWait askingNumbers_;
 };

@@ -11,6 +11,7 @@
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
@@ -234,8 +235,46 @@ void TamvoProductManager::getShowOrderListResultWith(const net::Params& params, 
     requestReply(Verb::get, "show_order!list.action", params, std::move(finish), std::move(error));
 }
 
-void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Finish finish, Error error) {
-    requestReply(Verb::post, "show_order!reply.action", params, std::move(finish), std::move(error));
+void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
+                                                 const std::string& goodsId) {
+    constexpr const char* kPath = "show_order!reply.action";
+    static const nlohmann::json kTaken = {{"ResultStatus", 200}};
+    TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), "发表回复",
+                                     lookUpReply(goodsId, params), [finish] { call(finish, kTaken); }};
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [params](ServiceRequest::Handler handler) {
+            shareManager()->send(Verb::post, kPath, params, handler);
+        },
+        [finish, error](const ServiceRequest::Answer& a) {
+            // The screen's wait tells a reply that got no answer.
+            if (a.failed()) return call(error, a.request, a.error);
+            call(finish, a.decoded() ? *a.reply : nlohmann::json());
+            if (a.decoded() && a.status != 200 && !a.sessionEnded) showStatusMessage(a.status);
+        },
+        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+// Whether the post's replies hold one with the text sent.
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpReply(
+    const std::string& goodsId, const net::Params& sent) {
+    const net::Params post{{"showOrder.goods.id", goodsId}, {"showOrder.id", sent.value("showOrder.id")}};
+    const auto text = sent.value("showOrder.content");
+    return [post, text, known = !goodsId.empty()](TamvoUnsettledSends::LookedUp lookedUp) {
+        // Without the goods the post cannot be read: the reply may be sent again.
+        if (!known) return lookedUp(TamvoUnsettledSends::Outcome::notCarriedOut);
+        shareManager()->send(
+            Verb::get, "show_order!list.action", post, [text, lookedUp](const ServiceRequest::Answer& a) {
+                if (a.failed() || a.status != 200) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                const auto& replies = base::json::arrayValue(*a.reply, "reploy");
+                const bool found =
+                    std::any_of(replies.begin(), replies.end(), [&](const nlohmann::json& reply) {
+                        return base::json::stringValue(reply, "content") == text;
+                    });
+                lookedUp(found ? TamvoUnsettledSends::Outcome::carriedOut
+                               : TamvoUnsettledSends::Outcome::notCarriedOut);
+            });
+    };
 }
 
 void TamvoProductManager::getMaybeLikeGoodsListWith(const net::Params& params, Finish finish, Error error) {

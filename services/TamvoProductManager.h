@@ -28,6 +28,7 @@
 
 #include "net/Params.h"
 #include "services/ServiceRequest.h"
+#include "services/TamvoUnsettledSends.h"
 
 namespace net {
 class HttpClient;
@@ -100,8 +101,16 @@ class TamvoProductManager {
     void getProductCommentWithPara(const net::Params& params, Finish finish, Error error);
     // GET show_order!list.action (showOrder.goods.id, pager.*, showOrder.id).
     void getShowOrderListResultWith(const net::Params& params, Finish finish, Error error);
-    // POST show_order!reply.action (showOrder.id, showOrder.content).
-    void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error);
+    // POST show_order!reply.action (showOrder.id, showOrder.content). A
+    // transport failure reaches Error alone (the screen tells it). A reply
+    // that got no answer in time is looked up among the replies of the post
+    // of goods `goodsId` (services/TamvoUnsettledSends): found, Finish gets
+    // {"ResultStatus": 200}; a retry is looked up before it is sent, and one
+    // whose look-up got no answer either ends in Error with
+    // TamvoUnsettledSends::timedOut(). Without a goods id the post cannot be
+    // read: a retry sends the reply again (the screens always name it).
+    void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
+                                const std::string& goodsId = {});
     // GET goods!mayBelike.action (goods.id, count).
     void getMaybeLikeGoodsListWith(const net::Params& params, Finish finish, Error error);
     // GET goods!comboGoodsList.action (page.*).
@@ -141,6 +150,9 @@ class TamvoProductManager {
     // The one-argument road shared by the lists and single reads.
     void requestReply(Verb verb, const std::string& path, const net::Params& params, Finish finish,
                       Error error, Telling telling = Telling::transportErrors);
+    // Whether the show-order of goods `goodsId` holds the reply `sent` carried.
+    static std::function<void(TamvoUnsettledSends::LookedUp)> lookUpReply(const std::string& goodsId,
+                                                                          const net::Params& sent);
     // A favourite mark and its outcome.
     void sendFavouriteMark(const std::string& path, const std::string& goodsId, Done done, Failure failed);
     void send(Verb verb, const std::string& path, const net::Params& params, ServiceRequest::Handler handler);

@@ -204,8 +204,9 @@ void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std:
     send(Verb::get, "cart_item!edit.action", params, [success, failure](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr);
-        // The cart screens change the line themselves: no alert for a refusal.
+        // The cart screens show the line as the cart has it again; the refusal is told.
         fail(failure);
+        if (!a.sessionEnded) showPrompt(refusalWords(a));
     });
 }
 
@@ -221,6 +222,7 @@ void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure
                  return call(success, nullptr);
              }
              // The device rows stay for the next login.
+             if (a.failed()) return call(failure, a.request, a.error);
              fail(failure);
          });
 }

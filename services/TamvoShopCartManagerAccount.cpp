@@ -11,6 +11,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMapItem.h"
 #include "services/TamvoMessageItem.h"
+#include "services/TamvoOrderLookUps.h"
 #include "services/TamvoShopCartManager.h"
 #include "services/TamvoShopCartManagerRoads.h"
 #include "services/TamvoUnsettledSends.h"
@@ -337,39 +338,63 @@ void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores
 }
 
 void TamvoShopCartManager::comment(const net::Params& params, Done success, Failure failure) {
-    send(Verb::post, "comment!save.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
-        if (a.status == 200) {
-            call(success, nullptr);
-            return showPrompt("发表成功");
-        }
-        if (!a.sessionEnded) showPrompt(a.status == 999 ? kSystemError : kUnknownError);
-        fail(failure);
-    });
+    constexpr const char* kPath = "comment!save.action";
+    TamvoUnsettledSends::Trace trace{
+        TamvoUnsettledSends::keyOf(kPath, params.items()), "发表评价",
+        order_look_ups::markedLine(params.value("order.id"), params.value("goodsid"), "iscomment"),
+        [success] { call(success, nullptr); }};
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.status == 200) {
+                call(success, nullptr);
+                return showPrompt("发表成功");
+            }
+            if (!a.sessionEnded) showPrompt(a.status == 999 ? kSystemError : refusalWords(a));
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
 void TamvoShopCartManager::baskOrder(const net::Params& params, const std::vector<std::string>& pictures,
                                      Done success, Failure failure) {
+    constexpr const char* kPath = "show_order!save.action";
     std::vector<Picture> parts;
     for (const auto& bytes : pictures) parts.emplace_back("files", bytes);
-    upload("show_order!save.action", params, parts, [success, failure](const Answer& a) {
-        if (a.failed() || !a.reply) return fail(failure);
-        if (a.status == 200) {
-            showPrompt("晒单成功");
-            return call(success, nullptr);
-        }
-        if (!a.sessionEnded) showStatusAlert(a.status);
-        fail(failure);
-    });
+    // A post of an order's goods line marks the line; one without an order is
+    // looked for among the goods' newest posts.
+    const auto orderId = params.value("order.id");
+    const auto goodsId = params.value("showOrder.goods.id");
+    TamvoUnsettledSends::Trace trace{
+        TamvoUnsettledSends::keyOf(kPath, params.items()), "发表晒单",
+        orderId.empty() ? order_look_ups::postedShowOrder(goodsId, params.value("showOrder.title"),
+                                                          params.value("showOrder.content"))
+                        : order_look_ups::markedLine(orderId, goodsId, "isshoworder"),
+        [success] { call(success, nullptr); }};
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, [self, params, parts](AnswerHandler handler) { self->upload(kPath, params, parts, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.status == 200) {
+                showPrompt("晒单成功");
+                return call(success, nullptr);
+            }
+            if (!a.sessionEnded) showPrompt(refusalWords(a));
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
 void TamvoShopCartManager::getCouponList(const net::Params& params, Success<nlohmann::json> success,
                                          Failure failure) {
     send(Verb::get, "coupon!getCouponList.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return fail(failure);
+        if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr, *a.reply);
         fail(failure);
-        if (!a.sessionEnded) showStatusAlert(a.status);
+        if (!a.sessionEnded) showPrompt(refusalWords(a));
     });
 }
 

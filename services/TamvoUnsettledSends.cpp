@@ -58,18 +58,23 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
                                std::function<void()> noAnswer) {
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
-    if (!it->second.trace.lookUp) return noAnswer();
+    // Nothing can find out whether it arrived: it may have, so it is not sent again.
+    if (!it->second.trace.lookUp || !trace.lookUp) return noAnswer();
     // The look-up answers this retry; the timer's turn is not needed now.
     if (it->second.timer) it->second.timer->invalidate();
     it->second.lookingUp = true;
     const std::string key = trace.key;
     const auto member = member_;
-    it->second.trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member, retry = trace,
-                             sendNow = std::move(sendNow), noAnswer = std::move(noAnswer)](Outcome outcome) {
+    // The retry's own look-up: what it finds is what its carriedOut reads.
+    trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member, retry = trace,
+                  sendNow = std::move(sendNow), noAnswer = std::move(noAnswer)](Outcome outcome) {
         // The member left meanwhile: her sends went with her.
         if (life.expired() || member != member_ || !sends_.count(key)) return noAnswer();
         if (outcome == Outcome::unknown) {
-            sends_[key].lookingUp = false;
+            // Still unsettled, now for whoever tried last.
+            auto& unsettled = sends_[key];
+            unsettled.trace = retry;
+            unsettled.lookingUp = false;
             scheduleLookUp(key);
             return noAnswer();
         }

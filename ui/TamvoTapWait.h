@@ -63,7 +63,9 @@ class TamvoTapWait {
     // send was never made, and the words say so.
     static Deed fetchBefore(std::string what) { return {Deed::Kind::fetch, std::move(what), false}; }
     static Deed send(std::string what) { return {Deed::Kind::send, std::move(what), false}; }
-    static Deed sendUnchecked(std::string what) { return {Deed::Kind::sendUnchecked, std::move(what), false}; }
+    static Deed sendUnchecked(std::string what) {
+        return {Deed::Kind::sendUnchecked, std::move(what), false};
+    }
     static Deed change(std::string what) { return {Deed::Kind::change, std::move(what), false}; }
     static Deed toldByManager() { return {Deed::Kind::fetch, {}, true}; }
 

@@ -16,9 +16,11 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
+#include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
@@ -293,6 +295,10 @@ TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumber
     EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
     EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
     EXPECT_EQ(shopRequests("GET", kCartListAction).size(), 2u);
+    // The refusal is told.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "商品库存不足");
+    ASSERT_TRUE(pressAlertButton(0));
     // The list asked again (as when the tab shows again) reads the same.
     if (idiom() == kit::Idiom::Phone) EXPECT_EQ(priceColumn(*screen, "101"), "¥12.50 x2");
 
@@ -301,6 +307,43 @@ TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumber
     ASSERT_TRUE(tapLine(*screen, "301", "-"));
     waitForRequests();
     EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
+}
+
+// A quantity or a deletion while the server fails: the wait over the cart,
+// one change at a time, and the words: not done when it could not be
+// reached, not known when no answer came in time.
+TEST_P(ShopCartScreenTest, ChangesTheServerDoesNotAnswerWaitOverTheCartAndSaySo) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapLine(*screen, "101", "edit"));
+    server().hold("GET", shopPath(kCartEditAction));
+    ASSERT_TRUE(tapLine(*screen, "101", "+"));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    ASSERT_TRUE(server().waitForRequests(1));
+    // Another line's + while it waits sends nothing.
+    ASSERT_TRUE(tapLine(*screen, "301", "edit"));
+    tapLine(*screen, "301", "+");
+    host().advance(0.5);
+    EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 1u);
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+    const auto unknown = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(unknown)) << unknown;
+    EXPECT_NE(unknown.find(TamvoShopCartViewController::kQuantityDeed), std::string::npos) << unknown;
+    pressAlertButton(0);
+    server().release();
+    waitForRequests();
+
+    // Refused: the deletion was not done, and the cart says so.
+    server().dropConnection("GET", shopPath(kCartDeleteAction));
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    ASSERT_TRUE(tapLine(*screen, "102", "delete"));
+    ASSERT_TRUE(pressAlertButton(0));  // 确定
+    ASSERT_TRUE(turnUntil([&] { return tap_outcome::saysNotDone(tap_outcome::wordsShown()); }));
+    EXPECT_NE(tap_outcome::wordsShown().find(TamvoShopCartViewController::kDeleteDeed), std::string::npos);
 }
 
 // The phone's line in edit mode: its amount, however large, reads whole

@@ -402,9 +402,23 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          kComment,
          comment,
          status(401),
-         {"fail(-,-) after 未知错误！"},
-         {.alert = "未知错误！", .loggedOut = true}},
-        {"comment no answer", "POST", "comment!save.action", kComment, comment, kDrop, {"fail(-,-)"}},
+         {"fail(-,-) after #401"},
+         {.alert = "#401", .loggedOut = true}},
+        {"comment in the server's words",
+         "POST",
+         "comment!save.action",
+         kComment,
+         comment,
+         R"({"ResultStatus":400,"message":"该商品已评价"})",
+         {"fail(-,-) after 该商品已评价"},
+         {.alert = "该商品已评价"}},
+        {"comment no answer",
+         "POST",
+         "comment!save.action",
+         kComment,
+         comment,
+         kDrop,
+         {"fail(request,error)"}},
 
         {"coupons 200",
          "GET",
@@ -422,7 +436,13 @@ TEST_F(ShopCartTest, AccountAndServiceRoads) {
          status(500),
          {"fail(-,-)"},
          {.alert = "#500"}},
-        {"coupons no answer", "GET", "coupon!getCouponList.action", kCoupons, coupons, kDrop, {"fail(-,-)"}},
+        {"coupons no answer",
+         "GET",
+         "coupon!getCouponList.action",
+         kCoupons,
+         coupons,
+         kDrop,
+         {"fail(request,error)"}},
 
         {"favourites 200",
          "GET",
@@ -525,9 +545,12 @@ TEST_F(ShopCartTest, ShowOrderRoads) {
         road("200", status(200), {"done(-) after 晒单成功"}, "晒单成功"),
         // With nobody logged in; a member's 401 ends the login (SessionEndTest).
         road("401 logged out", status(401), {"fail(-,-) after #401"}, "#401", true),
-        // A lost or garbled answer still ends the wait.
-        road("not JSON", "<html>", {"fail(-,-)"}, ""),
-        road("no answer", kDrop, {"fail(-,-)"}, ""),
+        road("in the server's words", R"({"ResultStatus":400,"message":"该商品已晒单"})",
+             {"fail(-,-) after 该商品已晒单"}, "该商品已晒单"),
+        // A garbled answer is told; a lost one goes on to the caller, which tells it.
+        road("not JSON", "<html>", {"fail(-,-) after 未知错误！"}, "未知错误！"),
+        road("an error page", kHtml500, {"fail(-,error)"}, ""),
+        road("no answer", kDrop, {"fail(-,error)"}, ""),
     });
 
     const auto requests = shopRequests("POST", "show_order!save.action");

@@ -128,6 +128,30 @@ TEST_F(UnsettledSendsTest, ASendNobodyCanLookUpStaysUnsettledAndIsNotSentAgain) 
     EXPECT_EQ(sends().count(), 0u) << "it goes with its member";
 }
 
+TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForIt) {
+    sends().unsettled(trace("a"));
+    // The retry's look-up finds what its own carriedOut reads.
+    int retryLooks = 0, retryCarriedOut = 0;
+    auto retry = trace("a");
+    retry.lookUp = [&](TamvoUnsettledSends::LookedUp lookedUp) {
+        ++retryLooks;
+        lookedUp(retryLooks == 1 ? Outcome::unknown : Outcome::carriedOut);
+    };
+    retry.carriedOut = [&] { ++retryCarriedOut; };
+    int sent = 0, noAnswer = 0;
+    sends().send(
+        retry, [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_EQ(retryLooks, 1);
+    EXPECT_EQ(lookUps_, 0) << "the first send's look-up was not asked";
+    EXPECT_EQ(noAnswer, 1);
+    // Still unknown: the next look is the retry's, and its finding runs the retry's work.
+    advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    EXPECT_EQ(retryLooks, 2);
+    EXPECT_EQ(retryCarriedOut, 1);
+    EXPECT_EQ(carriedOut_, 0);
+    EXPECT_EQ(sent, 0);
+}
+
 TEST_F(UnsettledSendsTest, AMembersUnsettledSendsGoWithHer) {
     sends().unsettled(trace("a"));
     TamvoLoginManager::shareManager()->clearMember();

@@ -199,7 +199,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     std::shared_ptr<kit::ViewController> openFilled(const std::string& name) {
         keepTheLogin();
         if (name.find("ShopCart") != std::string::npos) fillTheCart();
-        auto screen = openWhereShown(name);
+        auto screen = isTheRoot(name) ? theRoot() : openWhereShown(name);
         // The tablet's recharge shows as its tour stop shows it, on the
         // products tab: its 话费充值 row lays the form over the goods list.
         if (screen && name == kTabletRecharge) screen = categoryRowTapped(TamvoCategoryVC_iPad::kRechargeRow);
@@ -217,6 +217,29 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         idle();
         return screen;
     }
+    // The root itself: what it shows around every tab's screen (the tab bar,
+    // the tablet's goods search above every tab) is tapped like a screen's.
+    bool isTheRoot(const std::string& name) const { return unopenable(idiom()).count(name) > 0; }
+    std::shared_ptr<kit::ViewController> theRoot() {
+        backToTheTabs();
+        return root();
+    }
+    // What a person taps on `screen`; on the root, only what lies outside
+    // its tabs' screens (those are walked as screens of their own).
+    std::vector<Target> targetsOn(kit::ViewController& screen) {
+        if (!screen.isViewLoaded()) return {};
+        auto targets = tap_targets::targetsIn(*screen.view());
+        if (&screen == root().get())
+            std::erase_if(targets, [&](const Target& target) {
+                return std::any_of(screen.childViewControllers().begin(), screen.childViewControllers().end(),
+                                   [&](const auto& tab) {
+                                       return tab->isViewLoaded() &&
+                                              target.view->isDescendantOf(tab->view().get());
+                                   });
+            });
+        return targets;
+    }
+
     // The row of the tablet's category list tapped; what the products tab
     // then shows over its goods (the recharge form), or its goods list.
     std::shared_ptr<kit::ViewController> categoryRowTapped(int row) {
@@ -336,7 +359,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     std::optional<Target> find(kit::ViewController& screen, const std::string& key,
                                const std::string& description, gfx::Point point) {
         if (!screen.isViewLoaded()) return std::nullopt;
-        const auto targets = tap_targets::targetsIn(*screen.view());
+        const auto targets = targetsOn(screen);
         std::optional<Target> alike;
         double nearest = 1e18;
         for (const auto& target : targets) {
@@ -365,7 +388,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             auto screen = openFilled(name);
             std::set<std::string> now;
             if (screen)
-                for (const auto& target : tap_targets::targetsIn(*screen->view())) now.insert(target.key);
+                for (const auto& target : targetsOn(*screen)) now.insert(target.key);
             screen.reset();
             leaveEverything();
             return std::any_of(firstKeys_.begin(), firstKeys_.end(),
@@ -565,7 +588,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         firstTargets_.clear();
         auto screen = openFilled(name);
         const auto note = [&](bool scrolled) {
-            for (const auto& target : tap_targets::targetsIn(*screen->view())) {
+            for (const auto& target : targetsOn(*screen)) {
                 if (scrolled &&
                     std::any_of(firstTargets_.begin(), firstTargets_.end(),
                                 [&](const Asking& each) { return each.description == target.description; }))

@@ -6,12 +6,15 @@
 // hung server does when it resumes).
 //
 // Each screen is opened where a person sees it with the server answering,
-// so its rows and buttons show, and its form filled with values it accepts.
+// so its rows and buttons show, and its form filled with values it accepts;
+// the root too, for what it shows around the tabs (the tab bar, the
+// tablet's goods search and sign-in).
 // Then every control, row and tappable view is tapped at its centre on the
 // screen opened anew, with the server refusing (a question the tap raises
 // answered the way that sends): the taps that asked the shop or forum API
 // are tapped again with the server failing each other way. For each of them:
-// - a wait shows over the tapped screen at once, and it leaves the window live;
+// - a wait shows over the tapped screen at once, and it leaves the window
+//   live; nothing reads as empty while it waits;
 // - a second tap while it waits asks nothing more;
 // - afterwards a word shows where the person is (an alert, the HUD's
 //   message, the no-network view's 重新加载);
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "TapWalkFixture.h"
+#include "support/ReadsAsEmpty.h"
 
 namespace tap_walk_test {
 
@@ -91,29 +95,23 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             ++unfound_;
             std::printf("tap walk: %s shows no %s now\n", name.c_str(), asking.key.c_str());
             if (screen && getenv("TAMVO_TAP_WALK_TRACE"))
-                for (const auto& each : tap_targets::targetsIn(*screen->view()))
-                    std::printf("   has %s\n", each.key.c_str());
+                for (const auto& each : targetsOn(*screen)) std::printf("   has %s\n", each.key.c_str());
             screen.reset();
-            backToTheTabs();
+            leaveEverything();
             return false;
         }
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
         const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
         if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
         askedBeforeTap_ = asked_;
         fail(outage);
         const bool discovering = outage == Outage::refused;
         int step = 0;
         const auto pathsBefore = askedPaths_.size();
         const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
-        if (discovering) {
-            asking.steps = step;
-            asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
-            if (asked == 0)
-                if (const auto said = wordNow(Place{tapped, {}}); said)
-                    refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
-        }
+        if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
         if (asked == 0) {
             finish(name, asking, std::move(screen));
             return false;
@@ -124,21 +122,31 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             return true;
         }
         const Place place = placeAfter(*screen, tapped, shownBefore);
-        const std::string where = name;
         switch (outage) {
             case Outage::refused:
             case Outage::erring:
-                checkTheWord(outage, where, asking, place);
+                checkTheWord(outage, name, asking, place);
                 break;
             case Outage::hung:
-                checkHung(where, asking, *target, place);
+                checkHung(name, asking, *target, place);
                 break;
             case Outage::late:
-                checkLate(where, asking, *screen, *target, place, answeredBefore);
+                checkLate(name, asking, *screen, *target, place, answeredBefore);
                 break;
         }
         finish(name, asking, std::move(screen));
         return true;
+    }
+
+    // What the refusing server showed of the tap: how far it went before it
+    // asked, what it asked, or what it said instead of asking.
+    void noteWhatItAsked(const std::string& name, Asking& asking, int step, std::size_t pathsBefore,
+                         int asked, const gfx::Rect& tapped) {
+        asking.steps = step;
+        asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+        if (asked == 0)
+            if (const auto said = wordNow(Place{tapped, {}}); said)
+                refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
     }
 
     // The server answers again and the walk goes back to the tabs; a
@@ -231,6 +239,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // taken while it waits; the word still reaches the person.
     void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
         checkTheWait(Outage::hung, name, asking, target, place);
+        // Nothing reads as the answer while it waits: an empty list, 暂无….
+        if (const auto empty = reads_as_empty::emptyStateIn(host(), *root()->view());
+            !empty.empty() && emptyBefore_.empty())
+            found(Outage::hung, name, asking.key, "reads as empty while it waits: " + empty);
         const auto left = leave(place);
         if (left == Left::held)
             found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
@@ -321,7 +333,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         idle();
         int index = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || (!loggedIn && needsLogin(name))) continue;
+            if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
             if (index++ % kParts != part) continue;
             if (getenv("TAMVO_TAP_WALK_SCREEN") && name != getenv("TAMVO_TAP_WALK_SCREEN")) continue;
             SCOPED_TRACE(name);
@@ -352,6 +364,8 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     std::vector<std::string> findings_;
     std::map<std::string, std::int64_t> rowsBefore_;
     int askedBeforeTap_ = 0;
+    // What read as empty before a tap on a hung server.
+    std::string emptyBefore_;
     std::chrono::steady_clock::time_point started_;
     std::clock_t cpuStarted_ = 0;
 };
