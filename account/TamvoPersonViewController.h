@@ -23,6 +23,7 @@
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -156,7 +157,9 @@ class TamvoPersonViewController : public kit::ViewController,
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     ProgressHUD::Hold hud_;
+    TamvoTapWait saving_;
     std::string pictureData_;
+    // The avatar's path as the profile was loaded: a save with a new picture changes it.
+    std::string loadedImagePath_;
     bool profileLoaded_ = false;
-    bool saving_ = false;
 };

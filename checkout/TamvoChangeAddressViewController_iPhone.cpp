@@ -41,6 +41,9 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoChangeAddressViewController_iPhone::loginRenewed);
+    // An address change found made after its answer did not come: the book shown asks again.
+    weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
+                        &TamvoChangeAddressViewController_iPhone::loginRenewed);
 
     // creatFootView: the way to the member centre's address list.
     auto manage = std::make_shared<kit::Button>(

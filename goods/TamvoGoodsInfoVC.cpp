@@ -108,17 +108,23 @@ void TamvoGoodsInfoVC::viewDidAppear(bool) {
 
 void TamvoGoodsInfoVC::viewWillDisappear(bool) {
     sys::Analytics::shared().endPage(pageViewName());
+    // The spinner is this screen's; an answer still coming fills it unseen.
+    hud_.stop();
 }
 
 void TamvoGoodsInfoVC::loadProductParaData() {
     auto self = std::static_pointer_cast<TamvoGoodsInfoVC>(shared_from_this());
+    hud_.startOver(*view());
     TamvoProductManager::shareManager()->getProductDetailParamWithID(
-        product_id_, weak_calls::call(self, &TamvoGoodsInfoVC::paramsLoaded), [](auto, auto) {
+        product_id_, weak_calls::call(self, &TamvoGoodsInfoVC::paramsLoaded),
+        [weak = std::weak_ptr<TamvoGoodsInfoVC>(self)](auto, auto) {
             // The manager showed the error; header, paths and page stay.
+            if (auto screen = weak.lock()) screen->hud_.stop();
         });
 }
 
 void TamvoGoodsInfoVC::paramsLoaded(const Json& reply) {
+    hud_.stop();
     // A refused reply carries no paths: what is shown stays (the manager showed the message).
     if (!reply.is_object() || goodsJsonText(reply, "ResultStatus") != "200") return;
     auto params = reply.find("goodsParams");

@@ -15,6 +15,7 @@
 #include "base/Json.h"
 #include "goods/GoodsInfoPages.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Control;
@@ -82,5 +83,7 @@ class TamvoGoodsInfoVC : public kit::ViewController {
     std::shared_ptr<kit::RemoteImageView> goodsImageView_;
     std::shared_ptr<net::HttpClient> pageClient_;
     std::uint64_t pageGeneration_ = 0;
+    // The spinner over the pages while the goods's paths are asked.
+    ProgressHUD::Hold hud_;
     std::string shownPage_;
 };

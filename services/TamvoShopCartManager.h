@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,9 +83,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
 
     // Logged out: the device cart at once. Logged in: GET cart_item!list.action.
     void getShoppingCartList(Success<ShopCartList> success, Failure failure);
-    // Logged in: GET cart_item!add.action (id, quantity = goodNum). Logged
-    // out: the line's own goodsNum is added to the device row of its goods.
-    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure);
+    // Logged in: GET cart_item!add.action (id, quantity = goodNum). An add
+    // that got no answer in time is looked up in the cart once the server
+    // answers (services/TamvoUnsettledSends), and a retry of it is looked up
+    // before it is sent: carried out when the cart holds more of the goods
+    // than `inCartBefore` (what it held before the add, when the caller read
+    // it), or any of them when that is not known. A refusal is told in the
+    // server's words. Logged out: the line's own goodsNum is added to the
+    // device row of its goods.
+    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure,
+                            std::optional<int> inCartBefore = std::nullopt);
+    // How many of the goods (a product id) a cart list holds.
+    static int quantityInCart(const ShopCartList& cart, const std::string& goodsId);
     // The refusal the server gives a member for a variant it has none of
     // ("商品库存不足"). The device cart cannot ask the server, and the merge at
     // login drops such a line, so the detail refuses it with this first.
@@ -165,14 +176,22 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // The region tree: a cached tree (phoneAddress.plist) at once when there
     // is one, else the fresh one; a fresh non-empty tree replaces the cache.
     void getAllAddressList(Success<nlohmann::json> success, Failure failure);
-    // POST member!modPassword.action (oldPassword, newPassword).
+    // POST member!modPassword.action (oldPassword, newPassword). A refusal
+    // is told in the server's words; a change whose answer did not come is
+    // looked up (TamvoUnsettledSends) by changing the new password to itself,
+    // which the server takes only when the first change was carried out.
     void modifyPassWord(const net::Params& params, Done success, Failure failure);
     // POST findpassword!findSmsCode.action; success gets "editpasswordParams".
     void comfirmPassWord(const net::Params& params, Success<nlohmann::json> success, Failure failure);
     // POST findpassword!editPassWord.action.
     void findPassword(const net::Params& params, Done success, Failure failure);
-    // POST leave_message!save.action (msg.content).
+    // POST leave_message!save.action (msg.content). A refusal is told in the
+    // server's words. No answer in time: the server may have stored it, and
+    // nothing can ask it, so the text is remembered (for the member) until
+    // an answer to the same text comes.
     void postFeeBack(const net::Params& params, Done success, Failure failure);
+    // The same feedback went out for this member and its answer never came.
+    bool feedbackMayHaveArrived(const net::Params& params) const;
     // POST store_manager!list.action; one record per store.
     void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
     // POST comment!save.action.
@@ -210,6 +229,11 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static void refused(const Answer& answer, const Failure& failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
+    // Looks in the cart for more of the goods than it held before the add.
+    std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
+                                                                      std::optional<int> before);
 
     std::shared_ptr<net::HttpClient> shopClient_;
+    // Feedback (member and text) whose answer did not come in time.
+    std::set<std::string> feedbackMaybeStored_;
 };

@@ -42,7 +42,7 @@ std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
                                   : erred      ? "服务器出错"
                                   : unreachable(*error) ? "未能连接到服务器"
                                                         : "网络连接失败";
-        if (deed.kind == Deed::Kind::fetch) return cause + "，请稍后重试";
+        if (deed.kind == Deed::Kind::fetch && deed.what.empty()) return cause + "，请稍后重试";
         return cause + "，未能" + deed.what + "，请稍后重试";
     }
     // The server may still carry it out: nothing untrue is said.

@@ -17,6 +17,7 @@
 #include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -204,7 +205,13 @@ TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
             server().dropConnection("POST", forumPath("updateMember.action"));
         tapSave();
         awaitRequests();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (road == 1) {
+            // Not a word the manager has: the wait's, that it was not saved.
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+            host().advance(3);
+        }
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");

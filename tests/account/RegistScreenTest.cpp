@@ -13,6 +13,7 @@
 #include "kit/TableViewCell.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoRegionPickerModel.h"
 #include "ui/TamvoScreens.h"
 
@@ -244,9 +245,15 @@ TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
             server().dropConnection("POST", shopPath("register.action"));
         tapRegister();
         awaitRequests();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-        ASSERT_TRUE(visibleAlert());
-        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (road == 0) {
+            ASSERT_TRUE(visibleAlert());
+            ASSERT_TRUE(pressAlertButton(0));
+        } else {
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a connection closed unanswered: " << words;
+            host().advance(3);
+        }
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
     }
