@@ -691,17 +691,16 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     }
 
     // A send the server carried out twice since `from` (the same action and
-    // body, each changing the server) whose records were added twice: a
-    // table that grew both by the first (`before` to `between`) and since.
-    std::string storedTwiceSince(std::size_t from, const std::map<std::string, std::int64_t>& before,
-                                 const std::map<std::string, std::int64_t>& between) {
+    // body, each changing the server) whose record was added twice: a table
+    // both changed that holds two rows more than `before`. An edit, a
+    // delete or a mark carried out twice adds nothing.
+    std::string storedTwiceSince(std::size_t from, const std::map<std::string, std::int64_t>& before) {
         std::map<std::string, int> times;
         const auto answered = answeredRequests();
         const auto now = rowsByTable();
-        const auto grew = [](const std::map<std::string, std::int64_t>& from,
-                             const std::map<std::string, std::int64_t>& to, const std::string& table) {
-            const auto a = from.find(table), b = to.find(table);
-            return a != from.end() && b != to.end() && b->second > a->second;
+        const auto grewByTwo = [&](const std::string& table) {
+            const auto a = before.find(table), b = now.find(table);
+            return a != before.end() && b != now.end() && b->second >= a->second + 2;
         };
         for (std::size_t i = from; i < answered.size(); ++i) {
             const auto& request = answered[i];
@@ -709,8 +708,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             const auto what = request.record.method + " " + request.record.path;
             if (++times[what + "\n" + request.record.query + "\n" + request.record.body] < 2) continue;
             for (const auto& table : request.changed)
-                if (grew(before, between, table) && grew(between, now, table))
-                    return what + " (" + table + ")";
+                if (grewByTwo(table)) return what + " (" + table + ")";
         }
         return {};
     }

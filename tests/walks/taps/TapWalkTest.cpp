@@ -272,7 +272,6 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         carryOutLateRequests();
         outage_.reset();
         const auto stored = storedSince(answeredBefore);
-        const auto rowsBetween = rowsByTable();
         if (!stored.empty() && word && tap_outcome::saysNotDone(word.text))
             found(Outage::late, name, asking.key,
                   "contradicted: said \"" + word.text + "\", and the server stored " + stored.front());
@@ -297,7 +296,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                 found(Outage::late, name, asking.key,
                       "contradicted once looked up: said \"" + said.text + "\", and the server stored " +
                           stored.front());
-        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_, rowsBetween); !twice.empty())
+        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
             found(Outage::late, name, asking.key, "stored twice: " + twice);
         if (kit::AlertView::visibleAlert()) pressAlertButton(0);
     }
