@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -90,6 +91,12 @@ constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
 // Requests of the two APIs, not pictures.
 inline bool asksTheApi(const std::string& url) {
     return url.find("/qelmart/api/") != std::string::npos || url.find("/BBS/api/") != std::string::npos;
+}
+
+// TAMVO_TAP_WALK_TRACE set: each target, each word watched and each late
+// outcome is printed, for the one who reads a finding.
+inline bool tracing() {
+    return std::getenv("TAMVO_TAP_WALK_TRACE") != nullptr;
 }
 
 // How far the walk follows a tap for its ask: the tap, the question it
@@ -567,7 +574,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             else
                 host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
             auto word = wordNow(place);
-            if (getenv("TAMVO_TAP_WALK_TRACE"))
+            if (tracing())
                 std::printf("   t=%.1f hud %d '%s' alert %d word '%s' under way %zu\n", t,
                             int(ProgressHUD::sharedView()->display().kind),
                             ProgressHUD::sharedView()->display().text.c_str(),
@@ -606,7 +613,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
                     firstKeys_.insert(target.key);
                     firstTargets_.push_back(keys.back());
                 }
-                if (getenv("TAMVO_TAP_WALK_TRACE")) std::printf("   first %s\n", target.key.c_str());
+                if (tracing()) std::printf("   first %s\n", target.key.c_str());
             }
         };
         if (screen) {
