@@ -54,9 +54,11 @@ bool TamvoUnsettledSends::isUnsettled(const std::string& key) const {
     return sends_.count(key) > 0;
 }
 
-void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer) {
+void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow,
+                               std::function<void()> noAnswer) {
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
+    if (!it->second.trace.lookUp) return noAnswer();
     // The look-up answers this retry; the timer's turn is not needed now.
     if (it->second.timer) it->second.timer->invalidate();
     it->second.lookingUp = true;
@@ -74,6 +76,8 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
         sends_.erase(key);
         if (outcome == Outcome::carriedOut) {
             if (retry.carriedOut) retry.carriedOut();
+            // The retry asked the server (the look-up): what it found is said.
+            ProgressHUD::stopSuccessWithStatus(wordsFor(retry.deed, outcome), kToldFor);
             return;
         }
         sendNow();
@@ -104,13 +108,15 @@ void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(Servic
 
 void TamvoUnsettledSends::scheduleLookUp(const std::string& key) {
     auto it = sends_.find(key);
-    if (it == sends_.end()) return;
+    // Nothing to look it up with: it stays unsettled.
+    if (it == sends_.end() || !it->second.trace.lookUp) return;
     auto& send = it->second;
     const double wait = send.wait;
     send.wait = std::min(send.wait * 2, kLongestWait);
-    send.timer = base::Timer::schedule(wait, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
-        if (!life.expired()) lookUp(key);
-    });
+    send.timer =
+        base::Timer::schedule(wait, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
+            if (!life.expired()) lookUp(key);
+        });
 }
 
 void TamvoUnsettledSends::lookUp(const std::string& key) {

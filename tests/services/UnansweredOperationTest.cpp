@@ -27,10 +27,8 @@ namespace {
 // block alone (no list of theirs reads as empty). Handing the error on too
 // is left to a later change.
 bool handsOnNoError(const MemberOperation& operation) {
-    static const std::set<std::string> names{
-        "merge",   "cancel order", "save order",   "pre-order", "package order", "pay",
-        "comment", "show order",   "coupons",      "points",    "collect",       "uncollect",
-        "is collected", "vote", "message read", "move friend"};
+    static const std::set<std::string> names{"merge",   "cancel order", "save order", "pre-order", "package order",
+                                             "pay",     "comment",      "show order", "coupons",   "points"};
     return names.count(operation.name) > 0;
 }
 
