@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -90,6 +91,12 @@ constexpr const char* kTabletRecharge = "TamvoRechargeVC_iPad";
 // Requests of the two APIs, not pictures.
 inline bool asksTheApi(const std::string& url) {
     return url.find("/qelmart/api/") != std::string::npos || url.find("/BBS/api/") != std::string::npos;
+}
+
+// TAMVO_TAP_WALK_TRACE set: each target, each word watched and each late
+// outcome is printed, for the one who reads a finding.
+inline bool tracing() {
+    return std::getenv("TAMVO_TAP_WALK_TRACE") != nullptr;
 }
 
 // How far the walk follows a tap for its ask: the tap, the question it
@@ -567,7 +574,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             else
                 host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
             auto word = wordNow(place);
-            if (getenv("TAMVO_TAP_WALK_TRACE"))
+            if (tracing())
                 std::printf("   t=%.1f hud %d '%s' alert %d word '%s' under way %zu\n", t,
                             int(ProgressHUD::sharedView()->display().kind),
                             ProgressHUD::sharedView()->display().text.c_str(),
@@ -606,7 +613,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
                     firstKeys_.insert(target.key);
                     firstTargets_.push_back(keys.back());
                 }
-                if (getenv("TAMVO_TAP_WALK_TRACE")) std::printf("   first %s\n", target.key.c_str());
+                if (tracing()) std::printf("   first %s\n", target.key.c_str());
             }
         };
         if (screen) {
@@ -691,17 +698,16 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     }
 
     // A send the server carried out twice since `from` (the same action and
-    // body, each changing the server) whose records were added twice: a
-    // table that grew both by the first (`before` to `between`) and since.
-    std::string storedTwiceSince(std::size_t from, const std::map<std::string, std::int64_t>& before,
-                                 const std::map<std::string, std::int64_t>& between) {
+    // body, each changing the server) whose record was added twice: a table
+    // both changed that holds two rows more than `before`. An edit, a
+    // delete or a mark carried out twice adds nothing.
+    std::string storedTwiceSince(std::size_t from, const std::map<std::string, std::int64_t>& before) {
         std::map<std::string, int> times;
         const auto answered = answeredRequests();
         const auto now = rowsByTable();
-        const auto grew = [](const std::map<std::string, std::int64_t>& from,
-                             const std::map<std::string, std::int64_t>& to, const std::string& table) {
-            const auto a = from.find(table), b = to.find(table);
-            return a != from.end() && b != to.end() && b->second > a->second;
+        const auto grewByTwo = [&](const std::string& table) {
+            const auto a = before.find(table), b = now.find(table);
+            return a != before.end() && b != now.end() && b->second >= a->second + 2;
         };
         for (std::size_t i = from; i < answered.size(); ++i) {
             const auto& request = answered[i];
@@ -709,8 +715,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             const auto what = request.record.method + " " + request.record.path;
             if (++times[what + "\n" + request.record.query + "\n" + request.record.body] < 2) continue;
             for (const auto& table : request.changed)
-                if (grew(before, between, table) && grew(between, now, table))
-                    return what + " (" + table + ")";
+                if (grewByTwo(table)) return what + " (" + table + ")";
         }
         return {};
     }

@@ -23,11 +23,17 @@
 //   stored, now or once the program looked it up), and a retry after the
 //   word stores nothing twice.
 // Exceptions are named below with their reasons.
+//
+// Each finding is printed as a line "tap walk finding: <idiom> | <login> |
+// <server> | <screen> | <control @x,y> | <what> (asked <actions>)" and the
+// part fails. TAMVO_TAP_WALK_SCREEN=<class name> walks that screen alone;
+// TAMVO_TAP_WALK_TRACE prints what the walk saw.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -94,7 +100,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         if (!target) {
             ++unfound_;
             std::printf("tap walk: %s shows no %s now\n", name.c_str(), asking.key.c_str());
-            if (screen && getenv("TAMVO_TAP_WALK_TRACE"))
+            if (screen && tracing())
                 for (const auto& each : targetsOn(*screen)) std::printf("   has %s\n", each.key.c_str());
             screen.reset();
             leaveEverything();
@@ -272,7 +278,6 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         carryOutLateRequests();
         outage_.reset();
         const auto stored = storedSince(answeredBefore);
-        const auto rowsBetween = rowsByTable();
         if (!stored.empty() && word && tap_outcome::saysNotDone(word.text))
             found(Outage::late, name, asking.key,
                   "contradicted: said \"" + word.text + "\", and the server stored " + stored.front());
@@ -288,7 +293,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         idle();
         const auto lookedUp = watchForWords(Place::anywhere(), 1.0);
-        if (getenv("TAMVO_TAP_WALK_TRACE"))
+        if (tracing())
             std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
                         asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
                         lookedUp.text.c_str());
@@ -297,7 +302,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                 found(Outage::late, name, asking.key,
                       "contradicted once looked up: said \"" + said.text + "\", and the server stored " +
                           stored.front());
-        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_, rowsBetween); !twice.empty())
+        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
             found(Outage::late, name, asking.key, "stored twice: " + twice);
         if (kit::AlertView::visibleAlert()) pressAlertButton(0);
     }
@@ -335,7 +340,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         for (const auto& name : walkedScreens()) {
             if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
             if (index++ % kParts != part) continue;
-            if (getenv("TAMVO_TAP_WALK_SCREEN") && name != getenv("TAMVO_TAP_WALK_SCREEN")) continue;
+            if (const char* only = std::getenv("TAMVO_TAP_WALK_SCREEN"); only && name != only) continue;
             SCOPED_TRACE(name);
             walkScreen(name);
         }
