@@ -123,8 +123,12 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
     }
     net::Params params;
     params.add("id", line.goodsId()).add("quantity", goodNum);
-    TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kCartAddPath, params.items()), kCartAddDeed,
-                                     lookUpCartLine(line.goodsId(), inCartBefore), [success] {
+    const auto key = TamvoUnsettledSends::keyOf(kCartAddPath, params.items());
+    // A retry of an add still unsettled is judged against what the cart held
+    // before the first try: the cart read before the retry may hold it already.
+    auto lookUp = TamvoUnsettledSends::shared().lookUpOf(key);
+    if (!lookUp) lookUp = lookUpCartLine(line.goodsId(), inCartBefore);
+    TamvoUnsettledSends::Trace trace{key, kCartAddDeed, std::move(lookUp), [success] {
                                          base::NotificationCenter::defaultCenter().post("reloadShopChart");
                                          call(success, nullptr);
                                      }};

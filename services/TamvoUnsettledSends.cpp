@@ -54,6 +54,11 @@ bool TamvoUnsettledSends::isUnsettled(const std::string& key) const {
     return sends_.count(key) > 0;
 }
 
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf(const std::string& key) const {
+    auto it = sends_.find(key);
+    return it == sends_.end() ? nullptr : it->second.trace.lookUp;
+}
+
 void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow,
                                std::function<void()> noAnswer) {
     auto it = sends_.find(trace.key);

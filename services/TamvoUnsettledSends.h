@@ -75,6 +75,9 @@ class TamvoUnsettledSends {
                   ServiceRequest::Handler handler, std::function<void()> noAnswer);
 
     bool isUnsettled(const std::string& key) const;
+    // The look-up of the unsettled send of `key` (none if nothing is unsettled),
+    // for a retry whose own look-up would judge against a later baseline.
+    std::function<void(LookedUp)> lookUpOf(const std::string& key) const;
     std::size_t count() const { return sends_.size(); }
 
     // The error a send ends with when its look-up got no answer either.

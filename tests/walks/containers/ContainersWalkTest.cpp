@@ -577,7 +577,7 @@ const std::vector<ContainersWalkTest::Place>& ContainersWalkTest::places() {
              w.host().advance(1);
              return maskPanel();
          }},
-        {{"forum/TamvoForumHome.cpp"},
+        {{"forum/TamvoForumHomeBoards.cpp"},
          twin("TamvoForumViewController"),
          "the tips' type chooser",
          [](Walk& w, Screen& s) -> kit::View* {
