@@ -7,6 +7,7 @@
 #include "account/AccountScreens.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
+#include "base/Folders.h"
 #include "base/Settings.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -16,6 +17,7 @@
 #include "kit/PickerView.h"
 #include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
+#include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoImagePicker.h"
@@ -364,6 +366,8 @@ TEST_P(PersonScreenTest, AProfileLeftWhileItWasAwaitedIsToldOnceNoAnswerCame) {
 // it asks with a wait and says when it does not come; once there it is not
 // asked again as the screen shows again.
 TEST_P(PersonScreenTest, TheRegionTreeIsAskedWhileMissingAndATapWithoutItWaitsAndSaysSo) {
+    // No copy of the tree kept from an earlier opening.
+    std::filesystem::remove(base::documentsDir() / TamvoShopCartManager::kRegionFileName);
     replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
     server().dropConnection("GET", shopPath("area!all.action"));
     open();
@@ -374,10 +378,12 @@ TEST_P(PersonScreenTest, TheRegionTreeIsAskedWhileMissingAndATapWithoutItWaitsAn
     host().advance(TamvoTapWait::kMessageDuration + 1);
 
     server().hold("GET", shopPath("area!all.action"), testing_support::FakeReply::json(kPersonTreeReply));
+    const auto before = server().requestCount();
     auto row = screen_->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
     ASSERT_TRUE(row && host().tap(*row));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*screen_->view()));
+    ASSERT_TRUE(server().waitForRequests(before + 1));
     server().release();
     ASSERT_TRUE(runUntil([&] { return !screen_->pickerView().isHidden(); }));
     EXPECT_FALSE(screen_->regionModel().provinces().empty());
