@@ -115,11 +115,11 @@ void TamvoPersonViewController::startLoading() {
 void TamvoPersonViewController::loadProfile() {
     // Until her profile came the form would show the program's defaults as hers.
     if (!profileLoaded_) showForm(false);
-    hud_.start(true);
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     TamvoForumManager::shareManager()->getPersonInfo(
         weak_calls::call(self, &TamvoPersonViewController::profileLoaded),
-        weak_calls::call(self, &TamvoPersonViewController::profileFailed));
+        loading_.whenFailed(weak_calls::call(self, &TamvoPersonViewController::profileFailed)));
 }
 
 void TamvoPersonViewController::loginRenewed(const base::Notification&) {
@@ -128,6 +128,13 @@ void TamvoPersonViewController::loginRenewed(const base::Notification&) {
 
 void TamvoPersonViewController::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
+    loading_.appearing(*view());
+    // The tree hardly ever changes (the manager keeps a copy): asked again
+    // on every appearance it would be a request nobody waits for or hears of.
+    if (regionModel_->provinces().empty()) loadRegions();
+}
+
+void TamvoPersonViewController::loadRegions() {
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAllAddressList(
         weak_calls::call(self, &TamvoPersonViewController::regionsLoaded),
@@ -147,7 +154,7 @@ void TamvoPersonViewController::profileLoaded(const nlohmann::json& reply) {
     profileLoaded_ = true;
     noNetworkView_->setHidden(true);
     showForm(true);
-    hud_.stop();
+    loading_.ended();
 }
 
 void TamvoPersonViewController::showForm(bool shown) {
@@ -157,7 +164,7 @@ void TamvoPersonViewController::showForm(bool shown) {
 
 void TamvoPersonViewController::profileFailed(const net::Request*, const net::Error* error) {
     // A refusal was said by the forum manager (1024 included).
-    hud_.stop();
+    loading_.ended();
     if (profileLoaded_) return;
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         // The manager said why; the form is as the screen opened.
@@ -172,6 +179,26 @@ void TamvoPersonViewController::profileFailed(const net::Request*, const net::Er
 
 void TamvoPersonViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {
     regionModel_->setProvinces(provinces, *pickerView_);
+}
+
+void TamvoPersonViewController::chooseRegion() {
+    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_);
+    // The tree never came: asked now, with a wait and a word if it does not come again.
+    if (!fetchingRegions_.begin(*view())) return;
+    auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
+    std::weak_ptr<TamvoPersonViewController> weak = self;
+    TamvoShopCartManager::shopCartManager()->getAllAddressList(
+        fetchingRegions_.whenDone([weak](const net::Request* request, const nlohmann::json& provinces) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            screen->regionsLoaded(request, provinces);
+            if (screen->regionModel_->provinces().empty()) return personAlert(kRegionsMissingMessage);
+            screen->regionModel_->show(*screen->pickerView_);
+        }),
+        // A failure without an error (an answer not read) has nobody else to say it.
+        fetchingRegions_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error* error) {
+            if (!error) personAlert(kRegionsMissingMessage);
+        }));
 }
 
 void TamvoPersonViewController::regionChosen(const std::string& names, const std::string&) {
@@ -210,10 +237,7 @@ void TamvoPersonViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
                                                         const kit::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     view()->endEditing(true);
-    if (indexPath.row == 1) {
-        regionModel_->show(*pickerView_);
-        return;
-    }
+    if (indexPath.row == 1) return chooseRegion();
     hidePicker();
     if (indexPath.row != 0) return;
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
@@ -417,7 +441,8 @@ void TamvoPersonViewController::saveRefused(const net::Request*, const net::Erro
 
 void TamvoPersonViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
-    hud_.stop();
+    loading_.disappearing();
+    fetchingRegions_.screenLeft();
     saving_.screenLeft();
 }
 

@@ -22,7 +22,7 @@
 #include "kit/TextField.h"
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoTapWait.h"
 
 namespace kit {
@@ -55,6 +55,7 @@ class TamvoPersonViewController : public kit::ViewController,
     static constexpr int kPictureSheetTag = 1002;
     static constexpr double kAvatarSide = 75;
     static constexpr const char* kNotLoadedMessage = "个人资料还没有读取成功，请稍后再试";
+    static constexpr const char* kRegionsMissingMessage = "地区列表没有读取成功，请稍后再试";
 
     ~TamvoPersonViewController() override;
 
@@ -74,8 +75,9 @@ class TamvoPersonViewController : public kit::ViewController,
     // The JPEG of the newly chosen avatar; empty while none was chosen.
     const std::string& pictureData() const { return pictureData_; }
 
+    // Asks for the region tree while the screen has none yet.
     void viewWillAppear(bool animated) override;
-    // Stops the HUD of a load or save that has not been answered yet.
+    // Takes away the spinner of a load or save that has not been answered yet.
     void viewWillDisappear(bool animated) override;
 
     // The avatar button: the picture sheet.
@@ -144,7 +146,10 @@ class TamvoPersonViewController : public kit::ViewController,
     void loadProfile();
     void showForm(bool shown);
     void loginRenewed(const base::Notification& notification);
+    void loadRegions();
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
+    // 地区 tapped: the picker, once the region tree is there.
+    void chooseRegion();
     void regionChosen(const std::string& names, const std::string& areaId);
     void photoPicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void photoCropped(TamvoImageCropper& cropper, std::shared_ptr<const gfx::Image> square);
@@ -156,7 +161,10 @@ class TamvoPersonViewController : public kit::ViewController,
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
-    ProgressHUD::Hold hud_;
+    // The profile asked: its spinner while the screen is in sight.
+    TamvoLoadWait loading_;
+    // The region tree asked for by a tap on 地区 while the screen had none.
+    TamvoTapWait fetchingRegions_;
     TamvoTapWait saving_;
     std::string pictureData_;
     // The avatar's path as the profile was loaded: a save with a new picture changes it.

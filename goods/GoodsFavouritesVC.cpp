@@ -62,12 +62,13 @@ void GoodsFavouritesVC::loggedOut(const base::Notification&) {
 }
 
 void GoodsFavouritesVC::viewWillAppear(bool) {
+    loading_.appearing(*view());
     loadData();
 }
 
 void GoodsFavouritesVC::viewWillDisappear(bool) {
     // The spinner is this screen's; an answer still coming fills the list unseen.
-    hud_.stop();
+    loading_.disappearing();
     removing_.screenLeft();
 }
 
@@ -77,14 +78,12 @@ void GoodsFavouritesVC::loadData() {
     // offered and nothing is asked (the refusal would speak of a login that
     // timed out).
     if (!TamvoLoginManager::shareManager()->isLogin()) {
-        loading_ = false;
-        hud_.stop();
+        loading_.ended();
         dataArray_.clear();
         mainTable_->reloadData();
         return show(Shown::login);
     }
-    loading_ = true;
-    hud_.start(true);
+    loading_.began(*view());
     // The rows shown stay while they are asked for again; nothing else reads as the answer.
     if (dataArray_.empty()) show(Shown::nothing);
     auto self = std::static_pointer_cast<GoodsFavouritesVC>(shared_from_this());
@@ -94,10 +93,11 @@ void GoodsFavouritesVC::loadData() {
             auto screen = weak.lock();
             if (screen && ask == screen->latestAsk_) screen->listLoaded(reply);
         },
-        [weak = std::weak_ptr<GoodsFavouritesVC>(self), ask](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr<GoodsFavouritesVC>(self), ask](const net::Request*,
+                                                                                 const net::Error* error) {
             auto screen = weak.lock();
             if (screen && ask == screen->latestAsk_) screen->listFailed(error);
-        });
+        }));
 }
 
 void GoodsFavouritesVC::show(Shown shown) {
@@ -109,8 +109,7 @@ void GoodsFavouritesVC::show(Shown shown) {
 }
 
 void GoodsFavouritesVC::listFailed(const net::Error* error) {
-    loading_ = false;
-    hud_.stop();
+    loading_.ended();
     // An answer that never came empties the list and says so.
     if (TamvoNoNetwork::isNoNetwork(error)) {
         dataArray_.clear();
@@ -125,8 +124,7 @@ void GoodsFavouritesVC::listFailed(const net::Error* error) {
 }
 
 void GoodsFavouritesVC::listLoaded(const base::json::Json& reply) {
-    loading_ = false;
-    hud_.stop();
+    loading_.ended();
     dataArray_.clear();
     if (auto list = reply.find("favouriteList"); list != reply.end() && list->is_array())
         dataArray_.assign(list->begin(), list->end());

@@ -19,8 +19,8 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsFacts.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoTapWait.h"
 
 namespace kit {
@@ -48,7 +48,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
     TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
     // Whether the list is on its way (the spinner shows).
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return loading_.isWaiting(); }
 
     ~GoodsFavouritesVC() override;
     void loadView() override;
@@ -89,10 +89,10 @@ class GoodsFavouritesVC : public kit::ViewController,
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<TamvoLoginOfferView> loginOffer_;
-    ProgressHUD::Hold hud_;
     // Taking a goods off the list.
     TamvoTapWait removing_;
-    bool loading_ = false;
+    // The list asked: its spinner over the list in sight; one left unanswered is told.
+    TamvoLoadWait loading_;
     // Answers to asks before the latest one change nothing.
     std::uint64_t latestAsk_ = 0;
 };

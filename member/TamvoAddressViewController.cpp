@@ -5,7 +5,6 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -62,7 +61,7 @@ void TamvoAddressViewController::memberLeft() {
     model_ = TamvoAddressListModel{};
     showEmptyState();
     tableView_->reloadData();
-    hud_.stop();
+    loading_.ended();
 }
 
 void TamvoAddressViewController::addressBookChanged(const base::Notification&) {
@@ -71,19 +70,20 @@ void TamvoAddressViewController::addressBookChanged(const base::Notification&) {
 }
 
 void TamvoAddressViewController::viewWillAppear(bool) {
+    loading_.appearing(*view());
     loadAddressList();
 }
 
 void TamvoAddressViewController::viewWillDisappear(bool) {
-    hud_.stop();
+    loading_.disappearing();
 }
 
 void TamvoAddressViewController::loadAddressList() {
-    hud_.start(true);
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoAddressViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoAddressViewController::addressesLoaded),
-        weak_calls::call(self, &TamvoAddressViewController::addressesFailed));
+        loading_.whenFailed(weak_calls::call(self, &TamvoAddressViewController::addressesFailed)));
 }
 
 void TamvoAddressViewController::addressesLoaded(const net::Request*,
@@ -91,14 +91,14 @@ void TamvoAddressViewController::addressesLoaded(const net::Request*,
     model_.loaded(list);
     showEmptyState();
     tableView_->reloadData();
-    hud_.stop();
+    loading_.ended();
 }
 
 void TamvoAddressViewController::addressesFailed(const net::Request*, const net::Error* error) {
     model_.failed(error);
     showEmptyState();
     tableView_->reloadData();
-    hud_.stop();
+    loading_.ended();
 }
 
 void TamvoAddressViewController::showEmptyState() {

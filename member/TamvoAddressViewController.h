@@ -13,7 +13,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressListModel.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNoNetworkView.h"
 
 namespace net {
@@ -64,7 +64,8 @@ class TamvoAddressViewController : public kit::ViewController,
     void memberLeft();
 
     TamvoAddressListModel model_;
-    ProgressHUD::Hold hud_;
+    // Over the list while it is asked; a load left unanswered is told where the person went.
+    TamvoLoadWait loading_;
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;

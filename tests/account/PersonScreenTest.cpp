@@ -7,6 +7,7 @@
 #include "account/AccountScreens.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
+#include "base/Folders.h"
 #include "base/Settings.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -16,12 +17,15 @@
 #include "kit/PickerView.h"
 #include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
+#include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TopBarView.h"
 
 namespace person_screen_test {
@@ -45,8 +49,8 @@ class PersonScreenTest : public testing_support::ScreenTest {
         // As in the login screen's and the member hub's navigation: the screen has its own bar.
         navigation()->setNavigationBarHidden(true);
     }
-    // Pushed, as the member hub opens it.
-    TamvoPersonViewController& open() {
+    // Pushed, as the member hub opens it; `answered`: once what it asked was answered.
+    TamvoPersonViewController& open(bool answered = true) {
         screen_ = std::dynamic_pointer_cast<TamvoPersonViewController>(
             createScreen(idiom() == kit::Idiom::Phone ? "TamvoPersonViewController_iPhone"
                                                       : "TamvoPersonViewController_iPad",
@@ -54,7 +58,7 @@ class PersonScreenTest : public testing_support::ScreenTest {
         EXPECT_TRUE(screen_);
         navigation()->pushViewController(screen_, true);
         host().advance(1);
-        awaitRequests();
+        if (answered) awaitRequests();
         return *screen_;
     }
     void awaitRequests() {
@@ -343,6 +347,55 @@ TEST_P(PersonScreenTest, LeavingBeforeTheSaveIsAnsweredStopsTheSpinnerAndTheProf
     ASSERT_TRUE(runUntil([&] { return postCount("updataPersonInfo") > updates; }));
     EXPECT_EQ(forumRequests("POST", "getMemberInfo.action").size(), loads + 1);
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+TEST_P(PersonScreenTest, AProfileLeftWhileItWasAwaitedIsToldOnceNoAnswerCame) {
+    server().hold("POST", forumPath("getMemberInfo.action"));
+    open(false);
+    ASSERT_TRUE(server().waitForRequests(1));
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen_->view()));
+    navigation()->popViewControllerAnimated(false);
+    host().advance(1);
+    screen_.reset();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(runUntil([] { return !tap_outcome::wordsShown().empty(); }));
+}
+
+// The region tree is asked while the screen has none: a tap on 地区 without
+// it asks with a wait and says when it does not come; once there it is not
+// asked again as the screen shows again.
+TEST_P(PersonScreenTest, TheRegionTreeIsAskedWhileMissingAndATapWithoutItWaitsAndSaysSo) {
+    // No copy of the tree kept from an earlier opening.
+    std::filesystem::remove(base::documentsDir() / TamvoShopCartManager::kRegionFileName);
+    replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
+    server().dropConnection("GET", shopPath("area!all.action"));
+    open();
+    ASSERT_TRUE(screen_->regionModel().provinces().empty());
+    tapRow(1);
+    ASSERT_TRUE(runUntil([] { return tap_outcome::saysNotDone(tap_outcome::wordsShown()); }));
+    EXPECT_TRUE(screen_->pickerView().isHidden());
+    host().advance(TamvoTapWait::kMessageDuration + 1);
+
+    server().hold("GET", shopPath("area!all.action"), testing_support::FakeReply::json(kPersonTreeReply));
+    const auto before = server().requestCount();
+    auto row = screen_->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(row && host().tap(*row));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen_->view()));
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return !screen_->pickerView().isHidden(); }));
+    EXPECT_FALSE(screen_->regionModel().provinces().empty());
+    EXPECT_FALSE(visibleAlert());
+
+    const auto asked = shopRequests("GET", "area!all.action").size();
+    navigation()->pushViewController(std::make_shared<kit::ViewController>(), false);
+    host().advance(1);
+    navigation()->popViewControllerAnimated(false);
+    host().advance(1);
+    awaitRequests();
+    EXPECT_EQ(shopRequests("GET", "area!all.action").size(), asked);
 }
 
 // What nothing reaches: the default delivery address's region, and a second cropper's picture.
