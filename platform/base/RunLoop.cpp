@@ -70,7 +70,17 @@ class MainQueue final : public Queue {
     // takes a queue this way every time.
     std::vector<Task> takeAll() {
         std::lock_guard lock(mutex_);
-        return std::exchange(tasks_, {});
+        std::vector<Task> taken = std::exchange(tasks_, std::exchange(spare_, {}));
+        return taken;
+    }
+
+    // Takes back a list takeAll() gave once its tasks ran: its room holds
+    // the tasks posted next, so posting a task allocates no list each turn.
+    // The tasks are destroyed here (a task's captures may post again as they
+    // go). The spare list is the main thread's alone, as taking is.
+    void recycle(std::vector<Task>&& ran) {
+        ran.clear();
+        if (ran.capacity() > spare_.capacity()) spare_ = std::move(ran);
     }
 
     bool empty() {
@@ -111,6 +121,8 @@ class MainQueue final : public Queue {
     const int wakeFd_;
     std::mutex mutex_;
     std::vector<Task> tasks_;
+    // Main thread only.
+    std::vector<Task> spare_;
     bool sleeping_ = false;
 };
 
@@ -198,20 +210,39 @@ struct RunLoop::Impl {
     }
     void remove(Timer& timer) { timers.erase(std::make_pair(timer.fireDate_, timer.sequence_)); }
 
+    // Watches and alarms are few (libcurl's sockets and its one timer, the
+    // instance channel): plain lists, searched in place, cost a request no
+    // allocation as a socket or an alarm comes and goes.
     struct Watch {
+        int fd = -1;
         short events = 0;
         FdHandler ready;
     };
-    std::map<int, Watch> watches;
-    std::map<const void*, std::pair<double, Task>> alarms;
+    std::vector<Watch> watches;
+    struct Alarm {
+        const void* owner = nullptr;
+        double date = 0;
+        Task task;
+    };
+    std::vector<Alarm> alarms;
+    std::vector<Task> spareDue;
     std::vector<pollfd> pollFds;
     std::vector<std::pair<int, short>> readyFds;
     bool waitingOutside = false;
 
+    std::vector<Watch>::iterator findWatch(int fd) {
+        return std::find_if(watches.begin(), watches.end(),
+                            [fd](const Watch& watch) { return watch.fd == fd; });
+    }
+    std::vector<Alarm>::iterator findAlarm(const void* owner) {
+        return std::find_if(alarms.begin(), alarms.end(),
+                            [owner](const Alarm& alarm) { return alarm.owner == owner; });
+    }
+
     double nextAlarmDate() const {
         double next = -1;
-        for (const auto& [owner, alarm] : alarms) {
-            if (next < 0 || alarm.first < next) next = alarm.first;
+        for (const auto& alarm : alarms) {
+            if (next < 0 || alarm.date < next) next = alarm.date;
         }
         return next;
     }
@@ -221,7 +252,7 @@ struct RunLoop::Impl {
     // for dispatch(). Returns whether the wake-up descriptor was readable.
     bool poll(double seconds, int wakeFd) {
         pollFds.clear();
-        for (const auto& [fd, watch] : watches) pollFds.push_back({fd, watch.events, 0});
+        for (const auto& watch : watches) pollFds.push_back({watch.fd, watch.events, 0});
         if (wakeFd >= 0) pollFds.push_back({wakeFd, POLLIN, 0});
         if (pollFds.empty() && seconds <= 0) return false;
         const double wait = std::max(0.0, seconds);
@@ -249,9 +280,10 @@ struct RunLoop::Impl {
         std::vector<std::pair<int, short>> ready;
         ready.swap(readyFds);
         for (auto [fd, revents] : ready) {
-            auto it = watches.find(fd);
+            auto it = findWatch(fd);
             if (it == watches.end()) continue;
-            FdHandler handler = it->second.ready;
+            // A copy: the handler may unwatch its descriptor.
+            FdHandler handler = it->ready;
             handler(revents);
             worked = true;
         }
@@ -262,17 +294,22 @@ struct RunLoop::Impl {
         }
         if (alarms.empty()) return worked;
         const double now = realNow();
-        std::vector<Task> due;
+        // The list kept from the last time (a dispatch inside an alarm's
+        // task starts an empty one): an alarm falling due allocates none.
+        std::vector<Task> due = std::exchange(spareDue, {});
         for (auto it = alarms.begin(); it != alarms.end();) {
-            if (it->second.first > now) {
+            if (it->date > now) {
                 ++it;
                 continue;
             }
-            due.push_back(std::move(it->second.second));
+            due.push_back(std::move(it->task));
             it = alarms.erase(it);
         }
         for (auto& task : due) task();
-        return worked || !due.empty();
+        const bool ran = !due.empty();
+        due.clear();
+        if (due.capacity() > spareDue.capacity()) spareDue = std::move(due);
+        return worked || ran;
     }
 
     // Pops the earliest timer due at or before `date`.
@@ -304,10 +341,12 @@ double RunLoop::now() const {
 }
 
 void RunLoop::drainMainQueue() {
+    auto& queue = theMainQueue();
     for (;;) {
-        auto tasks = theMainQueue().takeAll();
+        auto tasks = queue.takeAll();
         if (tasks.empty()) return;
         for (auto& task : tasks) task();
+        queue.recycle(std::move(tasks));
     }
 }
 
@@ -344,6 +383,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         task();
         worked = true;
     }
+    queue.recycle(std::move(tasks));
     while (auto timer = impl.popDue(now)) {
         fireTaken(timer);
         worked = true;
@@ -394,20 +434,34 @@ void RunLoop::reset() {
 }
 
 void RunLoop::watchFd(int fd, short events, FdHandler ready) {
-    impl_->watches[fd] = {events, std::move(ready)};
+    auto& impl = *impl_;
+    if (auto it = impl.findWatch(fd); it != impl.watches.end()) {
+        it->events = events;
+        it->ready = std::move(ready);
+        return;
+    }
+    impl.watches.push_back({fd, events, std::move(ready)});
 }
 
 void RunLoop::unwatchFd(int fd) {
-    impl_->watches.erase(fd);
-    std::erase_if(impl_->readyFds, [fd](const auto& entry) { return entry.first == fd; });
+    auto& impl = *impl_;
+    if (auto it = impl.findWatch(fd); it != impl.watches.end()) impl.watches.erase(it);
+    std::erase_if(impl.readyFds, [fd](const auto& entry) { return entry.first == fd; });
 }
 
 void RunLoop::setRealTimeAlarm(const void* owner, double realDate, Task task) {
-    impl_->alarms[owner] = {realDate, std::move(task)};
+    auto& impl = *impl_;
+    if (auto it = impl.findAlarm(owner); it != impl.alarms.end()) {
+        it->date = realDate;
+        it->task = std::move(task);
+        return;
+    }
+    impl.alarms.push_back({owner, realDate, std::move(task)});
 }
 
 void RunLoop::cancelRealTimeAlarm(const void* owner) {
-    impl_->alarms.erase(owner);
+    auto& impl = *impl_;
+    if (auto it = impl.findAlarm(owner); it != impl.alarms.end()) impl.alarms.erase(it);
 }
 
 bool RunLoop::pollSources(double maxWaitSeconds) {
@@ -431,7 +485,7 @@ double RunLoop::beginOutsideWait(std::vector<Descriptor>& descriptors) {
     auto& queue = theMainQueue();
     if (wait == 0 || !queue.prepareToSleep()) return 0;
     impl.waitingOutside = true;
-    for (const auto& [fd, watch] : impl.watches) descriptors.push_back({fd, watch.events});
+    for (const auto& watch : impl.watches) descriptors.push_back({watch.fd, watch.events});
     descriptors.push_back({queue.wakeFd(), POLLIN});
     return wait;
 }
