@@ -50,9 +50,16 @@ CurlLibrary loadCurl() {
 
 }  // namespace
 
-const CurlLibrary& curl() {
+namespace curl_library {
+
+std::atomic<const CurlLibrary*> loaded{nullptr};
+
+const CurlLibrary& load() {
     static const CurlLibrary calls = loadCurl();
+    loaded.store(&calls, std::memory_order_release);
     return calls;
 }
+
+}  // namespace curl_library
 
 }  // namespace net

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 namespace net {
 
 struct CurlLibrary {
@@ -33,9 +35,18 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) slist_free_all;
 };
 
+namespace curl_library {
+// Set once the library is loaded; read on every call, so it is inline.
+extern std::atomic<const CurlLibrary*> loaded;
+const CurlLibrary& load();
+}  // namespace curl_library
+
 // The library's calls, loaded and globally initialised on first use. A
 // system without libcurl ends the program here, with the reason, as a
 // missing library at start would have.
-const CurlLibrary& curl();
+inline const CurlLibrary& curl() {
+    if (const CurlLibrary* calls = curl_library::loaded.load(std::memory_order_acquire)) return *calls;
+    return curl_library::load();
+}
 
 }  // namespace net

@@ -38,6 +38,8 @@ struct HttpClient::Pending {
     // Main thread only: cleared there on delivery or cancel, so whatever the
     // completion holds is released on the main thread.
     Completion completion;
+    // The transfer's outcome, kept here from its end to its delivery.
+    Response response;
     // Read by an upload on the global queue.
     std::atomic<bool> cancelled{false};
     TransferLoop::TransferId transferId = 0;
@@ -66,19 +68,36 @@ bool isAbsoluteUrl(std::string_view path) {
 }  // namespace
 
 std::string HttpClient::url(std::string_view path) const {
-    if (isAbsoluteUrl(path)) return std::string(path);
+    return url(path, 0);
+}
+
+std::string HttpClient::url(std::string_view path, std::size_t room) const {
+    std::string full;
+    if (isAbsoluteUrl(path)) {
+        full.reserve(path.size() + room);
+        full.append(path);
+        return full;
+    }
     while (path.starts_with('/')) path.remove_prefix(1);
-    return baseUrl_ + "/" + std::string(path);
+    full.reserve(baseUrl_.size() + 1 + path.size() + room);
+    full.append(baseUrl_).append(1, '/').append(path);
+    return full;
 }
 
 Request HttpClient::getRequest(std::string_view path, const Params& params) const {
     Request request;
     request.method = "GET";
-    request.url = url(path);
-    if (!params.empty()) {
-        request.url += request.url.find('?') == std::string::npos ? '?' : '&';
-        request.url += params.encoded();
+    if (params.empty()) {
+        request.url = url(path);
+        return request;
     }
+    // The query goes straight into the URL's room, made for the longest it
+    // can take (every byte escaped), so the URL is allocated once.
+    std::size_t room = 1;
+    for (const auto& [name, value] : params.items()) room += 3 * (name.size() + value.size()) + 2;
+    request.url = url(path, room);
+    request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+    params.appendEncoded(request.url);
     return request;
 }
 
@@ -104,7 +123,7 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
     auto pending = std::make_shared<Pending>();
     pending->completion = std::move(completion);
     id = nextId_++;
-    pending_[id] = pending;
+    pending_.emplace_back(id, pending);
     return pending;
 }
 
@@ -121,9 +140,8 @@ HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     // The callbacks move `pending` on, so only the main queue's task holds it in the end.
     pending->transferId =
         TransferLoop::shared().start(request, timeout(), [pending](Response response) mutable {
-            base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
-                deliver(*pending, response);
-            });
+            pending->response = std::move(response);
+            base::mainQueue().async([pending = std::move(pending)] { deliver(*pending, pending->response); });
         });
     return id;
 }
@@ -146,14 +164,18 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
 }
 
 void HttpClient::cancel(RequestId id) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) return;
-    if (auto pending = it->second.lock()) {
+    auto it = std::lower_bound(pending_.begin(), pending_.end(), id,
+                               [](const auto& entry, RequestId wanted) { return entry.first < wanted; });
+    if (it == pending_.end() || it->first != id) return;
+    // Out of the list first: dropping the completion may run code that
+    // sends or cancels on this client.
+    auto pending = it->second.lock();
+    pending_.erase(it);
+    if (pending) {
         pending->cancelled.store(true);
         pending->completion = nullptr;
         if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
     }
-    pending_.erase(it);
 }
 
 std::size_t HttpClient::requestsUnderWay() {

@@ -14,10 +14,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "net/MultipartBody.h"
 #include "net/Params.h"
@@ -78,13 +79,16 @@ class HttpClient {
 
   private:
     struct Pending;
+    // The full URL with room for `room` more characters (the query) kept.
+    std::string url(std::string_view path, std::size_t room) const;
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);
     static void deliver(Pending& pending, const Response& response);
 
     std::string baseUrl_;
     double timeout_ = kDefaultTimeout;
     RequestId nextId_ = 1;
-    std::map<RequestId, std::weak_ptr<Pending>> pending_;
+    // By id, in the order sent (ids only grow).
+    std::vector<std::pair<RequestId, std::weak_ptr<Pending>>> pending_;
 };
 
 }  // namespace net

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ int curlEventsOf(short revents) {
 
 struct TransferLoop::Impl {
     struct Active {
+        TransferId id;
         std::unique_ptr<CurlTransfer> transfer;
         Finished finished;
     };
@@ -50,8 +52,9 @@ struct TransferLoop::Impl {
     CURLM* multi = nullptr;
     EasyHandlePool handles{kSpareHandles};
     std::map<TransferId, Waiting> waiting;
-    std::map<TransferId, Active> active;
-    std::map<CURL*, TransferId> idOfHandle;
+    // The transfers under way: a few at a time, so a list searched in place
+    // costs a request less than maps by id and by handle would.
+    std::vector<Active> active;
     // Sockets libcurl wants to write on (a connection being made, a request
     // not yet all sent).
     std::vector<curl_socket_t> writing;
@@ -60,11 +63,19 @@ struct TransferLoop::Impl {
     // handle; cancels asked for meanwhile wait until it returned.
     bool acting = false;
     std::vector<TransferId> cancelLater;
+    std::vector<std::pair<Finished, Response>> spareDone;
 
-    void remove(std::map<TransferId, Active>::iterator it) {
-        CURL* easy = it->second.transfer->handle();
+    std::vector<Active>::iterator findActive(TransferId id) {
+        return std::find_if(active.begin(), active.end(), [id](const Active& a) { return a.id == id; });
+    }
+    std::vector<Active>::iterator findActive(CURL* easy) {
+        return std::find_if(active.begin(), active.end(),
+                            [easy](const Active& a) { return a.transfer->handle() == easy; });
+    }
+
+    void remove(std::vector<Active>::iterator it) {
+        CURL* easy = it->transfer->handle();
         curl().multi_remove_handle(multi, easy);
-        idOfHandle.erase(easy);
         active.erase(it);
         handles.give(easy);
     }
@@ -89,7 +100,7 @@ struct TransferLoop::Impl {
             cancelLater.push_back(id);
             return;
         }
-        if (auto it = active.find(id); it != active.end()) remove(it);
+        if (auto it = findActive(id); it != active.end()) remove(it);
     }
 
     // Lets libcurl move its transfers on after `socket` became ready (or
@@ -104,21 +115,23 @@ struct TransferLoop::Impl {
     }
 
     void finishDone() {
-        std::vector<std::pair<Finished, Response>> done;
+        // The list kept from the last call: handing on a transfer allocates
+        // none (a call from inside a callback below starts an empty one).
+        auto done = std::exchange(spareDone, {});
         int queued = 0;
         while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
-            auto idIt = idOfHandle.find(message->easy_handle);
-            if (idIt == idOfHandle.end()) continue;
-            auto it = active.find(idIt->second);
-            Response response = it->second.transfer->finish(message->data.result);
-            done.emplace_back(std::move(it->second.finished), std::move(response));
+            auto it = findActive(message->easy_handle);
+            if (it == active.end()) continue;
+            done.emplace_back(std::move(it->finished), it->transfer->finish(message->data.result));
             remove(it);
         }
         for (auto& [finished, response] : done) {
             if (response.error) base::log("net: transfer failed: {}", response.error->detail);
             finished(std::move(response));
         }
+        done.clear();
+        if (done.capacity() > spareDone.capacity()) spareDone = std::move(done);
     }
 
     // libcurl tells which of its sockets to wait on, and for what.
@@ -208,6 +221,7 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
     auto transfer = std::make_unique<CurlTransfer>(easy, request, timeoutSeconds);
     CURLMcode added = easy ? curl().multi_add_handle(multi, easy) : CURLM_OUT_OF_MEMORY;
     if (added != CURLM_OK) {
+        transfer.reset();
         impl.handles.give(easy);
         Response failed;
         failed.error = Error::withCode(kErrorUnknown, curl().multi_strerror(added));
@@ -215,8 +229,7 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
         finished(std::move(failed));
         return;
     }
-    impl.idOfHandle[easy] = id;
-    impl.active.emplace(id, Impl::Active{std::move(transfer), std::move(finished)});
+    impl.active.push_back({id, std::move(transfer), std::move(finished)});
     if (!impl.acting) {
         impl.act(CURL_SOCKET_TIMEOUT, 0);
         // A connection to a near server is up at once: moving the transfers

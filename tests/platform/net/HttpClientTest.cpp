@@ -167,32 +167,45 @@ TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
     EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 }
 
-// Transfers reuse their handles: a GET after a POST carries nothing of it,
-// and a changed device description reaches the very next request.
+// Transfers reuse their handles: a GET after a POST or another method
+// carries nothing of it, a body of any size goes without waiting for "100
+// Continue", and a changed device description reaches the very next request.
 TEST_F(HttpClientTest, EveryRequestCarriesTheDefaultHeaders) {
     server().reply("GET", "/api/a.action", FakeReply::json("{}"));
     server().reply("POST", "/api/b.action", FakeReply::json("{}"));
+    server().reply("PUT", "/api/c.action", FakeReply::json("{}"));
     HttpClient client(server().url("/api"));
-    std::optional<Response> posted;
-    client.post("b.action", {{"k", "v"}}, [&](const Response& r) { posted = r; });
-    ASSERT_TRUE(waitFor(posted));
+    const auto sendAndWait = [&](Request request) {
+        std::optional<Response> response;
+        client.send(std::move(request), [&](const Response& r) { response = r; });
+        EXPECT_TRUE(waitFor(response)) << "no completion";
+    };
+    sendAndWait(client.postRequest("b.action", {{"k", "v"}}));
+    // Past the size at which libcurl would otherwise ask for "100 Continue".
+    const std::string large(1100 * 1024, 'x');
+    sendAndWait(client.postRequest("b.action", {{"k", large}}));
+    sendAndWait({"PUT", server().url("/api/c.action"), {}, "p=1"});
     getAndWait(client, "a.action");
     setDeviceInfo({"TamvoShop", "2.2", "aarch64", "Linux", "6.6", 3.0});
     getAndWait(client, "a.action");
 
-    const std::string agents[] = {"TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
-                                  "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
+    const std::string before = "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)";
+    const std::string agents[] = {before, before, before, before,
                                   "TamvoShop/2.2 (aarch64; Linux 6.6; Scale/3.00)"};
     auto requests = server().requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 5u);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(requests[i].method + " " + std::to_string(i));
         EXPECT_EQ(requests[i].header("User-Agent"), agents[i]);
         EXPECT_EQ(requests[i].header("Accept-Language"), acceptLanguage());
+        EXPECT_EQ(requests[i].header("Expect"), "");
         EXPECT_FALSE(acceptLanguage().empty());
     }
     EXPECT_EQ(requests[0].body, "k=v");
-    for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[1].body.size(), large.size() + 2);
+    EXPECT_EQ(requests[2].method, "PUT");
+    EXPECT_EQ(requests[2].body, "p=1");
+    for (std::size_t i = 3; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i].method, "GET");
         EXPECT_EQ(requests[i].header("Content-Type"), "");
         EXPECT_EQ(requests[i].body, "");
