@@ -125,22 +125,31 @@ curl_slist* appendNoExpect(curl_slist* list) {
 
 // The default lists (without and with a body), built once and again only
 // after the device changed. Transfers hold the list they were given, so a
-// rebuilt one never frees it under them.
+// rebuilt one never frees it under them. Each thread keeps the lists it was
+// last given, so a request takes them without a lock.
 std::shared_ptr<curl_slist> defaultHeaderList(bool sendsBody) {
-    static std::mutex mutex;
-    static std::shared_ptr<curl_slist> lists[2];
-    static std::uint64_t builtFor = 0;
+    thread_local std::shared_ptr<curl_slist> kept[2];
+    thread_local std::uint64_t keptFor = 0;
     const std::uint64_t generation = deviceInfoGeneration();
-    std::lock_guard lock(mutex);
-    if (!lists[0] || builtFor != generation) {
-        for (const bool body : {false, true}) {
-            curl_slist* built = nullptr;
-            for (const auto& [name, value] : defaultHeaders()) built = appendHeaderLine(built, name, value);
-            lists[body].reset(body ? appendNoExpect(built) : built, &freeHeaderList);
+    if (keptFor != generation) {
+        static std::mutex mutex;
+        static std::shared_ptr<curl_slist> lists[2];
+        static std::uint64_t builtFor = 0;
+        std::lock_guard lock(mutex);
+        if (builtFor != generation) {
+            for (const bool body : {false, true}) {
+                curl_slist* built = nullptr;
+                for (const auto& [name, value] : defaultHeaders())
+                    built = appendHeaderLine(built, name, value);
+                lists[body].reset(body ? appendNoExpect(built) : built, &freeHeaderList);
+            }
+            builtFor = generation;
         }
-        builtFor = generation;
+        kept[0] = lists[0];
+        kept[1] = lists[1];
+        keptFor = generation;
     }
-    return lists[sendsBody];
+    return kept[sendsBody];
 }
 
 std::shared_ptr<curl_slist> headerListFor(const Headers& own, bool sendsBody) {
@@ -195,7 +204,7 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
     curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
     // The handle is a plain GET between transfers (setSharedOptions).
-    changesMethod_ = request.method != "GET";
+    changesMethod_ = std::string_view(request.method) != "GET";
     auto headers = headerListFor(request.headers, changesMethod_);
     if (headers != state_->headers) {
         curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headers.get());
@@ -204,7 +213,7 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
 
     if (changesMethod_) {
         requestBody_ = request.body;
-        const bool plain = request.method == "POST";
+        const bool plain = std::string_view(request.method) == "POST";
         curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, plain ? nullptr : request.method.c_str());
         curl().easy_setopt(easy_, CURLOPT_POST, 1L);
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());

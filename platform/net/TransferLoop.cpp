@@ -63,7 +63,6 @@ struct TransferLoop::Impl {
     // handle; cancels asked for meanwhile wait until it returned.
     bool acting = false;
     std::vector<TransferId> cancelLater;
-    std::vector<std::pair<Finished, Response>> spareDone;
 
     std::vector<Active>::iterator findActive(TransferId id) {
         return std::find_if(active.begin(), active.end(), [id](const Active& a) { return a.id == id; });
@@ -114,24 +113,20 @@ struct TransferLoop::Impl {
         for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
     }
 
+    // Hands on each transfer that ended as libcurl reports it, out of the
+    // multi handle first (a callback may start or cancel transfers).
     void finishDone() {
-        // The list kept from the last call: handing on a transfer allocates
-        // none (a call from inside a callback below starts an empty one).
-        auto done = std::exchange(spareDone, {});
         int queued = 0;
         while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto it = findActive(message->easy_handle);
             if (it == active.end()) continue;
-            done.emplace_back(std::move(it->finished), it->transfer->finish(message->data.result));
+            Response response = it->transfer->finish(message->data.result);
+            Finished finished = std::move(it->finished);
             remove(it);
-        }
-        for (auto& [finished, response] : done) {
             if (response.error) base::log("net: transfer failed: {}", response.error->detail);
             finished(std::move(response));
         }
-        done.clear();
-        if (done.capacity() > spareDone.capacity()) spareDone = std::move(done);
     }
 
     // libcurl tells which of its sockets to wait on, and for what.
@@ -169,7 +164,13 @@ struct TransferLoop::Impl {
             return 0;
         }
         const double date = base::RealClock().now() + static_cast<double>(timeoutMs) / 1000.0;
-        loop.setRealTimeAlarm(impl, date, [impl] { impl->act(CURL_SOCKET_TIMEOUT, 0); });
+        // The timer a new transfer asks for is often left standing after
+        // the transfer ended inside the call that started it (a near server
+        // answers at once); with no transfer under way libcurl has nothing
+        // to move on, so it is not called for nothing.
+        loop.setRealTimeAlarm(impl, date, [impl] {
+            if (!impl->active.empty()) impl->act(CURL_SOCKET_TIMEOUT, 0);
+        });
         return 0;
     }
 };
