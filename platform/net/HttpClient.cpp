@@ -85,8 +85,7 @@ std::string HttpClient::url(std::string_view path, std::size_t room) const {
 }
 
 Request HttpClient::getRequest(std::string_view path, const Params& params) const {
-    Request request;
-    request.method = "GET";
+    Request request;  // a GET unless told otherwise
     if (params.empty()) {
         request.url = url(path);
         return request;
