@@ -42,6 +42,8 @@ void TamvoAddressViewController::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoAddressViewController::loginRenewed);
+    weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
+                        &TamvoAddressViewController::addressBookChanged);
     member_watch::watch(self, &TamvoAddressViewController::memberLeft);
 }
 
@@ -61,6 +63,11 @@ void TamvoAddressViewController::memberLeft() {
     showEmptyState();
     tableView_->reloadData();
     hud_.stop();
+}
+
+void TamvoAddressViewController::addressBookChanged(const base::Notification&) {
+    // Out of sight it asks as it shows again.
+    if (view()->window()) loadAddressList();
 }
 
 void TamvoAddressViewController::viewWillAppear(bool) {

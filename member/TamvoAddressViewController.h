@@ -59,6 +59,8 @@ class TamvoAddressViewController : public kit::ViewController,
     void addressesFailed(const net::Request* request, const net::Error* error);
     void showEmptyState();
     void loginRenewed(const base::Notification& notification);
+    // An add that got no answer was found saved: the book shown asks again.
+    void addressBookChanged(const base::Notification& notification);
     void memberLeft();
 
     TamvoAddressListModel model_;

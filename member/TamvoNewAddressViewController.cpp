@@ -70,7 +70,7 @@ void TamvoNewAddressViewController::viewDidLoad() {
 }
 
 void TamvoNewAddressViewController::viewWillDisappear(bool) {
-    hud_.stop();
+    saving_.screenLeft();
 }
 
 void TamvoNewAddressViewController::regionsLoaded(const net::Request*, const nlohmann::json& tree) {
@@ -188,30 +188,28 @@ void TamvoNewAddressViewController::save() {
     pickerView_->setHidden(true);
     mainScrollView_->setFrame(builtScrollFrame_);
     mainScrollView_->setContentSize(builtContentSize_);
-    // The HUD lets touches through: a second tap must not add the address twice.
-    if (saving_) return;
+    // The spinner lets touches through: a second tap must not add the address twice.
+    if (saving_.isWaiting()) return;
     if (const auto problem = form_.problem()) {
         showAlert(*problem);
         return;
     }
-    saving_ = true;
-    hud_.start(true);
+    saving_.begin(*view());
     auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
     auto manager = TamvoShopCartManager::shopCartManager();
+    auto saved = saving_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::saved));
+    auto refused = saving_.whenFailed(
+        isModifyAddress_ ? TamvoTapWait::change("修改地址") : TamvoTapWait::send("保存地址"),
+        weak_calls::call(self, &TamvoNewAddressViewController::refused));
     if (isModifyAddress_ && tempAddressItem_) {
         form_.applyTo(*tempAddressItem_);
-        manager->modifyAddress(*tempAddressItem_,
-                               weak_calls::call(self, &TamvoNewAddressViewController::saved),
-                               weak_calls::call(self, &TamvoNewAddressViewController::refused));
+        manager->modifyAddress(*tempAddressItem_, saved, refused);
     } else {
-        manager->addAddress(form_.params(), weak_calls::call(self, &TamvoNewAddressViewController::saved),
-                            weak_calls::call(self, &TamvoNewAddressViewController::refused));
+        manager->addAddress(form_.params(), saved, refused);
     }
 }
 
 void TamvoNewAddressViewController::saved(const net::Request*) {
-    saving_ = false;
-    hud_.stop();
     auto* navigation = navigationController();
     if (!navigation) return;
     const auto& stack = navigation->viewControllers();
@@ -223,9 +221,8 @@ void TamvoNewAddressViewController::saved(const net::Request*) {
 }
 
 void TamvoNewAddressViewController::refused(const net::Request*, const net::Error*) {
-    // The manager said why; the values stay for another try.
-    saving_ = false;
-    hud_.stop();
+    // Told already (the manager, or the wait for a request that got no
+    // answer); the values stay for another try.
 }
 
 void TamvoNewAddressViewController::goBack() {

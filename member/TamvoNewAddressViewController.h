@@ -22,8 +22,8 @@
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -46,7 +46,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
 
     const TamvoAddressForm& form() const { return form_; }
     bool isModifyAddress() const { return isModifyAddress_; }
-    bool isSaving() const { return saving_; }
+    bool isSaving() const { return saving_.isWaiting(); }
     kit::PickerView& pickerView() const { return *pickerView_; }
     kit::TableView& addressTable() const { return *addressTable_; }
     kit::ScrollView& mainScrollView() const { return *mainScrollView_; }
@@ -104,8 +104,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
 
     TamvoAddressForm form_;
     bool isModifyAddress_ = false;
-    bool saving_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait saving_;
     std::shared_ptr<TamvoAddressItem> tempAddressItem_;
     std::shared_ptr<kit::View> navView_;
     std::shared_ptr<kit::ScrollView> mainScrollView_;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -123,6 +124,16 @@ void SampleServer::prepareDatabase(const std::filesystem::path& dataDir, bool re
     }
 }
 
+namespace {
+
+// One thread takes a request from before its routing to its reply.
+bool& carryingOutAHeldRequest() {
+    thread_local bool held = false;
+    return held;
+}
+
+}  // namespace
+
 void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     http_->set_payload_max_length(kMaxRequestBody);
     // Uploaded and drawn pictures, under the shop's image base and the host root.
@@ -131,7 +142,9 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         http_->set_mount_point(std::string("/") + folder, dataDir / folder);
     }
     // The library reads the request body after this; it runs on a request of its own.
-    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        if (req.path.starts_with("/qelmart/api/") || req.path.starts_with("/BBS/api/"))
+            carryingOutAHeldRequest() = hold_.waitIfHolding();
         form_body::holdMultipart(const_cast<httplib::Request&>(req));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -141,8 +154,10 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     });
     // Runs for every reply, errors included, once its status is final and
     // before any of it is sent: a client holding the reply finds it reported.
-    http_->set_post_routing_handler(
-        [this](const httplib::Request& req, httplib::Response& res) { reportAnswered(req, res); });
+    http_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        reportAnswered(req, res);
+        if (std::exchange(carryingOutAHeldRequest(), false)) hold_.carriedOut();
+    });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         Json reply = {{"ResultStatus", res.status}, {"message", res.status == 404 ? "未找到" : "请求错误"}};
         res.set_content(reply.dump(), "application/json; charset=utf-8");
@@ -221,6 +236,8 @@ int SampleServer::start(int port, const std::filesystem::path& dataDir, bool res
 
 void SampleServer::stop() {
     if (!http_) return;
+    // A held request ends with the server, carried out as it would have been.
+    hold_.release();
     http_->stopAccepting();
     if (thread_.joinable()) thread_.join();
     http_->closeConnections();

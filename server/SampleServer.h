@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/core/ConnectionGate.h"
+#include "server/core/RequestHold.h"
 
 namespace httplib {
 struct Request;
@@ -72,7 +73,22 @@ class SampleServer {
     using RequestObserver = std::function<void(const RequestRecord&)>;
     void setRequestObserver(RequestObserver observer);
 
+    // From now on every request of either API waits before it is carried
+    // out, until carryOutHeldRequests(): a hung server that then resumes and
+    // does what its clients have given up on. Pictures are served as ever.
+    void holdRequests() { hold_.holdFromNow(); }
+    // Every held request is carried out (and answered to whoever still
+    // listens); nothing is held from now on.
+    void carryOutHeldRequests() { hold_.release(); }
+    // Requests held and not yet carried out and answered.
+    std::size_t heldRequests() const { return hold_.unfinished(); }
+    // Waits until every held request has been carried out and answered
+    // (true), or `limit` passed (false).
+    bool waitForHeldRequests(std::chrono::milliseconds limit) const { return hold_.waitUntilFinished(limit); }
+
     int port() const { return port_; }
+    // Between start() and stop().
+    bool isServing() const { return http_ != nullptr; }
     std::string baseUrl() const;
     Database& database();
     ServerContext& context();
@@ -93,6 +109,7 @@ class SampleServer {
     std::string host_;
     int port_ = 0;
     ConnectionLimits limits_;
+    RequestHold hold_;
     mutable std::mutex observerMutex_;
     std::shared_ptr<const RequestObserver> observer_;
 };

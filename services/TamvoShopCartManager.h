@@ -24,6 +24,7 @@
 #include "kit/AlertView.h"
 #include "net/Params.h"
 #include "services/ServiceRequest.h"
+#include "services/TamvoUnsettledSends.h"
 
 namespace net {
 class HttpClient;
@@ -57,6 +58,9 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
     static constexpr int kOutOfStockStatus = 601;
+    // Posted when an address add that got no answer turns out to have been
+    // saved: the screens that show the book ask for it again.
+    static constexpr const char* kAddressBookChanged = "addressBookChanged";
 
     using Done = std::function<void(const net::Request*)>;
     template <class Value>
@@ -204,6 +208,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // A refusal the member hears of: a session's end was told already, any
     // other status shows its alert; then the failure block.
     static void refused(const Answer& answer, const Failure& failure);
+    // Looks in the book for an address with every field an add sent.
+    std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
 
     std::shared_ptr<net::HttpClient> shopClient_;
 };

@@ -3,6 +3,7 @@
 // message centre.
 
 #include "base/Folders.h"
+#include "base/NotificationCenter.h"
 #include "net/HttpClient.h"
 #include "services/ReplyFiles.h"
 #include "services/TamvoAddressItem.h"
@@ -10,6 +11,9 @@
 #include "services/TamvoMessageItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "services/TamvoShopCartManagerRoads.h"
+#include "services/TamvoUnsettledSends.h"
+
+#include <algorithm>
 
 using namespace shop_roads;
 
@@ -65,13 +69,47 @@ void TamvoShopCartManager::addAddress(const net::Params& form, Done success, Fai
     for (const auto& [formKey, requestKey] : kAddressFormKeys) {
         if (auto value = form.value(formKey); !value.empty()) params.add(requestKey, value);
     }
-    send(Verb::post, "receiver!add.action", params, [success, failure](const Answer& a) {
-        if (!a.failed() && a.status == 408) {
-            showAlert(std::nullopt, "请填写完整的收获地址");
-            return call(failure, a.request, nullptr);
-        }
-        answerAddressChange(a, success, failure);
-    });
+    constexpr const char* kPath = "receiver!add.action";
+    TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), "保存地址",
+                                     lookUpAddress(params), [success] {
+                                         base::NotificationCenter::defaultCenter().post(kAddressBookChanged);
+                                         call(success, nullptr);
+                                     }};
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        [success, failure](const Answer& a) {
+            if (!a.failed() && a.status == 408) {
+                showAlert(std::nullopt, "请填写完整的收获地址");
+                return call(failure, a.request, nullptr);
+            }
+            answerAddressChange(a, success, failure);
+        },
+        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+// Whether the book holds an address with every field the add sent.
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpAddress(
+    const net::Params& sent) {
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    return [weak, sent](TamvoUnsettledSends::LookedUp lookedUp) {
+        auto self = weak.lock();
+        if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+        self->getAddressList(
+            [sent, lookedUp](const net::Request*, const Addresses& book) {
+                const bool found = std::any_of(book.begin(), book.end(), [&](const auto& address) {
+                    return address->name() == sent.value("receiver.name") &&
+                           address->phone() == sent.value("receiver.mobile") &&
+                           address->addressDetail() == sent.value("receiver.address") &&
+                           address->areaid() == sent.value("areaId");
+                });
+                lookedUp(found ? TamvoUnsettledSends::Outcome::carriedOut
+                               : TamvoUnsettledSends::Outcome::notCarriedOut);
+            },
+            [lookedUp](const net::Request*, const net::Error*) {
+                lookedUp(TamvoUnsettledSends::Outcome::unknown);
+            });
+    };
 }
 
 void TamvoShopCartManager::modifyAddress(const TamvoAddressItem& address, Done success, Failure failure) {

@@ -80,6 +80,15 @@ void ProgressHUD::startIsEnabled(bool enabled) {
     nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
+    hud->anchor_.reset();
+    base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
+}
+
+void ProgressHUD::startOver(const kit::View& where) {
+    nextShow();
+    auto hud = sharedView();
+    hud->isUserEnabled_ = true;
+    hud->anchor_ = where.weak_from_this();
     base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
 }
 
@@ -87,6 +96,7 @@ void ProgressHUD::startWithStatus(const std::string& status, bool enabled) {
     nextShow();
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
+    hud->anchor_.reset();
     base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
 }
 
@@ -95,6 +105,7 @@ void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string&
     auto hud = sharedView();
     hud->isUserEnabled_ = true;
     hud->isWithoutActivityIndicatorView_ = true;
+    hud->anchor_.reset();
     base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
     base::mainQueue().async([hud, status, duration] { hud->stopWithStatus(status, false, duration); });
 }
@@ -150,6 +161,11 @@ ProgressHUD::Hold::~Hold() {
 
 void ProgressHUD::Hold::start(bool enabled) {
     startIsEnabled(enabled);
+    show_ = showCount();
+}
+
+void ProgressHUD::Hold::startOver(const kit::View& where) {
+    ProgressHUD::startOver(where);
     show_ = showCount();
 }
 
@@ -343,6 +359,7 @@ void ProgressHUD::dismiss() {
 
 void ProgressHUD::finishDismiss() {
     removeNotifications();
+    anchor_.reset();
     setFadeOutTimer(nullptr);
     if (hudView_) hudView_->removeFromSuperview();
     hudView_.reset();
@@ -372,7 +389,12 @@ void ProgressHUD::positionHUD(double keyboardHeight, double animationDuration) {
     double activeHeight = bounds.height();
     if (keyboardHeight > 0) activeHeight += 2 * screen.statusBarFrame().height();
     activeHeight -= keyboardHeight;
-    const gfx::Point center{bounds.width() / 2, std::floor(activeHeight * 0.45)};
+    gfx::Point center{bounds.width() / 2, std::floor(activeHeight * 0.45)};
+    if (const auto over = anchorCenter()) {
+        center.x = over->x;
+        // Over the screen's middle, but never under the keyboard.
+        center.y = keyboardHeight > 0 ? std::min(over->y, center.y) : over->y;
+    }
     if (animationDuration <= 0) {
         hudView_->setCenter(center);
         return;
@@ -381,6 +403,16 @@ void ProgressHUD::positionHUD(double keyboardHeight, double animationDuration) {
     kit::View::animate(animationDuration, 0, kit::AnimationAllowUserInteraction, [weakBox, center] {
         if (auto box = weakBox.lock()) box->setCenter(center);
     });
+}
+
+std::optional<gfx::Point> ProgressHUD::anchorCenter() const {
+    auto anchor = anchor_.lock();
+    if (!anchor || !anchor->window() || anchor->window()->isHidden()) return std::nullopt;
+    const kit::View* root = anchor.get();
+    while (root->superview()) root = root->superview();
+    const gfx::Rect bounds = anchor->bounds();
+    // A window's superview space is the screen.
+    return root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
 }
 
 double ProgressHUD::visibleKeyboardHeight() {

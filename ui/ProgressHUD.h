@@ -43,6 +43,12 @@ class ProgressHUD : public kit::View {
     // The spinner without text; `enabled` lets touches through and does not dim.
     static void startIsEnabled(bool enabled);
     static void startWithStatus(const std::string& status, bool enabled);
+    // The spinner without text over `where` (a screen's view): the box stands
+    // at its middle, above the keyboard, and touches pass to everything, so
+    // the rest of the window (a bar's 返回, the tabs, another pane) stays
+    // live. A message that follows before the HUD hides stands there too,
+    // unless `where` left its window meanwhile.
+    static void startOver(const kit::View& where);
     // The text alone, letting touches through, hidden after `duration` seconds.
     static void startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration);
     static void stop();
@@ -72,6 +78,8 @@ class ProgressHUD : public kit::View {
 
         // The spinner without text; `enabled` as startIsEnabled.
         void start(bool enabled);
+        // The spinner over `where`, as startOver.
+        void startOver(const kit::View& where);
         void stop();
         // Whether the last show of the HUD is this hold's start.
         bool isHolding() const;
@@ -139,4 +147,8 @@ class ProgressHUD : public kit::View {
     bool isUserEnabled_ = false;
     bool isWithoutActivityIndicatorView_ = false;
     bool showsError_ = false;
+    // What the box stands over; none: the middle of the screen.
+    std::weak_ptr<const kit::View> anchor_;
+    // The middle of the anchor on the screen while it shows in a window.
+    std::optional<gfx::Point> anchorCenter() const;
 };

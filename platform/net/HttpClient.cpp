@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <mutex>
+#include <vector>
 
 #include "base/RunLoop.h"
 #include "net/SendSync.h"
@@ -20,6 +22,9 @@ HttpClient::SendObserver& sendObserver() {
 }
 
 std::atomic<double> everyClientTimeout{0.0};
+
+// Guards HttpClient::uploadsUnderWay().
+std::mutex uploadsMutex;
 
 void tellSent(const Request& request) {
     if (auto& observer = sendObserver()) observer(request);
@@ -42,6 +47,9 @@ struct HttpClient::Pending {
     Response response;
     // Read by an upload on the global queue.
     std::atomic<bool> cancelled{false};
+    // An upload stops when either is set; this one makes it end as timed out.
+    std::atomic<bool> givenUp{false};
+    std::atomic<bool> stopUpload{false};
     TransferLoop::TransferId transferId = 0;
 };
 
@@ -151,11 +159,21 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
     auto pending = track(std::move(completion), id);
     auto request = body.request(url(path));
     tellSent(request);
+    {
+        std::lock_guard lock(uploadsMutex);
+        auto& uploads = uploadsUnderWay();
+        std::erase_if(uploads, [](const auto& upload) { return upload.expired(); });
+        uploads.push_back(pending);
+    }
     base::globalQueue().async([pending, request = std::move(request)]() mutable {
         // The flag shares the request's life: the task holds `pending`.
         const double forEvery = everyClientTimeout.load();
         Response response = sendSync(request, forEvery > 0 ? forEvery : kUploadTimeout,
-                                     std::shared_ptr<const std::atomic<bool>>(pending, &pending->cancelled));
+                                     std::shared_ptr<const std::atomic<bool>>(pending, &pending->stopUpload));
+        if (pending->givenUp.load()) {
+            response = Response{};
+            response.error = Error::withCode(kErrorTimedOut, "given up at once");
+        }
         base::mainQueue().async(
             [pending = std::move(pending), response = std::move(response)] { deliver(*pending, response); });
     });
@@ -172,6 +190,7 @@ void HttpClient::cancel(RequestId id) {
     pending_.erase(it);
     if (pending) {
         pending->cancelled.store(true);
+        pending->stopUpload.store(true);
         pending->completion = nullptr;
         if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
     }
@@ -188,6 +207,26 @@ double HttpClient::timeout() const {
 
 void HttpClient::setTimeoutForEveryClient(double seconds) {
     everyClientTimeout.store(seconds);
+}
+
+void HttpClient::timeOutEveryRequest() {
+    TransferLoop::shared().timeOutEveryTransfer();
+    std::vector<std::weak_ptr<Pending>> uploads;
+    {
+        std::lock_guard lock(uploadsMutex);
+        uploads.swap(uploadsUnderWay());
+    }
+    for (auto& weak : uploads) {
+        if (auto pending = weak.lock()) {
+            pending->givenUp.store(true);
+            pending->stopUpload.store(true);
+        }
+    }
+}
+
+std::vector<std::weak_ptr<HttpClient::Pending>>& HttpClient::uploadsUnderWay() {
+    static std::vector<std::weak_ptr<Pending>> uploads;
+    return uploads;
 }
 
 void HttpClient::setSendObserver(SendObserver observer) {

@@ -69,6 +69,12 @@ class HttpClient {
     void cancel(RequestId id);
     void cancelAll();
 
+    // Every request of every client under way, uploads included, fails now
+    // with kErrorTimedOut as if its time-out had passed (its completion runs
+    // on the main queue as usual): a test lets a hung server's time-out
+    // lapse at the moment it chooses, without waiting in real time.
+    static void timeOutEveryRequest();
+
     // Requests of every client not yet over: sent, or answered but their
     // completion not yet run (the headless tour waits for none).
     static std::size_t requestsUnderWay();
@@ -83,6 +89,8 @@ class HttpClient {
     std::string url(std::string_view path, std::size_t room) const;
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);
     static void deliver(Pending& pending, const Response& response);
+    // Uploads on the global queue not yet over (guarded in the source).
+    static std::vector<std::weak_ptr<Pending>>& uploadsUnderWay();
 
     std::string baseUrl_;
     double timeout_ = kDefaultTimeout;

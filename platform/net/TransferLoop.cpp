@@ -249,4 +249,20 @@ void TransferLoop::cancel(TransferId id) {
     impl_->cancel(id);
 }
 
+void TransferLoop::timeOutEveryTransfer() {
+    auto& impl = *impl_;
+    std::vector<Finished> ended;
+    for (auto& [id, waiting] : std::exchange(impl.waiting, {})) ended.push_back(std::move(waiting.finished));
+    while (!impl.active.empty()) {
+        auto first = impl.active.begin();
+        ended.push_back(std::move(first->finished));
+        impl.remove(first);
+    }
+    for (auto& finished : ended) {
+        Response response;
+        response.error = Error::withCode(kErrorTimedOut, "given up at once");
+        finished(std::move(response));
+    }
+}
+
 }  // namespace net

@@ -31,6 +31,10 @@ class TransferLoop {
     TransferId start(const Request& request, double timeoutSeconds, Finished finished);
     // Stops a transfer that has not finished; its callback never runs.
     void cancel(TransferId id);
+    // Ends every transfer under way (and every one waiting for the first
+    // frame) as if its time-out had passed: each callback runs with
+    // kErrorTimedOut, here, in the order they started.
+    void timeOutEveryTransfer();
 
     ~TransferLoop();
     TransferLoop(const TransferLoop&) = delete;

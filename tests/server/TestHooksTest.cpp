@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -106,6 +107,30 @@ TEST_F(ServerTestHooks, EndingAllSessionsAnswersEveryMembersNextRequest401) {
     demo.logIn("13800138000", "demo123");
     EXPECT_EQ(demo.shopGet("member!getPoint.action")["ResultStatus"], 200);
     EXPECT_EQ(records().back().memberId, memberIdOf("13800138000"));
+}
+
+TEST_F(ServerTestHooks, AHeldRequestIsCarriedOutOnceReleasedThoughItsClientGaveUp) {
+    auto member = demoMember();
+    const auto before = member.shopGet("cart_item!list.action");
+    server().holdRequests();
+
+    // A client that gives up after a moment, as the program does on a hung server.
+    httplib::Client impatient("127.0.0.1", server().port());
+    impatient.set_read_timeout(0, 200 * 1000);
+    const httplib::Headers cookie{{"Cookie", "JSESSIONID=" + member.sessionToken()}};
+    auto result = impatient.Post("/qelmart/api/member!getPoint.action", cookie, "",
+                                 "application/x-www-form-urlencoded");
+    EXPECT_FALSE(result) << "a held request is not answered";
+    EXPECT_EQ(server().heldRequests(), 1u);
+    const auto seen = records().size();
+
+    server().carryOutHeldRequests();
+    ASSERT_TRUE(server().waitForHeldRequests(std::chrono::seconds(10)));
+    ASSERT_EQ(records().size(), seen + 1) << "carried out and reported once released";
+    EXPECT_EQ(records().back().path, "/qelmart/api/member!getPoint.action");
+    EXPECT_EQ(records().back().memberId, memberIdOf("13800138000"));
+    // Nothing is held any more.
+    EXPECT_EQ(member.shopGet("cart_item!list.action")["ResultStatus"], before["ResultStatus"]);
 }
 
 }  // namespace test_hooks_test

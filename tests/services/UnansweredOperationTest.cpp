@@ -96,9 +96,11 @@ TEST_F(UnansweredOperationTest, ATimeOutEndsEveryMemberOperationInItsFailureBloc
         operations[i].call(probes[i]);
         probes[i].issued();
     }
+    // A send whose outcome is unknown keeps its success block for its
+    // look-up, so it counts as ended once its failure block ran.
     ASSERT_TRUE(runUntil([&] {
         for (const auto& probe : probes)
-            if (!probe.settled()) return false;
+            if (!probe.settled() && probe.events.empty()) return false;
         return true;
     }));
     settle();

@@ -115,7 +115,22 @@ void SampleServerTest::stopServer() {
     server_->stop();
 }
 
+void SampleServerTest::answerLate() {
+    server_->holdRequests();
+}
+
+void SampleServerTest::carryOutLateRequests() {
+    server_->carryOutHeldRequests();
+    EXPECT_TRUE(server_->waitForHeldRequests(std::chrono::milliseconds(static_cast<int>(kPatience * 1000))))
+        << "the late server did not carry out what it held";
+}
+
 void SampleServerTest::startServer() {
+    // A late server answers as ever once it has carried out what it held.
+    if (server_->isServing()) {
+        carryOutLateRequests();
+        return;
+    }
     standIn_.reset();
     ASSERT_EQ(server_->start(port_, tempDir() / "server-data"), port_) << "the server's port was taken";
 }

@@ -45,6 +45,12 @@ class SampleServerTest : public ServicesTest {
     // answers every request of both APIs with HTTP 500 and an HTML page.
     void hangServer();
     void answerWithErrorPages();
+    // The server takes every request of either API and holds it before
+    // carrying it out (a late server: its client gives up first), until
+    // carryOutLateRequests(), which carries out what it holds, waits until
+    // each is done, and ends the holding; startServer() does the same.
+    void answerLate();
+    void carryOutLateRequests();
     // Every client gives up on a request after `seconds` of real time, for
     // this test only (a hung server's time-out let pass without a long wait).
     void shortenTimeouts(double seconds);

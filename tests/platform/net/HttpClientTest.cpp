@@ -279,6 +279,32 @@ TEST_F(HttpClientTest, TransportFailuresCarryThePlatformsCodeAndText) {
     }
 }
 
+TEST_F(HttpClientTest, EveryRequestUnderWayCanBeTimedOutAtOnceUploadsIncluded) {
+    server().hold("GET", "/api/slow.action");
+    server().hold("POST", "/api/upload.action");
+    HttpClient client(server().url("/api"));
+    std::vector<Response> ended;
+    client.get("slow.action", {}, [&](const Response& r) { ended.push_back(r); });
+    client.get("slow.action", {}, [&](const Response& r) { ended.push_back(r); });
+    MultipartBody body;
+    body.addText("t", "v");
+    client.upload("upload.action", body, [&](const Response& r) { ended.push_back(r); });
+    ASSERT_TRUE(server().waitForRequests(3));
+    EXPECT_TRUE(ended.empty()) << "a held server answers nothing";
+
+    HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(runUntil([&] { return ended.size() == 3; }));
+    for (const auto& response : ended) {
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->code, kErrorTimedOut);
+        EXPECT_EQ(response.error->localizedDescription, "请求超时。");
+    }
+    EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+    // The client still works for what comes next.
+    server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
+    EXPECT_EQ(getAndWait(client, "fast.action").statusCode, 200);
+}
+
 TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
     server().hold("GET", "/api/slow.action", FakeReply::json("{}"));
     server().reply("GET", "/api/fast.action", FakeReply::json("{}"));

@@ -1,0 +1,160 @@
+// A new address saved from 更多 → 收货地址管理 → 添加 as the demo member
+// does it, on both devices, while the sample server fails: the spinner
+// shows over the form at once and lets the bar's 返回 work, more taps on
+// 保存 send nothing more, and what the person is told is true. Refused: the
+// address was not saved, and saves once the server is back. Late (the
+// server does it after the program gave up): the outcome is not known yet,
+// never "not saved"; once the server answers the program looks in the book
+// and says it was saved, and a retry never saves it twice.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "MemberScreenSupport.h"
+#include "MoreTabRoad.h"
+#include "member/AddressFormSteps.h"
+#include "member/TamvoAddressScreens_Twins.h"
+#include "net/HttpClient.h"
+#include "server/core/Database.h"
+#include "services/TamvoUnsettledSends.h"
+#include "support/TapOutcome.h"
+#include "ui/TamvoRegionPickerModel.h"
+#include "support/TextTaps.h"
+
+namespace address_save_outages_road_test {
+
+namespace {
+
+class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
+  protected:
+    int addressesNamed(const std::string& name) {
+        return int(sampleServer()
+                       .database()
+                       .query("SELECT id FROM receivers WHERE member_id = ? AND name = ?", {memberIdOf(kDemoUser), name})
+                       .size());
+    }
+    // 添加 on the address list, every field typed and a region picked.
+    std::shared_ptr<TamvoNewAddressViewController> filledForm(const std::string& name) {
+        openMoreTab();
+        if (!openHubRow("收货地址管理")) return nullptr;
+        list_ = topOf<TamvoAddressViewController>(stack());
+        if (!list_ || !member_test::tapTitled(host(), "添加")) return nullptr;
+        settleRoad();
+        auto form = topOf<TamvoNewAddressViewController>(stack());
+        if (!form) return nullptr;
+        for (const auto& [row, text] : {std::pair{0, name}, {1, std::string("13900139000")},
+                                        {2, std::string("100020")}, {4, std::string("朝阳路1号")}})
+            if (!member_test::typeIntoAddressRow(host(), *form, row, text)) return nullptr;
+        form->view()->endEditing(true);
+        auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        if (!regionRow || !host().tap(*regionRow)) return nullptr;
+        host().advance(0.5);
+        // The wheel's first province, city and district, as a person leaves them.
+        auto& model = form->regionModel();
+        for (int component = 0; component < 3; ++component) model.didSelectRow(form->pickerView(), 0, component);
+        host().advance(0.5);
+        if (form->field(3)->text().empty()) return nullptr;
+        return form;
+    }
+    bool tapSave() { return member_test::tapTitled(host(), "保存"); }
+
+    std::shared_ptr<TamvoAddressViewController> list_;
+};
+
+TEST_P(AddressSaveOutagesRoadTest, RefusedTheFormSaysItWasNotSavedAndSavesOnceTheServerIsBack) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = filledForm("王刚");
+    ASSERT_TRUE(form);
+    stopServer();
+    ASSERT_TRUE(tapSave());
+    host().settle();
+    idle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find("保存地址"), std::string::npos) << words;
+    EXPECT_EQ(topOf<TamvoNewAddressViewController>(stack()), form) << "the form stays with what was typed";
+    host().advance(3);
+
+    startServer();
+    ASSERT_TRUE(tapSave());
+    settleRoad();
+    EXPECT_EQ(addressesNamed("王刚"), 1);
+    EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_);
+}
+
+TEST_P(AddressSaveOutagesRoadTest, LateTheOutcomeIsLookedUpAndARetrySavesNothingTwice) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = filledForm("王强");
+    ASSERT_TRUE(form);
+    answerLate();
+    ASSERT_TRUE(tapSave());
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*form->view()));
+    // Two more taps while it waits send nothing.
+    EXPECT_TRUE(tapSave());
+    EXPECT_TRUE(tapSave());
+    host().settle();
+    const auto waiting = sampleServer().heldRequests();
+    EXPECT_EQ(waiting, 1u) << "only one save went out";
+
+    // The program gives up; the server does it afterwards.
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find("保存地址"), std::string::npos) << words;
+    EXPECT_EQ(ProgressHUD::sharedView()->display().kind != ProgressHUD::Kind::spinner, true);
+    pressAlertButton(0);
+    carryOutLateRequests();
+    EXPECT_EQ(addressesNamed("王强"), 1);
+
+    // The person tries again before the program looked: it looks first.
+    ASSERT_TRUE(tapSave());
+    settleRoad();
+    EXPECT_EQ(addressesNamed("王强"), 1) << "the retry saved it a second time";
+    EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_) << "the form went on as after an answer";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWhatItFound) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = filledForm("王磊");
+    ASSERT_TRUE(form);
+    answerLate();
+    ASSERT_TRUE(tapSave());
+    host().settle();
+    // The bar's way back (返回, the tablet's 取消) is live while it waits.
+    ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
+    host().advance(1);
+    EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_) << "返回 was taken during the wait";
+    form.reset();
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    pressAlertButton(0);
+    carryOutLateRequests();
+
+    // The look-up runs on its own once the server answers.
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    idle();
+    host().settle();
+    const auto found = tap_outcome::wordsShown();
+    EXPECT_NE(found.find("保存地址已成功"), std::string::npos) << found;
+    settleRoad();
+    EXPECT_EQ(addressesNamed("王磊"), 1);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+    // The book on show shows it.
+    const auto& rows = list_->model().rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->name() == "王磊"; }));
+}
+
+TAMVO_BOTH_IDIOMS(AddressSaveOutagesRoadTest);
+
+}  // namespace
+
+}  // namespace address_save_outages_road_test

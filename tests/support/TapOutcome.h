@@ -1,0 +1,55 @@
+#pragma once
+// What a person sees of a tap that asked the server: the wait over the
+// screen that was tapped, and the words at its end. Shared by the roads
+// that tap a send with the server failing and by the walk that taps every
+// control.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/HeadlessHost.h"
+#include "kit/AlertView.h"
+#include "kit/View.h"
+#include "ui/ProgressHUD.h"
+
+namespace tap_outcome {
+
+// The HUD's spinner shows (the queued HUD work run) and its box stands over
+// `screen`, the view of the screen that was tapped.
+inline ::testing::AssertionResult waitsOver(const kit::View& screen) {
+    const auto shown = ProgressHUD::sharedView()->display();
+    if (shown.kind != ProgressHUD::Kind::spinner) return ::testing::AssertionFailure() << "no spinner shows";
+    auto* box = ProgressHUD::sharedView()->hudView();
+    if (!box) return ::testing::AssertionFailure() << "no HUD box";
+    const auto centre = host::HeadlessHost::screenCenter(*box);
+    const auto origin = host::HeadlessHost::screenPoint(screen, {0, 0});
+    const gfx::Rect area{origin, screen.bounds().size};
+    if (!area.contains(centre))
+        return ::testing::AssertionFailure()
+               << "the spinner stands at (" << centre.x << ", " << centre.y << "), outside the tapped screen ("
+               << area.origin.x << ", " << area.origin.y << ", " << area.size.width << " x " << area.size.height
+               << ")";
+    if (shown.blocksTouches) return ::testing::AssertionFailure() << "the spinner holds the window";
+    return ::testing::AssertionSuccess();
+}
+
+// What the person reads now: the showing alert's message, else the HUD's
+// message (an error, a success or a toast); empty when neither shows.
+inline std::string wordsShown() {
+    if (auto alert = kit::AlertView::visibleAlert()) return alert->message().value_or(alert->title().value_or(""));
+    const auto shown = ProgressHUD::sharedView()->display();
+    if (shown.kind == ProgressHUD::Kind::spinner || shown.kind == ProgressHUD::Kind::hidden) return {};
+    return shown.text;
+}
+
+// Whether `words` say that what was asked was not done.
+inline bool saysNotDone(std::string_view words) {
+    for (const char* phrase : {"未能", "失败", "未成功", "没有成功", "未发出", "未送达", "未保存", "未提交"})
+        if (words.find(phrase) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace tap_outcome

@@ -1,0 +1,118 @@
+// The wait of a tap that asked the server: its spinner over the tapped
+// screen with the rest of the window live, no second start while it waits,
+// and the words for each way a request can go unanswered, told whether or
+// not the screen that asked is still there.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/EventDispatcher.h"
+#include "kit/Window.h"
+#include "net/Error.h"
+#include "support/ServicesTest.h"
+#include "support/TapOutcome.h"
+#include "ui/TamvoTapWait.h"
+
+namespace tap_wait_test {
+
+namespace {
+
+using Deed = TamvoTapWait::Deed;
+
+class TapWaitTest : public testing_support::ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        window_ = std::make_shared<kit::Window>();
+        window_->makeKeyAndVisible();
+        // A pane on the right half, as the tablet's panes stand.
+        pane_ = std::make_shared<kit::View>(
+            gfx::Rect{window_->bounds().width() / 2, 0, window_->bounds().width() / 2, window_->bounds().height()});
+        window_->addSubview(pane_);
+    }
+    void TearDown() override {
+        pane_.reset();
+        window_.reset();
+        ServicesTest::TearDown();
+    }
+    std::shared_ptr<kit::Window> window_;
+    std::shared_ptr<kit::View> pane_;
+};
+
+TEST_F(TapWaitTest, TheSpinnerStandsOverTheTappedPaneLetsTouchesThroughAndASecondBeginStartsNothing) {
+    TamvoTapWait wait;
+    ASSERT_TRUE(wait.begin(*pane_));
+    settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*pane_));
+    EXPECT_FALSE(wait.begin(*pane_)) << "one is under way";
+    // A touch on the other half still reaches the window.
+    const gfx::Point left{window_->bounds().width() / 4, window_->bounds().height() / 2};
+    EXPECT_EQ(kit::EventDispatcher::hitTest(left), window_.get());
+
+    wait.end();
+    advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_TRUE(wait.begin(*pane_)) << "a new tap may ask again";
+}
+
+TEST_F(TapWaitTest, AFailureEndsTheWaitAndIsToldEvenWhenItsScreenHasGone) {
+    auto wait = std::make_unique<TamvoTapWait>();
+    ASSERT_TRUE(wait->begin(*pane_));
+    int screenHeard = 0;
+    auto failed = wait->whenFailed(TamvoTapWait::send("保存地址"),
+                                   [&](const net::Request*, const net::Error*) { ++screenHeard; });
+    wait.reset();
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "the spinner goes with its screen";
+    const auto refused = net::Error::withCode(net::kErrorCannotConnectToHost);
+    failed(nullptr, &refused);
+    EXPECT_EQ(screenHeard, 1);
+    const auto shown = hud();
+    EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
+    EXPECT_EQ(shown.text, "未能连接到服务器，未能保存地址，请稍后重试");
+}
+
+TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
+    const auto refused = net::Error::withCode(net::kErrorCannotConnectToHost);
+    const auto errorPage = net::Error::withCode(net::kErrorBadServerResponse);
+    const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    struct Case {
+        Deed deed;
+        const net::Error* error;
+        std::string words;
+        bool alert;
+    };
+    const Case cases[] = {
+        {TamvoTapWait::fetch(), &refused, "未能连接到服务器，请稍后重试", false},
+        {TamvoTapWait::fetch(), &timedOut, "服务器未及时答复，请稍后重试", false},
+        {TamvoTapWait::send("提交订单"), &errorPage, "服务器出错，未能提交订单，请稍后重试", false},
+        {TamvoTapWait::send("提交订单"), &timedOut,
+         "服务器未及时答复，暂不知道提交订单是否成功。服务器答复后将为您核对。", true},
+        {TamvoTapWait::sendUnchecked("提交反馈"), &timedOut,
+         "服务器未及时答复，暂不知道提交反馈是否成功。请稍后查看，以免重复提交。", true},
+        {TamvoTapWait::change("修改地址"), &timedOut, "服务器未及时答复，暂不知道修改地址是否成功。请稍后查看。",
+         true},
+        // The server refused: the manager told it in the server's words.
+        {TamvoTapWait::send("提交订单"), nullptr, "", false},
+        {TamvoTapWait::toldByManager(), &refused, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        kit::AlertView::resetQueue();
+        ProgressHUD::resetForTesting();
+        EXPECT_EQ(TamvoTapWait::wordsFor(c.deed, c.error), c.words);
+        TamvoTapWait::tell(c.deed, c.error);
+        settle();
+        EXPECT_EQ(tap_outcome::wordsShown(), c.words);
+        EXPECT_EQ(visibleAlert().has_value(), c.alert);
+        // A send that may have been carried out is never said not to be.
+        if (c.error == &timedOut && c.deed.kind != Deed::Kind::fetch)
+            EXPECT_FALSE(tap_outcome::saysNotDone(c.words));
+    }
+}
+
+}  // namespace
+
+}  // namespace tap_wait_test

@@ -1,0 +1,119 @@
+#pragma once
+// The wait of a request a person's tap made, and what the person is told at
+// its end. A screen keeps one for each thing its taps ask the server (a
+// 保存, a 支付, a goods tapped open) and sends through it:
+//
+//   if (!saving_.begin(*view())) return;       // one under way: nothing is sent twice
+//   manager->addAddress(form, saving_.whenDone(weak_calls::call(self, &X::saved)),
+//                       saving_.whenFailed(TamvoTapWait::send("保存地址"),
+//                                          weak_calls::call(self, &X::refused)));
+//
+// begin() shows the HUD's spinner over the screen and leaves the rest of the
+// window live: the bar's 返回, the tabs and the other panes take their taps.
+// The blocks it hands out end the wait and then call the screen's block while
+// the screen lives. A request that got no answer is told to the person
+// whether or not the screen that asked is still there:
+// - the server could not be reached, or answered with an error page: what
+//   was asked was not done;
+// - no answer in time: a fetch was not done either; a send may have been
+//   carried out all the same, so its outcome is said to be not known yet (the
+//   manager looks it up once the server answers: services/TamvoUnsettledSends).
+// A refusal the server answered (a status other than 200) is the manager's
+// to tell, in the server's words. The spinner goes when the wait ends, and
+// with the screen (the wait is its member).
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ui/ProgressHUD.h"
+
+namespace kit {
+class View;
+}
+namespace net {
+struct Error;
+struct Request;
+}  // namespace net
+
+class TamvoTapWait {
+  public:
+    // What a tap asked, for the words at its end.
+    struct Deed {
+        enum class Kind {
+            // Reads something (a goods before its detail opens): not done on any failure.
+            fetch,
+            // Changes something on the server that the program can look up afterwards.
+            send,
+            // Changes something the program cannot look up (a feedback).
+            sendUnchecked,
+            // Sets something that is the same however often it is sent (an
+            // edit, a delete): a retry does no harm.
+            change,
+        };
+        Kind kind = Kind::fetch;
+        // The deed as a verb phrase: "保存地址", "加入购物车".
+        std::string what;
+        // The manager tells a failure in its own words (it has always done so
+        // for this operation): the wait only ends.
+        bool toldByManager = false;
+    };
+    static Deed fetch() { return {Deed::Kind::fetch, {}, false}; }
+    static Deed send(std::string what) { return {Deed::Kind::send, std::move(what), false}; }
+    static Deed sendUnchecked(std::string what) { return {Deed::Kind::sendUnchecked, std::move(what), false}; }
+    static Deed change(std::string what) { return {Deed::Kind::change, std::move(what), false}; }
+    static Deed toldByManager() { return {Deed::Kind::fetch, {}, true}; }
+
+    TamvoTapWait() = default;
+    TamvoTapWait(const TamvoTapWait&) = delete;
+    TamvoTapWait& operator=(const TamvoTapWait&) = delete;
+
+    // Starts the wait over `over` (the tapped screen's view); false, showing
+    // nothing, while one is under way.
+    bool begin(const kit::View& over);
+    bool isWaiting() const { return state_->waiting; }
+    // Ends the wait by hand (an answer the screen reads itself).
+    void end();
+    // The screen goes out of sight while it waits: the spinner goes with it,
+    // the wait goes on (a tap on its return still sends nothing twice).
+    void screenLeft() { state_->hold.stop(); }
+
+    // `block` (any arguments) after the wait ended; runs whether or not the
+    // wait's owner is still there, so pass a weakly held screen's block.
+    template <class Block>
+    auto whenDone(Block block) {
+        return [state = std::weak_ptr<State>(state_), block = std::move(block)](auto&&... arguments) {
+            endOf(state);
+            block(std::forward<decltype(arguments)>(arguments)...);
+        };
+    }
+    // A failure block: ends the wait, tells a request that got no answer as
+    // `deed` says, then calls `block`.
+    template <class Block>
+    auto whenFailed(Deed deed, Block block) {
+        return [state = std::weak_ptr<State>(state_), deed = std::move(deed), block = std::move(block)](
+                   const net::Request* request, const net::Error* error) {
+            endOf(state);
+            tell(deed, error);
+            block(request, error);
+        };
+    }
+
+    // What the person is told of a request that got no answer (nothing
+    // without an error: the server refused and the manager told it).
+    static void tell(const Deed& deed, const net::Error* error);
+    // The words of tell(), for tests and the screens that show them in place.
+    static std::string wordsFor(const Deed& deed, const net::Error* error);
+
+    // Seconds a "not done" message stays.
+    static constexpr double kMessageDuration = 2.0;
+
+  private:
+    struct State {
+        bool waiting = false;
+        ProgressHUD::Hold hold;
+    };
+    static void endOf(const std::weak_ptr<State>& state);
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
