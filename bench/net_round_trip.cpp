@@ -44,9 +44,12 @@ constexpr const char* kReply =
 // It reads a whole request head (a GET has no body) and writes the reply in
 // one write with TCP_NODELAY, so neither Nagle nor a delayed acknowledgement
 // falls on either way.
+// A reply can be held back by `replyDelay` after each request head, as a
+// reply comes on a slower machine or a farther server: the client then waits
+// for it in its poll instead of finding it in already.
 class LoopbackServer {
   public:
-    LoopbackServer() {
+    explicit LoopbackServer(std::chrono::microseconds replyDelay = {}) : replyDelay_(replyDelay) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         const int on = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -118,6 +121,7 @@ class LoopbackServer {
         connection.pending.append(buffer, static_cast<size_t>(count));
         for (size_t end; (end = connection.pending.find("\r\n\r\n")) != std::string::npos;) {
             connection.pending.erase(0, end + 4);
+            if (replyDelay_.count() > 0) std::this_thread::sleep_for(replyDelay_);
             if (::send(connection.fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) !=
                 static_cast<ssize_t>(reply_.size()))
                 return false;
@@ -125,6 +129,7 @@ class LoopbackServer {
         return true;
     }
 
+    std::chrono::microseconds replyDelay_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
     int port_ = 0;
@@ -249,5 +254,40 @@ void pairedRoundTrip(benchmark::State& state) {
     state.counters["ratio"] = median(ratios);
 }
 BENCHMARK(pairedRoundTrip)->UseRealTime();
+
+// Instructions a request costs the calling thread, for valgrind's callgrind
+// (bench/net_round_trip_instructions.sh): a machine slower than this one
+// takes time in proportion to them, where this machine's wall time hides a
+// difference under its load. After a warm-up of both ways, 1,000 requests
+// each way in alternating blocks of 50, every block through clientBlock or
+// bareBlock, whose inclusive counts callgrind gives; the first argument is
+// the server's reply delay in microseconds.
+[[gnu::noinline]] bool clientBlock(net::HttpClient& client) {
+    bool ok = true;
+    for (int i = 0; i < 50; ++i) ok = clientGet(client) && ok;
+    return ok;
+}
+
+[[gnu::noinline]] bool bareBlock(BareCurl& bare) {
+    bool ok = true;
+    for (int i = 0; i < 50; ++i) ok = bare.get() && ok;
+    return ok;
+}
+
+void countedRoundTrips(benchmark::State& state) {
+    LoopbackServer server(std::chrono::microseconds(state.range(0)));
+    net::HttpClient client(server.base());
+    BareCurl bare(server.base());
+    for (int i = 0; i < 50; ++i) {
+        if (!clientGet(client) || !bare.get()) state.SkipWithError("no reply");
+    }
+    for (auto _ : state) {
+        for (int pair = 0; pair < 10; ++pair) {
+            if (!clientBlock(client) || !bareBlock(bare)) state.SkipWithError("no reply");
+            if (!bareBlock(bare) || !clientBlock(client)) state.SkipWithError("no reply");
+        }
+    }
+}
+BENCHMARK(countedRoundTrips)->Arg(0)->Arg(100)->Iterations(1)->UseRealTime();
 
 }  // namespace
