@@ -25,6 +25,12 @@ struct CurlLibrary {
     decltype(&curl_multi_add_handle) multi_add_handle;
     decltype(&curl_multi_remove_handle) multi_remove_handle;
     decltype(&curl_multi_socket_action) multi_socket_action;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_fdset) multi_fdset;
+    decltype(&curl_multi_timeout) multi_timeout;
+    // Declared deprecated by libcurl's header for driving transfers; used
+    // only to have every transfer's sockets reported (TransferLoop).
+    CURLMcode (*multi_socket_all)(CURLM*, int*);
     decltype(&curl_multi_info_read) multi_info_read;
     decltype(&curl_multi_strerror) multi_strerror;
     decltype(&curl_multi_cleanup) multi_cleanup;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <poll.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <map>
@@ -49,18 +50,34 @@ struct TransferLoop::Impl {
         Finished finished;
     };
 
+    // A descriptor the run loop polls for libcurl, with the events each of
+    // libcurl's two ways of telling asked for: its socket callback, and
+    // curl_multi_fdset while one transfer is moved on by curl_multi_perform.
+    // The loop polls for both together.
+    struct Watch {
+        curl_socket_t fd;
+        short bySocketCallback = 0;
+        short byFdSet = 0;
+        short polled = 0;
+    };
+
     CURLM* multi = nullptr;
     EasyHandlePool handles{kSpareHandles};
     std::map<TransferId, Waiting> waiting;
     // The transfers under way: a few at a time, so a list searched in place
     // costs a request less than maps by id and by handle would.
     std::vector<Active> active;
-    // Sockets libcurl wants to write on (a connection being made, a request
-    // not yet all sent).
-    std::vector<curl_socket_t> writing;
+    std::vector<Watch> watches;
+    // While at most one transfer is under way, libcurl moves it on through
+    // curl_multi_perform and tells its sockets through curl_multi_fdset: its
+    // socket interface would enter the connection's socket into its hash and
+    // take it out again with every request on a kept connection. From the
+    // second transfer at once until none is left, the socket interface moves
+    // each transfer alone, where curl_multi_perform would look at them all.
+    bool byPerform = true;
     TransferId nextId = 1;
-    // Inside curl_multi_socket_action a handle must not leave the multi
-    // handle; cancels asked for meanwhile wait until it returned.
+    // Inside a libcurl call that moves transfers on, a handle must not leave
+    // the multi handle; cancels asked for meanwhile wait until it returned.
     bool acting = false;
     std::vector<TransferId> cancelLater;
 
@@ -99,7 +116,10 @@ struct TransferLoop::Impl {
             cancelLater.push_back(id);
             return;
         }
-        if (auto it = findActive(id); it != active.end()) remove(it);
+        if (auto it = findActive(id); it != active.end()) {
+            remove(it);
+            if (byPerform) followFdSet();
+        }
     }
 
     // Lets libcurl move its transfers on after `socket` became ready (or
@@ -107,10 +127,18 @@ struct TransferLoop::Impl {
     void act(curl_socket_t socket, int events) {
         int running = 0;
         acting = true;
-        curl().multi_socket_action(multi, socket, events, &running);
+        if (byPerform)
+            curl().multi_perform(multi, &running);
+        else
+            curl().multi_socket_action(multi, socket, events, &running);
         acting = false;
+        afterActing();
+    }
+
+    void afterActing() {
         finishDone();
         for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
+        if (byPerform) followFdSet();
     }
 
     // Hands on each transfer that ended as libcurl reports it, out of the
@@ -129,28 +157,96 @@ struct TransferLoop::Impl {
         }
     }
 
-    // libcurl tells which of its sockets to wait on, and for what.
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
-        auto& loop = base::RunLoop::main();
-        auto* impl = static_cast<Impl*>(self);
-        if (what == CURL_POLL_REMOVE) {
-            loop.unwatchFd(socket);
-            std::erase(impl->writing, socket);
-            return 0;
+    // From curl_multi_perform to the socket interface: a second transfer
+    // joins, or the one under way uses no socket curl_multi_fdset can show
+    // (one numbered past FD_SETSIZE). libcurl then tells every transfer's
+    // sockets through its socket callback.
+    void switchToSockets() {
+        byPerform = false;
+        for (auto& watch : std::vector<Watch>(watches)) setEvents(watch.fd, &Watch::byFdSet, 0);
+        int running = 0;
+        acting = true;
+        curl().multi_socket_all(multi, &running);
+        acting = false;
+        afterActing();
+    }
+
+    // Polls what curl_multi_fdset names for the transfer under way.
+    void followFdSet() {
+        if (active.size() > 1) {
+            switchToSockets();
+            return;
         }
+        if (active.empty() && watches.empty()) return;
+        fd_set reading, writing, failing;
+        FD_ZERO(&reading);
+        FD_ZERO(&writing);
+        FD_ZERO(&failing);
+        int highest = -1;
+        curl().multi_fdset(multi, &reading, &writing, &failing, &highest);
+        if (highest < 0 && !active.empty()) {
+            switchToSockets();
+            return;
+        }
+        const auto wanted = [&](curl_socket_t fd) -> short {
+            if (fd > highest) return 0;
+            return static_cast<short>((FD_ISSET(fd, &reading) ? POLLIN : 0) |
+                                      (FD_ISSET(fd, &writing) ? POLLOUT : 0));
+        };
+        for (std::size_t i = watches.size(); i-- > 0;) {
+            if (watches[i].byFdSet && !wanted(watches[i].fd)) setEvents(watches[i].fd, &Watch::byFdSet, 0);
+        }
+        for (curl_socket_t fd = 0; fd <= highest; ++fd) {
+            if (const short events = wanted(fd)) setEvents(fd, &Watch::byFdSet, events);
+        }
+    }
+
+    bool writing() const {
+        return std::any_of(watches.begin(), watches.end(),
+                           [](const Watch& watch) { return watch.polled & POLLOUT; });
+    }
+
+    // Sets what one of libcurl's ways of telling asks of `fd`, and has the
+    // run loop poll for what both ask together.
+    void setEvents(curl_socket_t fd, short Watch::*source, short events) {
+        auto it = std::find_if(watches.begin(), watches.end(), [fd](const Watch& w) { return w.fd == fd; });
+        if (it == watches.end()) {
+            if (!events) return;
+            it = watches.insert(watches.end(), Watch{fd});
+        }
+        (*it).*source = events;
+        const short polled = static_cast<short>(it->bySocketCallback | it->byFdSet);
+        if (polled == it->polled) return;
+        auto& loop = base::RunLoop::main();
+        if (!polled) {
+            loop.unwatchFd(fd);
+            watches.erase(it);
+            return;
+        }
+        it->polled = polled;
+        loop.watchFd(fd, polled, [this, fd](short revents) { ready(fd, revents); });
+    }
+
+    void ready(curl_socket_t fd, short revents) {
+        act(fd, curlEventsOf(revents));
+        // A descriptor closed behind libcurl's back would poll invalid for ever.
+        if (revents & POLLNVAL) {
+            auto it =
+                std::find_if(watches.begin(), watches.end(), [fd](const Watch& w) { return w.fd == fd; });
+            if (it == watches.end()) return;
+            base::RunLoop::main().unwatchFd(fd);
+            watches.erase(it);
+        }
+    }
+
+    // libcurl's socket interface tells which of its sockets to wait on, and for what.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
         short events = 0;
-        if (what & CURL_POLL_IN) events |= POLLIN;
-        if (what & CURL_POLL_OUT) events |= POLLOUT;
-        std::erase(impl->writing, socket);
-        if (what & CURL_POLL_OUT) impl->writing.push_back(socket);
-        loop.watchFd(socket, events, [impl, socket](short revents) {
-            impl->act(socket, curlEventsOf(revents));
-            // A descriptor closed behind libcurl's back would poll invalid for ever.
-            if (revents & POLLNVAL) {
-                base::RunLoop::main().unwatchFd(socket);
-                std::erase(impl->writing, socket);
-            }
-        });
+        if (what != CURL_POLL_REMOVE) {
+            if (what & CURL_POLL_IN) events |= POLLIN;
+            if (what & CURL_POLL_OUT) events |= POLLOUT;
+        }
+        static_cast<Impl*>(self)->setEvents(socket, &Watch::bySocketCallback, events);
         return 0;
     }
 
@@ -168,10 +264,20 @@ struct TransferLoop::Impl {
         // the transfer ended inside the call that started it (a near server
         // answers at once); with no transfer under way libcurl has nothing
         // to move on, so it is not called for nothing.
-        loop.setRealTimeAlarm(impl, date, [impl] {
-            if (!impl->active.empty()) impl->act(CURL_SOCKET_TIMEOUT, 0);
-        });
+        loop.setRealTimeAlarm(impl, date, [impl] { impl->timerFellDue(); });
         return 0;
+    }
+
+    void timerFellDue() {
+        if (active.empty()) return;
+        act(CURL_SOCKET_TIMEOUT, 0);
+        // curl_multi_perform tells the timer only when it changed, so a
+        // timer that fell due a little before libcurl's time would be left
+        // unset: it is set again from what libcurl has still to do.
+        if (!byPerform || active.empty()) return;
+        long timeoutMs = -1;
+        curl().multi_timeout(multi, &timeoutMs);
+        onTimer(multi, timeoutMs, this);
     }
 };
 
@@ -230,17 +336,22 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
         finished(std::move(failed));
         return;
     }
+    // The first transfer after none goes by curl_multi_perform, a second
+    // one beside it moves both to the socket interface.
+    if (impl.active.empty() && !impl.acting) impl.byPerform = true;
     impl.active.push_back({id, std::move(transfer), std::move(finished)});
     if (!impl.acting) {
-        impl.act(CURL_SOCKET_TIMEOUT, 0);
+        if (impl.byPerform && impl.active.size() > 1)
+            impl.switchToSockets();
+        else
+            impl.act(CURL_SOCKET_TIMEOUT, 0);
         // A connection to a near server is up at once: moving the transfers
         // on until they wait for the network puts the request on the wire
         // now, not a turn later (a server may drop a connection that stays
         // silent for a few milliseconds). Once every socket only waits for a
         // reply (a reused connection, the request written), there is nothing
         // to move on and no poll to spend.
-        for (int round = 0; round < 4 && !impl.writing.empty() && base::RunLoop::main().pollSources(0);
-             ++round) {
+        for (int round = 0; round < 4 && impl.writing() && base::RunLoop::main().pollSources(0); ++round) {
         }
     }
 }
@@ -258,6 +369,7 @@ void TransferLoop::timeOutEveryTransfer() {
         ended.push_back(std::move(first->finished));
         impl.remove(first);
     }
+    if (impl.byPerform && impl.multi) impl.followFdSet();
     for (auto& finished : ended) {
         Response response;
         response.error = Error::withCode(kErrorTimedOut, "given up at once");

@@ -305,6 +305,29 @@ TEST_F(HttpClientTest, EveryRequestUnderWayCanBeTimedOutAtOnceUploadsIncluded) {
     EXPECT_EQ(getAndWait(client, "fast.action").statusCode, 200);
 }
 
+// A request alone is moved on one way and requests side by side another;
+// one under way on a kept connection (no timer of a connection being made
+// moves it on) as a second joins it changes over and still ends, and so do
+// those after it, alone again.
+TEST_F(HttpClientTest, ARequestUnderWayEndsWhenOthersJoinItAndAfter) {
+    testing_support::FakeHttpServer kept(testing_support::FakeHttpServer::Connections::kept);
+    kept.hold("GET", "/api/slow.action", FakeReply::json(R"({"n":1})"));
+    kept.reply("GET", "/api/fast.action", FakeReply::json(R"({"n":2})"));
+    HttpClient client(kept.url("/api"));
+    EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    std::optional<Response> slow;
+    client.get("slow.action", {}, [&](const Response& r) { slow = r; });
+    ASSERT_TRUE(kept.waitForRequests(2));
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    EXPECT_FALSE(slow.has_value());
+    kept.release();
+    ASSERT_TRUE(waitFor(slow));
+    EXPECT_EQ(slow->body, R"({"n":1})");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
 TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
     server().hold("GET", "/api/slow.action", FakeReply::json("{}"));
     server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
