@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "base/Log.h"
@@ -22,6 +23,8 @@ struct EasyHandleState {
     Response* response = nullptr;
     std::shared_ptr<curl_slist> headers;
     char errors[CURL_ERROR_SIZE] = {};
+    // This transfer prunes the shared DNS cache at its end (dnsPruneDue).
+    bool prunesDns = false;
 };
 
 namespace {
@@ -87,10 +90,29 @@ void setSharedOptions(CURL* easy, EasyHandleState* state) {
     // idle keep-alive connections after a few seconds, and a request written
     // to one just as it closes fails with an empty reply.
     curl().easy_setopt(easy, CURLOPT_MAXAGE_CONN, 2L);
+    // Names are kept until a prune (dnsPruneDue), not checked at each use.
+    curl().easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
     curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &appendHeader);
     CookieJar::shared().attach(easy);
+}
+
+// How long a resolved name is kept, as libcurl's default.
+constexpr long kDnsCacheSeconds = 60;
+
+// libcurl prunes its DNS cache at the end of every transfer that gives names
+// a lifetime, walking every slot of the cache and taking its lock. Kept for
+// good instead, names are pruned by one transfer a minute, which has them
+// checked and dropped when older than a minute; a name thus lives at most
+// about two minutes, and a request on a kept connection looks up none.
+bool dnsPruneDue() {
+    static std::atomic<std::int64_t> nextPrune{0};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    std::int64_t due = nextPrune.load(std::memory_order_relaxed);
+    if (now.tv_sec < due) return false;
+    return nextPrune.compare_exchange_strong(due, now.tv_sec + kDnsCacheSeconds);
 }
 
 void freeHeaderList(curl_slist* list) {
@@ -203,6 +225,8 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     curl().easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
     curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    state_->prunesDns = dnsPruneDue();
+    if (state_->prunesDns) curl().easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, kDnsCacheSeconds);
     // The handle is a plain GET between transfers (setSharedOptions).
     changesMethod_ = std::string_view(request.method) != "GET";
     auto headers = headerListFor(request.headers, changesMethod_);
@@ -231,6 +255,7 @@ CurlTransfer::~CurlTransfer() {
     // Back to a plain GET, and no pointer into this transfer left on the
     // handle: a spare handle holds nothing that was freed.
     state_->response = nullptr;
+    if (state_->prunesDns) curl().easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
     if (changesMethod_) {
         curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, static_cast<char*>(nullptr));
