@@ -229,6 +229,7 @@ struct RunLoop::Impl {
     std::vector<pollfd> pollFds;
     std::vector<std::pair<int, short>> readyFds;
     bool waitingOutside = false;
+    bool dispatchingTurn = false;
 
     std::vector<Watch>::iterator findWatch(int fd) {
         return std::find_if(watches.begin(), watches.end(),
@@ -377,7 +378,9 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     } else if (!impl.watches.empty()) {
         impl.poll(0, -1);
     }
+    const bool outerTurn = std::exchange(impl.dispatchingTurn, true);
     bool worked = impl.dispatch();
+    impl.dispatchingTurn = outerTurn;
     auto tasks = queue.takeAll();
     for (auto& task : tasks) {
         task();
@@ -470,7 +473,14 @@ bool RunLoop::pollSources(double maxWaitSeconds) {
     if (double alarm = impl.nextAlarmDate(); alarm >= 0)
         wait = std::min(wait, std::max(0.0, alarm - realNow()));
     impl.poll(wait, -1);
-    return impl.dispatch();
+    const bool outerTurn = std::exchange(impl.dispatchingTurn, false);
+    const bool worked = impl.dispatch();
+    impl.dispatchingTurn = outerTurn;
+    return worked;
+}
+
+bool RunLoop::inTurn() const {
+    return impl_->dispatchingTurn;
 }
 
 double RunLoop::beginOutsideWait(std::vector<Descriptor>& descriptors) {

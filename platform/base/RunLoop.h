@@ -123,6 +123,11 @@ class RunLoop {
     // replaces it; cancelRealTimeAlarm drops it.
     void setRealTimeAlarm(const void* owner, double realDate, Task task);
     void cancelRealTimeAlarm(const void* owner);
+    // True while a turn (runOnce) runs the handlers of ready descriptors and
+    // the due alarms; false inside pollSources and outside a turn. Such a
+    // handler may do at once what it would otherwise queue on the main queue
+    // for this turn to run.
+    bool inTurn() const;
     // Moves only the watched descriptors and the alarms on, waiting up to
     // maxWaitSeconds for one of them; runs no task, timer or observer. For a
     // caller that holds the main thread until the network did something (a

@@ -20,8 +20,13 @@ namespace net {
 // transfer's response and errors to this buffer through options set once,
 // and the header list the handle points at stays alive here.
 struct EasyHandleState {
-    Response* response = nullptr;
+    // The outcome of the handle's transfer; its strings keep their room.
+    Response response;
     std::shared_ptr<curl_slist> headers;
+    // A transfer's body, which libcurl reads where it lies.
+    std::string requestBody;
+    // Read by the progress check of a transfer that can be stopped.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
     char errors[CURL_ERROR_SIZE] = {};
     // This transfer prunes the shared DNS cache at its end (dnsPruneDue).
     bool prunesDns = false;
@@ -46,28 +51,25 @@ bool hasHeader(const Headers& headers, std::string_view name) {
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* state) {
-    if (Response* response = static_cast<EasyHandleState*>(state)->response)
-        response->body.append(data, size * count);
+    static_cast<EasyHandleState*>(state)->response.body.append(data, size * count);
     return size * count;
 }
 
+// Each header line as it came; a status line starts the headers of each
+// reply along a redirect, and only the last reply's are kept.
 size_t appendHeader(char* data, size_t size, size_t count, void* state) {
-    Response* response = static_cast<EasyHandleState*>(state)->response;
-    if (!response) return size * count;
-    auto& headers = response->headers;
-    std::string_view line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    // A status line starts the headers of each reply along a redirect; keep the last reply's.
-    if (line.size() >= 5 && std::memcmp(line.data(), "HTTP/", 5) == 0) {
-        headers.clear();
-        // Room for a usual reply's headers at once, not grown one by one.
-        headers.reserve(8);
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        auto value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        headers.emplace_back(line.substr(0, colon), value);
-    }
+    auto& lines = static_cast<EasyHandleState*>(state)->response.headerLines;
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/"))
+        lines.clear();
+    else
+        lines.append(line);
     return size * count;
+}
+
+int stopWhenCancelled(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = static_cast<EasyHandleState*>(state)->cancelled;
+    return cancelled && cancelled->load() ? 1 : 0;
 }
 
 // The options every transfer shares, set once on a fresh handle with its
@@ -95,6 +97,8 @@ void setSharedOptions(CURL* easy, EasyHandleState* state) {
     curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &appendHeader);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &stopWhenCancelled);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, state);
     CookieJar::shared().attach(easy);
 }
 
@@ -216,10 +220,14 @@ void EasyHandlePool::give(CURL* easy) {
 
 CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSeconds,
                            std::shared_ptr<const std::atomic<bool>> cancelled)
-    : easy_(easy), cancelled_(std::move(cancelled)) {
+    : easy_(easy) {
     if (!easy_) return;
     state_ = stateOf(easy_);
-    state_->response = &response_;
+    auto& response = state_->response;
+    response.statusCode = 0;
+    response.headerLines.clear();
+    response.body.clear();
+    response.error.reset();
     state_->errors[0] = '\0';
 
     curl().easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
@@ -236,55 +244,72 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     }
 
     if (changesMethod_) {
-        requestBody_ = request.body;
+        state_->requestBody = request.body;
+        const auto& body = state_->requestBody;
         const bool plain = std::string_view(request.method) == "POST";
         curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, plain ? nullptr : request.method.c_str());
         curl().easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, body.data());
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
-    if (cancelled_) {
-        curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-        curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    if (cancelled) {
+        state_->cancelled = std::move(cancelled);
         curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     }
 }
 
 CurlTransfer::~CurlTransfer() {
+    putBack();
+}
+
+CurlTransfer::CurlTransfer(CurlTransfer&& other) noexcept
+    : easy_(std::exchange(other.easy_, nullptr)),
+      state_(std::exchange(other.state_, nullptr)),
+      changesMethod_(other.changesMethod_),
+      noHandle_(std::move(other.noHandle_)) {}
+
+CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
+    if (this == &other) return *this;
+    putBack();
+    easy_ = std::exchange(other.easy_, nullptr);
+    state_ = std::exchange(other.state_, nullptr);
+    changesMethod_ = other.changesMethod_;
+    noHandle_ = std::move(other.noHandle_);
+    return *this;
+}
+
+// Back to a plain GET with no progress check, as the pool gave it.
+void CurlTransfer::putBack() {
     if (!easy_) return;
-    // Back to a plain GET, and no pointer into this transfer left on the
-    // handle: a spare handle holds nothing that was freed.
-    state_->response = nullptr;
     if (state_->prunesDns) curl().easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
     if (changesMethod_) {
         curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, static_cast<char*>(nullptr));
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        state_->requestBody.clear();
     }
-    if (cancelled_) {
+    if (state_->cancelled) {
         curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 1L);
-        curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+        state_->cancelled.reset();
     }
+    easy_ = nullptr;
 }
 
-int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<CurlTransfer*>(self)->cancelled_->load() ? 1 : 0;
-}
-
-Response CurlTransfer::finish(CURLcode code) {
-    Response response = std::move(response_);
+Response& CurlTransfer::finish(CURLcode code) {
     if (!easy_) {
-        response.error = Error::withCode(kErrorUnknown, "no transfer handle");
-        return response;
+        noHandle_ = Response{};
+        noHandle_.error = Error::withCode(kErrorUnknown, "no transfer handle");
+        return noHandle_;
     }
+    auto& response = state_->response;
     if (code != CURLE_OK) {
         long osErrno = 0;
         curl().easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
         std::string detail = state_->errors[0] ? state_->errors : curl().easy_strerror(code);
         response.error = errorForCurlCode(code, osErrno, std::move(detail));
         response.statusCode = 0;
-        response.headers.clear();
+        response.headerLines.clear();
         response.body.clear();
         return response;
     }

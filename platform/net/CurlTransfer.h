@@ -40,6 +40,11 @@ class EasyHandlePool {
     std::vector<CURL*> spare_;
 };
 
+// One transfer on a pooled handle. The outcome is collected in the
+// handle's own state, whose room a handle keeps from one transfer to the
+// next, so a reply costs no allocation of its own; it stays valid until the
+// handle's next transfer or its end. Movable: the handle points at its own
+// state, never at this object.
 class CurlTransfer {
   public:
     // Sets `request` up on `easy`, a handle with the shared options that
@@ -50,23 +55,25 @@ class CurlTransfer {
     // Puts the handle back as the pool gave it: destroy the transfer before
     // giving its handle back.
     ~CurlTransfer();
+    CurlTransfer(CurlTransfer&& other) noexcept;
+    CurlTransfer& operator=(CurlTransfer&& other) noexcept;
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     CURL* handle() const { return easy_; }
-    // The outcome once libcurl finished the transfer with `code`.
-    Response finish(CURLcode code);
+    // The outcome once libcurl finished the transfer with `code`, in the
+    // handle's state (a caller may move from it).
+    Response& finish(CURLcode code);
 
   private:
-    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    void putBack();
 
     CURL* easy_ = nullptr;
     EasyHandleState* state_ = nullptr;
     // A method other than GET (and its body) set on the handle.
     bool changesMethod_ = false;
-    std::string requestBody_;
-    std::shared_ptr<const std::atomic<bool>> cancelled_;
-    Response response_;
+    // The outcome of a transfer that got no handle.
+    Response noHandle_;
 };
 
 }  // namespace net

@@ -32,19 +32,19 @@ void tellSent(const Request& request) {
 
 }  // namespace
 
-// A request is under way while its Pending lives: the transfer loop and
-// then the main queue's task hold it until its completion has run.
-struct HttpClient::Pending {
+// A request is under way while its Pending lives: the transfer loop (or an
+// upload's task) holds it until its completion has run.
+struct HttpClient::Pending final : TransferLoop::Receiver {
     Pending() { ++liveRequests; }
-    ~Pending() { --liveRequests; }
+    ~Pending() override { --liveRequests; }
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
+
+    void transferEnded(const Response& response) override { deliver(*this, response); }
 
     // Main thread only: cleared there on delivery or cancel, so whatever the
     // completion holds is released on the main thread.
     Completion completion;
-    // The transfer's outcome, kept here from its end to its delivery.
-    Response response;
     // Read by an upload on the global queue.
     std::atomic<bool> cancelled{false};
     // An upload stops when either is set; this one makes it end as timed out.
@@ -144,12 +144,7 @@ HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     tellSent(request);
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
-    // The callbacks move `pending` on, so only the main queue's task holds it in the end.
-    pending->transferId =
-        TransferLoop::shared().start(request, timeout(), [pending](Response response) mutable {
-            pending->response = std::move(response);
-            base::mainQueue().async([pending = std::move(pending)] { deliver(*pending, pending->response); });
-        });
+    pending->transferId = TransferLoop::shared().start(request, timeout(), pending);
     return id;
 }
 

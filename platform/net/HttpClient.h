@@ -6,8 +6,9 @@
 //
 // Requests are made and cancelled on the main thread, and their transfers
 // run there too, moved on by the main run loop (no thread hand-off); the
-// completion always runs later on the main queue, never inside the call that
-// made the request, and never after cancel().
+// completion runs on the main thread in a later turn of the run loop (as the
+// turn finds the reply, else from the main queue), never inside the call
+// that made the request, and never after cancel().
 //
 // A request that has not ended after the time-out (30 seconds unless set)
 // fails with "请求超时。", so a hung server cannot hold a screen for ever.

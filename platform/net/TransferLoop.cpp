@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,31 @@ namespace {
 // screen sends at once.
 constexpr std::size_t kSpareHandles = 8;
 
+Response timedOutAtOnce() {
+    Response response;
+    response.error = Error::withCode(kErrorTimedOut, "given up at once");
+    return response;
+}
+
+// Tells `receiver` of `response` from the main queue, in a later turn.
+void tellLater(std::shared_ptr<TransferLoop::Receiver> receiver, Response response) {
+    base::mainQueue().async([receiver = std::move(receiver), response = std::move(response)] {
+        receiver->transferEnded(response);
+    });
+}
+
+// Counts the calls into the loop under way while it lives.
+class CallIn {
+  public:
+    explicit CallIn(int& depth) : depth_(depth) { ++depth_; }
+    ~CallIn() { --depth_; }
+    CallIn(const CallIn&) = delete;
+    CallIn& operator=(const CallIn&) = delete;
+
+  private:
+    int& depth_;
+};
+
 int curlEventsOf(short revents) {
     int events = 0;
     if (revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
@@ -38,8 +64,8 @@ int curlEventsOf(short revents) {
 struct TransferLoop::Impl {
     struct Active {
         TransferId id;
-        std::unique_ptr<CurlTransfer> transfer;
-        Finished finished;
+        CurlTransfer transfer;
+        std::shared_ptr<Receiver> receiver;
     };
 
     // A transfer asked for before the program's first frame is drawn: it
@@ -47,7 +73,7 @@ struct TransferLoop::Impl {
     struct Waiting {
         Request request;
         double timeoutSeconds;
-        Finished finished;
+        std::shared_ptr<Receiver> receiver;
     };
 
     // A descriptor the run loop polls for libcurl, with the events each of
@@ -80,19 +106,41 @@ struct TransferLoop::Impl {
     // the multi handle; cancels asked for meanwhile wait until it returned.
     bool acting = false;
     std::vector<TransferId> cancelLater;
+    // Calls into this loop under way (start, cancel, ending every transfer):
+    // a transfer that ends inside one is told of from the main queue.
+    int callsIn = 0;
 
     std::vector<Active>::iterator findActive(TransferId id) {
         return std::find_if(active.begin(), active.end(), [id](const Active& a) { return a.id == id; });
     }
     std::vector<Active>::iterator findActive(CURL* easy) {
         return std::find_if(active.begin(), active.end(),
-                            [easy](const Active& a) { return a.transfer->handle() == easy; });
+                            [easy](const Active& a) { return a.transfer.handle() == easy; });
     }
 
     void remove(std::vector<Active>::iterator it) {
-        CURL* easy = it->transfer->handle();
+        CURL* easy = it->transfer.handle();
         curl().multi_remove_handle(multi, easy);
         active.erase(it);
+        handles.give(easy);
+    }
+
+    // Takes a transfer libcurl finished with `code` out of the multi handle
+    // and tells its receiver: at once in a turn of the run loop, which would
+    // run a queued task next anyway, else from the main queue. The handle
+    // goes back to the pool after, so the outcome in its state stays as it
+    // is while the receiver reads it (a receiver may start transfers).
+    void end(std::vector<Active>::iterator it, CURLcode code) {
+        Response& response = it->transfer.finish(code);
+        auto receiver = std::move(it->receiver);
+        CURL* easy = it->transfer.handle();
+        curl().multi_remove_handle(multi, easy);
+        active.erase(it);
+        if (response.error) base::log("net: transfer failed: {}", response.error->detail);
+        if (callsIn == 0 && base::RunLoop::main().inTurn())
+            receiver->transferEnded(response);
+        else
+            tellLater(std::move(receiver), std::move(response));
         handles.give(easy);
     }
 
@@ -141,19 +189,13 @@ struct TransferLoop::Impl {
         if (byPerform) followFdSet();
     }
 
-    // Hands on each transfer that ended as libcurl reports it, out of the
-    // multi handle first (a callback may start or cancel transfers).
+    // Hands on each transfer that ended, as libcurl reports it.
     void finishDone() {
         int queued = 0;
         while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto it = findActive(message->easy_handle);
-            if (it == active.end()) continue;
-            Response response = it->transfer->finish(message->data.result);
-            Finished finished = std::move(it->finished);
-            remove(it);
-            if (response.error) base::log("net: transfer failed: {}", response.error->detail);
-            finished(std::move(response));
+            if (it != active.end()) end(it, message->data.result);
         }
     }
 
@@ -302,44 +344,48 @@ TransferLoop::~TransferLoop() {
 }
 
 TransferLoop::TransferId TransferLoop::start(const Request& request, double timeoutSeconds,
-                                             Finished finished) {
+                                             std::shared_ptr<Receiver> receiver) {
     auto& impl = *impl_;
+    const CallIn call(impl.callsIn);
     const TransferId id = impl.nextId++;
     if (base::first_frame::waiting()) {
         // The first of them asks to be called once the frame is drawn.
         if (impl.waiting.empty()) base::first_frame::after([this] { startWaiting(); });
-        impl.waiting.emplace(id, Impl::Waiting{request, timeoutSeconds, std::move(finished)});
+        impl.waiting.emplace(id, Impl::Waiting{request, timeoutSeconds, std::move(receiver)});
         return id;
     }
-    startNow(id, request, timeoutSeconds, std::move(finished));
+    startNow(id, request, timeoutSeconds, std::move(receiver));
     return id;
 }
 
 void TransferLoop::startWaiting() {
+    const CallIn call(impl_->callsIn);
     // In the order they were asked for; one cancelled meanwhile is gone already.
     for (auto& [id, waiting] : std::exchange(impl_->waiting, {}))
-        startNow(id, waiting.request, waiting.timeoutSeconds, std::move(waiting.finished));
+        startNow(id, waiting.request, waiting.timeoutSeconds, std::move(waiting.receiver));
 }
 
-void TransferLoop::startNow(TransferId id, const Request& request, double timeoutSeconds, Finished finished) {
+void TransferLoop::startNow(TransferId id, const Request& request, double timeoutSeconds,
+                            std::shared_ptr<Receiver> receiver) {
     auto& impl = *impl_;
     CURLM* multi = impl.multiHandle();
     CURL* easy = impl.handles.take();
-    auto transfer = std::make_unique<CurlTransfer>(easy, request, timeoutSeconds);
+    CurlTransfer transfer(easy, request, timeoutSeconds);
     CURLMcode added = easy ? curl().multi_add_handle(multi, easy) : CURLM_OUT_OF_MEMORY;
     if (added != CURLM_OK) {
-        transfer.reset();
+        // Put back before the handle goes back to the pool.
+        { const CurlTransfer done = std::move(transfer); }
         impl.handles.give(easy);
         Response failed;
         failed.error = Error::withCode(kErrorUnknown, curl().multi_strerror(added));
         base::log("net: transfer failed: {}", failed.error->detail);
-        finished(std::move(failed));
+        tellLater(std::move(receiver), std::move(failed));
         return;
     }
     // The first transfer after none goes by curl_multi_perform, a second
     // one beside it moves both to the socket interface.
     if (impl.active.empty() && !impl.acting) impl.byPerform = true;
-    impl.active.push_back({id, std::move(transfer), std::move(finished)});
+    impl.active.push_back({id, std::move(transfer), std::move(receiver)});
     if (!impl.acting) {
         if (impl.byPerform && impl.active.size() > 1)
             impl.switchToSockets();
@@ -357,24 +403,22 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
 }
 
 void TransferLoop::cancel(TransferId id) {
+    const CallIn call(impl_->callsIn);
     impl_->cancel(id);
 }
 
 void TransferLoop::timeOutEveryTransfer() {
     auto& impl = *impl_;
-    std::vector<Finished> ended;
-    for (auto& [id, waiting] : std::exchange(impl.waiting, {})) ended.push_back(std::move(waiting.finished));
+    const CallIn call(impl.callsIn);
+    std::vector<std::shared_ptr<Receiver>> ended;
+    for (auto& [id, waiting] : std::exchange(impl.waiting, {})) ended.push_back(std::move(waiting.receiver));
     while (!impl.active.empty()) {
         auto first = impl.active.begin();
-        ended.push_back(std::move(first->finished));
+        ended.push_back(std::move(first->receiver));
         impl.remove(first);
     }
     if (impl.byPerform && impl.multi) impl.followFdSet();
-    for (auto& finished : ended) {
-        Response response;
-        response.error = Error::withCode(kErrorTimedOut, "given up at once");
-        finished(std::move(response));
-    }
+    for (auto& receiver : ended) tellLater(std::move(receiver), timedOutAtOnce());
 }
 
 }  // namespace net

@@ -74,6 +74,56 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyOnceTheLoopTurns) {
     }
 }
 
+// A completion runs in a turn of the loop, never inside a call: not inside
+// a request a completion makes that ends as it starts (an unsupported scheme
+// at once, a refused connection as the request is moved on to the wire),
+// nor while a test moves only the network on (waitForRequests).
+TEST_F(HttpClientTest, CompletionsRunNeitherInsideARequestNorWhileOnlyTheNetworkMoves) {
+    server().reply("GET", "/api/ping", FakeReply::json(R"({"ResultStatus":200})"));
+    HttpClient client(server().url("/api"));
+    const std::string endingAtOnce[] = {
+        "ftp://127.0.0.1/api/ping",
+        "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api/ping",
+    };
+    for (const auto& url : endingAtOnce) {
+        SCOPED_TRACE(url);
+        std::optional<Response> first, second;
+        bool secondInsideItsCall = false;
+        client.get("ping", {}, [&](const Response& r) {
+            first = r;
+            client.get(url, {}, [&](const Response& again) { second = again; });
+            secondInsideItsCall = second.has_value();
+        });
+        ASSERT_TRUE(waitFor(second));
+        EXPECT_TRUE(first->hasReply());
+        EXPECT_FALSE(second->hasReply());
+        EXPECT_FALSE(secondInsideItsCall);
+    }
+
+    // Long enough for the reply to be in: only a turn runs its completion,
+    // also when the network is moved on inside a turn (by a completion).
+    const auto moveOnlyTheNetwork = [] {
+        const double until = base::RealClock().now() + 0.5;
+        while (base::RealClock().now() < until) base::RunLoop::main().pollSources(0.01);
+    };
+    std::optional<Response> polled;
+    client.get("ping", {}, [&](const Response& r) { polled = r; });
+    moveOnlyTheNetwork();
+    EXPECT_FALSE(polled.has_value());
+    ASSERT_TRUE(waitFor(polled));
+    EXPECT_EQ(polled->statusCode, 200);
+
+    std::optional<Response> inner;
+    bool innerRanWhileMoving = false;
+    client.get("ping", {}, [&](const Response&) {
+        client.get("ping", {}, [&](const Response& r) { inner = r; });
+        moveOnlyTheNetwork();
+        innerRanWhileMoving = inner.has_value();
+    });
+    ASSERT_TRUE(waitFor(inner));
+    EXPECT_FALSE(innerRanWhileMoving);
+}
+
 TEST_F(HttpClientTest, WhileAProgramHoldsItsFirstFrameRequestsWaitForItAndCancelledOnesNeverLeave) {
     server().reply("GET", "/api/first.action", FakeReply::json(R"({"ResultStatus":200})"));
     server().reply("GET", "/api/dropped.action", FakeReply::json(R"({"ResultStatus":200})"));
@@ -117,6 +167,23 @@ TEST_F(HttpClientTest, RepliesArriveAsTheyWereSent) {
     EXPECT_EQ(picture.body, binary);
     EXPECT_EQ(picture.header("x-extra"), "1");
     EXPECT_EQ(picture.header("Content-Type"), "image/png");
+    EXPECT_EQ(picture.header("Missing"), "");
+    const Headers headers = picture.headers();
+    const auto extra = std::find(headers.begin(), headers.end(), Headers::value_type{"X-Extra", "1"});
+    const auto type =
+        std::find(headers.begin(), headers.end(), Headers::value_type{"Content-Type", "image/png"});
+    EXPECT_TRUE(extra != headers.end() && type != headers.end());
+    EXPECT_TRUE(std::none_of(headers.begin(), headers.end(),
+                             [](const auto& header) { return header.first.starts_with("HTTP/"); }));
+
+    // Along a redirect, the headers are the last reply's.
+    server().reply("GET", "/api/moved.action",
+                   FakeReply{302, "", "text/plain", {{"Location", "/api/pic.action"}}});
+    auto moved = getAndWait(client, "moved.action");
+    EXPECT_EQ(moved.statusCode, 200);
+    EXPECT_EQ(moved.body, binary);
+    EXPECT_EQ(moved.header("Location"), "");
+    EXPECT_EQ(moved.header("X-Extra"), "1");
 }
 
 // What a screen asked for is known as it asks, even of a server that will
