@@ -462,6 +462,14 @@ void RunLoop::setRealTimeAlarm(const void* owner, double realDate, Task task) {
     impl.alarms.push_back({owner, realDate, std::move(task)});
 }
 
+bool RunLoop::moveRealTimeAlarm(const void* owner, double realDate) {
+    auto& impl = *impl_;
+    auto it = impl.findAlarm(owner);
+    if (it == impl.alarms.end()) return false;
+    it->date = realDate;
+    return true;
+}
+
 void RunLoop::cancelRealTimeAlarm(const void* owner) {
     auto& impl = *impl_;
     if (auto it = impl.findAlarm(owner); it != impl.alarms.end()) impl.alarms.erase(it);

@@ -122,6 +122,9 @@ class RunLoop {
     // their own real-time schedule. One alarm per owner; a later call
     // replaces it; cancelRealTimeAlarm drops it.
     void setRealTimeAlarm(const void* owner, double realDate, Task task);
+    // Moves the owner's alarm to `realDate`, keeping its task; false when it
+    // has none (it ran, or was never set).
+    bool moveRealTimeAlarm(const void* owner, double realDate);
     void cancelRealTimeAlarm(const void* owner);
     // True while a turn (runOnce) runs the handlers of ready descriptors and
     // the due alarms; false inside pollSources and outside a turn. Such a

@@ -231,8 +231,9 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
     state_->errors[0] = '\0';
 
     curl().easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
-    long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
-    curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    timesOut_ = timeoutSeconds > 0;
+    if (timesOut_)
+        curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeoutSeconds * 1000)));
     state_->prunesDns = dnsPruneDue();
     if (state_->prunesDns) curl().easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, kDnsCacheSeconds);
     // The handle is a plain GET between transfers (setSharedOptions).
@@ -266,6 +267,7 @@ CurlTransfer::CurlTransfer(CurlTransfer&& other) noexcept
     : easy_(std::exchange(other.easy_, nullptr)),
       state_(std::exchange(other.state_, nullptr)),
       changesMethod_(other.changesMethod_),
+      timesOut_(other.timesOut_),
       noHandle_(std::move(other.noHandle_)) {}
 
 CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
@@ -274,6 +276,7 @@ CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
     easy_ = std::exchange(other.easy_, nullptr);
     state_ = std::exchange(other.state_, nullptr);
     changesMethod_ = other.changesMethod_;
+    timesOut_ = other.timesOut_;
     noHandle_ = std::move(other.noHandle_);
     return *this;
 }
@@ -282,6 +285,7 @@ CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
 void CurlTransfer::putBack() {
     if (!easy_) return;
     if (state_->prunesDns) curl().easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
+    if (timesOut_) curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, 0L);
     if (changesMethod_) {
         curl().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, static_cast<char*>(nullptr));
@@ -298,9 +302,9 @@ void CurlTransfer::putBack() {
 
 Response& CurlTransfer::finish(CURLcode code) {
     if (!easy_) {
-        noHandle_ = Response{};
-        noHandle_.error = Error::withCode(kErrorUnknown, "no transfer handle");
-        return noHandle_;
+        noHandle_ = std::make_unique<Response>();
+        noHandle_->error = Error::withCode(kErrorUnknown, "no transfer handle");
+        return *noHandle_;
     }
     auto& response = state_->response;
     if (code != CURLE_OK) {

@@ -48,8 +48,9 @@ class EasyHandlePool {
 class CurlTransfer {
   public:
     // Sets `request` up on `easy`, a handle with the shared options that
-    // stays the caller's and outlives the transfer. `cancelled`, when given,
-    // aborts the transfer as soon as it reads true.
+    // stays the caller's and outlives the transfer. libcurl ends it after
+    // `timeoutSeconds`, unless that is 0 (the caller keeps its own time).
+    // `cancelled`, when given, aborts the transfer as soon as it reads true.
     CurlTransfer(CURL* easy, const Request& request, double timeoutSeconds,
                  std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
     // Puts the handle back as the pool gave it: destroy the transfer before
@@ -72,8 +73,9 @@ class CurlTransfer {
     EasyHandleState* state_ = nullptr;
     // A method other than GET (and its body) set on the handle.
     bool changesMethod_ = false;
+    bool timesOut_ = false;
     // The outcome of a transfer that got no handle.
-    Response noHandle_;
+    std::unique_ptr<Response> noHandle_;
 };
 
 }  // namespace net

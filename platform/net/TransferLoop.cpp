@@ -5,8 +5,10 @@
 #include <sys/select.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "net/CookieJar.h"
 #include "net/CurlLibrary.h"
 #include "net/CurlTransfer.h"
+#include "net/CurlWatches.h"
 #include "net/Request.h"
 
 namespace net {
@@ -26,9 +29,9 @@ namespace {
 // screen sends at once.
 constexpr std::size_t kSpareHandles = 8;
 
-Response timedOutAtOnce() {
+Response timedOut(std::string detail) {
     Response response;
-    response.error = Error::withCode(kErrorTimedOut, "given up at once");
+    response.error = Error::withCode(kErrorTimedOut, std::move(detail));
     return response;
 }
 
@@ -59,13 +62,22 @@ int curlEventsOf(short revents) {
     return events;
 }
 
+short pollEventsOf(int what) {
+    if (what == CURL_POLL_REMOVE) return 0;
+    return static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
+}
+
 }  // namespace
 
 struct TransferLoop::Impl {
     struct Active {
+        Active(TransferId id, CurlTransfer transfer, std::shared_ptr<Receiver> receiver, double deadline)
+            : id(id), transfer(std::move(transfer)), receiver(std::move(receiver)), deadline(deadline) {}
         TransferId id;
         CurlTransfer transfer;
         std::shared_ptr<Receiver> receiver;
+        // The real time by which it ends, as timed out if not otherwise.
+        double deadline;
     };
 
     // A transfer asked for before the program's first frame is drawn: it
@@ -76,24 +88,13 @@ struct TransferLoop::Impl {
         std::shared_ptr<Receiver> receiver;
     };
 
-    // A descriptor the run loop polls for libcurl, with the events each of
-    // libcurl's two ways of telling asked for: its socket callback, and
-    // curl_multi_fdset while one transfer is moved on by curl_multi_perform.
-    // The loop polls for both together.
-    struct Watch {
-        curl_socket_t fd;
-        short bySocketCallback = 0;
-        short byFdSet = 0;
-        short polled = 0;
-    };
-
     CURLM* multi = nullptr;
     EasyHandlePool handles{kSpareHandles};
     std::map<TransferId, Waiting> waiting;
     // The transfers under way: a few at a time, so a list searched in place
     // costs a request less than maps by id and by handle would.
     std::vector<Active> active;
-    std::vector<Watch> watches;
+    CurlWatches watches{[this](curl_socket_t fd, short revents) { ready(fd, revents); }};
     // While at most one transfer is under way, libcurl moves it on through
     // curl_multi_perform and tells its sockets through curl_multi_fdset: its
     // socket interface would enter the connection's socket into its hash and
@@ -109,6 +110,15 @@ struct TransferLoop::Impl {
     // Calls into this loop under way (start, cancel, ending every transfer):
     // a transfer that ends inside one is told of from the main queue.
     int callsIn = 0;
+    // A transfer being added, which is moved on right after: libcurl's
+    // timer falling due at once for it needs no alarm.
+    bool adding = false;
+    // Time-outs are kept here rather than by libcurl, whose own would cost
+    // every request a timer set, checked and taken down: an alarm for the
+    // earliest deadline, the date it is set for (-1 for none). An alarm left
+    // standing after its transfer ended is let be (the next deadline is
+    // later), so a request on its own sets none.
+    double deadlineAlarm = -1;
 
     std::vector<Active>::iterator findActive(TransferId id) {
         return std::find_if(active.begin(), active.end(), [id](const Active& a) { return a.id == id; });
@@ -116,32 +126,6 @@ struct TransferLoop::Impl {
     std::vector<Active>::iterator findActive(CURL* easy) {
         return std::find_if(active.begin(), active.end(),
                             [easy](const Active& a) { return a.transfer.handle() == easy; });
-    }
-
-    void remove(std::vector<Active>::iterator it) {
-        CURL* easy = it->transfer.handle();
-        curl().multi_remove_handle(multi, easy);
-        active.erase(it);
-        handles.give(easy);
-    }
-
-    // Takes a transfer libcurl finished with `code` out of the multi handle
-    // and tells its receiver: at once in a turn of the run loop, which would
-    // run a queued task next anyway, else from the main queue. The handle
-    // goes back to the pool after, so the outcome in its state stays as it
-    // is while the receiver reads it (a receiver may start transfers).
-    void end(std::vector<Active>::iterator it, CURLcode code) {
-        Response& response = it->transfer.finish(code);
-        auto receiver = std::move(it->receiver);
-        CURL* easy = it->transfer.handle();
-        curl().multi_remove_handle(multi, easy);
-        active.erase(it);
-        if (response.error) base::log("net: transfer failed: {}", response.error->detail);
-        if (callsIn == 0 && base::RunLoop::main().inTurn())
-            receiver->transferEnded(response);
-        else
-            tellLater(std::move(receiver), std::move(response));
-        handles.give(easy);
     }
 
     // The multi handle, made with the first transfer.
@@ -158,16 +142,46 @@ struct TransferLoop::Impl {
         return multi;
     }
 
+    // Out of the multi handle, its handle back to the pool.
+    void remove(std::vector<Active>::iterator it) {
+        CURL* easy = it->transfer.handle();
+        curl().multi_remove_handle(multi, easy);
+        active.erase(it);
+        handles.give(easy);
+        if (byPerform && !acting) followFdSet();
+    }
+
+    // Tells `receiver` of `response`: at once in a turn of the run loop,
+    // which would run a queued task next anyway, else from the main queue.
+    void tell(std::shared_ptr<Receiver> receiver, Response& response) {
+        if (callsIn == 0 && base::RunLoop::main().inTurn())
+            receiver->transferEnded(response);
+        else
+            tellLater(std::move(receiver), std::move(response));
+    }
+
+    // Takes a transfer libcurl finished with `code` out of the multi handle
+    // and tells its receiver. The handle goes back to the pool after, so the
+    // outcome in its state stays as it is while the receiver reads it (a
+    // receiver may start transfers).
+    void end(std::vector<Active>::iterator it, CURLcode code) {
+        Response& response = it->transfer.finish(code);
+        auto receiver = std::move(it->receiver);
+        CURL* easy = it->transfer.handle();
+        curl().multi_remove_handle(multi, easy);
+        active.erase(it);
+        if (response.error) base::log("net: transfer failed: {}", response.error->detail);
+        tell(std::move(receiver), response);
+        handles.give(easy);
+    }
+
     void cancel(TransferId id) {
         if (waiting.erase(id)) return;
         if (acting) {
             cancelLater.push_back(id);
             return;
         }
-        if (auto it = findActive(id); it != active.end()) {
-            remove(it);
-            if (byPerform) followFdSet();
-        }
+        if (auto it = findActive(id); it != active.end()) remove(it);
     }
 
     // Lets libcurl move its transfers on after `socket` became ready (or
@@ -184,28 +198,23 @@ struct TransferLoop::Impl {
     }
 
     void afterActing() {
-        finishDone();
-        for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
-        if (byPerform) followFdSet();
-    }
-
-    // Hands on each transfer that ended, as libcurl reports it.
-    void finishDone() {
         int queued = 0;
         while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto it = findActive(message->easy_handle);
             if (it != active.end()) end(it, message->data.result);
         }
+        for (TransferId id : std::exchange(cancelLater, {})) cancel(id);
+        if (byPerform) followFdSet();
     }
 
     // From curl_multi_perform to the socket interface: a second transfer
     // joins, or the one under way uses no socket curl_multi_fdset can show
-    // (one numbered past FD_SETSIZE). libcurl then tells every transfer's
-    // sockets through its socket callback.
+    // (none yet, or one numbered past FD_SETSIZE). libcurl then tells every
+    // transfer's sockets through its socket callback.
     void switchToSockets() {
         byPerform = false;
-        for (auto& watch : std::vector<Watch>(watches)) setEvents(watch.fd, &Watch::byFdSet, 0);
+        watches.clearFdSet();
         int running = 0;
         acting = true;
         curl().multi_socket_all(multi, &running);
@@ -219,98 +228,56 @@ struct TransferLoop::Impl {
             switchToSockets();
             return;
         }
-        if (active.empty() && watches.empty()) return;
+        if (active.empty()) {
+            watches.clearFdSet();
+            return;
+        }
         fd_set reading, writing, failing;
         FD_ZERO(&reading);
         FD_ZERO(&writing);
         FD_ZERO(&failing);
         int highest = -1;
         curl().multi_fdset(multi, &reading, &writing, &failing, &highest);
-        if (highest < 0 && !active.empty()) {
+        if (highest < 0) {
             switchToSockets();
             return;
         }
-        const auto wanted = [&](curl_socket_t fd) -> short {
-            if (fd > highest) return 0;
-            return static_cast<short>((FD_ISSET(fd, &reading) ? POLLIN : 0) |
-                                      (FD_ISSET(fd, &writing) ? POLLOUT : 0));
-        };
-        for (std::size_t i = watches.size(); i-- > 0;) {
-            if (watches[i].byFdSet && !wanted(watches[i].fd)) setEvents(watches[i].fd, &Watch::byFdSet, 0);
-        }
-        for (curl_socket_t fd = 0; fd <= highest; ++fd) {
-            if (const short events = wanted(fd)) setEvents(fd, &Watch::byFdSet, events);
-        }
-    }
-
-    bool writing() const {
-        return std::any_of(watches.begin(), watches.end(),
-                           [](const Watch& watch) { return watch.polled & POLLOUT; });
-    }
-
-    // Sets what one of libcurl's ways of telling asks of `fd`, and has the
-    // run loop poll for what both ask together.
-    void setEvents(curl_socket_t fd, short Watch::*source, short events) {
-        auto it = std::find_if(watches.begin(), watches.end(), [fd](const Watch& w) { return w.fd == fd; });
-        if (it == watches.end()) {
-            if (!events) return;
-            it = watches.insert(watches.end(), Watch{fd});
-        }
-        (*it).*source = events;
-        const short polled = static_cast<short>(it->bySocketCallback | it->byFdSet);
-        if (polled == it->polled) return;
-        auto& loop = base::RunLoop::main();
-        if (!polled) {
-            loop.unwatchFd(fd);
-            watches.erase(it);
-            return;
-        }
-        it->polled = polled;
-        loop.watchFd(fd, polled, [this, fd](short revents) { ready(fd, revents); });
+        watches.followFdSet(reading, writing, highest);
     }
 
     void ready(curl_socket_t fd, short revents) {
         act(fd, curlEventsOf(revents));
-        // A descriptor closed behind libcurl's back would poll invalid for ever.
-        if (revents & POLLNVAL) {
-            auto it =
-                std::find_if(watches.begin(), watches.end(), [fd](const Watch& w) { return w.fd == fd; });
-            if (it == watches.end()) return;
-            base::RunLoop::main().unwatchFd(fd);
-            watches.erase(it);
-        }
+        if (revents & POLLNVAL) watches.forget(fd);
     }
 
     // libcurl's socket interface tells which of its sockets to wait on, and for what.
     static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
-        short events = 0;
-        if (what != CURL_POLL_REMOVE) {
-            if (what & CURL_POLL_IN) events |= POLLIN;
-            if (what & CURL_POLL_OUT) events |= POLLOUT;
-        }
-        static_cast<Impl*>(self)->setEvents(socket, &Watch::bySocketCallback, events);
+        static_cast<Impl*>(self)->watches.setBySocketCallback(socket, pollEventsOf(what));
         return 0;
     }
 
-    // libcurl's one timer: connection and transfer time-outs, retries, and
-    // new transfers, which it starts from the timer.
+    // libcurl's one timer: connections being made, retries, and new
+    // transfers, which it starts from the timer.
     static int onTimer(CURLM*, long timeoutMs, void* self) {
-        auto* impl = static_cast<Impl*>(self);
-        auto& loop = base::RunLoop::main();
-        if (timeoutMs < 0) {
-            loop.cancelRealTimeAlarm(impl);
-            return 0;
-        }
-        const double date = base::RealClock().now() + static_cast<double>(timeoutMs) / 1000.0;
-        // The timer a new transfer asks for is often left standing after
-        // the transfer ended inside the call that started it (a near server
-        // answers at once); with no transfer under way libcurl has nothing
-        // to move on, so it is not called for nothing.
-        loop.setRealTimeAlarm(impl, date, [impl] { impl->timerFellDue(); });
+        static_cast<Impl*>(self)->setTimer(timeoutMs);
         return 0;
+    }
+
+    void setTimer(long timeoutMs) {
+        auto& loop = base::RunLoop::main();
+        if (timeoutMs < 0 || (timeoutMs == 0 && adding)) {
+            loop.cancelRealTimeAlarm(this);
+            return;
+        }
+        // Due at once, any date past will do.
+        const double date =
+            timeoutMs == 0 ? 0.0 : base::RealClock().now() + static_cast<double>(timeoutMs) / 1000;
+        if (!loop.moveRealTimeAlarm(this, date))
+            loop.setRealTimeAlarm(this, date, [this] { timerFellDue(); });
     }
 
     void timerFellDue() {
+        // A timer left standing once no transfer is under way has nothing to move on.
         if (active.empty()) return;
         act(CURL_SOCKET_TIMEOUT, 0);
         // curl_multi_perform tells the timer only when it changed, so a
@@ -319,7 +286,34 @@ struct TransferLoop::Impl {
         if (!byPerform || active.empty()) return;
         long timeoutMs = -1;
         curl().multi_timeout(multi, &timeoutMs);
-        onTimer(multi, timeoutMs, this);
+        setTimer(timeoutMs);
+    }
+
+    void keepDeadline(double deadline) {
+        if (deadlineAlarm >= 0 && deadlineAlarm <= deadline) return;
+        deadlineAlarm = deadline;
+        base::RunLoop::main().setRealTimeAlarm(&deadlineAlarm, deadline, [this] { deadlinePassed(); });
+    }
+
+    // Ends each transfer past its deadline as timed out, in the order they
+    // started, and keeps the earliest deadline left.
+    void deadlinePassed() {
+        deadlineAlarm = -1;
+        const double now = base::RealClock().now();
+        std::vector<TransferId> late;
+        for (const auto& transfer : active) {
+            if (transfer.deadline <= now) late.push_back(transfer.id);
+        }
+        for (TransferId id : late) {
+            auto it = findActive(id);
+            if (it == active.end()) continue;
+            auto receiver = std::move(it->receiver);
+            remove(it);
+            auto response = timedOut("no reply within the time-out");
+            base::log("net: transfer failed: {}", response.error->detail);
+            tell(std::move(receiver), response);
+        }
+        for (const auto& transfer : active) keepDeadline(transfer.deadline);
     }
 };
 
@@ -341,6 +335,7 @@ TransferLoop::~TransferLoop() {
     while (!impl_->active.empty()) impl_->remove(impl_->active.begin());
     if (impl_->multi) curl().multi_cleanup(impl_->multi);
     base::RunLoop::main().cancelRealTimeAlarm(impl_.get());
+    base::RunLoop::main().cancelRealTimeAlarm(&impl_->deadlineAlarm);
 }
 
 TransferLoop::TransferId TransferLoop::start(const Request& request, double timeoutSeconds,
@@ -370,8 +365,10 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
     auto& impl = *impl_;
     CURLM* multi = impl.multiHandle();
     CURL* easy = impl.handles.take();
-    CurlTransfer transfer(easy, request, timeoutSeconds);
+    CurlTransfer transfer(easy, request, 0);
+    impl.adding = !impl.acting;
     CURLMcode added = easy ? curl().multi_add_handle(multi, easy) : CURLM_OUT_OF_MEMORY;
+    impl.adding = false;
     if (added != CURLM_OK) {
         // Put back before the handle goes back to the pool.
         { const CurlTransfer done = std::move(transfer); }
@@ -382,23 +379,25 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
         tellLater(std::move(receiver), std::move(failed));
         return;
     }
+    const double deadline = base::RealClock().now() + timeoutSeconds;
     // The first transfer after none goes by curl_multi_perform, a second
     // one beside it moves both to the socket interface.
     if (impl.active.empty() && !impl.acting) impl.byPerform = true;
-    impl.active.push_back({id, std::move(transfer), std::move(receiver)});
-    if (!impl.acting) {
-        if (impl.byPerform && impl.active.size() > 1)
-            impl.switchToSockets();
-        else
-            impl.act(CURL_SOCKET_TIMEOUT, 0);
-        // A connection to a near server is up at once: moving the transfers
-        // on until they wait for the network puts the request on the wire
-        // now, not a turn later (a server may drop a connection that stays
-        // silent for a few milliseconds). Once every socket only waits for a
-        // reply (a reused connection, the request written), there is nothing
-        // to move on and no poll to spend.
-        for (int round = 0; round < 4 && impl.writing() && base::RunLoop::main().pollSources(0); ++round) {
-        }
+    impl.active.emplace_back(id, std::move(transfer), std::move(receiver), deadline);
+    impl.keepDeadline(deadline);
+    if (impl.acting) return;
+    if (impl.byPerform && impl.active.size() > 1)
+        impl.switchToSockets();
+    else
+        impl.act(CURL_SOCKET_TIMEOUT, 0);
+    // A connection to a near server is up at once: moving the transfers on
+    // until they wait for the network puts the request on the wire now, not
+    // a turn later (a server may drop a connection that stays silent for a
+    // few milliseconds). Once every socket only waits for a reply (a reused
+    // connection, the request written), there is nothing to move on and no
+    // poll to spend.
+    for (int round = 0; round < 4 && impl.watches.writing() && base::RunLoop::main().pollSources(0);
+         ++round) {
     }
 }
 
@@ -417,8 +416,7 @@ void TransferLoop::timeOutEveryTransfer() {
         ended.push_back(std::move(first->receiver));
         impl.remove(first);
     }
-    if (impl.byPerform && impl.multi) impl.followFdSet();
-    for (auto& receiver : ended) tellLater(std::move(receiver), timedOutAtOnce());
+    for (auto& receiver : ended) tellLater(std::move(receiver), timedOut("given up at once"));
 }
 
 }  // namespace net

@@ -4,7 +4,7 @@
 // polls the transfers' sockets and wakes for libcurl's timer, and libcurl
 // moves them on from there, so a request starts and ends without a thread
 // hand-off. A transfer alone goes by curl_multi_perform, transfers side by
-// side by libcurl's socket interface. Time-outs are libcurl's own, in real
+// side by libcurl's socket interface. Time-outs are kept here, in real
 // time, whatever clock the run loop runs on. Main thread only; only this
 // library includes it.
 

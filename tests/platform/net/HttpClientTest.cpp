@@ -346,6 +346,32 @@ TEST_F(HttpClientTest, TransportFailuresCarryThePlatformsCodeAndText) {
     }
 }
 
+// Each request times out at its own time, whatever the others': one sent
+// after a request with a long time-out ended, and two side by side, the
+// shorter first although sent second.
+TEST_F(HttpClientTest, EachRequestTimesOutAtItsOwnTime) {
+    server().hold("GET", "/api/slow.action");
+    server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
+    HttpClient usual(server().url("/api")), patient(server().url("/api")), hasty(server().url("/api"));
+    patient.setTimeout(0.6);
+    hasty.setTimeout(0.3);
+    EXPECT_EQ(getAndWait(usual, "fast.action").statusCode, 200);
+
+    std::vector<std::string> ended;
+    const auto record = [&](std::string who) {
+        return [&ended, who](const Response& r) {
+            ended.push_back(who + (r.error && r.error->code == kErrorTimedOut ? " timed out" : " ?"));
+        };
+    };
+    hasty.get("slow.action", {}, record("hasty"));
+    ASSERT_TRUE(runUntil([&] { return ended.size() == 1; }));
+    patient.get("slow.action", {}, record("patient"));
+    hasty.get("slow.action", {}, record("hasty"));
+    ASSERT_TRUE(runUntil([&] { return ended.size() == 3; }));
+    EXPECT_EQ(ended, (std::vector<std::string>{"hasty timed out", "hasty timed out", "patient timed out"}));
+    EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
 TEST_F(HttpClientTest, EveryRequestUnderWayCanBeTimedOutAtOnceUploadsIncluded) {
     server().hold("GET", "/api/slow.action");
     server().hold("POST", "/api/upload.action");

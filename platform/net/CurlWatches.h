@@ -1,0 +1,53 @@
+#pragma once
+// The descriptors the main run loop polls for libcurl's sockets. libcurl
+// tells which to wait on, and for what, in two ways: its socket callback
+// (the socket interface) and curl_multi_fdset (while one transfer is moved
+// on by curl_multi_perform). The run loop polls each descriptor for what the
+// two ask together and hands it to `ready` once it is ready. Main thread
+// only; only this library includes it.
+
+#include <curl/curl.h>
+#include <sys/select.h>
+
+#include <functional>
+#include <vector>
+
+namespace net {
+
+class CurlWatches {
+  public:
+    using Ready = std::function<void(curl_socket_t fd, short revents)>;
+
+    explicit CurlWatches(Ready ready) : ready_(std::move(ready)) {}
+    ~CurlWatches();
+    CurlWatches(const CurlWatches&) = delete;
+    CurlWatches& operator=(const CurlWatches&) = delete;
+
+    // What libcurl's socket callback asks of `fd` now (none once removed).
+    void setBySocketCallback(curl_socket_t fd, short events);
+    // What curl_multi_fdset told: the descriptors set in `reading` and
+    // `writing`, which name none past `highest`.
+    void followFdSet(const fd_set& reading, const fd_set& writing, int highest);
+    // Drops what curl_multi_fdset told (the socket interface takes over).
+    void clearFdSet();
+    // Stops polling `fd`, closed behind libcurl's back: it would poll
+    // invalid for ever.
+    void forget(curl_socket_t fd);
+    // Some descriptor is polled for writing.
+    bool writing() const;
+
+  private:
+    struct Watch {
+        curl_socket_t fd;
+        short bySocketCallback = 0;
+        short byFdSet = 0;
+        short polled = 0;
+    };
+    std::vector<Watch>::iterator find(curl_socket_t fd);
+    void set(curl_socket_t fd, short Watch::*source, short events);
+
+    std::vector<Watch> watches_;
+    Ready ready_;
+};
+
+}  // namespace net
