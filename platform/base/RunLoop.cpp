@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -44,6 +45,9 @@ double realNow() {
     return RealClock().now();
 }
 
+// A turn looks at the queue several times; a flag read without the lock
+// tells it whether there is anything to take, so an empty queue costs a turn
+// no lock.
 class MainQueue final : public Queue {
   public:
     MainQueue() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -52,26 +56,30 @@ class MainQueue final : public Queue {
     }
 
     void async(Task task) override {
-        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             tasks_.push_back(std::move(task));
-            wake = std::exchange(sleeping_, false);
+            posted_.store(true);
         }
         // Only a loop that said it sleeps is woken: posting from the main
-        // thread, or to a busy loop, costs no system call.
-        if (wake && wakeFd_ >= 0) {
+        // thread, or to a busy loop, costs no system call. The loop says so
+        // before it looks at `posted_` one last time, and a task is posted
+        // before `sleeping_` is looked at, so either the loop sees the task
+        // or the task sees the loop asleep.
+        if (sleeping_.exchange(false) && wakeFd_ >= 0) {
             const std::uint64_t one = 1;
             [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
         }
     }
 
-    // A vector, not a deque: an empty one costs no allocation, and a turn
-    // takes a queue this way every time.
+    // A task is there (one posted meanwhile is taken in a later turn).
+    bool hasTasks() const { return posted_.load(); }
+
+    // A vector, not a deque: an empty one costs no allocation.
     std::vector<Task> takeAll() {
         std::lock_guard lock(mutex_);
-        std::vector<Task> taken = std::exchange(tasks_, std::exchange(spare_, {}));
-        return taken;
+        posted_.store(false);
+        return std::exchange(tasks_, std::exchange(spare_, {}));
     }
 
     // Takes back a list takeAll() gave once its tasks ran: its room holds
@@ -83,26 +91,18 @@ class MainQueue final : public Queue {
         if (ran.capacity() > spare_.capacity()) spare_ = std::move(ran);
     }
 
-    bool empty() {
-        std::lock_guard lock(mutex_);
-        return tasks_.empty();
-    }
-
     // Before the loop waits: false when a task is already there. Otherwise
     // the next task posted writes the wake-up descriptor.
     bool prepareToSleep() {
-        std::lock_guard lock(mutex_);
-        if (!tasks_.empty()) return false;
-        sleeping_ = true;
-        return true;
+        sleeping_.store(true);
+        if (!posted_.load()) return true;
+        sleeping_.store(false);
+        return false;
     }
 
     // After the wait; `woken` when the wake-up descriptor was readable.
     void awake(bool woken) {
-        {
-            std::lock_guard lock(mutex_);
-            sleeping_ = false;
-        }
+        sleeping_.store(false);
         std::uint64_t count = 0;
         if (woken) [[maybe_unused]]
             auto read = ::read(wakeFd_, &count, sizeof count);
@@ -123,7 +123,8 @@ class MainQueue final : public Queue {
     std::vector<Task> tasks_;
     // Main thread only.
     std::vector<Task> spare_;
-    bool sleeping_ = false;
+    std::atomic<bool> posted_{false};
+    std::atomic<bool> sleeping_{false};
 };
 
 class GlobalQueue final : public Queue {
@@ -295,6 +296,9 @@ struct RunLoop::Impl {
         }
         if (alarms.empty()) return worked;
         const double now = realNow();
+        if (std::none_of(alarms.begin(), alarms.end(),
+                         [now](const Alarm& alarm) { return alarm.date <= now; }))
+            return worked;
         // The list kept from the last time (a dispatch inside an alarm's
         // task starts an empty one): an alarm falling due allocates none.
         std::vector<Task> due = std::exchange(spareDue, {});
@@ -343,9 +347,8 @@ double RunLoop::now() const {
 
 void RunLoop::drainMainQueue() {
     auto& queue = theMainQueue();
-    for (;;) {
+    while (queue.hasTasks()) {
         auto tasks = queue.takeAll();
-        if (tasks.empty()) return;
         for (auto& task : tasks) task();
         queue.recycle(std::move(tasks));
     }
@@ -381,12 +384,12 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     const bool outerTurn = std::exchange(impl.dispatchingTurn, true);
     bool worked = impl.dispatch();
     impl.dispatchingTurn = outerTurn;
-    auto tasks = queue.takeAll();
-    for (auto& task : tasks) {
-        task();
-        worked = true;
+    if (queue.hasTasks()) {
+        auto tasks = queue.takeAll();
+        for (auto& task : tasks) task();
+        worked = worked || !tasks.empty();
+        queue.recycle(std::move(tasks));
     }
-    queue.recycle(std::move(tasks));
     while (auto timer = impl.popDue(now)) {
         fireTaken(timer);
         worked = true;

@@ -76,35 +76,40 @@ bool isAbsoluteUrl(std::string_view path) {
 }  // namespace
 
 std::string HttpClient::url(std::string_view path) const {
-    return url(path, 0);
+    std::string full;
+    writeUrl(full, path, 0);
+    return full;
 }
 
-std::string HttpClient::url(std::string_view path, std::size_t room) const {
-    std::string full;
+void HttpClient::writeUrl(std::string& out, std::string_view path, std::size_t room) const {
+    out.clear();
     if (isAbsoluteUrl(path)) {
-        full.reserve(path.size() + room);
-        full.append(path);
-        return full;
+        out.reserve(path.size() + room);
+        out.append(path);
+        return;
     }
     while (path.starts_with('/')) path.remove_prefix(1);
-    full.reserve(baseUrl_.size() + 1 + path.size() + room);
-    full.append(baseUrl_).append(1, '/').append(path);
-    return full;
+    out.reserve(baseUrl_.size() + 1 + path.size() + room);
+    out.append(baseUrl_).append(1, '/').append(path);
+}
+
+void HttpClient::writeGetRequest(Request& request, std::string_view path, const Params& params) const {
+    if (params.empty()) {
+        writeUrl(request.url, path, 0);
+        return;
+    }
+    // The query goes straight into the URL's room, made for the longest it
+    // can take (every byte escaped), so the URL is allocated once at most.
+    std::size_t room = 1;
+    for (const auto& [name, value] : params.items()) room += 3 * (name.size() + value.size()) + 2;
+    writeUrl(request.url, path, room);
+    request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+    params.appendEncoded(request.url);
 }
 
 Request HttpClient::getRequest(std::string_view path, const Params& params) const {
     Request request;  // a GET unless told otherwise
-    if (params.empty()) {
-        request.url = url(path);
-        return request;
-    }
-    // The query goes straight into the URL's room, made for the longest it
-    // can take (every byte escaped), so the URL is allocated once.
-    std::size_t room = 1;
-    for (const auto& [name, value] : params.items()) room += 3 * (name.size() + value.size()) + 2;
-    request.url = url(path, room);
-    request.url += request.url.find('?') == std::string::npos ? '?' : '&';
-    params.appendEncoded(request.url);
+    writeGetRequest(request, path, params);
     return request;
 }
 
@@ -118,7 +123,12 @@ Request HttpClient::postRequest(std::string_view path, const Params& params) con
 }
 
 HttpClient::RequestId HttpClient::get(std::string_view path, const Params& params, Completion completion) {
-    return send(getRequest(path, params), std::move(completion));
+    if (sendObserver()) return send(getRequest(path, params), std::move(completion));
+    // Nothing runs between writing the request and handing it to the
+    // transfer loop, which copies what it keeps: one request's room serves
+    // every GET of this client.
+    writeGetRequest(getScratch_, path, params);
+    return start(getScratch_, std::move(completion));
 }
 
 HttpClient::RequestId HttpClient::post(std::string_view path, const Params& params, Completion completion) {
@@ -142,6 +152,10 @@ void HttpClient::deliver(Pending& pending, const Response& response) {
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     tellSent(request);
+    return start(request, std::move(completion));
+}
+
+HttpClient::RequestId HttpClient::start(const Request& request, Completion completion) {
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
     pending->transferId = TransferLoop::shared().start(request, timeout(), pending);

@@ -86,8 +86,10 @@ class HttpClient {
 
   private:
     struct Pending;
-    // The full URL with room for `room` more characters (the query) kept.
-    std::string url(std::string_view path, std::size_t room) const;
+    // The full URL into `out`, with room for `room` more characters (the query).
+    void writeUrl(std::string& out, std::string_view path, std::size_t room) const;
+    void writeGetRequest(Request& request, std::string_view path, const Params& params) const;
+    RequestId start(const Request& request, Completion completion);
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);
     static void deliver(Pending& pending, const Response& response);
     // Uploads on the global queue not yet over (guarded in the source).
@@ -98,6 +100,8 @@ class HttpClient {
     RequestId nextId_ = 1;
     // By id, in the order sent (ids only grow).
     std::vector<std::pair<RequestId, std::weak_ptr<Pending>>> pending_;
+    // The GETs' request, written afresh for each.
+    Request getScratch_;
 };
 
 }  // namespace net

@@ -82,6 +82,25 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadWaitsForTheRunLoopTurn) {
     EXPECT_TRUE(runUntil([&] { return ran; }));
 }
 
+// A loop waiting for work wakes for a task posted from another thread,
+// whether the task came just before the loop went to sleep or just after.
+TEST_F(RunLoopTest, ATaskPostedFromAnotherThreadWakesAWaitingLoop) {
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> waiting{false};
+        bool ran = false;
+        std::thread poster([&] {
+            while (!waiting) std::this_thread::yield();
+            mainQueue().async([&] { ran = true; });
+        });
+        const double start = RealClock().now();
+        waiting = true;
+        while (!ran && RealClock().now() - start < 10) RunLoop::main().runOnce(5.0);
+        poster.join();
+        EXPECT_TRUE(ran);
+        EXPECT_LT(RealClock().now() - start, 2.5) << "round " << round;
+    }
+}
+
 // Descriptors and real-time alarms move the loop whatever its clock: a pipe
 // written from another thread runs its handler on the main thread, an alarm
 // due in real time runs though the manual clock stands still (a later one of
