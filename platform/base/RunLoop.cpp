@@ -449,6 +449,14 @@ void RunLoop::watchFd(int fd, short events, FdHandler ready) {
     impl.watches.push_back({fd, events, std::move(ready)});
 }
 
+bool RunLoop::setWatchedEvents(int fd, short events) {
+    auto& impl = *impl_;
+    auto it = impl.findWatch(fd);
+    if (it == impl.watches.end()) return false;
+    it->events = events;
+    return true;
+}
+
 void RunLoop::unwatchFd(int fd) {
     auto& impl = *impl_;
     if (auto it = impl.findWatch(fd); it != impl.watches.end()) impl.watches.erase(it);

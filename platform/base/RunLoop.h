@@ -116,6 +116,10 @@ class RunLoop {
     // library that set them: reset() keeps them.
     using FdHandler = std::function<void(short revents)>;
     void watchFd(int fd, short events, FdHandler ready);
+    // Changes the events a watched fd is polled for, keeping its handler (no
+    // events: only an error, a hang-up or a closed descriptor is told);
+    // false when `fd` is not watched.
+    bool setWatchedEvents(int fd, short events);
     void unwatchFd(int fd);
     // Runs `task` once, in a turn at or after `realDate` (seconds of
     // RealClock, whatever clock the loop runs on): for libraries that keep

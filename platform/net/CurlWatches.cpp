@@ -56,21 +56,30 @@ bool CurlWatches::writing() const {
 
 void CurlWatches::set(curl_socket_t fd, short Watch::*source, short events) {
     auto it = find(fd);
-    if (it == watches_.end()) {
+    const bool known = it != watches_.end();
+    if (!known) {
         if (!events) return;
         it = watches_.insert(watches_.end(), Watch{fd});
     }
     (*it).*source = events;
     const auto polled = static_cast<short>(it->bySocketCallback | it->byFdSet);
-    if (polled == it->polled) return;
+    if (known && polled == it->polled) return;
+    it->polled = polled;
     auto& loop = base::RunLoop::main();
-    if (!polled) {
-        loop.unwatchFd(fd);
-        watches_.erase(it);
+    if (!known || !loop.setWatchedEvents(fd, polled))
+        loop.watchFd(fd, polled, [this, fd](short revents) { handle(fd, revents); });
+}
+
+void CurlWatches::handle(curl_socket_t fd, short revents) {
+    auto it = find(fd);
+    if (it != watches_.end() && it->polled) {
+        ready_(fd, revents);
         return;
     }
-    it->polled = polled;
-    loop.watchFd(fd, polled, [this, fd](short revents) { ready_(fd, revents); });
+    // Parked, and not quiet: libcurl finds a dead connection itself when
+    // it next reaches for it.
+    base::RunLoop::main().unwatchFd(fd);
+    if (it != watches_.end()) watches_.erase(it);
 }
 
 }  // namespace net

@@ -3,7 +3,12 @@
 // tells which to wait on, and for what, in two ways: its socket callback
 // (the socket interface) and curl_multi_fdset (while one transfer is moved
 // on by curl_multi_perform). The run loop polls each descriptor for what the
-// two ask together and hands it to `ready` once it is ready. Main thread
+// two ask together and hands it to `ready` once it is ready.
+//
+// A kept connection's socket is wanted again by the next request on it: one
+// nobody asks for stays watched for nothing (parked) rather than leaving the
+// run loop and coming back with every request. A parked descriptor that
+// reports anything (an error, a hang-up, closed) is dropped. Main thread
 // only; only this library includes it.
 
 #include <curl/curl.h>
@@ -28,9 +33,10 @@ class CurlWatches {
     // What curl_multi_fdset told: the descriptors set in `reading` and
     // `writing`, which name none past `highest`.
     void followFdSet(const fd_set& reading, const fd_set& writing, int highest);
-    // Drops what curl_multi_fdset told (the socket interface takes over).
+    // Drops what curl_multi_fdset told (the socket interface takes over, or
+    // no transfer is under way).
     void clearFdSet();
-    // Stops polling `fd`, closed behind libcurl's back: it would poll
+    // Stops watching `fd`, closed behind libcurl's back: it would poll
     // invalid for ever.
     void forget(curl_socket_t fd);
     // Some descriptor is polled for writing.
@@ -41,10 +47,12 @@ class CurlWatches {
         curl_socket_t fd;
         short bySocketCallback = 0;
         short byFdSet = 0;
+        // What the run loop polls for: none while parked.
         short polled = 0;
     };
     std::vector<Watch>::iterator find(curl_socket_t fd);
     void set(curl_socket_t fd, short Watch::*source, short events);
+    void handle(curl_socket_t fd, short revents);
 
     std::vector<Watch> watches_;
     Ready ready_;

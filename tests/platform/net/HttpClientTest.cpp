@@ -1,10 +1,13 @@
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTest.h"
@@ -32,6 +35,74 @@ int unusedPort() {
     close(fd);
     return ntohs(address.sin_port);
 }
+
+// Answers each request on a kept connection, and resets the connection
+// (closes it with a reset, not a goodbye) when told to.
+class ResettingServer {
+  public:
+    ResettingServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 4);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ResettingServer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        reset();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/ping"; }
+    // Resets the connection open now; returns once it is gone.
+    void reset() {
+        resetAsked_ = true;
+        while (open_ > 0) std::this_thread::yield();
+        resetAsked_ = false;
+    }
+
+  private:
+    void serve() {
+        for (;;) {
+            const int connection = accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            ++open_;
+            answer(connection);
+            const linger abort{1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            close(connection);
+            --open_;
+        }
+    }
+    // Answers requests until a reset is asked for.
+    void answer(int connection) {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+        std::string pending;
+        pollfd watched{connection, POLLIN, 0};
+        while (!resetAsked_) {
+            if (poll(&watched, 1, 5) <= 0) continue;
+            char buffer[1024];
+            const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return;
+            pending.append(buffer, static_cast<std::size_t>(count));
+            for (std::size_t end; (end = pending.find("\r\n\r\n")) != std::string::npos;) {
+                pending.erase(0, end + 4);
+                send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> resetAsked_{false};
+    std::atomic<int> open_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -419,6 +490,24 @@ TEST_F(HttpClientTest, ARequestUnderWayEndsWhenOthersJoinItAndAfter) {
     EXPECT_EQ(slow->body, R"({"n":1})");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
     EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
+// A kept connection stays watched between requests; reset by the server
+// while no request uses it, it is let go at once rather than waking the loop
+// turn after turn, and the next request goes out on a new connection.
+TEST_F(HttpClientTest, AKeptConnectionResetWhileIdleNeitherKeepsTheLoopAwakeNorFailsTheNext) {
+    ResettingServer resetting;
+    HttpClient client("");
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+    // Whatever else earlier connections left to tell is told first.
+    for (int turn = 0; turn < 5; ++turn) base::RunLoop::main().runOnce(0);
+
+    resetting.reset();
+    int turnsWithWork = 0;
+    for (int turn = 0; turn < 5; ++turn) turnsWithWork += base::RunLoop::main().runOnce(0.05) ? 1 : 0;
+    EXPECT_LE(turnsWithWork, 1);
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
 }
 
 TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
