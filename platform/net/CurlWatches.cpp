@@ -3,8 +3,11 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "base/RunLoop.h"
+#include "net/CurlLibrary.h"
 
 namespace net {
 
@@ -21,19 +24,43 @@ void CurlWatches::setBySocketCallback(curl_socket_t fd, short events) {
     set(fd, &Watch::bySocketCallback, events);
 }
 
-void CurlWatches::followFdSet(const fd_set& reading, const fd_set& writing, int highest) {
-    const auto told = [&](curl_socket_t fd) -> short {
-        if (fd > highest) return 0;
-        return static_cast<short>((FD_ISSET(fd, &reading) ? POLLIN : 0) |
-                                  (FD_ISSET(fd, &writing) ? POLLOUT : 0));
-    };
-    // Backwards: setting none may take a watch out of the list.
+namespace {
+
+constexpr int kBitsPerWord = 8 * sizeof(unsigned long);
+
+// An fd_set is a bit array of words, descriptor n the bit n % kBitsPerWord
+// of word n / kBitsPerWord: whole words are looked at, not every bit.
+unsigned long wordOf(const fd_set& set, int index) {
+    unsigned long word = 0;
+    std::memcpy(&word, reinterpret_cast<const char*>(&set) + index * sizeof word, sizeof word);
+    return word;
+}
+
+}  // namespace
+
+bool CurlWatches::followFdSet(CURLM* multi) {
+    int highest = -1;
+    curl().multi_fdset(multi, &reading_, &writing_, &failing_, &highest);
+    if (highest < 0) return false;
+    // Backwards: telling none may take a watch out of the list.
     for (std::size_t i = watches_.size(); i-- > 0;) {
-        if (watches_[i].byFdSet && !told(watches_[i].fd)) set(watches_[i].fd, &Watch::byFdSet, 0);
+        const curl_socket_t fd = watches_[i].fd;
+        if (watches_[i].byFdSet && (fd > highest || (!FD_ISSET(fd, &reading_) && !FD_ISSET(fd, &writing_))))
+            set(fd, &Watch::byFdSet, 0);
     }
-    for (curl_socket_t fd = 0; fd <= highest; ++fd) {
-        if (const short events = told(fd)) set(fd, &Watch::byFdSet, events);
+    for (int index = 0; index <= highest / kBitsPerWord; ++index) {
+        const unsigned long reading = wordOf(reading_, index), writing = wordOf(writing_, index);
+        for (unsigned long told = reading | writing; told; told &= told - 1) {
+            const int bit = std::countr_zero(told);
+            const curl_socket_t fd = index * kBitsPerWord + bit;
+            set(fd, &Watch::byFdSet,
+                static_cast<short>(((reading >> bit) & 1 ? POLLIN : 0) |
+                                   ((writing >> bit) & 1 ? POLLOUT : 0)));
+            FD_CLR(fd, &reading_);
+            FD_CLR(fd, &writing_);
+        }
     }
+    return true;
 }
 
 void CurlWatches::clearFdSet() {

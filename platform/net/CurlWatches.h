@@ -30,9 +30,9 @@ class CurlWatches {
 
     // What libcurl's socket callback asks of `fd` now (none once removed).
     void setBySocketCallback(curl_socket_t fd, short events);
-    // What curl_multi_fdset told: the descriptors set in `reading` and
-    // `writing`, which name none past `highest`.
-    void followFdSet(const fd_set& reading, const fd_set& writing, int highest);
+    // Polls what curl_multi_fdset tells of `multi`'s transfers now; false,
+    // and nothing changed, when it names no descriptor.
+    bool followFdSet(CURLM* multi);
     // Drops what curl_multi_fdset told (the socket interface takes over, or
     // no transfer is under way).
     void clearFdSet();
@@ -56,6 +56,11 @@ class CurlWatches {
 
     std::vector<Watch> watches_;
     Ready ready_;
+    // Kept empty between calls: only the bits curl_multi_fdset set are
+    // cleared again, rather than every set cleared whole each time.
+    fd_set reading_{};
+    fd_set writing_{};
+    fd_set failing_{};
 };
 
 }  // namespace net

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <poll.h>
-#include <sys/select.h>
 
 #include <algorithm>
 #include <cmath>
@@ -228,21 +227,10 @@ struct TransferLoop::Impl {
             switchToSockets();
             return;
         }
-        if (active.empty()) {
+        if (active.empty())
             watches.clearFdSet();
-            return;
-        }
-        fd_set reading, writing, failing;
-        FD_ZERO(&reading);
-        FD_ZERO(&writing);
-        FD_ZERO(&failing);
-        int highest = -1;
-        curl().multi_fdset(multi, &reading, &writing, &failing, &highest);
-        if (highest < 0) {
+        else if (!watches.followFdSet(multi))
             switchToSockets();
-            return;
-        }
-        watches.followFdSet(reading, writing, highest);
     }
 
     void ready(curl_socket_t fd, short revents) {

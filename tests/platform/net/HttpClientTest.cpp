@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -102,6 +104,42 @@ class ResettingServer {
     std::atomic<bool> resetAsked_{false};
     std::atomic<int> open_{0};
     std::thread thread_;
+};
+
+// Keeps every descriptor number below `lowest` taken while it lives, so the
+// next socket opened is numbered at least that.
+class DescriptorsTaken {
+  public:
+    explicit DescriptorsTaken(int lowest) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        kept_ = limit;
+        if (limit.rlim_cur < static_cast<rlim_t>(lowest) + 64 &&
+            limit.rlim_max >= static_cast<rlim_t>(lowest) + 64) {
+            limit.rlim_cur = static_cast<rlim_t>(lowest) + 64;
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+            if (fd >= lowest) {
+                close(fd);
+                reached_ = true;
+                break;
+            }
+            taken_.push_back(fd);
+        }
+    }
+    ~DescriptorsTaken() {
+        for (int fd : taken_) close(fd);
+        setrlimit(RLIMIT_NOFILE, &kept_);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+    bool reached() const { return reached_; }
+
+  private:
+    std::vector<int> taken_;
+    rlimit kept_{};
+    bool reached_ = false;
 };
 
 }  // namespace
@@ -508,6 +546,22 @@ TEST_F(HttpClientTest, AKeptConnectionResetWhileIdleNeitherKeepsTheLoopAwakeNorF
     for (int turn = 0; turn < 5; ++turn) turnsWithWork += base::RunLoop::main().runOnce(0.05) ? 1 : 0;
     EXPECT_LE(turnsWithWork, 1);
     EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+}
+
+// A request whose socket is numbered high goes out and ends alike: past
+// the first word of descriptors, and past what curl_multi_fdset can name at
+// all (FD_SETSIZE), where the socket interface moves it. Each on a kept
+// connection of its own, so no timer of a connection being made moves it on.
+TEST_F(HttpClientTest, SocketsNumberedHighCarryRequestsAlike) {
+    for (const int lowest : {100, FD_SETSIZE + 8}) {
+        SCOPED_TRACE(lowest);
+        testing_support::FakeHttpServer kept(testing_support::FakeHttpServer::Connections::kept);
+        kept.reply("GET", "/api/ping", FakeReply::json(R"({"ResultStatus":200})"));
+        const DescriptorsTaken taken(lowest);
+        if (!taken.reached()) GTEST_SKIP() << "no descriptors numbered " << lowest << " here";
+        HttpClient client(kept.url("/api"));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "ping").statusCode, 200);
+    }
 }
 
 TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
