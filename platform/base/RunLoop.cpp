@@ -227,7 +227,10 @@ struct RunLoop::Impl {
     };
     std::vector<Alarm> alarms;
     std::vector<Task> spareDue;
+    // The watches as ppoll takes them, then the wake-up descriptor; made
+    // again only once the watches changed.
     std::vector<pollfd> pollFds;
+    bool pollFdsChanged = true;
     std::vector<std::pair<int, short>> readyFds;
     bool waitingOutside = false;
     bool dispatchingTurn = false;
@@ -250,34 +253,34 @@ struct RunLoop::Impl {
     }
 
     // Polls the watched descriptors, and the wake-up descriptor when
-    // `wakeFd` is not negative, for up to `seconds`; keeps what was ready
-    // for dispatch(). Returns whether the wake-up descriptor was readable.
-    bool poll(double seconds, int wakeFd) {
-        pollFds.clear();
-        for (const auto& watch : watches) pollFds.push_back({watch.fd, watch.events, 0});
-        if (wakeFd >= 0) pollFds.push_back({wakeFd, POLLIN, 0});
-        if (pollFds.empty() && seconds <= 0) return false;
+    // `withWake`, for up to `seconds`; keeps what was ready for dispatch().
+    // Returns whether the wake-up descriptor was readable.
+    bool poll(double seconds, bool withWake) {
+        const int wakeFd = theMainQueue().wakeFd();
+        if (pollFdsChanged) {
+            pollFds.clear();
+            for (const auto& watch : watches) pollFds.push_back({watch.fd, watch.events, 0});
+            pollFds.push_back({wakeFd, POLLIN, 0});
+            pollFdsChanged = false;
+        }
+        const std::size_t count = pollFds.size() - (withWake ? 0 : 1);
+        if (count == 0 && seconds <= 0) return false;
         const double wait = std::max(0.0, seconds);
         timespec limit{};
         limit.tv_sec = static_cast<time_t>(wait);
         limit.tv_nsec = static_cast<long>(std::ceil((wait - static_cast<double>(limit.tv_sec)) * 1e9));
         if (limit.tv_nsec >= 1000000000L) limit = {limit.tv_sec + 1, 0};
-        if (::ppoll(pollFds.data(), pollFds.size(), &limit, nullptr) <= 0) return false;
-        bool woken = false;
-        for (const auto& entry : pollFds) {
-            if (!entry.revents) continue;
-            if (entry.fd == wakeFd)
-                woken = true;
-            else
-                readyFds.emplace_back(entry.fd, entry.revents);
+        if (::ppoll(pollFds.data(), count, &limit, nullptr) <= 0) return false;
+        for (std::size_t i = 0; i + 1 < pollFds.size(); ++i) {
+            if (pollFds[i].revents) readyFds.emplace_back(pollFds[i].fd, pollFds[i].revents);
         }
-        return woken;
+        return withWake && pollFds.back().revents;
     }
 
     // Runs the handlers of ready descriptors and the alarms that fell due.
     // A handler may watch, unwatch or set alarms; one that was unwatched
     // meanwhile is not called.
-    bool dispatch() {
+    bool dispatch(double realNowKnown = -1) {
         bool worked = false;
         std::vector<std::pair<int, short>> ready;
         ready.swap(readyFds);
@@ -295,7 +298,7 @@ struct RunLoop::Impl {
             readyFds.swap(ready);
         }
         if (alarms.empty()) return worked;
-        const double now = realNow();
+        const double now = realNowKnown >= 0 ? realNowKnown : realNow();
         if (std::none_of(alarms.begin(), alarms.end(),
                          [now](const Alarm& alarm) { return alarm.date <= now; }))
             return worked;
@@ -376,13 +379,14 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         if (nextTimer >= 0 && !impl.clock->isManual()) wait = std::min(wait, nextTimer - now);
         if (double alarm = impl.nextAlarmDate(); alarm >= 0)
             wait = std::min(wait, std::max(0.0, alarm - realNow()));
-        queue.awake(impl.poll(wait, queue.wakeFd()));
+        queue.awake(impl.poll(wait, true));
         now = impl.clock->now();
     } else if (!impl.watches.empty()) {
-        impl.poll(0, -1);
+        impl.poll(0, false);
     }
     const bool outerTurn = std::exchange(impl.dispatchingTurn, true);
-    bool worked = impl.dispatch();
+    // A real clock's time is the real time alarms keep.
+    bool worked = impl.dispatch(impl.clock->isManual() ? -1 : now);
     impl.dispatchingTurn = outerTurn;
     if (queue.hasTasks()) {
         auto tasks = queue.takeAll();
@@ -441,6 +445,7 @@ void RunLoop::reset() {
 
 void RunLoop::watchFd(int fd, short events, FdHandler ready) {
     auto& impl = *impl_;
+    impl.pollFdsChanged = true;
     if (auto it = impl.findWatch(fd); it != impl.watches.end()) {
         it->events = events;
         it->ready = std::move(ready);
@@ -454,11 +459,15 @@ bool RunLoop::setWatchedEvents(int fd, short events) {
     auto it = impl.findWatch(fd);
     if (it == impl.watches.end()) return false;
     it->events = events;
+    // The poll list follows the watches' order.
+    if (!impl.pollFdsChanged)
+        impl.pollFds[static_cast<std::size_t>(it - impl.watches.begin())].events = events;
     return true;
 }
 
 void RunLoop::unwatchFd(int fd) {
     auto& impl = *impl_;
+    impl.pollFdsChanged = true;
     if (auto it = impl.findWatch(fd); it != impl.watches.end()) impl.watches.erase(it);
     std::erase_if(impl.readyFds, [fd](const auto& entry) { return entry.first == fd; });
 }
@@ -491,7 +500,7 @@ bool RunLoop::pollSources(double maxWaitSeconds) {
     double wait = std::max(0.0, maxWaitSeconds);
     if (double alarm = impl.nextAlarmDate(); alarm >= 0)
         wait = std::min(wait, std::max(0.0, alarm - realNow()));
-    impl.poll(wait, -1);
+    impl.poll(wait, false);
     const bool outerTurn = std::exchange(impl.dispatchingTurn, false);
     const bool worked = impl.dispatch();
     impl.dispatchingTurn = outerTurn;

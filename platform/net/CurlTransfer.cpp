@@ -55,15 +55,30 @@ size_t appendBody(char* data, size_t size, size_t count, void* state) {
     return size * count;
 }
 
-// Each header line as it came; a status line starts the headers of each
-// reply along a redirect, and only the last reply's are kept.
+// The code of a status line, "HTTP/1.1 200 OK" (0 when it has none).
+long statusCodeOf(std::string_view line) {
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) return 0;
+    long code = 0;
+    for (auto c : line.substr(space + 1)) {
+        if (c < '0' || c > '9') break;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+// Each header line as it came. A status line starts the headers of each
+// reply along a redirect (and of an interim reply): only the last reply's
+// code and lines are kept.
 size_t appendHeader(char* data, size_t size, size_t count, void* state) {
-    auto& lines = static_cast<EasyHandleState*>(state)->response.headerLines;
+    auto& response = static_cast<EasyHandleState*>(state)->response;
     const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/"))
-        lines.clear();
-    else
-        lines.append(line);
+    if (line.starts_with("HTTP/")) {
+        response.statusCode = statusCodeOf(line);
+        response.headerLines.clear();
+    } else if (line.size() != 2 || line[0] != '\r') {
+        response.headerLines.append(line);
+    }
     return size * count;
 }
 
@@ -317,7 +332,8 @@ Response& CurlTransfer::finish(CURLcode code) {
         response.body.clear();
         return response;
     }
-    curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    // Read off the status line as it came; libcurl is asked only when none did.
+    if (response.statusCode == 0) curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
     return response;
 }
 

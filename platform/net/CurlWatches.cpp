@@ -12,7 +12,7 @@
 namespace net {
 
 CurlWatches::~CurlWatches() {
-    for (const auto& watch : watches_) base::RunLoop::main().unwatchFd(watch.fd);
+    for (const auto& watch : watches_) loop_.unwatchFd(watch.fd);
 }
 
 std::vector<CurlWatches::Watch>::iterator CurlWatches::find(curl_socket_t fd) {
@@ -72,7 +72,7 @@ void CurlWatches::clearFdSet() {
 void CurlWatches::forget(curl_socket_t fd) {
     auto it = find(fd);
     if (it == watches_.end()) return;
-    base::RunLoop::main().unwatchFd(fd);
+    loop_.unwatchFd(fd);
     watches_.erase(it);
 }
 
@@ -92,9 +92,8 @@ void CurlWatches::set(curl_socket_t fd, short Watch::*source, short events) {
     const auto polled = static_cast<short>(it->bySocketCallback | it->byFdSet);
     if (known && polled == it->polled) return;
     it->polled = polled;
-    auto& loop = base::RunLoop::main();
-    if (!known || !loop.setWatchedEvents(fd, polled))
-        loop.watchFd(fd, polled, [this, fd](short revents) { handle(fd, revents); });
+    if (!known || !loop_.setWatchedEvents(fd, polled))
+        loop_.watchFd(fd, polled, [this, fd](short revents) { handle(fd, revents); });
 }
 
 void CurlWatches::handle(curl_socket_t fd, short revents) {
@@ -105,7 +104,7 @@ void CurlWatches::handle(curl_socket_t fd, short revents) {
     }
     // Parked, and not quiet: libcurl finds a dead connection itself when
     // it next reaches for it.
-    base::RunLoop::main().unwatchFd(fd);
+    loop_.unwatchFd(fd);
     if (it != watches_.end()) watches_.erase(it);
 }
 

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/RunLoop.h"
+
 namespace net {
 
 class CurlWatches {
@@ -54,6 +56,7 @@ class CurlWatches {
     void set(curl_socket_t fd, short Watch::*source, short events);
     void handle(curl_socket_t fd, short revents);
 
+    base::RunLoop& loop_ = base::RunLoop::main();
     std::vector<Watch> watches_;
     Ready ready_;
     // Kept empty between calls: only the bits curl_multi_fdset set are

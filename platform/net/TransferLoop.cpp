@@ -87,6 +87,7 @@ struct TransferLoop::Impl {
         std::shared_ptr<Receiver> receiver;
     };
 
+    base::RunLoop& loop = base::RunLoop::main();
     CURLM* multi = nullptr;
     EasyHandlePool handles{kSpareHandles};
     std::map<TransferId, Waiting> waiting;
@@ -153,7 +154,7 @@ struct TransferLoop::Impl {
     // Tells `receiver` of `response`: at once in a turn of the run loop,
     // which would run a queued task next anyway, else from the main queue.
     void tell(std::shared_ptr<Receiver> receiver, Response& response) {
-        if (callsIn == 0 && base::RunLoop::main().inTurn())
+        if (callsIn == 0 && loop.inTurn())
             receiver->transferEnded(response);
         else
             tellLater(std::move(receiver), std::move(response));
@@ -252,8 +253,10 @@ struct TransferLoop::Impl {
     }
 
     void setTimer(long timeoutMs) {
-        auto& loop = base::RunLoop::main();
-        if (timeoutMs < 0 || (timeoutMs == 0 && adding)) {
+        // Due at once for a transfer being added, which is moved on next:
+        // whatever alarm stands is told again after.
+        if (timeoutMs == 0 && adding) return;
+        if (timeoutMs < 0) {
             loop.cancelRealTimeAlarm(this);
             return;
         }
@@ -280,7 +283,7 @@ struct TransferLoop::Impl {
     void keepDeadline(double deadline) {
         if (deadlineAlarm >= 0 && deadlineAlarm <= deadline) return;
         deadlineAlarm = deadline;
-        base::RunLoop::main().setRealTimeAlarm(&deadlineAlarm, deadline, [this] { deadlinePassed(); });
+        loop.setRealTimeAlarm(&deadlineAlarm, deadline, [this] { deadlinePassed(); });
     }
 
     // Ends each transfer past its deadline as timed out, in the order they
@@ -384,8 +387,7 @@ void TransferLoop::startNow(TransferId id, const Request& request, double timeou
     // few milliseconds). Once every socket only waits for a reply (a reused
     // connection, the request written), there is nothing to move on and no
     // poll to spend.
-    for (int round = 0; round < 4 && impl.watches.writing() && base::RunLoop::main().pollSources(0);
-         ++round) {
+    for (int round = 0; round < 4 && impl.watches.writing() && impl.loop.pollSources(0); ++round) {
     }
 }
 
