@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -211,38 +212,53 @@ BENCHMARK(bareCurlRoundTrip)->UseRealTime();
 // Both ways on one server, in alternating blocks of requests (client first,
 // then bare first), so a change in the machine's load falls on both alike.
 // Counters: each way's median time a request over the blocks, and the median
-// of the blocks' ratios (client / bare); the time column is one pair of blocks.
+// of the blocks' ratios (client / bare); the same for the CPU time of the
+// calling thread, which a wait for the other thread's wake-up does not
+// count. The time column is one pair of blocks.
 void pairedRoundTrip(benchmark::State& state) {
     constexpr int kBlock = 50;
     LoopbackServer server;
     net::HttpClient client(server.base());
     BareCurl bare(server.base());
     using Clock = std::chrono::steady_clock;
+    const auto threadCpu = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    };
+    struct Block {
+        double wall, cpu;
+    };
     const auto block = [&](bool throughClient) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpu();
         for (int i = 0; i < kBlock; ++i) {
             if (!(throughClient ? clientGet(client) : bare.get())) state.SkipWithError("no reply");
         }
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBlock;
+        return Block{std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBlock,
+                     (threadCpu() - cpuStart) / kBlock};
     };
     // Both connections opened and used before the first timed pair.
     block(true);
     block(false);
-    std::vector<double> clientTimes, bareTimes, ratios;
+    std::vector<double> clientTimes, bareTimes, ratios, clientCpu, bareCpu, cpuRatios;
     bool clientFirst = true;
     for (auto _ : state) {
-        double clientTime = 0, bareTime = 0;
+        Block clientBlock{}, bareBlock{};
         if (clientFirst) {
-            clientTime = block(true);
-            bareTime = block(false);
+            clientBlock = block(true);
+            bareBlock = block(false);
         } else {
-            bareTime = block(false);
-            clientTime = block(true);
+            bareBlock = block(false);
+            clientBlock = block(true);
         }
         clientFirst = !clientFirst;
-        clientTimes.push_back(clientTime);
-        bareTimes.push_back(bareTime);
-        ratios.push_back(clientTime / bareTime);
+        clientTimes.push_back(clientBlock.wall);
+        bareTimes.push_back(bareBlock.wall);
+        ratios.push_back(clientBlock.wall / bareBlock.wall);
+        clientCpu.push_back(clientBlock.cpu);
+        bareCpu.push_back(bareBlock.cpu);
+        cpuRatios.push_back(clientBlock.cpu / bareBlock.cpu);
     }
     const auto median = [](std::vector<double> values) {
         if (values.empty()) return 0.0;
@@ -252,6 +268,9 @@ void pairedRoundTrip(benchmark::State& state) {
     state.counters["client_us"] = median(clientTimes);
     state.counters["bare_us"] = median(bareTimes);
     state.counters["ratio"] = median(ratios);
+    state.counters["client_cpu_us"] = median(clientCpu);
+    state.counters["bare_cpu_us"] = median(bareCpu);
+    state.counters["cpu_ratio"] = median(cpuRatios);
 }
 BENCHMARK(pairedRoundTrip)->UseRealTime();
 

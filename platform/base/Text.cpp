@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -50,10 +51,6 @@ constexpr auto kUnreserved = [] {
     }
     return unreserved;
 }();
-
-bool isUnreserved(unsigned char c) {
-    return kUnreserved[c];
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -115,12 +112,22 @@ struct PercentEncoder {
         for (char c : text) size += keep[static_cast<unsigned char>(c)] ? 0 : 2;
         return size;
     }
+    // Eight bytes that all stay as they are (names, numbers, most text) are
+    // copied at once.
     char* write(char* out, std::string_view text) const {
         static constexpr char kHex[] = "0123456789ABCDEF";
-        for (char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
+        const auto* next = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* const end = next + text.size();
+        while (next != end) {
+            if (end - next >= 8 && keepsEight(next)) {
+                std::memcpy(out, next, 8);
+                out += 8;
+                next += 8;
+                continue;
+            }
+            const unsigned char byte = *next++;
             if (keep[byte]) {
-                *out++ = c;
+                *out++ = static_cast<char>(byte);
             } else {
                 *out++ = '%';
                 *out++ = kHex[byte >> 4];
@@ -128,6 +135,10 @@ struct PercentEncoder {
             }
         }
         return out;
+    }
+    bool keepsEight(const unsigned char* bytes) const {
+        return keep[bytes[0]] & keep[bytes[1]] & keep[bytes[2]] & keep[bytes[3]] & keep[bytes[4]] &
+               keep[bytes[5]] & keep[bytes[6]] & keep[bytes[7]];
     }
 };
 
