@@ -8,10 +8,10 @@
 #include "base/Json.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
+#include "net/Error.h"
 #include "net/Params.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -95,17 +95,22 @@ std::string TamvoFindWordViewController::hintOf(int section) const {
 
 void TamvoFindWordViewController::viewWillAppear(bool animated) {
     TamvoSectionFormViewController::viewWillAppear(animated);
-    ProgressHUD::stop();
 }
 
 void TamvoFindWordViewController::messageBtn() {
+    if (codeWait_.isWaiting()) return;
     countdown_->start();
+    codeWait_.begin(*view());
+    // Asked again, a code already sent is not sent twice (the server says so).
     TamvoLoginManager::shareManager()->findPassword(
-        phoneNum_, [] {}, [](const net::Request*, const net::Error*) {});
+        phoneNum_, codeWait_.whenDone([] {}),
+        codeWait_.whenFailed(TamvoTapWait::change("获取验证码"),
+                             [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoFindWordViewController::navOkClick() {
     view()->endEditing(true);
+    if (resetting_.isWaiting()) return;
     if (auto problem = find_word::resetFormProblem(codeField().text(), newPasswordField().text(),
                                                    confirmField().text())) {
         findWordAlert(*problem);
@@ -114,11 +119,14 @@ void TamvoFindWordViewController::navOkClick() {
     net::Params params;
     params.add("member.username", phoneNum_);
     params.add("code", codeField().text());
+    resetting_.begin(*view());
     auto self = std::static_pointer_cast<TamvoFindWordViewController>(shared_from_this());
     // The manager shows why a code was refused.
     TamvoShopCartManager::shopCartManager()->comfirmPassWord(
         params, weak_calls::call(self, &TamvoFindWordViewController::codeAccepted),
-        [](const net::Request*, const net::Error*) {});
+        resetting_.whenFailed(
+            TamvoTapWait::toldByManager(),
+            [](const net::Request*, const net::Error* error) { tellUnanswered(error, kCodeMayBeSpent); }));
 }
 
 void TamvoFindWordViewController::codeAccepted(const net::Request*, const nlohmann::json& params) {
@@ -133,30 +141,37 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
     params.add("codetoken", codeToken);
     // As typed: the server hashes it, as for registration and the change.
     params.add("member.password", newPasswordField().text());
-    hud_.start(true);
+    // The code's wait goes on until the password is set, or its own begins.
+    if (!resetting_.isWaiting()) resetting_.begin(*view());
     auto self = std::static_pointer_cast<TamvoFindWordViewController>(shared_from_this());
     // The login form below takes the new password, also when this screen has
     // gone before the answer came.
     TamvoShopCartManager::shopCartManager()->findPassword(
         params,
-        [weak = std::weak_ptr<TamvoFindWordViewController>(self), account = phoneNum_,
-         password = newPasswordField().text()](const net::Request* request) {
+        resetting_.whenDone([weak = std::weak_ptr<TamvoFindWordViewController>(self), account = phoneNum_,
+                             password = newPasswordField().text()](const net::Request* request) {
             TamvoRememberedLogin().replace(account, password);
             if (auto screen = weak.lock()) screen->changed(request);
-        },
-        weak_calls::call(self, &TamvoFindWordViewController::refused));
+        }),
+        resetting_.whenFailed(
+            TamvoTapWait::toldByManager(),
+            [](const net::Request*, const net::Error* error) { tellUnanswered(error, kPasswordMaybeSet); }));
+}
+
+void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const char* timedOut) {
+    if (!error) return;
+    if (error->code != net::kErrorTimedOut)
+        return TamvoTapWait::tell(TamvoTapWait::change("找回密码"), error);
+    // The server may have spent the code or set the password all the same.
+    findWordAlert(timedOut);
 }
 
 void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
-    hud_.stop();
-}
-
-void TamvoFindWordViewController::refused(const net::Request*, const net::Error*) {
-    hud_.stop();
 }
 
 void TamvoFindWordViewController::viewWillDisappear(bool animated) {
     TamvoSectionFormViewController::viewWillDisappear(animated);
-    hud_.stop();
+    codeWait_.screenLeft();
+    resetting_.screenLeft();
 }

@@ -4,7 +4,9 @@
 // confirmation) for the mobile number the login screen passed on. The code
 // is checked first, and the token the server answers with sets the new
 // password, sent as typed. A confirmation that differs is refused before the
-// code is spent.
+// code is spent. The code and the reset show their spinner over the form and
+// go once however often tapped; a step whose answer did not come is never
+// called failed (the server may have spent the code or set the password).
 
 #include <array>
 #include <memory>
@@ -15,7 +17,7 @@
 #include "account/TamvoLoginViewController.h"
 #include "account/TamvoRegistForm.h"
 #include "account/TamvoSectionFormViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -37,6 +39,10 @@ std::optional<std::string> resetFormProblem(const std::string& code, const std::
 class TamvoFindWordViewController : public TamvoSectionFormViewController, public TamvoPhoneNumberScreen {
   public:
     static constexpr const char* kTitle = "找回密码";
+    static constexpr const char* kCodeMayBeSpent =
+        "服务器未及时答复，这个验证码可能已经用过。请重新获取验证码后再试。";
+    static constexpr const char* kPasswordMaybeSet =
+        "服务器未及时答复，暂不知道新密码是否已经生效。请先用新密码登录试试；如不能登录，请重新获取验证码。";
 
     ~TamvoFindWordViewController() override;
 
@@ -48,7 +54,7 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     kit::TextField& confirmField() const { return rows_[2]->titleField(); }
 
     void viewWillAppear(bool animated) override;
-    // Stops the HUD of a reset that has not been answered yet.
+    // The spinners go with the screen; what was asked goes on.
     void viewWillDisappear(bool animated) override;
 
     // The get-code button: the countdown runs whatever the server answers.
@@ -69,10 +75,14 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
   private:
     void codeAccepted(const net::Request* request, const nlohmann::json& params);
     void changed(const net::Request* request);
-    void refused(const net::Request* request, const net::Error* error);
+    // A step that got no answer: refused or an error page, not done; no
+    // answer in time, `timedOut` (the server may have done it).
+    static void tellUnanswered(const net::Error* error, const char* timedOut);
 
     std::string phoneNum_;
     std::array<std::shared_ptr<SectionHeaderView>, 3> rows_;
     std::shared_ptr<TamvoSmsCountdown> countdown_;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait codeWait_;
+    // The code's check and the new password, one wait for both.
+    TamvoTapWait resetting_;
 };

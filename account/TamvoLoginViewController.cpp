@@ -15,7 +15,6 @@
 #include "net/Params.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UnderLineLabel.h"
 #include "ui/WeakCalls.h"
@@ -98,8 +97,8 @@ void TamvoLoginViewController::showInputAlert(const std::string& message) {
 }
 
 void TamvoLoginViewController::login() {
-    if (!checkBeforeLogin()) return;
-    ProgressHUD::startIsEnabled(true);
+    if (loggingIn_.isWaiting() || !checkBeforeLogin()) return;
+    loggingIn_.begin(*view());
     sentAccount_ = accountField_->text();
     sentPassword_ = passwordField_->text();
     net::Params params;
@@ -113,21 +112,27 @@ void TamvoLoginViewController::login() {
     std::weak_ptr<TamvoLoginViewController> weak = self;
     // The manager holds the session once the server took the login: every
     // screen hears of it, also when this one was closed meanwhile.
+    // The login manager says why a login failed, in its own words.
     TamvoLoginManager::shareManager()->loginWithUserName(
         params,
-        [weak, account = sentAccount_, password = sentPassword_,
-         remember = remembersLogin()](const nlohmann::json&) {
+        loggingIn_.whenDone([weak, account = sentAccount_, password = sentPassword_,
+                             remember = remembersLogin()](const nlohmann::json&) {
             auto screen = weak.lock();
             if (screen) screen->loginEnded();
             if (remember) TamvoRememberedLogin().save(account, password);
             base::NotificationCenter::defaultCenter().post("userLogin");
             if (screen) screen->cancel();
-        },
-        weak_calls::call(self, &TamvoLoginViewController::loginFailed));
+        }),
+        loggingIn_.whenFailed(TamvoTapWait::toldByManager(),
+                              weak_calls::call(self, &TamvoLoginViewController::loginFailed)));
+}
+
+void TamvoLoginViewController::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    loggingIn_.screenLeft();
 }
 
 void TamvoLoginViewController::loginEnded() {
-    ProgressHUD::stop();
     sentPassword_.clear();
 }
 
@@ -187,7 +192,7 @@ void TamvoLoginViewController::clickedButtonAtIndex(kit::ActionSheet& actionShee
 }
 
 void TamvoLoginViewController::bindAccount(const sys::OutsideAccount& account) {
-    ProgressHUD::startIsEnabled(true);
+    if (!loggingIn_.begin(*view())) return;
     net::Params params;
     params.add(TamvoLoginManager::kThirdAccountKey, account.accountId);
     params.add(TamvoLoginManager::kThirdTokenKey, account.accessToken);
@@ -195,10 +200,8 @@ void TamvoLoginViewController::bindAccount(const sys::OutsideAccount& account) {
     std::weak_ptr<TamvoLoginViewController> weak = self;
     // A login the server took reaches every screen, as above.
     TamvoLoginManager::shareManager()->thirdLogin(
-        params,
-        [weak, account](const nlohmann::json& reply) {
+        params, loggingIn_.whenDone([weak, account](const nlohmann::json& reply) {
             auto screen = weak.lock();
-            if (screen) ProgressHUD::stop();
             const int status = base::json::intValue(reply, "ResultStatus");
             if (status == 200) {
                 base::NotificationCenter::defaultCenter().post("userLogin");
@@ -206,13 +209,13 @@ void TamvoLoginViewController::bindAccount(const sys::OutsideAccount& account) {
             } else if (status == 802 && screen) {
                 screen->outsideAccountNotBound(account);
             }
-        },
-        weak_calls::call(self, &TamvoLoginViewController::outsideLoginFailed));
+        }),
+        // A request that got no answer is said here; a refusal by the manager.
+        loggingIn_.whenFailed(TamvoTapWait::fetch(),
+                              weak_calls::call(self, &TamvoLoginViewController::outsideLoginFailed)));
 }
 
-void TamvoLoginViewController::outsideLoginFailed(const net::Request*, const net::Error*) {
-    ProgressHUD::stop();
-}
+void TamvoLoginViewController::outsideLoginFailed(const net::Request*, const net::Error*) {}
 
 bool TamvoLoginViewController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                                              const std::string& replacement) {

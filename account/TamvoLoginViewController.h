@@ -20,6 +20,7 @@
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace base {
 struct Notification;
@@ -75,6 +76,8 @@ class TamvoLoginViewController : public kit::ViewController,
 
     // Sends the login after the idiom's checks.
     void login();
+    // The spinner of a login under way goes with the screen; the login goes on.
+    void viewWillDisappear(bool animated) override;
     // Dismisses the presented navigation, nothing else.
     void cancel();
     void registClick();
@@ -136,7 +139,7 @@ class TamvoLoginViewController : public kit::ViewController,
   private:
     void outsideLoginFailed(const net::Request* request, const net::Error* error);
 
-    // The HUD stops and the password sent is forgotten, whatever the answer.
+    // The password sent is forgotten, whatever the answer.
     void loginEnded();
     // A password the server took on this device (registration, retrieval,
     // the change screen): its account and password fill the form in place of
@@ -149,4 +152,6 @@ class TamvoLoginViewController : public kit::ViewController,
     std::string sentAccount_;
     std::string sentPassword_;
     std::optional<sys::OutsideAccount> bindingAccount_;
+    // The login or outside login under way: its spinner over the form, no second one.
+    TamvoTapWait loggingIn_;
 };

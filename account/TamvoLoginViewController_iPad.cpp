@@ -9,7 +9,6 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
-#include "ui/ProgressHUD.h"
 
 void TamvoLoginViewController_iPad::viewDidLoad() {
     TamvoLoginViewController::viewDidLoad();
@@ -27,11 +26,6 @@ void TamvoLoginViewController_iPad::viewDidLoad() {
     loginButton_->addTarget(self, &TamvoLoginViewController_iPad::login, kit::ControlEventTouchUpInside);
     backButton_->addTarget(self, &TamvoLoginViewController_iPad::backClick, kit::ControlEventTouchUpInside);
     wireForm();
-}
-
-void TamvoLoginViewController_iPad::viewWillDisappear(bool animated) {
-    TamvoLoginViewController::viewWillDisappear(animated);
-    ProgressHUD::stop();
 }
 
 void TamvoLoginViewController_iPad::login(kit::Control&) {

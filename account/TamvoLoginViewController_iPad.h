@@ -23,7 +23,6 @@ class TamvoLoginViewController_iPad : public TamvoLoginViewController {
     kit::Button& backButton() const { return *backButton_; }
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation) const override { return true; }
 
     void login(kit::Control& sender);

@@ -6,7 +6,6 @@
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
-#include "ui/ProgressHUD.h"
 
 void TamvoLoginViewController_iPhone::viewDidLoad() {
     TamvoLoginViewController::viewDidLoad();
@@ -35,11 +34,6 @@ void TamvoLoginViewController_iPhone::loadFunctionView() {
     root.addSubview(topBar_);
 
     wireForm();
-}
-
-void TamvoLoginViewController_iPhone::viewDidDisappear(bool animated) {
-    TamvoLoginViewController::viewDidDisappear(animated);
-    ProgressHUD::stop();
 }
 
 void TamvoLoginViewController_iPhone::navBackClick(kit::Button&) {

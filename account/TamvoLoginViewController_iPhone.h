@@ -26,7 +26,6 @@ class TamvoLoginViewController_iPhone : public TamvoLoginViewController, public 
     const std::shared_ptr<TamvoNavgationView>& topBar() const { return topBar_; }
 
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
     void loadFunctionView();
 
     // NavgationDelegate

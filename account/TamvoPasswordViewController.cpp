@@ -10,7 +10,6 @@
 #include "net/Params.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
 
 void TamvoPasswordViewController::makeFields(kit::View& container, gfx::Point origin, double width) {
@@ -44,11 +43,13 @@ void TamvoPasswordViewController::makeFields(kit::View& container, gfx::Point or
 
 void TamvoPasswordViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
-    ProgressHUD::stop();
+    changing_.screenLeft();
 }
 
 void TamvoPasswordViewController::save() {
     view()->endEditing(true);
+    // The spinner lets touches through: a second tap sends nothing more.
+    if (changing_.isWaiting()) return;
     const auto problem =
         password_form::changeFormProblem(TamvoLoginManager::shareManager()->isLogin(), oldTextField_->text(),
                                          nowTextField_->text(), comirmField_->text());
@@ -58,30 +59,30 @@ void TamvoPasswordViewController::save() {
         alert->show();
         return;
     }
-    ProgressHUD::startIsEnabled(true);
+    changing_.begin(*view());
     net::Params form;
     form.add("oldPassword", oldTextField_->text());
     form.add("newPassword", nowTextField_->text());
     auto self = std::static_pointer_cast<TamvoPasswordViewController>(shared_from_this());
     // The next login form offers the new password, also when this screen has
-    // gone before the answer came.
+    // gone before the answer came (or the look-up of one that did not come).
     TamvoShopCartManager::shopCartManager()->modifyPassWord(
         form,
-        [weak = std::weak_ptr<TamvoPasswordViewController>(self),
-         account = TamvoLoginManager::shareManager()->loginName(),
-         password = nowTextField_->text()](const net::Request* request) {
+        changing_.whenDone([weak = std::weak_ptr<TamvoPasswordViewController>(self),
+                            account = TamvoLoginManager::shareManager()->loginName(),
+                            password = nowTextField_->text()](const net::Request* request) {
             if (!account.empty()) TamvoRememberedLogin().replace(account, password);
             if (auto screen = weak.lock()) screen->changed(request);
-        },
-        weak_calls::call(self, &TamvoPasswordViewController::refused));
+        }),
+        changing_.whenFailed(TamvoTapWait::send("修改密码"),
+                             weak_calls::call(self, &TamvoPasswordViewController::refused)));
 }
 
 void TamvoPasswordViewController::changed(const net::Request*) {
     close();
-    ProgressHUD::stop();
 }
 
 void TamvoPasswordViewController::refused(const net::Request*, const net::Error*) {
-    // The manager has shown the status message or the transport failure.
-    ProgressHUD::stop();
+    // Told already (the manager, or the wait for a request that got no
+    // answer); the form stays as it was.
 }

@@ -1,15 +1,18 @@
 #pragma once
 // Changes the logged-in member's password by the current and a new one,
 // typed twice. The form is checked in a fixed order, each failure an alert
-// "提示"; the change goes as typed, under a spinner that lets touches
-// through. Once the server took it the screen closes (the phone pops, the
-// tablet is dismissed); a refusal leaves the form as it was, the manager
-// having said why.
+// "提示"; the change goes as typed, its spinner over the screen (a second
+// tap sends nothing). Once the server took it the screen closes (the phone
+// pops, the tablet is dismissed); a refusal leaves the form as it was, the
+// manager having said why. A change whose answer did not come is said to
+// be unknown and looked up; a retry looks first, so a change the server
+// made late is never refused as "原密码错误".
 
 #include <memory>
 #include <string>
 
 #include "kit/ViewController.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class TextField;
@@ -47,4 +50,5 @@ class TamvoPasswordViewController : public kit::ViewController {
     std::shared_ptr<kit::TextField> oldTextField_;
     std::shared_ptr<kit::TextField> nowTextField_;
     std::shared_ptr<kit::TextField> comirmField_;
+    TamvoTapWait changing_;
 };

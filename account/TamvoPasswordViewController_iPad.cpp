@@ -26,9 +26,13 @@ void TamvoPasswordViewController_iPad::viewDidLoad() {
 }
 
 void TamvoPasswordViewController_iPad::close() {
-    // Presented alone or as the root of a navigation of its own.
-    if (auto* navigation = navigationController(); navigation && navigation->presentingViewController())
+    // Presented alone or as the root of a navigation of its own; pushed
+    // into a pane's navigation, it is popped.
+    auto* navigation = navigationController();
+    if (navigation && navigation->presentingViewController())
         navigation->dismissViewControllerAnimated(true);
+    else if (navigation && navigation->viewControllers().size() > 1)
+        navigation->popViewControllerAnimated(true);
     else
         dismissViewControllerAnimated(true);
 }

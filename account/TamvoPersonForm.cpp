@@ -54,4 +54,14 @@ std::variant<std::string, net::Params> saveInfo(const std::string& name, const s
     return info;
 }
 
+bool holdsSave(const nlohmann::json& reply, const net::Params& info, bool withPicture,
+               const std::string& imageBefore) {
+    const auto now = profileOf(reply);
+    if (now.name != info.value("name") || now.email != info.value("email") || now.sign != info.value("sing"))
+        return false;
+    if (info.contains("sex") && now.sex != (info.value("sex") == "1" ? "男" : "女")) return false;
+    if (info.contains("address") && now.address != info.value("address")) return false;
+    return !withPicture || now.imagePath != imageBefore;
+}
+
 }  // namespace person_form

@@ -55,4 +55,9 @@ std::variant<std::string, net::Params> saveInfo(const std::string& name, const s
                                                 const std::string& sexLabel, const std::string& region,
                                                 const std::string& sign);
 
+// Whether a profile reply holds what the update `info` sent (and a new
+// avatar, for a save that sent one: the path differs from `imageBefore`).
+bool holdsSave(const nlohmann::json& reply, const net::Params& info, bool withPicture,
+               const std::string& imageBefore);
+
 }  // namespace person_form

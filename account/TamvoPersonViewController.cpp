@@ -18,11 +18,13 @@
 #include "kit/Screen.h"
 #include "kit/TabBarController.h"
 #include "kit/TouchOutsideWatch.h"
+#include "net/Error.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
@@ -139,6 +141,7 @@ void TamvoPersonViewController::profileLoaded(const nlohmann::json& reply) {
     idTextField_->setText(profile.name);
     addressLable_->setText(profile.address);
     sexLable_->setText(profile.sex);
+    loadedImagePath_ = profile.imagePath;
     if (!profile.imagePath.empty())
         headPicImage_->setImageURL(personPictureUrl(profile.imagePath), kit::ImageDownloader::Priority::Low);
     profileLoaded_ = true;
@@ -217,7 +220,7 @@ void TamvoPersonViewController::didSelectRowAtIndexPath(kit::TableView& tableVie
     auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
                                                     std::vector<std::string>{"男", "女"});
     sheet->setTag(kSexSheetTag);
-    showSheet(sheet);
+    showSheet(sheet, tableView.cellForRowAtIndexPath(indexPath).get());
 }
 
 void TamvoPersonViewController::picSelect() {
@@ -225,7 +228,7 @@ void TamvoPersonViewController::picSelect() {
     auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, self, std::string("取消"), std::nullopt,
                                                     std::vector<std::string>{"拍照", "我的相册"});
     sheet->setTag(kPictureSheetTag);
-    showSheet(sheet);
+    showSheet(sheet, headButton_.get());
 }
 
 void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
@@ -252,9 +255,11 @@ void TamvoPersonViewController::clickedButtonAtIndex(kit::ActionSheet& actionShe
         roomLeft >= kAlbumLeastWidth ? kit::PopoverArrowDirectionRight : kit::PopoverArrowDirectionAny);
 }
 
-void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet) {
+void TamvoPersonViewController::showSheet(const std::shared_ptr<kit::ActionSheet>& sheet, kit::View* opener) {
     if (auto* tabs = tabBarController(); tabs && kit::Screen::main().idiom() == kit::Idiom::Phone)
         sheet->showFromTabBar(tabs->tabBar());
+    else if (opener)
+        sheet->showFromRect(opener->convertRect(opener->bounds(), view().get()), *view());
     else
         sheet->showInView(*view());
 }
@@ -272,8 +277,10 @@ void TamvoPersonViewController::photoPicked(TamvoImagePicker& picker,
             base::log("could not scale image");
     }
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
-    // The square spans the phone's width; in the tablet's popover it is 320 wide.
-    const double side = picker.popover() ? 320 : view()->bounds().size.width;
+    // The square spans the phone's screen; in the tablet's album card the
+    // cropper narrows it to the card's width.
+    const double side =
+        picker.popover() ? TamvoPickerController::kPopoverSize.width : view()->bounds().size.width;
     auto cropper =
         TamvoImageCropper::make(photo, {0, 100, side, side}, TamvoImageCropper::kDefaultMaxZoom, self,
                                 weak_calls::call(self, &TamvoPersonViewController::photoCropped));
@@ -346,44 +353,72 @@ void TamvoPersonViewController::save() {
         personAlert(kNotLoadedMessage);
         return;
     }
-    auto info = person_form::saveInfo(idTextField_->text(), emailField_->text(), sexLable_->text(),
-                                      addressLable_->text(), signField_->text());
-    if (const auto* message = std::get_if<std::string>(&info)) {
+    auto checked = person_form::saveInfo(idTextField_->text(), emailField_->text(), sexLable_->text(),
+                                         addressLable_->text(), signField_->text());
+    if (const auto* message = std::get_if<std::string>(&checked)) {
         personAlert(*message);
         return;
     }
     // A save under way is not sent again by another tap.
-    if (saving_) return;
-    saving_ = true;
-    hud_.start(true);
+    if (!saving_.begin(*view())) return;
+    const auto info = std::get<net::Params>(checked);
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     std::weak_ptr<TamvoPersonViewController> weak = self;
     // The member's profile elsewhere (the more page's name and picture)
     // follows a stored save even when this screen has gone meanwhile.
-    TamvoForumManager::shareManager()->postPicture(
-        pictureData_, std::get<net::Params>(info),
-        [weak, announce = savedAnnouncement()](const nlohmann::json& reply) {
-            if (announce) announce();
-            TamvoLoginManager::shareManager()->getPersonInfo();
-            if (auto screen = weak.lock()) screen->saveAccepted(reply);
+    auto accepted = saving_.whenDone([weak, announce = savedAnnouncement()](const nlohmann::json& reply) {
+        if (announce) announce();
+        TamvoLoginManager::shareManager()->getPersonInfo();
+        if (auto screen = weak.lock()) screen->saveAccepted(reply);
+    });
+    auto refused = saving_.whenFailed(TamvoTapWait::send("保存个人资料"),
+                                      weak_calls::call(self, &TamvoPersonViewController::saveRefused));
+    // A save whose answer did not come is looked for in the profile before
+    // it is told or sent again.
+    TamvoUnsettledSends::Trace trace{
+        TamvoUnsettledSends::keyOf("updateMember.action", info.items()) +
+            "\npic=" + std::to_string(std::hash<std::string>{}(pictureData_)),
+        "保存个人资料",
+        [info, withPicture = !pictureData_.empty(),
+         imageBefore = loadedImagePath_](TamvoUnsettledSends::LookedUp lookedUp) {
+            TamvoForumManager::shareManager()->getPersonInfo(
+                [=](const nlohmann::json& reply) {
+                    lookedUp(person_form::holdsSave(reply, info, withPicture, imageBefore)
+                                 ? TamvoUnsettledSends::Outcome::carriedOut
+                                 : TamvoUnsettledSends::Outcome::notCarriedOut);
+                },
+                [lookedUp](const net::Request*, const net::Error*) {
+                    lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                });
         },
-        weak_calls::call(self, &TamvoPersonViewController::saveRefused));
+        [accepted] { accepted(nlohmann::json::object()); }};
+    TamvoUnsettledSends::shared().send(
+        trace,
+        [trace, picture = pictureData_, info, accepted, refused] {
+            TamvoForumManager::shareManager()->postPicture(
+                picture, info, accepted,
+                [trace, refused](const net::Request* request, const net::Error* error) {
+                    if (error && error->code == net::kErrorTimedOut)
+                        TamvoUnsettledSends::shared().unsettled(trace);
+                    refused(request, error);
+                });
+        },
+        [refused] { refused(nullptr, &TamvoUnsettledSends::timedOut()); });
 }
 
 void TamvoPersonViewController::saveAccepted(const nlohmann::json&) {
-    saving_ = false;
-    hud_.stop();
     saved();
 }
 
 void TamvoPersonViewController::saveRefused(const net::Request*, const net::Error*) {
-    saving_ = false;
-    hud_.stop();
+    // Told already (the manager, or the wait for a request that got no
+    // answer); the form stays as it was.
 }
 
 void TamvoPersonViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     hud_.stop();
+    saving_.screenLeft();
 }
 
 void TamvoPersonViewController::saved() {

@@ -23,6 +23,7 @@
 #include "kit/TouchOutsideWatch.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -135,8 +136,9 @@ class TamvoPersonViewController : public kit::ViewController,
     std::shared_ptr<const gfx::Image> titleImage_;
 
   private:
-    // From the tab bar when there is one, else in the screen's view.
-    void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet);
+    // From the phone's tab bar when there is one; else in the screen's view,
+    // the tablet's box by `opener` (what the person tapped for it) when given.
+    void showSheet(const std::shared_ptr<kit::ActionSheet>& sheet, kit::View* opener);
     void profileLoaded(const nlohmann::json& reply);
     void profileFailed(const net::Request* request, const net::Error* error);
     void loadProfile();
@@ -155,7 +157,9 @@ class TamvoPersonViewController : public kit::ViewController,
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     ProgressHUD::Hold hud_;
+    TamvoTapWait saving_;
     std::string pictureData_;
+    // The avatar's path as the profile was loaded: a save with a new picture changes it.
+    std::string loadedImagePath_;
     bool profileLoaded_ = false;
-    bool saving_ = false;
 };

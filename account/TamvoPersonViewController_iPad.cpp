@@ -12,6 +12,8 @@
 #include "kit/PickerView.h"
 #include "kit/RemoteImageView.h"
 #include "kit/Screen.h"
+#include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoiPadNavView.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -75,11 +77,13 @@ void TamvoPersonViewController_iPad::viewDidLoad() {
     root.addSubview(personTable_);
     pickerView_ = std::make_shared<kit::PickerView>(gfx::Rect{400, 100, 320, 200});
 
-    // 取消's place in the view, outside the form that hides.
-    backButton_ = personPadButton({restTableFrame_.origin.x + 380, restTableFrame_.origin.y + 45, 160, 35},
-                                  "返回", "VYRK_iPadHD_morepage_editusermes_wbtn", gfx::Color::black());
-    backButton_->setHidden(true);
-    root.addSubview(backButton_);
+    // While the form hides (awaited, or out of reach) a bar with the
+    // screen's title stands in its place, its 返回 leading back to the hub.
+    noFormBar_ = TamvoiPadNavView::make();
+    noFormBar_->titleLable().setText(kTitle);
+    noFormBar_->setHidden(true);
+    root.addSubview(noFormBar_);
+    backButton_ = std::static_pointer_cast<kit::Button>(noFormBar_->leftButton().sharedSelf());
 
     auto self = std::static_pointer_cast<TamvoPersonViewController_iPad>(shared_from_this());
     backButton_->addTarget(self, &TamvoPersonViewController_iPad::backClick, kit::ControlEventTouchUpInside);
@@ -118,7 +122,12 @@ void TamvoPersonViewController_iPad::backClick(kit::Control&) {
 }
 
 void TamvoPersonViewController_iPad::formShown(bool shown) {
-    backButton_->setHidden(shown);
+    noFormBar_->setHidden(shown);
+    // What stands for the form (the no-network view) lies under the bar.
+    gfx::Rect below = restTableFrame_;
+    below.origin.y = noFormBar_->frame().maxY() + 10;
+    below.size.height = restTableFrame_.maxY() - below.origin.y;
+    noNetworkView().setFrame(below);
 }
 
 std::function<void()> TamvoPersonViewController_iPad::savedAnnouncement() const {

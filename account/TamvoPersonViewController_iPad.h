@@ -9,18 +9,22 @@
 #include "account/TamvoPersonViewController.h"
 #include "base/NotificationCenter.h"
 #include "ui/TamvoPersonPane.h"
+#include "ui/TopBarView.h"
 
 class TamvoPersonViewController_iPad : public TamvoPersonViewController, public TamvoPersonPane {
   public:
     static constexpr const char* kInitialSex = "男";
     static constexpr const char* kInitialRegion = "江苏南京江宁区";
+    static constexpr const char* kTitle = "个人资料";
 
     ~TamvoPersonViewController_iPad() override;
 
     kit::Button& cancelButton() const { return *cancelButton_; }
     kit::Button& modifyButton() const { return *modifyButton_; }
-    // Leads back to the member hub while the form does not show.
+    // Leads back to the member hub while the form does not show: the 返回
+    // of the bar that stands, titled, in the form's place.
     kit::Button& backButton() const { return *backButton_; }
+    TopBarView& noFormBar() const { return *noFormBar_; }
 
     void setPersonDelegate(std::weak_ptr<PersonDelegate> delegate) override {
         delegate_ = std::move(delegate);
@@ -37,7 +41,8 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
     double rowTitleFontSize() const override { return 15; }
     gfx::Rect valueFrame(int row) const override;
     std::function<void()> savedAnnouncement() const override;
-    // With the form (and its header's 取消) hidden, 返回 stands in 取消's place.
+    // With the form (and its header's 取消) hidden, a bar with the title and
+    // 返回 stands over what shows in its place.
     void formShown(bool shown) override;
 
   private:
@@ -49,5 +54,6 @@ class TamvoPersonViewController_iPad : public TamvoPersonViewController, public 
     std::weak_ptr<PersonDelegate> delegate_;
     std::shared_ptr<kit::Button> cancelButton_;
     std::shared_ptr<kit::Button> modifyButton_;
+    std::shared_ptr<TopBarView> noFormBar_;
     std::shared_ptr<kit::Button> backButton_;
 };

@@ -98,6 +98,10 @@ kit::View& TamvoPersonViewController_iPhone::formView() const {
     return *mainScrollView_;
 }
 
+void TamvoPersonViewController_iPhone::formShown(bool shown) {
+    if (topBar_) topBar_->rightButton().setHidden(!shown);
+}
+
 gfx::Rect TamvoPersonViewController_iPhone::valueFrame(int row) const {
     return row == 3 ? gfx::Rect{100, 12, 195, 20} : gfx::Rect{65, 12, 210, 20};
 }

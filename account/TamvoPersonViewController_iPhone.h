@@ -38,6 +38,8 @@ class TamvoPersonViewController_iPhone : public TamvoPersonViewController,
     std::string rowPicture(int row, bool pressed) const override;
     gfx::Rect valueFrame(int row) const override;
     kit::View& formView() const override;
+    // 保存 shows only with the form: there is nothing to save without it.
+    void formShown(bool shown) override;
 
   private:
     std::shared_ptr<kit::View> makeHeader();

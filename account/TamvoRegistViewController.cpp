@@ -19,6 +19,7 @@
 #include "kit/Screen.h"
 #include "kit/ScrollView.h"
 #include "kit/TouchOutsideWatch.h"
+#include "net/Error.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
@@ -151,6 +152,7 @@ void TamvoRegistViewController::changeArrayIndex(bool full) {
 }
 
 void TamvoRegistViewController::messageBtn() {
+    if (codeWait_.isWaiting()) return;
     if (layout_.isFull()) changeArrayIndex(false);
     countdown_->start();
     const std::string mobile = row(regist_form::kMobileTag).titleField().text();
@@ -162,10 +164,13 @@ void TamvoRegistViewController::messageBtn() {
         registShowAlert(std::nullopt, "请输入正确格式的手机号码");
         return;
     }
+    codeWait_.begin(*view());
     auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
+    // Asked again, a code already sent is not sent twice (the server says so).
     TamvoLoginManager::shareManager()->getPhoneMessage(
-        mobile, weak_calls::call(self, &TamvoRegistViewController::codeSent),
-        weak_calls::call(self, &TamvoRegistViewController::codeRefused));
+        mobile, codeWait_.whenDone(weak_calls::call(self, &TamvoRegistViewController::codeSent)),
+        codeWait_.whenFailed(TamvoTapWait::change("获取验证码"),
+                             weak_calls::call(self, &TamvoRegistViewController::codeRefused)));
 }
 
 void TamvoRegistViewController::codeSent(const nlohmann::json& reply) {
@@ -190,7 +195,7 @@ void TamvoRegistViewController::regist() {
         registShowAlert(problem->title, problem->message);
         return;
     }
-    hud_.start(true);
+    if (!registering_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoRegistViewController>(shared_from_this());
     const std::string account = entries.texts[regist_form::kMobileTag];
     const std::string password = entries.texts[regist_form::kPasswordTag];
@@ -198,25 +203,33 @@ void TamvoRegistViewController::regist() {
     // when this screen has gone before the answer came.
     TamvoLoginManager::shareManager()->registerLogin(
         std::get<net::Params>(checked),
-        [weak = std::weak_ptr<TamvoRegistViewController>(self), account, password] {
+        registering_.whenDone([weak = std::weak_ptr<TamvoRegistViewController>(self), account, password] {
             TamvoRememberedLogin().replace(account, password);
             if (auto screen = weak.lock()) screen->registered();
-        },
-        weak_calls::call(self, &TamvoRegistViewController::registrationRefused));
+        }),
+        // Said whether or not the screen is still there.
+        registering_.whenFailed(TamvoTapWait::toldByManager(),
+                                [](const net::Request*, const net::Error* error) { tellUnanswered(error); }));
+}
+
+void TamvoRegistViewController::tellUnanswered(const net::Error* error) {
+    if (!error) return;
+    if (error->code != net::kErrorTimedOut) return TamvoTapWait::tell(TamvoTapWait::change("注册"), error);
+    // The server may have registered her: a second registration would be
+    // refused as a number taken, so she is told to try logging in.
+    std::make_shared<kit::AlertView>(std::string("提示"), std::string(kMayBeRegistered),
+                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+        ->show();
 }
 
 void TamvoRegistViewController::registered() {
-    hud_.stop();
     close();
 }
 
 void TamvoRegistViewController::viewWillDisappear(bool animated) {
     TamvoSectionFormViewController::viewWillDisappear(animated);
-    hud_.stop();
-}
-
-void TamvoRegistViewController::registrationRefused(const net::Request*, const net::Error*) {
-    hud_.stop();
+    codeWait_.screenLeft();
+    registering_.screenLeft();
 }
 
 void TamvoRegistViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {

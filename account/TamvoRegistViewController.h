@@ -4,7 +4,10 @@
 // code, the get-code countdown, the region picker under the address row, the
 // show-password switch and the registration itself. Registering does not log
 // in: once the server took it the screen closes and the person logs in on
-// the login screen. A refusal leaves the form as it was.
+// the login screen. A refusal leaves the form as it was. The code and the
+// registration each show their spinner over the form and go once however
+// often tapped; a registration whose answer did not come is never called
+// failed (the server may have made the account).
 
 #include <array>
 #include <memory>
@@ -18,7 +21,7 @@
 #include "kit/TouchOutsideWatch.h"
 #include "sys/SocialClient.h"
 #include "ui/CustomSwitch.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -40,6 +43,8 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
   public:
     static constexpr const char* kTitle = "免费注册";
     static constexpr const char* kDetailPlaceholder = "详细地址";
+    static constexpr const char* kMayBeRegistered =
+        "服务器未及时答复，暂不知道注册是否成功。请稍后用这个手机号登录试试，不必重复注册。";
 
     ~TamvoRegistViewController() override;
 
@@ -108,7 +113,9 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     void codeSent(const nlohmann::json& reply);
     void codeRefused(const net::Request* request, const net::Error* error);
     void registered();
-    void registrationRefused(const net::Request* request, const net::Error* error);
+    // A registration that got no answer: refused or an error page, not done;
+    // no answer in time, perhaps done (the server may carry it out).
+    static void tellUnanswered(const net::Error* error);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
     void regionChosen(const std::string& names, const std::string& areaId);
 
@@ -120,6 +127,7 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     std::shared_ptr<TamvoRegionPickerModel> regionModel_;
     // A touch anywhere outside the picker puts it away.
     std::unique_ptr<kit::TouchOutsideWatch> pickerWatch_;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait codeWait_;
+    TamvoTapWait registering_;
     sys::OutsideAccount outsideAccount_;
 };

@@ -29,12 +29,13 @@ void TamvoRegistViewController_iPad::viewDidLoad() {
     root.addSubview(scrollView_);
 
     const double formTop = 24;
-    const double formHeight = kFullFormHeight;
+    // Seven rows and the detailed-address row, their hints beside them.
+    const double formHeight = 8 * kRowHeight;
     const double left = (root.bounds().size.width - kRowWidth) / 2;
-    // Beside the form, ending where the address row (the sixth, each row
-    // with its hint slot) begins, so the rows keep their place.
+    // Beside the form, ending where the address row (the sixth) begins, so
+    // the rows keep their place.
     pickerView_ = std::make_shared<kit::PickerView>(
-        gfx::Rect{left + kRowWidth + 10, scrollTop + formTop + 10 * kRowHeight - kPickerHeight, kPickerWidth,
+        gfx::Rect{left + kRowWidth + 10, scrollTop + formTop + 5 * kRowHeight - kPickerHeight, kPickerWidth,
                   kPickerHeight});
     pickerView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin);
     scrollView_->setContentSize(

@@ -1,7 +1,8 @@
 #pragma once
 // The tablet's registration screen: a panel with its title between a cancel
 // and a confirming button, over the form in a scroll view that ends above
-// the keyboard (the panel stays put), and the region picker beside the form.
+// the keyboard (the panel stays put), the open row's hint and the region
+// picker beside the form.
 // Presented by the login screen, it dismisses itself.
 
 #include "account/TamvoRegistViewController.h"
@@ -28,6 +29,9 @@ class TamvoRegistViewController_iPad : public TamvoRegistViewController {
 
   protected:
     std::string piecePrefix() const override { return "VYRK_iPadHD"; }
+    // The hints stand beside the rows: the short form's rows all show above
+    // the keyboard while any of them is typed in.
+    bool hintsBeside() const override { return true; }
     void close() override;
 
   private:

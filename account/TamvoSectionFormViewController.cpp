@@ -23,7 +23,7 @@ int TamvoSectionFormViewController::numberOfSectionsInTableView(kit::TableView&)
 int TamvoSectionFormViewController::numberOfRowsInSection(kit::TableView&, int section) {
     const auto headers = shownHeaders();
     if (section < 0 || section >= int(headers.size())) return 0;
-    return rowsUnder(section);
+    return tableRowsUnder(section);
 }
 
 std::shared_ptr<kit::TableViewCell> TamvoSectionFormViewController::cellForRowAtIndexPath(
@@ -60,8 +60,33 @@ std::string TamvoSectionFormViewController::shownHint(int section) const {
 }
 
 void TamvoSectionFormViewController::showHint(int section) {
+    if (hintsBeside()) {
+        placeBesideHint();
+        return;
+    }
     if (auto cell = tableView_->cellForRowAtIndexPath({section, rowsUnder(section) - 1}))
         fillHint(*cell, shownHint(section));
+}
+
+void TamvoSectionFormViewController::placeBesideHint() {
+    const std::string hint = openSectionIndex_ == kNoSection ? std::string() : shownHint(openSectionIndex_);
+    if (!besideHint_) {
+        if (hint.empty() || !tableView_->superview()) return;
+        besideHint_ = std::make_shared<kit::Label>();
+        besideHint_->setBackgroundColor(gfx::Color::clear());
+        besideHint_->setTextColor(*gfx::Color::fromHex("A0A0A0"));
+        besideHint_->setFont(gfx::Font::system(12));
+        besideHint_->setNumberOfLines(2);
+        besideHint_->setAutoresizingMask(tableView_->autoresizingMask());
+        tableView_->superview()->addSubview(besideHint_);
+    }
+    besideHint_->setText(hint);
+    besideHint_->setHidden(hint.empty());
+    if (hint.empty()) return;
+    // Right of the row, its lines centred on it.
+    const gfx::Rect row = tableView_->convertRect(tableView_->rectForHeaderInSection(openSectionIndex_),
+                                                  tableView_->superview());
+    besideHint_->setFrame({row.maxX() + kHintGap, row.minY(), kBesideHintWidth, row.size.height});
 }
 
 void TamvoSectionFormViewController::fillHint(kit::TableViewCell& cell, const std::string& hint) {
@@ -115,6 +140,7 @@ void TamvoSectionFormViewController::closeOpenSection() {
     if (openSectionIndex_ != kNoSection && openSectionIndex_ < int(headers.size()))
         headers[openSectionIndex_]->setViewOpen(false);
     openSectionIndex_ = kNoSection;
+    if (hintsBeside()) placeBesideHint();
 }
 
 void TamvoSectionFormViewController::refreshRowPictures() {

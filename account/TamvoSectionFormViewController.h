@@ -4,9 +4,11 @@
 // open row shows its hint in the slot under it. Every row keeps its slot
 // (and the screen its extra rows) whether open or not, so opening a row
 // never moves the rows below it: a tap aimed at the next field lands there.
-// When another row opens, the one that was open closes and its text is
-// coloured by its rule. The first row wears the top piece, the others the
-// middle piece; the last hint slot ends the form.
+// A form with room beside it (the tablet's) shows the open row's hint
+// there instead, with no slots between the rows, so more of its rows stay
+// in sight above the keyboard. When another row opens, the one that was
+// open closes and its text is coloured by its rule. The first row wears the
+// top piece, the others the middle piece; the last hint slot ends the form.
 
 #include <climits>
 #include <memory>
@@ -17,6 +19,10 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoMemberInput.h"
+
+namespace kit {
+class Label;
+}
 
 class TamvoSectionFormViewController : public kit::ViewController,
                                        public TamvoMemberInput,
@@ -29,11 +35,20 @@ class TamvoSectionFormViewController : public kit::ViewController,
     static constexpr int kNoSection = INT_MAX;
     static constexpr double kRowHeight = 40;
     static constexpr const char* kHintCellIdentifier = "QuoteCellIdentifier";
+    // A hint beside its row: the gap from the row and the width of its two lines.
+    static constexpr double kHintGap = 10;
+    static constexpr double kBesideHintWidth = 260;
 
     int openSectionIndex() const { return openSectionIndex_; }
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     // The row header of a section as it shows now.
     SectionHeaderView& header(int section) const { return *shownHeaders().at(section); }
+    // Whether the open row's hint stands beside it, in the table's
+    // superview, instead of in a slot under it.
+    virtual bool hintsBeside() const { return false; }
+    // The hint beside the open row; null until a row opened (or on a form
+    // whose hints stand in slots).
+    kit::Label* besideHint() const { return besideHint_.get(); }
 
     // kit::TableViewDataSource
     int numberOfSectionsInTableView(kit::TableView& tableView) override;
@@ -70,7 +85,11 @@ class TamvoSectionFormViewController : public kit::ViewController,
     virtual std::shared_ptr<kit::TableViewCell> extraCell(int section, int row) { return nullptr; }
 
   private:
+    // Rows of a section that the table shows: without the hint slot where hints stand beside.
+    int tableRowsUnder(int section) const { return rowsUnder(section) - (hintsBeside() ? 1 : 0); }
     std::shared_ptr<kit::TableViewCell> hintCell(int section);
+    // Shows the open row's hint beside it, or nothing while no row is open.
+    void placeBesideHint();
     // The hint of an open row; empty for a closed one.
     std::string shownHint(int section) const;
     // Shows or empties the hint slot of a section as its row opens or closes.
@@ -78,5 +97,6 @@ class TamvoSectionFormViewController : public kit::ViewController,
     static void fillHint(kit::TableViewCell& cell, const std::string& hint);
 
     std::shared_ptr<kit::TableView> tableView_;
+    std::shared_ptr<kit::Label> besideHint_;
     int openSectionIndex_ = kNoSection;
 };

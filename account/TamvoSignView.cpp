@@ -67,6 +67,7 @@ void TamvoSignView::initEveryDayWindow() {
     maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
     maskWindow_->setBackgroundColor(gfx::Color::rgb(0, 0, 0, 0.7));
     maskWindow_->setWindowLevel(kit::windowLevelNormal);
+    maskWindow_->setModal(true);
     auto self = shared_from_this();
 
     auto card = std::make_shared<kit::ImageView>(gfx::Image::named("VYRK_iPhone_qdtips_bg.png"));
@@ -75,7 +76,8 @@ void TamvoSignView::initEveryDayWindow() {
     // The card takes no touches: a tap on it reaches the window's recogniser.
     card->setUserInteractionEnabled(false);
 
-    auto close = std::make_shared<kit::Button>(gfx::Rect{kCardWidth - 23, -5, 30, 30});
+    // In the card's corner, inside it as every control of a card is.
+    auto close = std::make_shared<kit::Button>(gfx::Rect{kCardWidth - 30, 0, 30, 30});
     close->setImage(gfx::Image::named("VYRK_iPhone_qdtips_closebtn_n.png"));
     close->setImage(gfx::Image::named("VYRK_iPhone_qdtips_closebtn_p.png"), kit::ControlStateHighlighted);
     close->addTarget(self, &TamvoSignView::closeTapped, kit::ControlEventTouchUpInside);

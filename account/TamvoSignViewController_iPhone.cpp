@@ -1,5 +1,6 @@
 #include "account/TamvoSignViewController_iPhone.h"
 
+#include "account/TamvoSignView.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
@@ -21,7 +22,25 @@ void TamvoSignViewController_iPhone::viewDidLoad() {
     signButton_->setTitle(std::string(kSignTitle));
     signButton_->setTitleColor(gfx::Color::white());
     signButton_->titleLabel().setFont(gfx::Font::system(16));
+    signButton_->addTarget(std::static_pointer_cast<TamvoSignViewController_iPhone>(shared_from_this()),
+                           &TamvoSignViewController_iPhone::signTapped, kit::ControlEventTouchUpInside);
     root.addSubview(signButton_);
+}
+
+void TamvoSignViewController_iPhone::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    dailySignIn_.screenLeft();
+}
+
+void TamvoSignViewController_iPhone::signTapped(kit::Control&) {
+    dailySignIn_.signIn(*view(),
+                        std::static_pointer_cast<kit::AlertViewDelegate>(
+                            std::static_pointer_cast<TamvoSignViewController_iPhone>(shared_from_this())),
+                        [] { TamvoSignView::showSignWindow(); });
+}
+
+void TamvoSignViewController_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);
 }
 
 void TamvoSignViewController_iPhone::navBackClick(kit::Button&) {

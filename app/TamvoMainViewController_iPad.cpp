@@ -146,6 +146,8 @@ void TamvoMainViewController_iPad::switchTo(int index, double duration, unsigned
     auto from = child(selectedIndex_);
     auto to = child(index);
     if (!from || !to || from == to) return;
+    // A sign-in's spinner stood over the tab that goes.
+    dailySignIn_.screenLeft();
     to->view()->setFrame(containerView_->bounds());
     to->view()->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
@@ -199,9 +201,12 @@ void TamvoMainViewController_iPad::ProductSearchAction(const base::Notification&
 void TamvoMainViewController_iPad::signEveryDayTapped(kit::Control&) {
     auto self = std::static_pointer_cast<TamvoMainViewController_iPad>(shared_from_this());
     std::weak_ptr<TamvoMainViewController_iPad> weak = self;
-    TamvoDailySignIn::signIn(std::static_pointer_cast<kit::AlertViewDelegate>(self), [weak] {
-        if (auto root = weak.lock()) root->showSignWindow();
-    });
+    // Over the tab the member is on, not the root's bars; it goes with that tab.
+    auto tab = child(selectedIndex_);
+    dailySignIn_.signIn(tab ? *tab->view() : *containerView_,
+                        std::static_pointer_cast<kit::AlertViewDelegate>(self), [weak] {
+                            if (auto root = weak.lock()) root->showSignWindow();
+                        });
 }
 
 void TamvoMainViewController_iPad::showSignWindow() {

@@ -79,6 +79,7 @@ class TamvoMainViewController_iPad : public kit::ViewController,
 
     std::shared_ptr<kit::TabBar> mainTabBar_;
     std::shared_ptr<kit::View> containerView_;
+    TamvoDailySignIn dailySignIn_;
     std::shared_ptr<kit::Button> signButton_;
     std::shared_ptr<kit::SearchBar> searchBar_;
     std::shared_ptr<kit::SearchDisplayController> searchDisplayController_;

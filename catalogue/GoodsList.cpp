@@ -75,6 +75,23 @@ void GoodsList::retryFailedPage() {
 }
 
 std::optional<GoodsList::Query> GoodsList::makeQuery() {
+    auto query = peekQuery();
+    if (query) query->ticket = ++ticket_;
+    return query;
+}
+
+std::string GoodsList::listOf(const Query& query) {
+    std::string list = std::to_string(int(query.mode));
+    for (const auto& [name, value] : query.params.items())
+        if (name != "page.pageNumber") list += "\n" + name + "=" + value;
+    return list;
+}
+
+bool GoodsList::asksTheSame(const Query& one, const Query& other) {
+    return one.page == other.page && listOf(one) == listOf(other);
+}
+
+std::optional<GoodsList::Query> GoodsList::peekQuery() const {
     Query query;
     query.mode = mode_;
     query.page = currentPage_;
@@ -112,7 +129,6 @@ std::optional<GoodsList::Query> GoodsList::makeQuery() {
                 .add("page.order", order());
             break;
     }
-    query.ticket = ++ticket_;
     return query;
 }
 

@@ -83,6 +83,13 @@ class GoodsList {
     // what it needs (no category, no filter, no keyword). Each query made
     // supersedes every earlier one.
     std::optional<Query> makeQuery();
+    // What makeQuery would ask, without a ticket: it supersedes nothing.
+    std::optional<Query> peekQuery() const;
+    // Which list a query asks for, whatever its page: its mode and what it
+    // sends but the page number.
+    static std::string listOf(const Query& query);
+    // Whether two queries ask for the same page of the same list.
+    static bool asksTheSame(const Query& one, const Query& other);
 
     // A decoded reply of `query`. A reply with another status than 200 or
     // no object at all changes nothing but the page of a pull-up.

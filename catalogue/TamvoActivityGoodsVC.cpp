@@ -93,8 +93,8 @@ void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {
     const auto query = list_.makeQuery();
-    // A list without goods shows the spinner; a list with goods has its pull view.
-    if (list_.isEmpty()) hud_.start(true);
+    // A list without goods shows the spinner over itself; a list with goods has its pull view.
+    if (list_.isEmpty()) hud_.startOver(*view());
     std::weak_ptr<TamvoActivityGoodsVC> weak =
         std::static_pointer_cast<TamvoActivityGoodsVC>(shared_from_this());
     auto finish = [weak, query](const nlohmann::json& reply) {
@@ -151,6 +151,8 @@ void TamvoActivityGoodsVC::tableViewNeedLoadNextPageData() {
 
 void TamvoActivityGoodsVC::reloadBtnTapped(kit::Control&) {
     list_.retryFailedPage();
+    // The spinner stands in its place while it is asked again: no second tap asks twice.
+    badNetworkView_->setHidden(true);
     getActivityGoodsList();
 }
 

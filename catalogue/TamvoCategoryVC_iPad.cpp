@@ -53,6 +53,7 @@ void TamvoCategoryVC_iPad::viewDidAppear(bool animated) {
 void TamvoCategoryVC_iPad::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(kPageName);
+    hud_.stop();
 }
 
 void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {
@@ -62,7 +63,8 @@ void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {
 
 void TamvoCategoryVC_iPad::getProductCategoryData() {
     loading_ = true;
-    ProgressHUD::startIsEnabled(false);
+    // Over the categories alone: the goods list, the tabs and the search bar stay live.
+    hud_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoCategoryVC_iPad>(shared_from_this());
     TamvoProductManager::shareManager()->getProductCategoryInfo(
         weak_calls::call(self, &TamvoCategoryVC_iPad::categoriesArrived));
@@ -70,7 +72,7 @@ void TamvoCategoryVC_iPad::getProductCategoryData() {
 
 void TamvoCategoryVC_iPad::categoriesArrived(const nlohmann::json& list) {
     loading_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
     // A search from the root that came before the categories keeps its goods.
@@ -131,6 +133,9 @@ void TamvoCategoryVC_iPad::didSelectRowAtIndexPath(kit::TableView&, const kit::I
     }
     if (size_t(indexPath.row) >= categories_.size()) return;
     if (indexPath.row == kRechargeRow) return showRecharge();
+    // The category's goods on their way already: a second tap asks nothing more.
+    auto list = rightVC_.lock();
+    if (goodsRow_ == indexPath.row && !rechargeShows() && list && list->isLoading()) return;
     hideRecharge();
     setLastSelectedRow(indexPath.row);
     refreshRightViewContentWithSelectedIndex(indexPath.row);

@@ -15,6 +15,7 @@
 #include "base/Json.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 class TamvoProductFliterVC_iPad;
 
@@ -81,6 +82,7 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     std::shared_ptr<kit::TableView> productTableView_;
     base::json::Json categories_ = base::json::Json::array();
     bool loading_ = false;
+    ProgressHUD::Hold hud_;
     int lastSelectedRow_ = 0;
     bool isCanClick_ = true;
     // The row whose goods the list shows; none after a keyword search.

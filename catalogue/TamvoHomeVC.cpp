@@ -27,17 +27,29 @@ void TamvoHomeVC::viewDidAppear(bool animated) {
 void TamvoHomeVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
+    goodsFetch_.screenLeft();
+    feedHud_.stop();
 }
 
 void TamvoHomeVC::reloadHomePageData() {
     auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
     feedRequestUnderWay_ = true;
+    // A page without its feed asks for it (on showing, or its 重新加载) behind
+    // the spinner: the no-network picture goes meanwhile.
+    if (feed_.isEmpty()) {
+        feedHud_.startOver(*view());
+        if (badNetWork_) badNetWork_->setHidden(true);
+    }
     std::weak_ptr<TamvoHomeVC> weak = self;
     TamvoHomeManager::shareManager()->getHomeFocusInfoFinish(
         weak_calls::call(self, &TamvoHomeVC::feedLoaded),
         // The manager has shown the failure; the page keeps what it shows.
         [weak](const net::Request*, const net::Error*) {
-            if (auto page = weak.lock()) page->feedRequestUnderWay_ = false;
+            if (auto page = weak.lock()) {
+                page->feedRequestUnderWay_ = false;
+                page->feedHud_.stop();
+                if (page->badNetWork_) page->badNetWork_->setHidden(!page->feed_.isEmpty());
+            }
         });
 }
 
@@ -50,6 +62,7 @@ std::function<void()> TamvoHomeVC::reloadAction() {
 
 void TamvoHomeVC::feedLoaded(const nlohmann::json& reply) {
     feedRequestUnderWay_ = false;
+    feedHud_.stop();
     feed_.take(reply);
     if (badNetWork_) badNetWork_->setHidden(!feed_.isEmpty());
     // Reloaded whatever the feed holds, so no page of an older feed stays up;
@@ -112,24 +125,24 @@ void TamvoHomeVC::recommendationTapped(int index) {
 }
 
 void TamvoHomeVC::getGoodsItemByGoodsId(const std::string& goodsId) {
-    if (goodsRequestUnderWay_) return;
-    goodsRequestUnderWay_ = true;
+    if (!goodsFetch_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoHomeVC>(shared_from_this());
     TamvoProductManager::shareManager()->getGoodsItemByGoodsId(
-        goodsId, weak_calls::call(self, &TamvoHomeVC::goodsLoaded),
-        weak_calls::call(self, &TamvoHomeVC::goodsFailed));
+        goodsId, goodsFetch_.whenDone(weak_calls::call(self, &TamvoHomeVC::goodsLoaded)),
+        // The wait says a goods that got no answer was not opened.
+        goodsFetch_.whenFailed(TamvoTapWait::fetchBefore(kOpenGoodsDeed),
+                               [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoHomeVC::goodsLoaded(const nlohmann::json& reply) {
-    goodsRequestUnderWay_ = false;
     // Any other status (or no decoded body): the manager shows its message; nothing opens.
-    if (base::json::intValue(reply, "ResultStatus") != 200) return;
+    if (base::json::intValue(reply, "ResultStatus") != 200) {
+        // A body that is not a reply is no answer: said as one.
+        static const auto unreadable = net::Error::withCode(net::kErrorBadServerResponse, "not a reply");
+        if (!reply.is_object()) TamvoTapWait::tell(TamvoTapWait::fetchBefore(kOpenGoodsDeed), &unreadable);
+        return;
+    }
     auto screen = createScreen(goodsDetailClass(), kGoodsDetailTitle);
     if (auto* detail = dynamic_cast<TamvoGoodsDetail*>(screen.get())) detail->setProductInfoDict(reply);
     openScreen(screen);
-}
-
-void TamvoHomeVC::goodsFailed(const net::Request*, const net::Error* error) {
-    goodsRequestUnderWay_ = false;
-    goodsRequestFailed(error);
 }

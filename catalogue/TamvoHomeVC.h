@@ -4,7 +4,8 @@
 // reloadHomePageData), the banner carousel's pages and taps (an activity
 // opens its poster page, anything else a promotion list), and the goods of a
 // tapped recommendation fetched by id and handed to a new goods detail. One
-// goods request at a time, so two quick taps open one detail. The idioms lay
+// goods request at a time, its spinner over the page, so two quick taps open
+// one detail; a goods that got no answer is said not opened. The idioms lay
 // the page out and say where a new screen opens.
 
 #include <functional>
@@ -13,7 +14,9 @@
 
 #include "catalogue/HomeFeed.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoCycleScrollView.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -30,6 +33,8 @@ class TamvoHomeVC : public kit::ViewController,
     static constexpr const char* kGoodsDetailTitle = "商品详情";
     static constexpr const char* kActivityTitle = "活动";
     static constexpr const char* kPromotionTitle = "促销";
+    // What a goods tapped and not fetched was not: opened.
+    static constexpr const char* kOpenGoodsDeed = "打开商品";
 
     const HomeFeed& feed() const { return feed_; }
     const std::shared_ptr<TamvoCycleScrollView>& homePageView() const { return homePageView_; }
@@ -63,7 +68,6 @@ class TamvoHomeVC : public kit::ViewController,
     virtual void feedDidChange() = 0;
     // The picture a banner page shows until its own arrives (none on the tablet).
     virtual std::shared_ptr<const gfx::Image> bannerPlaceholder() const { return nullptr; }
-    virtual void goodsRequestFailed(const net::Error* error) {}
 
     void setHomePageView(std::shared_ptr<TamvoCycleScrollView> carousel);
     // The no-network picture with 重新加载, shown until a feed arrives.
@@ -76,11 +80,13 @@ class TamvoHomeVC : public kit::ViewController,
   private:
     void feedLoaded(const nlohmann::json& reply);
     void goodsLoaded(const nlohmann::json& reply);
-    void goodsFailed(const net::Request* request, const net::Error* error);
 
     HomeFeed feed_;
     std::shared_ptr<TamvoCycleScrollView> homePageView_;
     std::shared_ptr<kit::View> badNetWork_;
     bool feedRequestUnderWay_ = false;
-    bool goodsRequestUnderWay_ = false;
+    ProgressHUD::Hold feedHud_;
+    // A tapped goods fetched before its detail opens: one at a time, its
+    // spinner over the page.
+    TamvoTapWait goodsFetch_;
 };

@@ -120,10 +120,6 @@ void TamvoHomeVC_iPhone::openScreen(const std::shared_ptr<kit::ViewController>& 
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }
 
-void TamvoHomeVC_iPhone::goodsRequestFailed(const net::Error* error) {
-    ProgressHUD::stopWithError(error ? error->localizedDescription : std::string());
-}
-
 // ---- Recommendations ---------------------------------------------------------
 
 int TamvoHomeVC_iPhone::numberOfSectionsInTableView(kit::TableView&) {
@@ -191,9 +187,15 @@ void TamvoHomeVC_iPhone::coverSearchBar() {
 }
 
 void TamvoHomeVC_iPhone::signInEveryday() {
-    TamvoDailySignIn::signIn(std::static_pointer_cast<kit::AlertViewDelegate>(
-                                 std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())),
-                             [] { TamvoSignWindowHook::showSignWindow(); });
+    dailySignIn_.signIn(*view(),
+                        std::static_pointer_cast<kit::AlertViewDelegate>(
+                            std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())),
+                        [] { TamvoSignWindowHook::showSignWindow(); });
+}
+
+void TamvoHomeVC_iPhone::viewWillDisappear(bool animated) {
+    TamvoHomeVC::viewWillDisappear(animated);
+    dailySignIn_.screenLeft();
 }
 
 void TamvoHomeVC_iPhone::callToServerTel() {

@@ -55,6 +55,8 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    const TamvoDailySignIn& dailySignIn() const { return dailySignIn_; }
 
     // The sign-in (left) and hotline (right) buttons of the top bar.
     void navBackClick(kit::Button& sender) override { signInEveryday(); }
@@ -83,7 +85,6 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     void openScreen(const std::shared_ptr<kit::ViewController>& screen) override;
     void feedDidChange() override;
     std::shared_ptr<const gfx::Image> bannerPlaceholder() const override;
-    void goodsRequestFailed(const net::Error* error) override;
 
   private:
     std::shared_ptr<TamvoNavgationView> navBarView_;
@@ -92,4 +93,5 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     std::shared_ptr<kit::SearchDisplayController> searchDisplayController_;
     std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;
     std::shared_ptr<kit::TableView> recommendTableView_;
+    TamvoDailySignIn dailySignIn_;
 };

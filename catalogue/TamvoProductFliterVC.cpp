@@ -166,14 +166,30 @@ void TamvoProductFliterVC::viewDidAppear(bool animated) {
 void TamvoProductFliterVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
-    ProgressHUD::stop();
+    // The spinner is this list's; an answer still coming fills it unseen.
+    hud_.stop();
 }
 
 void TamvoProductFliterVC::startLoadDataWithType() {
+    const auto next = list_.peekQuery();
+    if (!next) return endLoading();
+    // The same page of the same list on its way already: a second tap asks nothing more.
+    if (underWay_ && GoodsList::asksTheSame(*underWay_, *next)) return;
     auto query = list_.makeQuery();
-    if (!query) return endLoading();
-    startHud(query->mode);
+    if (query->page == 1 && isViewLoaded()) showWaitingFor(*query);
+    // Over the list alone: the bars, the tabs and the panes beside stay live.
+    if (isViewLoaded()) hud_.startOver(*view());
+    underWay_ = query;
     sendQuery(*query);
+}
+
+void TamvoProductFliterVC::showWaitingFor(const GoodsList::Query& query) {
+    // Nothing reads as the answer while it comes: neither a picture of an
+    // earlier outcome nor the goods of another list (an earlier search,
+    // category, filter or sort); a pull-down keeps the rows it refreshes.
+    badNetworkView_->setHidden(true);
+    emptyProductView_->setHidden(true);
+    if (GoodsList::listOf(query) != shownList_) productTableView_->setHidden(true);
 }
 
 void TamvoProductFliterVC::sendQuery(const GoodsList::Query& query) {
@@ -202,24 +218,27 @@ void TamvoProductFliterVC::sendQuery(const GoodsList::Query& query) {
 void TamvoProductFliterVC::dealWithRecvData(const GoodsList::Query& query, const base::json::Json& reply) {
     const auto outcome = list_.take(query, reply);
     if (outcome == GoodsList::Outcome::stale) return;
+    underWay_.reset();
     stopHudAfterReply();
     switch (outcome) {
         case GoodsList::Outcome::goods:
+            shownList_ = GoodsList::listOf(query);
             showProductView();
             productTableViewDelegate_->setProductArray(list_.productArray());
             reloadTable();
             break;
         case GoodsList::Outcome::noGoods:
+            shownList_ = GoodsList::listOf(query);
             productTableViewDelegate_->setProductArray(list_.productArray());
             productTableView_->reloadData();
             endLoading();
             break;
         case GoodsList::Outcome::kept:
             // A reply that did not decode says no more than a failed request;
-            // a refusal's message is the manager's, and the list stays.
+            // a refusal's message is the manager's, and the goods shown stay.
             endLoading();
-            if (!reply.is_object()) return showBadNetworkView();
-            break;
+            if (!reply.is_object() || list_.isEmpty()) return showBadNetworkView();
+            return showProductView();
         case GoodsList::Outcome::stale:
             return;
     }
@@ -228,7 +247,8 @@ void TamvoProductFliterVC::dealWithRecvData(const GoodsList::Query& query, const
 
 void TamvoProductFliterVC::requestFailed(const GoodsList::Query& query) {
     if (!list_.fail(query)) return;
-    ProgressHUD::stop();
+    underWay_.reset();
+    hud_.stop();
     endLoading();
     showBadNetworkView();
 }
@@ -253,12 +273,13 @@ void TamvoProductFliterVC::endLoadingAfterAllLoaded() {
     base::performAfter(this, kAllLoadedDoneDelay, weak_calls::call(self, &TamvoProductFliterVC::endLoading));
 }
 
-void TamvoProductFliterVC::startHud(GoodsList::Mode) {
-    ProgressHUD::startIsEnabled(true);
+void TamvoProductFliterVC::stopHudAfterReply() {
+    auto self = std::static_pointer_cast<TamvoProductFliterVC>(shared_from_this());
+    base::performAfter(this, kHudStopDelay, weak_calls::call(self, &TamvoProductFliterVC::stopHud));
 }
 
-void TamvoProductFliterVC::stopHudAfterReply() {
-    base::performAfter(this, kHudStopDelay, [] { ProgressHUD::stop(); });
+void TamvoProductFliterVC::stopHud() {
+    hud_.stop();
 }
 
 void TamvoProductFliterVC::reloadTable() {
@@ -284,6 +305,8 @@ void TamvoProductFliterVC::loadNextNotified(const base::Notification&) {
 }
 
 void TamvoProductFliterVC::segmentedControlChanged(kit::Control&) {
+    // The sort on its way tapped again: nothing more is asked (nor the price turned).
+    if (underWay_ && segment_->selectedIndex() == list_.sortType()) return;
     list_.selectSort(segment_->selectedIndex());
     if (auto* arrow = segment_->arrow()) {
         arrow->setHighlighted(list_.priceArrowDescending());
@@ -306,6 +329,7 @@ void TamvoProductFliterVC::searchNotified(const base::Notification& notification
 }
 
 void TamvoProductFliterVC::ReloadData(kit::Control&) {
+    if (underWay_) return;
     list_.retryFailedPage();
     startLoadDataWithType();
 }

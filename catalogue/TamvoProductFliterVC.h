@@ -9,6 +9,7 @@
 // HUD and the table's loading state on every outcome.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Json.h"
@@ -17,6 +18,7 @@
 #include "catalogue/KQPRDTBDelegate.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -62,6 +64,8 @@ class TamvoProductFliterVC : public kit::ViewController,
     TamvoProductFliterVC();
     ~TamvoProductFliterVC() override;
 
+    // Whether a query is on its way (the spinner shows over the list).
+    bool isLoading() const { return underWay_.has_value(); }
     // The list's state: mode, sort, pages and goods.
     GoodsList& list() { return list_; }
     const GoodsList& list() const { return list_; }
@@ -120,9 +124,9 @@ class TamvoProductFliterVC : public kit::ViewController,
     virtual bool hasTopBar() const { return true; }
     virtual gfx::Rect sortBarFrame(double width) const;
     virtual gfx::Rect filterButtonFrame(double width) const { return {width - 65, 8, 60, 30}; }
-    // The busy HUD of a request: the phone lets touches through.
-    virtual void startHud(GoodsList::Mode mode);
+    // The list's spinner once a reply came: the phone keeps it a moment.
     virtual void stopHudAfterReply();
+    void stopHud();
     virtual void endLoadingAfterAllLoaded();
     void endLoading();
     void reloadTable();
@@ -131,6 +135,8 @@ class TamvoProductFliterVC : public kit::ViewController,
 
   private:
     void sendQuery(const GoodsList::Query& query);
+    // Page 1 is asked: what showed of another outcome or list goes meanwhile.
+    void showWaitingFor(const GoodsList::Query& query);
     void dealWithRecvData(const GoodsList::Query& query, const base::json::Json& reply);
     void requestFailed(const GoodsList::Query& query);
     void searchNotified(const base::Notification& notification);
@@ -149,4 +155,10 @@ class TamvoProductFliterVC : public kit::ViewController,
     std::shared_ptr<kit::View> emptyProductView_;
     std::shared_ptr<KQSegment> segment_;
     bool observing_ = false;
+    // The spinner over the list while a query is asked.
+    ProgressHUD::Hold hud_;
+    // The newest query until it is answered.
+    std::optional<GoodsList::Query> underWay_;
+    // The list (GoodsList::listOf) whose goods the table holds.
+    std::string shownList_;
 };

@@ -73,6 +73,7 @@ void TamvoProductFliterVC_iPad::paraFliterBtnTapped(kit::Control&) {
                                                frame.size.height - kTabletHeadHeight});
     outer->insertSubviewBelow(paraFliterNav_->view(), container);
     paraFliter_->setCategory_id(list_.categoryId());
+    paraFliter_->showWaitIfAsking();
     productTableView()->setUserInteractionEnabled(false);
     kit::View::animate(kPanelSlideDuration, [container, centre] {
         container->setCenter({centre.x - kPanelWidth, centre.y});
@@ -143,13 +144,8 @@ gfx::Rect TamvoProductFliterVC_iPad::filterButtonFrame(double) const {
     return {kSortBarX + kSortBarWidth + 10, 8, 60, 30};
 }
 
-void TamvoProductFliterVC_iPad::startHud(GoodsList::Mode mode) {
-    // A filter reloads behind the open filter panel without blocking it.
-    if (mode != GoodsList::kFilterMode) ProgressHUD::startIsEnabled(false);
-}
-
 void TamvoProductFliterVC_iPad::stopHudAfterReply() {
-    ProgressHUD::stop();
+    stopHud();
 }
 
 void TamvoProductFliterVC_iPad::endLoadingAfterAllLoaded() {

@@ -63,7 +63,6 @@ class TamvoProductFliterVC_iPad : public TamvoProductFliterVC {
     bool hasTopBar() const override { return false; }
     gfx::Rect sortBarFrame(double width) const override;
     gfx::Rect filterButtonFrame(double width) const override;
-    void startHud(GoodsList::Mode mode) override;
     void stopHudAfterReply() override;
     void endLoadingAfterAllLoaded() override;
 

@@ -14,6 +14,7 @@
 #include "kit/TabBarController.h"
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
+#include "ui/TamvoActionMaskWindow.h"
 #include "ui/WeakCalls.h"
 
 TamvoProductFliterVC_iPhone::~TamvoProductFliterVC_iPhone() {
@@ -132,6 +133,7 @@ void TamvoProductFliterVC_iPhone::paraFliterBtnTapped(kit::Control&) {
     });
     initCoverWindow();
     coverWindow_->makeKeyAndVisible();
+    paraFliter_->showWaitIfAsking();
 }
 
 void TamvoProductFliterVC_iPhone::closeParaFliter(bool animated) {
@@ -158,7 +160,8 @@ void TamvoProductFliterVC_iPhone::closeParaFliter(bool animated) {
         }
     }
     if (coverWindow_) {
-        coverWindow_->setHidden(true);
+        // The cover held the keys while the panel was open: the window it lay over takes them back.
+        TamvoActionMaskWindow::dropWindow(coverWindow_);
         coverWindow_.reset();
     }
 }

@@ -119,6 +119,21 @@ void TamvoProductParaFliter::initNotifi() {
 void TamvoProductParaFliter::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     paraFliterTableView_->reloadData();
+    showWaitIfAsking();
+}
+
+void TamvoProductParaFliter::showWaitIfAsking() {
+    // Over the panel alone while its rows are asked, once it shows: a panel
+    // out of sight (the tablet's, the phone's under the tabs) asks unseen.
+    if (!askingFor_ || !isViewLoaded() || !view()->window()) return;
+    for (const kit::View* shown = view().get(); shown; shown = shown->superview())
+        if (shown->isHidden()) return;
+    hud_.startOver(*view());
+}
+
+void TamvoProductParaFliter::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    hud_.stop();
 }
 
 void TamvoProductParaFliter::viewDidAppear(bool animated) {
@@ -131,6 +146,8 @@ void TamvoProductParaFliter::getProductFlitePara() {
     auto self = std::static_pointer_cast<TamvoProductParaFliter>(shared_from_this());
     std::weak_ptr<TamvoProductParaFliter> weak = self;
     const std::string categoryId = category_id_;
+    askingFor_ = categoryId;
+    showWaitIfAsking();
     // The manager shows a failure itself; Finish brings the stored parameters then.
     TamvoProductManager::shareManager()->getProductFliterParaWithID(
         categoryId,
@@ -143,6 +160,8 @@ void TamvoProductParaFliter::getProductFlitePara() {
 void TamvoProductParaFliter::parametersArrived(const std::string& categoryId, const base::json::Json& reply) {
     // A reply for a category no longer shown would put its rows under another's goods.
     if (categoryId != category_id_) return;
+    askingFor_.reset();
+    hud_.stop();
     choices_->setParameters(reply);
     paraFliterTableView_->reloadData();
 }

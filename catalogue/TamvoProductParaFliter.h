@@ -9,12 +9,14 @@
 // posts "categorySelect" (choices made for another category are dropped).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Json.h"
 #include "kit/Button.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace base {
 struct Notification;
@@ -53,8 +55,11 @@ class TamvoProductParaFliter : public kit::ViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getProductFlitePara();
+    // The list slid the panel into sight: rows still on their way show their spinner over it.
+    void showWaitIfAsking();
     void clearAllFliter(kit::Control& sender);
     void finishParaFlite(kit::Control& sender);
 
@@ -83,6 +88,9 @@ class TamvoProductParaFliter : public kit::ViewController,
     std::shared_ptr<kit::TableView> paraFliterTableView_;
     std::shared_ptr<kit::Button> clearButton_;
     std::shared_ptr<kit::Button> doneButton_;
+    // The category whose rows are on their way, and their spinner.
+    std::optional<std::string> askingFor_;
+    ProgressHUD::Hold hud_;
 };
 
 class TamvoProductParaFliter_iPhone : public TamvoProductParaFliter {

@@ -81,11 +81,12 @@ void TamvoProductVC_iPhone::viewDidAppear(bool animated) {
 void TamvoProductVC_iPhone::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(kPageName);
+    hud_.stop();
 }
 
 void TamvoProductVC_iPhone::getProductCategoryData() {
     loading_ = true;
-    ProgressHUD::startIsEnabled(true);
+    hud_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoProductVC_iPhone>(shared_from_this());
     TamvoProductManager::shareManager()->getProductCategoryInfo(
         weak_calls::call(self, &TamvoProductVC_iPhone::categoriesArrived));
@@ -93,7 +94,7 @@ void TamvoProductVC_iPhone::getProductCategoryData() {
 
 void TamvoProductVC_iPhone::categoriesArrived(const nlohmann::json& list) {
     loading_ = false;
-    ProgressHUD::stop();
+    hud_.stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
 }

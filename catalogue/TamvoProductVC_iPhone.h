@@ -12,6 +12,7 @@
 #include "kit/SearchDisplayController.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 class TamvoSearchDisplayDelegate_iPhone;
 
@@ -58,4 +59,5 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;
     base::json::Json categories_ = base::json::Json::array();
     bool loading_ = false;
+    ProgressHUD::Hold hud_;
 };

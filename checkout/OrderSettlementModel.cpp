@@ -96,6 +96,7 @@ double OrderSettlementModel::total() const {
 OrderSettlementModel::Confirm OrderSettlementModel::confirm() const {
     if (busy_) return Confirm::busy;
     if (!orderId_.empty()) return Confirm::payOrder;
+    if (unsettledSave_) return Confirm::saveAgain;
     // The address box says its list could not be loaded; confirming says it first.
     if (!address_ && addressesFailed_) return Confirm::addressesUnknown;
     if (!paymentMethods_) return paymentsFailed_ ? Confirm::paymentMethodsUnknown : Confirm::noPaymentMethods;

@@ -5,7 +5,10 @@
 // saving and paying stand.
 //
 // Once an order is saved it is paid, never saved again: a second confirm
-// pays the saved order (after a failed hand-off, say).
+// pays the saved order (after a failed hand-off, say). A save whose answer
+// did not come may have been stored: until an answer settles it, a confirm
+// sends that same save again (the manager looks it up first), and the
+// address and coupon it carried stay as they are.
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +76,7 @@ class OrderSettlementModel {
         addressesUnknown,
         noAddress,
         payOrder,
+        saveAgain,
         chooseMethod
     };
     Confirm confirm() const;
@@ -86,7 +90,16 @@ class OrderSettlementModel {
     bool isBusy() const { return busy_; }
     void setBusy(bool busy) { busy_ = busy; }
     const std::string& orderId() const { return orderId_; }
-    void orderSaved(std::string orderId) { orderId_ = std::move(orderId); }
+    void orderSaved(std::string orderId) {
+        orderId_ = std::move(orderId);
+        unsettledSave_.reset();
+    }
+    // The save `form` got no answer in time; none: it was answered, or not sent.
+    void saveUnsettled(std::optional<net::Params> form) { unsettledSave_ = std::move(form); }
+    const std::optional<net::Params>& unsettledSave() const { return unsettledSave_; }
+    // Whether the address and coupon may no longer change: while saving or
+    // paying, and while a save that carried them may have been stored.
+    bool choicesFixed() const { return busy_ || unsettledSave_.has_value(); }
 
   private:
     std::string formText(const std::string& key) const;
@@ -100,6 +113,7 @@ class OrderSettlementModel {
     std::shared_ptr<TamvoCouponItem> coupon_;
     std::string selectId_;
     std::string orderId_;
+    std::optional<net::Params> unsettledSave_;
     bool busy_ = false;
     bool addressesFailed_ = false;
     bool paymentsFailed_ = false;

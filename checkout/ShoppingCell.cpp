@@ -73,6 +73,9 @@ void ShoppingCell::initCell() {
     addLabel({15, 110, 35, 20}, 14)->setText("合计:");
     totlePrice_ = addLabel({50, 110, 75, 20}, 14);
     totlePrice_->setTextColor(orange);
+    // A large amount shrinks to its room rather than be cut or run on.
+    totlePrice_->setAdjustsFontSizeToFitWidth(true);
+    totlePrice_->setMinimumFontSize(kSmallestAmountFont);
     addLabel({15, 130, 35, 20}, 14)->setText("数量:");
     goodsNum1_ = addLabel({50, 130, 75, 20}, 14);
     goodsNum1_->setTextColor(orange);
@@ -116,7 +119,11 @@ void ShoppingCell::layoutSubviews() {
     goodsNum_->setFrame({230 - shift, 40, 70, 20});
     modifyButton_->setFrame({275 - shift, 115, 28, 28});
     updateView_->setFrame({140 - shift, 110, 130, 35});
-    totlePrice_->setFrame({50, 110, std::min(75.0, updateView_->frame().minX() - 50), 20});
+    // The amount reaches to what stands right of it, the open panel's bin
+    // or else the edit button, and keeps a gap from it.
+    const double end =
+        (isPanelOpen() ? updateView_->frame().minX() : modifyButton_->frame().minX()) - kAmountGap;
+    totlePrice_->setFrame({50, 110, std::max(0.0, end - 50), 20});
 }
 
 void ShoppingCell::fill(const TamvoShopCartItem& line, bool editing) {
@@ -129,7 +136,7 @@ void ShoppingCell::fill(const TamvoShopCartItem& line, bool editing) {
     goodsImageView_->setImageURL(checkout_parts::linePictureURL(line), kit::ImageDownloader::Priority::Low);
     desLabel_->setText(line.goodsName());
     originPrice_->setText(shoppingPrice(line.goodsPrice()));
-    goodsNum_->setText("x1");
+    goodsNum_->setText("x" + std::to_string(line.goodsNum()));
     totlePrice_->setText(shoppingPrice(line.totalPrice()));
     goodsNum1_->setText("x" + std::to_string(line.goodsNum()));
     modifyLableNum_->setText(std::to_string(line.goodsNum()));
@@ -146,6 +153,7 @@ void ShoppingCell::resetCommitStatue(bool open) {
                                                    : "VYRK_iPhone_shoplist_editbtn_p.png"),
                             kit::ControlStateHighlighted);
     updateView_->setHidden(!open);
+    setNeedsLayout();
 }
 
 bool ShoppingCell::isPanelOpen() const {

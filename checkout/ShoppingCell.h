@@ -1,7 +1,7 @@
 #pragma once
-// One line of the phone cart: select mark, picture, name, unit price, line
-// total and quantity, and behind the edit button the quantity panel (delete,
-// −, count, +). Deleting asks first; either answer closes the panel. While
+// One line of the phone cart: select mark, picture, name, unit price and
+// quantity, line total and quantity, and behind the edit button the
+// quantity panel (delete, −, count, +). Deleting asks first; either answer closes the panel. While
 // the cart is taking a quantity, − and + wait.
 
 #include <memory>
@@ -32,6 +32,10 @@ class ShoppingCell : public kit::TableViewCell, public kit::AlertViewDelegate {
     // The width the line's frames are given for; a narrower card (a grouped
     // table insets it) moves the right-hand column in by the difference.
     static constexpr double kDesignWidth = 320;
+    // The line's amount keeps this gap from the bin (or the edit button) and
+    // shrinks down to this size to fit.
+    static constexpr double kAmountGap = 6;
+    static constexpr double kSmallestAmountFont = 10;
 
     ShoppingCell();
     void initCell();
@@ -49,6 +53,10 @@ class ShoppingCell : public kit::TableViewCell, public kit::AlertViewDelegate {
     kit::Button& addButton() const { return *addButton_; }
     kit::Button& reduceButton() const { return *reduceButton_; }
     kit::Button& deleteButton() const { return *deleteButton_; }
+    // The price column (unit price over its count) and the line's amount.
+    const kit::Label& unitPriceLabel() const { return *originPrice_; }
+    const kit::Label& unitCountLabel() const { return *goodsNum_; }
+    const kit::Label& amountLabel() const { return *totlePrice_; }
 
     void commitClick(kit::Control& sender);
     void modifyClick(kit::Control& sender);

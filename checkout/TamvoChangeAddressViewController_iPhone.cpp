@@ -36,11 +36,15 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     root.addSubview(table_);
     std::weak_ptr<TamvoChangeAddressViewController_iPhone> weak = self;
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak] {
-        if (auto screen = weak.lock()) screen->loadAddressList();
+        // A second 重新加载 while the list is asked asks nothing more.
+        if (auto screen = weak.lock(); screen && !screen->loading_.isWaiting()) screen->loadAddressList();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &TamvoChangeAddressViewController_iPhone::loginRenewed);
+    // An address change found made after its answer did not come: the book shown asks again.
+    weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
+                        &TamvoChangeAddressViewController_iPhone::loginRenewed);
 
     // creatFootView: the way to the member centre's address list.
     auto manage = std::make_shared<kit::Button>(
@@ -65,24 +69,26 @@ void TamvoChangeAddressViewController_iPhone::loginRenewed(const base::Notificat
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillAppear(bool) {
+    loading_.appearing(*view());
     loadAddressList();
 }
 
 void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
+    loading_.disappearing();
 }
 
 void TamvoChangeAddressViewController_iPhone::loadAddressList() {
-    ProgressHUD::startIsEnabled(true);
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
-        weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed));
+        loading_.whenFailed(
+            weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesFailed)));
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
-    ProgressHUD::stop();
+    loading_.ended();
     noNetworkView_->setHidden(true);
     addrArray_ = list;
     bool marked = false;
@@ -92,7 +98,7 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {
-    ProgressHUD::stop();
+    loading_.ended();
     // A refusal keeps the list as it was (the manager said why); an
     // unreachable server leaves nothing to choose from but says so.
     if (!TamvoNoNetwork::isNoNetwork(error)) return;

@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -65,6 +66,8 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     std::weak_ptr<ChangeAddressDelegate> delegate_;
     std::vector<std::shared_ptr<TamvoAddressItem>> addrArray_;
+    // The list being asked, its spinner over this screen.
+    TamvoLoadWait loading_;
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
 };

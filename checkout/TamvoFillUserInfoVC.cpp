@@ -34,6 +34,11 @@ constexpr double kFillUserInfoContentHeight = 600;
 constexpr double kFillUserInfoDatePickerHeight = 180;
 constexpr double kFillUserInfoPhotoRow = 138;
 constexpr double kFillUserInfoCaptionHeight = 14;
+// The tablet's column of photo boxes and 完成 beside the rows.
+constexpr double kFillUserInfoSideGap = 10;
+constexpr double kFillUserInfoSideWidth = 150;
+constexpr double kFillUserInfoBoxWidth = 130;
+constexpr double kFillUserInfoBoxHeight = 82;
 
 // One row: a label on the left and whatever the row holds beside it.
 std::shared_ptr<kit::View> fillUserInfoRow(kit::View& parent, double y, const std::string& title) {
@@ -104,11 +109,13 @@ void TamvoFillUserInfoVC::initView() {
     root.addSubview(bar);
     const double top = bar->frame().origin.y + bar->frame().size.height;
     const double width = root.bounds().size.width;
-    const double left = std::max(0.0, (width - kFillUserInfoWidth) / 2);
     auto texture = gfx::Color::patternImage(gfx::Image::named(textureName()));
+    const double formWidth =
+        kFillUserInfoWidth + (photosBeside() ? kFillUserInfoSideGap + kFillUserInfoSideWidth : 0);
+    const double left = std::max(0.0, (width - formWidth) / 2);
     mainScrollView_ = std::make_shared<kit::ScrollView>(
-        gfx::Rect{left, top, std::min(width, kFillUserInfoWidth), root.bounds().size.height - top});
-    mainScrollView_->setContentSize({kFillUserInfoWidth, kFillUserInfoContentHeight});
+        gfx::Rect{left, top, std::min(width, formWidth), root.bounds().size.height - top});
+    mainScrollView_->setContentSize({formWidth, kFillUserInfoContentHeight});
     // Built for the bounds the view has now; set into a pane (the tablet's
     // goods list), the column stays centred and ends where the pane ends.
     mainScrollView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
@@ -150,15 +157,32 @@ void TamvoFillUserInfoVC::initView() {
     mailaddressTF_ = fillUserInfoField<KQValidateTextField>(*next("电子邮箱"), "请输入电子邮箱", delegate);
     choosePhoneTF_ = fillUserInfoField<kit::TextField>(*next("套餐号码"), "请选择号码", delegate);
 
-    auto photos = next("证件照片");
-    photos->setFrame({0, photos->frame().origin.y, kFillUserInfoWidth, kFillUserInfoPhotoRow});
-    y = photos->frame().origin.y + kFillUserInfoPhotoRow;
-    aIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {20, 36, 130, 82}, "正面");
-    bIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {170, 36, 130, 82}, "反面");
+    addPhotosAndFinish(content, y);
+    actionView_ = TamvoActionMaskWindow::sharedView();
+    idennumTF_->setInputValidator(KQIDCardValidator::inputValidator());
+    phonenameTF_->setInputValidator(KQMobilePhoneValidator::inputValidator());
+    mailaddressTF_->setInputValidator(KQEmailValidator::inputValidator());
+}
+
+void TamvoFillUserInfoVC::addPhotosAndFinish(kit::View& content, double rowsEnd) {
+    // Under the rows on the phone; on the tablet in a column beside them, so
+    // the boxes and 完成 stay in sight above the keyboard while a row is typed.
+    const bool beside = photosBeside();
+    const double gap = 20, captioned = kFillUserInfoBoxHeight + kFillUserInfoCaptionHeight + gap;
+    auto photos = fillUserInfoRow(content, beside ? 8 : rowsEnd, "证件照片");
+    const double left = beside ? kFillUserInfoWidth + kFillUserInfoSideGap : 0;
+    photos->setFrame({left, photos->frame().origin.y, beside ? kFillUserInfoSideWidth : kFillUserInfoWidth,
+                      beside ? 36 + 2 * captioned : kFillUserInfoPhotoRow});
+    const gfx::Size box{kFillUserInfoBoxWidth, kFillUserInfoBoxHeight};
+    const gfx::Point front = beside ? gfx::Point{10, 36} : gfx::Point{20, 36};
+    const gfx::Point back = beside ? gfx::Point{10, 36 + captioned} : gfx::Point{170, 36};
+    aIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {front, box}, "正面");
+    bIdenImageBtn_ = fillUserInfoPhotoButton(*photos, {back, box}, "反面");
+    auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
     for (auto* slot : {&aDelBtn_, &bDelBtn_}) {
         auto& picture = slot == &aDelBtn_ ? aIdenImageBtn_ : bIdenImageBtn_;
-        auto del = std::make_shared<kit::Button>(
-            gfx::Rect{picture->frame().origin.x + 130 - 16, picture->frame().origin.y - 6, 22, 22});
+        auto del = std::make_shared<kit::Button>(gfx::Rect{
+            picture->frame().origin.x + kFillUserInfoBoxWidth - 16, picture->frame().origin.y - 6, 22, 22});
         del->setImage(gfx::Image::named("btn_delpic_01.png"));
         del->setHidden(true);
         del->addTarget(self, &TamvoFillUserInfoVC::idenImageDelBtnTapped, kit::ControlEventTouchUpInside);
@@ -168,7 +192,10 @@ void TamvoFillUserInfoVC::initView() {
         *slot = del;
     }
 
-    finishBtn_ = std::make_shared<kit::Button>(gfx::Rect{20, y + 8, kFillUserInfoWidth - 40, 44});
+    const double finishTop = photos->frame().maxY() + 8;
+    finishBtn_ =
+        std::make_shared<kit::Button>(beside ? gfx::Rect{left + 10, finishTop, kFillUserInfoBoxWidth, 44}
+                                             : gfx::Rect{20, finishTop, kFillUserInfoWidth - 40, 44});
     finishBtn_->setBackgroundImage(
         gfx::Image::named("VYRK_iPhone_Secpage_L_obtn_n.png")->stretchable({6, 6, 6, 6}));
     finishBtn_->setBackgroundImage(
@@ -178,11 +205,6 @@ void TamvoFillUserInfoVC::initView() {
     finishBtn_->setTitleColor(gfx::Color::white());
     finishBtn_->addTarget(self, &TamvoFillUserInfoVC::finishBtnTapped, kit::ControlEventTouchUpInside);
     content.addSubview(finishBtn_);
-
-    actionView_ = TamvoActionMaskWindow::sharedView();
-    idennumTF_->setInputValidator(KQIDCardValidator::inputValidator());
-    phonenameTF_->setInputValidator(KQMobilePhoneValidator::inputValidator());
-    mailaddressTF_->setInputValidator(KQEmailValidator::inputValidator());
 }
 
 bool TamvoFillUserInfoVC::textFieldShouldBeginEditing(kit::TextField& field) {
@@ -316,7 +338,11 @@ void TamvoFillUserInfoVC::initChooseNumView() {
     choseNumView_ = TamvoChoseNumView_iPhone::make(kFillUserInfoWidth);
     std::weak_ptr<TamvoFillUserInfoVC> weak =
         std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    choseNumView_->setCancelHandler([] { TamvoActionMaskWindow::endMaskWindow(); });
+    choseNumView_->setCancelHandler([weak] {
+        // The panel goes; a pool still being asked fills it next time.
+        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
+        TamvoActionMaskWindow::endMaskWindow();
+    });
     choseNumView_->setConfirmHandler([weak](const nlohmann::json& entry) {
         if (auto screen = weak.lock()) {
             screen->form_.setChoseNumItem(entry);
@@ -331,8 +357,13 @@ void TamvoFillUserInfoVC::initChooseNumView() {
 
 void TamvoFillUserInfoVC::openNumberPicker() {
     if (!choseNumView_) initChooseNumView();
-    // The mask's closing writes nothing here; the number comes only from confirm.
-    actionView_->setDismissHandler({});
+    // The mask's closing writes nothing here (the number comes only from
+    // confirm); a pool still being asked loses its spinner with the panel.
+    std::weak_ptr<TamvoFillUserInfoVC> weak =
+        std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
+    actionView_->setDismissHandler([weak] {
+        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
+    });
     auto& window = actionView_->maskWindow();
     placePanel(*choseNumView_, window);
     window.addSubview(choseNumView_);
@@ -341,12 +372,15 @@ void TamvoFillUserInfoVC::openNumberPicker() {
 }
 
 void TamvoFillUserInfoVC::getPackPhoneNum() {
+    // The wait over the panel; 换一批 again meanwhile asks nothing more.
+    if (!choseNumView_ || !askingNumbers_.begin(*choseNumView_)) return;
     net::Params params;
     params.add("phoneNoPool.id", form_.poolId());
     auto self = std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    // A transport failure keeps the grid; the manager has said why.
+    // A failure keeps the grid and is said over the panel.
     TamvoProductManager::shareManager()->getRandomPhoneNumWith(
-        params, weak_calls::call(self, &TamvoFillUserInfoVC::phoneNumbersArrived), {});
+        params, askingNumbers_.whenDone(weak_calls::call(self, &TamvoFillUserInfoVC::phoneNumbersArrived)),
+        askingNumbers_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoFillUserInfoVC::phoneNumbersArrived(const nlohmann::json& reply) {

@@ -20,6 +20,7 @@
 #include "ui/KQValidateTextField.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoPackageForm.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -93,9 +94,14 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     // Places a picker panel in the mask window: the phone at its bottom, the
     // tablet turned with the status bar and centred.
     virtual void placePanel(kit::View& panel, kit::View& window) = 0;
+    // Whether the photo boxes and 完成 stand beside the rows (the tablet's
+    // pane has room) rather than under them.
+    virtual bool photosBeside() const = 0;
 
   private:
     void initView();
+    // The photo boxes with their delete marks, and 完成; `rowsEnd` is where the rows end.
+    void addPhotosAndFinish(kit::View& content, double rowsEnd);
     void initChooseNumView();
     void getPackPhoneNum();
     void phoneNumbersArrived(const nlohmann::json& reply);
@@ -138,4 +144,6 @@ class TamvoFillUserInfoVC : public kit::ViewController,
     gfx::Rect restScrollFrame_;
     gfx::Point restOffset_;
     bool keyboardUp_ = false;
+    // The pool's numbers being asked.
+    TamvoTapWait askingNumbers_;
 };

@@ -17,6 +17,7 @@ class TamvoFillUserInfoVC_iPhone : public TamvoFillUserInfoVC, public NavgationD
     bool textureOnScrollView() const override { return true; }
     std::string phoneMissingMessage() const override { return TamvoFillUserInfoForm::kPhoneMissingMessage; }
     void placePanel(kit::View& panel, kit::View& window) override;
+    bool photosBeside() const override { return false; }
 };
 
 class TamvoFillUserInfoVC_iPad : public TamvoFillUserInfoVC, public iPadNavDelegate {
@@ -31,4 +32,5 @@ class TamvoFillUserInfoVC_iPad : public TamvoFillUserInfoVC, public iPadNavDeleg
         return TamvoFillUserInfoForm::kTabletPhoneMissingMessage;
     }
     void placePanel(kit::View& panel, kit::View& window) override;
+    bool photosBeside() const override { return true; }
 };

@@ -8,6 +8,7 @@
 #include "checkout/TamvoPayView.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
+#include "net/Error.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoCouponItem.h"
 #include "services/TamvoMemberWatch.h"
@@ -44,7 +45,17 @@ void TamvoOrderPayViewController::memberLeft() {
 }
 
 void TamvoOrderPayViewController::viewWillAppear(bool) {
-    loadPaymentMethods();
+    // The addresses asked as it loaded show their spinner as it comes into sight.
+    addressWait_.appearing(*view());
+    // Asked once (again only while unknown): a return from the address change asks nothing.
+    if (!model_.paymentMethods()) loadPaymentMethods();
+}
+
+void TamvoOrderPayViewController::viewWillDisappear(bool) {
+    // Its spinners go with it; a send under way goes on and tells its outcome.
+    paying_.screenLeft();
+    addressWait_.disappearing();
+    if (picker_) picker_->screenLeft();
 }
 
 void TamvoOrderPayViewController::loadPaymentMethods() {
@@ -75,7 +86,9 @@ std::shared_ptr<kit::Button> TamvoOrderPayViewController::makeAddressReload(cons
     addressReload_->addAction(
         weak_calls::call(std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()),
                          [](TamvoOrderPayViewController& self, kit::Control&) {
-                             if (!self.model_.isBusy()) self.loadAddressList();
+                             // A second tap while the list is asked asks nothing more.
+                             if (!self.model_.choicesFixed() && !self.addressWait_.isWaiting())
+                                 self.loadAddressList();
                          }),
         kit::ControlEventTouchUpInside);
     addressReload_->setHidden(true);
@@ -98,16 +111,18 @@ void TamvoOrderPayViewController::refreshData(const OrderLines& lines, int produ
 }
 
 void TamvoOrderPayViewController::loadAddressList() {
-    ProgressHUD::startIsEnabled(true);
+    // Until the list comes the box says it is loading: blank, it would read as no address.
+    addressWait_.began(*view());
+    showOrder();
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoOrderPayViewController::addressesLoaded),
-        weak_calls::call(self, &TamvoOrderPayViewController::addressesFailed));
+        addressWait_.whenFailed(weak_calls::call(self, &TamvoOrderPayViewController::addressesFailed)));
 }
 
 void TamvoOrderPayViewController::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
-    if (!model_.isBusy()) ProgressHUD::stop();
+    addressWait_.ended();
     model_.setAddresses(list);
     if (list.empty()) noAddressAtAll();
     showOrder();
@@ -115,7 +130,7 @@ void TamvoOrderPayViewController::addressesLoaded(
 
 void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
     // Without an address known before, the box and confirming say the list could not be loaded.
-    if (!model_.isBusy()) ProgressHUD::stop();
+    addressWait_.ended();
     model_.addressesFailed();
     showOrder();
 }
@@ -125,8 +140,9 @@ void TamvoOrderPayViewController::confirm() {
         case OrderSettlementModel::Confirm::busy:
             return;
         case OrderSettlementModel::Confirm::payOrder:
-            startBusy();
             return payOffOrder(model_.orderId());
+        case OrderSettlementModel::Confirm::saveAgain:
+            return sendSave(*model_.unsettledSave());
         case OrderSettlementModel::Confirm::paymentMethodsUnknown:
             ProgressHUD::stopWithError(kPaymentsUnknownMessage, kNoPaymentSeconds);
             loadPaymentMethods();
@@ -157,28 +173,26 @@ void TamvoOrderPayViewController::confirm() {
 void TamvoOrderPayViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
     if (buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
     if (std::size_t(buttonIndex) >= model_.paymentNames().size()) return;
-    save(std::size_t(buttonIndex));
-}
-
-void TamvoOrderPayViewController::startBusy() {
-    model_.setBusy(true);
-    // A HUD already up (the address list's) keeps its look; the busy state guards the confirms.
-    if (ProgressHUD::sharedView()->display().kind == ProgressHUD::Kind::hidden)
-        ProgressHUD::startIsEnabled(false);
-}
-
-void TamvoOrderPayViewController::endBusy() {
-    model_.setBusy(false);
-    ProgressHUD::stop();
-}
-
-void TamvoOrderPayViewController::save(std::size_t methodIndex) {
     if (model_.confirm() != OrderSettlementModel::Confirm::chooseMethod) return;
-    startBusy();
-    const auto form = model_.saveForm(methodIndex);
+    sendSave(model_.saveForm(std::size_t(buttonIndex)));
+}
+
+bool TamvoOrderPayViewController::startBusy() {
+    // A second tap while the order is saved or paid sends nothing.
+    if (!paying_.begin(*view())) return false;
+    model_.setBusy(true);
+    return true;
+}
+
+void TamvoOrderPayViewController::sendSave(const net::Params& form) {
+    if (!startBusy()) return;
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
-    auto onSaved = weak_calls::call(self, &TamvoOrderPayViewController::saved);
-    auto onFailed = weak_calls::call(self, &TamvoOrderPayViewController::saveFailed);
+    auto onSaved = paying_.whenDone(weak_calls::call(self, &TamvoOrderPayViewController::saved));
+    auto onFailed = paying_.whenFailed(
+        TamvoTapWait::send(kSaveDeed),
+        [weak = std::weak_ptr(self), form](const net::Request* request, const net::Error* error) {
+            if (auto screen = weak.lock()) screen->saveFailed(form, request, error);
+        });
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (model_.orderType()) {
         case TamvoOrderSettlement::kPreOrder:
@@ -191,28 +205,38 @@ void TamvoOrderPayViewController::save(std::size_t methodIndex) {
 }
 
 void TamvoOrderPayViewController::saved(const net::Request*, const std::string& orderId) {
+    // Also a save without an answer that was found stored: paid as after its answer.
+    model_.setBusy(false);
     model_.orderSaved(orderId);
     payOffOrder(orderId);
 }
 
-void TamvoOrderPayViewController::saveFailed(const net::Request*, const net::Error*) {
-    // The manager showed why.
-    endBusy();
-    if (model_.orderType() == TamvoOrderSettlement::kPreOrder) close(true);
+void TamvoOrderPayViewController::saveFailed(const net::Params& form, const net::Request*,
+                                             const net::Error* error) {
+    model_.setBusy(false);
+    // No answer in time: the order may be stored; 确定 sends this same save,
+    // which is looked up first. Not reached, or an error page: nothing was
+    // stored (the wait said so). A refusal the manager told.
+    const bool unknown = error && error->code == net::kErrorTimedOut;
+    model_.saveUnsettled(unknown ? std::optional<net::Params>(form) : std::nullopt);
+    showOrder();
+    if (!error && model_.orderType() == TamvoOrderSettlement::kPreOrder) close(true);
 }
 
 void TamvoOrderPayViewController::payOffOrder(const std::string& orderId) {
+    if (!startBusy()) return;
     net::Params params;
     params.add("id", orderId);
     auto self = std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->payOrder(
-        params, weak_calls::call(self, &TamvoOrderPayViewController::payAnswered),
-        weak_calls::call(self, &TamvoOrderPayViewController::payFailed));
+        params, paying_.whenDone(weak_calls::call(self, &TamvoOrderPayViewController::payAnswered)),
+        paying_.whenFailed(TamvoTapWait::send(kPayDeed),
+                           weak_calls::call(self, &TamvoOrderPayViewController::payFailed)));
 }
 
 void TamvoOrderPayViewController::payAnswered(const net::Request*, const nlohmann::json& reply) {
     base::NotificationCenter::defaultCenter().post("addOrderNum");
-    endBusy();
+    model_.setBusy(false);
     if (TamvoShopCartManager::readPayAnswer(reply) == TamvoShopCartManager::PayAnswer::paidFromBalance)
         packagePaid();
     // A refused hand-off keeps the saved order: confirming pays it again.
@@ -220,11 +244,14 @@ void TamvoOrderPayViewController::payAnswered(const net::Request*, const nlohman
                                    std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()));
 }
 
-void TamvoOrderPayViewController::payFailed(const net::Request*, const net::Error*) {
-    // The manager showed why ("余额不足" and the like); the order stays unpaid on the server.
+void TamvoOrderPayViewController::payFailed(const net::Request*, const net::Error* error) {
+    model_.setBusy(false);
+    // No answer, or none in time: the wait told it; the saved order stays
+    // here for 确定 to pay (a payment that got no answer is looked up first).
+    if (error) return;
+    // The manager told the refusal ("余额不足" and the like); the order stays unpaid on the server.
     base::NotificationCenter::defaultCenter().post("addOrderNum");
     close(true);
-    endBusy();
 }
 
 void TamvoOrderPayViewController::clickedButtonAtIndex(kit::AlertView& alertView, int) {
@@ -236,19 +263,20 @@ void TamvoOrderPayViewController::clickedButtonAtIndex(kit::AlertView& alertView
 }
 
 void TamvoOrderPayViewController::addCouponClick(TamvoCustomOrderButton& sender) {
-    if (model_.isBusy()) return;
+    // One list asked at a time: a second tap while it comes asks nothing more.
+    if (model_.choicesFixed() || (picker_ && picker_->isAsking())) return;
     model_.setCouponLine(sender.orderId());
     if (picker_) picker_->removeFromSuperview();
     picker_ = makeCouponPicker(view()->bounds());
+    picker_->setOpener(sender.convertRect(sender.bounds(), view().get()));
     picker_->build();
-    view()->addSubview(picker_);
     net::Params params;
     params.add("productId", sender.orderId()).add("status", 2);
-    picker_->refreshView(params);
+    picker_->refreshView(params, *view());
 }
 
 void TamvoOrderPayViewController::updataView(const base::Notification& notification) {
-    if (notification.name != "selectCoupon") return;
+    if (notification.name != "selectCoupon" || model_.choicesFixed()) return;
     const auto* coupon = notification.objectAs<std::shared_ptr<TamvoCouponItem>>();
     if (!coupon || !*coupon) return;
     model_.setCoupon(*coupon);

@@ -5,10 +5,17 @@
 // in the request of its kind and pays it, from the balance ("支付成功") or
 // through the payment client. Presented by the roots on "saveOrderView".
 //
-// Saving and paying block the screen and further confirms; a saved order is
-// paid again, never saved again. The screen closes once the application
-// becomes active with a saved order (back from the payment client), after
-// "支付成功", on a refused payment, and on a refused pre-order.
+// Saving and paying wait over the screen (TamvoTapWait) while the bar's
+// 返回 and the rest of the window stay live; further confirms, address and
+// coupon taps send nothing meanwhile. A saved order is paid again, never
+// saved again. A save or payment that got no answer is said to be not known
+// yet, and the manager looks it up once the server answers (the order among
+// the unpaid ones, its paid state): found, the screen goes on as after the
+// answer; 确定 meanwhile sends the same save or payment, looked up first, so
+// no second order is stored. The screen closes once the application becomes
+// active with a saved order (back from the payment client), after
+// "支付成功", on a payment or pre-order the server refused; one that could not
+// reach the server stays, its saved order paid by 确定.
 // Addresses or payment methods that could not be fetched are said so, never
 // taken for none: the address box offers 重新加载, confirming names what is
 // missing, and "userLogin" (a renewed login) asks for both again.
@@ -26,7 +33,9 @@
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -54,6 +63,9 @@ class TamvoOrderPayViewController : public kit::ViewController,
     static constexpr const char* kReloadTitle = "重新加载";
     static constexpr const char* kSheetTitle = "选择付款方式";
     static constexpr int kPaidAlertTag = 126;
+    static constexpr const char* kSaveDeed = "提交订单";
+    static constexpr const char* kPayDeed = "支付订单";
+    static constexpr const char* kAddressesLoadingText = "正在加载收货地址…";
 
     ~TamvoOrderPayViewController() override;
 
@@ -64,6 +76,9 @@ class TamvoOrderPayViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // Whether a save or payment is under way (its spinner over the screen).
+    bool isPaying() const { return paying_.isWaiting(); }
 
     // TamvoOrderSettlement
     void refreshData(const OrderLines& lines, int productType,
@@ -96,6 +111,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void showAddressReload();
     // A text of the model's numbers, as the labels show them.
     static std::string money(const char* format, double value);
+    // While the addresses are asked with none known, the box says so.
+    bool addressesLoading() const { return addressWait_.isWaiting() && !model_.address(); }
 
     OrderSettlementModel model_;
 
@@ -104,19 +121,21 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void addressesLoaded(const net::Request* request,
                          const std::vector<std::shared_ptr<TamvoAddressItem>>& list);
     void addressesFailed(const net::Request* request, const net::Error* error);
-    void save(std::size_t methodIndex);
+    void sendSave(const net::Params& form);
     void saved(const net::Request* request, const std::string& orderId);
-    void saveFailed(const net::Request* request, const net::Error* error);
+    void saveFailed(const net::Params& form, const net::Request* request, const net::Error* error);
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
     // Another member, or none: the lines, address and coupon chosen were the last member's.
     void memberLeft();
     void loginRenewed(const base::Notification& notification);
-    void startBusy();
-    void endBusy();
+    // Starts the wait of a save or payment; false while one is under way.
+    bool startBusy();
     // A paid contract package tells the buyer form that holds its number.
     void packagePaid();
 
     std::shared_ptr<TamvoCouponPicker> picker_;
     std::shared_ptr<kit::Button> addressReload_;
+    TamvoTapWait paying_;
+    TamvoLoadWait addressWait_;
 };

@@ -125,6 +125,10 @@ void TamvoOrderPayViewController_iPad::showOrder() {
         nameLabel_->setText(address->name());
         phoneLabel_->setText(address->phone());
         addressLabel_->setText(address->addressInfo() + address->addressDetail());
+    } else if (addressesLoading()) {
+        nameLabel_->setText("");
+        phoneLabel_->setText("");
+        addressLabel_->setText(kAddressesLoadingText);
     } else if (model_.addressesUnknown()) {
         addressLabel_->setText(kAddressesUnknownText);
     }
@@ -193,7 +197,7 @@ double TamvoOrderPayViewController_iPad::heightForRowAtIndexPath(kit::TableView&
 void TamvoOrderPayViewController_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
                                                                const kit::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (&tableView != addressTable_.get() || model_.isBusy()) return;
+    if (&tableView != addressTable_.get() || model_.choicesFixed()) return;
     const auto& addresses = model_.addresses();
     if (indexPath.row < 0 || std::size_t(indexPath.row) >= addresses.size()) return;
     model_.chooseAddress(addresses[std::size_t(indexPath.row)]);
@@ -213,6 +217,8 @@ void TamvoOrderPayViewController_iPad::goToPayClick(kit::Control&) {
 }
 
 void TamvoOrderPayViewController_iPad::managerAddress(kit::Control&) {
+    // The address an order may have been stored with stays chosen.
+    if (model_.choicesFixed()) return;
     auto navigation = std::make_shared<kit::NavigationController>(
         createScreen("TamvoAddressViewController_iPad", kManageTitle));
     navigation->setNavigationBarHidden(true);

@@ -92,16 +92,15 @@ void TamvoOrderPayViewController_iPhone::fitAddressBesideReload() {
     addressLabel_->setFrame(frame);
 }
 
-void TamvoOrderPayViewController_iPhone::viewWillDisappear(bool) {
-    ProgressHUD::stop();
-}
-
 void TamvoOrderPayViewController_iPhone::showOrder() {
     if (!lineTable_) return;
     if (const auto& address = model_.address()) {
         nameLabel_->setText("收货人：" + address->name());
         phoneLabel_->setText(address->phone());
         addressLabel_->setText("收货地址：" + address->addressInfo() + " " + address->addressDetail());
+    } else if (addressesLoading()) {
+        nameLabel_->setText("");
+        addressLabel_->setText(kAddressesLoadingText);
     } else if (model_.addressesUnknown()) {
         addressLabel_->setText(std::string("收货地址：") + kAddressesUnknownText);
     }
@@ -161,7 +160,7 @@ void TamvoOrderPayViewController_iPhone::navOkClick(kit::Button&) {
 
 void TamvoOrderPayViewController_iPhone::oneFingerTwoTaps(kit::TapGestureRecognizer&) {
     // While the coupon picker shows, taps are the picker's; while saving or paying, nothing opens.
-    if ((couponPicker() && couponPicker()->superview()) || model_.isBusy()) return;
+    if ((couponPicker() && couponPicker()->superview()) || model_.choicesFixed()) return;
     auto screen = std::make_shared<TamvoChangeAddressViewController_iPhone>();
     screen->setDelegate(std::dynamic_pointer_cast<ChangeAddressDelegate>(shared_from_this()));
     auto navigation = std::make_shared<kit::NavigationController>(screen);
@@ -181,6 +180,7 @@ bool TamvoOrderPayViewController_iPhone::shouldReceiveTouch(kit::GestureRecogniz
 }
 
 void TamvoOrderPayViewController_iPhone::updateAddressInfo(const std::shared_ptr<TamvoAddressItem>& address) {
+    if (model_.choicesFixed()) return;
     model_.chooseAddress(address);
     showOrder();
 }

@@ -28,7 +28,6 @@ class TamvoOrderPayViewController_iPhone : public TamvoOrderPayViewController,
     kit::Label& postageLabel() const { return *postageLabel_; }
     kit::Label& addressLabel() const { return *addressLabel_; }
 
-    void viewWillDisappear(bool animated) override;
     void navBackClick(kit::Button& sender) override;
     void navOkClick(kit::Button& sender) override;
     void updateAddressInfo(const std::shared_ptr<TamvoAddressItem>& address) override;

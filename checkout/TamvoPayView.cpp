@@ -1,5 +1,7 @@
 #include "checkout/TamvoPayView.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
@@ -27,17 +29,16 @@ void TamvoCouponPicker::build() {
     addSubview(table_);
 }
 
-void TamvoCouponPicker::refreshView(const net::Params& params) {
-    ProgressHUD::startIsEnabled(true);
+void TamvoCouponPicker::refreshView(const net::Params& params, kit::View& screen) {
+    if (!asking_.begin(screen)) return;
+    screen_ = screen.weak_from_this();
     std::weak_ptr<TamvoCouponPicker> weak = std::dynamic_pointer_cast<TamvoCouponPicker>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getCouponList(
-        params,
-        [weak](const net::Request* request, const nlohmann::json& reply) {
+        params, asking_.whenDone([weak](const net::Request* request, const nlohmann::json& reply) {
             if (auto self = weak.lock()) self->couponsLoaded(request, reply);
-        },
-        [weak](const net::Request* request, const net::Error* error) {
-            if (auto self = weak.lock()) self->couponsFailed(request, error);
-        });
+        }),
+        // The wait told a request without an answer, the manager a refusal: nothing shows.
+        asking_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoCouponPicker::couponsLoaded(const net::Request*, const nlohmann::json& reply) {
@@ -45,19 +46,15 @@ void TamvoCouponPicker::couponsLoaded(const net::Request*, const nlohmann::json&
     const auto productCode = base::json::stringValue(reply, "productCode");
     for (const auto& entry : base::json::arrayValue(reply, "couponList"))
         coupons_.push_back(TamvoCouponItem::fromCheckoutReply(entry, productCode));
+    auto screen = screen_.lock();
+    // The settlement went meanwhile: nobody to pick for.
+    if (!screen || !screen->window()) return;
     if (coupons_.empty()) {
-        close();
         ProgressHUD::stopWithSuccess(kNoCouponMessage, 1);
         return;
     }
-    ProgressHUD::stop();
+    screen->addSubview(shared_from_this());
     table_->reloadData();
-}
-
-void TamvoCouponPicker::couponsFailed(const net::Request*, const net::Error*) {
-    // The manager said why; an empty picker would only stand in the way.
-    ProgressHUD::stop();
-    close();
 }
 
 void TamvoCouponPicker::close() {
@@ -95,7 +92,6 @@ void TamvoCouponPicker::didSelectRowAtIndexPath(kit::TableView&, const kit::Inde
 
 void TamvoCouponPicker::touchesEnded(const kit::TouchSet&, const kit::Event&) {
     // A tap beside the list: the buyer wants no coupon after all.
-    ProgressHUD::stop();
     close();
 }
 
@@ -104,5 +100,14 @@ gfx::Rect TamvoPayView::listFrame() const {
 }
 
 gfx::Rect TamvoPayIpadView::listFrame() const {
-    return {(bounds().size.width - kListWidth) / 2, kListTop, kListWidth, 250};
+    const gfx::Rect area = bounds().inset(kListMargin, kListMargin);
+    gfx::Rect list{area.midX() - kListWidth / 2, kListTop, kListWidth, kTabletListHeight};
+    if (const auto& from = opener()) {
+        // By the coupon control of its line: below it where the list fits, else above.
+        list.origin.x = std::clamp(from->midX() - kListWidth / 2, area.minX(), area.maxX() - kListWidth);
+        list.origin.y = from->maxY() + kListGap;
+        if (list.maxY() > area.maxY())
+            list.origin.y = std::max(area.minY(), from->minY() - kListGap - list.size.height);
+    }
+    return list;
 }

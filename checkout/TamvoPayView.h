@@ -1,18 +1,24 @@
 #pragma once
 // The coupon picker over the settlement screen: the buyer's usable coupons
 // for one goods, one a row; a chosen coupon is posted as the object of
-// "selectCoupon" and the picker goes. An empty list goes at once with
-// "没有可用的消费卷". A tap beside the list, or a request that fails, closes
-// it too, so the buyer is never stuck behind it. The idioms differ only in
-// where the list sits.
+// "selectCoupon" and the picker goes. While the coupons are asked, the
+// settlement shows the wait and stays live (nothing covers its bar); the
+// picker lays itself over it once they came. An empty list shows nothing
+// but "没有可用的消费卷"; a request that fails says why (the wait, or the
+// manager for a refusal) and shows nothing either. A tap beside the list
+// closes it. The idioms differ only in where the list sits: the phone's
+// along the screen, the tablet's by the coupon control of the line it was
+// opened from.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "kit/TableView.h"
 #include "net/Params.h"
+#include "ui/TamvoTapWait.h"
 
 class TamvoCouponItem;
 namespace net {
@@ -25,11 +31,22 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
     static constexpr const char* kNoCouponMessage = "没有可用的消费卷";
     static constexpr double kListTop = 250;
     static constexpr double kListWidth = 305;
+    // The tablet's list: its height, and its room from the control that opened it and the screen's edges.
+    static constexpr double kTabletListHeight = 250;
+    static constexpr double kListGap = 4;
+    static constexpr double kListMargin = 10;
 
+    // The control the list was opened from, in the picker's coordinates:
+    // the tablet's list stands by it. Set before build().
+    void setOpener(const gfx::Rect& opener) { opener_ = opener; }
     // Builds the dimming layer and the list; call once, after make_shared.
     void build();
-    // Asks for the coupons ("productId", "status" = 2).
-    void refreshView(const net::Params& params);
+    // Asks for the coupons ("productId", "status" = 2) with the wait over
+    // `screen`, and lays itself over it once they came.
+    void refreshView(const net::Params& params, kit::View& screen);
+    bool isAsking() const { return asking_.isWaiting(); }
+    // The settlement went out of sight: the spinner goes with it.
+    void screenLeft() { asking_.screenLeft(); }
     const std::vector<std::shared_ptr<TamvoCouponItem>>& coupons() const { return coupons_; }
     kit::TableView& listTable() const { return *table_; }
 
@@ -43,14 +60,17 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
   protected:
     using kit::View::View;
     virtual gfx::Rect listFrame() const = 0;
+    const std::optional<gfx::Rect>& opener() const { return opener_; }
 
   private:
     void couponsLoaded(const net::Request* request, const nlohmann::json& reply);
-    void couponsFailed(const net::Request* request, const net::Error* error);
     void close();
 
     std::shared_ptr<kit::TableView> table_;
+    std::optional<gfx::Rect> opener_;
     std::vector<std::shared_ptr<TamvoCouponItem>> coupons_;
+    std::weak_ptr<kit::View> screen_;
+    TamvoTapWait asking_;
 };
 
 class TamvoPayView : public TamvoCouponPicker {

@@ -168,8 +168,13 @@ void TamvoRechargeVC::paymentListLoaded(const net::Request*, const nlohmann::jso
 }
 
 void TamvoRechargeVC::backBtnTapped(kit::Control&) {
-    ProgressHUD::stop();
+    // A recharge under way goes on and tells its outcome; its spinner goes with the screen.
+    recharging_.screenLeft();
     goBack();
+}
+
+void TamvoRechargeVC::viewWillDisappear(bool) {
+    recharging_.screenLeft();
 }
 
 void TamvoRechargeVC::avatarBtnTapped(kit::Control&) {
@@ -230,7 +235,7 @@ void TamvoRechargeVC::showTitleAlert(const char* title) {
 }
 
 void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
-    if (busy_) return;
+    if (recharging_.isWaiting()) return;
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         base::NotificationCenter::defaultCenter().post("pushToLogin");
         return;
@@ -254,20 +259,21 @@ void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
 }
 
 void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
-    if (busy_ || !paymentArray_ || buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
-    if (std::size_t(buttonIndex) >= paymentArray_->size()) return;
+    if (!paymentArray_ || buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
+    if (std::size_t(buttonIndex) >= paymentArray_->size() || !recharging_.begin(*view())) return;
     const auto& method = (*paymentArray_)[std::size_t(buttonIndex)];
     const std::string methodId = base::json::stringValue(method, "id");
     net::Params params;
     params.add("phone", numberTF_->text())
         .add("price", priceArray()[priceIndex_])
         .add("paymentConfig.id", methodId);
-    busy_ = true;
-    ProgressHUD::startIsEnabled(false);
     auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
-    TamvoShopCartManager::shopCartManager()->payOrder(params,
-                                                      weak_calls::call(self, &TamvoRechargeVC::payAnswered),
-                                                      weak_calls::call(self, &TamvoRechargeVC::payFailed));
+    // A top-up leaves nothing the member can look up: one without an answer is
+    // not sent again for the same number and amount (the manager's).
+    TamvoShopCartManager::shopCartManager()->payOrder(
+        params, recharging_.whenDone(weak_calls::call(self, &TamvoRechargeVC::payAnswered)),
+        recharging_.whenFailed(TamvoTapWait::sendUnchecked(kRechargeDeed),
+                               weak_calls::call(self, &TamvoRechargeVC::payFailed)));
 }
 
 void TamvoRechargeVC::clearForm() {
@@ -281,15 +287,12 @@ void TamvoRechargeVC::clearForm() {
 }
 
 void TamvoRechargeVC::payAnswered(const net::Request*, const nlohmann::json& reply) {
-    busy_ = false;
-    ProgressHUD::stop();
     checkout_parts::answerPayReply(reply, std::static_pointer_cast<TamvoRechargeVC>(shared_from_this()));
 }
 
 void TamvoRechargeVC::payFailed(const net::Request*, const net::Error*) {
-    // The manager said why ("余额不足" and the like); the screen keeps its number and amount.
-    busy_ = false;
-    ProgressHUD::stop();
+    // Told already (the manager's "余额不足" and the like, or the wait); the
+    // screen keeps its number and amount.
 }
 
 void TamvoRechargeVC::clickedButtonAtIndex(kit::AlertView& alertView, int) {

@@ -3,8 +3,11 @@
 // the contacts, its carrier shown as it is typed, one of four amounts and a payment method;
 // one pay request with number, amount and method pays from the balance
 // ("支付成功", the screen stays) or hands over to the payment client.
-// China Mobile numbers are refused. A request under way blocks the screen
-// and further sheets; the recharge button ends editing first, so the carrier
+// China Mobile numbers are refused. While the request is under way its
+// spinner shows over the form, the rest of the window stays live and
+// another 立即充值 sends nothing; a recharge that got no answer is said to be
+// not known yet and the same number and amount are not sent again (nothing
+// the member can read shows a top-up). The recharge button ends editing first, so the carrier
 // judged is the one of the number sent. A number taken from the contacts
 // keeps only its digits. At a logout, or a login as another member, the form
 // is emptied: one member's number is never shown to the next.
@@ -23,6 +26,7 @@
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -45,6 +49,7 @@ class TamvoRechargeVC : public kit::ViewController,
     static constexpr const char* kMobileRefused = "暂不支持移动用户充值";
     static constexpr const char* kInvalidNumber = "请输入合法的手机号码";
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
+    static constexpr const char* kRechargeDeed = "充值";
     static constexpr std::size_t kNumberLength = 11;
     // Room between the field's edges and its text.
     static constexpr double kFieldInset = checkout_parts::kFieldInset;
@@ -67,9 +72,10 @@ class TamvoRechargeVC : public kit::ViewController,
     kit::Button& rechargeButton() const { return *rechargeButton_; }
     int numberType() const { return numberType_; }
     std::size_t priceIndex() const { return priceIndex_; }
-    bool isRecharging() const { return busy_; }
+    bool isRecharging() const { return recharging_.isWaiting(); }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void backBtnTapped(kit::Control& sender);
     void avatarBtnTapped(kit::Control& sender);
     void priceBtnTapped(kit::Control& sender);
@@ -115,5 +121,5 @@ class TamvoRechargeVC : public kit::ViewController,
     std::optional<nlohmann::json> paymentArray_;
     std::size_t priceIndex_ = 0;
     int numberType_ = 0;
-    bool busy_ = false;
+    TamvoTapWait recharging_;
 };

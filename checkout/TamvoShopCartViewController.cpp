@@ -99,12 +99,15 @@ void TamvoShopCartViewController::buildFoot(kit::View& root) {
 
 void TamvoShopCartViewController::viewWillAppear(bool) {
     onScreen_ = true;
+    loading_.appearing(*view());
     loadShoppingCartData();
 }
 
 void TamvoShopCartViewController::viewWillDisappear(bool) {
     onScreen_ = false;
-    ProgressHUD::stop();
+    // Only its own spinners go: the screen presented over it may have started one.
+    loading_.disappearing();
+    changing_.screenLeft();
 }
 
 void TamvoShopCartViewController::rupdataLoad(const base::Notification& notification) {
@@ -114,14 +117,12 @@ void TamvoShopCartViewController::rupdataLoad(const base::Notification& notifica
 void TamvoShopCartViewController::loadShoppingCartData() {
     // A reload while another tab shows (a login's cart merge) goes on without a spinner.
     // While the spinner shows, the cart is not known to be empty.
-    if (onScreen_) {
-        ProgressHUD::startIsEnabled(true);
-        emptyShopCartView_->setHidden(true);
-    }
+    loading_.began(*view());
+    if (onScreen_) emptyShopCartView_->setHidden(true);
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getShoppingCartList(
         weak_calls::call(self, &TamvoShopCartViewController::cartLoaded),
-        weak_calls::call(self, &TamvoShopCartViewController::cartFailed));
+        loading_.whenFailed(weak_calls::call(self, &TamvoShopCartViewController::cartFailed)));
 }
 
 void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCartList& list) {
@@ -133,14 +134,14 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
     emptyShopCartView_->setHidden(!empty);
     showSelection();
     shopTableView_->reloadData();
-    ProgressHUD::stop();
+    loading_.ended();
 }
 
 void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
     // A refusal was told by the manager; the lines shown stay. An
     // unreachable server is said in the lines' place: the lines last shown
     // may no longer be the cart's, and no cart is never shown as an empty one.
-    ProgressHUD::stop();
+    loading_.ended();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         emptyShopCartView_->setHidden(!model_.isEmpty() || !noNetworkView_->isHidden());
         return;
@@ -216,23 +217,26 @@ void TamvoShopCartViewController::reduceGoodsNum(const std::string& goodsId, con
 void TamvoShopCartViewController::stepQuantity(const std::string& goodsId, const std::string& cartId,
                                                int step) {
     const int quantity = model_.quantityAfterStep(goodsId, step);
-    if (quantity == 0) return;
+    if (quantity == 0 || !changing_.begin(*view())) return;
     model_.beginEdit(goodsId);
     lineChanged(goodsId);
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     std::weak_ptr<TamvoShopCartViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->modifyGoodsNum(
-        goodsId, cartId, quantity,
-        [weak, goodsId, quantity](const net::Request*) {
+        goodsId, cartId, quantity, changing_.whenDone([weak, goodsId, quantity](const net::Request*) {
             if (auto screen = weak.lock()) screen->quantityTaken(goodsId, quantity);
-        },
-        [weak, goodsId](const net::Request*, const net::Error*) {
-            // Refused (over stock, say): show the cart's own numbers again.
-            auto screen = weak.lock();
-            if (!screen) return;
-            screen->model_.editEnded(goodsId);
-            screen->loadShoppingCartData();
-        });
+        }),
+        changing_.whenFailed(TamvoTapWait::change(kQuantityDeed),
+                             [weak, goodsId](const net::Request*, const net::Error* error) {
+                                 auto screen = weak.lock();
+                                 if (!screen) return;
+                                 screen->model_.editEnded(goodsId);
+                                 // Refused (over stock, say): the cart's own numbers again. Not
+                                 // reached or not known: the line as the cart last took it,
+                                 // under the words (asking the cart now would fail as well).
+                                 if (!error) return screen->loadShoppingCartData();
+                                 screen->lineChanged(goodsId);
+                             }));
 }
 
 void TamvoShopCartViewController::quantityTaken(const std::string& goodsId, int quantity) {
@@ -243,13 +247,17 @@ void TamvoShopCartViewController::quantityTaken(const std::string& goodsId, int 
 
 void TamvoShopCartViewController::deleteGoodsFromCart(const std::string& goodsId, const std::string& cartId) {
     auto line = model_.line(goodsId);
-    if (!line) return;
+    if (!line || !changing_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoShopCartViewController>(shared_from_this());
     auto reload = [weak = std::weak_ptr<TamvoShopCartViewController>(self)] {
         if (auto screen = weak.lock()) screen->loadShoppingCartData();
     };
-    // Either answer shows the cart as it now is.
+    // An answer shows the cart as it now is; not reached, or not known, the
+    // line stays under the words.
     TamvoShopCartManager::shopCartManager()->deleteGoods(
-        *line, cartId, [reload](const net::Request*) { reload(); },
-        [reload](const net::Request*, const net::Error*) { reload(); });
+        *line, cartId, changing_.whenDone([reload](const net::Request*) { reload(); }),
+        changing_.whenFailed(TamvoTapWait::change(kDeleteDeed),
+                             [reload](const net::Request*, const net::Error* error) {
+                                 if (!error) reload();
+                             }));
 }

@@ -2,7 +2,9 @@
 // The cart tab of both idioms: the cart's lines (the server cart while a
 // member is logged in, the device cart otherwise, both through the cart
 // manager), chosen for settlement one by one or all at once, quantities
-// changed with + and −, lines deleted after a confirmation. Settling posts
+// changed with + and −, lines deleted after a confirmation, one change at a
+// time with its wait over the cart (a refusal or no answer said, the cart
+// then asked again). Settling posts
 // "saveOrderView" with the chosen lines ("pushToLogin" while logged out).
 // Every appearance and every "reloadShopChart" loads the cart again; a load
 // chooses every line. A cart that could not reach the server says so with
@@ -20,6 +22,8 @@
 #include "checkout/ShopCartLineDelegate.h"
 #include "checkout/ShopCartModel.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoLoadWait.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -46,6 +50,8 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     static constexpr const char* kOrange = "#FE4C01";
     static constexpr const char* kGrey = "#787878";
     static constexpr const char* kDeleteQuestion = "确定删除该货品么？";
+    static constexpr const char* kQuantityDeed = "修改数量";
+    static constexpr const char* kDeleteDeed = "删除商品";
 
     ~TamvoShopCartViewController() override;
 
@@ -106,4 +112,7 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     // Between appearing and disappearing; a reload meanwhile shows the spinner.
     bool onScreen_ = false;
+    TamvoLoadWait loading_;
+    // A quantity or a deletion under way: one change of the cart at a time.
+    TamvoTapWait changing_;
 };

@@ -5,7 +5,6 @@
 #include "gfx/Color.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
-#include "kit/Screen.h"
 #include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
 
@@ -13,7 +12,8 @@ void TamvoBoardMenu::viewDidLoad() {
     auto& root = *view();
     paintBackground(root);
     const MenuLayout place = menuLayout();
-    const double height = kit::Screen::main().applicationFrame().size.height;
+    // Laid out at the size its container gives it (the tab's, above the tab bar).
+    const double height = root.bounds().size.height;
     leftTableView_ = std::make_shared<kit::TableView>(gfx::Rect{0, 20, place.tableWidth, height - 40});
     auto self = std::static_pointer_cast<TamvoBoardMenu>(shared_from_this());
     leftTableView_->setDataSource(self);

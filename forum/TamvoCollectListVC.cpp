@@ -89,10 +89,12 @@ bool TamvoCollectListVC::offerLogin() {
 }
 
 void TamvoCollectListVC::showLoading() {
-    if (!list_.paging().isLoading() || (!list_.rows().empty() && !collectTB_->isHidden())) return;
+    // Page 1 on its way, also asked again over the rows shown (a thread
+    // collected beside the tablet's list); a next page has the pull's own.
+    if (!list_.paging().isLoading() || loadingPage_ != 1) return;
     noNetworkView_->setHidden(true);
     emptyView_->setHidden(true);
-    hud_.start(true);
+    hud_.startOver(*view());
 }
 
 void TamvoCollectListVC::memberLeft() {
@@ -158,6 +160,7 @@ void TamvoCollectListVC::request(const ForumMemberList::Request& request) {
         return endLoadingSoon();
     }
     loginOffer_->setHidden(true);
+    loadingPage_ = request.page;
     std::weak_ptr<TamvoCollectListVC> weak = std::static_pointer_cast<TamvoCollectListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->getMineCollectList(
         list_.params(request),

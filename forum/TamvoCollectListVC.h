@@ -4,8 +4,9 @@
 // logged in), ten a page in a pull table (collList.action): the first load
 // asks page 1, a pull-up the next while the last page was full, a pull-down
 // page 1 again. Only an accepted answer changes the rows; every load ends
-// the pull views' loading, also a refused or lost one. While the first page
-// is on its way the HUD's spinner shows and nothing that reads as an answer;
+// the pull views' loading, also a refused or lost one. While page 1 is on
+// its way the HUD's spinner shows (over the rows too when it is asked
+// again) and nothing that reads as an answer;
 // once a first page came back empty an empty view shows instead of the
 // table; while the first page could not be fetched (no answer, none in
 // time, an error page, or one refused) the no-network picture with
@@ -86,7 +87,7 @@ class TamvoCollectListVC : public kit::ViewController,
     void loggedOut(const base::Notification& notification);
     // Nobody logged in: the login offered, nothing asked. False while a member is logged in.
     bool offerLogin();
-    // The spinner while a first page with nothing shown is on its way.
+    // The spinner while page 1 is on its way.
     void showLoading();
     void memberLeft();
     // The first page could not be fetched (true) or came (false).
@@ -97,6 +98,8 @@ class TamvoCollectListVC : public kit::ViewController,
     void endLoadingSoon();
 
     ForumMemberList list_;
+    // The page of the last request (the one a later request has not overtaken).
+    int loadingPage_ = 0;
     std::shared_ptr<UITableViewPull> collectTB_;
     std::shared_ptr<kit::View> emptyView_;
     std::shared_ptr<ForumNoNetworkView> noNetworkView_;

@@ -3,6 +3,12 @@
 
 #include <memory>
 
+namespace kit {
+class View;
+}
+namespace net {
+struct Error;
+}
 class TamvoForumItem;
 class TamvoForum_iPhone;
 
@@ -20,4 +26,8 @@ class TamvoForumDelegate {
     virtual void updataBackImage(bool hide, bool noNetwork) = 0;
     // The list asked for its first page: until it comes nothing may read as its answer.
     virtual void firstPageAsked(TamvoForum_iPhone&) {}
+    // Where the list shows, for its spinner; none: the screen's middle.
+    virtual const kit::View* listPlace() const { return nullptr; }
+    // The list's first page got no answer (`error`), after updataBackImage said so in its place.
+    virtual void firstPageLost(TamvoForum_iPhone&, const net::Error*) {}
 };

@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 #include "forum/ForumNotifications.h"
 #include "forum/TamvoForum_iPhone.h"
+#include "forum/TamvoNewPostComposer.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -26,6 +27,7 @@
 #include "sys/Application.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TamvoThreadView.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -43,10 +45,6 @@ std::optional<long long> forumHomeUserInfoNumber(const base::UserInfo& info, con
     if (auto* d = std::any_cast<double>(&value)) return static_cast<long long>(*d);
     if (auto* j = std::any_cast<nlohmann::json>(&value); j && j->is_number()) return base::json::toInt64(*j);
     return std::nullopt;
-}
-
-int forumHomeBoardId(const nlohmann::json& board) {
-    return base::json::intValue(board, "forumId");
 }
 
 }  // namespace
@@ -133,14 +131,6 @@ void TamvoForumHome::replyPosted(const base::Notification& notification) {
     if (shownHoldsIt) forumTableView_->reloadData();
 }
 
-void TamvoForumHome::requestMenu() {
-    TamvoForumManager::shareManager()->getMenuArray(
-        weak_calls::call(homeSelf(), &TamvoForumHome::menuArrived),
-        [](const net::Request*, const net::Error*) {
-            // Without a menu the tips section waits under its label.
-        });
-}
-
 void TamvoForumHome::buildStrip() {
     const Layout place = layout();
     middleView_ = std::make_shared<kit::View>(gfx::Rect{0, place.stripTop, place.width, kStripHeight});
@@ -171,17 +161,6 @@ void TamvoForumHome::showTabBar() {
     putBar(bar);
 }
 
-void TamvoForumHome::showBoardBar() {
-    if (segmentedControl_) segmentedControl_->removeFromSuperview();
-    std::vector<std::string> titles;
-    for (const auto& board : menuArray_) titles.push_back(base::json::stringValue(board, "forumName"));
-    auto bar = std::make_shared<TamvoCustomSegmentView>();
-    bar->setIsMore(true);
-    bar->initBackImage(kHighlightPicture, {0, 0, 64, 22});
-    bar->initWithSectionTitles(titles, {0, 0, layout().barWidth, kStripHeight});
-    putBar(bar);
-}
-
 TamvoForum_iPhone& TamvoForumHome::currentList() const {
     return *forumArray_.at(selectIndex_);
 }
@@ -201,20 +180,6 @@ void TamvoForumHome::segmentedClick(TamvoCustomTopButton& button) {
     forumArray_[tag]->loadDataArray();
     if (tag == forum_lists::kFocus) forumArray_[tag]->loadPicDataArray();
     showList(tag);
-}
-
-void TamvoForumHome::removePopView() {
-    popWatch_.reset();
-    if (popView_) popView_->removeFromSuperview();
-    popView_.reset();
-}
-
-void TamvoForumHome::closePopView() {
-    removePopView();
-    topSelectIndex_ = -1;
-    // Nothing was chosen: the list still shows the threads of the board
-    // shown before, and the mark goes back to it.
-    if (segmentedControl_) segmentedControl_->markButton(shownBoard_);
 }
 
 void TamvoForumHome::reloadMainView(int row) {
@@ -244,6 +209,9 @@ void TamvoForumHome::reloadMainView(int row) {
         case 2:
             selectIndex_ = forum_lists::kTips;
             forumTableView_->setTableHeaderView(nullptr);
+            // Its boards are asked each time the section is chosen: a changed
+            // menu rebuilds the bar when it comes.
+            requestMenu();
             if (menuArray_.is_array() && !menuArray_.empty()) {
                 completeTips();
             } else {
@@ -257,90 +225,6 @@ void TamvoForumHome::reloadMainView(int row) {
         default:
             break;
     }
-}
-
-void TamvoForumHome::completeTips() {
-    middleLable_->setHidden(true);
-    showBoardBar();
-    forumTableView_->setTableHeaderView(nullptr);
-    auto& tips = *forumArray_[forum_lists::kTips];
-    // The bar starts on its first board with no type chosen: a type of the
-    // board shown before would filter this one to rows of no type of it.
-    tips.setSelectType(forumHomeBoardId(menuArray_[0]));
-    tips.setTypeID(-1);
-    tips.refreshDataArray();
-    shownBoard_ = 0;
-    showList(forum_lists::kTips);
-}
-
-void TamvoForumHome::menuArrived(const nlohmann::json& forums) {
-    const bool changed = forums != menuArray_;
-    menuArray_ = forums.is_array() ? forums : nlohmann::json::array();
-    if (selectIndex_ != forum_lists::kTips || menuArray_.empty()) return;
-    // A bar built from an older menu would index boards that are gone.
-    if (changed || !segmentedControl_) {
-        removePopView();
-        topSelectIndex_ = -1;
-        completeTips();
-        return;
-    }
-    forumArray_[forum_lists::kTips]->loadDataArray();
-    showList(forum_lists::kTips);
-}
-
-void TamvoForumHome::segmentedTopClick(TamvoCustomTopButton& button) {
-    const int board = button.tag();
-    removePopView();
-    if (board < 0 || !menuArray_.is_array() || board >= static_cast<int>(menuArray_.size())) return;
-    if (topSelectIndex_ == board) {
-        // Its button again while its chooser shows: the whole board.
-        topSelectIndex_ = -1;
-        showBoard(board, -1);
-        return;
-    }
-    const auto& types =
-        base::json::valueOf(base::json::element(menuArray_, static_cast<size_t>(board)), "oneType");
-    if (!types.is_array() || types.empty()) {
-        // Nothing to choose: the board's threads show at once.
-        topSelectIndex_ = -1;
-        segmentedControl_->closeArrow();
-        showBoard(board, -1);
-        return;
-    }
-    // The list keeps what it shows until a type is chosen.
-    topSelectIndex_ = board;
-    const auto table = forumTableView_->frame();
-    popView_ = std::make_shared<KQPopView>(gfx::Rect{table.origin.x, table.origin.y, table.size.width,
-                                                     view()->bounds().size.height - table.origin.y});
-    popView_->setDelegate(std::weak_ptr<PopViewDelegate>(homeSelf()));
-    popView_->refreshViewData(types, KQPopView::isOnlyList(types));
-    const double buttonCentre = segmentedControl_->frame().origin.x + button.center().x;
-    popView_->iconImageView().setCenter({buttonCentre, 3});
-    placeChooserPanel(*popView_, board, static_cast<int>(menuArray_.size()), buttonCentre);
-    view()->addSubview(popView_);
-    // Its panel is the chooser: a touch on the dimmed list around it closes it too.
-    auto close = [weak = std::weak_ptr(homeSelf())] {
-        if (auto home = weak.lock()) home->closePopView();
-    };
-    popWatch_ = std::make_unique<kit::TouchOutsideWatch>(popView_->mainView().sharedSelf(), close);
-    popWatch_->addPassThroughView(button.shared_from_this());
-}
-
-void TamvoForumHome::updateFatherView(int typeId) {
-    const int board = topSelectIndex_ >= 0 ? topSelectIndex_ : shownBoard_;
-    removePopView();
-    topSelectIndex_ = -1;
-    if (segmentedControl_) segmentedControl_->closeArrow();
-    showBoard(board, typeId);
-}
-
-void TamvoForumHome::showBoard(int board, int typeId) {
-    if (board < 0 || !menuArray_.is_array() || board >= static_cast<int>(menuArray_.size())) return;
-    auto& list = currentList();
-    list.setSelectType(forumHomeBoardId(menuArray_[board]));
-    list.setTypeID(typeId);
-    list.refreshDataArray();
-    shownBoard_ = board;
 }
 
 void TamvoForumHome::tableViewNeedLoadNewData() {
@@ -405,6 +289,17 @@ void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
     forumTableView_->setTableHeaderView(nullptr);
 }
 
+const kit::View* TamvoForumHome::listPlace() const {
+    return forumTableView_.get();
+}
+
+void TamvoForumHome::firstPageLost(TamvoForum_iPhone& list, const net::Error* error) {
+    // Said in the list's place; a person who left the forum meanwhile (another
+    // tab) hears it where they are.
+    if (forumArray_.empty() || &list != &currentList() || view()->window()) return;
+    TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+}
+
 void TamvoForumHome::firstPageAsked(TamvoForum_iPhone& list) {
     // A list shown with no rows waits under the spinner: neither the empty
     // picture nor the no-network one of an earlier try stands for its answer.
@@ -449,6 +344,7 @@ void TamvoForumHome::pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) 
     if (maskWindow_) maskWindow_->setHidden(true);
     maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
     maskWindow_->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
+    maskWindow_->setModal(true);
     placeVoteView(*maskWindow_, *voteCtr_->view());
     if (!vote) {
         // A vote screen not yet built cannot ask to close: a tap closes it.
@@ -505,7 +401,9 @@ void TamvoForumHome::updateLoginView(const base::Notification& notification) {
 
 void TamvoForumHome::clickButton() {
     if (TamvoLoginManager::shareManager()->isLogin()) {
-        composerPresenter().presentViewController(createScreen(screens().composer, "发帖"), true);
+        auto composer = createScreen(screens().composer, "发帖");
+        if (auto* newPost = dynamic_cast<TamvoNewPostComposer*>(composer.get())) newPost->setMenu(menuArray_);
+        composerPresenter().presentViewController(composer, true);
         return;
     }
     auto alert =

@@ -77,6 +77,8 @@ class TamvoForumHome : public kit::ViewController,
     void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) override;
     void updataBackImage(bool hide, bool noNetwork) override;
     void firstPageAsked(TamvoForum_iPhone& list) override;
+    const kit::View* listPlace() const override;
+    void firstPageLost(TamvoForum_iPhone& list, const net::Error* error) override;
     void removeWindow() override;
 
     // The new-thread button: the composer when logged in, else the login prompt.
@@ -183,6 +185,7 @@ class TamvoForumHome : public kit::ViewController,
     std::shared_ptr<kit::ViewController> voteCtr_;
     std::shared_ptr<kit::Window> maskWindow_;
     nlohmann::json menuArray_;
+    bool menuAsking_ = false;
     int selectIndex_ = 0;
     int topSelectIndex_ = -1;
     // The board of the tips bar whose threads the list shows.

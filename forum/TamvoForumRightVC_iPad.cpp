@@ -48,7 +48,11 @@ std::pair<std::string, bool> padPaneSectionOfBoard(int forumId) {
 
 void TamvoForumRightVC_iPad::viewWillAppear(bool animated) {
     TamvoForumHome::viewWillAppear(animated);
-    requestMenu();
+    // Asked until it came, then again as the tips are chosen: the pane shows
+    // again after every thread, composer and message it held, and a way
+    // back that asked the server would have a wait and a word to show for
+    // nothing the person asked.
+    if (!menuArray().is_array() || menuArray().empty()) requestMenu();
 }
 
 TamvoForumHome::Layout TamvoForumRightVC_iPad::layout() const {

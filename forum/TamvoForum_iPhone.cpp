@@ -8,12 +8,15 @@
 #include "services/TamvoForumManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoTapWait.h"
 
 void TamvoForum_iPhone::loadDataArray() {
     if (!dataArray_.empty()) {
         if (auto delegate = forumDelegate()) delegate->updataBackImage(true, false);
         return;
     }
+    // Already asked: its spinner shows the wait.
+    if (firstPageLoading_) return showSpinnerIfLoading();
     pageNum_ = 1;
     isContinue_ = true;
     requestPage(true);
@@ -31,6 +34,7 @@ void TamvoForum_iPhone::clearRows() {
     isContinue_ = false;
     // Answers to requests already sent count as overtaken.
     firstPageRequest_ = lastRequest_ + 1;
+    firstPageLoading_ = false;
 }
 
 bool TamvoForum_iPhone::countReply(std::int64_t topicId) {
@@ -47,11 +51,23 @@ void TamvoForum_iPhone::refreshFootArray() {
     requestPage(false);
 }
 
+void TamvoForum_iPhone::startSpinner(ProgressHUD::Hold& hold) {
+    auto delegate = forumDelegate();
+    const auto* place = delegate ? delegate->listPlace() : nullptr;
+    if (place)
+        hold.startOver(*place);
+    else
+        hold.start(true);
+}
+
 void TamvoForum_iPhone::requestPage(bool firstPage) {
     const auto request = ++lastRequest_;
-    if (firstPage) firstPageRequest_ = request;
+    if (firstPage) {
+        firstPageRequest_ = request;
+        firstPageLoading_ = true;
+    }
     ++pending_;
-    hud_.start(true);
+    startSpinner(hud_);
     net::Params params;
     params.add("cid", sectionType_)
         .add("mid", selectType_)
@@ -74,6 +90,7 @@ void TamvoForum_iPhone::requestPage(bool firstPage) {
 
 void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const Posts& posts) {
     if (!finishRequest(request)) return;
+    if (firstPage) firstPageLoading_ = false;
     if (firstPage)
         dataArray_ = posts;
     else
@@ -88,6 +105,7 @@ void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const
 
 void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const net::Error* error) {
     if (!finishRequest(request)) return;
+    if (firstPage) firstPageLoading_ = false;
     // A failed next page leaves what was shown and lets the next pull-up
     // ask for the same page again; only a failed first page has nothing to show.
     if (firstPage) {
@@ -99,6 +117,7 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
     if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
+    if (delegate && firstPage && TamvoNoNetwork::isNoNetwork(error)) delegate->firstPageLost(*this, error);
 }
 
 bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
@@ -110,6 +129,10 @@ bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
 }
 
 void TamvoForum_iPhone::loadPicDataArray() {
+    // Asked again while on their way: nothing more is sent.
+    if (bannersLoading_) return;
+    bannersLoading_ = true;
+    startSpinner(bannersHud_);
     std::weak_ptr<TamvoForum_iPhone> weak = weak_from_this();
     TamvoForumManager::shareManager()->getScrollPic(
         net::Params{}.add("count", kBannerCount),
@@ -122,13 +145,19 @@ void TamvoForum_iPhone::loadPicDataArray() {
 }
 
 void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
+    bannersLoading_ = false;
+    bannersHud_.stop();
     picArray_ = list.is_array() ? list : nlohmann::json::array();
     if (auto delegate = forumDelegate()) delegate->reloadData();
 }
 
 void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
+    bannersLoading_ = false;
+    bannersHud_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
+    // Over rows the list's place keeps them: the banners that could not come are said.
+    if (!dataArray_.empty()) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {

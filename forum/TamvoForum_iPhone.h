@@ -65,13 +65,14 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
         scrollListener_ = std::move(listener);
     }
 
-    // Shows the list, fetching the first page only when it holds no posts.
+    // Shows the list, fetching the first page only when it holds no posts
+    // and none is on its way (a board tapped twice asks once).
     void loadDataArray();
     // Fetches the first page again and replaces the rows.
     void refreshDataArray();
     // Fetches page pageNum() and appends it.
     void refreshFootArray();
-    // Fetches the banner entries.
+    // Fetches the banner entries (once at a time, its spinner over the list).
     void loadPicDataArray();
     // Forgets the rows and any page under way, so the next load starts
     // afresh (another member's vote flags must not stay behind).
@@ -81,11 +82,16 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     bool countReply(std::int64_t topicId);
     // Whether a page is on its way (the HUD's spinner shows it).
     bool isLoading() const { return pending_ > 0; }
+    // Whether the first page asked last has not been answered yet.
+    bool isFirstPageLoading() const { return firstPageLoading_; }
     // The spinner goes with the screen that shows the list, and comes back with it while a page is on its
     // way.
-    void hideSpinner() { hud_.stop(); }
+    void hideSpinner() {
+        hud_.stop();
+        bannersHud_.stop();
+    }
     void showSpinnerIfLoading() {
-        if (pending_ > 0 && !hud_.isHolding()) hud_.start(true);
+        if (pending_ > 0 && !hud_.isHolding()) startSpinner(hud_);
     }
 
     // Called by the home before each reload of the table that shows this
@@ -104,6 +110,8 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
 
   private:
+    // Over the list's place when the home gives one.
+    void startSpinner(ProgressHUD::Hold& hold);
     void requestPage(bool firstPage);
     // Counts the answer in; false when a later first page overtook the request.
     bool finishRequest(std::uint64_t request);
@@ -127,5 +135,9 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     std::uint64_t firstPageRequest_ = 0;
     // Requests sent and not yet answered (a stale reply still ends its own).
     int pending_ = 0;
+    bool firstPageLoading_ = false;
     ProgressHUD::Hold hud_;
+    // The banners on their way.
+    ProgressHUD::Hold bannersHud_;
+    bool bannersLoading_ = false;
 };

@@ -37,6 +37,7 @@ void TamvoFrmPostTBSrc::tableViewNeedLoadNextPageData() {
 }
 
 void TamvoFrmPostTBSrc::request(const ForumMemberList::Request& request) {
+    loadingPage_ = request.page;
     std::weak_ptr<TamvoFrmPostTBSrc> weak = shared_from_this();
     auto manager = TamvoFriendManager::shareManager();
     ((*manager).*operation())(

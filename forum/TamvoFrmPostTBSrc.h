@@ -61,6 +61,8 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
     void sayEmptyIfShown() const;
     // Whether the last first page asked could not be fetched.
     bool unreached() const { return unreached_; }
+    // Whether page 1 is on its way (a first load or asked again over rows shown).
+    bool firstPageLoading() const { return list_.paging().isLoading() && loadingPage_ == 1; }
 
     // PullRefreshDelegate
     void tableViewNeedLoadNewData() override;
@@ -90,6 +92,8 @@ class TamvoFrmPostTBSrc : public kit::TableViewDataSource,
 
     ForumMemberList list_;
     bool unreached_ = false;
+    // The page of the last request (the one a later request has not overtaken).
+    int loadingPage_ = 0;
     std::weak_ptr<UITableViewPull> masterTB_;
     std::weak_ptr<FrmPostTapDelegate> masterVC_;
 };

@@ -51,7 +51,11 @@ void TamvoNewPostComposer::viewDidLoad() {
     layoutForm(root);
     root.addSubview(pickerView_);
     observeKeyboard();
-    loadMenu();
+    // Opening it asks nothing when the forum had the menu already.
+    if (givenMenu_.is_array() && !givenMenu_.empty())
+        menuLoaded(givenMenu_);
+    else
+        loadMenu();
 }
 
 bool TamvoNewPostComposer::holdsMemberPick() const {
@@ -163,9 +167,10 @@ void TamvoNewPostComposer::navOkClick(kit::Button&) {
         return;
     }
     // The lists refresh even when the member closed the composer before the answer.
-    send(&TamvoForumManager::postNewPost, model_->formFields(title, content), [info = model_->reloadInfo()] {
-        base::NotificationCenter::defaultCenter().post("reloadData", info);
-    });
+    send(&TamvoForumManager::postNewPost, TamvoForumManager::kNewThreadDeed,
+         model_->formFields(title, content), [info = model_->reloadInfo()] {
+             base::NotificationCenter::defaultCenter().post("reloadData", info);
+         });
 }
 
 void TamvoNewPostComposer::sent() {

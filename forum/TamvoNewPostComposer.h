@@ -42,6 +42,9 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     static constexpr const char* kMenuUnreached = "子板块未能加载，请检查网络后重试";
 
     void viewDidLoad() override;
+    // The board menu the opener has (set before the view loads): the
+    // composer asks for one only without it.
+    void setMenu(const nlohmann::json& forums) { givenMenu_ = forums; }
 
     // Top bar: 取消 closes, 发表 sends.
     void navBackClick(kit::Button& sender) override;
@@ -98,5 +101,6 @@ class TamvoNewPostComposer : public TamvoPostComposer,
     void menuFailed(const net::Error* error);
 
     std::unique_ptr<TamvoNewPostModel> model_;
+    nlohmann::json givenMenu_;
     bool menuUnreached_ = false;
 };

@@ -9,7 +9,6 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TopBarView.h"
 #include "ui/WeakCalls.h"
@@ -19,7 +18,7 @@ TamvoPostComposer::~TamvoPostComposer() {
 }
 
 void TamvoPostComposer::viewWillDisappear(bool) {
-    hud_.stop();
+    sending_.screenLeft();
 }
 
 void TamvoPostComposer::popOrDismiss() {
@@ -131,33 +130,19 @@ void TamvoPostComposer::deletePicHandler(int slot) {
     baskTable_->reloadData(picArray_);
 }
 
-bool TamvoPostComposer::send(Post post, const net::Params& fields, std::function<void()> whenSaved) {
-    // The HUD lets taps through: a second tap while the first is on its way is ignored.
-    if (sending_) return false;
-    sending_ = true;
-    hud_.start(true);
+bool TamvoPostComposer::send(Post post, const char* deed, const net::Params& fields,
+                             std::function<void()> whenSaved) {
+    // The spinner lets taps through: a second tap while the first is on its way is ignored.
+    if (!sending_.begin(*view())) return false;
     std::weak_ptr<TamvoPostComposer> weak = std::static_pointer_cast<TamvoPostComposer>(shared_from_this());
     auto manager = TamvoForumManager::shareManager();
     ((*manager).*post)(
-        fields, picDataArray_,
-        [weak, whenSaved] {
-            if (auto self = weak.lock()) self->hud_.stop();
+        fields, picDataArray_, sending_.whenDone([weak, whenSaved] {
             if (whenSaved) whenSaved();
-            if (auto self = weak.lock()) self->answered(true);
-        },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) {
-                self->hud_.stop();
-                self->answered(false);
-            }
-        });
+            if (auto self = weak.lock()) self->sent();
+        }),
+        sending_.whenFailed(TamvoTapWait::send(deed), [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->sendFailed();
+        }));
     return true;
-}
-
-void TamvoPostComposer::answered(bool accepted) {
-    sending_ = false;
-    if (accepted)
-        sent();
-    else
-        sendFailed();
 }

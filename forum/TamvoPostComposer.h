@@ -2,9 +2,12 @@
 // What the new-thread and reply composers share: one attached picture (from
 // the camera, tag 0, or the photo library, tag 1; halved when wider than
 // 1280, sent as a JPEG of quality 0.1, shown in the picture strip with a
-// delete button), the send guard (a second 发表 or 确定 while one is on
-// its way does nothing: the HUD lets taps through), the keyboard watch (the
-// screen hears the keyboard's end frame) and the HUD stopped on leaving.
+// delete button), the send's wait (the spinner over the composer, whose
+// 取消 stays live; a second 发表 or 确定 while one is on its way does
+// nothing; a send left without an answer in time is never said to have
+// failed: the manager looks for the post once the server answers, and the
+// same post sent again is looked for first), the keyboard watch (the
+// screen hears the keyboard's end frame) and the spinner gone on leaving.
 
 #include <functional>
 #include <memory>
@@ -14,8 +17,8 @@
 
 #include "kit/ViewController.h"
 #include "services/TamvoForumManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace base {
 struct Notification;
@@ -63,7 +66,7 @@ class TamvoPostComposer : public kit::ViewController, public TamvoMemberInput {
     const std::vector<std::string>& picDataArray() const { return picDataArray_; }
     const std::vector<std::shared_ptr<const gfx::Image>>& picArray() const { return picArray_; }
     TamvoPictureStrip& pictureStrip() const { return *baskTable_; }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.isWaiting(); }
 
     // The picture as it goes to the server: halved when wider than 1280, then JPEG.
     static std::string pictureData(const std::shared_ptr<const gfx::Image>& picked);
@@ -77,11 +80,12 @@ class TamvoPostComposer : public kit::ViewController, public TamvoMemberInput {
     // The bar's title in the bar's middle, as every bar's: its buttons leave it room.
     static void centreTitle(TopBarView& bar);
 
-    // Sends through `post` unless a send is on its way; the HUD turns meanwhile.
+    // Sends through `post` (what it does called `deed` in the words) unless a
+    // send is on its way; the spinner turns over the composer meanwhile.
     // `whenSaved` runs on success even after the composer closed.
     using Post = void (TamvoForumManager::*)(const net::Params&, const TamvoForumManager::Pictures&,
                                              TamvoForumManager::Done, TamvoForumManager::Failure);
-    bool send(Post post, const net::Params& fields, std::function<void()> whenSaved = {});
+    bool send(Post post, const char* deed, const net::Params& fields, std::function<void()> whenSaved = {});
     virtual void sent() = 0;
     virtual void sendFailed() {}
 
@@ -106,11 +110,9 @@ class TamvoPostComposer : public kit::ViewController, public TamvoMemberInput {
     void picturePicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void keyboardChanged(const base::Notification& notification);
     void keyboardHidden(const base::Notification& notification);
-    void answered(bool accepted);
 
     std::vector<std::string> picDataArray_;
     std::vector<std::shared_ptr<const gfx::Image>> picArray_;
     std::shared_ptr<TamvoPictureStrip> baskTable_;
-    bool sending_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait sending_;
 };

@@ -10,10 +10,10 @@
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "net/Error.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoPostItem.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoMessageComposer.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -74,13 +74,10 @@ void TamvoPostContentViewController::clickedButtonAtIndex(kit::AlertView& alertV
 
 void TamvoPostContentViewController::collectClick(kit::Control&) {
     if (!loggedInOrPrompt()) return;
-    // The HUD lets taps through: a second tap waits for the first answer.
-    if (collectPending_) return;
-    collectPending_ = true;
-    hud_.start(true);
+    // The spinner lets taps through: a second tap waits for the first answer.
+    if (!collecting_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
-    auto ended = weak_calls::call(self, &TamvoPostContentViewController::collectEnded);
-    auto failed = [ended](const net::Request*, const net::Error*) { ended(); };
+    auto failed = weak_calls::call(self, &TamvoPostContentViewController::collectFailed);
     auto& manager = *TamvoForumManager::shareManager();
     auto changed = weak_calls::call(self, &TamvoPostContentViewController::collectChanged);
     // Every screen that shows the thread's collection hears it, even once this one is gone.
@@ -90,23 +87,25 @@ void TamvoPostContentViewController::collectClick(kit::Control&) {
             {{forum_notifications::kTopicKey, topic}, {forum_notifications::kCollectedKey, collected}});
         changed(collected);
     };
-    // The manager shows "收藏成功" or "取消收藏" itself.
-    if (collectButton_->tag() != 0)
-        manager.cancelPostCollect(
-            postId_, [done] { done(false); }, failed);
+    // The manager shows "收藏成功" or "取消收藏" itself; the same change sent
+    // twice leaves the same mark, so a retry does no harm.
+    const bool collected = collectButton_->tag() != 0;
+    auto ended =
+        collecting_.whenFailed(TamvoTapWait::change(collected ? "取消收藏" : "收藏帖子"),
+                               [failed](const net::Request*, const net::Error* error) { failed(error); });
+    if (collected)
+        manager.cancelPostCollect(postId_, collecting_.whenDone([done] { done(false); }), ended);
     else
-        manager.postCollect(
-            postId_, [done] { done(true); }, failed);
+        manager.postCollect(postId_, collecting_.whenDone([done] { done(true); }), ended);
 }
 
 void TamvoPostContentViewController::collectChanged(bool collected) {
     showCollected(collected);
-    collectEnded();
 }
 
-void TamvoPostContentViewController::collectEnded() {
-    collectPending_ = false;
-    hud_.stop();
+void TamvoPostContentViewController::collectFailed(const net::Error* error) {
+    // Not answered in time, the change may have been made: the star asks what the server has.
+    if (error && error->code == net::kErrorTimedOut) updateCollectView();
 }
 
 void TamvoPostContentViewController::replyClick() {
@@ -157,22 +156,15 @@ void TamvoPostContentViewController::addFriendClick(kit::Control&) {
     // Logged out, the pop-up stays under the prompt.
     if (!loggedInOrPrompt()) return;
     removeFriendView();
-    if (friendPending_) return;
-    friendPending_ = true;
-    hud_.start(true);
+    if (!befriending_.begin(*view())) return;
     net::Params params;
     params.add("userid", friendId_);
-    auto ended =
-        weak_calls::call(std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this()),
-                         &TamvoPostContentViewController::friendEnded);
-    // Every outcome's message is the manager's alert.
+    // Every answer's message is the manager's alert; asked twice, the server
+    // refuses the second ("已经申请或已是好友"), so a retry does no harm.
     TamvoForumManager::shareManager()->applyFriend(
-        params, [ended] { ended(); }, [ended](const net::Request*, const net::Error*) { ended(); });
-}
-
-void TamvoPostContentViewController::friendEnded() {
-    friendPending_ = false;
-    hud_.stop();
+        params, befriending_.whenDone([] {}),
+        befriending_.whenFailed(TamvoTapWait::change("申请好友"),
+                                [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoPostContentViewController::sendMessage(kit::Control&) {

@@ -188,10 +188,12 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
 
 void TamvoPostContentViewController::viewDidDisappear(bool) {
     hud_.stop();
+    collecting_.screenLeft();
+    befriending_.screenLeft();
 }
 
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
-    hud_.start(true);
+    hud_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     std::weak_ptr<TamvoPostContentViewController> weak = self;
     TamvoForumManager::shareManager()->getPostContent(
@@ -199,14 +201,18 @@ void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
         [weak, request](const ThreadModel::Posts& floors) {
             if (auto screen = weak.lock()) screen->floorsArrived(request, floors);
         },
-        [weak, request](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) screen->floorsFailed(request);
+        [weak, request](const net::Request*, const net::Error* error) {
+            auto screen = weak.lock();
+            // Left (返回) before the floors came: the person still hears they did not.
+            if (!screen || !screen->view()->window()) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+            if (screen) screen->floorsFailed(request, error);
         });
 }
 
 void TamvoPostContentViewController::floorsArrived(const Request& request, const ThreadModel::Posts& floors) {
     // An answer a restart overtook is dropped; the newer request ends the HUD.
     if (!model_.accept(request, floors)) return;
+    toggling_ = false;
     noNetworkView_->setHidden(true);
     reloadFloors();
     if (followNewFloor_) {
@@ -229,15 +235,19 @@ void TamvoPostContentViewController::showLastFloor() {
                                            kit::TableViewScrollPosition::Top, false);
 }
 
-void TamvoPostContentViewController::floorsFailed(const Request& request) {
+void TamvoPostContentViewController::floorsFailed(const Request& request, const net::Error* error) {
     // The manager showed the refusal; the floors loaded so far stay.
     if (!model_.fail(request)) return;
     followNewFloor_ = false;
-    // No floor at all would read as a thread with nothing in it.
+    toggling_ = false;
+    // No floor at all would read as a thread with nothing in it; over floors
+    // shown (a pull, 只看楼主) the wait's end is said where they stay.
     if (model_.floors().empty()) {
         noNetworkView_->setHidden(false);
         // A table never reloaded has no pull view yet.
         postTableView_->reloadData();
+    } else if (view()->window()) {
+        TamvoTapWait::tell(TamvoTapWait::fetch(), error);
     }
     postTableView_->doneLoadingTableViewData();
     hud_.stop();
@@ -303,6 +313,9 @@ void TamvoPostContentViewController::stopAnimation() {
 }
 
 void TamvoPostContentViewController::scanAllInfo(kit::Control&) {
+    // One switch at a time: a second tap while its floors are on their way asks nothing.
+    if (toggling_) return;
+    toggling_ = true;
     followNewFloor_ = false;
     sendFloorRequest(model_.toggleOnlyAuthor());
     // The toggle's title follows at once.

@@ -14,6 +14,8 @@
 // picture with "重新加载" shows under the header (a pull asks too). The
 // tablet's back posts "closePostContent" before it pops.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 
@@ -24,12 +26,16 @@
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TamvoThreadView.h"
 
 namespace base {
 struct Notification;
 }
 class ForumNoNetworkView;
+namespace net {
+struct Error;
+}
 namespace kit {
 class Button;
 class Control;
@@ -137,7 +143,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     std::shared_ptr<kit::View> makeFriendView();
     void sendFloorRequest(const Request& request);
     void floorsArrived(const Request& request, const ThreadModel::Posts& floors);
-    void floorsFailed(const Request& request);
+    void floorsFailed(const Request& request, const net::Error* error);
     // Page 1 and the vote's options again.
     void reloadThread();
     void loadQuestions();
@@ -147,8 +153,8 @@ class TamvoPostContentViewController : public kit::ViewController,
     void showCollected(bool collected);
     void collectAnswered(const nlohmann::json& reply);
     void collectChanged(bool collected);
-    void collectEnded();
-    void friendEnded();
+    // A collect or uncollect that was not answered: the star shows what the server has.
+    void collectFailed(const net::Error* error);
     void updateLoginView(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
     void collectPosted(const base::Notification& notification);
@@ -174,9 +180,13 @@ class TamvoPostContentViewController : public kit::ViewController,
     bool repliedTo_ = false;
     // Pages are asked one after another until the last floor, the reply, is in.
     bool followNewFloor_ = false;
+    // 只看楼主's floors are on their way.
+    bool toggling_ = false;
     std::int64_t friendId_ = 0;
     std::string friendName_;
-    bool collectPending_ = false;
+    // The floors' spinner.
     ProgressHUD::Hold hud_;
-    bool friendPending_ = false;
+    // The star's collect or uncollect, and the pop-up's friend request.
+    TamvoTapWait collecting_;
+    TamvoTapWait befriending_;
 };

@@ -118,11 +118,13 @@ void TamvoPostVC::sourceReachChanged() {
     myPostTB_->setHidden(false);
     const auto source = shownSource();
     const bool empty = source && source->dataArr().empty();
-    // Its first page on its way: the spinner, and no picture of an earlier try.
-    const bool loading = empty && source->list().paging().isLoading();
+    // Its first page on its way, also asked again over the rows shown (a
+    // reply saved beside the tablet's list): the spinner, and no picture of
+    // an earlier try; the rows stay under it.
+    const bool loading = source && source->firstPageLoading();
     const bool unreached = empty && !loading && source->unreached();
     // Started once for the wait: a message shown meanwhile is not covered again.
-    if (loading && !waiting_) hud_.start(true);
+    if (loading && !waiting_) hud_.startOver(*view());
     if (!loading) hud_.stop();
     waiting_ = loading;
     noNetworkView_->setHidden(!unreached);

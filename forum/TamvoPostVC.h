@@ -5,7 +5,8 @@
 // tab shown (PostTBSrc or ReplyTBSrc); each list keeps its rows across tab
 // switches and is asked again on appearing only while it is empty. A tapped
 // row opens its thread (the idiom decides how). While the shown list's first
-// page is on its way the HUD's spinner shows; a shown list whose first page
+// page is on its way the HUD's spinner shows, over the rows too when it is
+// asked again (a pull-down, a thread or reply saved); a shown list whose first page
 // could not be fetched (no answer, none in time, an error page, a refusal)
 // shows the no-network picture with "重新加载" over the table (a pull still
 // asks too); "userLogin" asks both lists again. Nobody logged in is offered

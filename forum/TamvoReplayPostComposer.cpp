@@ -113,8 +113,8 @@ void TamvoReplayPostComposer::navOkClick(kit::Button&) {
         showAlert(kEmptyMessage);
         return;
     }
-    send(&TamvoForumManager::replayPost, replyFields(postId_, forumId_, replyContent(postItem_.get(), reply)),
-         [topic = postId_] {
+    send(&TamvoForumManager::replayPost, TamvoForumManager::kReplyDeed,
+         replyFields(postId_, forumId_, replyContent(postItem_.get(), reply)), [topic = postId_] {
              // The thread shows the new floor even if this composer is gone by then.
              base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted, {},
                                                             {{forum_notifications::kTopicKey, topic}});

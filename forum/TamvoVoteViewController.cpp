@@ -105,7 +105,7 @@ void TamvoVoteViewController::loadOptions() {
     // The manager said why; the screen says the options could not be fetched.
     if (questionArray_.empty()) {
         noNetworkView_->setHidden(true);
-        loadingHud_.start(true);
+        loadingHud_.startOver(*view());
     }
     TamvoForumManager::shareManager()->getPostList(
         params, weak_calls::call(self, &TamvoVoteViewController::optionsArrived),
@@ -192,38 +192,33 @@ void TamvoVoteViewController::voteClick(kit::Control&) {
         alert->show();
         return;
     }
-    // The HUD lets taps through: one vote at a time.
-    if (votePending_) return;
-    votePending_ = true;
+    // The spinner lets taps through: one vote at a time.
+    if (!voting_.begin(*view())) return;
     const auto& option = questionArray_[std::size_t(selectIndex_)];
     net::Params params;
     params.add("topicid", topicId_);
     params.add("itemid", option ? option->voteId() : 0);
-    hud_.start(true);
     auto self = std::static_pointer_cast<TamvoVoteViewController>(shared_from_this());
     auto refused = weak_calls::call(self, &TamvoVoteViewController::voteRefused);
     TamvoForumManager::shareManager()->postVote(
-        params, weak_calls::call(self, &TamvoVoteViewController::voteTaken),
-        [refused](const net::Request*, const net::Error*) { refused(); });
+        params, voting_.whenDone(weak_calls::call(self, &TamvoVoteViewController::voteTaken)),
+        voting_.whenFailed(TamvoTapWait::change("投票"),
+                           [refused](const net::Request*, const net::Error*) { refused(); }));
 }
 
 void TamvoVoteViewController::voteTaken() {
-    votePending_ = false;
     closeOverlay();
-    hud_.stop();
 }
 
 void TamvoVoteViewController::voteRefused() {
-    // The manager said why ("你已经投过票了", ...).
-    votePending_ = false;
-    hud_.stop();
+    // Said already (the manager's "你已经投过票了", ..., or the wait's words).
     if (closesOnRefusal()) closeOverlay();
 }
 
 void TamvoVoteViewController::cancelClick(kit::Control&) {
     auto keep = shared_from_this();
     // Closed while a vote is on its way: its spinner goes with the overlay.
-    hud_.stop();
+    voting_.screenLeft();
     view()->removeFromSuperview();
     closeOverlay();
 }

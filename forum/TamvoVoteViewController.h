@@ -2,7 +2,9 @@
 // The vote screen, shown by the forum homes in an overlay window of their
 // own: the thread's title, the number of votes so far, its options (a tap
 // ticks one) and the buttons 投票 and 取消. A vote sent waits for its answer
-// (a second 投票 meanwhile is ignored); a vote taken closes the overlay
+// (its spinner over the vote screen; a second 投票 meanwhile is ignored; one
+// left without an answer in time is not said to have failed, as the server
+// may have counted it and refuses a second vote); a vote taken closes the overlay
 // through the presenter's removeWindow; a refused one leaves the phone's
 // screen open and closes the tablet's. The view takes the frame the
 // presenter gives it: the whole screen on the phone, a panel on the tablet.
@@ -16,6 +18,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/TamvoVoteScreen.h"
 
 namespace base {
@@ -102,8 +105,7 @@ class TamvoVoteViewController : public kit::ViewController,
     Votes questionArray_;
     std::vector<double> textHeights_;
     int selectIndex_ = -1;
-    bool votePending_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait voting_;
     // The spinner while the options are on their way.
     ProgressHUD::Hold loadingHud_;
     std::shared_ptr<kit::TableView> voteTable_;

@@ -68,6 +68,7 @@ void GoodsFavouritesVC::viewWillAppear(bool) {
 void GoodsFavouritesVC::viewWillDisappear(bool) {
     // The spinner is this screen's; an answer still coming fills the list unseen.
     hud_.stop();
+    removing_.screenLeft();
 }
 
 void GoodsFavouritesVC::loadData() {
@@ -160,17 +161,17 @@ void GoodsFavouritesVC::openGoods(std::size_t index) {
 }
 
 void GoodsFavouritesVC::removeFavourite(const std::string& goodsId) {
-    if (goodsId.empty()) return;
+    // One at a time, its spinner over the list: a second tap meanwhile asks nothing.
+    if (goodsId.empty() || !removing_.begin(*view())) return;
     auto self = std::static_pointer_cast<GoodsFavouritesVC>(shared_from_this());
     net::Params params{{"id", goodsId}};
     TamvoProductManager::shareManager()->removeLike(
-        params,
-        [weak = std::weak_ptr<GoodsFavouritesVC>(self), goodsId] {
+        params, removing_.whenDone([weak = std::weak_ptr<GoodsFavouritesVC>(self), goodsId] {
             if (auto screen = weak.lock()) screen->removed(goodsId);
-        },
-        [](auto, auto) {
-            // The manager showed a refusal; the goods stays.
-        });
+        }),
+        // A refusal the manager showed, what got no answer the wait tells; the goods stays.
+        removing_.whenFailed(TamvoTapWait::change(kRemoveDeed),
+                             [](const net::Request*, const net::Error*) {}));
 }
 
 void GoodsFavouritesVC::removed(const std::string& goodsId) {

@@ -1,14 +1,14 @@
 #pragma once
 // What both favourite-goods lists share ("我的关注"): the list asked on every
 // appearance, the empty picture, the goods detail a goods opens, and taking
-// a goods off the list, which happens once the server has accepted it and
-// removes that goods wherever it now stands. While the list is asked for
-// the HUD's spinner shows and neither the empty picture nor the no-network
-// one; a list that could not get its answer (no connection, no answer in
-// time, an error page) shows the no-network picture with 重新加载. With
-// nobody logged in it offers the login in the list's place, never the empty
-// picture; a login (after a session's end, say) asks for the list again,
-// and a logout empties it.
+// a goods off the list (one at a time, behind its spinner), which happens
+// once the server has accepted it and removes that goods wherever it now
+// stands. While the list is asked for the HUD's spinner shows and neither
+// the empty picture nor the no-network one; a list that could not get its
+// answer (no connection, no answer in time, an error page) shows the
+// no-network picture with 重新加载. With nobody logged in it offers the
+// login in the list's place, never the empty picture; a login (after a
+// session's end, say) asks for the list again, and a logout empties it.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsFacts.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Control;
@@ -39,6 +40,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     static constexpr const char* kTitle = "我的关注";
     static constexpr const char* kEmptyImage = "VYRK_iPhone_emptybg_aten.png";
     static constexpr double kEmptyImageSize = 200;
+    static constexpr const char* kRemoveDeed = "取消关注";
 
     const std::vector<base::json::Json>& dataArray() const { return dataArray_; }
     kit::TableView& mainTable() const { return *mainTable_; }
@@ -88,6 +90,8 @@ class GoodsFavouritesVC : public kit::ViewController,
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<TamvoLoginOfferView> loginOffer_;
     ProgressHUD::Hold hud_;
+    // Taking a goods off the list.
+    TamvoTapWait removing_;
     bool loading_ = false;
     // Answers to asks before the latest one change nothing.
     std::uint64_t latestAsk_ = 0;

@@ -27,11 +27,18 @@ std::shared_ptr<UITableViewPull> GoodsPagedListVC::makePullTable(const gfx::Rect
 }
 
 void GoodsPagedListVC::loadFirstPage() {
+    if (isViewLoaded()) hud_.startOver(*view());
     requestPage(paging_.first());
 }
 
 void GoodsPagedListVC::tableViewNeedLoadNewData() {
-    loadFirstPage();
+    // The pull view shows this wait.
+    requestPage(paging_.first());
+}
+
+void GoodsPagedListVC::viewWillDisappear(bool) {
+    // The spinner is this list's; an answer still coming fills it unseen.
+    hud_.stop();
 }
 
 void GoodsPagedListVC::tableViewNeedLoadNextPageData() {
@@ -70,12 +77,14 @@ void GoodsPagedListVC::pageArrived(const Request& request, const base::json::Jso
     const auto& entries = found != reply.end() && found->is_array() ? *found : noEntries;
     const auto outcome = paging_.accept(request, entries.size());
     if (outcome == ListPaging::Outcome::drop) return;
+    hud_.stop();
     showPage(outcome, reply, entries);
     endLoadingSoon();
 }
 
 void GoodsPagedListVC::pageLost(const Request& request, bool transport) {
     if (!paging_.fail(request)) return;
+    hud_.stop();
     pageFailed(transport);
     endLoadingSoon();
 }

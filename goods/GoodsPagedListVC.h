@@ -2,7 +2,9 @@
 // What the paged goods lists (comments, packages) share: a pull table whose
 // two pulls ask page 1 or the next page through ListPaging, the scroll
 // forwards its pull views need, and the end of every load a moment after its
-// answer. A refused or undecodable reply, or no answer, changes no rows: the
+// answer. Page 1 asked other than by a pull (on showing, a reload, a filter)
+// shows the spinner over the list until it is answered; the pulls show their
+// own. A refused or undecodable reply, or no answer, changes no rows: the
 // page steps back and the pull views stop loading. A late answer to an older
 // pull (a reload, another filter) is dropped.
 
@@ -13,6 +15,7 @@
 #include "kit/ViewController.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ListPaging.h"
+#include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
 #include "ui/UITableViewPull.h"
 
@@ -25,6 +28,7 @@ class GoodsPagedListVC : public kit::ViewController,
 
     ~GoodsPagedListVC() override;
     const ListPaging& paging() const { return paging_; }
+    void viewWillDisappear(bool animated) override;
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;
@@ -39,7 +43,7 @@ class GoodsPagedListVC : public kit::ViewController,
     // A pull table wired to this screen.
     std::shared_ptr<UITableViewPull> makePullTable(const gfx::Rect& frame);
     UITableViewPull& pullTable() const { return *pullTable_; }
-    // Page 1 again; whatever was under way is answered in vain.
+    // Page 1 again behind the spinner; whatever was under way is answered in vain.
     void loadFirstPage();
     // Sends the request of `request` and routes its answer to showPage or pageFailed.
     void sendPage(const Request& request, const Send& send);
@@ -59,4 +63,6 @@ class GoodsPagedListVC : public kit::ViewController,
 
     ListPaging paging_;
     std::shared_ptr<UITableViewPull> pullTable_;
+    // The spinner of page 1 asked by the screen, not by a pull.
+    ProgressHUD::Hold hud_;
 };

@@ -9,6 +9,7 @@
 #include "goods/KQGdsCells.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
+#include "net/Error.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoProductManager.h"
@@ -303,7 +304,7 @@ std::shared_ptr<kit::TableViewCell> KQGDSTBDelegate::cellForCustomPackage() {
     favour->setBackgroundImage(gfx::Image::named("VYRK_iPhone_productcollect_starfull_btn.png"),
                                kit::ControlStateSelected);
     favour->setSelected(hasAddToFavorItem_);
-    favour->setEnabled(!favouriteUnderWay_);
+    favour->setEnabled(!marking_.isWaiting());
     favour->addTarget(self, &KQGDSTBDelegate::addToFavorBtnTapped, kit::ControlEventTouchUpInside);
     content.addSubview(favour);
 
@@ -421,8 +422,6 @@ void KQGDSTBDelegate::changeCustomPackStatus(kit::Control&) {
 }
 
 void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
-    // A second tap while the cart is still answering would add a second piece.
-    if (handOffUnderWay_) return;
     const Json* entry = model_.handOffEntry();
     if (!entry) return;
     const auto saleType = model_.saleType();
@@ -442,22 +441,8 @@ void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
         if (!TamvoLoginManager::shareManager()->isLogin() && GoodsVariantModel::isOutOfStock(*entry)) {
             return TamvoShopCartManager::refuseOutOfStock();
         }
-        handOffUnderWay_ = true;
-        std::weak_ptr<KQGDSTBDelegate> weak = weak_from_this();
-        TamvoShopCartManager::shopCartManager()->addGoodsToShopCart(
-            *item, 1,
-            [weak](const net::Request*) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->handOffUnderWay_ = false;
-                base::NotificationCenter::defaultCenter().post("AddNewItemToShopCartSuc", self.get(), {},
-                                                               self.get());
-            },
-            [weak](const net::Request*, const net::Error*) {
-                // The cart manager showed its own message.
-                if (auto self = weak.lock()) self->handOffUnderWay_ = false;
-            });
-        return;
+        // A second tap while the cart is still answering sends nothing: the hand-off waits.
+        return addToCart(*item);
     }
     if (saleType != "preOrder" && saleType != "combo") return;
     if (!TamvoLoginManager::shareManager()->isLogin()) {
@@ -481,35 +466,67 @@ void KQGDSTBDelegate::addToShopCartBtnTapped(kit::Control&) {
     centre.post(TamvoPackageForm::kNotification, this, std::move(payload), this);
 }
 
+void KQGDSTBDelegate::addToCart(const TamvoShopCartItem& item) {
+    const auto* over = screenView();
+    if (!over) return;
+    std::weak_ptr<KQGDSTBDelegate> weak = weak_from_this();
+    cartHandOff_.add(item, *over, [weak] {
+        if (auto self = weak.lock())
+            base::NotificationCenter::defaultCenter().post("AddNewItemToShopCartSuc", self.get(), {},
+                                                           self.get());
+    });
+}
+
 void KQGDSTBDelegate::addToFavorBtnTapped(kit::Control&) {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         base::NotificationCenter::defaultCenter().post("pushToLogin");
         return;
     }
-    if (favouriteUnderWay_) return;
-    favouriteUnderWay_ = true;
+    const auto* over = screenView();
+    if (!over || !marking_.begin(*over)) return;
     const bool marking = !hasAddToFavorItem_;
     const int count = std::max(0, likeNum_ + (marking ? 1 : -1));
     std::weak_ptr<KQGDSTBDelegate> weak = weak_from_this();
-    auto answered = [weak, marking, count](bool accepted) {
-        if (auto self = weak.lock()) self->favouriteAnswered(marking, count, accepted);
-    };
+    auto done = marking_.whenDone([weak, marking, count] {
+        if (auto self = weak.lock()) self->favouriteAnswered(marking, count, true);
+    });
+    auto failed = marking_.whenFailed(TamvoTapWait::change(marking ? "加入关注" : "取消关注"),
+                                      [weak, marking, count](const net::Request*, const net::Error* error) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
+                                          self->favouriteAnswered(marking, count, false);
+                                          // The server may still have taken it: the mark
+                                          // follows what it says once it answers.
+                                          if (error && error->code == net::kErrorTimedOut)
+                                              self->queryFavourite(false);
+                                      });
     auto manager = TamvoProductManager::shareManager();
     const auto goodsId = goodsJsonText(productInfoDict_, "goodsId");
     if (marking)
-        manager->addItemToFavorProductArray(goodsId, answered);
+        manager->addItemToFavorProductArray(goodsId, done, failed);
     else
-        manager->removeItemFromFavorProductArray(goodsId, answered);
+        manager->removeItemFromFavorProductArray(goodsId, done, failed);
 }
 
 void KQGDSTBDelegate::favouriteAnswered(bool marked, int count, bool accepted) {
-    favouriteUnderWay_ = false;
     // Only what the server took shows: a refused mark leaves mark and count as they were.
     if (accepted) {
         hasAddToFavorItem_ = marked;
         likeNum_ = count;
     }
     reloadDecisionRows();
+}
+
+void KQGDSTBDelegate::screenLeft() {
+    cartHandOff_.screenLeft();
+    marking_.screenLeft();
+}
+
+const kit::View* KQGDSTBDelegate::screenView() const {
+    // The table fills the detail below its bar: the detail's own view holds it.
+    auto table = goodsTableView_.lock();
+    if (!table) return nullptr;
+    return table->superview() ? table->superview() : table.get();
 }
 
 // ---- Twins ----------------------------------------------------------------------

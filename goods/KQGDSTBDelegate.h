@@ -15,15 +15,18 @@
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "goods/GoodsCartHandOff.h"
 #include "goods/GoodsVariantModel.h"
 #include "kit/IndexPath.h"
 #include "kit/TableView.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
 class Control;
 class TableViewCell;
 }  // namespace kit
+class TamvoShopCartItem;
 
 class goodsTableViewDelegate {
   public:
@@ -67,8 +70,8 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     const GoodsVariantModel& model() const { return model_; }
     bool hasAddToFavorItem() const { return hasAddToFavorItem_; }
     int likeNum() const { return likeNum_; }
-    bool isFavouriteUnderWay() const { return favouriteUnderWay_; }
-    bool isHandOffUnderWay() const { return handOffUnderWay_; }
+    bool isFavouriteUnderWay() const { return marking_.isWaiting(); }
+    bool isHandOffUnderWay() const { return cartHandOff_.isWaiting(); }
     bool showCustomPackDetail() const { return showCustomPackDetail_; }
     int getCurrentSelectRow() const;
 
@@ -78,6 +81,10 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
                                                               const kit::IndexPath& path) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
+
+    // The detail goes out of sight: the spinners of its taps go with it,
+    // their requests go on.
+    void screenLeft();
 
     // Actions of row 3.
     void paraBtnTapped(kit::Control& sender);
@@ -102,12 +109,17 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     void queryFavourite(bool wholeTable);
     void updateLoginView(const base::Notification& notification);
     void favouriteAnswered(bool marked, int count, bool accepted);
+    // Sends a normal item to the cart behind the detail's spinner.
+    void addToCart(const TamvoShopCartItem& item);
+    // The detail's view, which the waits of its taps stand over.
+    const kit::View* screenView() const;
 
     GoodsVariantModel model_;
     bool showCustomPackDetail_ = false;
     bool hasAddToFavorItem_ = false;
-    bool favouriteUnderWay_ = false;
-    bool handOffUnderWay_ = false;
+    // The cart and the favourite mark each ask the server one tap at a time.
+    GoodsCartHandOff cartHandOff_;
+    TamvoTapWait marking_;
     int likeNum_ = 0;
     base::json::Json productInfoDict_ = base::json::Json::object();
     std::map<int, std::shared_ptr<kit::TableViewCell>> cellContainer_;

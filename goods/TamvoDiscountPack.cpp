@@ -53,7 +53,8 @@ void TamvoDiscountPack::viewDidLoad() {
                      &TamvoDiscountPack::badNetworkTapped, kit::ControlEventTouchUpInside);
     badNetworkView_->addSubview(retry);
     root.addSubview(badNetworkView_);
-    showEmptyProductView();
+    // Until the first page came the shop is not known to have no package: the spinner alone shows.
+    showOnly(nullptr);
 }
 
 void TamvoDiscountPack::viewWillAppear(bool) {
@@ -89,6 +90,8 @@ void TamvoDiscountPack::pageFailed(bool transport) {
 }
 
 void TamvoDiscountPack::badNetworkTapped(kit::Control&) {
+    // Asked already: a second tap asks nothing more.
+    if (paging().isLoading()) return;
     loadFirstPage();
 }
 

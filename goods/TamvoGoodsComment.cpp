@@ -85,7 +85,8 @@ void TamvoGoodsComment::viewDidLoad() {
     emptyBgView_ = makeEmptyView(listFrame);
     root.addSubview(emptyBgView_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(listFrame, [weak = std::weak_ptr(self)] {
-        if (auto screen = weak.lock()) screen->loadFirstPage();
+        // Asked already: a second tap asks nothing more.
+        if (auto screen = weak.lock(); screen && !screen->paging().isLoading()) screen->loadFirstPage();
     });
     noNetworkView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     root.addSubview(noNetworkView_);
@@ -105,7 +106,8 @@ std::shared_ptr<kit::View> TamvoGoodsComment::makeFilterRow(double top, double w
         auto button = std::make_shared<KQCommentSegBtn>(gfx::Rect{});
         button->setTag(kGoodsCommentFirstTag + i);
         button->setTitle(std::string(kCommentFilterTitles[i]));
-        button->detailTitleLabel().setText("0");
+        // Counts show once the server told them: never zero while it is asked.
+        button->detailTitleLabel().setText("");
         button->addTarget(self, &TamvoGoodsComment::cmtTypeBtnTapped, kit::ControlEventTouchUpInside);
         row->addSubview(button);
         commentBtnArr_[std::size_t(i)] = std::move(button);
@@ -117,8 +119,9 @@ std::shared_ptr<kit::View> TamvoGoodsComment::makeFilterRow(double top, double w
 std::shared_ptr<kit::View> TamvoGoodsComment::makeRateHeader(double width) {
     auto header = std::make_shared<kit::View>(gfx::Rect{0, 0, width, kRateHeaderHeight});
     header->setBackgroundColor(gfx::Color::white());
+    // The shares show once the server told them.
     goodCmtLabel_ =
-        commentListLabel(*header, {10, 8, 100, 40}, gfx::Font::boldSystem(28), kCommentOrange, "0%");
+        commentListLabel(*header, {10, 8, 100, 40}, gfx::Font::boldSystem(28), kCommentOrange, "");
     goodCmtLabel_->setTextAlignment(gfx::TextAlignment::center);
     auto caption =
         commentListLabel(*header, {10, 48, 100, 18}, gfx::Font::system(12), kCommentText, "好评率");
@@ -138,7 +141,7 @@ std::shared_ptr<kit::View> TamvoGoodsComment::makeRateHeader(double width) {
         header->addSubview(bar);
         *bars[i] = bar;
         *percents[i] =
-            commentListLabel(*header, {width - 50, y, 44, 16}, gfx::Font::system(12), kCommentText, "0%");
+            commentListLabel(*header, {width - 50, y, 44, 16}, gfx::Font::system(12), kCommentText, "");
         (*percents[i])->setAutoresizingMask(kit::FlexibleLeftMargin);
     }
     return header;
@@ -223,6 +226,8 @@ void TamvoGoodsComment::refreshCmtBtn() {
 }
 
 void TamvoGoodsComment::cmtTypeBtnTapped(kit::Control& sender) {
+    // The filter shown is already asked for: a second tap asks nothing more.
+    if (sender.tag() - kGoodsCommentFirstTag == cmtType_ && paging().isLoading()) return;
     for (const auto& button : commentBtnArr_) button->setSelected(false);
     sender.setSelected(true);
     cmtType_ = sender.tag() - kGoodsCommentFirstTag;

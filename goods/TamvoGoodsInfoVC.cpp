@@ -46,7 +46,7 @@ void TamvoGoodsInfoVC::viewDidLoad() {
 
     std::vector<std::string> titles(std::begin(kGoodsInfoTabTitles), std::end(kGoodsInfoTabTitles));
     segmentedControl_ = std::make_shared<kit::SegmentedControl>(std::move(titles));
-    segmentedControl_->setFrame(tabRowFrame());
+    segmentedControl_->setFrame(tabRowFrame(bounds.size.width));
     // Shown in a pane narrower than the window, the tabs keep to the pane's width.
     segmentedControl_->setAutoresizingMask(kit::FlexibleWidth);
     segmentedControl_->setThumbStyle(kit::SegmentedThumbStyle{});
@@ -56,7 +56,7 @@ void TamvoGoodsInfoVC::viewDidLoad() {
                                  kit::ControlEventValueChanged);
     root.addSubview(segmentedControl_);
 
-    const double webTop = tabRowFrame().origin.y + kTabHeight + 4;
+    const double webTop = tabRowFrame(bounds.size.width).origin.y + kTabHeight + 4;
     paramWebView_ =
         std::make_shared<kit::WebView>(gfx::Rect{0, webTop, bounds.size.width, bounds.size.height - webTop});
     paramWebView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
@@ -108,17 +108,23 @@ void TamvoGoodsInfoVC::viewDidAppear(bool) {
 
 void TamvoGoodsInfoVC::viewWillDisappear(bool) {
     sys::Analytics::shared().endPage(pageViewName());
+    // The spinner is this screen's; an answer still coming fills it unseen.
+    hud_.stop();
 }
 
 void TamvoGoodsInfoVC::loadProductParaData() {
     auto self = std::static_pointer_cast<TamvoGoodsInfoVC>(shared_from_this());
+    hud_.startOver(*view());
     TamvoProductManager::shareManager()->getProductDetailParamWithID(
-        product_id_, weak_calls::call(self, &TamvoGoodsInfoVC::paramsLoaded), [](auto, auto) {
+        product_id_, weak_calls::call(self, &TamvoGoodsInfoVC::paramsLoaded),
+        [weak = std::weak_ptr<TamvoGoodsInfoVC>(self)](auto, auto) {
             // The manager showed the error; header, paths and page stay.
+            if (auto screen = weak.lock()) screen->hud_.stop();
         });
 }
 
 void TamvoGoodsInfoVC::paramsLoaded(const Json& reply) {
+    hud_.stop();
     // A refused reply carries no paths: what is shown stays (the manager showed the message).
     if (!reply.is_object() || goodsJsonText(reply, "ResultStatus") != "200") return;
     auto params = reply.find("goodsParams");

@@ -15,6 +15,7 @@
 #include "base/Json.h"
 #include "goods/GoodsInfoPages.h"
 #include "kit/ViewController.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Control;
@@ -61,7 +62,8 @@ class TamvoGoodsInfoVC : public kit::ViewController {
     virtual std::shared_ptr<kit::View> makeTopBar() = 0;
     virtual const char* headResource() const = 0;
     virtual const char* pageViewName() const = 0;
-    virtual gfx::Rect tabRowFrame() const = 0;
+    // The tab row for a view `width` wide.
+    virtual gfx::Rect tabRowFrame(double width) const = 0;
     virtual gfx::Color backgroundColor() const = 0;
     virtual gfx::Color strikeColor() const = 0;
 
@@ -81,5 +83,7 @@ class TamvoGoodsInfoVC : public kit::ViewController {
     std::shared_ptr<kit::RemoteImageView> goodsImageView_;
     std::shared_ptr<net::HttpClient> pageClient_;
     std::uint64_t pageGeneration_ = 0;
+    // The spinner over the pages while the goods's paths are asked.
+    ProgressHUD::Hold hud_;
     std::string shownPage_;
 };

@@ -14,7 +14,7 @@ class TamvoGoodsInfoVC_iPhone : public TamvoGoodsInfoVC, public NavgationDelegat
     std::shared_ptr<kit::View> makeTopBar() override;
     const char* headResource() const override { return "headhtml_iPhone.txt"; }
     const char* pageViewName() const override { return "iPhone商品参数"; }
-    gfx::Rect tabRowFrame() const override { return {0, 181, 320, kTabHeight}; }
+    gfx::Rect tabRowFrame(double width) const override { return {0, 181, width, kTabHeight}; }
     gfx::Color backgroundColor() const override;
     gfx::Color strikeColor() const override { return gfx::Color::lightGrey(); }
 };
@@ -27,7 +27,7 @@ class TamvoGoodsInfoVC_iPad : public TamvoGoodsInfoVC, public iPadNavDelegate {
     std::shared_ptr<kit::View> makeTopBar() override;
     const char* headResource() const override { return "headhtml_iPad.txt"; }
     const char* pageViewName() const override { return "iPad商品参数"; }
-    gfx::Rect tabRowFrame() const override { return {3, 160, 762, kTabHeight}; }
+    gfx::Rect tabRowFrame(double width) const override { return {3, 160, width - 6, kTabHeight}; }
     gfx::Color backgroundColor() const override;
     gfx::Color strikeColor() const override { return gfx::Color::darkGrey(); }
 };

@@ -141,7 +141,8 @@ void TamvoGoodsVC::viewWillAppear(bool) {
 void TamvoGoodsVC::loadGoodsDetailData() {
     if (detailUnderWay_) return;
     detailUnderWay_ = true;
-    hud_.start(!blocksTouchesWhileLoading());
+    // Over the detail alone: its 返回 and the rest of the window stay live.
+    hud_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoGoodsVC>(shared_from_this());
     TamvoProductManager::shareManager()->getProductDetailInfoWithID(
         goodsJsonText(productInfoDict_, "goodsId"), weak_calls::call(self, &TamvoGoodsVC::detailLoaded),
@@ -289,6 +290,7 @@ void TamvoGoodsVC::viewWillDisappear(bool) {
     // The spinner is this screen's: it goes with it, not over what comes next
     // (a reply after the screen closed reaches nothing that would stop it).
     hud_.stop();
+    goodsTableViewDelegate_->screenLeft();
 }
 
 void TamvoGoodsVC::shareBtnTapped(kit::Control&) {

@@ -67,7 +67,6 @@ class TamvoGoodsVC : public kit::ViewController,
     virtual std::shared_ptr<TamvoPicPageShowView> makeStrip(const gfx::Rect& frame) const = 0;
     virtual double goodsPictureSize() const = 0;
     virtual std::shared_ptr<kit::View> makeTopBar() = 0;
-    virtual bool blocksTouchesWhileLoading() const = 0;
     virtual bool showsBadNetworkView() const = 0;
     virtual std::string twinClass(const char* base) const = 0;
     // The page the usage analytics count the screen's time under.

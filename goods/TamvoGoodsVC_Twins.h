@@ -17,7 +17,6 @@ class TamvoGoodsVC_iPhone : public TamvoGoodsVC, public NavgationDelegate {
     std::shared_ptr<TamvoPicPageShowView> makeStrip(const gfx::Rect& frame) const override;
     double goodsPictureSize() const override { return 190; }
     std::shared_ptr<kit::View> makeTopBar() override;
-    bool blocksTouchesWhileLoading() const override { return true; }
     bool showsBadNetworkView() const override { return true; }
     std::string twinClass(const char* base) const override { return std::string(base) + "_iPhone"; }
     const char* pageViewName() const override { return "iPhone商品详情"; }
@@ -36,7 +35,6 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
     std::shared_ptr<TamvoPicPageShowView> makeStrip(const gfx::Rect& frame) const override;
     double goodsPictureSize() const override { return 120; }
     std::shared_ptr<kit::View> makeTopBar() override;
-    bool blocksTouchesWhileLoading() const override { return false; }
     bool showsBadNetworkView() const override { return false; }
     std::string twinClass(const char* base) const override { return std::string(base) + "_iPad"; }
     const char* pageViewName() const override { return "iPad商品详情"; }

@@ -11,7 +11,6 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoListBackground.h"
 #include "ui/WeakCalls.h"
 
@@ -123,42 +122,37 @@ void TamvoAddressDetailViewController::didSelectRowAtIndexPath(kit::TableView& t
 }
 
 void TamvoAddressDetailViewController::viewWillDisappear(bool) {
-    // A screen left while its change is under way takes its HUD with it; the
-    // list it returns to asks for the addresses anew.
-    hud_.stop();
+    // The spinner goes with the screen; the change goes on, and its outcome
+    // is told wherever the person is (the list asks for the book anew).
+    changing_.screenLeft();
 }
 
 void TamvoAddressDetailViewController::deleteAddress() {
-    // The HUD lets touches through: a second tap must not send again.
-    if (busy_ || !addressItem_) return;
-    busy_ = true;
-    hud_.start(true);
+    if (!addressItem_ || !changing_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->deleteAddress(
-        addressItem_->opertionId(), weak_calls::call(self, &TamvoAddressDetailViewController::changed),
-        weak_calls::call(self, &TamvoAddressDetailViewController::refused));
+        addressItem_->opertionId(),
+        changing_.whenDone(weak_calls::call(self, &TamvoAddressDetailViewController::changed)),
+        changing_.whenFailed(TamvoTapWait::send("删除地址"),
+                             weak_calls::call(self, &TamvoAddressDetailViewController::refused)));
 }
 
 void TamvoAddressDetailViewController::setDefault() {
-    if (busy_ || !addressItem_) return;
-    busy_ = true;
-    hud_.start(true);
+    if (!addressItem_ || !changing_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->setDefultAddress(
-        *addressItem_, weak_calls::call(self, &TamvoAddressDetailViewController::changed),
-        weak_calls::call(self, &TamvoAddressDetailViewController::refused));
+        *addressItem_, changing_.whenDone(weak_calls::call(self, &TamvoAddressDetailViewController::changed)),
+        changing_.whenFailed(TamvoTapWait::send("设为默认地址"),
+                             weak_calls::call(self, &TamvoAddressDetailViewController::refused)));
 }
 
 void TamvoAddressDetailViewController::changed(const net::Request*) {
-    busy_ = false;
-    hud_.stop();
     goBack();
 }
 
 void TamvoAddressDetailViewController::refused(const net::Request*, const net::Error*) {
-    // The manager said why; the address stays on screen for another try.
-    busy_ = false;
-    hud_.stop();
+    // Told already (the manager, or the wait for a request that got no
+    // answer); the address stays on screen for another try.
 }
 
 void TamvoAddressDetailViewController::goBack() {
@@ -171,7 +165,7 @@ void TamvoAddressDetailViewController::memberLeft() {
 
 void TamvoAddressDetailViewController::modify() {
     auto* navigation = navigationController();
-    if (!navigation || !addressItem_ || busy_) return;
+    if (!navigation || !addressItem_ || changing_.isWaiting()) return;
     auto form = makeForm();
     form->view();
     navigation->pushViewController(form, true);

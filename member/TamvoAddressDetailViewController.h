@@ -3,7 +3,10 @@
 // 删除收货地址 and 设置成默认收货地址, each a request at the first tap after
 // which the screen returns to the list (which loads afresh). 修改 opens the
 // form in modify mode; a saved change returns past this screen to the list.
-// While a request is under way further taps on the actions are ignored.
+// While a request is under way its spinner stands over the screen, further
+// taps on the actions and 修改 are ignored, and 返回 stays live; a change
+// whose answer did not come is looked up in the book once the server
+// answers (TamvoUnsettledSends), and what it found is told.
 
 #include <memory>
 #include <string>
@@ -11,7 +14,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoAddressListModel.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -33,7 +36,7 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     const std::shared_ptr<TamvoAddressItem>& addressItem() const { return addressItem_; }
     void setAddressItem(std::shared_ptr<TamvoAddressItem> address) { addressItem_ = std::move(address); }
     kit::TableView& addressTable() const { return *addressTable_; }
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return changing_.isWaiting(); }
     ~TamvoAddressDetailViewController() override;
 
     void viewDidLoad() override;
@@ -71,6 +74,5 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     std::shared_ptr<TamvoAddressItem> addressItem_;
     std::array<std::string, TamvoAddressListModel::kDetailRowCount> addressArray_;
     std::shared_ptr<kit::TableView> addressTable_;
-    bool busy_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait changing_;
 };

@@ -8,7 +8,6 @@
 #include "member/TamvoFeedbackForm.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -53,7 +52,7 @@ void TamvoFeedbackViewController::viewDidAppear(bool) {
 }
 
 void TamvoFeedbackViewController::viewWillDisappear(bool) {
-    hud_.stop();
+    sending_.screenLeft();
 }
 
 void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {
@@ -83,40 +82,35 @@ void TamvoFeedbackViewController::followKeyboard(const base::Notification& notif
 }
 
 void TamvoFeedbackViewController::send() {
-    // The HUD lets touches through: a second tap must not send the text twice.
-    if (sending_) return;
+    // The spinner lets touches through: a second tap must not send the text twice.
+    if (sending_.isWaiting()) return;
     const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
     const auto text = mainTextView_->text();
     const auto problem = TamvoFeedbackForm::problem(text, needsLogin(), loggedIn);
+    const auto params = TamvoFeedbackForm::params(text);
     // A refused text keeps the box and its keyboard: what the person types
-    // after the alert goes on into it.
-    if (problem) {
-        std::make_shared<kit::AlertView>(std::string("提示"), *problem,
+    // after the alert goes on into it. A text that may already have arrived
+    // is not sent a second time: nothing can tell whether it did.
+    if (problem || TamvoShopCartManager::shopCartManager()->feedbackMayHaveArrived(params)) {
+        std::make_shared<kit::AlertView>(std::string("提示"), problem.value_or(kMayHaveArrived),
                                          std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
             ->show();
         return;
     }
     mainTextView_->resignFirstResponder();
-    sending_ = true;
-    hud_.start(true);
+    sending_.begin(*view());
     auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->postFeeBack(
-        TamvoFeedbackForm::params(text), weak_calls::call(self, &TamvoFeedbackViewController::sent),
-        weak_calls::call(self, &TamvoFeedbackViewController::refused));
+        params, sending_.whenDone(weak_calls::call(self, &TamvoFeedbackViewController::sent)),
+        sending_.whenFailed(TamvoTapWait::sendUnchecked("提交反馈"),
+                            weak_calls::call(self, &TamvoFeedbackViewController::refused)));
 }
 
 void TamvoFeedbackViewController::sent(const net::Request*) {
-    sending_ = false;
-    hud_.stop();
     didSend();
 }
 
-void TamvoFeedbackViewController::refused(const net::Request*, const net::Error* error) {
-    // A refusal was said by the manager; the text stays for another try.
-    sending_ = false;
-    hud_.stop();
-    if (!error) return;
-    std::make_shared<kit::AlertView>(std::string("提示"), kUnsentMessage,
-                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
-        ->show();
+void TamvoFeedbackViewController::refused(const net::Request*, const net::Error*) {
+    // Told already (the manager, or the wait for a request that got no
+    // answer); the text stays.
 }

@@ -3,11 +3,14 @@
 // as typed to the shop server, a hint over the empty text (where the screen
 // has one), and the checks of TamvoFeedbackForm reported one at a time. The
 // text view takes the keyboard as the screen comes and ends where the
-// keyboard's end frame begins. While a text is being sent further taps on
-// the send button are ignored. A refused text keeps the keyboard; a text on
-// its way gives it up; one that never reached the server is said so and
-// stays for another try. The text is the member's: it empties once that
-// member logs out or another logs in.
+// keyboard's end frame begins. While a text is being sent its spinner
+// stands over the screen and further taps on the send button are ignored.
+// A refused text keeps the keyboard; a text on its way gives it up; one that
+// never reached the server is said so and stays for another try. One whose
+// answer did not come may have been stored: that is said, never "not sent",
+// and the same text is not sent again (nothing can ask the server whether
+// it arrived). The text is the member's: it empties once that member logs
+// out or another logs in.
 
 #include <memory>
 #include <string>
@@ -16,8 +19,8 @@
 #include "kit/Label.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace net {
 struct Request;
@@ -28,14 +31,14 @@ class TamvoFeedbackViewController : public kit::ViewController,
                                     public kit::TextViewDelegate,
                                     public TamvoMemberInput {
   public:
-    static constexpr const char* kUnsentMessage = "反馈未能发出，请检查网络后重试";
+    static constexpr const char* kMayHaveArrived = "这条反馈可能已经送达，为免重复，不再提交相同的内容。";
 
     ~TamvoFeedbackViewController() override;
 
     kit::TextView& mainTextView() const { return *mainTextView_; }
     // The hint over the empty text; null on the screen without one.
     kit::Label* hintLabel() const { return hint_.get(); }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.isWaiting(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -67,6 +70,5 @@ class TamvoFeedbackViewController : public kit::ViewController,
     std::shared_ptr<kit::TextView> mainTextView_;
     std::shared_ptr<kit::Label> hint_;
     gfx::Rect builtFrame_;
-    bool sending_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait sending_;
 };

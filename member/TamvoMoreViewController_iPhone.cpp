@@ -194,10 +194,15 @@ void TamvoMoreViewController_iPhone::navBackClick(kit::Button&) {
 }
 
 void TamvoMoreViewController_iPhone::navOkClick(kit::Button&) {
-    TamvoDailySignIn::signIn(
-        std::static_pointer_cast<kit::AlertViewDelegate>(
-            std::static_pointer_cast<TamvoMoreViewController_iPhone>(shared_from_this())),
-        [] { TamvoSignWindowHook::showSignWindow(); });
+    dailySignIn_.signIn(*view(),
+                        std::static_pointer_cast<kit::AlertViewDelegate>(
+                            std::static_pointer_cast<TamvoMoreViewController_iPhone>(shared_from_this())),
+                        [] { TamvoSignWindowHook::showSignWindow(); });
+}
+
+void TamvoMoreViewController_iPhone::viewWillDisappear(bool animated) {
+    TamvoMoreViewController::viewWillDisappear(animated);
+    dailySignIn_.screenLeft();
 }
 
 void TamvoMoreViewController_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {

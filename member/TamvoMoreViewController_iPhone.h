@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "member/TamvoMoreViewController.h"
+#include "services/TamvoDailySignIn.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace kit {
@@ -40,6 +41,7 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
 
     // NavgationDelegate: the hotline (left) and the daily sign-in (right).
     void navBackClick(kit::Button& sender) override;
@@ -78,4 +80,5 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     std::shared_ptr<kit::Label> creditsLable2_;
     std::shared_ptr<kit::View> endView_;
     std::shared_ptr<kit::ImageView> buttonIconImage_;
+    TamvoDailySignIn dailySignIn_;
 };

@@ -71,6 +71,7 @@ void TamvoNewAddressViewController::viewDidLoad() {
 
 void TamvoNewAddressViewController::viewWillDisappear(bool) {
     saving_.screenLeft();
+    regionsWait_.screenLeft();
 }
 
 void TamvoNewAddressViewController::regionsLoaded(const net::Request*, const nlohmann::json& tree) {
@@ -136,7 +137,23 @@ void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tabl
     view()->endEditing(true);
     pickerView_->setHidden(true);
     rowTapped(indexPath.row);
-    if (indexPath.row == TamvoAddressForm::kRegionRow) regionModel_->show(*pickerView_, form_.areaId());
+    if (indexPath.row != TamvoAddressForm::kRegionRow) return;
+    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_, form_.areaId());
+    // The tree did not come as the form opened: it is asked for now, and
+    // the picker opens once it is here.
+    if (!regionsWait_.begin(*view())) return;
+    auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
+    TamvoShopCartManager::shopCartManager()->getAllAddressList(
+        regionsWait_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::regionsAsked)),
+        regionsWait_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
+}
+
+void TamvoNewAddressViewController::regionsAsked(const net::Request* request, const nlohmann::json& tree) {
+    regionsLoaded(request, tree);
+    if (!regionModel_->provinces().empty() && view()->window()) {
+        rowTapped(TamvoAddressForm::kRegionRow);
+        regionModel_->show(*pickerView_, form_.areaId());
+    }
 }
 
 void TamvoNewAddressViewController::textFieldDidBeginEditing(kit::TextField&) {
@@ -198,12 +215,14 @@ void TamvoNewAddressViewController::save() {
     auto self = std::static_pointer_cast<TamvoNewAddressViewController>(shared_from_this());
     auto manager = TamvoShopCartManager::shopCartManager();
     auto saved = saving_.whenDone(weak_calls::call(self, &TamvoNewAddressViewController::saved));
-    auto refused = saving_.whenFailed(
-        isModifyAddress_ ? TamvoTapWait::change("修改地址") : TamvoTapWait::send("保存地址"),
-        weak_calls::call(self, &TamvoNewAddressViewController::refused));
+    // Both are looked up in the book when their answer does not come.
+    auto refused = saving_.whenFailed(TamvoTapWait::send(isModifyAddress_ ? "修改地址" : "保存地址"),
+                                      weak_calls::call(self, &TamvoNewAddressViewController::refused));
     if (isModifyAddress_ && tempAddressItem_) {
-        form_.applyTo(*tempAddressItem_);
-        manager->modifyAddress(*tempAddressItem_, saved, refused);
+        // The address shown elsewhere keeps what the server has until the list asks again.
+        TamvoAddressItem edited = *tempAddressItem_;
+        form_.applyTo(edited);
+        manager->modifyAddress(edited, saved, refused);
     } else {
         manager->addAddress(form_.params(), saved, refused);
     }

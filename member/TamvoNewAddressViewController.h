@@ -1,10 +1,14 @@
 #pragma once
 // The delivery-address form: five rows (receiver, mobile number, postcode,
 // region, street address); the region is chosen in a three-column picker
-// over the server's region tree, shown by a tap on its row. New mode adds an
+// over the server's region tree, shown by a tap on its row (a tree that did
+// not come as the form opened is asked for then, under the tap's wait, and
+// a failure is said). New mode adds an
 // address; modify mode (modifyAddressView) changes one, and a saved change
 // returns past the detail to the list. Faults are reported one at a time;
-// while a save is under way further taps on 保存 are ignored. The form
+// while a save is under way its spinner stands over the form and further
+// taps on 保存 are ignored; a save whose answer did not come is looked up in
+// the book (TamvoShopCartManager). The form
 // follows the keyboard's end frame and, as the keyboard goes, scrolls back
 // to where it rested when the keyboard rose; the tablet's tells its pane
 // ("changeFrame" YES / NO) as the keyboard comes and goes.
@@ -97,6 +101,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     void keyboardWillHide(const base::Notification& notification);
     void followKeyboard(const base::Notification& notification);
     void regionsLoaded(const net::Request* request, const nlohmann::json& tree);
+    // The tree asked for by a tap on the region row: the picker opens with it.
+    void regionsAsked(const net::Request* request, const nlohmann::json& tree);
     void regionChosen(const std::string& names, const std::string& areaId);
     void saved(const net::Request* request);
     void refused(const net::Request* request, const net::Error* error);
@@ -105,6 +111,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
     TamvoAddressForm form_;
     bool isModifyAddress_ = false;
     TamvoTapWait saving_;
+    TamvoTapWait regionsWait_;
     std::shared_ptr<TamvoAddressItem> tempAddressItem_;
     std::shared_ptr<kit::View> navView_;
     std::shared_ptr<kit::ScrollView> mainScrollView_;

@@ -85,6 +85,7 @@ void TamvoStoreMapViewController::viewWillAppear(bool) {
 void TamvoStoreMapViewController::viewWillDisappear(bool) {
     // A screen that went hears no more positions, neither itself nor its map.
     stopLocating();
+    hud_.stop();
     mymapkit_->setShowsUserLocation(false);
 }
 
@@ -116,6 +117,9 @@ void TamvoStoreMapViewController::heardLocation(const std::optional<sys::Coordin
 }
 
 void TamvoStoreMapViewController::askStores(const net::Params& params) {
+    // A map without pins would read as no store near: the spinner stands
+    // over it until the stores came.
+    hud_.startOver(*view());
     auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->searchPhone(
         params, weak_calls::call(self, &TamvoStoreMapViewController::storesLoaded),
@@ -123,6 +127,7 @@ void TamvoStoreMapViewController::askStores(const net::Params& params) {
 }
 
 void TamvoStoreMapViewController::storesFailed(const net::Request*, const net::Error* error) {
+    hud_.stop();
     // A refusal leaves the map as it was; the manager said why.
     if (TamvoNoNetwork::isNoNetwork(error)) showUnreached(true);
 }
@@ -139,6 +144,7 @@ void TamvoStoreMapViewController::loginRenewed(const base::Notification&) {
 
 void TamvoStoreMapViewController::storesLoaded(const net::Request*,
                                                const TamvoStoreMapModel::Stores& stores) {
+    hud_.stop();
     showUnreached(false);
     mymapkit_->removeAnnotations(std::vector<std::shared_ptr<kit::MapAnnotation>>(
         model_.annotations().begin(), model_.annotations().end()));

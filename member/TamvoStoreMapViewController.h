@@ -6,7 +6,8 @@
 // the mark of the member's own position, and the panel along the map's foot
 // shows the chosen store: the first at start, then the one whose pin was
 // tapped. The screen listens to the location source only until a position
-// came, its map's mark while the screen shows. Stores the server could not
+// came, its map's mark while the screen shows. While the stores are asked
+// for, the spinner stands over the map. Stores the server could not
 // be reached for are said in the map's place (the no-network view), never
 // shown as a map without stores; 重新加载 or a renewed login asks again.
 
@@ -19,6 +20,7 @@
 #include "kit/MapView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoStoreMapModel.h"
+#include "ui/ProgressHUD.h"
 
 namespace net {
 struct Request;
@@ -87,4 +89,5 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
     std::shared_ptr<kit::Label> addressLable_;
     std::shared_ptr<kit::Label> phoneLable_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    ProgressHUD::Hold hud_;
 };

@@ -11,7 +11,6 @@
 #include "member/MemberRowArrow.h"
 #include "services/TamvoCaches.h"
 #include "services/TamvoLoginManager.h"
-#include "ui/ProgressHUD.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -47,11 +46,6 @@ void TamvoSystemViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<TamvoSystemViewController>(shared_from_this());
     systemTable_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     systemTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
-}
-
-void TamvoSystemViewController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    hud_.stop();
 }
 
 kit::Switch* TamvoSystemViewController::switchOfRow(int tag) const {
@@ -143,28 +137,15 @@ void TamvoSystemViewController::clearCache() {
 // ---- Logout -------------------------------------------------------------------------
 
 void TamvoSystemViewController::logout() {
-    // The spinner lets touches through: a second tap while the first is under way does nothing.
-    if (loggingOut_ || !settingsLoggedIn()) return;
-    loggingOut_ = true;
-    hud_.start(true);
+    if (!settingsLoggedIn()) return;
+    // The login ends here at once; the server is told in the background and
+    // nobody waits for its answer, so no spinner holds the screen.
     auto self = std::static_pointer_cast<TamvoSystemViewController>(shared_from_this());
-    // The login ends here whatever the server answers; a server that could
-    // not be reached is simply not told.
     TamvoLoginManager::shareManager()->logout([weak = std::weak_ptr(self)](bool endedHere) {
-        auto screen = weak.lock();
-        if (screen) screen->logoutDone();
-        // Ended another way meanwhile: that road told every screen already.
         if (!endedHere) return;
-        // Every screen hears of the logout, even when this one went while
-        // it was under way (its HUD went with it).
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("orderNumChange", 0);
         center.post("userLogout");
-        if (screen) screen->loggedOut();
+        if (auto screen = weak.lock()) screen->loggedOut();
     });
-}
-
-void TamvoSystemViewController::logoutDone() {
-    loggingOut_ = false;
-    hud_.stop();
 }

@@ -3,9 +3,9 @@
 // 新消息声音提示, 总是显示高清图片), 清除缓存, and while logged in 修改密码 and the
 // logout button. A switch is stored the moment it changes; 清除缓存 deletes
 // the kept lists and pictures (TamvoCaches) and says so. The logout ends the
-// login on this device whatever the server answers (refused, timed out or
-// unreachable: the server is simply not told) and posts "orderNumChange" (0)
-// and "userLogout".
+// login on this device at once, whatever the server does (it is told in
+// the background, under the session it knew her by), and posts
+// "orderNumChange" (0) and "userLogout".
 
 #include <memory>
 
@@ -13,7 +13,6 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoSettingsModel.h"
-#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Switch;
@@ -35,7 +34,6 @@ class TamvoSystemViewController : public kit::ViewController,
     kit::Switch* switchOfRow(int tag) const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     void messageRemindChange(kit::Control& sender);
     void clearCache();
@@ -62,10 +60,6 @@ class TamvoSystemViewController : public kit::ViewController,
     std::shared_ptr<kit::TableView> systemTable_;
 
   private:
-    void logoutDone();
-
     TamvoSettingsModel settings_;
     int totalIndex_ = 0;
-    bool loggingOut_ = false;
-    ProgressHUD::Hold hud_;
 };

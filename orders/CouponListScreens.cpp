@@ -85,7 +85,8 @@ void CouponListScreen::loadFunctionView() {
     table_->setDelegate(self);
     root.addSubview(table_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(table_->frame(), [weak = std::weak_ptr(self)] {
-        if (auto list = weak.lock()) list->loadCoupons();
+        // A second 重新加载 while the list is asked asks nothing more.
+        if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadCoupons();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -107,7 +108,7 @@ void CouponListScreen::memberLeft() {
     dataArray_.clear();
     noNetworkView_->setHidden(true);
     table_->reloadData();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void CouponListScreen::loadCoupons() {
@@ -117,21 +118,21 @@ void CouponListScreen::loadCoupons() {
     auto self = std::static_pointer_cast<CouponListScreen>(shared_from_this());
     // Until the list comes it is not known to be empty: the spinner alone shows.
     backImageView_->setHidden(true);
-    spinner_.start(true);
+    loading_.began(*view());
     TamvoLoginManager::shareManager()->getCouponList(
         net::Params{{"status", "0"}},
         [weak = std::weak_ptr(self)](const Coupons& coupons) {
             if (auto list = weak.lock()) list->couponsLoaded(coupons);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->couponsFailed(error);
-        });
+        }));
 }
 
 void CouponListScreen::couponsFailed(const net::Error* error) {
     // A refusal was told by the manager; the list shows as it was. An
     // unreachable server empties the list and says so.
-    spinner_.stop();
+    loading_.ended();
     if (!TamvoNoNetwork::isNoNetwork(error)) {
         backImageView_->setHidden(!dataArray_.empty());
         return;
@@ -143,12 +144,12 @@ void CouponListScreen::couponsFailed(const net::Error* error) {
 }
 
 void CouponListScreen::couponsLoaded(const Coupons& coupons) {
+    loading_.ended();
     dataArray_ = coupons;
     noNetworkView_->setHidden(true);
     backImageView_->setHidden(!dataArray_.empty());
     table_->setHidden(dataArray_.empty());
     table_->reloadData();
-    spinner_.stop();
 }
 
 void CouponListScreen::goBack() {
@@ -171,7 +172,7 @@ gfx::Rect TamvoMyCouponViewController::buildTopBar() {
 }
 
 void CouponListScreen::viewDidDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }
 
 int TamvoMyCouponViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -220,6 +221,8 @@ double TamvoCouponViewController::heightForRowAtIndexPath(kit::TableView&, const
 }
 
 void CouponListScreen::viewWillAppear(bool) {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

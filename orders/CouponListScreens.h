@@ -16,7 +16,7 @@
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -85,7 +85,7 @@ class CouponListScreen : public kit::ViewController,
     void viewDidDisappear(bool animated) override;
     void loadFunctionView();
     void loadCoupons();
-    bool isLoading() const { return spinner_.isHolding(); }
+    bool isLoading() const { return loading_.isWaiting(); }
 
   protected:
     virtual bool isTablet() const = 0;
@@ -103,7 +103,7 @@ class CouponListScreen : public kit::ViewController,
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     Coupons dataArray_;
-    ProgressHUD::Hold spinner_;
+    TamvoLoadWait loading_;
 };
 
 class TamvoMyCouponViewController : public CouponListScreen, public NavgationDelegate {

@@ -32,7 +32,8 @@ void LogistListScreen::viewDidLoad() {
         gfx::Image::named(isTablet() ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(emptyImage_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
-        if (auto list = weak.lock()) list->loadOrderData();
+        // A second 重新加载 while the list is asked asks nothing more.
+        if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadOrderData();
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
@@ -54,25 +55,28 @@ void LogistListScreen::memberLeft() {
     dataArray_.clear();
     noNetworkView_->setHidden(true);
     mainTable_->reloadData();
+    loading_.ended();
 }
 
 void LogistListScreen::loadOrderData() {
     // The tablet pane is built with the hub, perhaps before anyone logged in.
     if (isTablet() && !TamvoLoginManager::shareManager()->isLogin()) return;
     auto self = std::static_pointer_cast<LogistListScreen>(shared_from_this());
-    // Until the list comes it is not known to be empty.
+    // Until the list comes it is not known to be empty: the spinner shows.
     if (dataArray_.empty()) emptyImage_->setHidden(true);
+    loading_.began(*view());
     TamvoShopCartManager::shopCartManager()->getLogistList(
         {},
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto list = weak.lock()) list->listLoaded(reply);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->listFailed(error);
-        });
+        }));
 }
 
 void LogistListScreen::listFailed(const net::Error* error) {
+    loading_.ended();
     // A refusal leaves the list as it was (the manager told it); an
     // unreachable server empties it and says so.
     if (!TamvoNoNetwork::isNoNetwork(error)) {
@@ -87,6 +91,7 @@ void LogistListScreen::listFailed(const net::Error* error) {
 }
 
 void LogistListScreen::listLoaded(const nlohmann::json& reply) {
+    loading_.ended();
     dataArray_ = logist_rows::shipmentRows(reply);
     noNetworkView_->setHidden(true);
     emptyImage_->setHidden(!dataArray_.empty());
@@ -136,6 +141,12 @@ void TamvoLogistListViewController::navBackClick(kit::Button&) {
 }
 
 void LogistListScreen::viewWillAppear(bool) {
+    // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}
+
+void LogistListScreen::viewDidDisappear(bool) {
+    loading_.disappearing();
 }

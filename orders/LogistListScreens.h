@@ -1,7 +1,8 @@
 #pragma once
 // The member's shipments "物流查询": one row per order handed to a carrier,
 // asked once when the view loads (the tablet only for a member logged in at
-// that moment); a tap opens the route of that order. The empty picture
+// that moment) with the spinner over the list meanwhile; a tap opens the
+// route of that order. The empty picture
 // stands while there is no row; a list that could not reach the server
 // shows the no-network picture with 重新加载, and "userLogin" asks again. Phone TamvoLogistListViewController
 // under its own top bar; tablet TamvoExpressViewController_iPad, a pane of the member hub without a bar.
@@ -13,6 +14,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace kit {
@@ -37,7 +39,10 @@ class LogistListScreen : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Left before the list came: its spinner goes with it.
+    void viewDidDisappear(bool animated) override;
     void loadOrderData();
+    bool isLoading() const { return loading_.isWaiting(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -60,6 +65,7 @@ class LogistListScreen : public kit::ViewController,
     std::shared_ptr<kit::ImageView> emptyImage_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::ShipmentRow> dataArray_;
+    TamvoLoadWait loading_;
 };
 
 class TamvoLogistListViewController : public LogistListScreen, public NavgationDelegate {

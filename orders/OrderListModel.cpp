@@ -1,5 +1,7 @@
 #include "orders/OrderListModel.h"
 
+#include <algorithm>
+
 #include "services/TamvoShopCartItem.h"
 
 OrderListModel::OrderListModel(int kind) : kind_(kind) {}
@@ -72,6 +74,11 @@ bool OrderListModel::remove(const std::string& orderId) {
         return true;
     }
     return false;
+}
+
+void OrderListModel::putBack(std::size_t at, std::shared_ptr<TamvoShopCartItem> order) {
+    if (!order) return;
+    orders_.insert(orders_.begin() + std::ptrdiff_t(std::min(at, orders_.size())), std::move(order));
 }
 
 bool OrderListModel::markLine(const std::string& orderId, const std::string& goodsId, const char* key) {

@@ -65,6 +65,9 @@ class OrderListModel {
     std::shared_ptr<TamvoShopCartItem> order(const std::string& orderId) const;
     // Takes the first order of that id off the list; false when none.
     bool remove(const std::string& orderId);
+    // Puts `order` back at position `at` (the end when past it): a deletion
+    // that did not reach the server leaves the card where it was.
+    void putBack(std::size_t at, std::shared_ptr<TamvoShopCartItem> order);
     // Marks the first goods line of `goodsId` in the first order of
     // `orderId` with `key` (kCommentKey, kShowOrderKey); false when none matches.
     bool markLine(const std::string& orderId, const std::string& goodsId, const char* key);

@@ -158,7 +158,7 @@ void TamvoBaskOrderForm::navBackClick() {
 
 void TamvoBaskOrderForm::navOkClick() {
     // The spinner lets touches through: a second 发表 must not post the show-order twice.
-    if (sending_) return;
+    if (sending_.isWaiting()) return;
     auto checked = order_line::baskRequest(goodsDic_, orderId_, titleText_->text(), contentView_->text(),
                                            pictures_.size());
     if (const auto* refusal = std::get_if<order_line::Refusal>(&checked)) {
@@ -166,35 +166,26 @@ void TamvoBaskOrderForm::navOkClick() {
         return;
     }
     view()->endEditing(true);
-    sending_ = true;
-    spinner_.start(true);
+    sending_.begin(*view());
     auto self = std::static_pointer_cast<TamvoBaskOrderForm>(shared_from_this());
     std::weak_ptr<TamvoBaskOrderForm> weak = self;
-    // The list hears of an accepted post even when the member left the composer meanwhile.
+    // The list hears of an accepted post even when the member left the
+    // composer meanwhile (also when one that got no answer is found later).
     TamvoShopCartManager::shopCartManager()->baskOrder(
         std::get<net::Params>(checked), pictures_.jpegs(),
-        [weak, delegate = delegate_, orderId = orderId_,
-         goodsId = base::json::stringValue(goodsDic_, "goodsid")](const net::Request*) {
+        sending_.whenDone([weak, delegate = delegate_, orderId = orderId_,
+                           goodsId = base::json::stringValue(goodsDic_, "goodsid")](const net::Request*) {
             if (auto screen = weak.lock()) screen->posted();
             if (auto list = delegate.lock()) list->updataBaskInfo(orderId, goodsId);
-        },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) screen->refused();
-        });
+        }),
+        // Told already (the manager's refusal, or the wait); title, text and pictures stay.
+        sending_.whenFailed(TamvoTapWait::send(kSendDeed), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoBaskOrderForm::posted() {
-    sending_ = false;
-    spinner_.stop();
     after_sale::close(*this);
 }
 
-void TamvoBaskOrderForm::refused() {
-    // The manager showed why; title, text and pictures stay, ready to be sent again.
-    sending_ = false;
-    spinner_.stop();
-}
-
 void TamvoBaskOrderForm::viewWillDisappear(bool) {
-    spinner_.stop();
+    sending_.screenLeft();
 }

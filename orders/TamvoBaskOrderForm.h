@@ -4,10 +4,13 @@
 // library, shown in a sideways strip of 100-point pages with a delete button
 // on each. A picture wider than 1280 is halved and every picture is sent as
 // a JPEG of quality 0.1. 发表 checks the title and the text and uploads the
-// post behind a spinner that lets touches through; a second 发表 while one
-// is under way is ignored. Once the server took the post ("晒单成功") the
-// screen closes and tells its delegate; a refusal keeps the form. Opened by
-// the order lists with the goods line, order id and delegate.
+// post behind a spinner over the form that lets touches through; a second
+// 发表 while one is under way is ignored. Once the server took the post
+// ("晒单成功") the screen closes and tells its delegate; a refusal or a
+// failure to reach the server keeps the form. One without an answer is said
+// to be not known yet, looked up once the server answers (the order line's
+// show-order mark) and before it is sent again. Opened by the order lists
+// with the goods line, order id and delegate.
 
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -34,6 +38,7 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer,
     static constexpr const char* kTitle = "商品晒单";
     static constexpr const char* kCancelTitle = "取消";
     static constexpr const char* kSendTitle = "发表";
+    static constexpr const char* kSendDeed = "发表晒单";
     static constexpr const char* kDeleteImage = "btn_delpic_01.png";
     static constexpr int kCameraTag = 0;
     static constexpr int kLibraryTag = 1;
@@ -63,7 +68,7 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer,
     kit::ScrollView& baskStrip() const { return *baskTable_; }
     kit::Button& pictureButton(int tag) const { return tag == kCameraTag ? *cameraButton_ : *libraryButton_; }
     const order_line::BaskPictures& pictures() const { return pictures_; }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.isWaiting(); }
     // Left while the post is being sent: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
     // Pictures chosen are the member's as much as the text.
@@ -88,7 +93,6 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer,
     std::shared_ptr<kit::Button> makePictureButton(int tag, const std::string& title);
     void picked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void posted();
-    void refused();
 
     base::json::Json goodsDic_ = base::json::Json::object();
     std::string orderId_;
@@ -98,6 +102,5 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer,
     std::shared_ptr<kit::TextView> contentView_;
     std::shared_ptr<kit::ScrollView> baskTable_;
     std::shared_ptr<kit::Button> cameraButton_, libraryButton_;
-    bool sending_ = false;
-    ProgressHUD::Hold spinner_;
+    TamvoTapWait sending_;
 };

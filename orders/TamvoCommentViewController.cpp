@@ -99,7 +99,7 @@ void TamvoCommentViewController::selectClick(kit::Control& sender) {
 
 void TamvoCommentViewController::send() {
     // The spinner lets touches through: a second 发表 must not save the comment twice.
-    if (sending_) return;
+    if (sending_.isWaiting()) return;
     order_line::CommentForm form{contentTextView_->text(), std::nullopt, selectIndex_};
     if (selectBtn_) form.type = selectBtn_->tag();
     auto checked = order_line::commentRequest(goodsDic_, orderId_, form, sendsEmptyGoodsId());
@@ -107,38 +107,30 @@ void TamvoCommentViewController::send() {
         after_sale::alert(refusal->message);
         return;
     }
-    sending_ = true;
-    spinner_.start(true);
+    sending_.begin(*view());
     auto self = std::static_pointer_cast<TamvoCommentViewController>(shared_from_this());
     const auto goodsId = base::json::stringValue(goodsDic_, "goodsid");
-    // The list hears of a saved comment even when the member left the screen meanwhile.
+    // The list hears of a saved comment even when the member left the screen
+    // meanwhile (also when one that got no answer is found saved later).
     TamvoShopCartManager::shopCartManager()->comment(
         std::get<net::Params>(checked),
-        [weak = std::weak_ptr<TamvoCommentViewController>(self), delegate = delegate_, orderId = orderId_,
-         goodsId](const net::Request*) {
+        sending_.whenDone([weak = std::weak_ptr<TamvoCommentViewController>(self), delegate = delegate_,
+                           orderId = orderId_, goodsId](const net::Request*) {
             if (auto screen = weak.lock()) return screen->saved(goodsId);
             if (auto list = delegate.lock()) list->updata(orderId, goodsId);
-        },
-        [weak = std::weak_ptr<TamvoCommentViewController>(self)](const net::Request*, const net::Error*) {
-            if (auto screen = weak.lock()) screen->refused();
-        });
+        }),
+        // Told already (the manager's refusal, or the wait); the form stays as it was, ready to be sent
+        // again.
+        sending_.whenFailed(TamvoTapWait::send(kSendDeed), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoCommentViewController::saved(const std::string& goodsId) {
-    sending_ = false;
-    spinner_.stop();
     if (auto list = delegate_.lock()) list->updata(orderId_, goodsId);
     after_sale::close(*this);
 }
 
-void TamvoCommentViewController::refused() {
-    // The manager showed why; the form stays as it was, ready to be sent again.
-    sending_ = false;
-    spinner_.stop();
-}
-
 void TamvoCommentViewController::viewWillDisappear(bool) {
-    spinner_.stop();
+    sending_.screenLeft();
 }
 
 void TamvoCommentViewController::back() {

@@ -2,10 +2,13 @@
 // The goods comment ("商品评价") of one goods line of a finished order: the
 // line's picture, name, price and quantity with the order's time, then good,
 // middle or bad, one to five stars and a text. 发表 checks the text and the
-// rating and saves the comment behind a spinner that lets touches through;
-// a second 发表 while one is under way is ignored. Once the server took it
-// the order list hears updata(order id, goods id) and the screen closes; a
-// refusal (the manager shows its message) keeps the form as it was.
+// rating and saves the comment behind a spinner over the form that lets
+// touches through; a second 发表 while one is under way is ignored. Once the
+// server took it the order list hears updata(order id, goods id) and the
+// screen closes; a refusal (the manager shows its message) or a failure to
+// reach the server keeps the form as it was. One without an answer is said
+// to be not known yet, looked up once the server answers (the order line's
+// comment mark) and before it is sent again.
 // Opened by the order lists, which set the goods line, order id, time and
 // delegate before the view loads.
 
@@ -21,6 +24,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoCommentStarView.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Button;
@@ -37,6 +41,7 @@ class TamvoCommentViewController : public kit::ViewController,
   public:
     static constexpr const char* kTitle = "商品评价";
     static constexpr const char* kSendTitle = "发表";
+    static constexpr const char* kSendDeed = "发表评价";
     static constexpr const char* kUnselectedImage = "VYRK_iPhone_commentNosel.png";
     static constexpr const char* kSelectedImage = "VYRK_iPhone_vommentSel.png";
     static constexpr const char* kPlaceholderImage = "VYRK_iPhone_rollshow_empty.png";
@@ -63,7 +68,7 @@ class TamvoCommentViewController : public kit::ViewController,
     TamvoCommentStarView& starView() const { return *starView_; }
     kit::Button& ratingButton(int tag) const;
     kit::Label& timeLable() const { return *timeLable_; }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.isWaiting(); }
     // Left while the comment is being saved: its spinner goes with it.
     void viewWillDisappear(bool animated) override;
     // The order line it comments is the member's, picked or not (as are a
@@ -82,7 +87,6 @@ class TamvoCommentViewController : public kit::ViewController,
   private:
     void buildCommentView(double width);
     void saved(const std::string& goodsId);
-    void refused();
 
     base::json::Json goodsDic_ = base::json::Json::object();
     std::string orderId_, timeString_;
@@ -95,6 +99,5 @@ class TamvoCommentViewController : public kit::ViewController,
     std::array<std::shared_ptr<kit::Button>, 3> ratingButtons_;
     kit::Button* selectBtn_ = nullptr;
     int selectIndex_ = 0;
-    bool sending_ = false;
-    ProgressHUD::Hold spinner_;
+    TamvoTapWait sending_;
 };

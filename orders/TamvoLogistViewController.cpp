@@ -64,7 +64,8 @@ void TamvoLogistViewController::viewDidLoad() {
         gfx::Image::named(tablet ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(backImageView_);
     noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
-        if (auto screen = weak.lock()) screen->loadData();
+        // A second 重新加载 while the route is asked asks nothing more.
+        if (auto screen = weak.lock(); screen && !screen->loading_.isWaiting()) screen->loadData();
     });
     noNetworkView_->setAutoresizingMask(logistTable_->autoresizingMask());
     noNetworkView_->setHidden(true);
@@ -86,7 +87,7 @@ void TamvoLogistViewController::memberLeft() {
 void TamvoLogistViewController::loadData() {
     // Until the route comes it is not known to be empty: the spinner alone shows.
     if (dataArray_.empty()) backImageView_->setHidden(true);
-    spinner_.start(true);
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoLogistViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getlogistInfo(
         net::Params{{"id", logistId_}},
@@ -94,13 +95,13 @@ void TamvoLogistViewController::loadData() {
             if (auto screen = weak.lock()) screen->routeLoaded(reply);
         },
         // A screen already gone stopped its spinner as it went.
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto screen = weak.lock()) screen->routeFailed(error);
-        });
+        }));
 }
 
 void TamvoLogistViewController::routeFailed(const net::Error* error) {
-    spinner_.stop();
+    loading_.ended();
     // A refusal was told by the manager and leaves the screen as it was.
     if (!dataArray_.empty()) return;
     if (!TamvoNoNetwork::isNoNetwork(error)) {
@@ -113,6 +114,7 @@ void TamvoLogistViewController::routeFailed(const net::Error* error) {
 }
 
 void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
+    loading_.ended();
     const bool tablet = isTablet();
     const auto& shipment = logist_rows::shipmentOf(reply);
     const auto sizes = tablet ? logist_rows::kTabletHeader : logist_rows::kPhoneHeader;
@@ -139,7 +141,6 @@ void TamvoLogistViewController::routeLoaded(const nlohmann::json& reply) {
     }
     logistTable_->setTableHeaderView(headView_);
     logistTable_->reloadData();
-    spinner_.stop();
 }
 
 int TamvoLogistViewController::numberOfRowsInSection(kit::TableView&, int) {
@@ -165,10 +166,12 @@ void TamvoLogistViewController::goBack() {
 }
 
 void TamvoLogistViewController::viewDidDisappear(bool) {
-    spinner_.stop();
+    loading_.disappearing();
 }
 
 void TamvoLogistViewController::viewWillAppear(bool) {
+    // Out of sight (a login renewed under another screen) without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

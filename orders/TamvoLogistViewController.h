@@ -19,7 +19,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/LogistRows.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoiPadNavView.h"
 
@@ -56,7 +56,7 @@ class TamvoLogistViewController : public kit::ViewController,
     // Left before the route came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadData();
-    bool isLoading() const { return spinner_.isHolding(); }
+    bool isLoading() const { return loading_.isWaiting(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
@@ -79,7 +79,7 @@ class TamvoLogistViewController : public kit::ViewController,
     std::shared_ptr<kit::ImageView> backImageView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::vector<logist_rows::RouteRow> dataArray_;
-    ProgressHUD::Hold spinner_;
+    TamvoLoadWait loading_;
 };
 
 class TamvoLogistViewController_iPhone : public TamvoLogistViewController, public NavgationDelegate {

@@ -124,7 +124,8 @@ void TamvoorderViewController_iPad::showSelectedTab() {
 void TamvoorderViewController_iPad::switchTab(kit::Control& sender) {
     const int kind = sender.tag() - kFirstTabTag;
     if (kind < 0 || kind > 2) return;
-    loadMoreFooter().setHidden(false);
+    // The tab shown, its page still asked: a second tap asks nothing more.
+    if (kind == orderViewType() && model().isLoading()) return;
     // The cards of the earlier tab stay until the new kind's first page replaces them.
     loadPage(mutableModel().selectKind(kind));
     showSelectedTab();

@@ -1,5 +1,7 @@
 #include "orders/TamvoOrderListViewController.h"
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "gfx/Font.h"
@@ -63,6 +65,8 @@ void TamvoOrderListViewController::viewDidLoad() {
     orderTable_->setDelegate(self);
     root.addSubview(orderTable_);
     footer_ = TamvoLoadMoreFooter::attach(orderTable_, self);
+    // No row to pull under until a page came: alone at the top it would read as an empty list.
+    footer_->setHidden(true);
     buildNoNetworkView(tableFrame);
 
     // Heard for the list's whole life, so a payment finished in the payment
@@ -104,7 +108,8 @@ void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFram
 }
 
 void TamvoOrderListViewController::reloadTapped(kit::Control&) {
-    loadPrepayCartList();
+    // A second tap while page 1 is asked asks nothing more.
+    if (!model_.isLoading()) loadPrepayCartList();
 }
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
@@ -120,11 +125,14 @@ void TamvoOrderListViewController::memberLeft() {
     // The member's orders go with her; the next member's come with her login.
     model_ = OrderListModel(model_.orderViewType());
     noNetworkView_->setHidden(true);
+    footer_->setHidden(true);
     reloadRows();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::viewWillAppear(bool) {
+    // Out of sight (a reload on a login or a payment elsewhere) it asks without a spinner.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
     loadOrderData();
@@ -139,7 +147,9 @@ void TamvoOrderListViewController::loadPrepayCartList() {
 }
 
 void TamvoOrderListViewController::loadPage(const OrderListModel::Request& request) {
-    spinner_.start(true);
+    loading_.began(*view());
+    // While a first page is asked, nothing reads as the list's answer.
+    if (model_.orders().empty()) footer_->setHidden(true);
     auto self = listSelf();
     std::weak_ptr<TamvoOrderListViewController> weak = self;
     TamvoShopCartManager::shopCartManager()->getOrderList(
@@ -147,9 +157,9 @@ void TamvoOrderListViewController::loadPage(const OrderListModel::Request& reque
         [weak, request](const net::Request*, const OrderListModel::Orders& orders) {
             if (auto list = weak.lock()) list->pageLoaded(request, orders);
         },
-        [weak, request](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak, request](const net::Request*, const net::Error* error) {
             if (auto list = weak.lock()) list->pageFailed(request, error);
-        });
+        }));
 }
 
 void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
@@ -161,7 +171,7 @@ void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
     if (auto count = model_.countAfterPage(isTablet())) countAfterPage(*count);
     emptyImage_->setHidden(!model_.orders().empty());
     reloadRows();
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
@@ -173,7 +183,7 @@ void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, c
     const bool noNetwork = TamvoNoNetwork::isNoNetwork(error);
     noNetworkView_->setHidden(!noNetwork);
     emptyImage_->setHidden(noNetwork);
-    spinner_.stop();
+    loading_.ended();
 }
 
 void TamvoOrderListViewController::loadMoreFooterBeginRefreshing(TamvoLoadMoreFooter& footer) {
@@ -220,24 +230,22 @@ void TamvoOrderListViewController::goBack() {
 
 void TamvoOrderListViewController::payButton(kit::Control& sender) {
     auto* button = dynamic_cast<TamvoCustomOrderButton*>(&sender);
-    // A second tap while the first is being paid sends nothing.
-    if (!button || payUnderWay_) return;
-    payUnderWay_ = true;
-    spinner_.start(true);
+    // A second tap while the first is being paid (or an order deleted) sends nothing.
+    if (!button || !sending_.begin(*view())) return;
     auto self = listSelf();
+    // The order waits for this payment in the list's kind: a payment that got
+    // no answer is looked up there (and before it is sent again).
     TamvoShopCartManager::shopCartManager()->payOrder(
         net::Params{{"id", button->orderId()}},
-        [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
+        sending_.whenDone([weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto list = weak.lock()) list->paid(reply);
-        },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
-            if (auto list = weak.lock()) list->payFailed();
-        });
+        }),
+        // A refusal the manager told in the server's words; the wait told the rest.
+        sending_.whenFailed(TamvoTapWait::send(kPayDeed), [](const net::Request*, const net::Error*) {}),
+        model_.orderViewType());
 }
 
 void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
-    payUnderWay_ = false;
-    spinner_.stop();
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (TamvoShopCartManager::readPayAnswer(reply)) {
         case TamvoShopCartManager::PayAnswer::paidFromBalance: {
@@ -257,12 +265,6 @@ void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
     }
 }
 
-void TamvoOrderListViewController::payFailed() {
-    // The manager told the member why.
-    payUnderWay_ = false;
-    spinner_.stop();
-}
-
 // ---- Deleting -----------------------------------------------------------------
 
 void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
@@ -277,20 +279,38 @@ void TamvoOrderListViewController::deleteOrder(kit::Control& sender) {
 }
 
 void TamvoOrderListViewController::confirmDelete() {
-    spinner_.start(true);
+    if (!sending_.begin(*view())) return;
+    // The card goes at once.
+    const auto& orders = model_.orders();
+    const auto at =
+        std::size_t(std::find_if(orders.begin(), orders.end(),
+                                 [&](const auto& order) { return order->orderId() == orderId_; }) -
+                    orders.begin());
+    auto removed = model_.order(orderId_);
     model_.remove(orderId_);
     reloadRows();
     auto self = listSelf();
-    auto ended = [weak = std::weak_ptr(self)](auto&&...) {
-        if (auto list = weak.lock()) list->deleteEnded();
-    };
-    TamvoShopCartManager::shopCartManager()->deleteOrder(orderId_, ended, ended);
+    std::weak_ptr<TamvoOrderListViewController> weak = self;
+    TamvoShopCartManager::shopCartManager()->deleteOrder(
+        orderId_, sending_.whenDone([weak](const net::Request*) {
+            if (auto list = weak.lock()) list->deleteEnded();
+        }),
+        sending_.whenFailed(TamvoTapWait::send(kDeleteDeed),
+                            [weak, at, removed](const net::Request*, const net::Error* error) {
+                                auto list = weak.lock();
+                                if (!list) return;
+                                // Refused: page 1 shows what the server holds.
+                                if (!error) return list->deleteEnded();
+                                // Not reached, or not known yet: the card comes back under the words
+                                // (asking page 1 now would only fail as well).
+                                list->model_.putBack(at, removed);
+                                list->reloadRows();
+                            }));
 }
 
 void TamvoOrderListViewController::deleteEnded() {
-    // Accepted or not, page 1 shows what the server holds: a refused delete brings the card back.
+    // Accepted or refused, page 1 shows what the server holds.
     loadPrepayCartList();
-    spinner_.stop();
 }
 
 void TamvoOrderListViewController::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {

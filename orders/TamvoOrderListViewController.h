@@ -9,7 +9,7 @@
 //
 // Each time the list comes on screen it asks its next page (page 1 while it
 // lists nothing); a pull on the footer asks the next page a second later.
-// It reloads page 1 after a balance payment, a deletion (accepted or not)
+// It reloads page 1 after a balance payment, a deletion (accepted or refused)
 // and on "alipaysuccess" and "userLogin" (a renewed login), which it hears
 // for its whole life. After each page
 // of the two counted kinds it posts "orderNumChange".
@@ -17,6 +17,10 @@
 // A page that could not reach the server empties the list and shows the
 // no-network picture with "重新加载", which asks page 1 again; the footer
 // hides until a page comes, so nothing is drawn where no row is.
+//
+// Paying and deleting wait over the list, one at a time, with the window
+// live; one that got no answer is said to be not known yet and is looked up
+// once the server answers (and before it is sent again).
 
 #include <memory>
 #include <string>
@@ -33,6 +37,8 @@
 #include "orders/TamvoOrderLineComposers.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
+#include "ui/TamvoLoadWait.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class ImageView;
@@ -61,6 +67,8 @@ class TamvoOrderListViewController : public kit::ViewController,
     static constexpr const char* kDeleteQuestion = "确认要删除此订单吗？";
     static constexpr const char* kReloadTitle = "重新加载";
     static constexpr const char* kNoNetworkText = "网络不给力，请稍后重新加载";
+    static constexpr const char* kPayDeed = "支付订单";
+    static constexpr const char* kDeleteDeed = "删除订单";
 
     ~TamvoOrderListViewController() override;
 
@@ -71,9 +79,10 @@ class TamvoOrderListViewController : public kit::ViewController,
     kit::ImageView& emptyImage() const { return *emptyImage_; }
     // The no-network picture, its text and the reload button, over the table.
     kit::View& noNetworkView() const { return *noNetworkView_; }
-    bool isPayUnderWay() const { return payUnderWay_; }
+    // A payment or a deletion under way (its spinner over the list).
+    bool isPayUnderWay() const { return sending_.isWaiting(); }
     // Whether the spinner showing is the one this list started.
-    bool isSpinning() const { return spinner_.isHolding(); }
+    bool isSpinning() const { return loading_.isShowing(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -120,8 +129,12 @@ class TamvoOrderListViewController : public kit::ViewController,
     void goBack();
     // Reloads the cards and keeps the footer under the last one.
     void reloadRows();
-    // Leaving the screen ends the list's spinner, never another screen's.
-    void stopSpinner() { spinner_.stop(); }
+    // Leaving the screen ends the list's spinners, never another screen's;
+    // a payment or deletion under way goes on and tells its outcome.
+    void stopSpinner() {
+        loading_.disappearing();
+        sending_.screenLeft();
+    }
 
   private:
     void alipaySucceeded(const base::Notification& notification);
@@ -132,7 +145,6 @@ class TamvoOrderListViewController : public kit::ViewController,
     void loginRenewed(const base::Notification& notification);
     void memberLeft();
     void paid(const nlohmann::json& reply);
-    void payFailed();
     void confirmDelete();
     void deleteEnded();
     // The lines not yet marked with `key` of the order the button names.
@@ -146,10 +158,11 @@ class TamvoOrderListViewController : public kit::ViewController,
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> emptyImage_;
     std::shared_ptr<kit::View> noNetworkView_;
-    bool payUnderWay_ = false;
     std::string orderId_;
     std::string orderTimeString_;
     std::vector<base::json::Json> evaluateArray_;
     std::vector<base::json::Json> baskArray_;
-    ProgressHUD::Hold spinner_;
+    TamvoLoadWait loading_;
+    // One payment or deletion at a time.
+    TamvoTapWait sending_;
 };

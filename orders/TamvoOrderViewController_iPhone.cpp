@@ -50,17 +50,20 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
 }
 
 void TamvoOrderViewController_iPhone::loadOrderData() {
+    // Until the counts come the spinner shows; the badges known before stay.
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getUnreadNum(
         [weak = std::weak_ptr(self)](const net::Request*, const nlohmann::json& reply) {
             if (auto menu = weak.lock()) menu->countsLoaded(reply);
         },
-        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
             if (auto menu = weak.lock()) menu->countsFailed(error);
-        });
+        }));
 }
 
 void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) {
+    loading_.ended();
     readNum1_ = base::json::intValue(reply, "unPaidCount");
     readNum2_ = base::json::intValue(reply, "preCount");
     showUnreached(false);
@@ -68,6 +71,7 @@ void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) 
 }
 
 void TamvoOrderViewController_iPhone::countsFailed(const net::Error* error) {
+    loading_.ended();
     // A refused count keeps the badges as they are.
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     // Badges that were never read, or are old, must not read as the orders' count.
@@ -81,7 +85,8 @@ void TamvoOrderViewController_iPhone::showUnreached(bool unreached) {
     if (!unreached) return unreached_.hide(*moreTableView_);
     auto self = std::static_pointer_cast<TamvoOrderViewController_iPhone>(shared_from_this());
     unreached_.show(*moreTableView_, [weak = std::weak_ptr(self)] {
-        if (auto menu = weak.lock()) menu->loadOrderData();
+        // A second 重新加载 while the counts are asked asks nothing more.
+        if (auto menu = weak.lock(); menu && !menu->loading_.isWaiting()) menu->loadOrderData();
     });
 }
 
@@ -91,6 +96,7 @@ void TamvoOrderViewController_iPhone::memberLeft() {
     readNum2_ = 0;
     showUnreached(false);
     moreTableView_->reloadData();
+    loading_.ended();
 }
 
 void TamvoOrderViewController_iPhone::updateLoginView(const base::Notification& notification) {
@@ -130,6 +136,12 @@ void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& ta
 }
 
 void TamvoOrderViewController_iPhone::viewWillAppear(bool) {
+    // Out of sight (a list pushed over it) it asks without a spinner: the shown screen's words stay.
+    loading_.appearing(*view());
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+}
+
+void TamvoOrderViewController_iPhone::viewWillDisappear(bool) {
+    loading_.disappearing();
 }

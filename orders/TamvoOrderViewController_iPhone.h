@@ -3,7 +3,8 @@
 // the phone order list of its kind, with the server's counts of unpaid
 // orders and of pre-orders in red badges. The counts are asked when the menu
 // is built and again on every "orderNumChange" (the notification's number
-// is not read); a refused count keeps the badges. Counts the server could
+// is not read), the spinner over the menu meanwhile and the badges known
+// before still shown; a refused count keeps the badges. Counts the server could
 // not be reached for are said under the rows (the no-network view, the rows
 // still open their lists), never left to read as no orders; 重新加载 or a
 // renewed login asks again.
@@ -14,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -42,7 +44,9 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void loadOrderData();
+    bool isLoading() const { return loading_.isWaiting(); }
     void updateLoginView(const base::Notification& notification);
     void memberLeft();
 
@@ -63,4 +67,5 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer};
     int readNum1_ = 0;
     int readNum2_ = 0;
+    TamvoLoadWait loading_;
 };

@@ -121,10 +121,18 @@ void TamvoShowOrderDetailVC::takeReplies() {
 }
 
 void TamvoShowOrderDetailVC::viewWillAppear(bool) {
+    loading_.appearing(*view());
     getGoodsShowOrderList();
 }
 
+void TamvoShowOrderDetailVC::viewWillDisappear(bool) {
+    loading_.disappearing();
+}
+
 void TamvoShowOrderDetailVC::getGoodsShowOrderList() {
+    // The post as it shows stays under the spinner; a second ask meanwhile asks nothing more.
+    if (loading_.isWaiting()) return;
+    loading_.began(*view());
     std::weak_ptr<TamvoShowOrderDetailVC> weak =
         std::static_pointer_cast<TamvoShowOrderDetailVC>(shared_from_this());
     TamvoProductManager::shareManager()->getShowOrderListResultWith(
@@ -133,10 +141,13 @@ void TamvoShowOrderDetailVC::getGoodsShowOrderList() {
             if (auto self = weak.lock()) self->postArrived(reply);
         },
         // The manager shows why; the screen keeps what it shows.
-        [](const net::Request*, const net::Error*) {});
+        loading_.whenFailed([weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->loading_.ended();
+        }));
 }
 
 void TamvoShowOrderDetailVC::postArrived(const base::json::Json& reply) {
+    loading_.ended();
     const auto& list = base::json::arrayValue(reply, "list");
     if (!show_order::accepted(reply) || list.empty() || !list.front().is_object()) return;
     showOrderItem_ = list.front();
@@ -149,6 +160,7 @@ void TamvoShowOrderDetailVC::replyBtnTapped() {
     if (!navigation) return;
     auto reply = makeReply();
     reply->setShowOrderItem(showOrderItem_);
+    reply->setGoodsId(goodsId_);
     navigation->pushViewController(reply, true);
 }
 

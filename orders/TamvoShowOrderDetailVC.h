@@ -13,6 +13,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "orders/ShowOrderModel.h"
+#include "ui/TamvoLoadWait.h"
 
 namespace kit {
 class Label;
@@ -43,6 +44,7 @@ class TamvoShowOrderDetailVC : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void initHeaderView();
     void getGoodsShowOrderList();
@@ -67,6 +69,8 @@ class TamvoShowOrderDetailVC : public kit::ViewController,
 
     base::json::Json showOrderItem_ = base::json::Json::object();
     std::string goodsId_;
+    // The post being asked, its spinner over the detail.
+    TamvoLoadWait loading_;
     std::vector<show_order::ReplyRow> replyArr_;
     std::shared_ptr<kit::TableView> detailShowTB_;
     std::shared_ptr<kit::View> headerView_;

@@ -67,6 +67,7 @@ void TamvoShowOrderListVC::viewDidLoad() {
 }
 
 void TamvoShowOrderListVC::viewWillAppear(bool) {
+    loading_.appearing(*view());
     // A return from a detail keeps the rows (and their reply counts) as they were.
     if (showOrderList_.empty() && !paging_.isLoading()) getGoodsShowOrderList();
 }
@@ -76,6 +77,8 @@ void TamvoShowOrderListVC::getGoodsShowOrderList() {
 }
 
 void TamvoShowOrderListVC::requestPage(const ListPaging::Request& request) {
+    // Without rows the spinner shows the list is being asked; a pull shows its own.
+    if (showOrderList_.empty()) loading_.began(*view());
     std::weak_ptr<TamvoShowOrderListVC> weak =
         std::static_pointer_cast<TamvoShowOrderListVC>(shared_from_this());
     TamvoProductManager::shareManager()->getShowOrderListResultWith(
@@ -83,9 +86,9 @@ void TamvoShowOrderListVC::requestPage(const ListPaging::Request& request) {
         [weak, request](const base::json::Json& reply) {
             if (auto self = weak.lock()) self->pageArrived(request, reply);
         },
-        [weak, request](const net::Request*, const net::Error* error) {
+        loading_.whenFailed([weak, request](const net::Request*, const net::Error* error) {
             if (auto self = weak.lock()) self->pageLost(request, error);
-        });
+        }));
 }
 
 void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const base::json::Json& reply) {
@@ -94,6 +97,7 @@ void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const
     const auto& entries = base::json::arrayValue(reply, "list");
     const auto outcome = paging_.accept(request, entries.size());
     if (outcome == ListPaging::Outcome::drop) return;
+    loading_.ended();
     if (outcome == ListPaging::Outcome::replace) showOrderList_.clear();
     for (const auto& entry : entries) showOrderList_.push_back(show_order::row(entry));
     // Rows of earlier pages stay when a later page comes back empty.
@@ -105,6 +109,7 @@ void TamvoShowOrderListVC::pageArrived(const ListPaging::Request& request, const
 void TamvoShowOrderListVC::pageLost(const ListPaging::Request& request, const net::Error* error) {
     // The page counter stays at the last page shown, so the next pull asks the lost page again.
     if (!paging_.fail(request)) return;
+    loading_.ended();
     if (showOrderList_.empty() && TamvoNoNetwork::isNoNetwork(error)) {
         emptyBgView_->setHidden(true);
         noNetworkView_->setHidden(false);

@@ -19,6 +19,7 @@
 #include "orders/ShowOrderModel.h"
 #include "ui/ListPaging.h"
 #include "ui/PullRefreshDelegate.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoShowOrderList.h"
 #include "ui/UITableViewPull.h"
 
@@ -53,6 +54,7 @@ class TamvoShowOrderListVC : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override { loading_.disappearing(); }
 
     void getGoodsShowOrderList();
     void shouldHideMainTB(bool hide);
@@ -85,6 +87,7 @@ class TamvoShowOrderListVC : public kit::ViewController,
     std::string goodsId_;
     std::vector<show_order::Row> showOrderList_;
     ListPaging paging_{show_order::kPageSize, show_order::kFullPageRows};
+    TamvoLoadWait loading_;
     std::shared_ptr<UITableViewPull> showTableView_;
     std::shared_ptr<kit::View> emptyBgView_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;

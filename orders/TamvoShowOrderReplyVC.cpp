@@ -65,7 +65,7 @@ void TamvoShowOrderReplyVC::cancelBtnTapped() {
 
 void TamvoShowOrderReplyVC::uploadBtnTapped() {
     // The send button stays usable: a second tap must not send the reply twice.
-    if (sending_) return;
+    if (sending_.isWaiting()) return;
     const auto text = replyTextView_->text();
     switch (show_order::checkReply(text, TamvoLoginManager::shareManager()->isLogin())) {
         case show_order::ReplyCheck::emptyText:
@@ -88,27 +88,34 @@ void TamvoShowOrderReplyVC::uploadBtnTapped() {
 }
 
 void TamvoShowOrderReplyVC::postReplyForShowOrderItem() {
-    sending_ = true;
+    if (!sending_.begin(*view())) return;
     std::weak_ptr<TamvoShowOrderReplyVC> weak =
         std::static_pointer_cast<TamvoShowOrderReplyVC>(shared_from_this());
-    // The outcome shows even when the member left the screen meanwhile.
+    // The outcome shows even when the member left the screen meanwhile; one
+    // that got no answer is looked up among the post's replies.
     TamvoProductManager::shareManager()->replyShowOrderItemWith(
         show_order::replyParams(showOrderItem_, replyTextView_->text()),
+        // The detail comes back first (it asks for the post again), then the
+        // words, then the wait ends: neither spinner's stop takes the words along.
         [weak, accepted = std::string(acceptedMessage())](const base::json::Json& reply) {
             auto self = weak.lock();
-            if (self) self->sending_ = false;
-            if (!show_order::accepted(reply)) {
+            const bool taken = show_order::accepted(reply);
+            if (self && taken) after_sale::close(*self);
+            if (!taken) {
                 // The manager's message for the status, where it has one, follows in its place.
                 ProgressHUD::stopWithError(kRefusedMessage, kMessageDuration);
-                return;
+            } else {
+                ProgressHUD::startWithoutActivityIndicatorViewWithStatus(accepted, kMessageDuration);
             }
-            ProgressHUD::startWithoutActivityIndicatorViewWithStatus(accepted, kMessageDuration);
-            if (self) after_sale::close(*self);
+            if (self) self->sending_.end();
         },
-        [weak](const net::Request*, const net::Error*) {
-            // The manager shows the error; the text stays to be sent again.
-            if (auto self = weak.lock()) self->sending_ = false;
-        });
+        // The wait tells it; the text stays to be sent again.
+        sending_.whenFailed(TamvoTapWait::send(kSendDeed), [](const net::Request*, const net::Error*) {}),
+        goodsId_);
+}
+
+void TamvoShowOrderReplyVC::viewWillDisappear(bool) {
+    sending_.screenLeft();
 }
 
 void TamvoShowOrderReplyVC::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {

@@ -85,4 +85,11 @@ void showTransportError(const net::Error& error) {
     ProgressHUD::stopWithError(error.localizedDescription);
 }
 
+std::optional<std::string> serverWords(const ServiceRequest::Answer& answer) {
+    if (!answer.reply) return std::nullopt;
+    auto words = base::json::stringValue(*answer.reply, "message");
+    if (words.empty()) return std::nullopt;
+    return words;
+}
+
 }  // namespace service_roads

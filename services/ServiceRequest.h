@@ -87,5 +87,7 @@ void showStatusAlert(int status);
 void showStatusMessage(int status);
 // The transport error's description as the HUD's error display.
 void showTransportError(const net::Error& error);
+// What the server said of a refusal: the reply's "message" when it sent one.
+std::optional<std::string> serverWords(const ServiceRequest::Answer& answer);
 
 }  // namespace service_roads

@@ -13,7 +13,8 @@
 #include "services/TamvoLoginManager.h"
 #include "ui/ProgressHUD.h"
 
-void TamvoDailySignIn::signIn(std::weak_ptr<kit::AlertViewDelegate> delegate, ShowWindow showWindow) {
+void TamvoDailySignIn::signIn(const kit::View& over, std::weak_ptr<kit::AlertViewDelegate> delegate,
+                              ShowWindow showWindow) {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kSignLoginQuestion),
                                                       std::move(delegate), std::string("取消"),
@@ -22,15 +23,27 @@ void TamvoDailySignIn::signIn(std::weak_ptr<kit::AlertViewDelegate> delegate, Sh
         alert->show();
         return;
     }
+    if (!wait_->begin(over)) return;
+    std::weak_ptr<TamvoTapWait> weak = wait_;
     TamvoHomeManager::shareManager()->getSignEveryDayInfo(
-        [showWindow = std::move(showWindow)](const nlohmann::json& reply) { answered(reply, showWindow); },
-        // The manager shows the failure itself.
-        [](const net::Request*, const net::Error*) {});
+        [weak, showWindow = std::move(showWindow)](const nlohmann::json& reply) {
+            // The reward pops up for whoever still waits for this answer; one
+            // a later look-up found done was told so where she is now.
+            auto wait = weak.lock();
+            const bool awaited = wait && wait->isWaiting();
+            if (awaited) wait->end();
+            answered(reply, awaited ? showWindow : ShowWindow{});
+        },
+        // A refusal the manager showed; what got no answer, the wait tells.
+        wait_->whenFailed(TamvoTapWait::send(kDeed), [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& showWindow) {
     const int status = base::json::intValue(reply, "ResultStatus");
-    if (status == TamvoHomeManager::kAlreadySignedIn) ProgressHUD::stopWithSuccess(kAlreadySignedText);
+    if (status == TamvoHomeManager::kAlreadySignedIn) {
+        const auto words = base::json::stringValue(reply, "message");
+        ProgressHUD::stopWithSuccess(words.empty() ? std::string(kAlreadySignedText) : words);
+    }
     if (status != 200) return;
     // The reward changed the member's points: read them anew, so every
     // panel that shows them follows.

@@ -1,15 +1,21 @@
 #include "services/TamvoForumManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "net/HttpClient.h"
 #include "net/MultipartBody.h"
+#include "services/TamvoCommon.h"
 #include "services/TamvoForumItem.h"
 #include "services/TamvoMessageItem.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoPostItem.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoUnsettledSends.h"
 #include "services/TamvoVoteItem.h"
 
 namespace {
@@ -41,6 +47,25 @@ std::vector<std::shared_ptr<Record>> records(const nlohmann::json& reply,
 
 std::string uploadFileName(int number) {
     return "image" + std::to_string(number) + ".jpg";
+}
+
+// A refusal in the server's words when it gave some, else `fallback`.
+void tellRefusal(const ServiceRequest::Answer& a, const char* fallback) {
+    showPrompt(service_roads::serverWords(a).value_or(fallback));
+}
+
+// Text without its blanks and quote marks, as typed or as the server keeps it
+// (tags taken out, escapes read): the same post compares equal either way.
+std::string bareText(std::string text) {
+    for (const char* mark : {"[quote]", "[/quote]"})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.erase(at, std::string_view(mark).size());
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+    return text;
+}
+
+bool keepsText(const nlohmann::json& row, const std::string& typed) {
+    return bareText(TamvoCommon::deleteHtml(base::json::stringValue(row, "content"))) == bareText(typed);
 }
 
 }  // namespace
@@ -142,9 +167,13 @@ void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure 
 void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure failed) {
     send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId),
          [complete, failed](const Answer& a) {
-             if (a.failed() || a.sessionEnded) return fail(failed);
+             if (a.failed()) return call(failed, nullptr, a.error);
+             if (a.sessionEnded) return fail(failed);
              if (a.status != 200) {
-                 showStatusAlert(a.status);
+                 if (auto words = service_roads::serverWords(a))
+                     showPrompt(*words);
+                 else
+                     showStatusAlert(a.status);
                  return fail(failed);
              }
              showPrompt("收藏成功");
@@ -155,7 +184,8 @@ void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure
 void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohmann::json> complete,
                                        Failure fail) {
     send(Verb::get, "isExistsColl.action", params, [complete, fail](const Answer& a) {
-        if (a.failed() || a.status != 200) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.status != 200) return ::fail(fail);
         call(complete, *a.reply);
     });
 }
@@ -163,19 +193,24 @@ void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohm
 void TamvoForumManager::cancelPostCollect(std::int64_t topicId, Done complete, Failure fail) {
     send(Verb::get, "delColl.action", net::Params{}.add("topicid", topicId),
          [self = shared_from_this(), complete, fail](const Answer& a) {
-             if (a.failed() || a.sessionEnded) return ::fail(fail);
+             if (a.failed()) return call(fail, nullptr, a.error);
+             if (a.sessionEnded) return ::fail(fail);
              if (a.status == 200) {
                  showPrompt("取消收藏");
                  return call(complete);
              }
-             if (a.status == 401) self->showLoginPrompt(true);
+             if (a.status == 401)
+                 self->showLoginPrompt(true);
+             else if (auto words = service_roads::serverWords(a))
+                 showPrompt(*words);
              ::fail(fail);
          });
 }
 
 void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> complete, Failure fail) {
     send(Verb::get, "voteItemList.action", params, [complete, fail](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         if (a.status == 200) return call(complete, records(*a.reply, &TamvoVoteItem::fromOptionEntry));
         if (a.status == 999) {
             ::fail(fail);
@@ -188,7 +223,8 @@ void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> c
 
 void TamvoForumManager::postVote(const net::Params& params, Done complete, Failure fail) {
     send(Verb::get, "vote.action", params, [complete, fail](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         switch (a.status) {
             case 200:
                 return call(complete);
@@ -203,7 +239,7 @@ void TamvoForumManager::postVote(const net::Params& params, Done complete, Failu
                 ::fail(fail);
                 return showPrompt("你已经投过票了");
             default:
-                showPrompt(kUnknownError);
+                tellRefusal(a, kUnknownError);
                 return ::fail(fail);
         }
     });
@@ -213,17 +249,30 @@ void TamvoForumManager::postVote(const net::Params& params, Done complete, Failu
 
 void TamvoForumManager::postNewPost(const net::Params& fields, const Pictures& pictures, Done complete,
                                     Failure fail) {
-    sendPost("saveTopic.action", "发帖成功", fields, pictures, std::move(complete), std::move(fail));
+    // Left unanswered, the thread is looked for among the member's own: this title and this text.
+    auto posted = lookUpOwn("myTopic.action", [title = base::text::trim(fields.value("title")),
+                                               content = fields.value("content")](const nlohmann::json& row) {
+        return base::text::trim(base::json::stringValue(row, "title")) == title && keepsText(row, content);
+    });
+    sendPost("saveTopic.action", "发帖成功", kNewThreadDeed, std::move(posted), fields, pictures,
+             std::move(complete), std::move(fail));
 }
 
 void TamvoForumManager::replayPost(const net::Params& fields, const Pictures& pictures, Done complete,
                                    Failure fail) {
-    sendPost("replyTopic.action", "回复成功", fields, pictures, std::move(complete), std::move(fail));
+    // Left unanswered, the reply is looked for among the member's own: this thread and this text.
+    auto posted =
+        lookUpOwn("myReplyTopic.action", [topic = std::strtoll(fields.value("topicId").c_str(), nullptr, 10),
+                                          content = fields.value("content")](const nlohmann::json& row) {
+            return base::json::int64Value(row, "sectionid") == topic && keepsText(row, content);
+        });
+    sendPost("replyTopic.action", "回复成功", kReplyDeed, std::move(posted), fields, pictures,
+             std::move(complete), std::move(fail));
 }
 
-void TamvoForumManager::sendPost(const std::string& path, const std::string& successMessage,
-                                 const net::Params& fields, const Pictures& pictures, Done complete,
-                                 Failure fail) {
+void TamvoForumManager::sendPost(const std::string& path, const std::string& successMessage, const char* deed,
+                                 LookUp lookUp, const net::Params& fields, const Pictures& pictures,
+                                 Done complete, Failure fail) {
     net::MultipartBody body;
     for (const auto& [key, value] : fields.items()) {
         // "pic" only marks that pictures come along; it is not a field.
@@ -231,25 +280,50 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
     }
     int number = 1;
     for (const auto& picture : pictures) body.addFile("pic", uploadFileName(number++), picture);
-    upload(path, body, [self = shared_from_this(), successMessage, complete, fail](const Answer& a) {
-        // A lost or unreadable answer still ends the caller's wait.
-        if (a.failed()) return call(fail, nullptr, a.error);
-        if (a.sessionEnded) return ::fail(fail);
-        switch (a.status) {
-            case 200:
-                showPrompt(successMessage);
-                return call(complete);
-            case 401:
-                self->showLoginPrompt(true);
-                return ::fail(fail);
-            case 999:
-                showPrompt(kServerError);
-                return ::fail(fail);
-            default:
-                showPrompt(kUnknownError);
-                return ::fail(fail);
-        }
-    });
+    auto key = TamvoUnsettledSends::keyOf(path, fields.items());
+    for (const auto& picture : pictures) key += "\npicture=" + std::to_string(picture.size());
+    const TamvoUnsettledSends::Trace trace{key, deed, std::move(lookUp), [complete] { call(complete); }};
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, [self, path, body](AnswerHandler handler) { self->upload(path, body, std::move(handler)); },
+        [self, successMessage, complete, fail](const Answer& a) {
+            // A lost or unreadable answer still ends the caller's wait.
+            if (a.failed()) return call(fail, nullptr, a.error);
+            if (a.sessionEnded) return ::fail(fail);
+            switch (a.status) {
+                case 200:
+                    showPrompt(successMessage);
+                    return call(complete);
+                case 401:
+                    self->showLoginPrompt(true);
+                    return ::fail(fail);
+                case 999:
+                    showPrompt(kServerError);
+                    return ::fail(fail);
+                default:
+                    tellRefusal(a, kUnknownError);
+                    return ::fail(fail);
+            }
+        },
+        [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpOwn(const char* path, Matches matches) {
+    std::weak_ptr<TamvoForumManager> weak = shared_from_this();
+    return [weak, path, matches = std::move(matches)](TamvoUnsettledSends::LookedUp lookedUp) {
+        auto self = weak.lock();
+        if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+        // The newest page: a post just made heads the member's list.
+        self->send(Verb::get, path, net::Params{}.add("pageSize", 10).add("pageNo", 1),
+                   [matches, lookedUp](const Answer& a) {
+                       if (a.failed() || a.sessionEnded || a.status != 200)
+                           return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                       const auto& rows = base::json::arrayValue(*a.reply, "list");
+                       lookedUp(std::any_of(rows.begin(), rows.end(), matches)
+                                    ? TamvoUnsettledSends::Outcome::carriedOut
+                                    : TamvoUnsettledSends::Outcome::notCarriedOut);
+                   });
+    };
 }
 
 // ---- Friends and messages ------------------------------------------------------------
@@ -276,7 +350,7 @@ void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Fa
                      showPrompt("已经申请或已是好友");
                      return fail(error);
                  default:
-                     showPrompt("系统未知错误");
+                     tellRefusal(a, "系统未知错误");
                      return fail(error);
              }
          });
@@ -307,9 +381,13 @@ void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure 
 void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete,
                                          Failure fail) {
     send(Verb::post, "read.action", params, [complete, fail](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return ::fail(fail);
+        if (a.failed()) return call(fail, nullptr, a.error);
+        if (a.sessionEnded) return ::fail(fail);
         if (a.status != 200) {
-            showStatusAlert(a.status);
+            if (auto words = service_roads::serverWords(a))
+                showPrompt(*words);
+            else
+                showStatusAlert(a.status);
             return ::fail(fail);
         }
         call(complete, *a.reply);

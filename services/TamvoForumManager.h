@@ -30,6 +30,7 @@
 #include "kit/AlertView.h"
 #include "net/Params.h"
 #include "services/ServiceRequest.h"
+#include "services/TamvoUnsettledSends.h"
 
 namespace net {
 class HttpClient;
@@ -48,6 +49,9 @@ class TamvoForumManager : public kit::AlertViewDelegate,
                           public std::enable_shared_from_this<TamvoForumManager> {
   public:
     static constexpr int kLoginAlertTag = 401;
+    // What the posts are called in the words at the end of their wait.
+    static constexpr const char* kNewThreadDeed = "发帖";
+    static constexpr const char* kReplyDeed = "回复";
     static constexpr const char* kLoginMessage = "您还没有登录，请登录";
 
     // Complete blocks get what the operation delivers; Done blocks nothing.
@@ -88,22 +92,26 @@ class TamvoForumManager : public kit::AlertViewDelegate,
 
     // ---- Collections and votes -------------------------------------------
 
-    // GET addColl.action (topicid). 200: "收藏成功", then done. Other: status
-    // alert, then failure. No answer: failure.
+    // GET addColl.action (topicid). 200: "收藏成功", then done. Other: the
+    // server's words, else the status alert, then failure. No answer:
+    // failure(nullptr, error).
     void postCollect(std::int64_t topicId, Done complete, Failure failed);
     // GET isExistsColl.action (topicid). 200: the reply ("iscollect").
-    // Other, and no answer: failure.
+    // Other: failure. No answer: failure(nullptr, error).
     void getPostCollect(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
     // GET delColl.action (topicid). 200: "取消收藏", then done. 401: the login
-    // prompt, then failure. Other, and no answer: failure.
+    // prompt, then failure. Other: the server's words when it gave some, then
+    // failure. No answer: failure(nullptr, error).
     void cancelPostCollect(std::int64_t topicId, Done complete, Failure fail);
     // GET voteItemList.action (topicid). 200: the options. 999: failure, then
-    // "服务器异常！". Other: "未知错误！", then failure. No answer: failure.
+    // "服务器异常！". Other: "未知错误！", then failure. No answer:
+    // failure(nullptr, error).
     void getPostList(const net::Params& params, Complete<Votes> complete, Failure fail);
     // GET vote.action (topicid, itemid). 200: done. 401: a plain alert with
     // the login text (it leads nowhere), then failure. 999: failure, then
-    // "服务器异常！". 1021: failure, then "你已经投过票了". Other: "未知错误！",
-    // then failure. No answer: failure.
+    // "服务器异常！". 1021: failure, then "你已经投过票了". Other: the
+    // server's words, else "未知错误！", then failure. No answer:
+    // failure(nullptr, error).
     void postVote(const net::Params& params, Done complete, Failure fail);
 
     // ---- Posting (multipart uploads off the main thread) ---------------------
@@ -112,18 +120,25 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // typeId; a "pic" marker is left out), then one part "pic" per picture,
     // named image1.jpg, image2.jpg, ... 200: "发帖成功", then done. 401: the
     // login prompt, then failure. 999: "服务器异常！", then failure. Other
-    // (also a body that is not JSON): "未知错误！", then failure. No answer:
-    // failure(nullptr, error).
+    // (also a body that is not JSON): the server's words, else "未知错误！",
+    // then failure. No answer: failure(nullptr, error). No answer in time:
+    // the thread is looked for among the member's own (myTopic.action: the
+    // title and text) once the server answers, and the same post sent again
+    // is looked for first (services/TamvoUnsettledSends); found, done runs
+    // (without "发帖成功") and it is not sent again.
     void postNewPost(const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
-    // replyTopic.action (topicId, typeId, content): as postNewPost, with "回复成功".
+    // replyTopic.action (topicId, typeId, content): as postNewPost, with
+    // "回复成功", looked for among the member's replies (myReplyTopic.action:
+    // the thread and the text).
     void replayPost(const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
 
     // ---- Friends and messages --------------------------------------------
 
     // GET applyFrind.action (userid). 200: "好友申请成功", then finished.
     // 401: the login prompt with "确定" alone, then error. 999: error, then
-    // "服务器异常！". 1001, 1002 and others: their text, then error. No
-    // answer: error(request, error).
+    // "服务器异常！". 1001, 1002: their text, then error; others: the
+    // server's words, else "系统未知错误", then error. No answer:
+    // error(request, error).
     void applyFriend(const net::Params& params, Done finished, Failure error);
     // POST message.action (pageSize, pageNo, issys). 200: the messages.
     // Other: status alert, then failure. No answer: failure(request, error).
@@ -131,8 +146,9 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // POST getCount.action. 200: the reply (count_message, count_frient).
     // Other: status alert, then failure. No answer: failure.
     void getUnreadNum(Complete<nlohmann::json> complete, Failure fail);
-    // POST read.action (messageId). 200: the reply. Other: status alert,
-    // then failure. No answer: failure.
+    // POST read.action (messageId). 200: the reply. Other: the server's
+    // words, else the status alert, then failure. No answer:
+    // failure(nullptr, error).
     void updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
 
     // ---- Member profile --------------------------------------------------
@@ -168,8 +184,12 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     using Verb = ServiceRequest::Verb;
     void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
     void upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler);
-    void sendPost(const std::string& path, const std::string& successMessage, const net::Params& fields,
-                  const Pictures& pictures, Done complete, Failure fail);
+    using LookUp = std::function<void(TamvoUnsettledSends::LookedUp)>;
+    using Matches = std::function<bool(const nlohmann::json& row)>;
+    void sendPost(const std::string& path, const std::string& successMessage, const char* deed, LookUp lookUp,
+                  const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
+    // Whether the newest page of the member's own list `path` holds a row `matches` takes.
+    LookUp lookUpOwn(const char* path, Matches matches);
     void showLoginPrompt(bool withCancel);
 
     std::shared_ptr<net::HttpClient> client_;

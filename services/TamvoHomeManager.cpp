@@ -5,9 +5,11 @@
 #include "services/ReplyFiles.h"
 #include "services/ServiceRequest.h"
 #include "services/TamvoCommon.h"
+#include "services/TamvoDailySignIn.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
@@ -40,13 +42,42 @@ std::optional<nlohmann::json> storedHomeFeed() {
     return value;
 }
 
+constexpr const char* kSignInPath = "registr.action";
+
 // The member asked to sign in and hears why it did not happen (a lost
-// login was told by the session's end).
-void refuseSignIn(int status) {
-    if (TamvoNotiCenter::shareCenter()->messageForStatusCode(status))
-        showStatusMessage(status);
+// login was told by the session's end): in the server's words, else the
+// status table's, else that it failed.
+void refuseSignIn(const ServiceRequest::Answer& answer) {
+    if (auto words = service_roads::serverWords(answer))
+        ProgressHUD::stopWithError(*words);
+    else if (TamvoNotiCenter::shareCenter()->messageForStatusCode(answer.status))
+        showStatusMessage(answer.status);
     else
         ProgressHUD::stopWithError(TamvoHomeManager::kSignInFailedText);
+}
+
+// Today's sign-in, and one already done today, are the sign-in's answers;
+// what got no answer is the tapped screen's to tell.
+void answerSignIn(const ServiceRequest::Answer& a, const TamvoHomeManager::Finish& finish,
+                  const TamvoHomeManager::Error& error) {
+    if (a.failed()) return call(error, a.request, a.error);
+    if (a.decoded() && (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn))
+        return call(finish, *a.reply);
+    if (!a.sessionEnded) refuseSignIn(a);
+    call(error, nullptr, nullptr);
+}
+
+// The server signs a member in once a day: asking again finds the day's
+// sign-in done (already, or by this very ask when the first was lost).
+void lookUpSignIn(TamvoUnsettledSends::LookedUp lookedUp) {
+    ServiceRequest::send(*TamvoNetManager::shareManager()->shopClient(), ServiceRequest::Verb::get,
+                         kSignInPath, {}, [lookedUp](const ServiceRequest::Answer& a) {
+                             const bool signedIn =
+                                 !a.failed() && a.decoded() &&
+                                 (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn);
+                             lookedUp(signedIn ? TamvoUnsettledSends::Outcome::carriedOut
+                                               : TamvoUnsettledSends::Outcome::unknown);
+                         });
 }
 
 }  // namespace
@@ -76,17 +107,10 @@ void TamvoHomeManager::request(Road road, ServiceRequest::Verb verb, const std::
                 }
                 return;
             }
-            bool accepted =
-                a.decoded() && (a.status == 200 || (road == Road::signIn && a.status == kAlreadySignedIn));
-            if (!accepted) {
+            if (!a.decoded() || a.status != 200) {
                 // A refusal, or a body that is not a reply, still ends the screen's wait;
                 // a session's end was told already.
-                if (!a.sessionEnded) {
-                    if (road == Road::signIn)
-                        refuseSignIn(a.status);
-                    else
-                        showStatusMessage(a.status);
-                }
+                if (!a.sessionEnded) showStatusMessage(a.status);
                 return call(error, nullptr, nullptr);
             }
             if (road == Road::homeFeed) storeHomeFeed(*a.reply);
@@ -115,6 +139,17 @@ void TamvoHomeManager::getCXGoodsListWithActivityPara(const net::Params& params,
 }
 
 void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
-    request(Road::signIn, ServiceRequest::Verb::get, "registr.action", {}, std::move(finish),
-            std::move(error));
+    // What a sign-in whose answer never came did is looked up: once the
+    // server answers again, and before a retry is sent.
+    const TamvoUnsettledSends::Trace trace{kSignInPath, TamvoDailySignIn::kDeed, &lookUpSignIn, [finish] {
+                                               call(finish, nlohmann::json{{"ResultStatus", 200}});
+                                           }};
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [](ServiceRequest::Handler handler) {
+            ServiceRequest::send(*TamvoNetManager::shareManager()->shopClient(), ServiceRequest::Verb::get,
+                                 kSignInPath, {}, std::move(handler));
+        },
+        [finish, error](const ServiceRequest::Answer& a) { answerSignIn(a, finish, error); },
+        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
 }

@@ -9,12 +9,16 @@
 // already signed in today). Any other status, and a body that is not a JSON
 // object, shows the status-code table's message as an error HUD (when it has
 // one), then calls Error(nullptr, nullptr). A transport failure calls
-// Error(request, error), then shows the error's description as an error HUD.
+// Error(request, error), then shows the error's description as an error HUD;
+// not for the sign-in, which a tap sends: its wait tells.
 //
 // The sign-in is always answered to the member: 401 to a member's request
 // ends the login (TamvoSessionEnd: the "登录超时，请重新登录" alert, whose
-// button offers the login), and a refusal the table has no message for
-// shows kSignInFailedText.
+// button offers the login), and another refusal shows the server's words, or
+// the table's message, or kSignInFailedText. A sign-in with no answer in
+// time is looked up (services/TamvoUnsettledSends) by asking again once the
+// server answers: the server signs a member in once a day, so the ask finds
+// the day's sign-in done; Finish then gets a reply of status 200.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -64,7 +68,7 @@ class TamvoHomeManager {
     explicit TamvoHomeManager(Passkey) {}
 
   private:
-    enum class Road { plain, signIn, homeFeed };
+    enum class Road { plain, homeFeed };
     void request(Road road, ServiceRequest::Verb verb, const std::string& path, const net::Params& params,
                  Finish finish, Error error);
 };

@@ -114,31 +114,35 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     void loginWithUserName(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
     // GET login!thirdLogin.action (kThirdAccountKey, kThirdTokenKey). 802
     // (not bound yet): complete(reply), nothing else changes. 200: as a
-    // login. Other: failure, then status alert. No answer: failure.
+    // login. Other: failure, then status alert. No answer: failure(request,
+    // error), the caller to say it.
     void thirdLogin(const net::Params& params, Complete<nlohmann::json> complete, Failure failed);
     // After an accepted login: ids, login name and picture of the reply, logged in, the
     // device cart merged and the profile loaded (neither awaited), then the
     // points; complete(reply) once the points request ended, however it ended.
     void refreshWithDic(const nlohmann::json& loginReply, Complete<nlohmann::json> complete, Failure failed);
-    // GET logout.action. Whatever the answer (200, another status, none, a
-    // time-out): every member field cleared, done(true), then "userlogout";
-    // the login on this device ends even when the server could not be told.
-    // done(false) alone when the login it was asked for had already ended
-    // another way while the request waited (a session's end told it).
+    // Ends the login on this device at once: every member field cleared and
+    // the session cookie dropped, done(true), then "userlogout". Then GET
+    // logout.action tells the server, carrying the session cookie the
+    // device just dropped; its answer (or none) changes nothing here and is
+    // not awaited (a login that begins meanwhile gives it up). Nobody logged
+    // in: done(false) alone, nothing sent.
     using LoggedOut = std::function<void(bool endedHere)>;
     void logout(LoggedOut done);
     // POST register.action from the form keys userNmae, telPhone, code,
     // passWord, address, postCode, email, detailAddress (each only when not
     // empty), existStatus (whenever present) and the outside account with its
     // token (after an outside login that was not bound). 200: the alert
-    // "注册成功", then done. Other: failure, then status alert. No answer:
-    // an alert with the error's description, then failure.
+    // "注册成功", then done. Other: failure, then the refusal in the server's
+    // words (else the status alert). No answer: failure(request, error), the
+    // caller to say it (the server may have registered her all the same).
     void registerLogin(const net::Params& form, Done done, Failure failed);
     // GET register!smscode.action (member.username). 200 and 210:
-    // complete(reply). Other: failure, then status alert. No answer: failure.
+    // complete(reply). Other: failure, then the refusal in the server's
+    // words. No answer: failure(request, error).
     void getPhoneMessage(const std::string& mobile, Complete<nlohmann::json> complete, Failure failed);
     // GET findpassword.action (member.username). 200: done. Other: failure,
-    // then status alert. No answer: failure.
+    // then the refusal in the server's words. No answer: failure(request, error).
     void findPassword(const std::string& mobile, Done done, Failure failed);
     // GET member!getPoint.action. 200: credits and credits1, posted as
     // kPointsChanged, then done. Other: failure, then status alert. No answer: failure.
@@ -157,9 +161,17 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
 
   private:
     void applyProfile(const nlohmann::json& profile);
+    // GET logout.action under `session` (the session cookie's value; none
+    // when the device had none); its answer changes nothing.
+    void tellServerOfLogout(const std::string& session);
+    // A login begins: a logout still under way is given up, so that its
+    // answer (which drops the session cookie) cannot end the new session.
+    void dropLogoutUnderWay();
 
     bool loginUnderWay_ = false;
     bool mergeUnderWay_ = false;
+    // The logout request still under way, or 0.
+    std::uint64_t logoutUnderWay_ = 0;
 
     bool isLogin_ = false;
     std::uint64_t term_ = 0;

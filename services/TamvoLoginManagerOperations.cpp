@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "net/CookieJar.h"
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ServiceRequest.h"
@@ -27,6 +28,14 @@ using service_roads::showStatusAlert;
 
 void refuse(const TamvoLoginManager::Failure& failed) {
     service_roads::fail(failed);
+}
+
+// A refusal as the server words it ("message"), else the status table's
+// message for its status.
+void tellRefusal(const Answer& a) {
+    const auto words = a.reply ? base::json::stringValue(*a.reply, "message") : std::string();
+    if (words.empty()) return showStatusAlert(a.status);
+    service_roads::showPrompt(words);
 }
 
 // An alert without title and with the one button "确定".
@@ -73,6 +82,7 @@ void TamvoLoginManager::loginWithUserName(const net::Params& params, Complete<nl
         return;
     }
     loginUnderWay_ = true;
+    dropLogoutUnderWay();
     send(Verb::get, "login.action", params,
          [self = shared_from_this(), complete = std::move(complete),
           failed = std::move(failed)](const Answer& a) {
@@ -95,12 +105,13 @@ void TamvoLoginManager::thirdLogin(const net::Params& params, Complete<nlohmann:
         return;
     }
     loginUnderWay_ = true;
+    dropLogoutUnderWay();
     send(Verb::get, "login!thirdLogin.action", params,
          [self = shared_from_this(), complete = std::move(complete),
           failed = std::move(failed)](const Answer& a) {
              if (a.failed()) {
                  self->loginUnderWay_ = false;
-                 return refuse(failed);
+                 return call(failed, a.request, a.error);
              }
              if (a.status == 200) return self->refreshWithDic(*a.reply, complete, failed);
              self->loginUnderWay_ = false;
@@ -200,19 +211,40 @@ void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
 // ---- Logout ---------------------------------------------------------------------------
 
 void TamvoLoginManager::logout(LoggedOut done) {
-    // The person asked to leave: the login ends on this device whatever the
-    // server answers. A refused or timed-out logout only means the server was
-    // not told; the session cookie goes with the member, so nothing sent from
-    // here goes out under that session again.
-    send(Verb::get, "logout.action", {},
-         [self = shared_from_this(), term = term_, done = std::move(done)](const Answer&) {
-             // Another road may have ended this login while the logout waited
-             // (a session's end told it already); a later login is not ours.
-             const bool ours = self->isLogin() && self->term() == term;
-             if (ours) self->clearMember();
-             if (done) done(ours);
-             if (ours) base::NotificationCenter::defaultCenter().post("userlogout");
-         });
+    if (!isLogin_) {
+        if (done) done(false);
+        return;
+    }
+    // The person asked to leave: the login ends on this device now, whatever
+    // the server does. The server is told afterwards, under the session it
+    // knew her by; the device has already forgotten that session, so nothing
+    // else sent from here goes out under it, and no answer is awaited.
+    const auto session = net::CookieJar::shared().cookie(kSessionCookie);
+    clearMember();
+    if (done) done(true);
+    base::NotificationCenter::defaultCenter().post("userlogout");
+    tellServerOfLogout(session ? session->value : std::string());
+}
+
+void TamvoLoginManager::tellServerOfLogout(const std::string& session) {
+    auto& client = *TamvoNetManager::shareManager()->shopClient();
+    auto request = client.getRequest("logout.action", {});
+    if (!session.empty()) request.headers.emplace_back("Cookie", std::string(kSessionCookie) + "=" + session);
+    logoutUnderWay_ =
+        client.send(std::move(request), [weak = weak_from_this()](const net::Response& response) {
+            if (auto self = weak.lock()) self->logoutUnderWay_ = 0;
+            // Nothing waits for it: a server that did not hear keeps a session
+            // nobody sends again until it expires there.
+            if (!response.hasReply())
+                base::log("The server was not told of the logout: {}", response.error->localizedDescription);
+        });
+}
+
+void TamvoLoginManager::dropLogoutUnderWay() {
+    if (!logoutUnderWay_) return;
+    // Its answer drops the session cookie, which by then would be the new login's.
+    TamvoNetManager::shareManager()->shopClient()->cancel(logoutUnderWay_);
+    logoutUnderWay_ = 0;
 }
 
 // ---- Registration and SMS codes -------------------------------------------------------
@@ -226,16 +258,14 @@ void TamvoLoginManager::registerLogin(const net::Params& form, Done done, Failur
     if (form.contains("existStatus")) params.add("existStatus", form.value("existStatus"));
     send(Verb::post, "register.action", params,
          [done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) {
-                 showPlainAlert(a.error->localizedDescription);
-                 return refuse(failed);
-             }
+             // The screen says what a request that got no answer means.
+             if (a.failed()) return call(failed, a.request, a.error);
              if (a.status == 200) {
                  showPlainAlert(kRegisteredMessage);
                  return call(done);
              }
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 
@@ -243,22 +273,22 @@ void TamvoLoginManager::getPhoneMessage(const std::string& mobile, Complete<nloh
                                         Failure failed) {
     send(Verb::get, "register!smscode.action", net::Params{{"member.username", mobile}},
          [complete = std::move(complete), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) return refuse(failed);
+             if (a.failed()) return call(failed, a.request, a.error);
              // 210: a code was sent already; the screens keep the short form.
              if (a.status == 200 || a.status == 210) return call(complete, *a.reply);
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 
 void TamvoLoginManager::findPassword(const std::string& mobile, Done done, Failure failed) {
     send(Verb::get, "findpassword.action", net::Params{{"member.username", mobile}},
          [done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) return refuse(failed);
+             if (a.failed()) return call(failed, a.request, a.error);
              if (a.status == 200) return call(done);
              // A refusal (unknown number, code already sent) is told, not swallowed.
              refuse(failed);
-             showStatusAlert(a.status);
+             tellRefusal(a);
          });
 }
 

@@ -11,6 +11,7 @@
 #include "services/TamvoCommon.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
@@ -27,6 +28,14 @@ using service_roads::call;
 using service_roads::fail;
 using service_roads::showStatusMessage;
 using service_roads::showTransportError;
+
+// A refusal the member hears of, in the server's words when it gave any.
+void showRefusal(const ServiceRequest::Answer& answer) {
+    if (auto words = service_roads::serverWords(answer))
+        ProgressHUD::stopWithError(*words);
+    else
+        showStatusMessage(answer.status);
+}
 
 // A file directly in the caches folder.
 std::optional<std::filesystem::path> cacheFile(const std::string& name) {
@@ -122,12 +131,13 @@ void TamvoProductManager::send(Verb verb, const std::string& path, const net::Pa
 }
 
 void TamvoProductManager::requestReply(Verb verb, const std::string& path, const net::Params& params,
-                                       Finish finish, Error error) {
+                                       Finish finish, Error error, Telling telling) {
     send(verb, path, params,
-         [finish = std::move(finish), error = std::move(error)](const ServiceRequest::Answer& a) {
+         [finish = std::move(finish), error = std::move(error), telling](const ServiceRequest::Answer& a) {
              if (a.failed()) {
                  call(error, a.request, a.error);
-                 return showTransportError(*a.error);
+                 if (telling == Telling::transportErrors) showTransportError(*a.error);
+                 return;
              }
              // A body that is not a reply reaches Finish as null, so the screen's wait ends.
              call(finish, a.decoded() ? *a.reply : nlohmann::json());
@@ -212,8 +222,9 @@ void TamvoProductManager::getProductDetailParamWithID(const std::string& goodsId
 }
 
 void TamvoProductManager::getGoodsItemByGoodsId(const std::string& goodsId, Finish finish, Error error) {
+    // Asked by a tap, whose wait tells a failure without an answer.
     requestReply(Verb::get, "goods!goodsInfo.action", net::Params{{"id", goodsId}}, std::move(finish),
-                 std::move(error));
+                 std::move(error), Telling::refusalsOnly);
 }
 
 void TamvoProductManager::getProductCommentWithPara(const net::Params& params, Finish finish, Error error) {
@@ -224,8 +235,46 @@ void TamvoProductManager::getShowOrderListResultWith(const net::Params& params, 
     requestReply(Verb::get, "show_order!list.action", params, std::move(finish), std::move(error));
 }
 
-void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Finish finish, Error error) {
-    requestReply(Verb::post, "show_order!reply.action", params, std::move(finish), std::move(error));
+void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
+                                                 const std::string& goodsId) {
+    constexpr const char* kPath = "show_order!reply.action";
+    static const nlohmann::json kTaken = {{"ResultStatus", 200}};
+    TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), "发表回复",
+                                     lookUpReply(goodsId, params), [finish] { call(finish, kTaken); }};
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [params](ServiceRequest::Handler handler) {
+            shareManager()->send(Verb::post, kPath, params, handler);
+        },
+        [finish, error](const ServiceRequest::Answer& a) {
+            // The screen's wait tells a reply that got no answer.
+            if (a.failed()) return call(error, a.request, a.error);
+            call(finish, a.decoded() ? *a.reply : nlohmann::json());
+            if (a.decoded() && a.status != 200 && !a.sessionEnded) showStatusMessage(a.status);
+        },
+        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+// Whether the post's replies hold one with the text sent.
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpReply(
+    const std::string& goodsId, const net::Params& sent) {
+    const net::Params post{{"showOrder.goods.id", goodsId}, {"showOrder.id", sent.value("showOrder.id")}};
+    const auto text = sent.value("showOrder.content");
+    return [post, text, known = !goodsId.empty()](TamvoUnsettledSends::LookedUp lookedUp) {
+        // Without the goods the post cannot be read: the reply may be sent again.
+        if (!known) return lookedUp(TamvoUnsettledSends::Outcome::notCarriedOut);
+        shareManager()->send(
+            Verb::get, "show_order!list.action", post, [text, lookedUp](const ServiceRequest::Answer& a) {
+                if (a.failed() || a.status != 200) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                const auto& replies = base::json::arrayValue(*a.reply, "reploy");
+                const bool found =
+                    std::any_of(replies.begin(), replies.end(), [&](const nlohmann::json& reply) {
+                        return base::json::stringValue(reply, "content") == text;
+                    });
+                lookedUp(found ? TamvoUnsettledSends::Outcome::carriedOut
+                               : TamvoUnsettledSends::Outcome::notCarriedOut);
+            });
+    };
 }
 
 void TamvoProductManager::getMaybeLikeGoodsListWith(const net::Params& params, Finish finish, Error error) {
@@ -242,30 +291,32 @@ void TamvoProductManager::getRandomPhoneNumWith(const net::Params& params, Finis
 
 // ---- Favourite marks -------------------------------------------------------------------
 
-void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId,
-                                            Marked marked) {
-    ProgressHUD::startIsEnabled(true);
+void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId, Done done,
+                                            Failure failed) {
+    // The screen that asked shows its own wait and tells what got no answer.
     send(Verb::get, path, net::Params{{"id", goodsId}},
-         [marked = std::move(marked)](const ServiceRequest::Answer& a) {
-             const bool accepted = !a.failed() && a.status == 200;
-             if (!a.failed() && !accepted && !a.sessionEnded) showStatusMessage(a.status);
-             ProgressHUD::stop();
-             call(marked, accepted);
+         [done = std::move(done), failed = std::move(failed)](const ServiceRequest::Answer& a) {
+             if (a.failed()) return call(failed, a.request, a.error);
+             if (a.status == 200) return call(done);
+             if (!a.sessionEnded) showRefusal(a);
+             fail(failed);
          });
 }
 
-void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId, Marked marked) {
-    sendFavouriteMark("favourite!add.action", goodsId, std::move(marked));
+void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId, Done done, Failure failed) {
+    sendFavouriteMark("favourite!add.action", goodsId, std::move(done), std::move(failed));
 }
 
-void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId, Marked marked) {
-    sendFavouriteMark("favourite!delete.action", goodsId, std::move(marked));
+void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId, Done done,
+                                                          Failure failed) {
+    sendFavouriteMark("favourite!delete.action", goodsId, std::move(done), std::move(failed));
 }
 
 void TamvoProductManager::getIslike(const net::Params& params, Complete complete, Failure failed) {
     send(Verb::get, "favourite!isFavourite.action", params,
          [complete = std::move(complete), failed = std::move(failed)](const ServiceRequest::Answer& a) {
-             if (a.failed() || a.sessionEnded) return fail(failed);
+             if (a.failed()) return call(failed, a.request, a.error);
+             if (a.sessionEnded) return fail(failed);
              if (a.status == 200) return call(complete, *a.reply);
              showStatusMessage(a.status);
              fail(failed);
@@ -273,19 +324,5 @@ void TamvoProductManager::getIslike(const net::Params& params, Complete complete
 }
 
 void TamvoProductManager::removeLike(const net::Params& params, Done done, Failure failed) {
-    ProgressHUD::startIsEnabled(true);
-    send(Verb::get, "favourite!delete.action", params,
-         [done = std::move(done), failed = std::move(failed)](const ServiceRequest::Answer& a) {
-             if (a.failed()) {
-                 fail(failed);
-                 return ProgressHUD::stop();
-             }
-             if (a.status == 200) {
-                 call(done);
-             } else {
-                 if (!a.sessionEnded) showStatusMessage(a.status);
-                 fail(failed);
-             }
-             ProgressHUD::stop();
-         });
+    sendFavouriteMark("favourite!delete.action", params.value("id"), std::move(done), std::move(failed));
 }

@@ -28,6 +28,7 @@
 
 #include "net/Params.h"
 #include "services/ServiceRequest.h"
+#include "services/TamvoUnsettledSends.h"
 
 namespace net {
 class HttpClient;
@@ -55,8 +56,6 @@ class TamvoProductManager {
     using Complete = std::function<void(const nlohmann::json&)>;
     using Done = std::function<void()>;
     using Failure = std::function<void(const net::Request*, const net::Error*)>;
-    // Whether the server took the favourite mark.
-    using Marked = std::function<void(bool accepted)>;
 
     static std::shared_ptr<TamvoProductManager> shareManager();
     static void resetForTesting();
@@ -95,14 +94,23 @@ class TamvoProductManager {
     void getProductDetailInfoWithID(const std::string& goodsId, Finish finish, Error error);
     // GET goods!goodsParams.action (id): the information pages.
     void getProductDetailParamWithID(const std::string& goodsId, Finish finish, Error error);
-    // GET goods!goodsInfo.action (id): the goods summary.
+    // GET goods!goodsInfo.action (id): the goods summary. A transport failure
+    // reaches Error alone: the tap that asked tells it.
     void getGoodsItemByGoodsId(const std::string& goodsId, Finish finish, Error error);
     // GET comment!list.action (goods.id, page.*, comment.commType).
     void getProductCommentWithPara(const net::Params& params, Finish finish, Error error);
     // GET show_order!list.action (showOrder.goods.id, pager.*, showOrder.id).
     void getShowOrderListResultWith(const net::Params& params, Finish finish, Error error);
-    // POST show_order!reply.action (showOrder.id, showOrder.content).
-    void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error);
+    // POST show_order!reply.action (showOrder.id, showOrder.content). A
+    // transport failure reaches Error alone (the screen tells it). A reply
+    // that got no answer in time is looked up among the replies of the post
+    // of goods `goodsId` (services/TamvoUnsettledSends): found, Finish gets
+    // {"ResultStatus": 200}; a retry is looked up before it is sent, and one
+    // whose look-up got no answer either ends in Error with
+    // TamvoUnsettledSends::timedOut(). Without a goods id the post cannot be
+    // read: a retry sends the reply again (the screens always name it).
+    void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
+                                const std::string& goodsId = {});
     // GET goods!mayBelike.action (goods.id, count).
     void getMaybeLikeGoodsListWith(const net::Params& params, Finish finish, Error error);
     // GET goods!comboGoodsList.action (page.*).
@@ -112,17 +120,17 @@ class TamvoProductManager {
 
     // ---- Favourite marks ----------------------------------------------------
 
-    // GET favourite!add.action (id) behind a HUD letting touches through; a
-    // refusal shows its message. Once the HUD has stopped, `marked` hears
-    // whether the server took it; favorProductArray stays as loaded.
-    void addItemToFavorProductArray(const std::string& goodsId, Marked marked = {});
+    // GET favourite!add.action (id). 200: done. Other: its message (the
+    // server's words when it gave any), then failure. No answer: failure with
+    // the error. No HUD: the screen that asked shows its wait and tells a
+    // failure without an answer. favorProductArray stays as loaded.
+    void addItemToFavorProductArray(const std::string& goodsId, Done done, Failure failed);
     // GET favourite!delete.action (id), as addItemToFavorProductArray.
-    void removeItemFromFavorProductArray(const std::string& goodsId, Marked marked = {});
+    void removeItemFromFavorProductArray(const std::string& goodsId, Done done, Failure failed);
     // GET favourite!isFavourite.action (id). 200: complete(reply) with
-    // "isFavourite". Other: its message, then failure. No answer: failure.
+    // "isFavourite". Other: its message, then failure. No answer: failure with the error.
     void getIslike(const net::Params& params, Complete complete, Failure failed);
-    // GET favourite!delete.action (id) behind a HUD letting touches through.
-    // 200: done. Other: its message, then failure. No answer: failure.
+    // GET favourite!delete.action (id of the params), as removeItemFromFavorProductArray.
     void removeLike(const net::Params& params, Done done, Failure failed);
 
   private:
@@ -136,11 +144,17 @@ class TamvoProductManager {
 
     void initSearchHis();
     void initFavorProduct();
+    // What requestReply shows of a failure itself: a refusal's message, and
+    // the transport error too unless the caller's wait tells it.
+    enum class Telling { transportErrors, refusalsOnly };
     // The one-argument road shared by the lists and single reads.
     void requestReply(Verb verb, const std::string& path, const net::Params& params, Finish finish,
-                      Error error);
+                      Error error, Telling telling = Telling::transportErrors);
+    // Whether the show-order of goods `goodsId` holds the reply `sent` carried.
+    static std::function<void(TamvoUnsettledSends::LookedUp)> lookUpReply(const std::string& goodsId,
+                                                                          const net::Params& sent);
     // A favourite mark and its outcome.
-    void sendFavouriteMark(const std::string& path, const std::string& goodsId, Marked marked);
+    void sendFavouriteMark(const std::string& path, const std::string& goodsId, Done done, Failure failed);
     void send(Verb verb, const std::string& path, const net::Params& params, ServiceRequest::Handler handler);
 
     std::shared_ptr<net::HttpClient> shopClient_;

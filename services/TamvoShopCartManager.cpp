@@ -11,6 +11,7 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManagerRoads.h"
 #include "services/TamvoSingletonRegistry.h"
+#include "services/TamvoUnsettledSends.h"
 
 using namespace shop_roads;
 
@@ -26,6 +27,17 @@ std::shared_ptr<TamvoShopCartManager>& shopCartManagerInstance() {
 
 bool isLogin() {
     return TamvoLoginManager::shareManager()->isLogin();
+}
+
+constexpr const char* kCartAddPath = "cart_item!add.action";
+constexpr const char* kCartAddDeed = "加入购物车";
+
+// The quantity of the goods (a product id) in a cart list reply; 0 when it has no line.
+int cartQuantityOf(const nlohmann::json& reply, const std::string& goodsId) {
+    for (const auto& line : base::json::arrayValue(reply, "cartitem"))
+        if (base::json::stringValue(line, "productid") == goodsId)
+            return base::json::intValue(line, "quantity");
+    return 0;
 }
 
 }  // namespace
@@ -104,18 +116,64 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
 }
 
 void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success,
-                                              Failure failure) {
+                                              Failure failure, std::optional<int> inCartBefore) {
     if (!isLogin()) {
         if (deviceCart().add(line) == ShopCartStore::Result::saved) return call(success, nullptr);
         return fail(failure);
     }
     net::Params params;
     params.add("id", line.goodsId()).add("quantity", goodNum);
-    send(Verb::get, "cart_item!add.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return call(failure, a.request, a.error);
-        if (a.status == 200) return call(success, nullptr);
-        refused(a, failure);
-    });
+    const auto key = TamvoUnsettledSends::keyOf(kCartAddPath, params.items());
+    // A retry of an add still unsettled is judged against what the cart held
+    // before the first try: the cart read before the retry may hold it already.
+    auto lookUp = TamvoUnsettledSends::shared().lookUpOf(key);
+    if (!lookUp) lookUp = lookUpCartLine(line.goodsId(), inCartBefore);
+    TamvoUnsettledSends::Trace trace{key, kCartAddDeed, std::move(lookUp), [success] {
+                                         base::NotificationCenter::defaultCenter().post("reloadShopChart");
+                                         call(success, nullptr);
+                                     }};
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [weak, params](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::get, kCartAddPath, params, std::move(handler));
+        },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.status == 200) return call(success, nullptr);
+            // In the server's words ("商品库存不足"), else the status table's.
+            if (auto words = serverWords(a); words && !a.sessionEnded) {
+                showPrompt(*words);
+                return fail(failure);
+            }
+            refused(a, failure);
+        },
+        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+int TamvoShopCartManager::quantityInCart(const ShopCartList& cart, const std::string& goodsId) {
+    for (const auto& line : cart.lines)
+        if (line && line->goodsId() == goodsId) return line->goodsNum();
+    return 0;
+}
+
+// Whether the cart holds more of the goods than `before` (any of it, when
+// what it held before is not known).
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpCartLine(
+    const std::string& goodsId, std::optional<int> before) {
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    return [weak, goodsId, before](TamvoUnsettledSends::LookedUp lookedUp) {
+        auto self = weak.lock();
+        if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+        self->send(Verb::get, "cart_item!list.action", {}, [goodsId, before, lookedUp](const Answer& a) {
+            if (a.failed() || !a.decoded() || a.status != 200)
+                return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+            const int now = cartQuantityOf(*a.reply, goodsId);
+            const bool added = before ? now > *before : now > 0;
+            lookedUp(added ? TamvoUnsettledSends::Outcome::carriedOut
+                           : TamvoUnsettledSends::Outcome::notCarriedOut);
+        });
+    };
 }
 
 void TamvoShopCartManager::refuseOutOfStock() {
@@ -150,8 +208,9 @@ void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std:
     send(Verb::get, "cart_item!edit.action", params, [success, failure](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) return call(success, nullptr);
-        // The cart screens change the line themselves: no alert for a refusal.
+        // The cart screens show the line as the cart has it again; the refusal is told.
         fail(failure);
+        if (!a.sessionEnded) showPrompt(refusalWords(a));
     });
 }
 
@@ -167,6 +226,7 @@ void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure
                  return call(success, nullptr);
              }
              // The device rows stay for the next login.
+             if (a.failed()) return call(failure, a.request, a.error);
              fail(failure);
          });
 }

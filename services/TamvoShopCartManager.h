@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static constexpr int kPaymentClientMissingAlertTag = 123;
     static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
+    static constexpr const char* kTopUpUnknownMessage =
+        "该号码同一金额的上一次充值尚不知是否成功，可能已经到账。为免重复充值，本次未发送，请稍后查看。";
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
     static constexpr int kOutOfStockStatus = 601;
@@ -81,9 +85,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
 
     // Logged out: the device cart at once. Logged in: GET cart_item!list.action.
     void getShoppingCartList(Success<ShopCartList> success, Failure failure);
-    // Logged in: GET cart_item!add.action (id, quantity = goodNum). Logged
-    // out: the line's own goodsNum is added to the device row of its goods.
-    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure);
+    // Logged in: GET cart_item!add.action (id, quantity = goodNum). An add
+    // that got no answer in time is looked up in the cart once the server
+    // answers (services/TamvoUnsettledSends), and a retry of it is looked up
+    // before it is sent: carried out when the cart holds more of the goods
+    // than `inCartBefore` (what it held before the add, when the caller read
+    // it), or any of them when that is not known. A refusal is told in the
+    // server's words. Logged out: the line's own goodsNum is added to the
+    // device row of its goods.
+    void addGoodsToShopCart(const TamvoShopCartItem& line, int goodNum, Done success, Failure failure,
+                            std::optional<int> inCartBefore = std::nullopt);
+    // How many of the goods (a product id) a cart list holds.
+    static int quantityInCart(const ShopCartList& cart, const std::string& goodsId);
     // The refusal the server gives a member for a variant it has none of
     // ("商品库存不足"). The device cart cannot ask the server, and the merge at
     // login drops such a line, so the detail refuses it with this first.
@@ -92,8 +105,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // the device row of the line's goods; no such row is a failure.
     void deleteGoods(const TamvoShopCartItem& line, const std::string& shopCartId, Done success,
                      Failure failure);
-    // Logged in: GET cart_item!edit.action (id = shopCartId, quantity).
-    // Logged out: the device row of goodsId.
+    // Logged in: GET cart_item!edit.action (id = shopCartId, quantity); a
+    // refusal is told in the server's words. Logged out: the device row of goodsId.
     void modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId, int goodNum, Done success,
                         Failure failure);
     // POST cart_item!merger.action: cartItems = [{"id", "quantity"}] of the
@@ -107,6 +120,18 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
 
     // GET order!listForOrder.action; one record per order.
     void getOrderList(const net::Params& params, Success<Lines> success, Failure failure);
+    //
+    // The sends below pass a transport failure on to the failure block with
+    // its error (the caller tells it); a refusal the server answered is told
+    // here, in the server's words where the status has no text of its own,
+    // and reaches the failure block with no error. A send that got no answer
+    // in time is looked up once the server answers again, and a retry of it
+    // is looked up before it is sent (services/TamvoUnsettledSends,
+    // services/TamvoOrderLookUps): found carried out, its success block runs
+    // as the answer's would have (null request); the look-up of a retry that
+    // gets no answer either ends in the failure block with
+    // TamvoUnsettledSends::timedOut().
+    //
     // POST order!invalid.action (id).
     void deleteOrder(const std::string& orderId, Done success, Failure failure);
     // POST order!save.action; success gets the new order's id.
@@ -114,12 +139,19 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // POST order!savePreOrder.action.
     void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure);
     // Multipart POST order!saveCombo.action: the form (a key "pic" is left
-    // out) and the ID card's front ("cardImg") and back ("backImg"). Runs off
-    // the main thread behind a HUD that blocks touches until it ends.
+    // out) and the ID card's front ("cardImg") and back ("backImg"). The
+    // upload runs off the main thread; the caller shows its own wait.
     void saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
                    Success<std::string> success, Failure failure);
-    // POST order!pay.action; success gets the whole reply.
-    void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure);
+    // POST order!pay.action; success gets the whole reply. An order's
+    // payment ("id") is looked up in `waitingIn`, the order list it waits
+    // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
+    // success gets the reply of a payment from the balance. A phone top-up
+    // ("phone", "price") cannot be looked up: after one got no answer, the
+    // same member's top-up of that number and amount is not sent again
+    // (kTopUpUnknownMessage, then the failure block with no error).
+    void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure,
+                  int waitingIn = 0);
     // The payment methods: a cached list (payment.plist) at once when there
     // is one, else the fresh one; a fresh non-empty list replaces the cache.
     void getPayList(Success<nlohmann::json> success, Failure failure);
@@ -165,20 +197,31 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // The region tree: a cached tree (phoneAddress.plist) at once when there
     // is one, else the fresh one; a fresh non-empty tree replaces the cache.
     void getAllAddressList(Success<nlohmann::json> success, Failure failure);
-    // POST member!modPassword.action (oldPassword, newPassword).
+    // POST member!modPassword.action (oldPassword, newPassword). A refusal
+    // is told in the server's words; a change whose answer did not come is
+    // looked up (TamvoUnsettledSends) by changing the new password to itself,
+    // which the server takes only when the first change was carried out.
     void modifyPassWord(const net::Params& params, Done success, Failure failure);
     // POST findpassword!findSmsCode.action; success gets "editpasswordParams".
     void comfirmPassWord(const net::Params& params, Success<nlohmann::json> success, Failure failure);
     // POST findpassword!editPassWord.action.
     void findPassword(const net::Params& params, Done success, Failure failure);
-    // POST leave_message!save.action (msg.content).
+    // POST leave_message!save.action (msg.content). A refusal is told in the
+    // server's words. No answer in time: the server may have stored it, and
+    // nothing can ask it, so the text is remembered (for the member) until
+    // an answer to the same text comes.
     void postFeeBack(const net::Params& params, Done success, Failure failure);
+    // The same feedback went out for this member and its answer never came.
+    bool feedbackMayHaveArrived(const net::Params& params) const;
     // POST store_manager!list.action; one record per store.
     void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
-    // POST comment!save.action.
+    // POST comment!save.action; sent, told and looked up (the order's line
+    // marked "iscomment") as the order sends above.
     void comment(const net::Params& params, Done success, Failure failure);
     // Multipart POST show_order!save.action: the fields (a key "pic" is left
-    // out) and each picture as a part "files"; the caller does not wait.
+    // out) and each picture as a part "files"; sent, told and looked up (the
+    // order's line marked "isshoworder", or without "order.id" a post of that
+    // title and text among the goods' newest) as the order sends above.
     void baskOrder(const net::Params& params, const std::vector<std::string>& pictures, Done success,
                    Failure failure);
     // GET coupon!getCouponList.action; success gets the whole reply.
@@ -208,8 +251,17 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // A refusal the member hears of: a session's end was told already, any
     // other status shows its alert; then the failure block.
     static void refused(const Answer& answer, const Failure& failure);
+    // A phone top-up (payOrder without "id"), not sent again once one got no answer.
+    void topUp(const net::Params& params, AnswerHandler answered, const Failure& failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
+    // Looks in the cart for more of the goods than it held before the add.
+    std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
+                                                                      std::optional<int> before);
 
     std::shared_ptr<net::HttpClient> shopClient_;
+    // Feedback (member and text) whose answer did not come in time.
+    std::set<std::string> feedbackMaybeStored_;
+    // Member, number and amount of the top-ups that got no answer.
+    std::set<std::string> unknownTopUps_;
 };

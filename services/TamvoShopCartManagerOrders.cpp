@@ -2,12 +2,15 @@
 
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ReplyFiles.h"
+#include "services/TamvoMemberWatch.h"
+#include "services/TamvoOrderLookUps.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "services/TamvoShopCartManagerRoads.h"
-#include "ui/ProgressHUD.h"
 
 using namespace shop_roads;
 
@@ -36,56 +39,101 @@ void TamvoShopCartManager::getOrderList(const net::Params& params, Success<Lines
 }
 
 void TamvoShopCartManager::deleteOrder(const std::string& orderId, Done success, Failure failure) {
-    send(Verb::post, "order!invalid.action", net::Params{{"id", orderId}},
-         [success, failure](const Answer& a) {
-             if (a.failed() || a.sessionEnded) return fail(failure);
-             if (a.status == 200) return call(success, a.request);
-             fail(failure);
-         });
+    constexpr const char* kPath = "order!invalid.action";
+    const net::Params params{{"id", orderId}};
+    TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), "删除订单",
+                                     order_look_ups::deletedOrder(orderId), [success] {
+                                         base::NotificationCenter::defaultCenter().post("addOrderNum");
+                                         call(success, nullptr);
+                                     }};
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.sessionEnded) return fail(failure);
+            if (a.status == 200) return call(success, a.request);
+            showPrompt(refusalWords(a));
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
+namespace {
+
+// A save of an order that got no answer is looked up (the order among the
+// unpaid ones) before it is told or sent again; found, the order's id goes
+// to the caller's success as the answer would have, and the counts of the
+// waiting orders change.
+TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
+                                          const TamvoShopCartManager::Success<std::string>& success) {
+    auto found = std::make_shared<std::string>();
+    return {TamvoUnsettledSends::keyOf(path, form.items()), "提交订单",
+            order_look_ups::savedOrder(form, std::move(kind), found), [found, success] {
+                base::NotificationCenter::defaultCenter().post("addOrderNum");
+                call(success, nullptr, *found);
+            }};
+}
+
+}  // namespace
+
 void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::string> success, Failure failure) {
-    send(Verb::post, "order!save.action", form, [success, failure](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return fail(failure);
-        switch (a.status) {
-            case 200:
-                return call(success, a.request, orderIdOf(*a.reply));
-            case 601:
-                showAlert(std::nullopt, "商品库存不足");
-                break;
-            case 999:
-                showPrompt(kSystemError);
-                break;
-            default:
-                showPrompt(kUnknownError);
-        }
-        fail(failure);
-    });
+    constexpr const char* kPath = "order!save.action";
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        orderSaveTrace(kPath, form, "normal", success),
+        [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.sessionEnded) return fail(failure);
+            switch (a.status) {
+                case 200:
+                    return call(success, a.request, orderIdOf(*a.reply));
+                case 601:
+                    showAlert(std::nullopt, "商品库存不足");
+                    break;
+                case 999:
+                    showPrompt(kSystemError);
+                    break;
+                default:
+                    showPrompt(refusalWords(a));
+            }
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
 void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::string> success,
                                         Failure failure) {
-    send(Verb::post, "order!savePreOrder.action", form, [success, failure](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return fail(failure);
-        switch (a.status) {
-            case 200:
-                return call(success, nullptr, orderIdOf(*a.reply));
-            case 601:
-                showPrompt("商品库存不足");
-                break;
-            case 999:
-                showPrompt("服务器异常");
-                break;
-            default:
-                showPrompt("未知错误");
-        }
-        fail(failure);
-    });
+    constexpr const char* kPath = "order!savePreOrder.action";
+    auto self = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        orderSaveTrace(kPath, form, "preOrder", success),
+        [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.sessionEnded) return fail(failure);
+            switch (a.status) {
+                case 200:
+                    return call(success, nullptr, orderIdOf(*a.reply));
+                case 601:
+                    showPrompt("商品库存不足");
+                    break;
+                case 999:
+                    showPrompt("服务器异常");
+                    break;
+                default:
+                    showPrompt(refusalWords(a));
+            }
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
 void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
                                      Success<std::string> success, Failure failure) {
     static const char* const kPartNames[] = {"cardImg", "backImg"};
+    constexpr const char* kPath = "order!saveCombo.action";
     std::vector<Picture> pictures;
     for (std::size_t i = 0; i < imageData.size() && i < std::size(kPartNames); ++i) {
         pictures.emplace_back(kPartNames[i], imageData[i]);
@@ -94,35 +142,61 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
         base::log("A contract-package order carries the ID card's two sides only; {} extra pictures left out",
                   imageData.size() - std::size(kPartNames));
     }
-    // The buyer waits for the order, but the screen must not freeze: the
-    // upload runs on the global queue behind a HUD that takes the touches.
-    ProgressHUD::startIsEnabled(false);
-    upload("order!saveCombo.action", form, pictures, [success, failure](const Answer& a) {
-        ProgressHUD::stop();
-        if (a.failed() || !a.reply || a.sessionEnded) return fail(failure);
-        switch (a.status) {
-            case 200:
-                return call(success, nullptr, orderIdOf(*a.reply));
-            case 613:
-                showPrompt("姓名不能为空");
-                break;
-            case 618:
-                showPrompt("号码已被选择了！");
-                break;
-            case 999:
-                showPrompt("服务器异常！");
-                break;
-            default:
-                showPrompt(kUnknownError);
-        }
-        fail(failure);
-    });
+    auto self = shared_from_this();
+    // The upload runs on the global queue; the caller's wait shows meanwhile.
+    TamvoUnsettledSends::shared().sendOnce(
+        orderSaveTrace(kPath, form, "combo", success),
+        [self, form, pictures](AnswerHandler handler) { self->upload(kPath, form, pictures, handler); },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.sessionEnded) return fail(failure);
+            switch (a.status) {
+                case 200:
+                    return call(success, nullptr, orderIdOf(*a.reply));
+                case 613:
+                    showPrompt("姓名不能为空");
+                    break;
+                case 618:
+                    showPrompt("号码已被选择了！");
+                    break;
+                case 999:
+                    showPrompt("服务器异常！");
+                    break;
+                default:
+                    showPrompt(refusalWords(a));
+            }
+            fail(failure);
+        },
+        stillUnknown(failure));
 }
 
+namespace {
+
+// What a pay reply of an order paid from the balance says: the one way the
+// server pays an order by itself, so an order a look-up found paid is told so.
+nlohmann::json paidFromBalanceReply() {
+    return {{"paymentType", "deposit"}, {"paymentStatus", "success"}};
+}
+
+// An order's payment that got no answer is looked up in its lists.
+TamvoUnsettledSends::Trace payTrace(const char* path, const net::Params& params, int waitingIn,
+                                    const TamvoShopCartManager::Success<nlohmann::json>& success) {
+    return {TamvoUnsettledSends::keyOf(path, params.items()), "支付订单",
+            order_look_ups::paidOrder(params.value("id"), waitingIn), [success] {
+                base::NotificationCenter::defaultCenter().post("addOrderNum");
+                call(success, nullptr, paidFromBalanceReply());
+            }};
+}
+
+}  // namespace
+
 void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann::json> success,
-                                    Failure failure) {
-    send(Verb::post, "order!pay.action", params, [success, failure](const Answer& a) {
-        if (a.failed() || a.sessionEnded) return fail(failure);
+                                    Failure failure, int waitingIn) {
+    constexpr const char* kPath = "order!pay.action";
+    auto self = shared_from_this();
+    auto answered = [success, failure](const Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.sessionEnded) return fail(failure);
         switch (a.status) {
             case 200:
                 return call(success, nullptr, *a.reply);
@@ -133,9 +207,33 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
                 showPrompt(kSystemError);
                 return fail(failure);
             default:
-                showPrompt(kUnknownError);
+                // "该订单无需支付" and the like, as the server says it.
+                showPrompt(refusalWords(a));
                 return fail(failure);
         }
+    };
+    if (params.value("id").empty()) return topUp(params, answered, failure);
+    TamvoUnsettledSends::shared().sendOnce(
+        payTrace(kPath, params, waitingIn, success),
+        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); }, answered,
+        stillUnknown(failure));
+}
+
+void TamvoShopCartManager::topUp(const net::Params& params, AnswerHandler answered, const Failure& failure) {
+    // Nothing the member's API reads shows a top-up: one that got no answer
+    // is not sent again for the same member, number and amount (by whichever
+    // method), which may already have arrived.
+    const auto key =
+        member_watch::currentMember() + "\n" + params.value("phone") + "\n" + params.value("price");
+    if (unknownTopUps_.count(key)) {
+        showPrompt(kTopUpUnknownMessage);
+        return fail(failure);
+    }
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    send(Verb::post, "order!pay.action", params, [weak, key, answered](const Answer& a) {
+        auto self = weak.lock();
+        if (self && a.failed() && a.error->code == net::kErrorTimedOut) self->unknownTopUps_.insert(key);
+        answered(a);
     });
 }
 

@@ -54,26 +54,40 @@ bool TamvoUnsettledSends::isUnsettled(const std::string& key) const {
     return sends_.count(key) > 0;
 }
 
-void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer) {
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf(const std::string& key) const {
+    auto it = sends_.find(key);
+    return it == sends_.end() ? nullptr : it->second.trace.lookUp;
+}
+
+void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow,
+                               std::function<void()> noAnswer) {
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
+    // Nothing can find out whether it arrived: it may have, so it is not sent again.
+    if (!it->second.trace.lookUp || !trace.lookUp) return noAnswer();
     // The look-up answers this retry; the timer's turn is not needed now.
     if (it->second.timer) it->second.timer->invalidate();
     it->second.lookingUp = true;
     const std::string key = trace.key;
     const auto member = member_;
-    it->second.trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member, retry = trace,
-                             sendNow = std::move(sendNow), noAnswer = std::move(noAnswer)](Outcome outcome) {
+    // The retry's own look-up: what it finds is what its carriedOut reads.
+    trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member, retry = trace,
+                  sendNow = std::move(sendNow), noAnswer = std::move(noAnswer)](Outcome outcome) {
         // The member left meanwhile: her sends went with her.
         if (life.expired() || member != member_ || !sends_.count(key)) return noAnswer();
         if (outcome == Outcome::unknown) {
-            sends_[key].lookingUp = false;
+            // Still unsettled, now for whoever tried last.
+            auto& unsettled = sends_[key];
+            unsettled.trace = retry;
+            unsettled.lookingUp = false;
             scheduleLookUp(key);
             return noAnswer();
         }
         sends_.erase(key);
         if (outcome == Outcome::carriedOut) {
             if (retry.carriedOut) retry.carriedOut();
+            // The retry asked the server (the look-up): what it found is said.
+            ProgressHUD::stopSuccessWithStatus(wordsFor(retry.deed, outcome), kToldFor);
             return;
         }
         sendNow();
@@ -104,13 +118,15 @@ void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(Servic
 
 void TamvoUnsettledSends::scheduleLookUp(const std::string& key) {
     auto it = sends_.find(key);
-    if (it == sends_.end()) return;
+    // Nothing to look it up with: it stays unsettled.
+    if (it == sends_.end() || !it->second.trace.lookUp) return;
     auto& send = it->second;
     const double wait = send.wait;
     send.wait = std::min(send.wait * 2, kLongestWait);
-    send.timer = base::Timer::schedule(wait, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
-        if (!life.expired()) lookUp(key);
-    });
+    send.timer =
+        base::Timer::schedule(wait, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
+            if (!life.expired()) lookUp(key);
+        });
 }
 
 void TamvoUnsettledSends::lookUp(const std::string& key) {

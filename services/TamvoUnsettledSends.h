@@ -50,7 +50,9 @@ class TamvoUnsettledSends {
         // The deed as a verb phrase ("保存地址"), for the words.
         std::string deed;
         // Asks the server whether the send was carried out; calls back once
-        // (unknown when the look-up got no answer either).
+        // (unknown when the look-up got no answer either). None for a send
+        // nobody can look up (a private message): it stays unsettled while
+        // its member stays, and its manager does not send it again.
         std::function<void(LookedUp)> lookUp;
         // What the send's answer would have done: the caller's success.
         std::function<void()> carriedOut;
@@ -60,8 +62,9 @@ class TamvoUnsettledSends {
     static void resetForTesting();
 
     // Runs `sendNow` unless a send of `trace.key` is unsettled; then it is
-    // looked up first: carried out, `trace.carriedOut` runs and nothing is
-    // sent; not carried out, `sendNow` runs; still no answer, `noAnswer`.
+    // looked up first: carried out, `trace.carriedOut` runs, the person is
+    // told and nothing is sent; not carried out, `sendNow` runs; still no
+    // answer (or nothing to look it up with), `noAnswer`.
     void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer);
     // The send of `trace` got no answer in time: it is looked up from now on.
     void unsettled(Trace trace);
@@ -72,6 +75,9 @@ class TamvoUnsettledSends {
                   ServiceRequest::Handler handler, std::function<void()> noAnswer);
 
     bool isUnsettled(const std::string& key) const;
+    // The look-up of the unsettled send of `key` (none if nothing is unsettled),
+    // for a retry whose own look-up would judge against a later baseline.
+    std::function<void(LookedUp)> lookUpOf(const std::string& key) const;
     std::size_t count() const { return sends_.size(); }
 
     // The error a send ends with when its look-up got no answer either.

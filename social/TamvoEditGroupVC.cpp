@@ -58,6 +58,10 @@ void TamvoEditGroupVC::viewDidLayoutSubviews() {
         buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
 }
 
+void TamvoEditGroupVC::viewWillDisappear(bool) {
+    changing_.screenLeft();
+}
+
 void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
     const std::string name = groupNameTF_->text();
     if (isBlankGroupName(name)) {
@@ -65,40 +69,36 @@ void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
         return;
     }
     const auto groupId = socialEntryId(groupItem_, "groupid");
-    if (!groupId || pending_) return;
-    pending_ = true;
+    if (!groupId || !changing_.begin(*view())) return;
     TamvoFriendManager::shareManager()->modifyGroupNameWithGroupId(
-        *groupId, name, answerBlock("ModifyGroupInPost", "分组保存成功"), errorBlock());
+        *groupId, name, answerBlock("ModifyGroupInPost", "分组保存成功"),
+        errorBlock(TamvoFriendManager::kRenameGroupDeed));
 }
 
 void TamvoEditGroupVC::deleteBtnTapped(kit::Control&) {
     const auto groupId = socialEntryId(groupItem_, "groupid");
-    if (!deletable_ || !groupId || pending_) return;
-    pending_ = true;
+    if (!deletable_ || !groupId || !changing_.begin(*view())) return;
     TamvoFriendManager::shareManager()->deleteGroupWithGroupId(
-        *groupId, answerBlock("DeleteNewGroupInPost", "分组删除成功"), errorBlock());
+        *groupId, answerBlock("DeleteNewGroupInPost", "分组删除成功"),
+        errorBlock(TamvoFriendManager::kDeleteGroupDeed));
 }
 
 TamvoFriendManager::Finished TamvoEditGroupVC::answerBlock(const char* notification, const char* success) {
     std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
-    return [weak, notification, success](const nlohmann::json* reply) {
-        auto self = weak.lock();
-        if (self) self->pending_ = false;
+    return changing_.whenDone([weak, notification, success](const nlohmann::json* reply) {
         // A refusal's message is the manager's; an open editor stays with what was typed.
         if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
         // What the server changed reaches the friend list even when the
         // editor was left (取消, 返回) before the answer came.
         base::NotificationCenter::defaultCenter().post(notification);
         ProgressHUD::stopWithSuccess(success);
-        if (self) popSocialScreen(*self);
-    };
+        if (auto self = weak.lock()) popSocialScreen(*self);
+    });
 }
 
-TamvoFriendManager::Error TamvoEditGroupVC::errorBlock() {
-    std::weak_ptr<TamvoEditGroupVC> weak = std::static_pointer_cast<TamvoEditGroupVC>(shared_from_this());
-    return [weak](const net::Request*, const net::Error*) {
-        if (auto self = weak.lock()) self->pending_ = false;
-    };
+TamvoFriendManager::Error TamvoEditGroupVC::errorBlock(const char* deed) {
+    // The wait says what a request that got no answer means; the editor keeps what was typed.
+    return changing_.whenFailed(TamvoTapWait::send(deed), [](const net::Request*, const net::Error*) {});
 }
 
 void TamvoEditGroupVC::cancelBtnTapped(kit::Control&) {

@@ -2,8 +2,10 @@
 // Renames or deletes one friend group, handed over by the friend list. A
 // rename posts "ModifyGroupInPost", a deletion "DeleteNewGroupInPost" (no
 // object), shows its success text and closes; a refusal keeps the editor
-// open with what was typed. One request at a time. An accepted change is
-// posted even when the editor was left before the answer came. The member's
+// open with what was typed. One request at a time, its spinner over the
+// editor (取消 and 返回 stay live). An accepted change is posted even when
+// the editor was left before the answer came, also one found done by the
+// manager's look-up after its answer did not come in time. The member's
 // default group, which the server keeps, offers no 删除分组.
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "kit/ViewController.h"
 #include "services/TamvoFriendManager.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class TapGestureRecognizer;
@@ -31,6 +34,7 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
 
     void saveBtnTapped(kit::Control& sender);
     void cancelBtnTapped(kit::Control& sender);
@@ -43,7 +47,7 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
     // The blocks of one request: an accepted change is announced whether or
     // not the editor still shows; only closing it needs the editor.
     TamvoFriendManager::Finished answerBlock(const char* notification, const char* success);
-    TamvoFriendManager::Error errorBlock();
+    TamvoFriendManager::Error errorBlock(const char* deed);
 
     base::json::Json groupItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextField> groupNameTF_;
@@ -51,7 +55,7 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
     std::vector<std::shared_ptr<kit::Button>> buttons_;
     double buttonsTop_ = 0;
     bool deletable_ = true;
-    bool pending_ = false;
+    TamvoTapWait changing_;
 };
 
 class TamvoEditGroupVC_iPhone final : public TamvoEditGroupVC {};

@@ -12,6 +12,7 @@
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TamvoTapWait.h"
 #include "ui/WeakCalls.h"
 
 TamvoForumUserCentre::~TamvoForumUserCentre() {
@@ -63,7 +64,9 @@ void TamvoForumUserCentre::loadDataNum() {
     }
     const auto ticket = counts_.begin();
     latestTicket_ = ticket;
-    hud_.start(true);
+    // Asked again: what the last ask could not reach is not said while this one waits.
+    showUnreached(false);
+    hud_.startOver(*view());
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
     // A refusal changes nothing (its alert is the manager's).
@@ -93,6 +96,8 @@ void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* 
     counts_.clear();
     showUnreached(true);
     optionTB_->reloadData();
+    // Said under the rows, and in words over them (or where a person who left meanwhile is).
+    TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 void TamvoForumUserCentre::showUnreached(bool unreached) {

@@ -6,11 +6,12 @@
 // Observes "userLogin" and "updataPersonInfo"
 // (refresh the account row and the counts), "userlogout" and "userLogout"
 // (the logged-out form; the screens opened from it close), "updataReadInfo"
-// (the counts). While the counts are on their way the HUD's spinner shows.
-// Counts that could not reach the server (no answer, none in time, an
-// error page) are cleared and
-// said under the rows (the no-network view; the rows still open), never
-// left to read as nothing unread; 重新加载 or a renewed login asks again.
+// (the counts). While the counts are on their way the HUD's spinner shows
+// over the centre, and nothing of an earlier failure. Counts that could not
+// reach the server (no answer, none in time, an error page) are cleared and
+// said, in the HUD's words and under the rows (the no-network view; the
+// rows still open), never left to read as nothing unread; 重新加载 or a
+// renewed login asks again.
 // The phone pane lies right of the forum in its side menu;
 // the tablet pane is the root of the left pane's second stack.
 

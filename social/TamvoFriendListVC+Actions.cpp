@@ -1,9 +1,13 @@
 // The friend list's actions: answering requests, deleting and moving
-// friends, adding a group. Each sends one request at a time; a success
-// reloads the lists it changed.
+// friends, adding a group. Each change sends one request at a time, its
+// spinner over the list (another row's change goes at once); a success, or
+// a change the manager's look-up found done after its answer did not come in
+// time, reloads the lists it changed.
 
 #include "base/Json.h"
+#include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/LongPressGestureRecognizer.h"
 #include "kit/TextField.h"
@@ -21,28 +25,30 @@ bool friendReplyAccepted(const nlohmann::json* reply) {
 
 }  // namespace
 
-bool TamvoFriendListVC::beginAction(const std::string& key) {
-    return busy_.insert(key).second;
+TamvoTapWait* TamvoFriendListVC::beginAction(const std::string& key) {
+    auto& wait = actions_.of(key);
+    return wait.begin(*view()) ? &wait : nullptr;
+}
+
+TamvoFriendManager::Error TamvoFriendListVC::actionFailed(TamvoTapWait& wait, const char* deed) {
+    // The wait says what a request that got no answer means; the manager tells a refusal.
+    return wait.whenFailed(TamvoTapWait::send(deed), [](const net::Request*, const net::Error*) {});
 }
 
 // ---- Requests ----------------------------------------------------------------
 
 void TamvoFriendListVC::ignoreAddFriendRequest(kit::Control& sender) {
     const auto id = socialEntryId(model_.requestAt(sender.tag()), "frienduserid");
-    const std::string key = id ? "refuse:" + std::to_string(*id) : std::string();
-    if (!id || !beginAction(key)) return;
+    auto* wait = id ? beginAction("refuse:" + std::to_string(*id)) : nullptr;
+    if (!wait) return;
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
-    TamvoFriendManager::shareManager()->rejectAddFriend(
-        {{"frindid", std::to_string(*id)}},
-        [weak, key](const nlohmann::json* reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->endAction(key);
-            if (friendReplyAccepted(reply)) self->getUnVerifyFriend();
-        },
-        [weak, key](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction(key);
-        });
+    TamvoFriendManager::shareManager()->rejectAddFriend({{"frindid", std::to_string(*id)}},
+                                                        wait->whenDone([weak](const nlohmann::json* reply) {
+                                                            auto self = weak.lock();
+                                                            if (self && friendReplyAccepted(reply))
+                                                                self->getUnVerifyFriend();
+                                                        }),
+                                                        actionFailed(*wait, TamvoFriendManager::kRefuseDeed));
 }
 
 void TamvoFriendListVC::agreeAddFriendRequest(kit::Control& sender) {
@@ -55,24 +61,19 @@ void TamvoFriendListVC::acceptSheetAnswered(int buttonIndex) {
     if (buttonIndex < 0 || std::size_t(buttonIndex) >= acceptChoices_.size()) return;
     const auto id = socialEntryId(agreeFriendItem_, "frienduserid");
     // Per request: another request can be accepted while this one is answered.
-    const std::string key = id ? "accept:" + std::to_string(*id) : std::string();
-    if (!id || !beginAction(key)) return;
+    auto* wait = id ? beginAction("accept:" + std::to_string(*id)) : nullptr;
+    if (!wait) return;
     net::Params params{{"frindid", std::to_string(*id)}};
     if (const auto& group = acceptChoices_[std::size_t(buttonIndex)].groupId) params.add("groupid", *group);
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
-    TamvoFriendManager::shareManager()->acceptAddFriend(
-        params,
-        [weak, key](const nlohmann::json* reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->endAction(key);
-            if (!friendReplyAccepted(reply)) return;
-            self->getFriendList();
-            self->getUnVerifyFriend();
-        },
-        [weak, key](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction(key);
-        });
+    TamvoFriendManager::shareManager()->acceptAddFriend(params,
+                                                        wait->whenDone([weak](const nlohmann::json* reply) {
+                                                            auto self = weak.lock();
+                                                            if (!self || !friendReplyAccepted(reply)) return;
+                                                            self->getFriendList();
+                                                            self->getUnVerifyFriend();
+                                                        }),
+                                                        actionFailed(*wait, TamvoFriendManager::kAcceptDeed));
 }
 
 std::shared_ptr<kit::ActionSheet> TamvoFriendListVC::showGroupSheet(
@@ -114,22 +115,15 @@ void TamvoFriendListVC::commitEditingStyle(kit::TableView&, kit::TableViewCellEd
                                            const kit::IndexPath& indexPath) {
     if (model_.isRequestSection(indexPath.section)) return;
     const auto id = socialEntryId(model_.friendAt(indexPath.section, indexPath.row), "frienduserid");
-    const std::string key = id ? "delete:" + std::to_string(*id) : std::string();
-    if (!id || !beginAction(key)) return;
+    auto* wait = id ? beginAction("delete:" + std::to_string(*id)) : nullptr;
+    if (!wait) return;
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->deleFriendWithFriendId(
-        *id,
-        [weak, key](const nlohmann::json* reply) {
+        *id, wait->whenDone([weak](const nlohmann::json* reply) {
             auto self = weak.lock();
-            if (!self) return;
-            self->endAction(key);
-            if (friendReplyAccepted(reply)) self->getFriendList();
-        },
-        [weak, key](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction(key);
-            // The manager puts the transport error's description over this right after.
-            ProgressHUD::stopWithError("删除好友失败");
-        });
+            if (self && friendReplyAccepted(reply)) self->getFriendList();
+        }),
+        actionFailed(*wait, TamvoFriendManager::kDeleteFriendDeed));
 }
 
 // ---- Move ---------------------------------------------------------------------------
@@ -163,27 +157,20 @@ void TamvoFriendListVC::moveTargetAnswered(int buttonIndex) {
     if (buttonIndex < 0 || std::size_t(buttonIndex) >= moveChoices_.size()) return;
     const auto& groupId = moveChoices_[std::size_t(buttonIndex)].groupId;
     // Per friend: another friend can be moved while this one is answered.
-    const std::string key = friendId_ ? "move:" + std::to_string(*friendId_) : std::string();
-    if (!friendId_ || !groupId || !beginAction(key)) return;
-    ProgressHUD::startIsEnabled(true);
+    auto* wait = friendId_ && groupId ? beginAction("move:" + std::to_string(*friendId_)) : nullptr;
+    if (!wait) return;
     net::Params params;
     params.add("friendId", *friendId_);
     params.add("groupId", *groupId);
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->moveFriendGroup(
-        params,
-        [weak, key](const nlohmann::json&) {
-            ProgressHUD::stop();
+        params, wait->whenDone([weak](const nlohmann::json&) {
             auto self = weak.lock();
             if (!self) return;
-            self->endAction(key);
             self->getFriendList();
             self->getUnVerifyFriend();
-        },
-        [weak, key](const net::Request*, const net::Error*) {
-            ProgressHUD::stop();
-            if (auto self = weak.lock()) self->endAction(key);
-        });
+        }),
+        actionFailed(*wait, TamvoFriendManager::kMoveFriendDeed));
 }
 
 // ---- Add a group ----------------------------------------------------------------------
@@ -284,21 +271,16 @@ void TamvoFriendListVC::switchSaveBtnToAddNewBtn() {
 
 bool TamvoFriendListVC::saveNewGroupNameToServer(const std::string& name) {
     // Per name: a second name goes at once; the same name twice would add two groups.
-    const std::string key = "addGroup:" + name;
-    if (!beginAction(key)) return false;
+    auto* wait = beginAction("addGroup:" + name);
+    if (!wait) return false;
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->addGroupWithGroupName(
-        name,
-        [weak, key](const nlohmann::json* reply) {
-            auto self = weak.lock();
-            if (self) self->endAction(key);
+        name, wait->whenDone([weak](const nlohmann::json* reply) {
             // The manager's own message for a refusal comes after this one.
             if (!friendReplyAccepted(reply)) return ProgressHUD::stopWithError("添加失败");
             ProgressHUD::stopWithSuccess("添加成功");
-            if (self) self->getFriendList();
-        },
-        [weak, key](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) self->endAction(key);
-        });
+            if (auto self = weak.lock()) self->getFriendList();
+        }),
+        actionFailed(*wait, TamvoFriendManager::kAddGroupDeed));
     return true;
 }

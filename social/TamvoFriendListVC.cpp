@@ -76,7 +76,7 @@ void TamvoFriendListVC::showReach() {
     // Rows already shown stay while they are asked for again.
     const bool waiting = loading && !listShown_;
     // Started once for the wait: a message shown meanwhile is not covered again.
-    if (waiting && !waiting_) hud_.start(true);
+    if (waiting && !waiting_) hud_.startOver(*view());
     if (!waiting) hud_.stop();
     waiting_ = waiting;
     loginOffer_->setHidden(loggedIn);
@@ -166,6 +166,7 @@ void TamvoFriendListVC::viewWillAppear(bool) {
 void TamvoFriendListVC::viewWillDisappear(bool) {
     hud_.stop();
     waiting_ = false;
+    actions_.screenLeft();
 }
 
 void TamvoFriendListVC::groupsChanged(const base::Notification&) {

@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,9 @@
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "services/TamvoFriendManager.h"
 #include "social/FriendListModel.h"
+#include "social/SocialTapWaits.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoNavgationView.h"
 
@@ -148,10 +149,12 @@ class TamvoFriendListVC : public kit::ViewController,
     void acceptSheetAnswered(int buttonIndex);
     std::shared_ptr<kit::ActionSheet> showGroupSheet(const std::string& title, int tag,
                                                      const std::vector<FriendGroupChoice>& choices);
-    // One request per entry (a request, a friend, a group name) at a time:
-    // false when `key` is already under way.
-    bool beginAction(const std::string& key);
-    void endAction(const std::string& key) { busy_.erase(key); }
+    // One request per entry (a request, a friend, a group name) at a time,
+    // its spinner over the list: the wait begun, or none when `key` is
+    // already under way.
+    TamvoTapWait* beginAction(const std::string& key);
+    // The failure block of an action's wait.
+    TamvoFriendManager::Error actionFailed(TamvoTapWait& wait, const char* deed);
 
     FriendListModel model_;
     std::shared_ptr<kit::TableView> friendListTB_;
@@ -178,5 +181,5 @@ class TamvoFriendListVC : public kit::ViewController,
     std::optional<std::int64_t> friendId_;
     std::vector<FriendGroupChoice> moveChoices_;
     std::shared_ptr<kit::ActionSheet> buttomSheet_;
-    std::set<std::string> busy_;
+    SocialTapWaits actions_;
 };

@@ -73,15 +73,16 @@ void TamvoMessageViewController::restart() {
     const bool loggedIn = TamvoLoginManager::shareManager()->isLogin();
     loginOffer_->setHidden(loggedIn);
     messageTable_->setHidden(!loggedIn);
-    // Nothing reads as the answer while it is on its way.
+    // Nothing reads as the answer while it is on its way: neither the empty
+    // picture nor the footer, which comes with a page that has a next one
+    // (over a list still empty its "上拉即可更新" stands where the answer goes).
     backImageView_->setHidden(true);
+    footer_->setHidden(true);
     if (!loggedIn) {
         hud_.stop();
         paging_.fail(request);
-        footer_->setHidden(true);
         return;
     }
-    footer_->setHidden(false);
     loadData(request);
 }
 
@@ -89,7 +90,7 @@ void TamvoMessageViewController::loadData(const ListPaging::Request& request) {
     net::Params params;
     params.add(pageSizeKey(), paging_.pageSize());
     params.add(pageNumberKey(), request.page);
-    hud_.start(true);
+    hud_.startOver(*view());
     std::weak_ptr<TamvoMessageViewController> weak =
         std::static_pointer_cast<TamvoMessageViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getSysMessage(
@@ -179,6 +180,11 @@ std::shared_ptr<kit::TableViewCell> TamvoMessageViewController::cellForRowAtInde
     return cell;
 }
 
+void TamvoMessageViewController::didSelectRowAtIndexPath(kit::TableView& tableView,
+                                                         const kit::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
 // ---- Phone ------------------------------------------------------------------------
 
 TamvoMessageViewController_iPhone::TamvoMessageViewController_iPhone()
@@ -225,9 +231,4 @@ void TamvoMessageViewController_iPad::decorate(TamvoMessageCell& cell, int row, 
     const auto [normal, pressed] = shopMessageRowPictures(row, count);
     cell.setBackgroundView(std::make_shared<kit::ImageView>(gfx::Image::named(normal)));
     cell.setSelectedBackgroundView(std::make_shared<kit::ImageView>(gfx::Image::named(pressed)));
-}
-
-void TamvoMessageViewController_iPad::didSelectRowAtIndexPath(kit::TableView& tableView,
-                                                              const kit::IndexPath& indexPath) {
-    tableView.deselectRowAtIndexPath(indexPath, true);
 }

@@ -2,12 +2,13 @@
 // The shop's messages to the member: system and logistics pushes, a page at
 // a time under a load-more footer (phone 10, tablet 20 a page; a short page
 // ends paging). Every appearance starts again at page 1, logged in, the
-// HUD's spinner showing and no empty picture until the first page came;
-// logged out the login is offered in the list's place and nothing is asked
-// (nobody's list is not an empty one). A pull-up loads the next page a
-// second later; an answer to an older start is dropped, and a new start or
-// the screen's end cancels a page still waiting for its second. A logout
-// empties the list at once: the next member never sees the last one's.
+// HUD's spinner showing and neither the empty picture nor the footer until
+// the first page came; logged out the login is offered in the list's place
+// and nothing is asked (nobody's list is not an empty one). A pull-up loads
+// the next page a second later; an answer to an older start is dropped, and
+// a new start or the screen's end cancels a page still waiting for its
+// second. A logout empties the list at once: the next member never sees the
+// last one's.
 // A first page that could not be fetched (no answer, none in time, an error
 // page, a refusal) shows the no-network picture with "重新加载" in place of
 // the empty picture; "userLogin" starts again.
@@ -64,6 +65,8 @@ class TamvoMessageViewController : public kit::ViewController,
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // A message opens nothing: the row shows the tap and lets it go again.
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
     // The frames and what only one idiom shows (bar, page texture).
@@ -115,7 +118,6 @@ class TamvoMessageViewController_iPhone final : public TamvoMessageViewControlle
 class TamvoMessageViewController_iPad final : public TamvoMessageViewController {
   public:
     TamvoMessageViewController_iPad();
-    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
   protected:
     gfx::Rect tableFrame() override { return {20, 10, 724, 548}; }

@@ -86,7 +86,7 @@ void TamvoMsgCenter::showLoading() {
     if (!paging_.isLoading() || (!msgArr_.empty() && !msgTB_->isHidden())) return;
     backImageView_->setHidden(true);
     noNetworkView_->setHidden(true);
-    hud_.start(true);
+    hud_.startOver(*view());
 }
 
 void TamvoMsgCenter::memberLeft() {
@@ -105,6 +105,7 @@ void TamvoMsgCenter::viewWillAppear(bool) {
 
 void TamvoMsgCenter::viewWillDisappear(bool) {
     hud_.stop();
+    marking_.screenLeft();
 }
 
 void TamvoMsgCenter::backBtnTapped(kit::Control&) {
@@ -222,28 +223,20 @@ void TamvoMsgCenter::didSelectRowAtIndexPath(kit::TableView& tableView, const ki
 }
 
 void TamvoMsgCenter::markRead(const std::shared_ptr<TamvoMessageItem>& item) {
-    // The HUD lets touches through: a second tap while the first is answered sends nothing.
-    if (!marking_.insert(item->megId()).second) return;
-    ProgressHUD::startIsEnabled(true);
+    // The spinner lets touches through: a second tap while the first is answered sends nothing.
+    auto& marking = marking_.of(std::to_string(item->megId()));
+    if (!marking.begin(*view())) return;
     net::Params params;
     params.add("messageId", item->megId());
     std::weak_ptr<TamvoMsgCenter> weak = std::static_pointer_cast<TamvoMsgCenter>(shared_from_this());
-    const auto id = item->megId();
     TamvoForumManager::shareManager()->updataReadStatue(
-        params,
-        [weak, item, id](const nlohmann::json&) {
-            ProgressHUD::stop();
+        params, marking.whenDone([weak, item](const nlohmann::json&) {
             item->setMegStatue(true);  // read, whatever it showed meanwhile
             // The user centre counts again now that the server has it read,
             // even when this list was left before the answer.
             base::NotificationCenter::defaultCenter().post("updataReadInfo");
-            if (auto self = weak.lock()) {
-                self->marking_.erase(id);
-                self->msgTB_->reloadData();
-            }
-        },
-        [weak, id](const net::Request*, const net::Error*) {
-            ProgressHUD::stop();
-            if (auto self = weak.lock()) self->marking_.erase(id);
-        });
+            if (auto self = weak.lock()) self->msgTB_->reloadData();
+        }),
+        // Marking it again does no harm: the row stays unread and takes another tap.
+        marking.whenFailed(TamvoTapWait::change("标记已读"), [](const net::Request*, const net::Error*) {}));
 }

@@ -14,12 +14,12 @@
 // logged in is offered the login in the list's place and nothing is asked.
 
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "social/MessageListModels.h"
+#include "social/SocialTapWaits.h"
 #include "ui/ListPaging.h"
 #include "ui/ProgressHUD.h"
 #include "ui/PullRefreshDelegate.h"
@@ -99,7 +99,8 @@ class TamvoMsgCenter : public kit::ViewController,
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<TamvoLoginOfferView> loginOffer_;
     ProgressHUD::Hold hud_;
-    std::set<std::int64_t> marking_;
+    // A read being marked, per message.
+    SocialTapWaits marking_;
 };
 
 class TamvoMsgCenter_iPhone final : public TamvoMsgCenter {

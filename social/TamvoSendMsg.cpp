@@ -1,7 +1,6 @@
 #include "social/TamvoSendMsg.h"
 
 #include "base/NotificationCenter.h"
-#include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/TapGestureRecognizer.h"
@@ -69,6 +68,10 @@ void TamvoSendMsg::backViewDidTapped(kit::TapGestureRecognizer&) {
     view()->endEditing(true);
 }
 
+void TamvoSendMsg::viewWillDisappear(bool) {
+    sending_.screenLeft();
+}
+
 void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     const std::string text = msgTextView_->text();
     if (text.empty()) {
@@ -77,38 +80,23 @@ void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     }
     const auto addressee = socialEntryId(userItem_, kFriendUserIdKey);
     // One message at a time: a second tap would send it twice.
-    if (!addressee || sending_) return;
-    sending_ = true;
-    hud_.start(true);
+    if (!addressee || !sending_.begin(*view())) return;
     net::Params params;
     params.add("frinduserid", *addressee);
     params.add("msg", text);  // as typed: blanks too
     std::weak_ptr<TamvoSendMsg> weak = std::static_pointer_cast<TamvoSendMsg>(shared_from_this());
+    // Told whether or not the composer is still there; an open one keeps the text.
     TamvoFriendManager::shareManager()->sendMsgToFriendWith(
-        params,
-        [weak](const nlohmann::json* reply) {
-            auto self = weak.lock();
-            if (self) {
-                self->sending_ = false;
-                self->hud_.stop();
-            }
-            // A refusal's message is the manager's; an open composer keeps the text.
+        params, sending_.whenDone([weak](const nlohmann::json* reply) {
+            // A refusal's words are the manager's.
             if (!reply || base::json::intValue(*reply, "ResultStatus") != 200) return;
             // The message went: say so even when the composer was closed meanwhile.
             ProgressHUD::stopWithSuccess(kSent);
+            auto self = weak.lock();
             if (self && self->navigationController()) self->close();
-        },
-        [weak](const net::Request*, const net::Error*) {
-            if (auto self = weak.lock()) {
-                self->sending_ = false;
-                self->hud_.stop();
-            }
-            // No answer: said even when the composer was closed meanwhile; an
-            // open one keeps the text for another try.
-            std::make_shared<kit::AlertView>(std::string("提示"), std::string(kUnsent),
-                                             std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
-                ->show();
-        });
+        }),
+        sending_.whenFailed(TamvoTapWait::sendUnchecked(TamvoFriendManager::kMessageDeed),
+                            [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoSendMsg::backBtnTapped(kit::Control&) {

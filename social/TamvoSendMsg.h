@@ -2,21 +2,24 @@
 // Writes one private message to one forum friend (userItem: "frienduserid"
 // and, optionally, "nickName"). "发送成功" closes it; the tablet composer
 // posts "removeSubMessage" whenever it closes. While a message is on its way
-// the HUD's spinner shows and a second tap on send sends nothing; one that
-// could not be sent (no answer, none in time, an error page) says so and
-// keeps the text for another try. The addressee is the member's friend
-// and the words theirs: once that member logs out or another logs in, the
-// composer forgets both and closes.
+// the spinner shows over the composer (its 返回 stays live) and a second
+// tap on send sends nothing; one the server could not be asked for (refused,
+// an error page) says it was not sent and keeps the text for another try;
+// one left without an answer in time may have arrived, so it is never said
+// to be unsent, and the same words are not sent again while that stays
+// unknown (services/TamvoFriendManager). The addressee is the member's
+// friend and the words theirs: once that member logs out or another logs
+// in, the composer forgets both and closes.
 
 #include <memory>
 
 #include "base/Json.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoMessageComposer.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoTapWait.h"
 
 namespace kit {
 class Label;
@@ -32,17 +35,17 @@ class TamvoSendMsg : public kit::ViewController,
     static constexpr const char* kTitle = "发私信";
     static constexpr const char* kSent = "发送成功";
     static constexpr const char* kEmpty = "请输入信息";
-    static constexpr const char* kUnsent = "私信未能发出，请检查网络后重试";
 
     void setUserItem(const base::json::Json& userItem) override { userItem_ = userItem; }
     const base::json::Json& userItem() const { return userItem_; }
     kit::TextView& msgTextView() const { return *msgTextView_; }
     kit::Label& userLabel() const { return *userLabel_; }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.isWaiting(); }
 
     ~TamvoSendMsg() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void sendBtnTapped(kit::Control& sender);
     void backBtnTapped(kit::Control& sender);
@@ -63,8 +66,7 @@ class TamvoSendMsg : public kit::ViewController,
     base::json::Json userItem_ = base::json::Json::object();
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;
-    bool sending_ = false;
-    ProgressHUD::Hold hud_;
+    TamvoTapWait sending_;
 };
 
 class TamvoSendMsg_iPhone final : public TamvoSendMsg {};

@@ -89,7 +89,11 @@ void ProgressHUD::startOver(const kit::View& where) {
     auto hud = sharedView();
     hud->isUserEnabled_ = true;
     hud->anchor_ = where.weak_from_this();
-    base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
+    // The look is set as the show runs: a dismiss queued before it resets it.
+    base::mainQueue().async([hud] {
+        hud->isWithoutActivityIndicatorView_ = false;
+        hud->showWithStatus(std::nullopt);
+    });
 }
 
 void ProgressHUD::startWithStatus(const std::string& status, bool enabled) {
@@ -106,7 +110,11 @@ void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string&
     hud->isUserEnabled_ = true;
     hud->isWithoutActivityIndicatorView_ = true;
     hud->anchor_.reset();
-    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    // Again as the show runs: a dismiss queued before it (a spinner's stop) resets the look.
+    base::mainQueue().async([hud, status] {
+        hud->isWithoutActivityIndicatorView_ = true;
+        hud->showWithStatus(status);
+    });
     base::mainQueue().async([hud, status, duration] { hud->stopWithStatus(status, false, duration); });
 }
 

@@ -52,6 +52,7 @@ kit::Window& TamvoActionMaskWindow::maskWindow() {
     if (!maskWindow_) {
         maskWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
         maskWindow_->setBackgroundColor(gfx::Color::rgb255(112, 112, 112, 0.7));
+        maskWindow_->setModal(true);
         auto tap = std::make_shared<kit::TapGestureRecognizer>();
         tap->setNumberOfTapsRequired(1);
         tap->setNumberOfTouchesRequired(1);

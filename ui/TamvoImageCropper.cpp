@@ -21,6 +21,11 @@ class CropFrameShade : public kit::View {
         setUserInteractionEnabled(false);
         setBackgroundColor(gfx::Color::clear());
     }
+    void setSquare(const gfx::Rect& square) {
+        if (square == square_) return;
+        square_ = square;
+        setNeedsDisplay();
+    }
     void draw(gfx::Context& context) override {
         const gfx::Rect all = bounds();
         const gfx::Color shade = gfx::Color::black().withAlpha(0.55);
@@ -48,18 +53,41 @@ std::shared_ptr<TamvoImageCropper> TamvoImageCropper::make(std::shared_ptr<const
 TamvoImageCropper::TamvoImageCropper(Passkey, std::shared_ptr<const gfx::Image> image, gfx::Rect cropFrame,
                                      double maxZoom, std::weak_ptr<void> owner, Completion completion)
     : image_(std::move(image)),
-      cropFrame_({cropFrame.minX(), cropFrame.minY(), cropFrame.width(), cropFrame.width()}),
+      wantedFrame_({cropFrame.minX(), cropFrame.minY(), cropFrame.width(), cropFrame.width()}),
+      cropFrame_(wantedFrame_),
       maxZoom_(std::max(1.0, maxZoom)),
       owner_(std::move(owner)),
       completion_(std::move(completion)) {
     setTitle("图片剪切");
-    if (image_ && image_->size().width > 0 && image_->size().height > 0) {
-        const gfx::Size size = image_->size();
-        fillFactor_ = std::max(cropFrame_.width() / size.width, cropFrame_.height() / size.height);
-    }
+    fillFactor_ = fillFactorFor(cropFrame_);
     // Centred on the frame.
     const gfx::Rect shown = imageFrame();
     origin_ = {cropFrame_.midX() - shown.width() / 2, cropFrame_.midY() - shown.height() / 2};
+}
+
+double TamvoImageCropper::fillFactorFor(const gfx::Rect& square) const {
+    if (!image_ || image_->size().width <= 0 || image_->size().height <= 0) return 1;
+    const gfx::Size size = image_->size();
+    return std::max(square.width() / size.width, square.height() / size.height);
+}
+
+void TamvoImageCropper::fitSquareIn(gfx::Size room) {
+    // The square keeps the wanted top and is as wide as wanted where the
+    // view has the room, else as wide as the view (a popover's card), centred.
+    const double side = std::max(
+        1.0, std::min({wantedFrame_.width(), room.width, room.height - wantedFrame_.minY() - kSquareFoot}));
+    const double left = side < wantedFrame_.width() ? (room.width - side) / 2 : wantedFrame_.minX();
+    const gfx::Rect square{left, wantedFrame_.minY(), side, side};
+    if (square == cropFrame_) return;
+    // The picture keeps its zoom and the point under the square's middle.
+    const double before = pointsPerImagePoint();
+    const gfx::Point under{(cropFrame_.midX() - origin_.x) / before,
+                           (cropFrame_.midY() - origin_.y) / before};
+    cropFrame_ = square;
+    fillFactor_ = fillFactorFor(square);
+    const double after = pointsPerImagePoint();
+    origin_ = {square.midX() - under.x * after, square.midY() - under.y * after};
+    keepFrameCovered();
 }
 
 gfx::Rect TamvoImageCropper::imageFrame() const {
@@ -116,6 +144,7 @@ void TamvoImageCropper::viewDidLoad() {
     auto shade = std::make_shared<CropFrameShade>(view.bounds(), cropFrame_);
     shade->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     view.addSubview(shade);
+    shade_ = shade;
 
     topBar_ = TamvoNavgationView::make({0, TamvoNavgationView::kTop, view.bounds().size.width, 0});
     topBar_->initWithTitle("图片剪切", "取消", "保存");
@@ -141,10 +170,16 @@ void TamvoImageCropper::viewWillAppear(bool animated) {
 
 void TamvoImageCropper::viewWillLayoutSubviews() {
     if (!topBar_) return;
-    // Under the status bar when shown full screen; at the top inside a popover's picker.
+    // Laid out at whatever size the cropper shows at, the phone's screen or
+    // a popover's card, each time that changes: the bar across the view, under
+    // the status bar when shown full screen, at the top inside a picker.
+    const gfx::Size room = view()->bounds().size;
     gfx::Rect bar = topBar_->frame();
-    bar.origin.y = navigationController() ? 0 : TamvoNavgationView::kTop;
+    bar.origin = {0, navigationController() ? 0 : TamvoNavgationView::kTop};
+    bar.size.width = room.width;
     topBar_->setFrame(bar);
+    fitSquareIn(room);
+    if (shade_) static_cast<CropFrameShade&>(*shade_).setSquare(cropFrame_);
 }
 
 bool TamvoImageCropper::shouldRecognizeSimultaneously(kit::GestureRecognizer&, kit::GestureRecognizer&) {

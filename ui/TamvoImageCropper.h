@@ -34,7 +34,9 @@ class TamvoImageCropper : public kit::ViewController,
     using Completion =
         std::function<void(TamvoImageCropper& cropper, std::shared_ptr<const gfx::Image> cropped)>;
 
-    // `cropFrame` is in the cropper's view; its width is the square's side.
+    // `cropFrame` is in the cropper's view: its top, and its width the
+    // square's side where the view is as wide; in a narrower view (a
+    // popover's card) the square spans the view's width, centred.
     static std::shared_ptr<TamvoImageCropper> make(std::shared_ptr<const gfx::Image> image,
                                                    gfx::Rect cropFrame, double maxZoom,
                                                    std::weak_ptr<void> owner, Completion completion);
@@ -85,8 +87,16 @@ class TamvoImageCropper : public kit::ViewController,
     // The picture's points on screen per point of the picture.
     double pointsPerImagePoint() const { return fillFactor_ * zoom_; }
     void keepFrameCovered();
+    // The zoom-1 factor for a square: the picture's shorter side spans it.
+    double fillFactorFor(const gfx::Rect& square) const;
+    // The square fitted into a view of `room`, the picture following it.
+    void fitSquareIn(gfx::Size room);
+
+    // Room kept under the square in a view too low for the wanted side.
+    static constexpr double kSquareFoot = 10;
 
     std::shared_ptr<const gfx::Image> image_;
+    gfx::Rect wantedFrame_;
     gfx::Rect cropFrame_;
     double maxZoom_;
     std::weak_ptr<void> owner_;
@@ -97,5 +107,6 @@ class TamvoImageCropper : public kit::ViewController,
     gfx::Point origin_;  // the picture's top-left corner in the view
     std::shared_ptr<kit::ImageView> picture_;
     std::shared_ptr<TamvoNavgationView> topBar_;
+    std::shared_ptr<kit::View> shade_;
     bool closing_ = false;
 };

@@ -33,9 +33,12 @@ TamvoNavgationView::TamvoNavgationView(Passkey, const gfx::Rect& frame) : TopBar
     title.setFont(gfx::Font::system(20));
     title.setTextColor(gfx::Color::grey());
 
-    auto& right = addRightButton({270, 10, 45, 30}, "VYRK_iPhone_Secpage_s_obtn_n.png",
+    auto& right = addRightButton({bounds().size.width - 50, 10, 45, 30}, "VYRK_iPhone_Secpage_s_obtn_n.png",
                                  "VYRK_iPhone_Secpage_s_obtn_p.png");
     right.titleLabel().setFont(gfx::Font::system(14));
+    // A bar made or framed narrower or wider than the phone's (a popover's
+    // card) keeps its right button at its end.
+    right.setAutoresizingMask(kit::FlexibleLeftMargin);
 }
 
 void TamvoNavgationView::initWithTitle(std::optional<std::string> title,

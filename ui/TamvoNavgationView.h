@@ -1,6 +1,7 @@
 #pragma once
 // The phone screens' own top bar: a title between a left (back) and a right
-// button, 56 points high, below the status bar. Taps go to the delegate.
+// button, 56 points high, below the status bar; the right button keeps to
+// the bar's end at any width. Taps go to the delegate.
 
 #include <memory>
 #include <optional>

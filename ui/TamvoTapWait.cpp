@@ -38,11 +38,11 @@ std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
     const bool timedOut = error->code == net::kErrorTimedOut;
     const bool erred = error->code == net::kErrorBadServerResponse;
     if (deed.kind == Deed::Kind::fetch || !timedOut) {
-        const std::string cause = timedOut     ? "服务器未及时答复"
-                                  : erred      ? "服务器出错"
+        const std::string cause = timedOut              ? "服务器未及时答复"
+                                  : erred               ? "服务器出错"
                                   : unreachable(*error) ? "未能连接到服务器"
                                                         : "网络连接失败";
-        if (deed.kind == Deed::Kind::fetch) return cause + "，请稍后重试";
+        if (deed.kind == Deed::Kind::fetch && deed.what.empty()) return cause + "，请稍后重试";
         return cause + "，未能" + deed.what + "，请稍后重试";
     }
     // The server may still carry it out: nothing untrue is said.
@@ -62,8 +62,8 @@ void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
     if (words.empty()) return;
     if (error->code == net::kErrorTimedOut && deed.kind != Deed::Kind::fetch) {
         // Not a passing message: what to do next depends on it.
-        std::make_shared<kit::AlertView>(std::string(kPromptTitle), words, std::weak_ptr<kit::AlertViewDelegate>(),
-                                         std::string("确定"))
+        std::make_shared<kit::AlertView>(std::string(kPromptTitle), words,
+                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
             ->show();
         return;
     }

@@ -59,8 +59,13 @@ class TamvoTapWait {
         bool toldByManager = false;
     };
     static Deed fetch() { return {Deed::Kind::fetch, {}, false}; }
+    // A read a send waits for (the cart before an add): on any failure the
+    // send was never made, and the words say so.
+    static Deed fetchBefore(std::string what) { return {Deed::Kind::fetch, std::move(what), false}; }
     static Deed send(std::string what) { return {Deed::Kind::send, std::move(what), false}; }
-    static Deed sendUnchecked(std::string what) { return {Deed::Kind::sendUnchecked, std::move(what), false}; }
+    static Deed sendUnchecked(std::string what) {
+        return {Deed::Kind::sendUnchecked, std::move(what), false};
+    }
     static Deed change(std::string what) { return {Deed::Kind::change, std::move(what), false}; }
     static Deed toldByManager() { return {Deed::Kind::fetch, {}, true}; }
 

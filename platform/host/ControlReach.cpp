@@ -14,9 +14,13 @@
 #include "kit/Control.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Keyboard.h"
+#include "kit/MapView.h"
+#include "kit/PickerView.h"
 #include "kit/Screen.h"
+#include "kit/ScrollView.h"
 #include "kit/TableViewCell.h"
 #include "kit/TextField.h"
+#include "kit/TextView.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 
@@ -74,22 +78,72 @@ bool keyboardMayCover(const kit::View& view) {
     return level < std::min(kit::windowLevelKeyboard, kit::windowLevelActionSheet);
 }
 
+// What the clipping views above a view let show, on the screen: `shown`
+// by all of them, `scrolled` by those that scroll or pan their content
+// (what lies beyond their edges is out of sight until a person scrolls it
+// in), `container` by the others (a card, a pane, a screen's view that
+// clips: what lies beyond their edges is cut off for good).
+struct Clip {
+    gfx::Rect shown;
+    gfx::Rect scrolled;
+    gfx::Rect container;
+    const kit::View* containerView = nullptr;
+    // Inside a control: its own clipping parts (a switch's sliding buttons)
+    // show what the control means to show.
+    bool inControl = false;
+};
+
+bool movesItsContent(const kit::View& view) {
+    if (auto* scroll = dynamic_cast<const kit::ScrollView*>(&view)) return scroll->isScrollEnabled();
+    return dynamic_cast<const kit::MapView*>(&view) || dynamic_cast<const kit::PickerView*>(&view) ||
+           dynamic_cast<const kit::TextView*>(&view);
+}
+
+Clip inside(const Clip& outer, const kit::View& view) {
+    Clip clip = outer;
+    clip.inControl = outer.inControl || dynamic_cast<const kit::Control*>(&view);
+    if (!view.clipsToBounds()) return clip;
+    const gfx::Rect own = screenRect(view);
+    clip.shown = intersect(clip.shown, own);
+    if (outer.inControl || movesItsContent(view)) {
+        clip.scrolled = intersect(clip.scrolled, own);
+    } else {
+        clip.container = intersect(clip.container, own);
+        clip.containerView = &view;
+    }
+    return clip;
+}
+
+// Room for rounding where a control meets its container's edge.
+constexpr double kEdgeSlack = 1;
+
+bool containsWithSlack(const gfx::Rect& outer, const gfx::Rect& inner) {
+    return inner.minX() >= outer.minX() - kEdgeSlack && inner.maxX() <= outer.maxX() + kEdgeSlack &&
+           inner.minY() >= outer.minY() - kEdgeSlack && inner.maxY() <= outer.maxY() + kEdgeSlack;
+}
+
+// Whether the container a control shows in cuts some of it off: the part
+// of it its scroll views show must lie whole inside the container.
+bool cutOffByContainer(const kit::View& view, const Clip& clip) {
+    if (!clip.containerView) return false;
+    const auto seen = screenRect(view).intersection(clip.scrolled);
+    return seen && !containsWithSlack(clip.container, *seen);
+}
+
 class ReachWalk {
   public:
     std::vector<UnreachableControl> found;
 
-    // `clip` is what the clipping views above `view` let show, on the screen.
-    void walk(const kit::View& view, const gfx::Rect& clip) {
+    void walk(const kit::View& view, const Clip& clip) {
         // A tree that takes no touches (content behind an open side menu) offers nothing to tap.
         if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled()) return;
-        gfx::Rect inner = clip;
-        if (view.clipsToBounds()) inner = intersect(clip, screenRect(view));
+        const Clip inner = inside(clip, view);
         check(view, inner);
         for (const auto& child : view.subviews()) walk(*child, inner);
     }
 
   private:
-    void check(const kit::View& view, const gfx::Rect& clip) {
+    void check(const kit::View& view, const Clip& clip) {
         if (auto* control = dynamic_cast<const kit::Control*>(&view)) {
             if (!control->isEnabled()) return;
             const gfx::Rect b = view.bounds();
@@ -105,18 +159,27 @@ class ReachWalk {
         }
     }
 
-    void checkPoint(const kit::View& view, const kit::View& target, gfx::Point local, const gfx::Rect& clip,
+    void checkPoint(const kit::View& view, const kit::View& target, gfx::Point local, const Clip& clip,
                     const std::string& what) {
         const gfx::Point p = HeadlessHost::screenPoint(view, local);
-        // Scrolled out of a table or a clipping view: it does not show, so nobody is asked to tap it.
-        if (!clip.contains(p)) return;
-        // Under the risen keyboard a person does not see it either, nor what a
-        // pane lifted above the keyboard carried off the top (it comes back
-        // when the keyboard goes).
+        // Under the risen keyboard a person does not see it, nor what a pane
+        // lifted above the keyboard carried off the top (it comes back when
+        // the keyboard goes).
         auto& keyboard = kit::Keyboard::shared();
         const bool onScreen = kit::Screen::main().bounds().contains(p);
         if (keyboard.isVisible() && keyboardMayCover(view) && (keyboard.frame().contains(p) || !onScreen))
             return;
+        // Cut off by the container it shows in, a card or pane narrower than
+        // what was laid out in it: no scroll brings it into sight.
+        const bool cutOff = what.empty() ? cutOffByContainer(view, clip)
+                                         : clip.scrolled.contains(p) && !clip.container.contains(p);
+        if (cutOff) {
+            found.push_back({&view, describeView(view) + ": " + what + "lies outside its container " +
+                                        describeView(*clip.containerView)});
+            return;
+        }
+        // Scrolled out of a table or a scroll view: it does not show, so nobody is asked to tap it.
+        if (!clip.shown.contains(p)) return;
         // The keys of a keyboard on its way down are not offered.
         if (!keyboard.isVisible() && inKeyboard(view)) return;
         std::string why;
@@ -143,9 +206,10 @@ namespace {
 
 void walkFrom(ReachWalk& walk, const kit::View& root) {
     if (!HeadlessHost::isVisible(root)) return;
-    gfx::Rect clip = everywhere;
-    for (const kit::View* v = root.superview(); v; v = v->superview())
-        if (v->clipsToBounds()) clip = intersect(clip, screenRect(*v));
+    std::vector<const kit::View*> above;
+    for (const kit::View* v = root.superview(); v; v = v->superview()) above.push_back(v);
+    Clip clip{everywhere, everywhere, everywhere};
+    for (auto it = above.rbegin(); it != above.rend(); ++it) clip = inside(clip, **it);
     walk.walk(root, clip);
 }
 
@@ -166,7 +230,11 @@ std::vector<UnreachableControl> unreachableControls(const kit::View* root) {
         walkFrom(walk, *root);
         return walk.found;
     }
-    for (const auto& window : kit::Window::visibleWindowsFrontToBack()) walkFrom(walk, usableTree(*window));
+    for (const auto& window : kit::Window::visibleWindowsFrontToBack()) {
+        walkFrom(walk, usableTree(*window));
+        // What lies behind an alert, a sheet, a popover or a mask is out of reach until it goes.
+        if (window->isModal()) break;
+    }
     return walk.found;
 }
 

@@ -8,6 +8,7 @@
 #include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/Renderer.h"
 #include "kit/TextField.h"
 #include "kit/TextInput.h"
@@ -224,10 +225,9 @@ bool HeadlessHost::typeText(std::string_view text) {
     if (!currentInput()) return false;
     for (size_t i = 0; i < text.size();) {
         const size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        // The first responder may change while typing (a return moves on).
-        auto* input = currentInput();
-        if (!input) return false;
-        input->insertText(std::string(text.substr(i, n)));
+        // The first responder may change while typing (a return moves on);
+        // the keys go the keyboard's way (none behind an alert).
+        if (!kit::Keyboard::typeText(std::string(text.substr(i, n)))) return false;
         settle();
         i += n;
     }
@@ -235,18 +235,14 @@ bool HeadlessHost::typeText(std::string_view text) {
 }
 
 bool HeadlessHost::pressReturn() {
-    auto* input = currentInput();
-    if (!input) return false;
-    input->insertText("\n");
+    if (!kit::Keyboard::pressReturn()) return false;
     settle();
     return true;
 }
 
 bool HeadlessHost::deleteBackward(int count) {
     for (int i = 0; i < count; ++i) {
-        auto* input = currentInput();
-        if (!input) return false;
-        input->deleteBackward();
+        if (!kit::Keyboard::deleteBackward()) return false;
         settle();
     }
     return true;

@@ -91,8 +91,9 @@ class HeadlessHost {
     void pinch(gfx::Point center, double fromDistance, double toDistance, double seconds = 0.3,
                int steps = 10);
 
-    // Typing goes to the first responder one character at a time; false when
-    // no text input is first responder.
+    // Typing goes to the first responder one character at a time, the way
+    // the keyboard's keys go; false when no text input is first responder
+    // or an alert takes the keys.
     bool typeText(std::string_view text);
     bool pressReturn();
     bool deleteBackward(int count = 1);

@@ -232,6 +232,7 @@ void ActionSheet::show(View& view, const std::optional<gfx::Rect>& from) {
     buttons_.clear();
     window_ = std::make_shared<Window>();
     window_->setWindowLevel(windowLevelActionSheet);
+    window_->setModal(true);
     auto dim = std::make_shared<View>(window_->bounds());
     dim->setBackgroundColor(gfx::Color::black().withAlpha(tablet_ ? 0.15 : 0.4));
     dim->setAutoresizingMask(FlexibleWidth | FlexibleHeight);

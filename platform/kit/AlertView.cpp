@@ -83,6 +83,7 @@ void AlertQueue::showNow(const std::shared_ptr<AlertView>& alert) {
     previousKey_ = Window::keyWindow();
     window_ = std::make_shared<Window>();
     window_->setWindowLevel(windowLevelAlert);
+    window_->setModal(true);
     window_->setBackgroundColor(gfx::Color::black().withAlpha(0.4));
     window_->addSubview(alert);
     alert->present();

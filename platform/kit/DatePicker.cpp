@@ -24,11 +24,9 @@ class DatePickerColumns : public PickerViewDataSource, public PickerViewDelegate
             case 0:
                 return self->yearCount();
             case 1:
-                return 12;
-            default: {
-                const auto day = DatePicker::localDay(self->date_);
-                return DatePicker::daysInMonth(day.year, day.month);
-            }
+                return self->monthsOffered().count();
+            default:
+                return self->daysOffered().count();
         }
     }
     double widthForComponent(PickerView&, int component) override { return component == 0 ? 120 : 80; }
@@ -39,9 +37,9 @@ class DatePickerColumns : public PickerViewDataSource, public PickerViewDelegate
             case 0:
                 return std::to_string(self->yearBase() + row) + "年";
             case 1:
-                return std::to_string(row + 1) + "月";
+                return std::to_string(self->monthsOffered().first + row) + "月";
             default:
-                return std::to_string(row + 1) + "日";
+                return std::to_string(self->daysOffered().first + row) + "日";
         }
     }
     void didSelectRow(PickerView&, int, int) override {
@@ -101,6 +99,30 @@ int DatePicker::yearCount() const {
     return std::max(1, last - yearBase() + 1);
 }
 
+DatePicker::Span DatePicker::monthsOffered() const {
+    const Day day = localDay(date_);
+    Span months{1, 12};
+    if (minimumDate_ && day.year == localDay(*minimumDate_).year)
+        months.first = localDay(*minimumDate_).month;
+    if (maximumDate_ && day.year == localDay(*maximumDate_).year) months.last = localDay(*maximumDate_).month;
+    months.last = std::max(months.first, months.last);
+    return months;
+}
+
+DatePicker::Span DatePicker::daysOffered() const {
+    const Day day = localDay(date_);
+    Span days{1, daysInMonth(day.year, day.month)};
+    auto sameMonth = [&](double limit) {
+        const Day other = localDay(limit);
+        return other.year == day.year && other.month == day.month;
+    };
+    if (minimumDate_ && sameMonth(*minimumDate_)) days.first = localDay(*minimumDate_).day;
+    if (maximumDate_ && sameMonth(*maximumDate_))
+        days.last = std::min(days.last, localDay(*maximumDate_).day);
+    days.last = std::max(days.first, days.last);
+    return days;
+}
+
 double DatePicker::clamped(double date) const {
     if (minimumDate_ && date < *minimumDate_) date = *minimumDate_;
     if (maximumDate_ && date > *maximumDate_) date = *maximumDate_;
@@ -129,21 +151,27 @@ void DatePicker::setMaximumDate(std::optional<double> date) {
 void DatePicker::showDate(bool animated) {
     if (!columns_) return;
     const Day day = localDay(date_);
-    if (picker_->numberOfRowsInComponent(2) != daysInMonth(day.year, day.month)) picker_->reloadComponent(2);
+    // The months and days offered follow the year and month shown.
+    picker_->reloadComponent(1);
+    picker_->reloadComponent(2);
     picker_->selectRow(day.year - yearBase(), 0, animated);
-    picker_->selectRow(day.month - 1, 1, animated);
-    picker_->selectRow(day.day - 1, 2, animated);
+    picker_->selectRow(day.month - monthsOffered().first, 1, animated);
+    picker_->selectRow(day.day - daysOffered().first, 2, animated);
 }
 
 void DatePicker::columnsChanged() {
     auto keep = sharedSelf();
-    Day day{yearBase() + picker_->selectedRowInComponent(0), picker_->selectedRowInComponent(1) + 1,
-            picker_->selectedRowInComponent(2) + 1};
+    // The rows are read against what the columns offered as they were turned.
+    const Span months = monthsOffered(), days = daysOffered();
+    Day day{yearBase() + picker_->selectedRowInComponent(0),
+            months.first + picker_->selectedRowInComponent(1),
+            days.first + picker_->selectedRowInComponent(2)};
     day.day = std::min(day.day, daysInMonth(day.year, day.month));
     const double chosen = onDay(day);
     date_ = clamped(chosen);
-    // Back to what may be chosen: a shorter month, or a day out of range.
-    showDate(date_ != chosen || picker_->numberOfRowsInComponent(2) != daysInMonth(day.year, day.month));
+    // Back to what may be chosen: a shorter month, a month or day out of range.
+    showDate(date_ != chosen || monthsOffered().count() != months.count() ||
+             daysOffered().count() != days.count());
     sendActionsForControlEvents(ControlEventValueChanged);
 }
 

@@ -2,8 +2,10 @@
 // Picks a calendar day on three columns (year, month, day, as Chinese
 // readers order them). The date is a point in time, seconds since 1970;
 // turning the columns keeps its local time of day. Days that a month lacks
-// are not offered, and a turn outside the minimum or maximum date goes back
-// to the nearest allowed day. A person's turn sends value-changed.
+// are not offered, nor years, months and days before the minimum date or
+// after the maximum one; a turn to a day the columns then no longer offer
+// (the 31st into a shorter month, a month past the maximum into its year)
+// goes back to the nearest allowed day. A person's turn sends value-changed.
 
 #include <memory>
 #include <optional>
@@ -41,6 +43,14 @@ class DatePicker : public Control {
     struct Day {
         int year = 1970, month = 1, day = 1;
     };
+    // The months (or days) a column offers, first to last.
+    struct Span {
+        int first = 1, last = 1;
+        int count() const { return last - first + 1; }
+    };
+    // Those of the year (and month) shown, within the limits.
+    Span monthsOffered() const;
+    Span daysOffered() const;
     static Day localDay(double seconds);
     // The same local time of day on another day.
     double onDay(const Day& day) const;

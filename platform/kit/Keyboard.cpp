@@ -5,6 +5,8 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "kit/AlertQueue.h"
+#include "kit/AlertView.h"
 #include "kit/KeyboardLift.h"
 #include "kit/KeyboardView.h"
 #include "kit/Responder.h"
@@ -105,8 +107,14 @@ void Keyboard::hide() {
 
 namespace {
 
+// The input the keys go to: none behind an alert, which takes the keys
+// (an input that would not let them go keeps nothing typed).
 TextInput* focusedTextInput() {
-    return dynamic_cast<TextInput*>(Responder::firstResponder());
+    auto* input = dynamic_cast<TextInput*>(Responder::firstResponder());
+    const auto alert = AlertQueue::shared().current();
+    auto* view = dynamic_cast<View*>(input);
+    if (input && alert && (!view || !view->isDescendantOf(alert.get()))) return nullptr;
+    return input;
 }
 
 }  // namespace

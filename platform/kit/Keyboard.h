@@ -51,8 +51,10 @@ class Keyboard {
     void reset();
 
     // What a key does to the first responder when it takes text; the drawn
-    // keys and the window host's keys go the same way. False when no text
-    // input is first responder (or it would not resign).
+    // keys and the window host's keys go the same way. An alert takes the
+    // keys while it shows: nothing reaches an input behind it, which has
+    // them again once the alert has closed. False when no text input takes
+    // them (or it would not resign).
     static bool typeText(const std::string& text);
     static bool deleteBackward();
     // The input's return: a field asks its delegate and may end editing, a

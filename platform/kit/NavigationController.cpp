@@ -149,7 +149,7 @@ void NavigationController::loadView() {
     bar_->setHidden(barHidden_);
     root.addSubview(bar_);
     if (auto top = topViewController()) {
-        const auto& topView = top->view();
+        const auto& topView = top->viewSizedTo(contentFrame());
         topView->setFrame(contentFrame());
         topView->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         root.insertSubviewBelow(topView, bar_.get());
@@ -265,7 +265,7 @@ void NavigationController::replaceStack(std::vector<std::shared_ptr<ViewControll
         View& root = *view();
         const bool shown = appearance() == Appearance::Appeared && root.window();
         animated = animated && shown && View::areAnimationsEnabled() && oldTop && newTop;
-        if (newTop) newTop->view();
+        if (newTop) newTop->viewSizedTo(contentFrame());
         if (auto delegate = delegate_.lock(); delegate && newTop)
             delegate->willShowViewController(*this, *newTop, animated);
         if (shown) {

@@ -42,6 +42,11 @@ class CardView : public View {
   public:
     CardView(const gfx::Rect& frame, PopoverArrowDirection direction, gfx::Point tip)
         : View(frame), direction_(direction), tip_(tip) {}
+    void setArrow(PopoverArrowDirection direction, gfx::Point tip) {
+        direction_ = direction;
+        tip_ = tip;
+        setNeedsDisplay();
+    }
     void draw(gfx::Context& context) override {
         const gfx::Rect b = bounds();
         context.fillRoundedRect(b, cardRadius, cardColour);
@@ -89,8 +94,8 @@ struct Placement {
     double room;  // how much of the wanted size fits, 1 when all of it
 };
 
-Placement place(PopoverArrowDirection direction, const gfx::Rect& anchor, gfx::Size card,
-                const gfx::Rect& area) {
+Placement placeCard(PopoverArrowDirection direction, const gfx::Rect& anchor, gfx::Size card,
+                    const gfx::Rect& area) {
     const double a = PopoverController::arrowLength;
     Placement p{direction, {}, {}, 0};
     auto along = [](double centre, double size, double lo, double hi) {
@@ -146,7 +151,25 @@ std::optional<double> tabBarTopBelow(const View& root, const gfx::Rect& anchor) 
     return top;
 }
 
+std::vector<std::weak_ptr<PopoverController>>& shownPopovers() {
+    static std::vector<std::weak_ptr<PopoverController>> shown;
+    return shown;
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<PopoverController>> PopoverController::visiblePopovers() {
+    std::vector<std::shared_ptr<PopoverController>> visible;
+    auto& shown = shownPopovers();
+    std::erase_if(shown, [](const auto& popover) { return popover.expired(); });
+    for (const auto& each : shown)
+        if (auto popover = each.lock(); popover && popover->isPopoverVisible()) visible.push_back(popover);
+    return visible;
+}
+
+View* PopoverController::contentView() const {
+    return window_ && content_->isViewLoaded() ? content_->view().get() : nullptr;
+}
 
 PopoverController::PopoverController(std::shared_ptr<ViewController> content)
     : content_(std::move(content)) {}
@@ -157,26 +180,69 @@ PopoverController::~PopoverController() {
 
 void PopoverController::setPopoverContentSize(gfx::Size size) {
     contentSize_ = size;
+    // A card on screen takes the new size at once, its content laid out again in it.
+    if (window_) place();
 }
 
 void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view, unsigned arrowDirections,
                                                bool animated) {
     if (!content_) return;
     if (window_) takeDown();
-    const gfx::Rect anchor = view.convertRect(rect, nullptr);
-    gfx::Rect area = Screen::main().applicationFrame().inset(screenMargin, screenMargin);
+    anchor_ = view.convertRect(rect, nullptr);
+    area_ = Screen::main().applicationFrame().inset(screenMargin, screenMargin);
     if (const Window* shownIn = view.window())
-        if (auto barTop = tabBarTopBelow(*shownIn, anchor))
-            area.size.height = std::max(0.0, std::min(area.maxY(), *barTop - screenMargin) - area.minY());
-    const gfx::Size card{contentSize_.width + 2 * border, contentSize_.height + 2 * border};
-    unsigned allowed = arrowDirections & PopoverArrowDirectionAny;
-    if (!allowed) allowed = PopoverArrowDirectionAny;
+        if (auto barTop = tabBarTopBelow(*shownIn, anchor_))
+            area_.size.height = std::max(0.0, std::min(area_.maxY(), *barTop - screenMargin) - area_.minY());
+    allowed_ = arrowDirections & PopoverArrowDirectionAny;
+    if (!allowed_) allowed_ = PopoverArrowDirectionAny;
 
+    std::weak_ptr<PopoverController> weak = weak_from_this();
+    window_ = std::make_shared<Window>();
+    window_->setWindowLevel(popoverWindowLevel);
+    window_->setModal(true);
+    window_->addSubview(std::make_shared<OutsideView>(window_->bounds(), [weak] {
+        if (auto self = weak.lock()) self->outsideTapped();
+    }));
+    auto& shown = shownPopovers();
+    if (std::none_of(shown.begin(), shown.end(), [&](const auto& each) { return each.lock().get() == this; }))
+        shown.push_back(weak);
+    card_ = std::make_shared<CardView>(gfx::Rect{}, PopoverArrowDirectionUnknown, gfx::Point{});
+    window_->addSubview(card_);
+    place();
+
+    // The content loads at the card's size, so it lays itself out for the
+    // room it has, and follows the card when it changes.
+    const auto& contentView = content_->viewSizedTo(contentFrame());
+    contentView->setFrame(contentFrame());
+    contentView->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    contentView->setClipsToBounds(true);
+    contentView->setCornerRadius(cardRadius - border / 2);
+    content_->beginAppearanceTransition(true, animated);
+    card_->addSubview(contentView);
+    window_->setHidden(false);
+    auto finish = [content = content_](bool) { content->endAppearanceTransition(); };
+    if (animated && View::areAnimationsEnabled()) {
+        auto cardView = card_;
+        cardView->setAlpha(0);
+        View::animate(
+            fadeDuration, [cardView] { cardView->setAlpha(1); }, finish);
+    } else {
+        finish(true);
+    }
+}
+
+gfx::Rect PopoverController::contentFrame() const {
+    return {border, border, std::max(0.0, cardFrame_.size.width - 2 * border),
+            std::max(0.0, cardFrame_.size.height - 2 * border)};
+}
+
+void PopoverController::place() {
+    const gfx::Size card{contentSize_.width + 2 * border, contentSize_.height + 2 * border};
     std::optional<Placement> chosen, roomiest;
     for (auto direction : {PopoverArrowDirectionUp, PopoverArrowDirectionDown, PopoverArrowDirectionLeft,
                            PopoverArrowDirectionRight}) {
-        if (!(allowed & direction)) continue;
-        const Placement p = place(direction, anchor, card, area);
+        if (!(allowed_ & direction)) continue;
+        const Placement p = placeCard(direction, anchor_, card, area_);
         if (p.room >= 1) {
             chosen = p;
             break;
@@ -187,33 +253,12 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
     direction_ = p.direction;
     cardFrame_ = p.card;
     tip_ = p.tip;
-
-    std::weak_ptr<PopoverController> weak = weak_from_this();
-    window_ = std::make_shared<Window>();
-    window_->setWindowLevel(popoverWindowLevel);
-    window_->addSubview(std::make_shared<OutsideView>(window_->bounds(), [weak] {
-        if (auto self = weak.lock()) self->outsideTapped();
-    }));
-    auto cardView = std::make_shared<CardView>(
-        cardFrame_, direction_, gfx::Point{tip_.x - cardFrame_.origin.x, tip_.y - cardFrame_.origin.y});
-    window_->addSubview(cardView);
-
-    const auto& contentView = content_->view();
-    contentView->setFrame(
-        cardFrame_.inset(border, border).offset(-cardFrame_.origin.x, -cardFrame_.origin.y));
-    contentView->setClipsToBounds(true);
-    contentView->setCornerRadius(cardRadius - border / 2);
-    content_->beginAppearanceTransition(true, animated);
-    cardView->addSubview(contentView);
-    window_->setHidden(false);
-    auto finish = [content = content_](bool) { content->endAppearanceTransition(); };
-    if (animated && View::areAnimationsEnabled()) {
-        cardView->setAlpha(0);
-        View::animate(
-            fadeDuration, [cardView] { cardView->setAlpha(1); }, finish);
-    } else {
-        finish(true);
-    }
+    if (!card_) return;
+    card_->setFrame(cardFrame_);
+    static_cast<CardView&>(*card_).setArrow(direction_,
+                                            {tip_.x - cardFrame_.origin.x, tip_.y - cardFrame_.origin.y});
+    if (content_->isViewLoaded() && content_->view()->superview() == card_.get())
+        content_->view()->setFrame(contentFrame());
 }
 
 void PopoverController::dismissPopoverAnimated(bool animated) {
@@ -236,6 +281,7 @@ void PopoverController::dismissPopoverAnimated(bool animated) {
 
 void PopoverController::takeDown() {
     auto window = std::exchange(window_, nullptr);
+    card_.reset();
     if (!window) return;
     auto keep = content_;
     content_->beginAppearanceTransition(false, false);

@@ -5,6 +5,7 @@
 // the delegate, and only such a tap tells the delegate that it closed.
 
 #include <memory>
+#include <vector>
 
 #include "gfx/Geometry.h"
 
@@ -44,6 +45,10 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
 
     const std::shared_ptr<ViewController>& contentViewController() const { return content_; }
     gfx::Size popoverContentSize() const { return contentSize_; }
+    // The size the content wants; the card is narrower or lower where the
+    // screen has less room, and the content is laid out at the card's size.
+    // Set while the popover shows, the card changes at once and its content
+    // is laid out again in it.
     void setPopoverContentSize(gfx::Size size);
 
     // `rect` is in `view`'s coordinates; the arrow takes the first allowed
@@ -59,16 +64,29 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
     gfx::Rect popoverFrame() const { return cardFrame_; }
     // The arrow's tip in screen coordinates.
     gfx::Point arrowTip() const { return tip_; }
+    // The card's content view while it shows (what the card holds).
+    View* contentView() const;
+    // Popovers on screen, oldest first.
+    static std::vector<std::shared_ptr<PopoverController>> visiblePopovers();
 
     void setDelegate(std::weak_ptr<PopoverControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
   private:
+    // Places the card (and its content) by the anchor for the content size.
+    void place();
+    // Where the content shows in the card.
+    gfx::Rect contentFrame() const;
     void outsideTapped();
     void takeDown();
 
     std::shared_ptr<ViewController> content_;
     gfx::Size contentSize_{320, 480};
     std::shared_ptr<Window> window_;
+    std::shared_ptr<View> card_;
+    // What the arrow points at and the room the card may take, on the screen.
+    gfx::Rect anchor_;
+    gfx::Rect area_;
+    unsigned allowed_ = PopoverArrowDirectionAny;
     PopoverArrowDirection direction_ = PopoverArrowDirectionUnknown;
     gfx::Rect cardFrame_;
     gfx::Point tip_;

@@ -1,6 +1,7 @@
 #include "kit/ViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -52,6 +53,7 @@ const std::shared_ptr<View>& ViewController::view() {
         loadingView_ = true;
         loadView();
         if (!view_) setView(std::make_shared<View>(Screen::main().applicationFrame()));
+        if (auto frame = std::exchange(loadFrame_, std::nullopt)) view_->setFrame(*frame);
         loadingView_ = false;
         if (auto self = weak_from_this(); !self.expired()) {
             auto& loaded = loadedScreens();
@@ -62,6 +64,11 @@ const std::shared_ptr<View>& ViewController::view() {
         viewDidLoad();
     }
     return view_;
+}
+
+const std::shared_ptr<View>& ViewController::viewSizedTo(const gfx::Rect& frame) {
+    if (!view_ && !loadingView_) loadFrame_ = frame;
+    return view();
 }
 
 std::vector<std::shared_ptr<ViewController>> ViewController::liveScreens() {
@@ -293,7 +300,6 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     presented_ = controller;
     controller->presenting_ = this;
 
-    const auto& shown = controller->view();
     const bool sheet = controller->presentationStyle_ == ModalPresentationStyle::FormSheet &&
                        Screen::main().idiom() == Idiom::Tablet;
     const gfx::Rect area = container->bounds();
@@ -303,6 +309,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
                   area.origin.y + (area.size.height - formSheetSize.height) / 2, formSheetSize.width,
                   formSheetSize.height};
     }
+    const auto& shown = controller->viewSizedTo(target);
     shown->setFrame(target);
     // Follows the screen when it turns, as the view it covers would have.
     shown->setAutoresizingMask(

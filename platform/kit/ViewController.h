@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class ViewController : public Responder,
 
     // The view, loaded on first use.
     const std::shared_ptr<View>& view();
+    // The view, loaded (the first time) at `frame`, the place a container
+    // shows it: a screen that lays itself out as it loads does so at the
+    // size it shows at, a popover's card or a pane, not the screen's.
+    const std::shared_ptr<View>& viewSizedTo(const gfx::Rect& frame);
     // Every screen alive whose view has loaded, in the order they loaded,
     // whether a window shows it or its owner keeps it out of sight (a tab
     // not shown, a pane's screen left for another): what is kept of a
@@ -165,6 +170,8 @@ class ViewController : public Responder,
 
     std::shared_ptr<View> view_;
     bool loadingView_ = false;
+    // Where a container asked the view to load (viewSizedTo).
+    std::optional<gfx::Rect> loadFrame_;
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;
     std::string title_;

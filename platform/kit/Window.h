@@ -38,6 +38,11 @@ class Window : public View {
     // on one of its subviews; the rest go to the windows below.
     bool passesTouchesThrough() const { return passesThrough_; }
     void setPassesTouchesThrough(bool passes) { passesThrough_ = passes; }
+    // A window that holds a person's attention (an alert, a sheet, a
+    // popover, a mask over the screen) takes every touch while it shows:
+    // what lies behind it is out of reach until it goes.
+    bool isModal() const { return modal_; }
+    void setModal(bool modal) { modal_ = modal; }
     View* hitTest(gfx::Point point) override;
 
     // The application's windows, back to front (by level, then by the order
@@ -58,6 +63,7 @@ class Window : public View {
     void orderFront();
     double level_ = windowLevelNormal;
     bool passesThrough_ = false;
+    bool modal_ = false;
     std::uint64_t order_ = 0;
 };
 

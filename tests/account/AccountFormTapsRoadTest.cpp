@@ -205,6 +205,8 @@ TEST_P(AccountFormTapsRoadTest, RetrievalFieldByFieldEachTapLandsWhereItWasAimed
 }
 
 TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKeyboardGoes) {
+    if (idiom() == kit::Idiom::Tablet)
+        GTEST_SKIP() << "the tablet's short form shows whole above the keyboard (the test below)";
     auto screen = openRegistration();
     ASSERT_TRUE(screen);
     // The short form's last row lies where the keyboard will rest.
@@ -218,6 +220,40 @@ TEST_P(AccountFormTapsRoadTest, ARowTheKeyboardScrolledIntoSightComesBackAsTheKe
     email.resignFirstResponder();
     host().advance(1);
     EXPECT_EQ(account_test::onScreen(email), atRest);
+}
+
+// On the tablet the open row's hint stands beside it, so no hint line lies
+// between the rows: while the password is typed every row of the short
+// form, 电子邮箱 under it too, shows above the keyboard where it was, and a
+// tap there types into it, not into the password.
+TEST_P(AccountFormTapsRoadTest, TheTabletsShortFormShowsWholeAboveTheKeyboardWhileThePasswordIsTyped) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone's form scrolls a row the keyboard covers";
+    auto screen = openRegistration();
+    ASSERT_TRUE(screen);
+    auto field = [&](int tag) -> kit::TextField& { return screen->row(tag).titleField(); };
+    auto& password = field(regist_form::kPasswordTag);
+    auto& email = field(regist_form::kEmailTag);
+    host().advance(1);
+    const gfx::Rect emailAtRest = account_test::onScreen(email);
+    ASSERT_TRUE(host().tap(password));
+    host().advance(1);
+    ASSERT_TRUE(host().typeText("abc123"));
+    host().advance(1);
+    const double keyboardTop = kit::Keyboard::shared().frame().minY();
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    for (int tag : {regist_form::kUserNameTag, regist_form::kMobileTag, regist_form::kCodeTag,
+                    regist_form::kPasswordTag, regist_form::kEmailTag}) {
+        const gfx::Rect shown = account_test::onScreen(field(tag));
+        EXPECT_LE(shown.maxY(), keyboardTop) << field(tag).placeholder() << " lies under the keyboard";
+    }
+    EXPECT_EQ(account_test::onScreen(email), emailAtRest) << "电子邮箱 moved while the password was typed";
+    // The person's finger goes where 电子邮箱 was.
+    ASSERT_TRUE(host().tapAt(emailAtRest.center()));
+    host().advance(1);
+    EXPECT_TRUE(email.isFirstResponder());
+    EXPECT_EQ(password.text(), "abc123") << "the tap typed into the password";
+    ASSERT_TRUE(host().typeText("a@b.cn"));
+    EXPECT_EQ(email.text(), "a@b.cn");
 }
 
 // The code's answer grows the form while a person fills it: every row they

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/View.h"
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
@@ -30,6 +31,8 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
     const std::vector<Case> cases{
         {"already signed in", R"({"ResultStatus":400})", ProgressHUD::Kind::success,
          TamvoDailySignIn::kAlreadySignedText, true},
+        {"already signed in, in the server's words", R"({"ResultStatus":400,"message":"今日已签到"})",
+         ProgressHUD::Kind::success, "今日已签到", true},
         {"server failure", R"({"ResultStatus":999})", ProgressHUD::Kind::error, "系统错误,请联系管理员",
          true},
         {"a status without a message", R"({"ResultStatus":777})", ProgressHUD::Kind::error,
@@ -48,8 +51,13 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
         else
             server().dropConnection("GET", shopPath("registr.action"));
         bool popUp = false;
-        TamvoDailySignIn::signIn({}, [&] { popUp = true; });
-        ASSERT_TRUE(runUntil([&] { return hud().kind != ProgressHUD::Kind::hidden || visibleAlert(); }));
+        TamvoDailySignIn signIn;
+        signIn.signIn(*std::make_shared<kit::View>(), {}, [&] { popUp = true; });
+        // The spinner of the tap shows first; then what the member is told.
+        ASSERT_TRUE(runUntil([&] {
+            return (hud().kind != ProgressHUD::Kind::hidden && hud().kind != ProgressHUD::Kind::spinner) ||
+                   visibleAlert();
+        }));
         EXPECT_FALSE(popUp);
         EXPECT_EQ(hud().kind, c.hud);
         if (c.hud == ProgressHUD::Kind::hidden) {

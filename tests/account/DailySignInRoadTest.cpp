@@ -77,9 +77,10 @@ class DailySignInRoadTest : public testing_support::ScreenRoadTest {
         ASSERT_TRUE(button);
         ASSERT_TRUE(host().tap(*button));
         // The toast hides after a second of the clock, so it is read as it comes.
+        // The spinner of the tap shows first; then what the member is told.
         ASSERT_TRUE(runUntil([&] {
-            return hud().kind != ProgressHUD::Kind::hidden || visibleAlert() ||
-                   TamvoSignView::sharedView()->maskWindow();
+            return (hud().kind != ProgressHUD::Kind::hidden && hud().kind != ProgressHUD::Kind::spinner) ||
+                   visibleAlert() || TamvoSignView::sharedView()->maskWindow();
         }));
     }
 };

@@ -8,6 +8,7 @@
 #include "kit/Label.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
 
 namespace find_word_screen_test {
@@ -154,7 +155,12 @@ TEST_P(FindWordScreenTest, RefusedOrUnansweredResetStopsTheSpinner) {
             server().dropConnection("POST", shopPath("findpassword!editPassWord.action"));
         tapSave();
         awaitRequests();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (road == 1) {
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a connection closed unanswered: " << words;
+            host().advance(3);
+        }
         EXPECT_TRUE(isOpen());
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
     }

@@ -11,10 +11,12 @@
 #include "host/HeadlessHost.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardLift.h"
+#include "kit/PickerView.h"
 #include "kit/SearchBar.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
 #include "member/TamvoNewAddressViewController.h"
+#include "support/FormSight.h"
 
 namespace keyboard_lift_road_test {
 
@@ -72,6 +74,33 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardC
     EXPECT_TRUE(everyControlTappable());
     ASSERT_TRUE(testing_support::findController<TamvoNewAddressViewController>(root()));
     expectEachFieldStaysOrRisesJustAboveTheKeyboard(shownFields());
+}
+
+// While the first row is typed, 所在地区 is in sight above the keyboard or
+// a drag brings it there, and a tap at its middle opens the region wheel:
+// never only by putting the keyboard away.
+TEST_P(KeyboardLiftRoadTest, TheAddressFormsRegionRowIsReachedWithTheKeyboardUp) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openMoreTab());
+    ASSERT_TRUE(tapShown("我的话机"));
+    ASSERT_TRUE(tapShown("收货地址管理"));
+    ASSERT_TRUE(tapShown("添加"));
+    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
+    ASSERT_TRUE(form);
+    auto* name = host().findByPlaceholder("收货人姓名");
+    ASSERT_TRUE(name && host().tap(*name));
+    host().advance(1);
+    ASSERT_TRUE(host().typeText("李"));
+    auto* region = form->field(TamvoAddressForm::kRegionRow);
+    ASSERT_TRUE(region);
+    kit::View& row = *region->superview();
+    ASSERT_TRUE(testing_support::dragIntoSight(host(), row));
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible()) << "the drag put the keyboard away";
+    EXPECT_LE(onScreen(row).maxY(), kit::Keyboard::shared().frame().minY());
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(row)));
+    host().advance(1);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(form->pickerView())) << "the region wheel did not open";
+    EXPECT_EQ(name->text(), "李") << "the tap typed into the name";
 }
 
 TEST_P(KeyboardLiftRoadTest, TheProfileFormMovesOnlyForWhatTheKeyboardCovers) {

@@ -13,6 +13,7 @@
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UnderLineLabel.h"
@@ -218,8 +219,12 @@ TEST_P(LoginScreenTest, ARefusedOrUnansweredOutsideLoginStopsTheSpinnerAndKeepsT
         ASSERT_TRUE(runUntil(
             [&] { return shopRequests("GET", "login!thirdLogin.action").size() == size_t(road + 1); }));
         awaitLoginEnd();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        // Refused, the manager says why; no answer, the screen says it was not done.
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_TRUE(road == 0 ? visibleAlert().has_value() : tap_outcome::saysNotDone(words)) << words;
         while (visibleAlert()) pressAlertButton(0);
+        host().advance(3);
         EXPECT_TRUE(isPresented());
         EXPECT_EQ(postCount("userLogin"), 0);
         screen_->cancel();

@@ -7,6 +7,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
 
 namespace password_screen_test {
@@ -55,8 +56,8 @@ class PasswordScreenTest : public testing_support::ScreenTest {
         host().settle();
     }
     void awaitAnswer() {
-        ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::hidden; }));
-        host().advance(1);
+        ASSERT_TRUE(runUntil([&] { return hud().kind != ProgressHUD::Kind::spinner; }));
+        host().advance(0.5);
     }
 
     std::shared_ptr<kit::ViewController> base_;
@@ -113,6 +114,10 @@ TEST_P(PasswordScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
             ASSERT_TRUE(visibleAlert());
             EXPECT_EQ(visibleAlert()->message, "用户名或密码错误");
             ASSERT_TRUE(pressAlertButton(0));
+        } else {
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+            host().advance(3);
         }
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->oldTextField().text(), "wrong1");

@@ -10,9 +10,12 @@
 #include "kit/RemoteImageView.h"
 #include "kit/TabBar.h"
 #include "kit/Utf16.h"
+#include "net/HttpClient.h"
+#include "server/SampleServer.h"
 #include "services/TamvoLoginManager.h"
 #include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
+#include "support/TapOutcome.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
@@ -162,6 +165,55 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     EXPECT_FALSE(again->headPicImage().imageURL().empty());
     ASSERT_TRUE(idle());
     EXPECT_NE(again->headPicImage().image(), again->headPicImage().placeholder());
+}
+
+// 保存 with the server late (it stores the profile after the program gave
+// up): the spinner over the form, one update however often tapped, the
+// outcome said to be unknown (never "not saved"); 保存 again finds it saved
+// and goes on as after an answer (the phone's form closes), sending nothing
+// more.
+TEST_P(PersonRoadTest, ASaveTheServerMadeLateIsFoundByTheRetry) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openProfileFromTheTab());
+    auto* sign = host().find<kit::TextField>([](kit::TextField& field) {
+        return field.tag() == person_form::kSignTag && host::HeadlessHost::isVisible(field);
+    });
+    ASSERT_TRUE(sign && host().tap(*sign));
+    sign->setText("");
+    ASSERT_TRUE(host().typeText("今天很好"));
+    sign->resignFirstResponder();
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    std::weak_ptr<kit::View> form = sign->superview()->shared_from_this();
+    const char* save = idiom() == kit::Idiom::Phone ? "保存" : "修改";
+    answerLate();
+    ASSERT_TRUE(tapText(save));
+    ASSERT_TRUE(tapText(save));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
+    host().settle();
+    EXPECT_EQ(sampleServer().heldRequests(), 1u) << "only one update went out";
+    net::HttpClient::timeOutEveryRequest();
+    // The update is an upload: its end comes back from another thread.
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return !tap_outcome::wordsShown().empty();
+    }));
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    pressAlertButton(0);
+    carryOutLateRequests();
+
+    std::vector<std::string> updates;
+    sampleServer().setRequestObserver([&](const server::RequestRecord& record) {
+        if (record.path.ends_with("updateMember.action")) updates.push_back(record.path);
+    });
+    ASSERT_TRUE(tapShown(save));
+    const auto found = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(found)) << found;
+    sampleServer().setRequestObserver({});
+    EXPECT_TRUE(updates.empty()) << "sent again although the server had it";
+    if (idiom() == kit::Idiom::Phone)
+        EXPECT_TRUE(form.expired() || !form.lock()->window()) << "the form went on";
 }
 
 TAMVO_BOTH_IDIOMS(PersonRoadTest);

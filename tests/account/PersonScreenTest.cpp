@@ -17,9 +17,12 @@
 #include "kit/RemoteImageView.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
+#include "ui/TopBarView.h"
 
 namespace person_screen_test {
 
@@ -72,6 +75,13 @@ class PersonScreenTest : public testing_support::ScreenTest {
         host().advance(1);
     }
     bool isOpen() const { return navigation()->topViewController() == screen_; }
+    // Whether a save shows for a person to tap: the phone bar's 保存, the tablet's 修改.
+    bool saveShows() const {
+        if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen_.get()))
+            return host::HeadlessHost::isVisible(phone->topBar()->rightButton());
+        return host::HeadlessHost::isVisible(
+            dynamic_cast<TamvoPersonViewController_iPad&>(*screen_).modifyButton());
+    }
 
     std::shared_ptr<kit::ViewController> base_;
     std::shared_ptr<TamvoPersonViewController> screen_;
@@ -142,6 +152,38 @@ TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfi
     }
 }
 
+// A profile that could not be reached: the no-network view stands under a
+// bar with the screen's title and 返回, and no save is offered.
+TEST_P(PersonScreenTest, AProfileOutOfReachShowsItsTitledBarWithoutASave) {
+    // Nothing listens on the discard port of this machine.
+    base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});
+    open();
+    host().advance(3);  // the manager's message goes by
+    while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(host::HeadlessHost::isVisible(screen_->noNetworkView()));
+    EXPECT_FALSE(saveShows());
+    const kit::View* bar = nullptr;
+    const kit::Button* back = nullptr;
+    if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen_.get())) {
+        bar = phone->topBar().get();
+        back = &phone->topBar()->backButton();
+        EXPECT_EQ(phone->topBar()->titleLable().text(), "个人资料");
+    } else {
+        auto& pad = dynamic_cast<TamvoPersonViewController_iPad&>(*screen_);
+        bar = &pad.noFormBar();
+        back = &pad.backButton();
+        EXPECT_EQ(pad.noFormBar().titleLable().text(), "个人资料");
+    }
+    ASSERT_TRUE(bar && host::HeadlessHost::isVisible(*bar));
+    EXPECT_EQ(back->currentTitle(), "返回");
+    EXPECT_TRUE(back->isDescendantOf(bar)) << "返回 stands alone, outside a bar";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*back));
+    const auto barFrame = bar->convertRect(bar->bounds(), nullptr);
+    const auto noNetwork = screen_->noNetworkView().convertRect(screen_->noNetworkView().bounds(), nullptr);
+    EXPECT_GE(noNetwork.minY(), barFrame.maxY()) << "the no-network view lies under the bar";
+    EXPECT_TRUE(testing_support::everyControlTappable());
+}
+
 TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
     replyForum("POST", "getMemberInfo.action", kPersonProfileReply);
     open();
@@ -163,7 +205,13 @@ TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
             server().dropConnection("POST", forumPath("updateMember.action"));
         tapSave();
         awaitRequests();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (road == 1) {
+            // Not a word the manager has: the wait's, that it was not saved.
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+            host().advance(3);
+        }
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");

@@ -13,6 +13,7 @@
 #include "kit/TableViewCell.h"
 #include "net/HttpClient.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoRegionPickerModel.h"
 #include "ui/TamvoScreens.h"
 
@@ -54,9 +55,17 @@ class RegistScreenTest : public testing_support::ScreenTest {
                                             : navigation()->presentedViewController() == screen_;
     }
     kit::TextField& field(int tag) const { return screen_->row(tag).titleField(); }
-    // The text of a section's hint slot (the last row under its header).
+    // The hint a section shows: in its slot (the last row under its header),
+    // or on the tablet beside its row.
     std::string hintShown(int section) const {
         auto& table = *screen_->tableView();
+        if (screen_->hintsBeside()) {
+            const auto* hint = screen_->besideHint();
+            if (!hint || !host::HeadlessHost::isVisible(*hint)) return "";
+            const auto row = table.convertRect(table.rectForHeaderInSection(section), nullptr);
+            const auto beside = hint->convertRect(hint->bounds(), nullptr);
+            return beside.minY() == row.minY() && beside.minX() >= row.maxX() ? hint->text() : "";
+        }
         auto cell = table.cellForRowAtIndexPath({section, table.numberOfRowsInSection(section) - 1});
         return cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : "<none>";
     }
@@ -236,9 +245,15 @@ TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
             server().dropConnection("POST", shopPath("register.action"));
         tapRegister();
         awaitRequests();
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-        ASSERT_TRUE(visibleAlert());
-        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        if (road == 0) {
+            ASSERT_TRUE(visibleAlert());
+            ASSERT_TRUE(pressAlertButton(0));
+        } else {
+            const auto words = tap_outcome::wordsShown();
+            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a connection closed unanswered: " << words;
+            host().advance(3);
+        }
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
     }

@@ -7,7 +7,9 @@
 #include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
+#include "services/TamvoDailySignIn.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoSignWindowHook.h"
 
@@ -102,7 +104,7 @@ TAMVO_BOTH_IDIOMS(SignViewTest);
 class SignPageTest : public testing_support::ScreenTest {};
 
 // The phone page nothing opens: its back pops it, its button does nothing.
-TEST_P(SignPageTest, PhonePageBackPopsAndItsButtonDoesNothing) {
+TEST_P(SignPageTest, PhonePageBackPopsAndItsButtonSignsInAsTheHomePageDoes) {
     if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "a phone page";
     registerAccountScreens();
     show(std::make_shared<kit::ViewController>(), true);
@@ -114,11 +116,24 @@ TEST_P(SignPageTest, PhonePageBackPopsAndItsButtonDoesNothing) {
     host().advance(1);
     EXPECT_EQ(page->topBar()->titleLable().text(), "每日签到");
     EXPECT_TRUE(page->topBar()->rightButton().isHidden());
+    // Logged out, it asks to log in and sends nothing.
     ASSERT_TRUE(host().tap(page->signButton()));
     host().advance(1);
     EXPECT_EQ(navigation()->topViewController(), page);
-    EXPECT_FALSE(visibleAlert());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoDailySignIn::kSignLoginQuestion);
     EXPECT_TRUE(server().requests().empty());
+    ASSERT_TRUE(pressAlertButton(1));
+    EXPECT_EQ(postCount("pushToLogin"), 1);
+    // Logged in, the sign-in goes out with the spinner over the page.
+    logIn();
+    server().hold("GET", shopPath("registr.action"));
+    ASSERT_TRUE(host().tap(page->signButton()));
+    ASSERT_TRUE(host().tap(page->signButton()));
+    host().advance(0.1);
+    EXPECT_TRUE(tap_outcome::waitsOver(*page->view()));
+    ASSERT_TRUE(server().waitForRequests(1));
+    EXPECT_EQ(server().requests("GET", shopPath("registr.action")).size(), 1u) << "the second tap sent again";
     ASSERT_TRUE(host().tap(page->topBar()->backButton()));
     host().advance(1);
     EXPECT_NE(navigation()->topViewController(), page);

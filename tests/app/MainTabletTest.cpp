@@ -251,9 +251,11 @@ TEST_F(MainTabletTest, SignInAnswerDecidesBetweenTheNoticeAndThePopUp) {
         ASSERT_TRUE(host_->tap(*tabletRoot().signButton()));
         ASSERT_TRUE(runUntil([&] { return shopRequests("GET", "registr.action").size() > before; }));
         host_->settle();
-        // The answer arrives on the main queue after the server has seen the request.
+        // The answer arrives on the main queue after the server has seen the
+        // request; the tap's spinner shows until then.
         ASSERT_TRUE(runUntil([&] {
-            return hud().kind != ProgressHUD::Kind::hidden || popUps > 0 || !presentedChain().empty();
+            return (hud().kind != ProgressHUD::Kind::hidden && hud().kind != ProgressHUD::Kind::spinner) ||
+                   popUps > 0 || !presentedChain().empty();
         }));
     };
 

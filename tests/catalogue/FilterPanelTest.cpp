@@ -121,6 +121,8 @@ class FilterPanelPhoneTest : public testing_support::ScreenTest {
         host().advance(1);
         ASSERT_TRUE(list_->isParaFliterOpen());
         ASSERT_TRUE(host().runUntil([&] { return panel().choices()->rowCount() == 3; }));
+        // The panel's spinner goes once its rows came.
+        host().advance(1);
     }
 
     std::shared_ptr<TamvoProductFliterVC_iPhone> list_;

@@ -100,8 +100,12 @@ class GoodsListPhoneTest : public testing_support::ScreenTest {
         auto& table = *screen_->productTableView();
         return table.dataSource()->numberOfRowsInSection(table, 0);
     }
+    // The rows shown: a list asked for anew (another sort) hides those of before until it comes.
     bool waitForRows(int count) {
-        return host().runUntil([&] { return rows() == count && !screen_->productTableView()->reloading(); });
+        return host().runUntil([&] {
+            auto& table = *screen_->productTableView();
+            return rows() == count && !table.reloading() && !table.isHidden();
+        });
     }
     std::string firstGoodsName() const {
         return base::json::stringValue(*screen_->list().goodsAt(0), "name");

@@ -255,6 +255,7 @@ TEST_P(FillUserInfoScreenTest, TheBirthDateWheelOpensOnTheBuyersDateAndOffersNoD
     const Case cases[] = {
         {&screen->birthdayTF(), "", "", false},
         {&screen->birthdayTF(), "1985-06-15", "1985-06-15", false},
+        {&screen->birthdayTF(), today, today, false},
         {&screen->validitydateTF(), "", today, true},
         {&screen->validitydateTF(), "2031-03-09", "2031-03-09", true},
     };
@@ -274,6 +275,15 @@ TEST_P(FillUserInfoScreenTest, TheBirthDateWheelOpensOnTheBuyersDateAndOffersNoD
         const std::string lastYear =
             *years.delegate()->titleForRow(years, years.numberOfRowsInComponent(0) - 1, 0);
         EXPECT_EQ(std::stoi(lastYear) > thisYear, c.offersYearsToCome) << "last year offered " << lastYear;
+        if (!c.offersYearsToCome && shown.substr(0, 7) == today.substr(0, 7)) {
+            // Shown on this month: neither a month nor a day to come is offered.
+            auto last = [&](int column) {
+                return std::stoi(
+                    *years.delegate()->titleForRow(years, years.numberOfRowsInComponent(column) - 1, column));
+            };
+            EXPECT_EQ(last(1), std::stoi(today.substr(5, 2))) << "a month to come is offered";
+            EXPECT_EQ(last(2), std::stoi(today.substr(8, 2))) << "a day to come is offered";
+        }
         steps(*screen).closeMask();
         EXPECT_EQ(c.field->text(), shown) << "closing takes the day shown";
     }

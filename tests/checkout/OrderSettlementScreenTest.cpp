@@ -24,6 +24,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "sys/Application.h"
 #include "ui/TamvoCouponCell.h"
 #include "ui/TamvoCustomOrderButton.h"
@@ -133,6 +134,28 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
     }
 };
 
+// While the addresses are asked the box says so under the spinner, never a
+// blank "收货人：/收货地址：" that reads as no address.
+TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
+    server().hold("GET", shopPath(kSettleAddressAction), testing_support::FakeReply::json(kSettleAddresses));
+    auto root = std::make_shared<kit::ViewController>();
+    show(root, false);
+    auto screen = std::dynamic_pointer_cast<TamvoOrderPayViewController>(createScreen(twin(), "订单结算"));
+    ASSERT_TRUE(screen);
+    root->presentViewController(screen, true);
+    screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common")},
+                        TamvoOrderSettlement::kCartOrder, std::nullopt);
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view())) << "a wait as the settlement comes up";
+    EXPECT_TRUE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
+    server().release();
+    ASSERT_TRUE(turnUntil([&] { return screen->model().address() != nullptr; }));
+    EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "上海市黄浦区人民路2号"
+                                                        : "收货地址：上海市黄浦区 人民路2号"));
+}
+
 TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTakesACoupon) {
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
@@ -166,6 +189,20 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(static_cast<TamvoCouponCell&>(*cells[1]).statueLable().text(), "");
     EXPECT_TRUE(showsText("50元"));
     keepScreenshot("checkout-coupon-picker-" + idiomName() + ".png");
+    // Over the screen's dimming, the list's rows take their taps.
+    EXPECT_TRUE(testing_support::everyControlTappable(screen->couponPicker().get()));
+    if (idiom() == kit::Idiom::Tablet) {
+        // The list stands by the coupon control of its line, not in the middle of the screen.
+        const auto& list = screen->couponPicker()->listTable();
+        const auto box = list.convertRect(list.bounds(), nullptr);
+        const auto from = couponButton->convertRect(couponButton->bounds(), nullptr);
+        const double gap = box.minY() >= from.maxY() ? box.minY() - from.maxY() : from.minY() - box.maxY();
+        EXPECT_GE(gap, 0) << "the list lies over its line's control";
+        EXPECT_LE(gap, 12) << "the list stands away from its line";
+        EXPECT_TRUE(box.minX() < from.maxX() && from.minX() < box.maxX())
+            << "the list is off its control's columns";
+        EXPECT_TRUE(kit::Screen::main().bounds().contains(box));
+    }
 
     ASSERT_TRUE(host().tap(*cells[0]));
     host().advance(0.5);
@@ -213,7 +250,9 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
     // A second confirm and a second pick while the order is saving send nothing more.
     confirm();
     tapSheetButton("余额支付");
-    EXPECT_TRUE(hud().blocksTouches);
+    // The wait stands over the settlement and leaves the window live.
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
     ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettleSaveAction).size() == 1; }));
     server().release();
     ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
@@ -308,6 +347,53 @@ TEST_P(OrderSettlementRefusedSaveTest, ARefusedCartSaveEndsTheSpinnerAndConfirmi
 
 TEST_P(OrderSettlementRefusedSaveTest, ARefusedPreOrderSaveEndsTheSpinnerAndCloses) {
     refuseSave(TamvoOrderSettlement::kPreOrder);
+}
+
+// A pre-order or a package whose save got no answer: the outcome is not
+// known; 确定 looks first, finds the order the server stored among the
+// unpaid ones and pays it, storing nothing twice.
+TEST_P(OrderSettlementScreenTest, APreOrderOrPackageWithoutAnAnswerIsFoundStoredAndPaidNotStoredTwice) {
+    struct Case {
+        int type;
+        const char* action;
+        const char* kind;
+    };
+    for (const auto& c : {Case{TamvoOrderSettlement::kPreOrder, "order!savePreOrder.action", "preOrder"},
+                          Case{TamvoOrderSettlement::kContractPackage, "order!saveCombo.action", "combo"}}) {
+        SCOPED_TRACE(c.kind);
+        server().clearLog();
+        server().hold("POST", shopPath(c.action));
+        auto screen = presentSettlement(c.type);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(tapSheetButton("余额支付"));
+        ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", c.action).size() == 1; }));
+        net::HttpClient::timeOutEveryRequest();
+        ASSERT_TRUE(turnUntil([&] { return !screen->isPaying(); }));
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+        EXPECT_NE(words.find(TamvoOrderPayViewController::kSaveDeed), std::string::npos) << words;
+        while (visibleAlert()) pressAlertButton(0);
+        EXPECT_EQ(screen->presentingViewController() != nullptr, true) << "the screen stays for the retry";
+
+        // The server stored it after all: the newest unpaid order of that kind and product.
+        server().release();
+        replyShop(
+            "GET", "order!listForOrder.action",
+            std::string(R"({"ResultStatus":200,"totalcount":1,"order":[{"orderid":"55","orderKind":")") +
+                c.kind + R"(","status":"unpaid","orderitem":[{"productid":"101","goodsid":"1"}]}]})");
+        replyShop("POST", kSettlePayAction,
+                  R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+        EXPECT_EQ(visibleAlert()->message, "支付成功");
+        EXPECT_EQ(shopRequests("POST", c.action).size(), 1u) << "stored twice";
+        ASSERT_EQ(shopRequests("POST", kSettlePayAction).size(), 1u);
+        EXPECT_EQ(shopRequests("POST", kSettlePayAction)[0].formValue("id"), "55");
+        EXPECT_EQ(shopRequests("GET", "order!listForOrder.action").at(0).queryValue("orderType"), "0");
+        pressAlertButton(0);
+        host().advance(1);
+    }
 }
 
 TEST_P(OrderSettlementScreenTest, ARefusedHandOffKeepsTheSavedOrderAndComingBackActiveCloses) {

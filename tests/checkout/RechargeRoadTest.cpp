@@ -18,8 +18,10 @@
 #include "kit/SearchBar.h"
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
+#include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "support/ScreenWindow.h"
+#include "support/TapOutcome.h"
 
 namespace recharge_road_test {
 
@@ -152,6 +154,54 @@ TEST_P(RechargeRoadTest, AUnicomContactIsRechargedAndAMobileOneRefused) {
     host().advance(1);
     EXPECT_FALSE(screen->view()->window()) << "返回 left the form on screen";
     EXPECT_TRUE(everyControlTappable());
+}
+
+// A recharge the server carries out after the program gave up: the outcome
+// is not known, never "not done"; nothing the member can read shows a
+// top-up, so the same number and amount are not sent again (it may already
+// have arrived), while another amount is.
+TEST_P(RechargeRoadTest, ALateRechargeIsNotKnownAndTheSameOneIsNotSentAgain) {
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openRecharge();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(pickContact(*screen, "周杰"));
+    ASSERT_TRUE(checkout_test::tapButton(host(), "50.00"));
+    answerLate();
+    ASSERT_TRUE(checkout_test::tapButton(host(), "立即充值"));
+    ASSERT_TRUE(tapSheetButton("账户余额支付"));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    // The sheet gone.
+    host().advance(0.5);
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    EXPECT_TRUE(checkout_test::tapButton(host(), "立即充值"));
+    EXPECT_TRUE(kit::ActionSheet::visibleSheets().empty())
+        << "a second 立即充值 while it waits offers nothing";
+
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find(TamvoRechargeVC::kRechargeDeed), std::string::npos) << words;
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(0.5);
+    carryOutLateRequests();
+    EXPECT_NEAR(paidPhoneTrades("deposit"), 50.00, 0.005);
+
+    // The same again: not sent, and told why.
+    ASSERT_TRUE(recharge("账户余额支付"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoShopCartManager::kTopUpUnknownMessage);
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(0.5);
+    EXPECT_NEAR(paidPhoneTrades("deposit"), 50.00, 0.005) << "the same top-up was sent again";
+
+    // Another amount goes.
+    ASSERT_TRUE(checkout_test::tapButton(host(), "30.00"));
+    ASSERT_TRUE(recharge("账户余额支付"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_NEAR(paidPhoneTrades("deposit"), 80.00, 0.005);
 }
 
 // An address book stores numbers as people write them; the form takes the

@@ -16,9 +16,11 @@
 #include "kit/ClassRegistry.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
+#include "net/HttpClient.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoOrderSettlement.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
@@ -128,6 +130,18 @@ class ShopCartScreenTest : public testing_support::ScreenTest {
             host().advance(0.25);
             return done();
         });
+    }
+    // The phone's cell showing `goodsId`, scrolled into sight.
+    ShoppingCell* phoneCell(TamvoShopCartViewController& screen, const std::string& goodsId) {
+        auto* mark = lineButton(screen, goodsId, "mark");
+        for (kit::View* v = mark; v; v = v->superview())
+            if (auto* cell = dynamic_cast<ShoppingCell*>(v)) return cell;
+        return nullptr;
+    }
+    // The unit price over its count, as the line's price column reads.
+    std::string priceColumn(TamvoShopCartViewController& screen, const std::string& goodsId) {
+        auto* cell = phoneCell(screen, goodsId);
+        return cell ? cell->unitPriceLabel().text() + " " + cell->unitCountLabel().text() : "<no line>";
     }
     bool showsText(const std::string& text) {
         return !host()
@@ -270,6 +284,7 @@ TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumber
     EXPECT_EQ(edits[0].queryValue("quantity"), "2");
     EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
     EXPECT_EQ(screen->allTotalPrice().text(), "合计:70.50元");
+    if (idiom() == kit::Idiom::Phone) EXPECT_EQ(priceColumn(*screen, "101"), "¥12.50 x2");
 
     // Over stock: the cart refuses 3, and the line shows the server's 2 again.
     replyShopStatus("GET", kCartEditAction, 601);
@@ -280,12 +295,90 @@ TEST_P(ShopCartScreenTest, AQuantityShowsOnceTakenAndARefusalShowsTheCartsNumber
     EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
     EXPECT_EQ(screen->model().line("101")->goodsNum(), 2);
     EXPECT_EQ(shopRequests("GET", kCartListAction).size(), 2u);
+    // The refusal is told.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "商品库存不足");
+    ASSERT_TRUE(pressAlertButton(0));
+    // The list asked again (as when the tab shows again) reads the same.
+    if (idiom() == kit::Idiom::Phone) EXPECT_EQ(priceColumn(*screen, "101"), "¥12.50 x2");
 
     // − at 1 sends nothing.
     ASSERT_TRUE(tapLine(*screen, "301", "edit"));
     ASSERT_TRUE(tapLine(*screen, "301", "-"));
     waitForRequests();
     EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 2u);
+}
+
+// A quantity or a deletion while the server fails: the wait over the cart,
+// one change at a time, and the words: not done when it could not be
+// reached, not known when no answer came in time.
+TEST_P(ShopCartScreenTest, ChangesTheServerDoesNotAnswerWaitOverTheCartAndSaySo) {
+    logIn();
+    replyShop("GET", kCartListAction, threeLineCart());
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapLine(*screen, "101", "edit"));
+    server().hold("GET", shopPath(kCartEditAction));
+    ASSERT_TRUE(tapLine(*screen, "101", "+"));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    ASSERT_TRUE(server().waitForRequests(1));
+    // Another line's + while it waits sends nothing.
+    ASSERT_TRUE(tapLine(*screen, "301", "edit"));
+    tapLine(*screen, "301", "+");
+    host().advance(0.5);
+    EXPECT_EQ(shopRequests("GET", kCartEditAction).size(), 1u);
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+    const auto unknown = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(unknown)) << unknown;
+    EXPECT_NE(unknown.find(TamvoShopCartViewController::kQuantityDeed), std::string::npos) << unknown;
+    pressAlertButton(0);
+    server().release();
+    waitForRequests();
+
+    // Refused: the deletion was not done, and the cart says so.
+    server().dropConnection("GET", shopPath(kCartDeleteAction));
+    ASSERT_TRUE(tapLine(*screen, "102", "edit"));
+    ASSERT_TRUE(tapLine(*screen, "102", "delete"));
+    ASSERT_TRUE(pressAlertButton(0));  // 确定
+    ASSERT_TRUE(turnUntil([&] { return tap_outcome::saysNotDone(tap_outcome::wordsShown()); }));
+    EXPECT_NE(tap_outcome::wordsShown().find(TamvoShopCartViewController::kDeleteDeed), std::string::npos);
+}
+
+// The phone's line in edit mode: its amount, however large, reads whole
+// and keeps clear of the bin that the panel brings beside it.
+TEST_P(ShopCartScreenTest, ALinesAmountReadsWholeClearOfTheBinInEditMode) {
+    if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "the tablet's card keeps its amount apart";
+    logIn();
+    replyShop("GET", kCartListAction,
+              R"({"ResultStatus":200,"cartitem":[)" +
+                  cartLineJson("101", "11", "星河 黑 64G", "3999.00", 2, "7998.00", "common") + "," +
+                  cartLineJson("102", "12", "星河 白 128G", "12999.00", 3, "38997.00", "common") + "]}");
+    auto screen = showCart();
+    ASSERT_TRUE(screen);
+    for (const char* goods : {"101", "102"}) {
+        SCOPED_TRACE(goods);
+        for (bool editing : {false, true}) {
+            if (editing) ASSERT_TRUE(tapLine(*screen, goods, "edit"));
+            host().advance(1);
+            auto* cell = phoneCell(*screen, goods);
+            ASSERT_TRUE(cell);
+            const auto& amount = cell->amountLabel();
+            const auto& rightOfIt = editing ? static_cast<const kit::View&>(cell->deleteButton())
+                                            : static_cast<const kit::View&>(cell->modifyButton());
+            const auto text = amount.convertRect(amount.textRectForBounds(amount.bounds()), nullptr);
+            const auto next = rightOfIt.convertRect(rightOfIt.bounds(), nullptr);
+            EXPECT_LE(text.maxX() + 4, next.minX())
+                << amount.text() << " runs against what stands right of it";
+            kit::Label whole;
+            whole.setFont(amount.effectiveFont());
+            whole.setText(amount.text());
+            EXPECT_LE(whole.sizeThatFits({0, 0}).width, amount.bounds().size.width + 0.5)
+                << amount.text() << " is cut short";
+        }
+    }
+    EXPECT_EQ(priceColumn(*screen, "102"), "¥12999.00 x3");
 }
 
 TEST_P(ShopCartScreenTest, DeletingAsksFirstAndSendsTheCartLineId) {

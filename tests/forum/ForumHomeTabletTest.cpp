@@ -287,18 +287,22 @@ TEST_P(ForumHomeTabletTest, VoteButtonsOpenTheOverlayAtItsPanel) {
     EXPECT_EQ(pages().size(), sent + 1);
 }
 
-// The pane asks for the menu each time it comes back; a menu with fewer
-// boards rebuilds the bar and closes a chooser of a board that is gone.
+// The pane asks for the menu each time the tips are chosen; a menu with
+// fewer boards that comes once a chooser is open rebuilds the bar and closes
+// the chooser of a board that is gone.
 TEST_P(ForumHomeTabletTest, AMenuWithFewerBoardsRebuildsTheBarAndClosesTheChooser) {
+    server().hold(
+        "POST", forumPath("menu.action"),
+        testing_support::FakeReply::json(
+            R"({"ResultStatus":200,"forums":[{"forumName":"拍照技巧","forumId":31,"oneType":[{"typeNmae":"人像","typeId":5}]}]})"));
+    const auto asked = server().requests("POST", forumPath("menu.action")).size();
     base::NotificationCenter::defaultCenter().post("switchPlate", 2);
-    waitIdle();
-    ASSERT_TRUE(tapText("游戏"));
-    waitIdle();
+    ASSERT_TRUE(runUntil([&] { return server().requests("POST", forumPath("menu.action")).size() > asked; }));
+    host().advance(0.5);
+    ASSERT_TRUE(tapText("游戏")) << "the bar of the menu it had";
+    host().advance(0.5);
     ASSERT_TRUE(pane->popView());
-    replyForum(
-        "POST", "menu.action",
-        R"({"ResultStatus":200,"forums":[{"forumName":"拍照技巧","forumId":31,"oneType":[{"typeNmae":"人像","typeId":5}]}]})");
-    pane->viewWillAppear(false);
+    server().release();
     ASSERT_TRUE(runUntil([&] { return pane->menuArray().size() == 1; }));
     waitIdle();
     ASSERT_TRUE(pane->segmentedControl());

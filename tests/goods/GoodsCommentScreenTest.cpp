@@ -16,7 +16,9 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "services/TamvoCommon.h"
+#include "support/ReadsAsEmpty.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
@@ -119,6 +121,37 @@ TEST_P(GoodsCommentScreenTest, PagesOfTenUntilAShortOneThenPullsAskNothing) {
     host().advance(1);
     EXPECT_EQ(commentRequests(), 3u);
     EXPECT_FALSE(screen->paging().hasNextPage());
+}
+
+// While the comments are asked the list waits behind its spinner: no count
+// or share reads as the answer (a goods with 25 comments is never "0"), and
+// a filter tapped again while its page comes asks nothing more.
+TEST_P(GoodsCommentScreenTest, WhileItWaitsNoCountReadsAsTheAnswerAndAFilterAsksOnce) {
+    server().hold("GET", shopPath(kCommentListAction),
+                  testing_support::FakeReply::json(commentPage(10, 25, 1)));
+    const auto twin = idiom() == kit::Idiom::Tablet ? "TamvoGoodsComment_iPad" : "TamvoGoodsComment_iPhone";
+    auto screen = std::dynamic_pointer_cast<TamvoGoodsComment>(createScreen(twin, "x"));
+    ASSERT_TRUE(screen);
+    screen->setProduct_id("1");
+    show(std::make_shared<kit::ViewController>(), true);
+    navigation()->pushViewController(screen, false);
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    for (int filter = 0; filter < TamvoGoodsComment::kFilterCount; ++filter) {
+        const auto count = filterButton(filter)->detailTitleLabel().text();
+        EXPECT_TRUE(count.empty()) << "filter " << filter << " reads " << count << " while it waits";
+    }
+    EXPECT_EQ(host().findByText("0%"), nullptr);
+    EXPECT_EQ(reads_as_empty::emptyStateIn(host(), *screen->view()), "");
+    ASSERT_TRUE(host().tap(*filterButton(0)));
+    host().advance(0.5);
+    EXPECT_EQ(commentRequests(), 1u) << "the filter on its way was asked again";
+
+    server().release();
+    ASSERT_TRUE(waitForPage(*screen));
+    EXPECT_EQ(filterButton(0)->detailTitleLabel().text(), "25");
+    EXPECT_NE(ProgressHUD::sharedView()->display().kind, ProgressHUD::Kind::spinner);
 }
 
 TEST_P(GoodsCommentScreenTest, TheBadFilterAsksPageOneOfNegativeCommentsWithoutTheRateHeader) {

@@ -14,6 +14,7 @@
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoProductFliterCell_iPad.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
@@ -204,8 +205,16 @@ TEST_P(GoodsFavouritesTabletTest, EditModeDeletesTheLeftGoodsOfRowZeroAndThePair
     ASSERT_FALSE(deleteButton->isHidden());
     EXPECT_EQ(host().find<kit::Button>([](kit::Button& b) { return b.currentTitle() == "完成"; }), edit);
 
-    replyShop("GET", kFavouriteDeleteAction, R"({"ResultStatus":200})");
+    // The spinner over the list while the server answers; a second tap asks nothing more.
+    server().hold("GET", shopPath(kFavouriteDeleteAction),
+                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     ASSERT_TRUE(host().tap(*deleteButton));
+    ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", kFavouriteDeleteAction).size() == 1u; }));
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    ASSERT_TRUE(host().tap(*deleteButton));
+    host().advance(0.5);
+    EXPECT_EQ(shopRequests("GET", kFavouriteDeleteAction).size(), 1u) << "the second tap asked again";
+    server().release();
     ASSERT_TRUE(waitUntil([&] { return screen->dataArray().size() == 2u; }));
     EXPECT_EQ(shopRequests("GET", kFavouriteDeleteAction).back().queryValue("id"), "1");
     settle();

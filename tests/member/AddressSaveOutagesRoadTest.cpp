@@ -21,8 +21,8 @@
 #include "server/core/Database.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/TapOutcome.h"
-#include "ui/TamvoRegionPickerModel.h"
 #include "support/TextTaps.h"
+#include "ui/TamvoRegionPickerModel.h"
 
 namespace address_save_outages_road_test {
 
@@ -33,7 +33,8 @@ class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
     int addressesNamed(const std::string& name) {
         return int(sampleServer()
                        .database()
-                       .query("SELECT id FROM receivers WHERE member_id = ? AND name = ?", {memberIdOf(kDemoUser), name})
+                       .query("SELECT id FROM receivers WHERE member_id = ? AND name = ?",
+                              {memberIdOf(kDemoUser), name})
                        .size());
     }
     // 添加 on the address list, every field typed and a region picked.
@@ -45,8 +46,10 @@ class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
         settleRoad();
         auto form = topOf<TamvoNewAddressViewController>(stack());
         if (!form) return nullptr;
-        for (const auto& [row, text] : {std::pair{0, name}, {1, std::string("13900139000")},
-                                        {2, std::string("100020")}, {4, std::string("朝阳路1号")}})
+        for (const auto& [row, text] : {std::pair{0, name},
+                                        {1, std::string("13900139000")},
+                                        {2, std::string("100020")},
+                                        {4, std::string("朝阳路1号")}})
             if (!member_test::typeIntoAddressRow(host(), *form, row, text)) return nullptr;
         form->view()->endEditing(true);
         auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
@@ -54,7 +57,8 @@ class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
         host().advance(0.5);
         // The wheel's first province, city and district, as a person leaves them.
         auto& model = form->regionModel();
-        for (int component = 0; component < 3; ++component) model.didSelectRow(form->pickerView(), 0, component);
+        for (int component = 0; component < 3; ++component)
+            model.didSelectRow(form->pickerView(), 0, component);
         host().advance(0.5);
         if (form->field(3)->text().empty()) return nullptr;
         return form;
@@ -96,6 +100,8 @@ TEST_P(AddressSaveOutagesRoadTest, LateTheOutcomeIsLookedUpAndARetrySavesNothing
     // Two more taps while it waits send nothing.
     EXPECT_TRUE(tapSave());
     EXPECT_TRUE(tapSave());
+    // The request may still be on its way to the server.
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
     host().settle();
     const auto waiting = sampleServer().heldRequests();
     EXPECT_EQ(waiting, 1u) << "only one save went out";

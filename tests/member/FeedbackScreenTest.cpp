@@ -10,8 +10,11 @@
 #include <string>
 
 #include "MemberScreenSupport.h"
+#include "kit/AlertView.h"
 #include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
+#include "kit/TextView.h"
+#include "kit/Window.h"
 #include "member/TamvoFeedbackForm.h"
 #include "member/TamvoFeedbackScreens.h"
 #include "support/ScreenTest.h"
@@ -54,6 +57,16 @@ class FeedbackScreenTest : public testing_support::ScreenTest {
         return told;
     }
     std::size_t sends() const { return shopRequests("POST", "leave_message!save.action").size(); }
+    static void expectAlertTakesTheKeys(kit::TextView& box) {
+        const auto alert = kit::AlertView::visibleAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(kit::Window::keyWindow().get(), alert->window()) << "the alert's window has the keys";
+        const std::string before = box.text();
+        EXPECT_FALSE(kit::Keyboard::typeText("ab"));
+        EXPECT_FALSE(kit::Keyboard::deleteBackward());
+        EXPECT_FALSE(kit::Keyboard::pressReturn());
+        EXPECT_EQ(box.text(), before) << "typed into the box behind the alert";
+    }
     std::shared_ptr<FeedbackRecorder> recorder_ = std::make_shared<FeedbackRecorder>();
 };
 
@@ -64,6 +77,9 @@ TEST_P(FeedbackScreenTest, AnEmptyTextIsRefusedAndATextGoesOutOnceAsTyped) {
     ASSERT_TRUE(member_test::tapTitled(host(), "发表"));
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, TamvoFeedbackForm::kEmpty);
+    // The alert takes the keys: what a person types while it asks reaches
+    // nothing behind it, neither by the drawn keys nor the computer's.
+    expectAlertTakesTheKeys(screen->mainTextView());
     pressAlertButton(0);
     EXPECT_EQ(sends(), 0u);
 
@@ -154,6 +170,7 @@ TEST_P(FeedbackScreenTest, TheForumPanelAsksToBeTakenAwayWhenClosedOrSent) {
     ASSERT_TRUE(member_test::tapTitled(host(), "发表"));
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, TamvoFeedbackForm::kEmpty);
+    expectAlertTakesTheKeys(panel->mainTextView());
     pressAlertButton(0);
     EXPECT_TRUE(panel->mainTextView().isFirstResponder()) << "the panel keeps the keyboard too";
     ASSERT_TRUE(member_test::tapTitled(host(), "取消"));

@@ -228,17 +228,16 @@ TEST_P(HubAndSettingsScreenTest, ClearingTheCacheDeletesTheCachesAndKeepsTheMemb
     EXPECT_EQ(pictures.memoryCache().count(), 0u);
 }
 
-// The logout ends the login whatever the server answers: refused (500, an
-// error page, no answer) as when it accepted. A second tap while the first
-// waits sends nothing more.
-TEST_P(HubAndSettingsScreenTest, ALogoutEndsTheLoginWhateverTheServerAnswersAndSendsOnce) {
+// The logout ends the login at the tap, whatever the server then does
+// (accepts, refuses, sends an error page, never answers): no spinner waits
+// for it, nothing is said, the request goes once.
+TEST_P(HubAndSettingsScreenTest, ALogoutEndsTheLoginAtTheTapWhateverTheServerDoes) {
     using testing_support::FakeReply;
-    // Held until both taps are in; no answer: the connection closed at once.
     const std::vector<std::pair<const char*, std::optional<FakeReply>>> answers{
         {"accepted", FakeReply::json(R"({"ResultStatus":200})")},
         {"refused", FakeReply::json(R"({"ResultStatus":500})")},
         {"error page", FakeReply::text("<html>500</html>", 500)},
-        {"no answer", std::nullopt},
+        {"never answered", std::nullopt},
     };
     for (const auto& [name, reply] : answers) {
         SCOPED_TRACE(name);
@@ -246,25 +245,19 @@ TEST_P(HubAndSettingsScreenTest, ALogoutEndsTheLoginWhateverTheServerAnswersAndS
         auto settings = openSettings();
         auto& table = settings->systemTable();
         if (reply)
-            server().hold("GET", shopPath("logout.action"), *reply);
+            server().reply("GET", shopPath("logout.action"), *reply);
         else
-            server().dropConnection("GET", shopPath("logout.action"));
+            server().hold("GET", shopPath("logout.action"), FakeReply::json(R"({"ResultStatus":200})"));
         const auto sent = shopRequests("GET", "logout.action").size();
         const auto logouts = postCount("userLogout");
         const auto mark = postedNames().size();
         const auto requests = server().requestCount();
         ASSERT_TRUE(tap(table, 1, 0));
-        if (reply) {
-            ASSERT_TRUE(tap(table, 1, 0)) << "the spinner lets the second tap through";
-            ASSERT_TRUE(server().waitForRequests(requests + 1));
-            server().release();
-        }
-        ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == logouts + 1; }));
-        host().advance(1);
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-        EXPECT_EQ(shopRequests("GET", "logout.action").size(), sent + 1) << "sent once";
+        host().advance(0.5);
         EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_EQ(TamvoLoginManager::shareManager()->userID(), "");
+        EXPECT_EQ(postCount("userLogout"), logouts + 1);
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         const auto all = postedNames();
         const std::vector<std::string> names(all.begin() + mark, all.end());
         const auto at = std::find(names.begin(), names.end(), "userLogout");
@@ -275,35 +268,17 @@ TEST_P(HubAndSettingsScreenTest, ALogoutEndsTheLoginWhateverTheServerAnswersAndS
             EXPECT_EQ(navigation()->topViewController(), base_) << "popped back";
         } else {
             EXPECT_EQ(navigation()->topViewController(), settings);
-            EXPECT_EQ(tableRows(table), 4);
+            EXPECT_EQ(tableRows(table), 4) << "the logout row went with the login";
         }
+        ASSERT_TRUE(server().waitForRequests(requests + 1));
+        if (!reply) server().release();
+        settle();
+        EXPECT_EQ(shopRequests("GET", "logout.action").size(), sent + 1) << "sent once";
+        EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_FALSE(visibleAlert()) << "a logout says nothing";
         navigation()->popToRootViewControllerAnimated(false);
         host().settle();
     }
-}
-
-// The member leaves the settings while the logout is under way: the spinner
-// goes with the screen, and the accepted logout still reaches every screen.
-TEST_P(HubAndSettingsScreenTest, ALogoutAnsweredAfterTheSettingsWentIsStillAnnounced) {
-    logIn();
-    auto settings = openSettings();
-    server().hold("GET", shopPath("logout.action"),
-                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
-    const auto sent = server().requestCount();
-    ASSERT_TRUE(tap(settings->systemTable(), 1, 0));
-    ASSERT_TRUE(server().waitForRequests(sent + 1));
-    navigation()->popViewControllerAnimated(false);
-    host().advance(1);
-    std::weak_ptr<TamvoSystemViewController> gone = settings;
-    settings.reset();
-    host().settle();
-    ASSERT_TRUE(gone.expired());
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-    server().release();
-    ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == 1; }));
-    EXPECT_EQ(postCount("orderNumChange"), 1);
-    EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
 }
 
 TAMVO_BOTH_IDIOMS(HubAndSettingsScreenTest);

@@ -277,8 +277,11 @@ TEST_P(MorePageScreenTest, PhoneTopBarDialsTheHotlineAndSignsInOnce) {
     for (int status : {200, 400}) {
         replyShopStatus("GET", "registr.action", status);
         ASSERT_TRUE(host().tap(bar.rightButton()));
-        ASSERT_TRUE(runUntil(
-            [&] { return popUps == 1 && (status == 200 || hud().kind != ProgressHUD::Kind::hidden); }));
+        // The tap's spinner shows first; then the answer.
+        ASSERT_TRUE(runUntil([&] {
+            return popUps == 1 && (status == 200 || (hud().kind != ProgressHUD::Kind::hidden &&
+                                                     hud().kind != ProgressHUD::Kind::spinner));
+        }));
     }
     EXPECT_EQ(hud().text, "今天您已签到过了，明天再来哦");
     EXPECT_EQ(popUps, 1);

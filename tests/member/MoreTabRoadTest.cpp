@@ -334,59 +334,6 @@ TEST_P(MoreTabRoadTest, TheHubCountBadgeLiesInsideItsCard) {
     EXPECT_TRUE(keep("more-badge"));
 }
 
-// 退出当前帐号 with the server out of reach (refusing, or hung until the
-// client gives up) ends the login on the device all the same: the member's
-// data goes, every screen hears the logout, 更多 shows nobody, and nothing
-// is said; with the server back, the next login is the member's own.
-TEST_P(MoreTabRoadTest, ALogoutTheServerCannotHearStillEndsTheLoginOnTheDevice) {
-    const std::pair<const char*, std::function<void()>> servers[] = {
-        {"hung",
-         [&] {
-             shortenTimeouts(0.3);
-             hangServer();
-         }},
-        {"refused", [&] { stopServer(); }},
-    };
-    bool first = true;
-    for (const auto& [name, outOfReach] : servers) {
-        SCOPED_TRACE(name);
-        if (first) openMoreTab();
-        first = false;
-        logInThroughTheTab();
-        ASSERT_TRUE(tapRow(page_->moreTable(), 0, TamvoMoreMenu::settings));
-        auto settings =
-            phone() ? std::dynamic_pointer_cast<TamvoSystemViewController>(stack().topViewController())
-                    : std::dynamic_pointer_cast<TamvoSystemViewController>(
-                          tablet().paneScreen(TamvoMoreMenu::settingsPane));
-        ASSERT_TRUE(settings);
-        const int logouts = postCount("userLogout");
-        outOfReach();
-        auto row = settings->systemTable().cellForRowAtIndexPath({1, 0});
-        ASSERT_TRUE(row && host().tap(*row)) << "退出当前帐号";
-        ASSERT_TRUE(runUntil([&] { return postCount("userLogout") == logouts + 1; }))
-            << "the member stays logged in";
-        host().advance(1);
-        EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
-        EXPECT_EQ(TamvoLoginManager::shareManager()->userID(), "");
-        EXPECT_EQ(TamvoLoginManager::shareManager()->credits(), "");
-        EXPECT_EQ(postCount("userLogout"), logouts + 1);
-        EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-        EXPECT_EQ(badge(), "");
-        if (phone()) {
-            auto& page = dynamic_cast<TamvoMoreViewController_iPhone&>(*page_);
-            EXPECT_EQ(stack().topViewController(), page_) << "settings popped";
-            EXPECT_TRUE(page.userInfoView().isHidden());
-            EXPECT_FALSE(page.loginButton().isHidden());
-        } else {
-            EXPECT_FALSE(tablet().loginButton().isHidden());
-            EXPECT_EQ(tablet().useNameLable().text(), "用户名") << "nobody's name";
-        }
-        startServer();
-        shortenTimeouts(0);
-    }
-}
-
 // The hub stays under the address list while the demo member's session
 // ends there: from then on it shows nothing of hers, neither while nobody
 // is logged in nor once the second member (no orders) logged in on the

@@ -15,6 +15,7 @@
 #include "member/TamvoAnnotation.h"
 #include "member/TamvoStoreMap_Twins.h"
 #include "support/ScreenTest.h"
+#include "support/TapOutcome.h"
 #include "sys/LocationSource.h"
 
 namespace store_map_screen_test {
@@ -92,6 +93,25 @@ TEST_P(StoreMapScreenTest, ThreeStoresTheFirstPinBlueATapOnTheThirdMovesThePanel
     sys::LocationSource::shared().setPosition({39.95, 116.45});
     host().advance(1);
     EXPECT_EQ(storeRequests(), 1u);
+}
+
+// While the stores are asked for, a map without pins must not read as no
+// store near: the spinner stands over the screen until they came.
+TEST_P(StoreMapScreenTest, TheSpinnerStandsOverTheMapUntilTheStoresCame) {
+    server().hold("POST", shopPath("store_manager!list.action"),
+                  testing_support::FakeReply::json(kThreeStores));
+    sys::LocationSource::shared().setPosition({39.93, 116.42});
+    auto map = showMap();
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*map->view()));
+    server().release();
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.1);
+        return map->model().annotations().size() == 3;
+    }));
+    host().advance(1);
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
 TEST_P(StoreMapScreenTest, NoStoresNoPositionOrNoPermissionLeaveThePanelHidden) {

@@ -32,6 +32,7 @@
 #include "kit/TextField.h"
 #include "kit/TextView.h"
 #include "kit/Window.h"
+#include "net/HttpClient.h"
 #include "orders/OrderListModel.h"
 #include "orders/TamvoBaskOrderForm.h"
 #include "orders/TamvoCommentViewController.h"
@@ -48,6 +49,7 @@
 #include "support/Pending.h"
 #include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
+#include "support/TapOutcome.h"
 #include "support/TextTaps.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoImagePicker.h"
@@ -305,6 +307,48 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
         {std::stoll(paid.orderId), std::stoll(paid.goodsId)});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->text("comm_type"), "positive");
+}
+
+// A comment the server stores after the program gave up: not said to be
+// not done; 发表 again looks first, finds the line marked and closes as
+// after an answer, and the server holds one comment.
+TEST_P(AfterSaleRoadTest, ALateCommentIsFoundStoredAndNotStoredTwice) {
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    const auto paid = paidLine(*history, OrderListModel::kCommentKey);
+    ASSERT_FALSE(paid.orderId.empty());
+    offeredBy(*history, paid, "评价");
+    auto composer = choose<TamvoCommentViewController>(*history, paid.goodsName);
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(host().tap(composer->ratingButton(1)));  // 好评
+    ASSERT_TRUE(host().tap(composer->contentTextView()));
+    ASSERT_TRUE(host().typeText("晚到的评价"));
+    composer->view()->endEditing(true);
+    idle();
+
+    answerLate();
+    ASSERT_TRUE(tapBarButton(host(), true));
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*composer->view()));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find(TamvoCommentViewController::kSendDeed), std::string::npos) << words;
+    ASSERT_TRUE(pressAlertButton(0));
+    carryOutLateRequests();
+
+    ASSERT_TRUE(tapBarButton(host(), true));
+    idle();
+    host().advance(1);
+    EXPECT_FALSE(composer->isViewLoaded() && host::HeadlessHost::isVisible(*composer->view()))
+        << "found stored, the composer goes as after an answer";
+    EXPECT_TRUE(marked(*history, paid, OrderListModel::kCommentKey));
+    const auto comments =
+        sampleServer().database().query("SELECT id FROM goods_comment WHERE order_id = ? AND goods_id = ?",
+                                        {std::stoll(paid.orderId), std::stoll(paid.goodsId)});
+    EXPECT_EQ(comments.size(), 1u);
 }
 
 // Road: 晒单 on a paid order's card in the history, a line from the sheet, two pictures.

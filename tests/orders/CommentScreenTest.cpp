@@ -153,7 +153,9 @@ TEST_P(CommentScreenTest, ARefusalStopsTheSpinnerAndKeepsTheForm) {
         int status;
         const char* message;
     };
-    for (const auto& c : {Case{999, "系统错误,请联系管理员"}, Case{401, "未知错误！"}}) {
+    // A status without words of its own: the status table's text.
+    for (const auto& c :
+         {Case{999, "系统错误,请联系管理员"}, Case{401, "您还没有登录或登录已超时，请重新登录"}}) {
         SCOPED_TRACE(c.status);
         replyShopStatus("POST", kCommentSave, c.status);
         auto screen = open();

@@ -30,6 +30,7 @@
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoAddressItem.h"
 #include "support/FormSight.h"
+#include "support/TapOutcome.h"
 #include "support/TextTaps.h"
 #include "sys/LocationSource.h"
 #include "ui/TamvoMyPhoneCell.h"
@@ -427,10 +428,11 @@ TEST_P(UnreachableServerRoadTest, FeedbackThatCouldNotBeSentSaysSoAndGoesOnceThe
     auto* send = shownButton("发表", feedback->view().get());
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(host().tap(*send));
+    host().settle();
+    idle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a text that did not go is said so: " << words;
     settleRoad();
-    ASSERT_TRUE(visibleAlert()) << "a text that did not go is said so";
-    EXPECT_EQ(visibleAlert()->message, TamvoFeedbackViewController::kUnsentMessage);
-    pressAlertButton(0);
     EXPECT_EQ(feedback->mainTextView().text(), "送货很快") << "kept for another try";
 
     startServer();

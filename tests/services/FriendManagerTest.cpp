@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "ServiceRoads.h"
+#include "net/HttpClient.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoNotiCenter.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 
 namespace friend_manager_test {
@@ -61,6 +63,8 @@ std::vector<ServiceRoad> roads() {
     };
     const TextPairs kMove{{"friendId", "88"}, {"groupId", "3"}};
     const std::string kGroups = R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"家人"}]})";
+    const std::string kGroupTaken = R"({"ResultStatus":400,"message":"分组已存在"})";
+    const std::string kFriendGone = R"({"ResultStatus":404,"message":"好友不存在"})";
 
     // clang-format off
     return {
@@ -81,7 +85,10 @@ std::vector<ServiceRoad> roads() {
         {"delete group", "GET", "delFrindGroup.action", {{"groupid", "4294967297"}}, deleteGroup, status(200), {"finished " + status(200)}},
         {"rename group", "POST", "modFrindGroup.action", {{"groupid", "3"}, {"groupname", "家人"}}, renameGroup, status(200), {"finished " + status(200)}},
         {"delete friend 999", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, status(999), {"finished " + status(999)}, {.hud = "#999"}},
-        {"delete friend no answer", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, kDrop, {"fail(request,error)"}, {.hud = kTransportText}},
+        // A change a person tapped: its wait tells a lost answer, the manager shows nothing.
+        {"delete friend no answer", "GET", "delFrind.action", {{"frindid", "88"}}, deleteFriend, kDrop, {"fail(request,error)"}},
+        // A refusal in the server's words when it gave some.
+        {"add group refused", "POST", "addFrindGroup.action", {{"groupName", "同学 & 朋友"}}, addGroup, kGroupTaken, {"finished " + kGroupTaken}, {.hud = "分组已存在"}},
         {"requests not JSON", "GET", "listApplyFrind.action", {}, requests, "<html>", {"finished(null)"}},
         {"reject", "GET", "refuseFrind.action", {{"frindid", "88"}}, reject, status(200), {"finished " + status(200)}},
         {"accept", "GET", "acceptFrind.action", {{"frindid", "88"}, {"groupid", "3"}}, accept, status(200), {"finished " + status(200)}},
@@ -92,7 +99,8 @@ std::vector<ServiceRoad> roads() {
         {"move 200", "POST", "moveFrind.action", kMove, move, status(200), {"complete " + status(200)}},
         {"move refused", "POST", "moveFrind.action", kMove, move, status(999), {"fail(-,-) after #999"}, {.alert = "#999"}},
         {"move not JSON", "POST", "moveFrind.action", kMove, move, "<html>", {"fail(-,-)"}},
-        {"move no answer", "POST", "moveFrind.action", kMove, move, kDrop, {"fail(-,-)"}},
+        {"move refused in words", "POST", "moveFrind.action", kMove, move, kFriendGone, {"fail(-,-) after 好友不存在"}, {.alert = "好友不存在"}},
+        {"move no answer", "POST", "moveFrind.action", kMove, move, kDrop, {"fail(-,error)"}},
     };
     // clang-format on
 }
@@ -133,6 +141,93 @@ TEST_F(FriendManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) { friends()->moveFriendGroup({}, p.complete(), p.failure()); }},
         },
         Api::forum, false);
+}
+
+// A change left without an answer in time is looked up in the list it
+// changes once the server answers: found, it ends as an accepted answer
+// (its Finished gets {"ResultStatus":200}) and the person is told it was
+// done; not found, that it was not, and nothing more runs.
+TEST_F(FriendManagerTest, AChangeLeftUnansweredIsLookedUpInTheListItChanges) {
+    const std::string kGroups =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"家人","friendList":[{"frienduserid":88}]},)"
+        R"({"groupid":5,"groupname":"同学","friendList":[]}]})";
+    const std::string kNoRequests = R"({"ResultStatus":200,"list":[]})";
+    const std::string kRequestOf88 = R"({"ResultStatus":200,"list":[{"frienduserid":88}]})";
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* action;
+        std::function<void(BlockProbe&)> call;
+        const char* deed;
+        const char* list;  // the look-up's list
+        std::string found;
+        std::string notFound;
+    };
+    const std::string kWithoutTheirGroup =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"家人"}]})";
+    const std::string kWithoutFriends =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"家人","friendList":[]}]})";
+    const std::vector<Case> cases = {
+        {"add group", "POST", "addFrindGroup.action",
+         [](BlockProbe& p) { friends()->addGroupWithGroupName(" 同学", p.finished(), p.failure()); },
+         TamvoFriendManager::kAddGroupDeed, "listFrind.action", kGroups, kWithoutTheirGroup},
+        {"rename group", "POST", "modFrindGroup.action",
+         [](BlockProbe& p) { friends()->modifyGroupNameWithGroupId(5, "同学", p.finished(), p.failure()); },
+         TamvoFriendManager::kRenameGroupDeed, "listFrind.action", kGroups, kWithoutTheirGroup},
+        {"delete group", "GET", "delFrindGroup.action",
+         [](BlockProbe& p) { friends()->deleteGroupWithGroupId(5, p.finished(), p.failure()); },
+         TamvoFriendManager::kDeleteGroupDeed, "listFrind.action", kWithoutTheirGroup, kGroups},
+        {"delete friend", "GET", "delFrind.action",
+         [](BlockProbe& p) { friends()->deleFriendWithFriendId(88, p.finished(), p.failure()); },
+         TamvoFriendManager::kDeleteFriendDeed, "listFrind.action", kWithoutFriends, kGroups},
+        {"accept", "GET", "acceptFrind.action",
+         [](BlockProbe& p) {
+             friends()->acceptAddFriend({{"frindid", "88"}, {"groupid", "3"}}, p.finished(), p.failure());
+         },
+         TamvoFriendManager::kAcceptDeed, "listFrind.action", kGroups, kWithoutFriends},
+        {"refuse", "GET", "refuseFrind.action",
+         [](BlockProbe& p) {
+             friends()->rejectAddFriend({{"frindid", "88"}}, p.finished(), p.failure());
+         },
+         TamvoFriendManager::kRefuseDeed, "listApplyFrind.action", kNoRequests, kRequestOf88},
+    };
+    logIn();
+    for (const bool done : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (done ? ", done" : ", not done"));
+            TamvoUnsettledSends::resetForTesting();
+            ProgressHUD::resetForTesting();
+            server().hold(c.method, forumPath(c.action));
+            BlockProbe probe;
+            c.call(probe);
+            probe.issued();
+            ASSERT_TRUE(runUntil([&] { return net::HttpClient::requestsUnderWay() > 0; }));
+            net::HttpClient::timeOutEveryRequest();
+            settle();
+            ASSERT_EQ(probe.events.size(), 1u) << ::testing::PrintToString(probe.events);
+            EXPECT_EQ(probe.errorCode, net::kErrorTimedOut);
+            EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden)
+                << "the tap's wait tells a lost answer: " << hud().text;
+            server().release();
+            replyForum("GET", c.list, done ? c.found : c.notFound);
+            advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            ASSERT_TRUE(runUntil([&] {
+                settle();
+                return !hud().text.empty();
+            })) << "not looked up";
+            EXPECT_EQ(server().requests("GET", forumPath(c.list)).size(), 1u);
+            EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
+                                      c.deed, done ? TamvoUnsettledSends::Outcome::carriedOut
+                                                   : TamvoUnsettledSends::Outcome::notCarriedOut));
+            if (done) {
+                ASSERT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
+                EXPECT_EQ(probe.events[1], R"(finished {"ResultStatus":200})");
+            } else {
+                EXPECT_EQ(probe.events.size(), 1u) << "a change not found done runs nothing more";
+            }
+            server().clearLog();
+        }
+    }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ServiceRoads.h"
 #include "base/NotificationCenter.h"
+#include "net/CookieJar.h"
 #include "net/HttpClient.h"
 #include "services/ShopCartStore.h"
 #include "services/TamvoCommon.h"
@@ -28,11 +30,6 @@ namespace {
 
 std::shared_ptr<TamvoLoginManager> login() {
     return TamvoLoginManager::shareManager();
-}
-
-// What the client says when the server closes without a reply (curl's "got nothing").
-std::string dropText() {
-    return net::errorForCurlCode(52, 0).localizedDescription;
 }
 
 const std::string kLoginReply =
@@ -137,13 +134,14 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(403),
          {"fail(-,-)"},
          {.alert = "#403"}},
+        // The screen says it: the error goes along.
         {"outside account no answer",
          "GET",
          "login!thirdLogin.action",
          kOutside,
          outside,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
         {"registered",
          "POST",
          "register.action",
@@ -160,14 +158,14 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(409),
          {"fail(-,-)"},
          {.alert = "#409"}},
+        // The screen says it: the server may have registered her all the same.
         {"registration no answer",
          "POST",
          "register.action",
          kRegistration,
          registration,
          kDrop,
-         {"fail(-,-) after " + dropText()},
-         {.alert = dropText(), .title = ""}},
+         {"fail(request,error)"}},
         {"SMS code sent",
          "GET",
          "register!smscode.action",
@@ -190,7 +188,13 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(1002),
          {"fail(-,-)"},
          {.alert = "#1002"}},
-        {"SMS code no answer", "GET", "register!smscode.action", kMobile, smsCode, kDrop, {"fail(-,-)"}},
+        {"SMS code no answer",
+         "GET",
+         "register!smscode.action",
+         kMobile,
+         smsCode,
+         kDrop,
+         {"fail(request,error)"}},
         // The retrieval code reports every outcome.
         {"retrieval code sent", "GET", "findpassword.action", kMobile, retrieval, status(200), {"done"}},
         {"retrieval code refused",
@@ -209,7 +213,13 @@ TEST_F(LoginManagerTest, EveryRoad) {
          status(999),
          {"fail(-,-)"},
          {.alert = "#999"}},
-        {"retrieval code no answer", "GET", "findpassword.action", kMobile, retrieval, kDrop, {"fail(-,-)"}},
+        {"retrieval code no answer",
+         "GET",
+         "findpassword.action",
+         kMobile,
+         retrieval,
+         kDrop,
+         {"fail(request,error)"}},
         {"points",
          "GET",
          "member!getPoint.action",
@@ -464,61 +474,104 @@ TEST_F(LoginManagerTest, ProfileFillsTheTextsAndAnnouncesThem) {
     }
 }
 
-// Logout: whatever the server answers, the login on the device ends and
-// every member field goes, the same way as when the server accepted it.
-TEST_F(LoginManagerTest, LogoutEndsTheLoginWhateverTheServerAnswers) {
-    for (const auto& answered : {status(200), status(500), std::string(kDrop), std::string(kHtml500)}) {
-        SCOPED_TRACE(answered);
+// Logout: the login on the device ends within the call, every member field
+// and the session cookie with it, whatever the server then does; the server
+// is told under the session the device had, and nothing waits for it.
+TEST_F(LoginManagerTest, ALogoutEndsTheLoginAtOnceAndTellsTheServerUnderTheSessionItHad) {
+    using testing_support::FakeReply;
+    const std::vector<std::pair<const char*, std::optional<std::string>>> answers{
+        {"accepted", status(200)},
+        {"refused", status(500)},
+        {"dropped", std::string(kDrop)},
+        {"error page", std::string(kHtml500)},
+        {"never answered", std::nullopt}};
+    for (const auto& [name, answered] : answers) {
+        SCOPED_TRACE(name);
+        server().reply("GET", shopPath("member!getPoint.action"),
+                       FakeReply{200,
+                                 status(200),
+                                 "application/json; charset=utf-8",
+                                 {{"Set-Cookie", "JSESSIONID=s1; Path=/; HttpOnly"}}});
+        run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
         logIn("1001", 501);
         login()->setUserNickName("小明");
-        login()->setImagePath("http://pictures/a.png");
         login()->setCredits("120");
-        answer("GET", "logout.action", answered);
+        if (answered)
+            answer("GET", "logout.action", *answered);
+        else
+            server().hold("GET", shopPath("logout.action"), FakeReply::json(status(200)));
         server().clearLog();
-        std::vector<std::string> namesAtDone;
         const auto before = accountNotifications().size();
+        std::optional<bool> endedHere;
+        std::size_t notificationsAtDone = 0;
 
-        auto probe = run([&](BlockProbe& p) {
-            login()->logout([&, done = p.done()](bool endedHere) {
-                namesAtDone = accountNotifications();
-                EXPECT_TRUE(endedHere);
-                done();
-            });
+        login()->logout([&](bool ended) {
+            endedHere = ended;
+            notificationsAtDone = accountNotifications().size();
         });
 
-        EXPECT_EQ(probe.events, std::vector<std::string>{"done"});
-        EXPECT_EQ(server().requests().at(0).query, TextPairs{});
+        // Ended within the call, before any answer could come.
+        EXPECT_EQ(endedHere, std::optional<bool>(true));
+        EXPECT_FALSE(login()->isLogin());
+        EXPECT_EQ(login()->userID(), "");
+        EXPECT_EQ(login()->userNickName(), "");
+        EXPECT_EQ(login()->credits(), "");
+        EXPECT_FALSE(net::CookieJar::shared().cookie("JSESSIONID").has_value());
+        EXPECT_EQ(notificationsAtDone, before) << "\"userlogout\" follows the completion";
+        ASSERT_EQ(accountNotifications().size(), before + 1);
+        EXPECT_EQ(accountNotifications().back(), "userlogout");
+
+        ASSERT_TRUE(server().waitForRequests(1));
+        const auto sent = shopRequests("GET", "logout.action");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].query, TextPairs{});
+        EXPECT_EQ(sent[0].cookie("JSESSIONID"), "s1") << "the server cannot tell whose session ends";
+        if (!answered) server().release();
+        settle();
         EXPECT_FALSE(login()->isLogin());
         EXPECT_FALSE(visibleAlert().has_value());
-        EXPECT_EQ(login()->userNickName(), "");
-        EXPECT_EQ(login()->imagePath(), "");
-        EXPECT_EQ(login()->userID(), "");
-        EXPECT_EQ(login()->credits(), "");
-        // "userlogout" follows the completion.
-        EXPECT_EQ(namesAtDone.size(), before);
         EXPECT_EQ(accountNotifications().size(), before + 1);
-        EXPECT_EQ(accountNotifications().back(), "userlogout");
     }
 }
 
-// A login that ended another way while the logout waited (a session's end)
-// is not ended twice, and a login made since is left alone.
-TEST_F(LoginManagerTest, ALogoutAnsweredAfterTheLoginEndedAnotherWayLeavesTheNextLoginAlone) {
-    logIn("1001", 501);
-    server().hold("GET", shopPath("logout.action"),
-                  testing_support::FakeReply::json(R"({"ResultStatus":200})"));
+// Nobody logged in: nothing to end, nothing sent.
+TEST_F(LoginManagerTest, ALogoutWithNobodyLoggedInSendsNothing) {
     std::optional<bool> endedHere;
     login()->logout([&](bool ended) { endedHere = ended; });
+    settle();
+    EXPECT_EQ(endedHere, std::optional<bool>(false));
+    EXPECT_EQ(server().requestCount(), 0u);
+    EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
+}
+
+// A login begun while the logout still waits gives the logout up: its
+// answer, which drops the session cookie, cannot end the new session.
+TEST_F(LoginManagerTest, ALoginWhileTheLogoutWaitsKeepsTheNewSession) {
+    using testing_support::FakeReply;
+    logIn("1001", 501);
+    server().hold("GET", shopPath("logout.action"),
+                  FakeReply{200,
+                            status(200),
+                            "application/json; charset=utf-8",
+                            {{"Set-Cookie", "JSESSIONID=; Path=/; Max-Age=0"}}});
+    login()->logout({});
     ASSERT_TRUE(server().waitForRequests(1));
-    login()->clearMember();
-    logIn("1002", 502);
-    const auto before = accountNotifications().size();
+    server().reply("GET", shopPath("login.action"),
+                   FakeReply{200,
+                             R"({"ResultStatus":200,"userid":"1002","bbsuserid":502})",
+                             "application/json; charset=utf-8",
+                             {{"Set-Cookie", "JSESSIONID=s2; Path=/"}}});
+    answerFollowUps(status(200), status(200));
+    run([](BlockProbe& p) { logInWithPassword(p); });
+    const auto before = postCount("userlogout");
     server().release();
-    ASSERT_TRUE(runUntil([&] { return endedHere.has_value(); }));
-    EXPECT_FALSE(*endedHere);
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+    settle();
     EXPECT_TRUE(login()->isLogin());
     EXPECT_EQ(login()->userID(), "1002");
-    EXPECT_EQ(accountNotifications().size(), before) << "no logout announced for the next member";
+    const auto cookie = net::CookieJar::shared().cookie("JSESSIONID");
+    EXPECT_EQ(cookie ? cookie->value : std::string("none"), "s2") << "the old logout ended the new session";
+    EXPECT_EQ(postCount("userlogout"), before) << "no logout announced for the next member";
 }
 
 // A server that does not end the session itself (its logout answer sets no
@@ -653,8 +706,6 @@ TEST_F(LoginManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) { login()->thirdLogin({}, p.complete(), p.failure()); }},
             {"points", "GET", "member!getPoint.action",
              [](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); }},
-            {"logout", "GET", "logout.action",
-             [](BlockProbe& p) { login()->logout([done = p.done()](bool) { done(); }); }},
             {"registration", "POST", "register.action",
              [](BlockProbe& p) {
                  login()->registerLogin({{"telPhone", "13800000000"}}, p.done(), p.failure());

@@ -153,11 +153,9 @@ inline std::vector<MemberOperation> memberOperations() {
          }},
         // The catalogue's member parts.
         {"mark favourite", Api::shop, "GET", "favourite!add.action",
-         [](BlockProbe& p) { products()->addItemToFavorProductArray("12", p.complete<bool>("marked")); }},
+         [](BlockProbe& p) { products()->addItemToFavorProductArray("12", p.done(), p.failure()); }},
         {"unmark favourite", Api::shop, "GET", "favourite!delete.action",
-         [](BlockProbe& p) {
-             products()->removeItemFromFavorProductArray("12", p.complete<bool>("marked"));
-         }},
+         [](BlockProbe& p) { products()->removeItemFromFavorProductArray("12", p.done(), p.failure()); }},
         {"is favourite", Api::shop, "GET", "favourite!isFavourite.action",
          [](BlockProbe& p) {
              products()->getIslike({{"id", "12"}}, p.complete(), p.failure());

@@ -100,9 +100,24 @@ TEST_F(ShopCartTest, OrderRoads) {
          status(401),
          {"fail(-,-)" + kAfterTimeOut},
          {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
-        {"cancel 999", "POST", "order!invalid.action", kId, cancel, status(999), {"fail(-,-)"}},
-        {"cancel other", "POST", "order!invalid.action", kId, cancel, status(500), {"fail(-,-)"}},
-        {"cancel no answer", "POST", "order!invalid.action", kId, cancel, kDrop, {"fail(-,-)"}},
+        // A refusal is told, in the server's words where it gives them.
+        {"cancel 999",
+         "POST",
+         "order!invalid.action",
+         kId,
+         cancel,
+         status(999),
+         {"fail(-,-) after #999"},
+         {.alert = "#999"}},
+        {"cancel in the server's words",
+         "POST",
+         "order!invalid.action",
+         kId,
+         cancel,
+         R"({"ResultStatus":409,"message":"只能删除未付款订单"})",
+         {"fail(-,-) after 只能删除未付款订单"},
+         {.alert = "只能删除未付款订单"}},
+        {"cancel no answer", "POST", "order!invalid.action", kId, cancel, kDrop, {"fail(request,error)"}},
 
         {"save 200", "POST", "order!save.action", kOrderPairs, save, kSaved, {"success(request,O1)"}},
         {"save 401",
@@ -137,7 +152,15 @@ TEST_F(ShopCartTest, OrderRoads) {
          "<html>",
          {"fail(-,-) after 未知错误！"},
          {.alert = "未知错误！"}},
-        {"save no answer", "POST", "order!save.action", kOrderPairs, save, kDrop, {"fail(-,-)"}},
+        {"save in the server's words",
+         "POST",
+         "order!save.action",
+         kOrderPairs,
+         save,
+         R"({"ResultStatus":400,"message":"优惠券不可用"})",
+         {"fail(-,-) after 优惠券不可用"},
+         {.alert = "优惠券不可用"}},
+        {"save no answer", "POST", "order!save.action", kOrderPairs, save, kDrop, {"fail(request,error)"}},
 
         {"pre-order 200",
          "POST",
@@ -154,8 +177,8 @@ TEST_F(ShopCartTest, OrderRoads) {
          kOrderPairs,
          preOrder,
          status(401),
-         {"fail(-,-) after 未知错误"},
-         {.alert = "未知错误", .loggedOut = true}},
+         {"fail(-,-) after #401"},
+         {.alert = "#401", .loggedOut = true}},
         {"pre-order 601",
          "POST",
          "order!savePreOrder.action",
@@ -178,7 +201,7 @@ TEST_F(ShopCartTest, OrderRoads) {
          kOrderPairs,
          preOrder,
          kDrop,
-         {"fail(-,-)"}},
+         {"fail(request,error)"}},
 
         {"pay 200",
          "POST",
@@ -212,15 +235,32 @@ TEST_F(ShopCartTest, OrderRoads) {
          status(999),
          {"fail(-,-) after 系统错误,请联系管理员"},
          {.alert = "系统错误,请联系管理员"}},
+        // A status without a text of its own: the table's, else the server's words.
         {"pay other",
          "POST",
          "order!pay.action",
          kId,
          pay,
          status(500),
+         {"fail(-,-) after #500"},
+         {.alert = "#500"}},
+        {"pay in the server's words",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         R"({"ResultStatus":409,"message":"该订单无需支付"})",
+         {"fail(-,-) after 该订单无需支付"},
+         {.alert = "该订单无需支付"}},
+        {"pay not JSON",
+         "POST",
+         "order!pay.action",
+         kId,
+         pay,
+         "<html>",
          {"fail(-,-) after 未知错误！"},
          {.alert = "未知错误！"}},
-        {"pay no answer", "POST", "order!pay.action", kId, pay, kDrop, {"fail(-,-)"}},
+        {"pay no answer", "POST", "order!pay.action", kId, pay, kDrop, {"fail(request,error)"}},
 
         {"count 200",
          "GET",
@@ -325,17 +365,17 @@ TEST_F(ShopCartTest, ContractPackageRoads) {
         road("200", R"({"ResultStatus":200,"orderId":"C9"})", {"success(-,C9)"}, ""),
         // With nobody logged in, 401 is just another refusal; a member's ends
         // the login (SessionEndTest).
-        road("401 logged out", status(401), {"fail(-,-) after 未知错误！"}, "未知错误！", true),
+        road("401 logged out", status(401), {"fail(-,-) after #401"}, "#401", true),
         road("613", status(613), {"fail(-,-) after 姓名不能为空"}, "姓名不能为空"),
         road("618", status(618), {"fail(-,-) after 号码已被选择了！"}, "号码已被选择了！"),
         road("999", status(999), {"fail(-,-) after 服务器异常！"}, "服务器异常！"),
-        // A lost or garbled answer still ends the buyer's wait.
-        road("not JSON", "<html>", {"fail(-,-)"}, ""),
-        road("no answer", kDrop, {"fail(-,-)"}, ""),
+        // A garbled answer is told; a lost one goes on to the caller, which tells it.
+        road("not JSON", "<html>", {"fail(-,-) after 未知错误！"}, "未知错误！"),
+        road("no answer", kDrop, {"fail(-,error)"}, ""),
     });
 }
 
-TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadBehindABlockingHud) {
+TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadWithoutAWaitOfItsOwn) {
     server().hold("POST", shopPath("order!saveCombo.action"),
                   FakeReply::json(R"({"ResultStatus":200,"orderId":"C9"})"));
     logIn();
@@ -343,11 +383,11 @@ TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadBehindABlockingHud) {
     shop()->saveCombo({{"product.id", "3"}, {"pic", "1"}, {"comboInfo.name", "张三"}}, {kFront, kBack},
                       [&](const net::Request*, const std::string& id) { orderId = id; }, {});
 
-    // The call returned while the upload waits for the server; the HUD holds the touches.
+    // The call returned while the upload waits for the server; the caller
+    // shows the wait over its own screen, so the manager holds no touches.
     ASSERT_TRUE(server().waitForRequests(1));
-    auto shown = hud();
-    EXPECT_EQ(shown.kind, ProgressHUD::Kind::spinner);
-    EXPECT_TRUE(shown.blocksTouches);
+    settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 
     server().release();
     ASSERT_TRUE(runUntil([&] { return !orderId.empty(); }));

@@ -80,6 +80,10 @@ std::vector<ServiceRoad> roads() {
     auto filters = [](BlockProbe& p) { products()->getProductFliterParaWithID("12", p.finish(), p.error()); };
     auto isLike = [](BlockProbe& p) { products()->getIslike({{"id", "7"}}, p.complete(), p.failure()); };
     auto unlike = [](BlockProbe& p) { products()->removeLike({{"id", "7"}}, p.done(), p.failure()); };
+    auto mark = [](BlockProbe& p) { products()->addItemToFavorProductArray("7", p.done(), p.failure()); };
+    auto unmark = [](BlockProbe& p) {
+        products()->removeItemFromFavorProductArray("7", p.done(), p.failure());
+    };
     const TextPairs kId7{{"id", "7"}};
 
     return {
@@ -212,7 +216,13 @@ std::vector<ServiceRoad> roads() {
          status(401),
          {"fail(-,-)"},
          {.hud = "#401"}},
-        {"is favourite no answer", "GET", "favourite!isFavourite.action", kId7, isLike, kDrop, {"fail(-,-)"}},
+        {"is favourite no answer",
+         "GET",
+         "favourite!isFavourite.action",
+         kId7,
+         isLike,
+         kDrop,
+         {"fail(request,error)"}},
         {"remove like", "GET", "favourite!delete.action", kId7, unlike, status(200), {"done"}},
         {"remove like 999",
          "GET",
@@ -222,7 +232,36 @@ std::vector<ServiceRoad> roads() {
          status(999),
          {"fail(-,-)"},
          {.hud = "#999"}},
-        {"remove like no answer", "GET", "favourite!delete.action", kId7, unlike, kDrop, {"fail(-,-)"}},
+        {"remove like no answer",
+         "GET",
+         "favourite!delete.action",
+         kId7,
+         unlike,
+         kDrop,
+         {"fail(request,error)"}},
+        // The marks: no HUD of their own (the tapped screen shows its wait and
+        // tells what got no answer); a refusal in the server's words.
+        {"mark", "GET", "favourite!add.action", kId7, mark, status(200), {"done"}},
+        {"mark 999", "GET", "favourite!add.action", kId7, mark, status(999), {"fail(-,-)"}, {.hud = "#999"}},
+        {"mark refused in words",
+         "GET",
+         "favourite!add.action",
+         kId7,
+         mark,
+         R"({"ResultStatus":404,"message":"商品不存在"})",
+         {"fail(-,-)"},
+         {.hud = "商品不存在"}},
+        {"mark not JSON", "GET", "favourite!add.action", kId7, mark, "<html>", {"fail(-,-)"}},
+        {"mark no answer", "GET", "favourite!add.action", kId7, mark, kDrop, {"fail(request,error)"}},
+        {"unmark", "GET", "favourite!delete.action", kId7, unmark, status(200), {"done"}},
+        {"unmark 406",
+         "GET",
+         "favourite!delete.action",
+         kId7,
+         unmark,
+         status(406),
+         {"fail(-,-)"},
+         {.hud = "#406"}},
     };
 }
 
@@ -273,53 +312,6 @@ class ProductManagerTest : public RoadTest {
 
 TEST_F(ProductManagerTest, EveryRoad) {
     runRoads(roads(), Api::shop, false);
-}
-
-// The marks: a spinner letting touches through while the request runs, then
-// the HUD stops, with the refusal's message when refused, and the caller
-// hears whether the server took the mark.
-TEST_F(ProductManagerTest, FavouriteMarksReportTheirOutcome) {
-    struct Case {
-        std::string action;
-        std::function<void(TamvoProductManager::Marked)> call;
-        std::string answer;
-        std::string hudError;
-        std::vector<bool> outcome;
-    };
-    auto add = [](auto marked) { products()->addItemToFavorProductArray("7", marked); };
-    auto remove = [](auto marked) { products()->removeItemFromFavorProductArray("7", marked); };
-    const std::vector<Case> cases{
-        {"favourite!add.action", add, status(200), "", {true}},
-        {"favourite!add.action", add, status(999), "#999", {false}},
-        {"favourite!add.action", add, kDrop, "", {false}},
-        {"favourite!add.action", add, "<html>", "", {false}},
-        {"favourite!delete.action", remove, status(406), "#406", {false}},
-        {"favourite!delete.action", remove, status(200), "", {true}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.action + " " + c.answer);
-        ProgressHUD::resetForTesting();
-        server().clearLog();
-        answer("GET", c.action, c.answer);
-
-        std::vector<bool> outcome;
-        c.call([&outcome](bool accepted) { outcome.push_back(accepted); });
-        // The spinner shows while the request runs and goes once it has ended.
-        std::optional<ProgressHUD::Display> spinner;
-        ASSERT_TRUE(runUntil([&] {
-            auto shown = ProgressHUD::sharedView()->display();
-            if (shown.kind == ProgressHUD::Kind::spinner) spinner = shown;
-            return spinner && shown.kind != ProgressHUD::Kind::spinner;
-        }));
-        EXPECT_FALSE(spinner->blocksTouches);
-        EXPECT_FALSE(spinner->dims);
-        expectHud(c.hudError);
-        auto requests = server().requests("GET", shopPath(c.action));
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].query, (TextPairs{{"id", "7"}}));
-        EXPECT_TRUE(products()->favorProductArray().empty());
-        EXPECT_EQ(outcome, c.outcome);
-    }
 }
 
 TEST_F(ProductManagerTest, SearchHistoryGrowsWithoutRepeatsAndOutlivesTheManager) {
@@ -575,11 +567,9 @@ TEST_F(ProductManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
             {"number pool", "GET", "phone_no!list.action",
              [](BlockProbe& p) { products()->getRandomPhoneNumWith({}, p.finish(), p.error()); }},
             {"mark favourite", "GET", "favourite!add.action",
-             [](BlockProbe& p) { products()->addItemToFavorProductArray("7", p.complete<bool>("marked")); }},
+             [](BlockProbe& p) { products()->addItemToFavorProductArray("7", p.done(), p.failure()); }},
             {"unmark favourite", "GET", "favourite!delete.action",
-             [](BlockProbe& p) {
-                 products()->removeItemFromFavorProductArray("7", p.complete<bool>("marked"));
-             }},
+             [](BlockProbe& p) { products()->removeItemFromFavorProductArray("7", p.done(), p.failure()); }},
             {"is favourite", "GET", "favourite!isFavourite.action",
              [=](BlockProbe& p) { products()->getIslike(kId, p.complete(), p.failure()); }},
             {"remove like", "GET", "favourite!delete.action",

@@ -135,8 +135,23 @@ TEST_F(ShopCartTest, ServerCartRoads) {
          status(401),
          {"fail(-,-) after " + std::string(kTimeOut)},
          {.alert = kTimeOut, .tag = 401, .endsLogin = true, .posted = {"orderNumChange", "userLogout"}}},
-        {"edit 999", "GET", "cart_item!edit.action", kEdit, edit, status(999), {"fail(-,-)"}},
-        {"edit other", "GET", "cart_item!edit.action", kEdit, edit, status(500), {"fail(-,-)"}},
+        // A refusal is told, in the server's words where it gives them.
+        {"edit 999",
+         "GET",
+         "cart_item!edit.action",
+         kEdit,
+         edit,
+         status(999),
+         {"fail(-,-)"},
+         {.alert = "#999"}},
+        {"edit in the server's words",
+         "GET",
+         "cart_item!edit.action",
+         kEdit,
+         edit,
+         R"({"ResultStatus":601,"message":"商品库存不足"})",
+         {"fail(-,-)"},
+         {.alert = "商品库存不足"}},
         {"edit no answer", "GET", "cart_item!edit.action", kEdit, edit, kDrop, {"fail(request,error)"}},
     });
     // Logged in, nothing was written to the device cart.
@@ -290,7 +305,7 @@ TEST_F(ShopCartTest, MergeRoads) {
          {.posted = {"reloadShopChart"}}},
         {"merge 999", "POST", "cart_item!merger.action", kForm, merge, status(999), {"fail(-,-)"}},
         {"merge other", "POST", "cart_item!merger.action", kForm, merge, status(500), {"fail(-,-)"}},
-        {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(-,-)"}},
+        {"merge no answer", "POST", "cart_item!merger.action", kForm, merge, kDrop, {"fail(request,error)"}},
     });
     EXPECT_EQ(postCount("reloadShopChart"), 1);
 }
@@ -399,7 +414,8 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) {
                  shop()->saveCombo({}, {"front", "back"}, p.success<std::string>(), p.failure());
              }},
-            {"pay", "POST", "order!pay.action", withParams(&Manager::payOrder, json)},
+            {"pay", "POST", "order!pay.action",
+             [](BlockProbe& p) { shop()->payOrder({}, p.success<Json>(), p.failure()); }},
             {"payment methods", "GET", "payment_config!list.action",
              [](BlockProbe& p) { shop()->getPayList(p.success<Json>(), p.failure()); }},
             {"order counts", "GET", "order!getOrderNumber.action",

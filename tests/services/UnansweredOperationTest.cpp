@@ -22,22 +22,12 @@ using member_operations::memberOperations;
 
 namespace {
 
-// Operations that hand their caller a result and no failure block: a
-// favourite mark that could not be set stays as it was ("marked false").
-bool onlyTellsTheMark(const MemberOperation& operation) {
-    return operation.name == "mark favourite" || operation.name == "unmark favourite";
-}
-
 // Operations whose failure block is handed no error: the manager says the
 // transport error in the HUD itself, and their screens end their wait on the
 // block alone (no list of theirs reads as empty). Handing the error on too
 // is left to a later change.
 bool handsOnNoError(const MemberOperation& operation) {
-    static const std::set<std::string> names{
-        "merge",        "cancel order", "save order",       "pre-order",  "package order",
-        "pay",          "password",     "comment",          "show order", "coupons",
-        "points",       "is favourite", "remove favourite", "collect",    "uncollect",
-        "is collected", "vote",         "message read",     "move friend"};
+    static const std::set<std::string> names{"points"};
     return names.count(operation.name) > 0;
 }
 
@@ -56,10 +46,6 @@ class UnansweredOperationTest : public RoadTest {
     static void expectFailedWith(const MemberOperation& operation, const BlockProbe& probe, int code) {
         ASSERT_EQ(probe.events.size(), 1u) << ::testing::PrintToString(probe.events);
         const auto& event = probe.events[0];
-        if (onlyTellsTheMark(operation)) {
-            EXPECT_EQ(event, "marked false");
-            return;
-        }
         EXPECT_TRUE(event.starts_with("fail(") || event.starts_with("error(")) << event;
         if (!handsOnNoError(operation)) EXPECT_EQ(probe.errorCode, code) << event;
     }

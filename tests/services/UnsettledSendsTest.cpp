@@ -96,16 +96,60 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyWhenTheFirstWasNotCar
         sends().unsettled(trace("a"));
         answers_ = {c.found};
         int sent = 0, noAnswer = 0;
-        sends().send(trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+        sends().send(
+            trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(noAnswer, c.noAnswer);
         EXPECT_EQ(carriedOut_, c.carriedOut);
         EXPECT_EQ(sends().isUnsettled("a"), c.stillUnsettled);
+        // The retry's look-up asked the server: what it found is said.
+        if (c.found == Outcome::carriedOut) EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
     }
     // Another send is not held up by an unsettled one.
     int sent = 0;
-    sends().send(trace("b"), [&] { ++sent; }, [] {});
+    sends().send(
+        trace("b"), [&] { ++sent; }, [] {});
     EXPECT_EQ(sent, 1);
+}
+
+TEST_F(UnsettledSendsTest, ASendNobodyCanLookUpStaysUnsettledAndIsNotSentAgain) {
+    auto unchecked = trace("a");
+    unchecked.lookUp = nullptr;
+    sends().unsettled(unchecked);
+    advance(TamvoUnsettledSends::kLongestWait * 4);
+    EXPECT_TRUE(sends().isUnsettled("a")) << "nothing can settle it";
+    int sent = 0, noAnswer = 0;
+    sends().send(
+        unchecked, [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_EQ(sent, 0) << "it may have arrived: not sent a second time";
+    EXPECT_EQ(noAnswer, 1);
+    TamvoLoginManager::shareManager()->clearMember();
+    base::NotificationCenter::defaultCenter().post("userLogout");
+    EXPECT_EQ(sends().count(), 0u) << "it goes with its member";
+}
+
+TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForIt) {
+    sends().unsettled(trace("a"));
+    // The retry's look-up finds what its own carriedOut reads.
+    int retryLooks = 0, retryCarriedOut = 0;
+    auto retry = trace("a");
+    retry.lookUp = [&](TamvoUnsettledSends::LookedUp lookedUp) {
+        ++retryLooks;
+        lookedUp(retryLooks == 1 ? Outcome::unknown : Outcome::carriedOut);
+    };
+    retry.carriedOut = [&] { ++retryCarriedOut; };
+    int sent = 0, noAnswer = 0;
+    sends().send(
+        retry, [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_EQ(retryLooks, 1);
+    EXPECT_EQ(lookUps_, 0) << "the first send's look-up was not asked";
+    EXPECT_EQ(noAnswer, 1);
+    // Still unknown: the next look is the retry's, and its finding runs the retry's work.
+    advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    EXPECT_EQ(retryLooks, 2);
+    EXPECT_EQ(retryCarriedOut, 1);
+    EXPECT_EQ(carriedOut_, 0);
+    EXPECT_EQ(sent, 0);
 }
 
 TEST_F(UnsettledSendsTest, AMembersUnsettledSendsGoWithHer) {

@@ -8,6 +8,8 @@
 #include "SocialScreenSupport.h"
 
 #include "kit/ImageView.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
 #include "services/TamvoMessageItem.h"
 #include "social/TamvoForumMsgCell.h"
 #include "social/TamvoMessageViewController.h"
@@ -234,6 +236,23 @@ TEST_P(ShopMessagesScreenTest, AFullPageKeepsPagingAndAPullUpAsksTheNextASecondL
     screen->loadMoreFooterBeginRefreshing(screen->footer());
     host().advance(2);
     EXPECT_EQ(pages().size(), 2u);
+}
+
+// A shop message opens nothing: the row a person tapped shows the tap and
+// lets it go, on both devices, and asks nothing.
+TEST_P(ShopMessagesScreenTest, ATappedRowOpensNothingAndDoesNotStaySelected) {
+    auto screen = showMessages(shopMessages(3));
+    auto& table = screen->messageTable();
+    auto cell = table.cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(cell);
+    const auto asked = server().requests().size();
+    ASSERT_TRUE(host().tap(*cell));
+    host().advance(1);
+    EXPECT_FALSE(table.indexPathForSelectedRow()) << "the row stays selected";
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_EQ(navigation()->topViewController(), screen);
+    EXPECT_EQ(server().requests().size(), asked);
 }
 
 TEST_P(ShopMessagesScreenTest, ARestartCancelsTheWaitingPageAndDropsOldAnswers) {

@@ -90,6 +90,12 @@ class ErrorPages : public ServerStandIn {
         // One request a connection: a kept-open one would hold a worker,
         // and the next request would queue behind it for seconds.
         server_.set_keep_alive_max_count(1);
+        // Before the body is read: a multipart upload gets the page too, not
+        // the library's 400 for a form it would not parse.
+        server_.set_pre_routing_handler([page](const httplib::Request& request, httplib::Response& response) {
+            page(request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         server_.Get(".*", page);
         server_.Post(".*", page);
         bound_ = server_.bind_to_port("127.0.0.1", port);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <typeinfo>
+#include <utility>
 
 #include "account/TamvoBindViewController_iPad.h"
 #include "account/TamvoLoginViewController.h"
@@ -54,6 +55,12 @@ namespace {
 
 using Idiom = kit::Idiom;
 using Step = std::function<void(kit::ViewController&)>;
+
+// The tables the server thread running this committed changes to since its last request was reported.
+std::vector<std::string>& tablesChangedHere() {
+    thread_local std::vector<std::string> tables;
+    return tables;
+}
 
 bool endsWith(const std::string& text, std::string_view ending) {
     return text.size() >= ending.size() &&
@@ -156,8 +163,22 @@ void ScreenWalkTest::SetUp() {
     if (HasFatalFailure()) return;
     launchedNames_ = kit::ClassRegistry::shared().names();
     sampleServer().setRequestObserver([this](const server::RequestRecord& record) {
+        AnsweredRequest answered{record, std::exchange(tablesChangedHere(), {})};
+        std::sort(answered.changed.begin(), answered.changed.end());
+        answered.changed.erase(std::unique(answered.changed.begin(), answered.changed.end()),
+                               answered.changed.end());
         std::lock_guard lock(requestsMutex_);
-        requests_.push_back(record);
+        requests_.push_back(std::move(answered));
+    });
+    watchServerWrites();
+}
+
+void ScreenWalkTest::watchServerWrites() {
+    // A handler writes and is reported on the server thread that took its
+    // request: what that thread committed since it last reported is the request's.
+    sampleServer().database().addChangeListener([](const std::vector<std::string>& tables) {
+        auto& changed = tablesChangedHere();
+        changed.insert(changed.end(), tables.begin(), tables.end());
     });
 }
 
@@ -167,6 +188,14 @@ void ScreenWalkTest::TearDown() {
 }
 
 std::vector<server::RequestRecord> ScreenWalkTest::serverRequests() const {
+    std::lock_guard lock(requestsMutex_);
+    std::vector<server::RequestRecord> records;
+    records.reserve(requests_.size());
+    for (const auto& answered : requests_) records.push_back(answered.record);
+    return records;
+}
+
+std::vector<ScreenWalkTest::AnsweredRequest> ScreenWalkTest::answeredRequests() const {
     std::lock_guard lock(requestsMutex_);
     return requests_;
 }

@@ -76,6 +76,16 @@ class ScreenWalkTest : public ScreenRoadTest {
 
     // Every request the sample server answered since the test began.
     std::vector<server::RequestRecord> serverRequests() const;
+    // The same, each with the tables its handler changed (none for a read):
+    // what the server stored for it.
+    struct AnsweredRequest {
+        server::RequestRecord record;
+        std::vector<std::string> changed;
+    };
+    std::vector<AnsweredRequest> answeredRequests() const;
+    // Tells the requests' changes from now on: once the test began and again
+    // each time the server started anew (a restart opens its database again).
+    void watchServerWrites();
 
   private:
     struct Opening;
@@ -107,7 +117,7 @@ class ScreenWalkTest : public ScreenRoadTest {
 
     std::vector<std::string> launchedNames_;
     mutable std::mutex requestsMutex_;
-    std::vector<server::RequestRecord> requests_;
+    std::vector<AnsweredRequest> requests_;
 };
 
 }  // namespace testing_support

@@ -17,29 +17,33 @@
 
 namespace tap_outcome {
 
-// The HUD's spinner shows (the queued HUD work run) and its box stands over
-// `screen`, the view of the screen that was tapped.
-inline ::testing::AssertionResult waitsOver(const kit::View& screen) {
+// The HUD's spinner shows (the queued HUD work run) and its box stands
+// inside `area` (on the screen), without holding the window.
+inline ::testing::AssertionResult waitsWithin(const gfx::Rect& area) {
     const auto shown = ProgressHUD::sharedView()->display();
     if (shown.kind != ProgressHUD::Kind::spinner) return ::testing::AssertionFailure() << "no spinner shows";
     auto* box = ProgressHUD::sharedView()->hudView();
     if (!box) return ::testing::AssertionFailure() << "no HUD box";
     const auto centre = host::HeadlessHost::screenCenter(*box);
-    const auto origin = host::HeadlessHost::screenPoint(screen, {0, 0});
-    const gfx::Rect area{origin, screen.bounds().size};
     if (!area.contains(centre))
         return ::testing::AssertionFailure()
-               << "the spinner stands at (" << centre.x << ", " << centre.y << "), outside the tapped screen ("
-               << area.origin.x << ", " << area.origin.y << ", " << area.size.width << " x " << area.size.height
-               << ")";
+               << "the spinner stands at (" << centre.x << ", " << centre.y
+               << "), outside the tapped screen (" << area.origin.x << ", " << area.origin.y << ", "
+               << area.size.width << " x " << area.size.height << ")";
     if (shown.blocksTouches) return ::testing::AssertionFailure() << "the spinner holds the window";
     return ::testing::AssertionSuccess();
+}
+
+// The HUD's spinner shows over `screen`, the view of the screen that was tapped.
+inline ::testing::AssertionResult waitsOver(const kit::View& screen) {
+    return waitsWithin({host::HeadlessHost::screenPoint(screen, {0, 0}), screen.bounds().size});
 }
 
 // What the person reads now: the showing alert's message, else the HUD's
 // message (an error, a success or a toast); empty when neither shows.
 inline std::string wordsShown() {
-    if (auto alert = kit::AlertView::visibleAlert()) return alert->message().value_or(alert->title().value_or(""));
+    if (auto alert = kit::AlertView::visibleAlert())
+        return alert->message().value_or(alert->title().value_or(""));
     const auto shown = ProgressHUD::sharedView()->display();
     if (shown.kind == ProgressHUD::Kind::spinner || shown.kind == ProgressHUD::Kind::hidden) return {};
     return shown.text;

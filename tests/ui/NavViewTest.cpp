@@ -47,7 +47,8 @@ TEST_F(NavViewTest, ThePhoneBarSitsBelowTheStatusBarAndKeepsItsWidth) {
         EXPECT_EQ(bar->frame(), (gfx::Rect{0, 20, c.width, 56}));
         EXPECT_EQ(bar->titleLable().center(), (gfx::Point{c.width / 2, 28}));
         EXPECT_EQ(bar->backButton().frame(), (gfx::Rect{5, 10, 45, 30}));
-        EXPECT_EQ(bar->rightButton().frame(), (gfx::Rect{270, 10, 45, 30}));
+        // The right button keeps to the bar's end (a popover's card is narrower than the phone).
+        EXPECT_EQ(bar->rightButton().frame(), (gfx::Rect{c.width - 50, 10, 45, 30}));
     }
 }
 

@@ -28,8 +28,8 @@ class TapWaitTest : public testing_support::ServicesTest {
         window_ = std::make_shared<kit::Window>();
         window_->makeKeyAndVisible();
         // A pane on the right half, as the tablet's panes stand.
-        pane_ = std::make_shared<kit::View>(
-            gfx::Rect{window_->bounds().width() / 2, 0, window_->bounds().width() / 2, window_->bounds().height()});
+        pane_ = std::make_shared<kit::View>(gfx::Rect{
+            window_->bounds().width() / 2, 0, window_->bounds().width() / 2, window_->bounds().height()});
         window_->addSubview(pane_);
     }
     void TearDown() override {
@@ -92,8 +92,8 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
          "服务器未及时答复，暂不知道提交订单是否成功。服务器答复后将为您核对。", true},
         {TamvoTapWait::sendUnchecked("提交反馈"), &timedOut,
          "服务器未及时答复，暂不知道提交反馈是否成功。请稍后查看，以免重复提交。", true},
-        {TamvoTapWait::change("修改地址"), &timedOut, "服务器未及时答复，暂不知道修改地址是否成功。请稍后查看。",
-         true},
+        {TamvoTapWait::change("修改地址"), &timedOut,
+         "服务器未及时答复，暂不知道修改地址是否成功。请稍后查看。", true},
         // The server refused: the manager told it in the server's words.
         {TamvoTapWait::send("提交订单"), nullptr, "", false},
         {TamvoTapWait::toldByManager(), &refused, "", false},

@@ -190,8 +190,10 @@ TEST_F(PickerViewTest, DatePickerOffersRealDaysWithinItsLimits) {
         {"29 February to a plain year", localTime(2012, 2, 29, 15, 30), 0, 1, std::nullopt,
          "2013-02-28 15:30"},
         {"a day back", localTime(2013, 3, 15, 15, 30), 2, -1, std::nullopt, "2013-03-14 15:30"},
-        {"no earlier than the minimum", localTime(2013, 3, 10, 15, 30), 2, -1, localTime(2013, 3, 10, 15, 30),
+        {"down to the minimum", localTime(2013, 3, 11, 15, 30), 2, -1, localTime(2013, 3, 10, 15, 30),
          "2013-03-10 15:30"},
+        {"a month back into the minimum's month", localTime(2013, 4, 5, 15, 30), 1, -1,
+         localTime(2013, 3, 10, 15, 30), "2013-03-10 15:30"},
     };
     for (const auto& c : cases) {
         auto picker = std::make_shared<kit::DatePicker>(Rect{0, 300, 320, 216});
@@ -207,9 +209,43 @@ TEST_F(PickerViewTest, DatePickerOffersRealDaysWithinItsLimits) {
         EXPECT_EQ(base::text::formatDate(picker->date(), "yyyy-MM-dd HH:mm"), c.expected) << c.name;
         EXPECT_EQ(changes, 1) << c.name;
         const std::string shown = base::text::formatDate(picker->date(), "d");
-        EXPECT_EQ(picker->pickerView().selectedRowInComponent(2) + 1, std::stoi(shown)) << c.name;
+        auto& wheel = picker->pickerView();
+        EXPECT_EQ(*wheel.delegate()->titleForRow(wheel, wheel.selectedRowInComponent(2), 2), shown + "日")
+            << c.name;
         picker->removeFromSuperview();
     }
+}
+
+// The columns offer nothing past the limits: a birth date's wheel has no
+// day to come, not even later this month or this year.
+TEST_F(PickerViewTest, DatePickerOffersNoYearMonthOrDayPastItsLimits) {
+    auto picker = std::make_shared<kit::DatePicker>(Rect{0, 300, 320, 216});
+    picker->setMinimumDate(localTime(2011, 11, 20, 12, 0));
+    picker->setMaximumDate(localTime(2013, 3, 10, 12, 0));
+    picker->setDate(localTime(2013, 3, 5, 12, 0));
+    window->addSubview(picker);
+    host->settle();
+    auto& wheel = picker->pickerView();
+    auto titles = [&](int component) {
+        const int rows = wheel.numberOfRowsInComponent(component);
+        auto title = [&](int row) { return *wheel.delegate()->titleForRow(wheel, row, component); };
+        return std::pair(title(0), title(rows - 1));
+    };
+    EXPECT_EQ(titles(0), std::pair(std::string("2011年"), std::string("2013年")));
+    EXPECT_EQ(titles(1), std::pair(std::string("1月"), std::string("3月")));
+    EXPECT_EQ(titles(2), std::pair(std::string("1日"), std::string("10日")));
+
+    // A month back: all of February; in the minimum's year, from its month and day.
+    auto column = columnsOf(wheel);
+    ASSERT_EQ(column.size(), 3u);
+    tapRowsFromMiddle(*column[1], -1);
+    EXPECT_EQ(base::text::formatDate(picker->date(), "yyyy-MM-dd"), "2013-02-05");
+    EXPECT_EQ(titles(2), std::pair(std::string("1日"), std::string("28日")));
+    picker->setDate(localTime(2011, 11, 25, 12, 0));
+    host->settle();
+    EXPECT_EQ(titles(1), std::pair(std::string("11月"), std::string("12月")));
+    EXPECT_EQ(titles(2), std::pair(std::string("20日"), std::string("30日")));
+    EXPECT_EQ(wheel.selectedRowInComponent(2), 5);
 }
 
 }  // namespace

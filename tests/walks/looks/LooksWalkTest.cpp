@@ -25,6 +25,8 @@
 #include "kit/Keyboard.h"
 #include "kit/KeyboardLift.h"
 #include "kit/Label.h"
+#include "kit/TableView.h"
+#include "kit/TableViewCell.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
@@ -149,6 +151,20 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
 
     static kit::View* focusedField() { return dynamic_cast<kit::View*>(kit::Responder::firstResponder()); }
 
+    // The tablet's action sheet that shows stands right by `opener` (above or
+    // below it, across its columns), not in the middle of the pane.
+    static ::testing::AssertionResult sheetStandsBy(const kit::View& opener) {
+        const auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty()) return ::testing::AssertionFailure() << "no sheet shows";
+        const auto box = onScreen(*sheets.back());
+        const auto from = onScreen(opener);
+        const double gap = box.minY() >= from.maxY() ? box.minY() - from.maxY() : from.minY() - box.maxY();
+        if (gap < 0 || gap > 12 || box.minX() >= from.maxX() || from.minX() >= box.maxX())
+            return ::testing::AssertionFailure()
+                   << "the sheet at " << describe(box) << " stands away from " << describe(from);
+        return ::testing::AssertionSuccess();
+    }
+
     void closePickers() {
         TamvoActionMaskWindow::endMaskWindow();
         for (auto& sheet : kit::ActionSheet::visibleSheets())
@@ -167,10 +183,12 @@ class LooksWalkTest : public testing_support::ScreenWalkTest {
             const std::string name = "field " + std::to_string(i) + " '" + field->displayedText() + "'";
             auto& keyboard = kit::Keyboard::shared();
             gfx::Point middle = host::HeadlessHost::screenCenter(*field);
-            if (keyboard.isVisible() && onScreen(*field).maxY() > keyboard.frame().minY()) {
-                // A person drags the form until the field shows above the
-                // keyboard, or, where the form does not scroll, puts the keyboard away.
+            if (keyboard.isVisible() &&
+                typedPart(*field, onScreen(*field)).maxY() > keyboard.frame().minY()) {
+                // A person drags the form until the field shows above the keyboard.
                 if (!testing_support::dragIntoSight(host(), *field)) {
+                    wrong << name << " at " << describe(onScreen(*field))
+                          << " is reached only by putting the keyboard away; ";
                     kit::Keyboard::putAway();
                     host().advance(1);
                 }
@@ -281,17 +299,26 @@ TEST_P(LooksWalkTest, TheShopsReplyBubbleStaysInsideItsRowAndPane) {
     EXPECT_GT(replies, 0) << "the sample goods shows no reply";
 }
 
-// The avatar's album on 个人资料: the popover points at the avatar, and every
-// text of the profile's rows (the nick name, sex, region, e-mail, signature)
-// still reads beside its card.
+// The avatar's album on 个人资料: the sheets stand by the row or the avatar
+// that raised them, the popover points at the avatar, and every text of the
+// profile's rows (the nick name, sex, region, e-mail, signature) still reads
+// beside its card.
 TEST_P(LooksWalkTest, TheProfilesRowsReadBesideTheAvatarsAlbum) {
     logIn(kDemoUser, kDemoPassword);
     idle();
     auto screen = std::dynamic_pointer_cast<TamvoPersonViewController>(
         openWhereShown("TamvoPersonViewController_iPad"));
     ASSERT_TRUE(screen);
+    // The sex row's sheet stands by its row.
+    auto sexRow = screen->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(sexRow && host().tap(*sexRow));
+    host().advance(1);
+    EXPECT_TRUE(sheetStandsBy(*sexRow)) << "the sex sheet";
+    closePickers();
+    // The avatar's 拍照 / 我的相册 sheet stands by the avatar.
     ASSERT_TRUE(host().tap(screen->headButton()));
     host().advance(1);
+    EXPECT_TRUE(sheetStandsBy(screen->headButton())) << "the avatar's sheet";
     auto* album = host().findByText("我的相册");
     ASSERT_TRUE(album && host().tap(*album));
     host().advance(1);

@@ -1,0 +1,45 @@
+#pragma once
+// Look-ups of the order sends that got no answer in time
+// (services/TamvoUnsettledSends): what each would have left in the member's
+// own lists, read through the shop manager's list operations once the server
+// answers again. A list that gets no answer (or a refusal) makes the outcome
+// unknown, to be looked up again later.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/Params.h"
+#include "services/TamvoUnsettledSends.h"
+
+namespace order_look_ups {
+
+using LookUp = std::function<void(TamvoUnsettledSends::LookedUp)>;
+
+// The order a save of `kind` ("normal", "preOrder", "combo") with `form`
+// stored, put in `found` (its id) when carried out. A cart order was stored
+// once none of the cart lines it names ("cartItems") is left in the cart:
+// the server takes them out as it stores the order; it is then the newest
+// unpaid order with as many lines. A pre-order or a package is the newest
+// unpaid order of its kind for the product it names ("product.id"): one
+// left unpaid before for the same product counts as it, and paying that
+// one gets the member what she asked for.
+LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found);
+
+// Whether order `orderId` was paid: it no longer stands in the list it
+// waited for this payment in (`waitingIn`: 0 unpaid, 1 a pre-order's rest)
+// and stands in a later one (an order deleted meanwhile was not paid).
+LookUp paidOrder(std::string orderId, int waitingIn);
+
+// Whether order `orderId` was deleted: it no longer stands among the unpaid ones.
+LookUp deletedOrder(std::string orderId);
+
+// Whether goods line `goodsId` of the finished order `orderId` carries
+// `mark` ("iscomment", "isshoworder"): its comment or show-order was stored.
+LookUp markedLine(std::string orderId, std::string goodsId, std::string mark);
+
+// Whether a show-order of `title` and `content` stands among the newest
+// posts of goods `goodsId`.
+LookUp postedShowOrder(std::string goodsId, std::string title, std::string content);
+
+}  // namespace order_look_ups

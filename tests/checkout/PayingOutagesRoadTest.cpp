@@ -1,0 +1,249 @@
+// Paying the cart from the balance as the demo member does it, on both
+// devices, from the 购物车 tab: 结算, a coupon on the accessory, 确定 and
+// 账户余额支付, while the sample server fails. The spinner shows over the
+// settlement at once and leaves its 返回 live, more taps send nothing, and
+// what the person is told is true. Refused or answered with an error page:
+// no order was stored, and one is stored and paid once the server is back.
+// Hung: the outcome is not known yet, then that it was not stored. Late (the
+// server stores the order after the program gave up): never "not done";
+// the program finds the order among the unpaid ones with the coupon spent,
+// and neither stores a second order nor spends the coupon twice, whether
+// the person tries again or left the settlement.
+
+#include <gtest/gtest.h>
+
+#include "CheckoutRoadSupport.h"
+
+#include <memory>
+#include <string>
+
+#include "net/HttpClient.h"
+#include "server/core/Database.h"
+#include "services/TamvoUnsettledSends.h"
+#include "support/TapOutcome.h"
+#include "ui/TamvoCustomOrderButton.h"
+#include "ui/TamvoTourStops.h"
+
+namespace paying_outages_road_test {
+
+namespace {
+
+constexpr const char* kCoupon = "C20001";
+constexpr const char* kBalance = "账户余额支付";
+// Real seconds a second request would have taken to reach the server.
+constexpr double kSecondSendGrace = 0.3;
+
+class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
+  protected:
+    void SetUp() override {
+        CheckoutRoad::SetUp();
+        logIn(kDemoUser, kDemoPassword);
+        addToCart(accessoryLine());
+        ordersBefore_ = ordersOfTheMember();
+        balanceBefore_ = balanceOf(kDemoUser);
+    }
+
+    // 购物车 tab → 结算, the coupon chosen on the accessory line.
+    std::shared_ptr<TamvoOrderPayViewController> settlementWithTheCoupon() {
+        if (!tapTab(TamvoTourStop::cartTab)) return nullptr;
+        auto cart = shownCart(root());
+        if (!cart || !host().tap(cart->settleButton()) || !idle()) return nullptr;
+        auto screen = settlement();
+        if (!screen || !screen->model().address()) return nullptr;
+        auto* couponButton = host().find<TamvoCustomOrderButton>(
+            [](TamvoCustomOrderButton& b) { return host::HeadlessHost::isVisible(b); });
+        if (!couponButton || !host().tap(*couponButton) || !idle()) return nullptr;
+        auto* coupon = host().findByText(std::string("消费卷编号：") + kCoupon);
+        if (!coupon || !host().tapAt(host::HeadlessHost::screenCenter(*coupon)) || !idle()) return nullptr;
+        if (!screen->model().coupon()) return nullptr;
+        billed_ = screen->model().total();
+        return screen;
+    }
+    // 确定 and the balance in the sheet; the sheet gone.
+    bool payFromTheBalance() {
+        if (!confirm() || !tapSheetButton(kBalance)) return false;
+        host().advance(0.5);
+        return true;
+    }
+
+    // Server-side facts.
+    int ordersOfTheMember() {
+        return int(sampleServer()
+                       .database()
+                       .query("SELECT id FROM orders WHERE member_id = ? AND state != 'cancelled'",
+                              {memberIdOf(kDemoUser)})
+                       .size());
+    }
+    int newOrders() { return ordersOfTheMember() - ordersBefore_; }
+    std::string couponState() {
+        auto row =
+            sampleServer().database().queryOne("SELECT status FROM coupons WHERE coupon_num = ?", {kCoupon});
+        return row ? row->text("status") : "";
+    }
+    // The order the member's newest unpaid orders show first.
+    std::string newestUnpaid() {
+        auto unpaid = ordersOfType(0);
+        return unpaid.empty() ? "" : unpaid.front()->orderId();
+    }
+
+    int ordersBefore_ = 0;
+    double balanceBefore_ = 0;
+    double billed_ = 0;
+};
+
+// Refused and error pages: nothing was stored, which the settlement says;
+// once the server answers, 确定 stores and pays one order.
+TEST_P(PayingOutagesRoadTest, RefusedOrErringTheSettlementSaysNoOrderWasStoredAndPaysOnceTheServerIsBack) {
+    enum class Fault { refused, errorPages };
+    for (const auto fault : {Fault::refused, Fault::errorPages}) {
+        SCOPED_TRACE(fault == Fault::refused ? "refused" : "error pages");
+        backToTheTabs();
+        ordersBefore_ = ordersOfTheMember();
+        auto screen = settlementWithTheCoupon();
+        ASSERT_TRUE(screen);
+        if (fault == Fault::refused) {
+            stopServer();
+        } else {
+            answerWithErrorPages();
+        }
+        ASSERT_TRUE(payFromTheBalance());
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.1);
+            return !screen->isPaying();
+        }));
+        host().settle();
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+        EXPECT_NE(words.find(TamvoOrderPayViewController::kSaveDeed), std::string::npos) << words;
+        EXPECT_EQ(settlement(), screen) << "the settlement stays for another try";
+        host().advance(3);
+
+        startServer();
+        EXPECT_EQ(newOrders(), 0);
+        EXPECT_EQ(couponState(), "2") << "the coupon is still hers";
+        ASSERT_TRUE(payFromTheBalance()) << "a failed save leaves the payment ways to choose again";
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, "支付成功");
+        EXPECT_EQ(newOrders(), 1);
+        EXPECT_NE(couponState(), "2") << "spent";
+        EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
+        ASSERT_TRUE(pressAlertButton(0));
+        idle();
+        // The next round pays another accessory with a coupon of its own.
+        sampleServer().database().run("UPDATE coupons SET status = 2, order_id = NULL WHERE coupon_num = ?",
+                                      {kCoupon});
+        addToCart(accessoryLine());
+        balanceBefore_ = balanceOf(kDemoUser);
+    }
+}
+
+// Hung: the outcome is not known; once the server answers the program looks
+// and says the order was not stored; 确定 stores and pays one.
+TEST_P(PayingOutagesRoadTest, HungTheOutcomeIsNotKnownThenFoundNotStoredAndAConfirmPaysOnce) {
+    auto screen = settlementWithTheCoupon();
+    ASSERT_TRUE(screen);
+    hangServer();
+    ASSERT_TRUE(payFromTheBalance());
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(words.empty()) << "a time-out is not swallowed in silence";
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    pressAlertButton(0);
+
+    startServer();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host().settle();
+    const auto found = tap_outcome::wordsShown();
+    EXPECT_NE(found.find("提交订单未成功"), std::string::npos) << found;
+    EXPECT_EQ(newOrders(), 0);
+    host().advance(3);
+
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_EQ(newOrders(), 1);
+    EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
+}
+
+// Late, with two more taps during the wait and a try again after it: one
+// order is stored and paid, the coupon spent once.
+TEST_P(PayingOutagesRoadTest, LateARetryPaysTheStoredOrderAndStoresNoSecond) {
+    auto screen = settlementWithTheCoupon();
+    ASSERT_TRUE(screen);
+    answerLate();
+    ASSERT_TRUE(payFromTheBalance());
+    host().settle();
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    EXPECT_TRUE(confirm());
+    EXPECT_TRUE(confirm());
+    EXPECT_FALSE(runUntil([&] { return sampleServer().heldRequests() > 1; }, kSecondSendGrace))
+        << "only one save went out";
+
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find(TamvoOrderPayViewController::kSaveDeed), std::string::npos) << words;
+    pressAlertButton(0);
+    carryOutLateRequests();
+    EXPECT_EQ(newOrders(), 1);
+    EXPECT_NE(couponState(), "2") << "the stored order took the coupon";
+    EXPECT_TRUE(cartList().lines.empty()) << "the order took the cart's lines";
+
+    // Tried again before the program looked: it looks first and pays what the server stored.
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_EQ(newOrders(), 1) << "the retry stored a second order";
+    EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
+    EXPECT_TRUE(isPaid(screen->model().orderId()));
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+// Late, and the person closed the settlement: the program looks on its own,
+// says the order was stored, and it waits among the unpaid ones.
+TEST_P(PayingOutagesRoadTest, LateAndClosedTheProgramFindsTheOrderAmongTheUnpaidOnes) {
+    auto screen = settlementWithTheCoupon();
+    ASSERT_TRUE(screen);
+    answerLate();
+    ASSERT_TRUE(payFromTheBalance());
+    host().settle();
+    // The bar's 返回 is live while it waits.
+    ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
+    host().advance(1);
+    EXPECT_FALSE(settlement()) << "返回 was taken during the wait";
+    screen.reset();
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    pressAlertButton(0);
+    carryOutLateRequests();
+
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host().settle();
+    const auto found = tap_outcome::wordsShown();
+    EXPECT_NE(found.find("提交订单已成功"), std::string::npos) << found;
+    EXPECT_EQ(newOrders(), 1);
+    const auto orderId = newestUnpaid();
+    ASSERT_FALSE(orderId.empty());
+    EXPECT_FALSE(isPaid(orderId)) << "nobody was there to pay it";
+    EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore_);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+TAMVO_BOTH_IDIOMS(PayingOutagesRoadTest);
+
+}  // namespace
+
+}  // namespace paying_outages_road_test

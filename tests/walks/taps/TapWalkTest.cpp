@@ -1,0 +1,401 @@
+// Every tap a person makes on every registered screen, on both devices,
+// logged in and logged out, while the sample server fails in each of four
+// ways: it refuses connections, answers every request with an error page,
+// hangs (the program's time-out let lapse by hand), or answers late (it
+// holds each request and carries it out after the program gave up, as a
+// hung server does when it resumes).
+//
+// Each screen is opened where a person sees it with the server answering,
+// so its rows and buttons show, and its form filled with values it accepts;
+// the root too, for what it shows around the tabs (the tab bar, the
+// tablet's goods search and sign-in).
+// Then every control, row and tappable view is tapped at its centre on the
+// screen opened anew, with the server refusing (a question the tap raises
+// answered the way that sends): the taps that asked the shop or forum API
+// are tapped again with the server failing each other way. For each of them:
+// - a wait shows over the tapped screen at once, and it leaves the window
+//   live; nothing reads as empty while it waits;
+// - a second tap while it waits asks nothing more;
+// - afterwards a word shows where the person is (an alert, the HUD's
+//   message, the no-network view's 重新加载);
+// - 返回, or a tab, is taken while it waits, and the word still comes;
+// - a late server's work is never contradicted ("not done" for what it
+//   stored, now or once the program looked it up), and a retry after the
+//   word stores nothing twice.
+// Exceptions are named below with their reasons.
+//
+// Each finding is printed as a line "tap walk finding: <idiom> | <login> |
+// <server> | <screen> | <control @x,y> | <what> (asked <actions>)" and the
+// part fails. TAMVO_TAP_WALK_SCREEN=<class name> walks that screen alone;
+// TAMVO_TAP_WALK_TRACE prints what the walk saw.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TapWalkFixture.h"
+#include "support/ReadsAsEmpty.h"
+
+namespace tap_walk_test {
+
+namespace {
+
+using namespace tap_walk;
+
+// Taps held to a rule of their own instead, each with its reason, by the
+// text they show (on any screen of either device).
+const std::map<std::string, std::string>& ownRule() {
+    static const std::map<std::string, std::string> reasons{
+        {"退出当前帐号",
+         "ends the login on the device at once whatever the server does, and tells the server without a "
+         "wait: held to that (logged out within a second of the clock, no spinner holding the window) "
+         "instead of a wait and a word"},
+    };
+    return reasons;
+}
+
+// How many parts the screens of a login are walked in, side by side.
+constexpr int kParts = 3;
+
+class TapWalkTest : public tap_walk::TapWalkFixture {
+  protected:
+    void SetUp() override {
+        TapWalkFixture::SetUp();
+        started_ = std::chrono::steady_clock::now();
+        cpuStarted_ = std::clock();
+    }
+
+    // ---- findings ----
+
+    void found(Outage outage, const std::string& screen, const std::string& control,
+               const std::string& what) {
+        std::string asked;
+        for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
+            if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
+        if (!asked.empty()) asked += ")";
+        const std::string line = std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
+                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what + asked;
+        findings_.push_back(line);
+        ADD_FAILURE() << line;
+    }
+
+    // ---- the walk ----
+
+    // One tap of `key` on `name` opened anew, the server failing as
+    // `outage`; with the server refusing it finds how far the tap goes
+    // before it asks (`asking.steps`). Whether it asked.
+    bool tapOnce(const std::string& name, Asking& asking, Outage outage) {
+        current_ = &asking;
+        auto screen = openFilled(name);
+        if (screen && asking.belowTheFold) scrollFormDown(*screen);
+        auto target = screen ? find(*screen, asking) : std::nullopt;
+        if (!target) {
+            ++unfound_;
+            std::printf("tap walk: %s shows no %s now\n", name.c_str(), asking.key.c_str());
+            if (screen && tracing())
+                for (const auto& each : targetsOn(*screen)) std::printf("   has %s\n", each.key.c_str());
+            screen.reset();
+            leaveEverything();
+            return false;
+        }
+        const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
+        const auto shownBefore = shownScreens();
+        const auto answeredBefore = answeredRequests().size();
+        if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
+        askedBeforeTap_ = asked_;
+        fail(outage);
+        const bool discovering = outage == Outage::refused;
+        int step = 0;
+        const auto pathsBefore = askedPaths_.size();
+        const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
+        if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
+        if (asked == 0) {
+            finish(name, asking, std::move(screen));
+            return false;
+        }
+        if (ownRule().count(asking.text)) {
+            checkTheLogout(outage, name, asking);
+            finish(name, asking, std::move(screen));
+            return true;
+        }
+        const Place place = placeAfter(*screen, tapped, shownBefore);
+        switch (outage) {
+            case Outage::refused:
+            case Outage::erring:
+                checkTheWord(outage, name, asking, place);
+                break;
+            case Outage::hung:
+                checkHung(name, asking, *target, place);
+                break;
+            case Outage::late:
+                checkLate(name, asking, *screen, *target, place, answeredBefore);
+                break;
+        }
+        finish(name, asking, std::move(screen));
+        return true;
+    }
+
+    // What the refusing server showed of the tap: how far it went before it
+    // asked, what it asked, or what it said instead of asking.
+    void noteWhatItAsked(const std::string& name, Asking& asking, int step, std::size_t pathsBefore,
+                         int asked, const gfx::Rect& tapped) {
+        asking.steps = step;
+        asking.asks.assign(askedPaths_.begin() + std::ptrdiff_t(pathsBefore), askedPaths_.end());
+        if (asked == 0)
+            if (const auto said = wordNow(Place{tapped, {}}); said)
+                refusedBeforeAsking_.push_back(name + " | " + asking.key + " | " + said.text);
+    }
+
+    // The server answers again and the walk goes back to the tabs; a
+    // screen the program keeps is put back as it was.
+    void finish(const std::string& name, const Asking& tapped, std::shared_ptr<kit::ViewController> screen) {
+        if (std::exchange(saidUnknownError_, false))
+            found(lastOutage_, name, tapped.key,
+                  std::string("said \"") + kUnknownError +
+                      (lastOutage_ == Outage::late ? "\" where the server's words belong"
+                                                   : "\", not that it was not done"));
+        const bool late = outage_ && (*outage_ == Outage::hung || *outage_ == Outage::late);
+        answerAgain();
+        // A send that got no answer is looked up once the server answers;
+        // what it then tells belongs to this tap. (One nothing can look up
+        // stays unsettled while its member stays.)
+        if (late && TamvoUnsettledSends::shared().count() > 0) {
+            host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            idle();
+        }
+        std::weak_ptr<kit::ViewController> kept = screen;
+        screen.reset();
+        leaveEverything();
+        if (!kept.expired() && !putBack(name, tapped))
+            std::printf("tap walk: %s stays changed after %s\n", name.c_str(), tapped.key.c_str());
+    }
+
+    // 退出当前帐号 ends the login on the device at once, whatever the
+    // server does, and no wait holds the window meanwhile.
+    void checkTheLogout(Outage outage, const std::string& name, const Asking& asking) {
+        // A refusal or an error page comes at once, however busy the
+        // machine; a hung or late server's answer never does.
+        if (outage == Outage::refused || outage == Outage::erring)
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
+        host().advance(1.0);
+        if (TamvoLoginManager::shareManager()->isLogin())
+            found(outage, name, asking.key, "the login did not end within a second");
+        if (ProgressHUD::sharedView()->display().blocksTouches)
+            found(outage, name, asking.key, "window held: a spinner holds the window");
+    }
+
+    void checkTheWord(Outage outage, const std::string& name, const Asking& asking, const Place& place) {
+        host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
+        const auto word = watchForWords(place);
+        if (!word)
+            found(outage, name, asking.key, "no word");
+        else if (!word.where)
+            found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+    }
+
+    // The spinner over the tapped screen, or over a screen the tap brought
+    // into sight (the pane beside it that shows what was asked for).
+    static ::testing::AssertionResult waitsWhere(const Place& place) {
+        auto waits = tap_outcome::waitsWithin(place.tapped);
+        for (const auto& opened : place.opened)
+            if (!waits) waits = tap_outcome::waitsWithin(opened) ? ::testing::AssertionSuccess() : waits;
+        return waits;
+    }
+
+    // The wait shows at once over where the person is, and a second tap asks nothing more.
+    void checkTheWait(Outage outage, const std::string& name, const Asking& asking, const Target& target,
+                      const Place& place) {
+        if (auto waits = waitsWhere(place); !waits) {
+            const bool held = ProgressHUD::sharedView()->display().blocksTouches;
+            // Whether one comes later, for the one who mends it.
+            std::string later = " (none within a second)";
+            for (int tenths = 1; tenths <= 10 && !held; ++tenths) {
+                host().advance(0.1);
+                if (waitsWhere(place)) {
+                    later = " (one shows " + std::to_string(tenths / 10.0).substr(0, 3) + " s later)";
+                    break;
+                }
+            }
+            found(outage, name, asking.key,
+                  std::string(held ? "window held: " : "no wait: ") + waits.message() + (held ? "" : later));
+        }
+        // The same control again, if it still takes a tap there.
+        const kit::View* hit = kit::EventDispatcher::hitTest(target.point);
+        const bool stillThere = hit && (target.returnKey ? hit->isDescendantOf(target.view)
+                                                         : tap_targets::takerOf(hit) == target.view);
+        if (stillThere && host::HeadlessHost::isVisible(*target.view)) {
+            if (const int again = tapAndFollow(asking, target.point, asking.steps); again > 0)
+                found(
+                    outage, name, asking.key,
+                    "second request: a second tap during the wait asked " + std::to_string(again) + " more");
+        }
+    }
+
+    // Hung: the wait, a second tap, then the way back (返回, else a tab)
+    // taken while it waits; the word still reaches the person.
+    void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
+        checkTheWait(Outage::hung, name, asking, target, place);
+        // Nothing reads as the answer while it waits: an empty list, 暂无….
+        if (const auto empty = reads_as_empty::emptyStateIn(host(), *root()->view());
+            !empty.empty() && emptyBefore_.empty())
+            found(Outage::hung, name, asking.key, "reads as empty while it waits: " + empty);
+        const auto left = leave(place);
+        if (left == Left::held)
+            found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
+        timeOutEverything();
+        const auto word = watchForWords(left == Left::no ? place : Place::anywhere());
+        if (!word)
+            found(Outage::hung, name, asking.key,
+                  left == Left::no ? "no word" : "no word once the person left during the wait");
+        else if (!word.where)
+            found(Outage::hung, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+    }
+
+    // Late: the wait and a second tap; the time-out's word, never "not
+    // done" for what the server then stored, nor once the program looked it
+    // up; a retry stores nothing twice.
+    void checkLate(const std::string& name, const Asking& asking, kit::ViewController& screen,
+                   const Target& target, const Place& place, std::size_t answeredBefore) {
+        checkTheWait(Outage::late, name, asking, target, place);
+        // The server took what was sent before the program gives up on it
+        // (its threads may be slower than the tap on a busy machine).
+        const auto sent = std::size_t(asked_ - askedBeforeTap_);
+        host().runUntil([&] { return sampleServer().heldRequests() >= sent; }, testing_support::kPatience);
+        timeOutEverything();
+        const auto word = watchForWords(place);
+        if (!word) found(Outage::late, name, asking.key, "no word");
+        if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+        carryOutLateRequests();
+        outage_.reset();
+        const auto stored = storedSince(answeredBefore);
+        if (!stored.empty() && word && tap_outcome::saysNotDone(word.text))
+            found(Outage::late, name, asking.key,
+                  "contradicted: said \"" + word.text + "\", and the server stored " + stored.front());
+        // The person tries again as told.
+        Word retried;
+        if (auto again = find(screen, asking); again && host::HeadlessHost::isVisible(*screen.view())) {
+            tapAndFollow(asking, again->point, asking.steps);
+            idle();
+            retried = watchForWords(place, 1.0);
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+        }
+        // The program looks up what got no answer.
+        host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        idle();
+        const auto lookedUp = watchForWords(Place::anywhere(), 1.0);
+        if (tracing())
+            std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
+                        asking.key.c_str(), word.text.c_str(), stored.size(), retried.text.c_str(),
+                        lookedUp.text.c_str());
+        for (const auto& said : {retried, lookedUp})
+            if (!stored.empty() && said && tap_outcome::saysNotDone(said.text))
+                found(Outage::late, name, asking.key,
+                      "contradicted once looked up: said \"" + said.text + "\", and the server stored " +
+                          stored.front());
+        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
+            found(Outage::late, name, asking.key, "stored twice: " + twice);
+        if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+    }
+
+    // Every target of `name`: each tapped with the server refusing; those
+    // that asked, with it failing each other way.
+    void walkScreen(const std::string& name) {
+        const auto began = std::chrono::steady_clock::now();
+        const auto targets = targetsOf(name);
+        std::vector<Asking> asking;
+        for (auto each : targets)
+            if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
+        for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
+            for (auto& each : asking) tapOnce(name, each, outage);
+        if (name == kTabletRecharge) {
+            // The goods list back over the category pane, for the screens after it.
+            if (tapTab(TamvoTourStop::productsTab)) categoryRowTapped(0);
+            backToTheTabs();
+        }
+        ++screensWalked_;
+        tapsAsking_ += int(asking.size());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::printf("tap walk: %s, %zu targets, %zu asked, %.1f s\n", name.c_str(), targets.size(),
+                    asking.size(), seconds);
+        std::fflush(stdout);
+    }
+
+    // The screens of this part: every `kParts`th of those the login reaches.
+    void walkPart(bool loggedIn, int part) {
+        loggedIn_ = loggedIn;
+        if (loggedIn) logIn(kDemoUser, kDemoPassword);
+        idle();
+        int index = 0;
+        for (const auto& name : walkedScreens()) {
+            if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
+            if (index++ % kParts != part) continue;
+            if (const char* only = std::getenv("TAMVO_TAP_WALK_SCREEN"); only && name != only) continue;
+            SCOPED_TRACE(name);
+            walkScreen(name);
+        }
+        EXPECT_GT(screensWalked_, 5);
+        EXPECT_GT(tapsAsking_, 5) << "taps asked the server";
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double cpu = double(std::clock() - cpuStarted_) / CLOCKS_PER_SEC;
+        std::printf(
+            "tap walk (%s, %s, part %d): %d screens, %d taps asked, %d not found again, %zu findings, "
+            "%.0f s wall, %.0f s CPU\n",
+            idiomName().c_str(), loggedIn ? "logged in" : "logged out", part + 1, screensWalked_, tapsAsking_,
+            unfound_, findings_.size(), wall, cpu);
+        for (const auto& line : refusedBeforeAsking_)
+            std::printf("tap walk: said before asking: %s | %s\n", idiomName().c_str(), line.c_str());
+        for (const auto& line : findings_)
+            std::printf("tap walk finding: %s | %s\n", idiomName().c_str(), line.c_str());
+    }
+
+    const Asking* current_ = nullptr;
+    // Taps that said something before anything was asked (a form's own check).
+    std::vector<std::string> refusedBeforeAsking_;
+    int screensWalked_ = 0;
+    int tapsAsking_ = 0;
+    int unfound_ = 0;
+    std::vector<std::string> findings_;
+    std::map<std::string, std::int64_t> rowsBefore_;
+    int askedBeforeTap_ = 0;
+    // What read as empty before a tap on a hung server.
+    std::string emptyBefore_;
+    std::chrono::steady_clock::time_point started_;
+    std::clock_t cpuStarted_ = 0;
+};
+
+TEST_P(TapWalkTest, LoggedInA) {
+    walkPart(true, 0);
+}
+TEST_P(TapWalkTest, LoggedInB) {
+    walkPart(true, 1);
+}
+TEST_P(TapWalkTest, LoggedInC) {
+    walkPart(true, 2);
+}
+TEST_P(TapWalkTest, LoggedOutA) {
+    walkPart(false, 0);
+}
+TEST_P(TapWalkTest, LoggedOutB) {
+    walkPart(false, 1);
+}
+TEST_P(TapWalkTest, LoggedOutC) {
+    walkPart(false, 2);
+}
+
+TAMVO_BOTH_IDIOMS(TapWalkTest);
+
+}  // namespace
+
+}  // namespace tap_walk_test
