@@ -1,8 +1,9 @@
 // One GET round trip on loopback: through net::HttpClient (the transfer moved
-// on by the main run loop, completion on the main queue) against the same
-// request made with a bare libcurl easy handle on the calling thread. Both
-// reuse their connection; the server keeps it open. Neither decodes the body:
-// the client hands over status, headers and body, the bare handle the body.
+// on by the main run loop, completion in the turn that found the reply)
+// against the same request made with a bare libcurl easy handle on the
+// calling thread. Both reuse their connection; the server keeps it open.
+// Neither decodes the body: the client hands over status, headers and body,
+// the bare handle the body.
 // pairedRoundTrip runs both in alternating blocks for a ratio that holds
 // under a changing load.
 
