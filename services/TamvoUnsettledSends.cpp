@@ -54,7 +54,8 @@ bool TamvoUnsettledSends::isUnsettled(const std::string& key) const {
     return sends_.count(key) > 0;
 }
 
-std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf(const std::string& key) const {
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf(
+    const std::string& key) const {
     auto it = sends_.find(key);
     return it == sends_.end() ? nullptr : it->second.trace.lookUp;
 }
