@@ -105,6 +105,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         // The time-out (or the error page) ends every wait.
         ASSERT_TRUE(runUntil(
             [&] {
+                // A hung server's requests give up now, as their time-out would make them.
+                if (failure == Failure::hung) net::HttpClient::timeOutEveryRequest();
                 host().advance(0.1);
                 area = screen.area();
                 return area && reloadIn(*area) && net::HttpClient::requestsUnderWay() == 0;

@@ -27,6 +27,7 @@
 #include "TapTargets.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPad.h"
+#include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
@@ -43,6 +44,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoUnsettledSends.h"
+#include "social/TamvoForumUserCentre_Twins.h"
 #include "support/ScreenWalkTest.h"
 #include "support/TapOutcome.h"
 #include "sys/LocationSource.h"
@@ -647,11 +649,14 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     Left leave(const Place& place) {
         // What the tap opened has come in (a screen pushed, a sheet risen).
         host().advance(0.5);
+        // The community's user centre covers the whole window, tab bar
+        // included: its way back is the arrow picture at its foot.
+        const auto backArrow = gfx::Image::named(TamvoRightViewController_iPhone::kBackPicture);
         auto* back = host().find<kit::Button>([&](kit::Button& button) {
             const auto title = button.currentTitle();
-            if ((title != "返回" && title != "取消" && title != "关闭") || !button.isEnabled() ||
-                !host::HeadlessHost::isVisible(button))
-                return false;
+            const bool wayBack =
+                title == "返回" || title == "取消" || title == "关闭" || button.currentImage() == backArrow;
+            if (!wayBack || !button.isEnabled() || !host::HeadlessHost::isVisible(button)) return false;
             const auto centre = host::HeadlessHost::screenCenter(button);
             return place.holds(centre) &&
                    tap_targets::takerOf(kit::EventDispatcher::hitTest(centre)) == &button;

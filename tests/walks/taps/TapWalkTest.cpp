@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,23 @@ const std::map<std::string, std::string>& ownRule() {
          "instead of a wait and a word"},
     };
     return reasons;
+}
+
+// Lists the device keeps a copy of, each with why a tap that asks for that
+// alone is held to no wait and no word: the form it opens shows at once from
+// the copy, and the request only refreshes it; when the refresh fails the
+// copy stays and the form works as it is, so nothing she asked for is undone.
+const std::map<std::string, std::string>& refreshedCopies() {
+    static const std::map<std::string, std::string> reasons{
+        {"area!all.action", "the region tree of the address, registration and profile forms' region wheel"},
+        {"payment_config!list.action", "the payment ways the recharge form offers when she pays"},
+    };
+    return reasons;
+}
+bool onlyRefreshesACopy(const Asking& asking) {
+    return !asking.asks.empty() &&
+           std::all_of(asking.asks.begin(), asking.asks.end(),
+                       [](const std::string& each) { return refreshedCopies().count(each) > 0; });
 }
 
 // How many parts the screens of a login are walked in, side by side.
@@ -119,6 +137,12 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
         if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
         if (asked == 0) {
+            finish(name, asking, std::move(screen));
+            return false;
+        }
+        if (onlyRefreshesACopy(asking)) {
+            std::printf("tap walk: %s | %s only refreshes a copy the device keeps\n", name.c_str(),
+                        asking.key.c_str());
             finish(name, asking, std::move(screen));
             return false;
         }
