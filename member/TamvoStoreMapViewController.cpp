@@ -78,6 +78,7 @@ void TamvoStoreMapViewController::viewDidLoad() {
 }
 
 void TamvoStoreMapViewController::viewWillAppear(bool) {
+    loading_.appearing(*view());
     mymapkit_->setShowsUserLocation(sys::LocationSource::shared().isAuthorized());
     if (!model_.isFirstStart()) startLocating();
 }
@@ -85,7 +86,7 @@ void TamvoStoreMapViewController::viewWillAppear(bool) {
 void TamvoStoreMapViewController::viewWillDisappear(bool) {
     // A screen that went hears no more positions, neither itself nor its map.
     stopLocating();
-    hud_.stop();
+    loading_.disappearing();
     mymapkit_->setShowsUserLocation(false);
 }
 
@@ -119,15 +120,15 @@ void TamvoStoreMapViewController::heardLocation(const std::optional<sys::Coordin
 void TamvoStoreMapViewController::askStores(const net::Params& params) {
     // A map without pins would read as no store near: the spinner stands
     // over it until the stores came.
-    hud_.startOver(*view());
+    loading_.began(*view());
     auto self = std::static_pointer_cast<TamvoStoreMapViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->searchPhone(
         params, weak_calls::call(self, &TamvoStoreMapViewController::storesLoaded),
-        weak_calls::call(self, &TamvoStoreMapViewController::storesFailed));
+        loading_.whenFailed(weak_calls::call(self, &TamvoStoreMapViewController::storesFailed)));
 }
 
 void TamvoStoreMapViewController::storesFailed(const net::Request*, const net::Error* error) {
-    hud_.stop();
+    loading_.ended();
     // A refusal leaves the map as it was; the manager said why.
     if (TamvoNoNetwork::isNoNetwork(error)) showUnreached(true);
 }
@@ -144,7 +145,7 @@ void TamvoStoreMapViewController::loginRenewed(const base::Notification&) {
 
 void TamvoStoreMapViewController::storesLoaded(const net::Request*,
                                                const TamvoStoreMapModel::Stores& stores) {
-    hud_.stop();
+    loading_.ended();
     showUnreached(false);
     mymapkit_->removeAnnotations(std::vector<std::shared_ptr<kit::MapAnnotation>>(
         model_.annotations().begin(), model_.annotations().end()));

@@ -10,6 +10,8 @@
 // for, the spinner stands over the map. Stores the server could not
 // be reached for are said in the map's place (the no-network view), never
 // shown as a map without stores; 重新加载 or a renewed login asks again.
+// Stores the person saw asked for and left without an answer are told
+// where the person now is.
 
 #include <memory>
 #include <optional>
@@ -20,7 +22,7 @@
 #include "kit/MapView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoStoreMapModel.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 
 namespace net {
 struct Request;
@@ -89,5 +91,5 @@ class TamvoStoreMapViewController : public kit::ViewController, public kit::MapV
     std::shared_ptr<kit::Label> addressLable_;
     std::shared_ptr<kit::Label> phoneLable_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
-    ProgressHUD::Hold hud_;
+    TamvoLoadWait loading_;
 };

@@ -11,7 +11,6 @@
 #include "social/MessageListModels.h"
 #include "social/SocialViews.h"
 #include "social/TamvoMessageCell.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/WeakCalls.h"
@@ -47,7 +46,7 @@ void TamvoMessageViewController::viewDidLoad() {
 
 void TamvoMessageViewController::loggedOut(const base::Notification&) {
     // A page on its way is dropped with the list; its spinner goes now.
-    hud_.stop();
+    loading_.ended();
     restart();
 }
 
@@ -56,11 +55,12 @@ void TamvoMessageViewController::loggedIn(const base::Notification&) {
 }
 
 void TamvoMessageViewController::viewWillAppear(bool) {
+    loading_.appearing(*view());
     restart();
 }
 
 void TamvoMessageViewController::viewWillDisappear(bool) {
-    hud_.stop();
+    loading_.disappearing();
 }
 
 void TamvoMessageViewController::restart() {
@@ -79,7 +79,7 @@ void TamvoMessageViewController::restart() {
     backImageView_->setHidden(true);
     footer_->setHidden(true);
     if (!loggedIn) {
-        hud_.stop();
+        loading_.ended();
         paging_.fail(request);
         return;
     }
@@ -90,7 +90,7 @@ void TamvoMessageViewController::loadData(const ListPaging::Request& request) {
     net::Params params;
     params.add(pageSizeKey(), paging_.pageSize());
     params.add(pageNumberKey(), request.page);
-    hud_.startOver(*view());
+    loading_.began(*view());
     std::weak_ptr<TamvoMessageViewController> weak =
         std::static_pointer_cast<TamvoMessageViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getSysMessage(
@@ -98,16 +98,16 @@ void TamvoMessageViewController::loadData(const ListPaging::Request& request) {
         [weak, request](const net::Request*, const Messages& items) {
             if (auto self = weak.lock()) self->pageArrived(request, items);
         },
-        [weak, request](const net::Request*, const net::Error*) {
+        loading_.whenFailed([weak, request](const net::Request*, const net::Error*) {
             if (auto self = weak.lock()) self->pageLost(request);
-        });
+        }));
 }
 
 void TamvoMessageViewController::pageArrived(const ListPaging::Request& request, const Messages& items) {
     const auto outcome = paging_.accept(request, items.size());
     // An answer to an earlier start must not land in the new list.
     if (outcome == ListPaging::Outcome::drop) return;
-    hud_.stop();
+    loading_.ended();
     if (outcome == ListPaging::Outcome::replace) messageArray_.clear();
     for (const auto& item : items)
         if (item) messageArray_.push_back(item);
@@ -117,7 +117,7 @@ void TamvoMessageViewController::pageArrived(const ListPaging::Request& request,
 
 void TamvoMessageViewController::pageLost(const ListPaging::Request& request) {
     if (!paging_.fail(request)) return;
-    hud_.stop();
+    loading_.ended();
     footer_->endRefreshing();
     // No first page: the empty picture would read as no messages.
     if (request.page == 1 && messageArray_.empty()) {

@@ -11,7 +11,8 @@
 // last one's.
 // A first page that could not be fetched (no answer, none in time, an error
 // page, a refusal) shows the no-network picture with "重新加载" in place of
-// the empty picture; "userLogin" starts again.
+// the empty picture; "userLogin" starts again. A page the person saw
+// waiting and left without an answer is told where the person now is.
 
 #include <memory>
 #include <vector>
@@ -19,8 +20,8 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/ListPaging.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace base {
@@ -91,7 +92,7 @@ class TamvoMessageViewController : public kit::ViewController,
 
     ListPaging paging_;
     // The spinner of the page on its way.
-    ProgressHUD::Hold hud_;
+    TamvoLoadWait loading_;
     Messages messageArray_;
     std::shared_ptr<kit::TableView> messageTable_;
     std::shared_ptr<TamvoLoadMoreFooter> footer_;

@@ -19,6 +19,7 @@
 #include "member/TamvoMyPhoneViewController.h"
 #include "member/TamvoSystemViewController.h"
 #include "member/TamvoiPadMyPhoneCell.h"
+#include "net/HttpClient.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
@@ -130,6 +131,31 @@ TEST_P(HubAndSettingsScreenTest, HubRowsOpenTheirScreensAndTheOrdersRowCarriesTh
     host().settle();
     EXPECT_EQ(hub->readNum(), 0);
     EXPECT_EQ(ordersBadge(*hub), "");
+}
+
+// The count only adds a badge to rows that all open meanwhile, so nothing
+// waits over the hub; a count that never came while a row's screen covered
+// the hub is said above its rows on the way back, where 重新加载 asks again.
+TEST_P(HubAndSettingsScreenTest, ACountThatTimedOutUnderARowsScreenIsSaidAboveTheRowsOnReturn) {
+    logIn();
+    server().hold("GET", shopPath(kCountAction));
+    auto hub = openHub();
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no wait over rows that all open";
+    ASSERT_TRUE(tap(hub->moreTableView(), 0, 2));
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    navigation()->popViewControllerAnimated(false);
+    host().settle();
+    ASSERT_NE(hub->noNetworkView(), nullptr);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*hub->noNetworkView()));
+    EXPECT_EQ(hub->readNum(), TamvoMyPhoneCell::kNoBadge) << "no count it could not read";
+    server().release();
+    replyShop("GET", kCountAction, R"({"ResultStatus":200,"unPaidCount":1,"preCount":0})");
+    ASSERT_TRUE(host().tap(hub->noNetworkView()->reloadButton()));
+    EXPECT_TRUE(runUntil([&] { return ordersBadge(*hub) == "1"; }));
+    EXPECT_EQ(hub->noNetworkView(), nullptr);
 }
 
 // But for the profile, which has nobody to show: it asks for a login.

@@ -14,6 +14,7 @@
 #include "kit/NavigationController.h"
 #include "member/TamvoAnnotation.h"
 #include "member/TamvoStoreMap_Twins.h"
+#include "net/HttpClient.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
 #include "sys/LocationSource.h"
@@ -112,6 +113,25 @@ TEST_P(StoreMapScreenTest, TheSpinnerStandsOverTheMapUntilTheStoresCame) {
     }));
     host().advance(1);
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+}
+
+// 返回 while the stores are asked: their time-out is still told, where the person now is.
+TEST_P(StoreMapScreenTest, AMapLeftWhileItsStoresNeverCameIsToldOnceTheyTimeOut) {
+    server().hold("POST", shopPath("store_manager!list.action"));
+    sys::LocationSource::shared().setPosition({39.93, 116.42});
+    auto map = showMap();
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    ASSERT_TRUE(tap_outcome::waitsOver(*map->view()));
+    navigation()->popViewControllerAnimated(false);
+    map.reset();
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), "") << "nothing is told while the stores may still come";
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    EXPECT_NE(tap_outcome::wordsShown(), "") << "the stores that never came are told";
+    pressAlertButton(0);
+    server().release();
 }
 
 TEST_P(StoreMapScreenTest, NoStoresNoPositionOrNoPermissionLeaveThePanelHidden) {

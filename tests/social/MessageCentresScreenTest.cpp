@@ -10,10 +10,12 @@
 #include "kit/ImageView.h"
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
+#include "net/HttpClient.h"
 #include "services/TamvoMessageItem.h"
 #include "social/TamvoForumMsgCell.h"
 #include "social/TamvoMessageViewController.h"
 #include "social/TamvoMsgCenter.h"
+#include "support/TapOutcome.h"
 #include "ui/UITableViewPull.h"
 
 namespace message_centres_screen_test {
@@ -321,6 +323,24 @@ TEST_P(ShopMessagesScreenTest, LeavingWhileAPageLoadsStopsItsSpinner) {
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no spinner left behind the list";
     server().release();
     ASSERT_TRUE(quiet());
+}
+
+// 返回 while the first page is asked: its time-out is still told, where the person now is.
+TEST_P(ShopMessagesScreenTest, AListLeftWhileItsPageNeverCameIsToldOnceItTimesOut) {
+    logIn();
+    server().hold("POST", shopPath("message_center!getMessagePage.action"));
+    push<TamvoMessageViewController>(twin("TamvoMessageViewController"));
+    ASSERT_TRUE(server().waitForRequests(1));
+    host().settle();
+    ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+    navigation()->popViewControllerAnimated(false);
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), "") << "nothing is told while the page may still come";
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    EXPECT_NE(tap_outcome::wordsShown(), "") << "the page that never came is told";
+    pressAlertButton(0);
+    server().release();
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 //   live; nothing reads as empty while it waits;
 // - a second tap while it waits asks nothing more;
 // - afterwards a word shows where the person is (an alert, the HUD's
-//   message, the no-network view's 重新加载);
+//   message, the no-network view's 重新加载), as soon as what it waited
+//   for gives up, not after a second wait;
 // - 返回, or a tab, is taken while it waits, and the word still comes;
 // - a late server's work is never contradicted ("not done" for what it
 //   stored, now or once the program looked it up), and a retry after the
@@ -63,6 +64,33 @@ const std::map<std::string, std::string>& ownRule() {
     return reasons;
 }
 
+// Taps held to part of the rule only, each with its reason: by the text the
+// control shows and the one action it asks, the findings they are excused.
+struct Excused {
+    std::string text;
+    std::string asks;
+    std::vector<std::string> findings;
+    std::string reason;
+};
+const std::vector<Excused>& excused() {
+    static const std::vector<Excused> all{
+        {"我的话机",
+         "order!getOrderNumber.action",
+         {"no wait", "no word once the person left"},
+         "the hub's own load is only the orders badge's count: its rows all open meanwhile, so no wait "
+         "shows over them; a count that never came is said above the rows (重新加载) when the person comes "
+         "back to the hub, and once the hub is left by 返回 there is nothing to tell"},
+    };
+    return all;
+}
+bool isExcused(const Asking& asking, const std::string& what) {
+    return std::any_of(excused().begin(), excused().end(), [&](const Excused& each) {
+        return asking.text == each.text && asking.asks == std::vector<std::string>{each.asks} &&
+               std::any_of(each.findings.begin(), each.findings.end(),
+                           [&](const std::string& finding) { return what.rfind(finding, 0) == 0; });
+    });
+}
+
 // Lists the device keeps a copy of, each with why a tap that asks for that
 // alone is held to no wait and no word: the form it opens shows at once from
 // the copy, and the request only refreshes it; when the refresh fails the
@@ -80,6 +108,9 @@ bool onlyRefreshesACopy(const Asking& asking) {
                        [](const std::string& each) { return refreshedCopies().count(each) > 0; });
 }
 
+// Real seconds an upload's thread is given to end after its time-out.
+constexpr double kSecondWaitPatience = 3.0;
+
 // How many parts the screens of a login are walked in, side by side.
 constexpr int kParts = 3;
 
@@ -95,6 +126,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
 
     void found(Outage outage, const std::string& screen, const std::string& control,
                const std::string& what) {
+        if (current_ && isExcused(*current_, what)) {
+            std::printf("tap walk: excused: %s | %s | %s\n", screen.c_str(), control.c_str(), what.c_str());
+            return;
+        }
         std::string asked;
         for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
             if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
@@ -265,6 +300,22 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         }
     }
 
+    // Once what the tap waits for gives up, it is said: not after a second
+    // wait the failure started (an upload's thread ends it in its own real
+    // time).
+    void checkSaidAtTheTimeOut(Outage outage, const std::string& name, const Asking& asking,
+                               const Place& where) {
+        net::HttpClient::timeOutEveryRequest();
+        const bool ended = host().runUntil(
+            [&] {
+                host().advance(0.1);
+                return wordNow(where) || net::HttpClient::requestsUnderWay() == 0;
+            },
+            kSecondWaitPatience);
+        if (!ended && !wordNow(where))
+            found(outage, name, asking.key, "a second wait: nothing said when the first gave up");
+    }
+
     // Hung: the wait, a second tap, then the way back (返回, else a tab)
     // taken while it waits; the word still reaches the person.
     void checkHung(const std::string& name, const Asking& asking, const Target& target, const Place& place) {
@@ -276,8 +327,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto left = leave(place);
         if (left == Left::held)
             found(Outage::hung, name, asking.key, "window held: 返回 or the tab not taken");
+        const Place where = left == Left::no ? place : Place::anywhere();
+        checkSaidAtTheTimeOut(Outage::hung, name, asking, where);
         timeOutEverything();
-        const auto word = watchForWords(left == Left::no ? place : Place::anywhere());
+        const auto word = watchForWords(where);
         if (!word)
             found(Outage::hung, name, asking.key,
                   left == Left::no ? "no word" : "no word once the person left during the wait");
@@ -295,6 +348,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         // (its threads may be slower than the tap on a busy machine).
         const auto sent = std::size_t(asked_ - askedBeforeTap_);
         host().runUntil([&] { return sampleServer().heldRequests() >= sent; }, testing_support::kPatience);
+        checkSaidAtTheTimeOut(Outage::late, name, asking, place);
         timeOutEverything();
         const auto word = watchForWords(place);
         if (!word) found(Outage::late, name, asking.key, "no word");
