@@ -1,8 +1,9 @@
 // One GET round trip on loopback: through net::HttpClient (the transfer moved
-// on by the main run loop, completion on the main queue) against the same
-// request made with a bare libcurl easy handle on the calling thread. Both
-// reuse their connection; the server keeps it open. Neither decodes the body:
-// the client hands over status, headers and body, the bare handle the body.
+// on by the main run loop, completion in the turn that found the reply)
+// against the same request made with a bare libcurl easy handle on the
+// calling thread. Both reuse their connection; the server keeps it open.
+// Neither decodes the body: the client hands over status, headers and body,
+// the bare handle the body.
 // pairedRoundTrip runs both in alternating blocks for a ratio that holds
 // under a changing load.
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,9 +46,12 @@ constexpr const char* kReply =
 // It reads a whole request head (a GET has no body) and writes the reply in
 // one write with TCP_NODELAY, so neither Nagle nor a delayed acknowledgement
 // falls on either way.
+// A reply can be held back by `replyDelay` after each request head, as a
+// reply comes on a slower machine or a farther server: the client then waits
+// for it in its poll instead of finding it in already.
 class LoopbackServer {
   public:
-    LoopbackServer() {
+    explicit LoopbackServer(std::chrono::microseconds replyDelay = {}) : replyDelay_(replyDelay) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         const int on = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -118,6 +123,7 @@ class LoopbackServer {
         connection.pending.append(buffer, static_cast<size_t>(count));
         for (size_t end; (end = connection.pending.find("\r\n\r\n")) != std::string::npos;) {
             connection.pending.erase(0, end + 4);
+            if (replyDelay_.count() > 0) std::this_thread::sleep_for(replyDelay_);
             if (::send(connection.fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) !=
                 static_cast<ssize_t>(reply_.size()))
                 return false;
@@ -125,6 +131,7 @@ class LoopbackServer {
         return true;
     }
 
+    std::chrono::microseconds replyDelay_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
     int port_ = 0;
@@ -206,38 +213,53 @@ BENCHMARK(bareCurlRoundTrip)->UseRealTime();
 // Both ways on one server, in alternating blocks of requests (client first,
 // then bare first), so a change in the machine's load falls on both alike.
 // Counters: each way's median time a request over the blocks, and the median
-// of the blocks' ratios (client / bare); the time column is one pair of blocks.
+// of the blocks' ratios (client / bare); the same for the CPU time of the
+// calling thread, which a wait for the other thread's wake-up does not
+// count. The time column is one pair of blocks.
 void pairedRoundTrip(benchmark::State& state) {
     constexpr int kBlock = 50;
     LoopbackServer server;
     net::HttpClient client(server.base());
     BareCurl bare(server.base());
     using Clock = std::chrono::steady_clock;
+    const auto threadCpu = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    };
+    struct Block {
+        double wall, cpu;
+    };
     const auto block = [&](bool throughClient) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpu();
         for (int i = 0; i < kBlock; ++i) {
             if (!(throughClient ? clientGet(client) : bare.get())) state.SkipWithError("no reply");
         }
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBlock;
+        return Block{std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBlock,
+                     (threadCpu() - cpuStart) / kBlock};
     };
     // Both connections opened and used before the first timed pair.
     block(true);
     block(false);
-    std::vector<double> clientTimes, bareTimes, ratios;
+    std::vector<double> clientTimes, bareTimes, ratios, clientCpu, bareCpu, cpuRatios;
     bool clientFirst = true;
     for (auto _ : state) {
-        double clientTime = 0, bareTime = 0;
+        Block clientBlock{}, bareBlock{};
         if (clientFirst) {
-            clientTime = block(true);
-            bareTime = block(false);
+            clientBlock = block(true);
+            bareBlock = block(false);
         } else {
-            bareTime = block(false);
-            clientTime = block(true);
+            bareBlock = block(false);
+            clientBlock = block(true);
         }
         clientFirst = !clientFirst;
-        clientTimes.push_back(clientTime);
-        bareTimes.push_back(bareTime);
-        ratios.push_back(clientTime / bareTime);
+        clientTimes.push_back(clientBlock.wall);
+        bareTimes.push_back(bareBlock.wall);
+        ratios.push_back(clientBlock.wall / bareBlock.wall);
+        clientCpu.push_back(clientBlock.cpu);
+        bareCpu.push_back(bareBlock.cpu);
+        cpuRatios.push_back(clientBlock.cpu / bareBlock.cpu);
     }
     const auto median = [](std::vector<double> values) {
         if (values.empty()) return 0.0;
@@ -247,7 +269,45 @@ void pairedRoundTrip(benchmark::State& state) {
     state.counters["client_us"] = median(clientTimes);
     state.counters["bare_us"] = median(bareTimes);
     state.counters["ratio"] = median(ratios);
+    state.counters["client_cpu_us"] = median(clientCpu);
+    state.counters["bare_cpu_us"] = median(bareCpu);
+    state.counters["cpu_ratio"] = median(cpuRatios);
 }
 BENCHMARK(pairedRoundTrip)->UseRealTime();
+
+// Instructions a request costs the calling thread, for valgrind's callgrind
+// (bench/net_round_trip_instructions.sh): a machine slower than this one
+// takes time in proportion to them, where this machine's wall time hides a
+// difference under its load. After a warm-up of both ways, 1,000 requests
+// each way in alternating blocks of 50, every block through clientBlock or
+// bareBlock, whose inclusive counts callgrind gives; the first argument is
+// the server's reply delay in microseconds.
+[[gnu::noinline]] bool clientBlock(net::HttpClient& client) {
+    bool ok = true;
+    for (int i = 0; i < 50; ++i) ok = clientGet(client) && ok;
+    return ok;
+}
+
+[[gnu::noinline]] bool bareBlock(BareCurl& bare) {
+    bool ok = true;
+    for (int i = 0; i < 50; ++i) ok = bare.get() && ok;
+    return ok;
+}
+
+void countedRoundTrips(benchmark::State& state) {
+    LoopbackServer server(std::chrono::microseconds(state.range(0)));
+    net::HttpClient client(server.base());
+    BareCurl bare(server.base());
+    for (int i = 0; i < 50; ++i) {
+        if (!clientGet(client) || !bare.get()) state.SkipWithError("no reply");
+    }
+    for (auto _ : state) {
+        for (int pair = 0; pair < 10; ++pair) {
+            if (!clientBlock(client) || !bareBlock(bare)) state.SkipWithError("no reply");
+            if (!bareBlock(bare) || !clientBlock(client)) state.SkipWithError("no reply");
+        }
+    }
+}
+BENCHMARK(countedRoundTrips)->Arg(0)->Arg(100)->Iterations(1)->UseRealTime();
 
 }  // namespace

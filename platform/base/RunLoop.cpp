@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -44,6 +45,9 @@ double realNow() {
     return RealClock().now();
 }
 
+// A turn looks at the queue several times; a flag read without the lock
+// tells it whether there is anything to take, so an empty queue costs a turn
+// no lock.
 class MainQueue final : public Queue {
   public:
     MainQueue() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -52,47 +56,53 @@ class MainQueue final : public Queue {
     }
 
     void async(Task task) override {
-        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             tasks_.push_back(std::move(task));
-            wake = std::exchange(sleeping_, false);
+            posted_.store(true);
         }
         // Only a loop that said it sleeps is woken: posting from the main
-        // thread, or to a busy loop, costs no system call.
-        if (wake && wakeFd_ >= 0) {
+        // thread, or to a busy loop, costs no system call. The loop says so
+        // before it looks at `posted_` one last time, and a task is posted
+        // before `sleeping_` is looked at, so either the loop sees the task
+        // or the task sees the loop asleep.
+        if (sleeping_.exchange(false) && wakeFd_ >= 0) {
             const std::uint64_t one = 1;
             [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
         }
     }
 
-    // A vector, not a deque: an empty one costs no allocation, and a turn
-    // takes a queue this way every time.
+    // A task is there (one posted meanwhile is taken in a later turn).
+    bool hasTasks() const { return posted_.load(); }
+
+    // A vector, not a deque: an empty one costs no allocation.
     std::vector<Task> takeAll() {
         std::lock_guard lock(mutex_);
-        return std::exchange(tasks_, {});
+        posted_.store(false);
+        return std::exchange(tasks_, std::exchange(spare_, {}));
     }
 
-    bool empty() {
-        std::lock_guard lock(mutex_);
-        return tasks_.empty();
+    // Takes back a list takeAll() gave once its tasks ran: its room holds
+    // the tasks posted next, so posting a task allocates no list each turn.
+    // The tasks are destroyed here (a task's captures may post again as they
+    // go). The spare list is the main thread's alone, as taking is.
+    void recycle(std::vector<Task>&& ran) {
+        ran.clear();
+        if (ran.capacity() > spare_.capacity()) spare_ = std::move(ran);
     }
 
     // Before the loop waits: false when a task is already there. Otherwise
     // the next task posted writes the wake-up descriptor.
     bool prepareToSleep() {
-        std::lock_guard lock(mutex_);
-        if (!tasks_.empty()) return false;
-        sleeping_ = true;
-        return true;
+        sleeping_.store(true);
+        if (!posted_.load()) return true;
+        sleeping_.store(false);
+        return false;
     }
 
     // After the wait; `woken` when the wake-up descriptor was readable.
     void awake(bool woken) {
-        {
-            std::lock_guard lock(mutex_);
-            sleeping_ = false;
-        }
+        sleeping_.store(false);
         std::uint64_t count = 0;
         if (woken) [[maybe_unused]]
             auto read = ::read(wakeFd_, &count, sizeof count);
@@ -111,7 +121,10 @@ class MainQueue final : public Queue {
     const int wakeFd_;
     std::mutex mutex_;
     std::vector<Task> tasks_;
-    bool sleeping_ = false;
+    // Main thread only.
+    std::vector<Task> spare_;
+    std::atomic<bool> posted_{false};
+    std::atomic<bool> sleeping_{false};
 };
 
 class GlobalQueue final : public Queue {
@@ -198,60 +211,84 @@ struct RunLoop::Impl {
     }
     void remove(Timer& timer) { timers.erase(std::make_pair(timer.fireDate_, timer.sequence_)); }
 
+    // Watches and alarms are few (libcurl's sockets and its one timer, the
+    // instance channel): plain lists, searched in place, cost a request no
+    // allocation as a socket or an alarm comes and goes.
     struct Watch {
+        int fd = -1;
         short events = 0;
         FdHandler ready;
     };
-    std::map<int, Watch> watches;
-    std::map<const void*, std::pair<double, Task>> alarms;
+    std::vector<Watch> watches;
+    struct Alarm {
+        const void* owner = nullptr;
+        double date = 0;
+        Task task;
+    };
+    std::vector<Alarm> alarms;
+    std::vector<Task> spareDue;
+    // The watches as ppoll takes them, then the wake-up descriptor; made
+    // again only once the watches changed.
     std::vector<pollfd> pollFds;
+    bool pollFdsChanged = true;
     std::vector<std::pair<int, short>> readyFds;
     bool waitingOutside = false;
+    bool dispatchingTurn = false;
+
+    std::vector<Watch>::iterator findWatch(int fd) {
+        return std::find_if(watches.begin(), watches.end(),
+                            [fd](const Watch& watch) { return watch.fd == fd; });
+    }
+    std::vector<Alarm>::iterator findAlarm(const void* owner) {
+        return std::find_if(alarms.begin(), alarms.end(),
+                            [owner](const Alarm& alarm) { return alarm.owner == owner; });
+    }
 
     double nextAlarmDate() const {
         double next = -1;
-        for (const auto& [owner, alarm] : alarms) {
-            if (next < 0 || alarm.first < next) next = alarm.first;
+        for (const auto& alarm : alarms) {
+            if (next < 0 || alarm.date < next) next = alarm.date;
         }
         return next;
     }
 
     // Polls the watched descriptors, and the wake-up descriptor when
-    // `wakeFd` is not negative, for up to `seconds`; keeps what was ready
-    // for dispatch(). Returns whether the wake-up descriptor was readable.
-    bool poll(double seconds, int wakeFd) {
-        pollFds.clear();
-        for (const auto& [fd, watch] : watches) pollFds.push_back({fd, watch.events, 0});
-        if (wakeFd >= 0) pollFds.push_back({wakeFd, POLLIN, 0});
-        if (pollFds.empty() && seconds <= 0) return false;
+    // `withWake`, for up to `seconds`; keeps what was ready for dispatch().
+    // Returns whether the wake-up descriptor was readable.
+    bool poll(double seconds, bool withWake) {
+        const int wakeFd = theMainQueue().wakeFd();
+        if (pollFdsChanged) {
+            pollFds.clear();
+            for (const auto& watch : watches) pollFds.push_back({watch.fd, watch.events, 0});
+            pollFds.push_back({wakeFd, POLLIN, 0});
+            pollFdsChanged = false;
+        }
+        const std::size_t count = pollFds.size() - (withWake ? 0 : 1);
+        if (count == 0 && seconds <= 0) return false;
         const double wait = std::max(0.0, seconds);
         timespec limit{};
         limit.tv_sec = static_cast<time_t>(wait);
         limit.tv_nsec = static_cast<long>(std::ceil((wait - static_cast<double>(limit.tv_sec)) * 1e9));
         if (limit.tv_nsec >= 1000000000L) limit = {limit.tv_sec + 1, 0};
-        if (::ppoll(pollFds.data(), pollFds.size(), &limit, nullptr) <= 0) return false;
-        bool woken = false;
-        for (const auto& entry : pollFds) {
-            if (!entry.revents) continue;
-            if (entry.fd == wakeFd)
-                woken = true;
-            else
-                readyFds.emplace_back(entry.fd, entry.revents);
+        if (::ppoll(pollFds.data(), count, &limit, nullptr) <= 0) return false;
+        for (std::size_t i = 0; i + 1 < pollFds.size(); ++i) {
+            if (pollFds[i].revents) readyFds.emplace_back(pollFds[i].fd, pollFds[i].revents);
         }
-        return woken;
+        return withWake && pollFds.back().revents;
     }
 
     // Runs the handlers of ready descriptors and the alarms that fell due.
     // A handler may watch, unwatch or set alarms; one that was unwatched
     // meanwhile is not called.
-    bool dispatch() {
+    bool dispatch(double realNowKnown = -1) {
         bool worked = false;
         std::vector<std::pair<int, short>> ready;
         ready.swap(readyFds);
         for (auto [fd, revents] : ready) {
-            auto it = watches.find(fd);
+            auto it = findWatch(fd);
             if (it == watches.end()) continue;
-            FdHandler handler = it->second.ready;
+            // A copy: the handler may unwatch its descriptor.
+            FdHandler handler = it->ready;
             handler(revents);
             worked = true;
         }
@@ -261,18 +298,26 @@ struct RunLoop::Impl {
             readyFds.swap(ready);
         }
         if (alarms.empty()) return worked;
-        const double now = realNow();
-        std::vector<Task> due;
+        const double now = realNowKnown >= 0 ? realNowKnown : realNow();
+        if (std::none_of(alarms.begin(), alarms.end(),
+                         [now](const Alarm& alarm) { return alarm.date <= now; }))
+            return worked;
+        // The list kept from the last time (a dispatch inside an alarm's
+        // task starts an empty one): an alarm falling due allocates none.
+        std::vector<Task> due = std::exchange(spareDue, {});
         for (auto it = alarms.begin(); it != alarms.end();) {
-            if (it->second.first > now) {
+            if (it->date > now) {
                 ++it;
                 continue;
             }
-            due.push_back(std::move(it->second.second));
+            due.push_back(std::move(it->task));
             it = alarms.erase(it);
         }
         for (auto& task : due) task();
-        return worked || !due.empty();
+        const bool ran = !due.empty();
+        due.clear();
+        if (due.capacity() > spareDue.capacity()) spareDue = std::move(due);
+        return worked || ran;
     }
 
     // Pops the earliest timer due at or before `date`.
@@ -304,10 +349,11 @@ double RunLoop::now() const {
 }
 
 void RunLoop::drainMainQueue() {
-    for (;;) {
-        auto tasks = theMainQueue().takeAll();
-        if (tasks.empty()) return;
+    auto& queue = theMainQueue();
+    while (queue.hasTasks()) {
+        auto tasks = queue.takeAll();
         for (auto& task : tasks) task();
+        queue.recycle(std::move(tasks));
     }
 }
 
@@ -333,16 +379,20 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
         if (nextTimer >= 0 && !impl.clock->isManual()) wait = std::min(wait, nextTimer - now);
         if (double alarm = impl.nextAlarmDate(); alarm >= 0)
             wait = std::min(wait, std::max(0.0, alarm - realNow()));
-        queue.awake(impl.poll(wait, queue.wakeFd()));
+        queue.awake(impl.poll(wait, true));
         now = impl.clock->now();
     } else if (!impl.watches.empty()) {
-        impl.poll(0, -1);
+        impl.poll(0, false);
     }
-    bool worked = impl.dispatch();
-    auto tasks = queue.takeAll();
-    for (auto& task : tasks) {
-        task();
-        worked = true;
+    const bool outerTurn = std::exchange(impl.dispatchingTurn, true);
+    // A real clock's time is the real time alarms keep.
+    bool worked = impl.dispatch(impl.clock->isManual() ? -1 : now);
+    impl.dispatchingTurn = outerTurn;
+    if (queue.hasTasks()) {
+        auto tasks = queue.takeAll();
+        for (auto& task : tasks) task();
+        worked = worked || !tasks.empty();
+        queue.recycle(std::move(tasks));
     }
     while (auto timer = impl.popDue(now)) {
         fireTaken(timer);
@@ -394,20 +444,55 @@ void RunLoop::reset() {
 }
 
 void RunLoop::watchFd(int fd, short events, FdHandler ready) {
-    impl_->watches[fd] = {events, std::move(ready)};
+    auto& impl = *impl_;
+    impl.pollFdsChanged = true;
+    if (auto it = impl.findWatch(fd); it != impl.watches.end()) {
+        it->events = events;
+        it->ready = std::move(ready);
+        return;
+    }
+    impl.watches.push_back({fd, events, std::move(ready)});
+}
+
+bool RunLoop::setWatchedEvents(int fd, short events) {
+    auto& impl = *impl_;
+    auto it = impl.findWatch(fd);
+    if (it == impl.watches.end()) return false;
+    it->events = events;
+    // The poll list follows the watches' order.
+    if (!impl.pollFdsChanged)
+        impl.pollFds[static_cast<std::size_t>(it - impl.watches.begin())].events = events;
+    return true;
 }
 
 void RunLoop::unwatchFd(int fd) {
-    impl_->watches.erase(fd);
-    std::erase_if(impl_->readyFds, [fd](const auto& entry) { return entry.first == fd; });
+    auto& impl = *impl_;
+    impl.pollFdsChanged = true;
+    if (auto it = impl.findWatch(fd); it != impl.watches.end()) impl.watches.erase(it);
+    std::erase_if(impl.readyFds, [fd](const auto& entry) { return entry.first == fd; });
 }
 
 void RunLoop::setRealTimeAlarm(const void* owner, double realDate, Task task) {
-    impl_->alarms[owner] = {realDate, std::move(task)};
+    auto& impl = *impl_;
+    if (auto it = impl.findAlarm(owner); it != impl.alarms.end()) {
+        it->date = realDate;
+        it->task = std::move(task);
+        return;
+    }
+    impl.alarms.push_back({owner, realDate, std::move(task)});
+}
+
+bool RunLoop::moveRealTimeAlarm(const void* owner, double realDate) {
+    auto& impl = *impl_;
+    auto it = impl.findAlarm(owner);
+    if (it == impl.alarms.end()) return false;
+    it->date = realDate;
+    return true;
 }
 
 void RunLoop::cancelRealTimeAlarm(const void* owner) {
-    impl_->alarms.erase(owner);
+    auto& impl = *impl_;
+    if (auto it = impl.findAlarm(owner); it != impl.alarms.end()) impl.alarms.erase(it);
 }
 
 bool RunLoop::pollSources(double maxWaitSeconds) {
@@ -415,8 +500,15 @@ bool RunLoop::pollSources(double maxWaitSeconds) {
     double wait = std::max(0.0, maxWaitSeconds);
     if (double alarm = impl.nextAlarmDate(); alarm >= 0)
         wait = std::min(wait, std::max(0.0, alarm - realNow()));
-    impl.poll(wait, -1);
-    return impl.dispatch();
+    impl.poll(wait, false);
+    const bool outerTurn = std::exchange(impl.dispatchingTurn, false);
+    const bool worked = impl.dispatch();
+    impl.dispatchingTurn = outerTurn;
+    return worked;
+}
+
+bool RunLoop::inTurn() const {
+    return impl_->dispatchingTurn;
 }
 
 double RunLoop::beginOutsideWait(std::vector<Descriptor>& descriptors) {
@@ -431,7 +523,7 @@ double RunLoop::beginOutsideWait(std::vector<Descriptor>& descriptors) {
     auto& queue = theMainQueue();
     if (wait == 0 || !queue.prepareToSleep()) return 0;
     impl.waitingOutside = true;
-    for (const auto& [fd, watch] : impl.watches) descriptors.push_back({fd, watch.events});
+    for (const auto& watch : impl.watches) descriptors.push_back({watch.fd, watch.events});
     descriptors.push_back({queue.wakeFd(), POLLIN});
     return wait;
 }

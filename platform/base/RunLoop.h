@@ -116,13 +116,25 @@ class RunLoop {
     // library that set them: reset() keeps them.
     using FdHandler = std::function<void(short revents)>;
     void watchFd(int fd, short events, FdHandler ready);
+    // Changes the events a watched fd is polled for, keeping its handler (no
+    // events: only an error, a hang-up or a closed descriptor is told);
+    // false when `fd` is not watched.
+    bool setWatchedEvents(int fd, short events);
     void unwatchFd(int fd);
     // Runs `task` once, in a turn at or after `realDate` (seconds of
     // RealClock, whatever clock the loop runs on): for libraries that keep
     // their own real-time schedule. One alarm per owner; a later call
     // replaces it; cancelRealTimeAlarm drops it.
     void setRealTimeAlarm(const void* owner, double realDate, Task task);
+    // Moves the owner's alarm to `realDate`, keeping its task; false when it
+    // has none (it ran, or was never set).
+    bool moveRealTimeAlarm(const void* owner, double realDate);
     void cancelRealTimeAlarm(const void* owner);
+    // True while a turn (runOnce) runs the handlers of ready descriptors and
+    // the due alarms; false inside pollSources and outside a turn. Such a
+    // handler may do at once what it would otherwise queue on the main queue
+    // for this turn to run.
+    bool inTurn() const;
     // Moves only the watched descriptors and the alarms on, waiting up to
     // maxWaitSeconds for one of them; runs no task, timer or observer. For a
     // caller that holds the main thread until the network did something (a

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <glib.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -41,10 +43,14 @@ bool isSpace(char32_t c) {
     return g_unichar_isspace(c) || c == 0x85;
 }
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
+constexpr auto kUnreserved = [] {
+    std::array<bool, 256> unreserved{};
+    for (int c = 0; c < 256; ++c) {
+        unreserved[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '.' || c == '_' || c == '~';
+    }
+    return unreserved;
+}();
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -93,20 +99,59 @@ std::size_t displayLength(std::string_view text) {
     return length;
 }
 
-std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte) || (byte < 0x80 && alsoKeep.find(c) != std::string_view::npos)) {
-            result.push_back(c);
-        } else {
-            result.push_back('%');
-            result.push_back(kHex[byte >> 4]);
-            result.push_back(kHex[byte & 0x0F]);
-        }
+namespace {
+
+// Percent-encoding in two passes, counting then writing, so that a form of
+// many fields is written into its string at once, with no string per field
+// and no growing on the way. `keep` names the bytes that stay as they are.
+struct PercentEncoder {
+    const std::array<bool, 256>& keep;
+
+    std::size_t encodedSize(std::string_view text) const {
+        std::size_t size = text.size();
+        for (char c : text) size += keep[static_cast<unsigned char>(c)] ? 0 : 2;
+        return size;
     }
+    // Eight bytes that all stay as they are (names, numbers, most text) are
+    // copied at once.
+    char* write(char* out, std::string_view text) const {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto* next = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* const end = next + text.size();
+        while (next != end) {
+            if (end - next >= 8 && keepsEight(next)) {
+                std::memcpy(out, next, 8);
+                out += 8;
+                next += 8;
+                continue;
+            }
+            const unsigned char byte = *next++;
+            if (keep[byte]) {
+                *out++ = static_cast<char>(byte);
+            } else {
+                *out++ = '%';
+                *out++ = kHex[byte >> 4];
+                *out++ = kHex[byte & 0x0F];
+            }
+        }
+        return out;
+    }
+    bool keepsEight(const unsigned char* bytes) const {
+        return keep[bytes[0]] & keep[bytes[1]] & keep[bytes[2]] & keep[bytes[3]] & keep[bytes[4]] &
+               keep[bytes[5]] & keep[bytes[6]] & keep[bytes[7]];
+    }
+};
+
+}  // namespace
+
+std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
+    auto keep = kUnreserved;
+    for (char c : alsoKeep) {
+        if (static_cast<unsigned char>(c) < 0x80) keep[static_cast<unsigned char>(c)] = true;
+    }
+    const PercentEncoder encoder{keep};
+    std::string result(encoder.encodedSize(text), '\0');
+    encoder.write(result.data(), text);
     return result;
 }
 
@@ -132,14 +177,29 @@ std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace
     return result;
 }
 
+void appendFormEncoded(std::string& out, const FormFields& fields) {
+    if (fields.empty()) return;
+    // Room for the longest encoding (every byte escaped), written once and
+    // then cut to what was written: one pass over the text.
+    std::size_t longest = 0;
+    for (const auto& [name, value] : fields) longest += 3 * (name.size() + value.size()) + 2;
+    const std::size_t start = out.size();
+    out.resize(start + longest);
+    const PercentEncoder encoder{kUnreserved};
+    char* const first = out.data() + start;
+    char* next = first;
+    for (const auto& [name, value] : fields) {
+        if (next != first) *next++ = '&';
+        next = encoder.write(next, name);
+        *next++ = '=';
+        next = encoder.write(next, value);
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
 std::string formEncode(const FormFields& fields) {
     std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body.push_back('&');
-        body += percentEncode(name);
-        body.push_back('=');
-        body += percentEncode(value);
-    }
+    appendFormEncoded(body, fields);
     return body;
 }
 

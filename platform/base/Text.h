@@ -32,6 +32,8 @@ std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 // "a=1&b=x%20y": names and values percent-encoded, in the given order.
 std::string formEncode(const FormFields& fields);
+// The same, appended to `out` (a URL taking its query) with no string between.
+void appendFormEncoded(std::string& out, const FormFields& fields);
 // Splits a form body or query; "+" reads as a space. A field whose escapes are
 // broken is kept with its raw text.
 FormFields formDecode(std::string_view body);

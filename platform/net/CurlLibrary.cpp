@@ -36,6 +36,10 @@ CurlLibrary loadCurl() {
     bindCurlCall("curl_multi_add_handle", calls.multi_add_handle);
     bindCurlCall("curl_multi_remove_handle", calls.multi_remove_handle);
     bindCurlCall("curl_multi_socket_action", calls.multi_socket_action);
+    bindCurlCall("curl_multi_perform", calls.multi_perform);
+    bindCurlCall("curl_multi_fdset", calls.multi_fdset);
+    bindCurlCall("curl_multi_timeout", calls.multi_timeout);
+    bindCurlCall("curl_multi_socket_all", calls.multi_socket_all);
     bindCurlCall("curl_multi_info_read", calls.multi_info_read);
     bindCurlCall("curl_multi_strerror", calls.multi_strerror);
     bindCurlCall("curl_multi_cleanup", calls.multi_cleanup);
@@ -50,9 +54,16 @@ CurlLibrary loadCurl() {
 
 }  // namespace
 
-const CurlLibrary& curl() {
+namespace curl_library {
+
+std::atomic<const CurlLibrary*> loaded{nullptr};
+
+const CurlLibrary& load() {
     static const CurlLibrary calls = loadCurl();
+    loaded.store(&calls, std::memory_order_release);
     return calls;
 }
+
+}  // namespace curl_library
 
 }  // namespace net

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 namespace net {
 
 struct CurlLibrary {
@@ -23,6 +25,12 @@ struct CurlLibrary {
     decltype(&curl_multi_add_handle) multi_add_handle;
     decltype(&curl_multi_remove_handle) multi_remove_handle;
     decltype(&curl_multi_socket_action) multi_socket_action;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_fdset) multi_fdset;
+    decltype(&curl_multi_timeout) multi_timeout;
+    // Declared deprecated by libcurl's header for driving transfers; used
+    // only to have every transfer's sockets reported (TransferLoop).
+    CURLMcode (*multi_socket_all)(CURLM*, int*);
     decltype(&curl_multi_info_read) multi_info_read;
     decltype(&curl_multi_strerror) multi_strerror;
     decltype(&curl_multi_cleanup) multi_cleanup;
@@ -33,9 +41,18 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) slist_free_all;
 };
 
+namespace curl_library {
+// Set once the library is loaded; read on every call, so it is inline.
+extern std::atomic<const CurlLibrary*> loaded;
+const CurlLibrary& load();
+}  // namespace curl_library
+
 // The library's calls, loaded and globally initialised on first use. A
 // system without libcurl ends the program here, with the reason, as a
 // missing library at start would have.
-const CurlLibrary& curl();
+inline const CurlLibrary& curl() {
+    if (const CurlLibrary* calls = curl_library::loaded.load(std::memory_order_acquire)) return *calls;
+    return curl_library::load();
+}
 
 }  // namespace net

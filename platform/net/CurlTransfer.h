@@ -15,9 +15,12 @@
 
 namespace net {
 
+struct EasyHandleState;
+
 // Easy handles carrying the options every transfer shares, kept for reuse
 // with their connection and DNS caches: a kept handle costs less than a
-// fresh or reset one. One owner thread.
+// fresh or reset one. Each handle has a state of its own (CURLOPT_PRIVATE),
+// made and freed with it here. One owner thread.
 class EasyHandlePool {
   public:
     explicit EasyHandlePool(std::size_t capacity) : capacity_(capacity) {}
@@ -27,8 +30,8 @@ class EasyHandlePool {
 
     // A handle with only the shared options set; nullptr when libcurl has no memory.
     CURL* take();
-    // Back into the pool (the last transfer's options left but for pointers
-    // into it, which CurlTransfer sets anew), or cleaned up when the pool is full.
+    // Back into the pool once its transfer is destroyed (which put the
+    // handle back as it was), or cleaned up when the pool is full.
     void give(CURL* easy);
     std::size_t spareCount() const { return spare_.size(); }
 
@@ -37,32 +40,42 @@ class EasyHandlePool {
     std::vector<CURL*> spare_;
 };
 
+// One transfer on a pooled handle. The outcome is collected in the
+// handle's own state, whose room a handle keeps from one transfer to the
+// next, so a reply costs no allocation of its own; it stays valid until the
+// handle's next transfer or its end. Movable: the handle points at its own
+// state, never at this object.
 class CurlTransfer {
   public:
     // Sets `request` up on `easy`, a handle with the shared options that
-    // stays the caller's and outlives the transfer. `cancelled`, when given,
-    // aborts the transfer as soon as it reads true.
+    // stays the caller's and outlives the transfer. libcurl ends it after
+    // `timeoutSeconds`, unless that is 0 (the caller keeps its own time).
+    // `cancelled`, when given, aborts the transfer as soon as it reads true.
     CurlTransfer(CURL* easy, const Request& request, double timeoutSeconds,
                  std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
+    // Puts the handle back as the pool gave it: destroy the transfer before
+    // giving its handle back.
+    ~CurlTransfer();
+    CurlTransfer(CurlTransfer&& other) noexcept;
+    CurlTransfer& operator=(CurlTransfer&& other) noexcept;
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     CURL* handle() const { return easy_; }
-    // The outcome once libcurl finished the transfer with `code`.
-    Response finish(CURLcode code);
+    // The outcome once libcurl finished the transfer with `code`, in the
+    // handle's state (a caller may move from it).
+    Response& finish(CURLcode code);
 
   private:
-    static size_t onBody(char* data, size_t size, size_t count, void* self);
-    static size_t onHeader(char* data, size_t size, size_t count, void* self);
-    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    void putBack();
 
     CURL* easy_ = nullptr;
-    // The shared default list, or this request's own headers with the defaults.
-    std::shared_ptr<curl_slist> headerList_;
-    std::string requestBody_;
-    std::shared_ptr<const std::atomic<bool>> cancelled_;
-    Response response_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    EasyHandleState* state_ = nullptr;
+    // A method other than GET (and its body) set on the handle.
+    bool changesMethod_ = false;
+    bool timesOut_ = false;
+    // The outcome of a transfer that got no handle.
+    std::unique_ptr<Response> noHandle_;
 };
 
 }  // namespace net

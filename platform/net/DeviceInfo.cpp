@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -23,8 +24,10 @@ DeviceInfo& currentInfo() {
     return info;
 }
 
+// Changed under infoMutex(); read without it by those that only ask whether
+// the description changed (with every request).
+std::atomic<std::uint64_t> infoGeneration{1};
 // Guarded by infoMutex().
-std::uint64_t infoGeneration = 1;
 std::string cachedUserAgent;
 std::uint64_t userAgentGeneration = 0;
 
@@ -68,8 +71,7 @@ void setDeviceInfo(DeviceInfo info) {
 }
 
 std::uint64_t deviceInfoGeneration() {
-    std::lock_guard lock(infoMutex());
-    return infoGeneration;
+    return infoGeneration.load(std::memory_order_acquire);
 }
 
 DeviceInfo deviceInfo() {

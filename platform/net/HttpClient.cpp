@@ -32,13 +32,15 @@ void tellSent(const Request& request) {
 
 }  // namespace
 
-// A request is under way while its Pending lives: the transfer loop and
-// then the main queue's task hold it until its completion has run.
-struct HttpClient::Pending {
+// A request is under way while its Pending lives: the transfer loop (or an
+// upload's task) holds it until its completion has run.
+struct HttpClient::Pending final : TransferLoop::Receiver {
     Pending() { ++liveRequests; }
-    ~Pending() { --liveRequests; }
+    ~Pending() override { --liveRequests; }
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
+
+    void transferEnded(const Response& response) override { deliver(*this, response); }
 
     // Main thread only: cleared there on delivery or cancel, so whatever the
     // completion holds is released on the main thread.
@@ -74,19 +76,40 @@ bool isAbsoluteUrl(std::string_view path) {
 }  // namespace
 
 std::string HttpClient::url(std::string_view path) const {
-    if (isAbsoluteUrl(path)) return std::string(path);
+    std::string full;
+    writeUrl(full, path, 0);
+    return full;
+}
+
+void HttpClient::writeUrl(std::string& out, std::string_view path, std::size_t room) const {
+    out.clear();
+    if (isAbsoluteUrl(path)) {
+        out.reserve(path.size() + room);
+        out.append(path);
+        return;
+    }
     while (path.starts_with('/')) path.remove_prefix(1);
-    return baseUrl_ + "/" + std::string(path);
+    out.reserve(baseUrl_.size() + 1 + path.size() + room);
+    out.append(baseUrl_).append(1, '/').append(path);
+}
+
+void HttpClient::writeGetRequest(Request& request, std::string_view path, const Params& params) const {
+    if (params.empty()) {
+        writeUrl(request.url, path, 0);
+        return;
+    }
+    // The query goes straight into the URL's room, made for the longest it
+    // can take (every byte escaped), so the URL is allocated once at most.
+    std::size_t room = 1;
+    for (const auto& [name, value] : params.items()) room += 3 * (name.size() + value.size()) + 2;
+    writeUrl(request.url, path, room);
+    request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+    params.appendEncoded(request.url);
 }
 
 Request HttpClient::getRequest(std::string_view path, const Params& params) const {
-    Request request;
-    request.method = "GET";
-    request.url = url(path);
-    if (!params.empty()) {
-        request.url += request.url.find('?') == std::string::npos ? '?' : '&';
-        request.url += params.encoded();
-    }
+    Request request;  // a GET unless told otherwise
+    writeGetRequest(request, path, params);
     return request;
 }
 
@@ -100,7 +123,12 @@ Request HttpClient::postRequest(std::string_view path, const Params& params) con
 }
 
 HttpClient::RequestId HttpClient::get(std::string_view path, const Params& params, Completion completion) {
-    return send(getRequest(path, params), std::move(completion));
+    if (sendObserver()) return send(getRequest(path, params), std::move(completion));
+    // Nothing runs between writing the request and handing it to the
+    // transfer loop, which copies what it keeps: one request's room serves
+    // every GET of this client.
+    writeGetRequest(getScratch_, path, params);
+    return start(getScratch_, std::move(completion));
 }
 
 HttpClient::RequestId HttpClient::post(std::string_view path, const Params& params, Completion completion) {
@@ -112,7 +140,7 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
     auto pending = std::make_shared<Pending>();
     pending->completion = std::move(completion);
     id = nextId_++;
-    pending_[id] = pending;
+    pending_.emplace_back(id, pending);
     return pending;
 }
 
@@ -124,15 +152,13 @@ void HttpClient::deliver(Pending& pending, const Response& response) {
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
     tellSent(request);
+    return start(request, std::move(completion));
+}
+
+HttpClient::RequestId HttpClient::start(const Request& request, Completion completion) {
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
-    // The callbacks move `pending` on, so only the main queue's task holds it in the end.
-    pending->transferId =
-        TransferLoop::shared().start(request, timeout(), [pending](Response response) mutable {
-            base::mainQueue().async([pending = std::move(pending), response = std::move(response)] {
-                deliver(*pending, response);
-            });
-        });
+    pending->transferId = TransferLoop::shared().start(request, timeout(), pending);
     return id;
 }
 
@@ -164,15 +190,19 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
 }
 
 void HttpClient::cancel(RequestId id) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) return;
-    if (auto pending = it->second.lock()) {
+    auto it = std::lower_bound(pending_.begin(), pending_.end(), id,
+                               [](const auto& entry, RequestId wanted) { return entry.first < wanted; });
+    if (it == pending_.end() || it->first != id) return;
+    // Out of the list first: dropping the completion may run code that
+    // sends or cancels on this client.
+    auto pending = it->second.lock();
+    pending_.erase(it);
+    if (pending) {
         pending->cancelled.store(true);
         pending->stopUpload.store(true);
         pending->completion = nullptr;
         if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
     }
-    pending_.erase(it);
 }
 
 std::size_t HttpClient::requestsUnderWay() {

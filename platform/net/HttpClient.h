@@ -6,18 +6,19 @@
 //
 // Requests are made and cancelled on the main thread, and their transfers
 // run there too, moved on by the main run loop (no thread hand-off); the
-// completion always runs later on the main queue, never inside the call that
-// made the request, and never after cancel().
+// completion runs on the main thread in a later turn of the run loop (as the
+// turn finds the reply, else from the main queue), never inside the call
+// that made the request, and never after cancel().
 //
 // A request that has not ended after the time-out (30 seconds unless set)
 // fails with "请求超时。", so a hung server cannot hold a screen for ever.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/MultipartBody.h"
@@ -85,6 +86,10 @@ class HttpClient {
 
   private:
     struct Pending;
+    // The full URL into `out`, with room for `room` more characters (the query).
+    void writeUrl(std::string& out, std::string_view path, std::size_t room) const;
+    void writeGetRequest(Request& request, std::string_view path, const Params& params) const;
+    RequestId start(const Request& request, Completion completion);
     std::shared_ptr<Pending> track(Completion completion, RequestId& id);
     static void deliver(Pending& pending, const Response& response);
     // Uploads on the global queue not yet over (guarded in the source).
@@ -93,7 +98,10 @@ class HttpClient {
     std::string baseUrl_;
     double timeout_ = kDefaultTimeout;
     RequestId nextId_ = 1;
-    std::map<RequestId, std::weak_ptr<Pending>> pending_;
+    // By id, in the order sent (ids only grow).
+    std::vector<std::pair<RequestId, std::weak_ptr<Pending>>> pending_;
+    // The GETs' request, written afresh for each.
+    Request getScratch_;
 };
 
 }  // namespace net

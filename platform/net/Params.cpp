@@ -27,6 +27,10 @@ std::string Params::encoded() const {
     return base::text::formEncode(items_);
 }
 
+void Params::appendEncoded(std::string& out) const {
+    base::text::appendFormEncoded(out, items_);
+}
+
 std::string Params::formatReal(double value) {
     if (value == 0) return "0";  // no "-0"
     return fmt::format("{:.15g}", value);

@@ -45,6 +45,8 @@ class Params {
     // from UTF-8 (so "+", "&", "=" and "/" in a value cannot change what the
     // server reads): the form of both a query string and a form body.
     std::string encoded() const;
+    // The same, appended to `out`.
+    void appendEncoded(std::string& out) const;
 
     static std::string formatReal(double value);
     static std::string formatBool(bool value) { return value ? "1" : "0"; }

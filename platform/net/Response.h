@@ -20,13 +20,19 @@ std::string headerValue(const Headers& headers, std::string_view name);
 
 struct Response {
     long statusCode = 0;
-    Headers headers;
+    // The reply's header lines as they came ("Name: value" and a line end
+    // each; along a redirect, the last reply's), split only when read: most
+    // callers read none.
+    std::string headerLines;
     std::string body;
     std::optional<Error> error;
 
     // A reply came (whatever its status).
     bool hasReply() const { return !error.has_value(); }
-    std::string header(std::string_view name) const { return headerValue(headers, name); }
+    // In the order received.
+    Headers headers() const;
+    // The value of the first header named `name` (any case), or empty.
+    std::string header(std::string_view name) const;
 };
 
 }  // namespace net

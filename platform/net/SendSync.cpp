@@ -17,7 +17,7 @@ Response sendSync(const Request& request, double timeoutSeconds,
     {
         CurlTransfer transfer(easy, request, timeoutSeconds, std::move(cancelled));
         CURLcode code = easy ? curl().easy_perform(easy) : CURLE_FAILED_INIT;
-        response = transfer.finish(code);
+        response = std::move(transfer.finish(code));
     }
     handles.give(easy);
     if (response.error) base::log("net: transfer failed: {}", response.error->detail);

@@ -129,10 +129,13 @@ const RecordedPart* RecordedRequest::part(std::string_view name) const {
     return it == parts.end() ? nullptr : &*it;
 }
 
-FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) {
-    // One request per connection: no idle keep-alive connection makes the
-    // end of a test wait.
-    server_->set_keep_alive_max_count(1);
+FakeHttpServer::FakeHttpServer(Connections connections) : server_(std::make_unique<httplib::Server>()) {
+    if (connections == Connections::kept) {
+        server_->set_keep_alive_max_count(100);
+        server_->set_keep_alive_timeout(1);
+    } else {
+        server_->set_keep_alive_max_count(1);
+    }
     // Headers and body go out in two writes: no waiting on delayed acknowledgements.
     server_->set_tcp_nodelay(true);
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {

@@ -76,7 +76,11 @@ class FakeHttpServer {
   public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
-    FakeHttpServer();
+    // One request per connection unless told to keep them: no idle
+    // connection then makes the end of a test wait. A test of what a client
+    // does on a kept connection keeps them, as a real server does.
+    enum class Connections { onePerRequest, kept };
+    explicit FakeHttpServer(Connections connections = Connections::onePerRequest);
     // Releases held requests (their connections are dropped) and stops.
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,25 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadWaitsForTheRunLoopTurn) {
     EXPECT_TRUE(runUntil([&] { return ran; }));
 }
 
+// A loop waiting for work wakes for a task posted from another thread,
+// whether the task came just before the loop went to sleep or just after.
+TEST_F(RunLoopTest, ATaskPostedFromAnotherThreadWakesAWaitingLoop) {
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> waiting{false};
+        bool ran = false;
+        std::thread poster([&] {
+            while (!waiting) std::this_thread::yield();
+            mainQueue().async([&] { ran = true; });
+        });
+        const double start = RealClock().now();
+        waiting = true;
+        while (!ran && RealClock().now() - start < 10) RunLoop::main().runOnce(5.0);
+        poster.join();
+        EXPECT_TRUE(ran);
+        EXPECT_LT(RealClock().now() - start, 2.5) << "round " << round;
+    }
+}
+
 // Descriptors and real-time alarms move the loop whatever its clock: a pipe
 // written from another thread runs its handler on the main thread, an alarm
 // due in real time runs though the manual clock stands still (a later one of
@@ -113,6 +133,42 @@ TEST_F(RunLoopTest, WatchedDescriptorsAndRealTimeAlarmsRunOnTheMainThread) {
     EXPECT_EQ(heard.size(), 2u);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
+}
+
+// Watches and alarms are kept by descriptor and by owner: watching again
+// replaces the handler, a handler that unwatches another ready descriptor
+// keeps it from running, and an alarm set again from its own task, due at
+// once, waits for the next turn rather than running again in this one.
+TEST_F(RunLoopTest, WatchesAndAlarmsAreReplacedAndDroppedInPlace) {
+    int first[2], second[2];
+    ASSERT_EQ(::pipe(first), 0);
+    ASSERT_EQ(::pipe(second), 0);
+    auto& loop = RunLoop::main();
+    std::vector<std::string> heard;
+    loop.watchFd(first[0], POLLIN, [&](short) { heard.push_back("replaced handler"); });
+    loop.watchFd(first[0], POLLIN, [&](short) {
+        heard.push_back("first");
+        loop.unwatchFd(second[0]);
+    });
+    loop.watchFd(second[0], POLLIN, [&](short) { heard.push_back("second"); });
+    int owner = 0, other = 0;
+    std::function<void()> again = [&] {
+        heard.push_back("alarm");
+        loop.setRealTimeAlarm(&owner, RealClock().now() - 1, again);
+    };
+    loop.setRealTimeAlarm(&owner, RealClock().now() - 1, again);
+    loop.setRealTimeAlarm(&other, RealClock().now() - 1, [&] { heard.push_back("other alarm"); });
+    ASSERT_EQ(::write(first[1], "a", 1), 1);
+    ASSERT_EQ(::write(second[1], "b", 1), 1);
+
+    loop.runOnce();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "alarm", "other alarm"}));
+    loop.runOnce();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "alarm", "other alarm", "first", "alarm"}));
+
+    loop.unwatchFd(first[0]);
+    loop.cancelRealTimeAlarm(&owner);
+    for (int fd : {first[0], first[1], second[0], second[1]}) ::close(fd);
 }
 
 TEST_F(RunLoopTest, MainQueueIsFifo) {

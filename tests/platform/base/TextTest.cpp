@@ -48,6 +48,10 @@ TEST(TextTest, PercentEncodingOfUtf8AndReservedCharacters) {
         {"中文", "%E4%B8%AD%E6%96%87"},
         {"Café", "Caf%C3%A9"},
         {"line\nbreak", "line%0Abreak"},
+        // Runs of eight bytes that stay are copied whole: one to escape at
+        // the end of such a run, and at the start of the next.
+        {"abcdefg&hijklmno", "abcdefg%26hijklmno"},
+        {"abcdefgh/ijklmnop=q", "abcdefgh%2Fijklmnop%3Dq"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain);

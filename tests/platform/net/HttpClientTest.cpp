@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTest.h"
@@ -32,6 +37,110 @@ int unusedPort() {
     close(fd);
     return ntohs(address.sin_port);
 }
+
+// Answers each request on a kept connection, and resets the connection
+// (closes it with a reset, not a goodbye) when told to.
+class ResettingServer {
+  public:
+    ResettingServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 4);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ResettingServer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        reset();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/ping"; }
+    // Resets the connection open now; returns once it is gone.
+    void reset() {
+        resetAsked_ = true;
+        while (open_ > 0) std::this_thread::yield();
+        resetAsked_ = false;
+    }
+
+  private:
+    void serve() {
+        for (;;) {
+            const int connection = accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            ++open_;
+            answer(connection);
+            const linger abort{1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            close(connection);
+            --open_;
+        }
+    }
+    // Answers requests until a reset is asked for.
+    void answer(int connection) {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+        std::string pending;
+        pollfd watched{connection, POLLIN, 0};
+        while (!resetAsked_) {
+            if (poll(&watched, 1, 5) <= 0) continue;
+            char buffer[1024];
+            const ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return;
+            pending.append(buffer, static_cast<std::size_t>(count));
+            for (std::size_t end; (end = pending.find("\r\n\r\n")) != std::string::npos;) {
+                pending.erase(0, end + 4);
+                send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> resetAsked_{false};
+    std::atomic<int> open_{0};
+    std::thread thread_;
+};
+
+// Keeps every descriptor number below `lowest` taken while it lives, so the
+// next socket opened is numbered at least that.
+class DescriptorsTaken {
+  public:
+    explicit DescriptorsTaken(int lowest) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        kept_ = limit;
+        if (limit.rlim_cur < static_cast<rlim_t>(lowest) + 64 &&
+            limit.rlim_max >= static_cast<rlim_t>(lowest) + 64) {
+            limit.rlim_cur = static_cast<rlim_t>(lowest) + 64;
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+            if (fd >= lowest) {
+                close(fd);
+                reached_ = true;
+                break;
+            }
+            taken_.push_back(fd);
+        }
+    }
+    ~DescriptorsTaken() {
+        for (int fd : taken_) close(fd);
+        setrlimit(RLIMIT_NOFILE, &kept_);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+    bool reached() const { return reached_; }
+
+  private:
+    std::vector<int> taken_;
+    rlimit kept_{};
+    bool reached_ = false;
+};
 
 }  // namespace
 
@@ -72,6 +181,56 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyOnceTheLoopTurns) {
         EXPECT_TRUE(duringTurn);
         EXPECT_EQ(response->hasReply(), c.reachesServer);
     }
+}
+
+// A completion runs in a turn of the loop, never inside a call: not inside
+// a request a completion makes that ends as it starts (an unsupported scheme
+// at once, a refused connection as the request is moved on to the wire),
+// nor while a test moves only the network on (waitForRequests).
+TEST_F(HttpClientTest, CompletionsRunNeitherInsideARequestNorWhileOnlyTheNetworkMoves) {
+    server().reply("GET", "/api/ping", FakeReply::json(R"({"ResultStatus":200})"));
+    HttpClient client(server().url("/api"));
+    const std::string endingAtOnce[] = {
+        "ftp://127.0.0.1/api/ping",
+        "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api/ping",
+    };
+    for (const auto& url : endingAtOnce) {
+        SCOPED_TRACE(url);
+        std::optional<Response> first, second;
+        bool secondInsideItsCall = false;
+        client.get("ping", {}, [&](const Response& r) {
+            first = r;
+            client.get(url, {}, [&](const Response& again) { second = again; });
+            secondInsideItsCall = second.has_value();
+        });
+        ASSERT_TRUE(waitFor(second));
+        EXPECT_TRUE(first->hasReply());
+        EXPECT_FALSE(second->hasReply());
+        EXPECT_FALSE(secondInsideItsCall);
+    }
+
+    // Long enough for the reply to be in: only a turn runs its completion,
+    // also when the network is moved on inside a turn (by a completion).
+    const auto moveOnlyTheNetwork = [] {
+        const double until = base::RealClock().now() + 0.5;
+        while (base::RealClock().now() < until) base::RunLoop::main().pollSources(0.01);
+    };
+    std::optional<Response> polled;
+    client.get("ping", {}, [&](const Response& r) { polled = r; });
+    moveOnlyTheNetwork();
+    EXPECT_FALSE(polled.has_value());
+    ASSERT_TRUE(waitFor(polled));
+    EXPECT_EQ(polled->statusCode, 200);
+
+    std::optional<Response> inner;
+    bool innerRanWhileMoving = false;
+    client.get("ping", {}, [&](const Response&) {
+        client.get("ping", {}, [&](const Response& r) { inner = r; });
+        moveOnlyTheNetwork();
+        innerRanWhileMoving = inner.has_value();
+    });
+    ASSERT_TRUE(waitFor(inner));
+    EXPECT_FALSE(innerRanWhileMoving);
 }
 
 TEST_F(HttpClientTest, WhileAProgramHoldsItsFirstFrameRequestsWaitForItAndCancelledOnesNeverLeave) {
@@ -117,6 +276,23 @@ TEST_F(HttpClientTest, RepliesArriveAsTheyWereSent) {
     EXPECT_EQ(picture.body, binary);
     EXPECT_EQ(picture.header("x-extra"), "1");
     EXPECT_EQ(picture.header("Content-Type"), "image/png");
+    EXPECT_EQ(picture.header("Missing"), "");
+    const Headers headers = picture.headers();
+    const auto extra = std::find(headers.begin(), headers.end(), Headers::value_type{"X-Extra", "1"});
+    const auto type =
+        std::find(headers.begin(), headers.end(), Headers::value_type{"Content-Type", "image/png"});
+    EXPECT_TRUE(extra != headers.end() && type != headers.end());
+    EXPECT_TRUE(std::none_of(headers.begin(), headers.end(),
+                             [](const auto& header) { return header.first.starts_with("HTTP/"); }));
+
+    // Along a redirect, the headers are the last reply's.
+    server().reply("GET", "/api/moved.action",
+                   FakeReply{302, "", "text/plain", {{"Location", "/api/pic.action"}}});
+    auto moved = getAndWait(client, "moved.action");
+    EXPECT_EQ(moved.statusCode, 200);
+    EXPECT_EQ(moved.body, binary);
+    EXPECT_EQ(moved.header("Location"), "");
+    EXPECT_EQ(moved.header("X-Extra"), "1");
 }
 
 // What a screen asked for is known as it asks, even of a server that will
@@ -167,32 +343,45 @@ TEST_F(HttpClientTest, GetAndPostEncodeTextSoTheServerReadsItBack) {
     EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 }
 
-// Transfers reuse their handles: a GET after a POST carries nothing of it,
-// and a changed device description reaches the very next request.
+// Transfers reuse their handles: a GET after a POST or another method
+// carries nothing of it, a body of any size goes without waiting for "100
+// Continue", and a changed device description reaches the very next request.
 TEST_F(HttpClientTest, EveryRequestCarriesTheDefaultHeaders) {
     server().reply("GET", "/api/a.action", FakeReply::json("{}"));
     server().reply("POST", "/api/b.action", FakeReply::json("{}"));
+    server().reply("PUT", "/api/c.action", FakeReply::json("{}"));
     HttpClient client(server().url("/api"));
-    std::optional<Response> posted;
-    client.post("b.action", {{"k", "v"}}, [&](const Response& r) { posted = r; });
-    ASSERT_TRUE(waitFor(posted));
+    const auto sendAndWait = [&](Request request) {
+        std::optional<Response> response;
+        client.send(std::move(request), [&](const Response& r) { response = r; });
+        EXPECT_TRUE(waitFor(response)) << "no completion";
+    };
+    sendAndWait(client.postRequest("b.action", {{"k", "v"}}));
+    // Past the size at which libcurl would otherwise ask for "100 Continue".
+    const std::string large(1100 * 1024, 'x');
+    sendAndWait(client.postRequest("b.action", {{"k", large}}));
+    sendAndWait({"PUT", server().url("/api/c.action"), {}, "p=1"});
     getAndWait(client, "a.action");
     setDeviceInfo({"TamvoShop", "2.2", "aarch64", "Linux", "6.6", 3.0});
     getAndWait(client, "a.action");
 
-    const std::string agents[] = {"TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
-                                  "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)",
+    const std::string before = "TamvoShop/2.1 (x86_64; Linux 6.1; Scale/2.00)";
+    const std::string agents[] = {before, before, before, before,
                                   "TamvoShop/2.2 (aarch64; Linux 6.6; Scale/3.00)"};
     auto requests = server().requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 5u);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(requests[i].method + " " + std::to_string(i));
         EXPECT_EQ(requests[i].header("User-Agent"), agents[i]);
         EXPECT_EQ(requests[i].header("Accept-Language"), acceptLanguage());
+        EXPECT_EQ(requests[i].header("Expect"), "");
         EXPECT_FALSE(acceptLanguage().empty());
     }
     EXPECT_EQ(requests[0].body, "k=v");
-    for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[1].body.size(), large.size() + 2);
+    EXPECT_EQ(requests[2].method, "PUT");
+    EXPECT_EQ(requests[2].body, "p=1");
+    for (std::size_t i = 3; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i].method, "GET");
         EXPECT_EQ(requests[i].header("Content-Type"), "");
         EXPECT_EQ(requests[i].body, "");
@@ -266,6 +455,32 @@ TEST_F(HttpClientTest, TransportFailuresCarryThePlatformsCodeAndText) {
     }
 }
 
+// Each request times out at its own time, whatever the others': one sent
+// after a request with a long time-out ended, and two side by side, the
+// shorter first although sent second.
+TEST_F(HttpClientTest, EachRequestTimesOutAtItsOwnTime) {
+    server().hold("GET", "/api/slow.action");
+    server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
+    HttpClient usual(server().url("/api")), patient(server().url("/api")), hasty(server().url("/api"));
+    patient.setTimeout(0.6);
+    hasty.setTimeout(0.3);
+    EXPECT_EQ(getAndWait(usual, "fast.action").statusCode, 200);
+
+    std::vector<std::string> ended;
+    const auto record = [&](std::string who) {
+        return [&ended, who](const Response& r) {
+            ended.push_back(who + (r.error && r.error->code == kErrorTimedOut ? " timed out" : " ?"));
+        };
+    };
+    hasty.get("slow.action", {}, record("hasty"));
+    ASSERT_TRUE(runUntil([&] { return ended.size() == 1; }));
+    patient.get("slow.action", {}, record("patient"));
+    hasty.get("slow.action", {}, record("hasty"));
+    ASSERT_TRUE(runUntil([&] { return ended.size() == 3; }));
+    EXPECT_EQ(ended, (std::vector<std::string>{"hasty timed out", "hasty timed out", "patient timed out"}));
+    EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
 TEST_F(HttpClientTest, EveryRequestUnderWayCanBeTimedOutAtOnceUploadsIncluded) {
     server().hold("GET", "/api/slow.action");
     server().hold("POST", "/api/upload.action");
@@ -290,6 +505,63 @@ TEST_F(HttpClientTest, EveryRequestUnderWayCanBeTimedOutAtOnceUploadsIncluded) {
     // The client still works for what comes next.
     server().reply("GET", "/api/fast.action", FakeReply::json("{}"));
     EXPECT_EQ(getAndWait(client, "fast.action").statusCode, 200);
+}
+
+// A request alone is moved on one way and requests side by side another;
+// one under way on a kept connection (no timer of a connection being made
+// moves it on) as a second joins it changes over and still ends, and so do
+// those after it, alone again.
+TEST_F(HttpClientTest, ARequestUnderWayEndsWhenOthersJoinItAndAfter) {
+    testing_support::FakeHttpServer kept(testing_support::FakeHttpServer::Connections::kept);
+    kept.hold("GET", "/api/slow.action", FakeReply::json(R"({"n":1})"));
+    kept.reply("GET", "/api/fast.action", FakeReply::json(R"({"n":2})"));
+    HttpClient client(kept.url("/api"));
+    EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    std::optional<Response> slow;
+    client.get("slow.action", {}, [&](const Response& r) { slow = r; });
+    ASSERT_TRUE(kept.waitForRequests(2));
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    EXPECT_FALSE(slow.has_value());
+    kept.release();
+    ASSERT_TRUE(waitFor(slow));
+    EXPECT_EQ(slow->body, R"({"n":1})");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
+    EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
+// A kept connection stays watched between requests; reset by the server
+// while no request uses it, it is let go at once rather than waking the loop
+// turn after turn, and the next request goes out on a new connection.
+TEST_F(HttpClientTest, AKeptConnectionResetWhileIdleNeitherKeepsTheLoopAwakeNorFailsTheNext) {
+    ResettingServer resetting;
+    HttpClient client("");
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+    // Whatever else earlier connections left to tell is told first.
+    for (int turn = 0; turn < 5; ++turn) base::RunLoop::main().runOnce(0);
+
+    resetting.reset();
+    int turnsWithWork = 0;
+    for (int turn = 0; turn < 5; ++turn) turnsWithWork += base::RunLoop::main().runOnce(0.05) ? 1 : 0;
+    EXPECT_LE(turnsWithWork, 1);
+    EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
+}
+
+// A request whose socket is numbered high goes out and ends alike: past
+// the first word of descriptors, and past what curl_multi_fdset can name at
+// all (FD_SETSIZE), where the socket interface moves it. Each on a kept
+// connection of its own, so no timer of a connection being made moves it on.
+TEST_F(HttpClientTest, SocketsNumberedHighCarryRequestsAlike) {
+    for (const int lowest : {100, FD_SETSIZE + 8}) {
+        SCOPED_TRACE(lowest);
+        testing_support::FakeHttpServer kept(testing_support::FakeHttpServer::Connections::kept);
+        kept.reply("GET", "/api/ping", FakeReply::json(R"({"ResultStatus":200})"));
+        const DescriptorsTaken taken(lowest);
+        if (!taken.reached()) GTEST_SKIP() << "no descriptors numbered " << lowest << " here";
+        HttpClient client(kept.url("/api"));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "ping").statusCode, 200);
+    }
 }
 
 TEST_F(HttpClientTest, CancelledRequestsNeverComplete) {
