@@ -322,7 +322,8 @@ TEST_P(ShopCartScreenTest, ChangesTheServerDoesNotAnswerWaitOverTheCartAndSaySo)
     ASSERT_TRUE(tapLine(*screen, "101", "+"));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
-    ASSERT_TRUE(server().waitForRequests(1));
+    // The server holds the change (the log held the cart's list already).
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kCartEditAction).size() == 1u; }));
     // Another line's + while it waits sends nothing.
     ASSERT_TRUE(tapLine(*screen, "301", "edit"));
     tapLine(*screen, "301", "+");
