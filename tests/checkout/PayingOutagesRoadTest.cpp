@@ -221,11 +221,7 @@ TEST_P(PayingOutagesRoadTest, LateAndClosedTheProgramFindsTheOrderAmongTheUnpaid
     host().advance(1);
     EXPECT_FALSE(settlement()) << "返回 was taken during the wait";
     screen.reset();
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    const auto words = tap_outcome::wordsShown();
-    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
-    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
     carryOutLateRequests();
 

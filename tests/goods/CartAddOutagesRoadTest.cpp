@@ -171,11 +171,7 @@ TEST_P(CartAddOutagesRoadTest, LostOnTheWayTheProgramLooksOnItsOwnAndSaysItWasNo
     host().advance(1);
     EXPECT_NE(navigation->topViewController(), detail_) << "返回 was taken during the wait";
     detail_.reset();
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    const auto words = tap_outcome::wordsShown();
-    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
-    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
 
     startServer();

@@ -114,11 +114,7 @@ TEST_P(AddressBookOutagesRoadTest, ADefaultSetLateIsLookedUpOnItsOwnAndTheBookOn
     host().advance(1);
     EXPECT_TRUE(listShows()) << "返回 was taken during the wait";
     detail.reset();
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    const auto words = tap_outcome::wordsShown();
-    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
-    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
     carryOutLateRequests();
     ASSERT_TRUE(receivers()[1].isDefault);

@@ -137,11 +137,7 @@ TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWha
     host().advance(1);
     EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_) << "返回 was taken during the wait";
     form.reset();
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    const auto words = tap_outcome::wordsShown();
-    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
-    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
     carryOutLateRequests();
 

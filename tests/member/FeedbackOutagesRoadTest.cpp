@@ -87,11 +87,7 @@ class FeedbackOutagesRoadTest : public member_test::MoreTabRoad {
         host().settle();
         EXPECT_EQ(sampleServer().heldRequests(), 1u) << "only one text went out";
 
-        net::HttpClient::timeOutEveryRequest();
-        host().settle();
-        const auto words = tap_outcome::wordsShown();
-        EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
-        EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+        tap_outcome::saidOnceGivenUp(host());
         pressAlertButton(0);
         carryOutLateRequests();
         ASSERT_EQ(stored(text), 1);

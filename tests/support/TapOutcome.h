@@ -13,6 +13,7 @@
 #include "host/HeadlessHost.h"
 #include "kit/AlertView.h"
 #include "kit/View.h"
+#include "net/HttpClient.h"
 #include "ui/ProgressHUD.h"
 
 namespace tap_outcome {
@@ -54,6 +55,18 @@ inline bool saysNotDone(std::string_view words) {
     for (const char* phrase : {"未能", "失败", "未成功", "没有成功", "未发出", "未送达", "未保存", "未提交"})
         if (words.find(phrase) != std::string_view::npos) return true;
     return false;
+}
+
+// A send's wait given up: every request under way ends now as its time-out
+// would end it. The server may still carry it out, so something is said and
+// it is never "not done"; the words said.
+inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
+    net::HttpClient::timeOutEveryRequest();
+    host.settle();
+    const auto words = wordsShown();
+    EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
+    EXPECT_FALSE(saysNotDone(words)) << words;
+    return words;
 }
 
 }  // namespace tap_outcome
