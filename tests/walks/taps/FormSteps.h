@@ -12,6 +12,8 @@
 #include "checkout/TamvoFillUserInfoVC.h"
 #include "forum/TamvoNewPostComposer.h"
 #include "forum/TamvoVoteViewController.h"
+#include "goods/GoodsCartHandOff.h"
+#include "goods/TamvoGoodsVC.h"
 #include "host/HeadlessHost.h"
 #include "kit/PickerView.h"
 #include "kit/TableView.h"
@@ -20,6 +22,7 @@
 #include "orders/OrderLineForms.h"
 #include "orders/TamvoCommentViewController.h"
 #include "support/FormSight.h"
+#include "support/GoodsDetailSteps.h"
 #include "support/TextTaps.h"
 #include "ui/TamvoRegionPickerModel.h"
 
@@ -80,6 +83,15 @@ inline const std::map<std::string, Step>& steps() {
          [](host::HeadlessHost& host, kit::ViewController& screen) {
              auto& form = dynamic_cast<TamvoFillUserInfoVC&>(screen);
              checkout_test::BuyerFormSteps(host, form).fillEverything(0, [] { return true; });
+         }},
+        // A variant of each parameter, so 加入购物车 takes its tap.
+        {"TamvoGoodsVC",
+         [](host::HeadlessHost& host, kit::ViewController& screen) {
+             testing_support::GoodsDetailSteps steps(host);
+             auto* add = steps.button(GoodsCartHandOff::kDeed);
+             if (add && !add->isEnabled())
+                 steps.chooseVariant(dynamic_cast<TamvoGoodsVC&>(screen), GoodsCartHandOff::kDeed);
+             host.advance(0.5);
          }},
         // The vote's first option.
         {"TamvoVoteViewController",
