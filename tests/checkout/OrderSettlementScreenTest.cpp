@@ -145,12 +145,15 @@ TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
     root->presentViewController(screen, true);
     screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common")},
                         TamvoOrderSettlement::kCartOrder, std::nullopt);
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(runUntil([&] { return !shopRequests("GET", kSettleAddressAction).empty(); }));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*screen->view())) << "a wait as the settlement comes up";
     EXPECT_TRUE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
     server().release();
     ASSERT_TRUE(turnUntil([&] { return screen->model().address() != nullptr; }));
+    // The presentation ends as a person watches it (one cut short at the
+    // test's end would hold the screen and its presenter to each other).
+    host().advance(1);
     EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
     EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "上海市黄浦区人民路2号"
                                                         : "收货地址：上海市黄浦区 人民路2号"));
