@@ -1,5 +1,8 @@
 // Orders, payment methods, order counts and deliveries.
 
+#include <algorithm>
+#include <vector>
+
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -75,6 +78,37 @@ TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& f
             }};
 }
 
+// How a save refusal of one status is told.
+struct OrderSaveRefusal {
+    int status;
+    const char* words;
+    bool asAlert = false;
+};
+
+// The answer to a save of an order: the order's id to `success` (with the
+// request when `withRequest`); a refusal in the words its status has here,
+// else in the server's.
+ServiceRequest::Handler orderSaveAnswer(const TamvoShopCartManager::Success<std::string>& success,
+                                        const TamvoShopCartManager::Failure& failure,
+                                        std::vector<OrderSaveRefusal> refusals, bool withRequest = false) {
+    return [success, failure, refusals = std::move(refusals),
+            withRequest](const TamvoShopCartManager::Answer& a) {
+        if (a.failed()) return call(failure, a.request, a.error);
+        if (a.sessionEnded) return fail(failure);
+        if (a.status == 200) return call(success, withRequest ? a.request : nullptr, orderIdOf(*a.reply));
+        const auto refusal =
+            std::find_if(refusals.begin(), refusals.end(),
+                         [&](const OrderSaveRefusal& each) { return each.status == a.status; });
+        if (refusal == refusals.end())
+            showPrompt(refusalWords(a));
+        else if (refusal->asAlert)
+            showAlert(std::nullopt, refusal->words);
+        else
+            showPrompt(refusal->words);
+        fail(failure);
+    };
+}
+
 }  // namespace
 
 void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::string> success, Failure failure) {
@@ -83,23 +117,7 @@ void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::strin
     TamvoUnsettledSends::shared().sendOnce(
         orderSaveTrace(kPath, form, "normal", success),
         [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.sessionEnded) return fail(failure);
-            switch (a.status) {
-                case 200:
-                    return call(success, a.request, orderIdOf(*a.reply));
-                case 601:
-                    showAlert(std::nullopt, "商品库存不足");
-                    break;
-                case 999:
-                    showPrompt(kSystemError);
-                    break;
-                default:
-                    showPrompt(refusalWords(a));
-            }
-            fail(failure);
-        },
+        orderSaveAnswer(success, failure, {{601, "商品库存不足", true}, {999, kSystemError}}, true),
         stillUnknown(failure));
 }
 
@@ -110,23 +128,7 @@ void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::st
     TamvoUnsettledSends::shared().sendOnce(
         orderSaveTrace(kPath, form, "preOrder", success),
         [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.sessionEnded) return fail(failure);
-            switch (a.status) {
-                case 200:
-                    return call(success, nullptr, orderIdOf(*a.reply));
-                case 601:
-                    showPrompt("商品库存不足");
-                    break;
-                case 999:
-                    showPrompt("服务器异常");
-                    break;
-                default:
-                    showPrompt(refusalWords(a));
-            }
-            fail(failure);
-        },
+        orderSaveAnswer(success, failure, {{601, "商品库存不足"}, {999, "服务器异常"}}),
         stillUnknown(failure));
 }
 
@@ -147,26 +149,8 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
     TamvoUnsettledSends::shared().sendOnce(
         orderSaveTrace(kPath, form, "combo", success),
         [self, form, pictures](AnswerHandler handler) { self->upload(kPath, form, pictures, handler); },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.sessionEnded) return fail(failure);
-            switch (a.status) {
-                case 200:
-                    return call(success, nullptr, orderIdOf(*a.reply));
-                case 613:
-                    showPrompt("姓名不能为空");
-                    break;
-                case 618:
-                    showPrompt("号码已被选择了！");
-                    break;
-                case 999:
-                    showPrompt("服务器异常！");
-                    break;
-                default:
-                    showPrompt(refusalWords(a));
-            }
-            fail(failure);
-        },
+        orderSaveAnswer(success, failure,
+                        {{613, "姓名不能为空"}, {618, "号码已被选择了！"}, {999, "服务器异常！"}}),
         stillUnknown(failure));
 }
 
