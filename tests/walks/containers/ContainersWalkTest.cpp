@@ -57,6 +57,7 @@
 #include "orders/TamvoorderViewController_iPad.h"
 #include "services/TamvoShopCartItem.h"
 #include "social/TamvoFriendListVC.h"
+#include "support/DrawnText.h"
 #include "support/FormSight.h"
 #include "support/ScreenWalkTest.h"
 #include "support/TextTaps.h"
@@ -69,6 +70,9 @@
 
 namespace containers_walk_test {
 namespace {
+
+using testing_support::describe;
+using testing_support::drawnText;
 
 namespace fs = std::filesystem;
 using testing_support::onScreen;
@@ -136,23 +140,6 @@ bool within(const gfx::Rect& outer, const gfx::Rect& inner) {
     constexpr double slack = 1;
     return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
            inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
-}
-
-std::string describe(const gfx::Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.minX() << ", " << r.minY() << ", " << r.size.width << " x " << r.size.height << ")";
-    return text.str();
-}
-
-// Where a one-line label draws its text: as wide as the text, placed by its alignment.
-gfx::Rect drawnText(const kit::Label& label) {
-    const gfx::Rect bounds = label.bounds();
-    const gfx::Rect rows = label.textRectForBounds(bounds);
-    const double width = std::min(bounds.size.width, label.sizeThatFits({0, 0}).width);
-    double x = bounds.minX();
-    if (label.textAlignment() == gfx::TextAlignment::center) x = bounds.midX() - width / 2;
-    if (label.textAlignment() == gfx::TextAlignment::right) x = bounds.maxX() - width;
-    return label.convertRect({x, rows.minY(), width, rows.size.height}, nullptr);
 }
 
 class ContainersWalkTest : public testing_support::ScreenWalkTest {

@@ -30,6 +30,7 @@
 #include "kit/TextField.h"
 #include "kit/TextView.h"
 #include "kit/ViewController.h"
+#include "support/DrawnText.h"
 #include "support/FormSight.h"
 #include "support/PickerPopover.h"
 #include "support/ScreenWalkTest.h"
@@ -40,30 +41,15 @@
 namespace looks_walk_test {
 namespace {
 
+using testing_support::describe;
+using testing_support::drawnText;
+
 gfx::Rect onScreen(const kit::View& view) {
     return view.convertRect(view.bounds(), nullptr);
 }
 
 bool overlaps(const gfx::Rect& a, const gfx::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-std::string describe(const gfx::Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.minX() << ", " << r.minY() << ", " << r.size.width << " x " << r.size.height << ")";
-    return text.str();
-}
-
-// Where a one-line label draws its text, in window coordinates: as wide as
-// the text (at most the label), placed by its alignment.
-gfx::Rect drawnText(const kit::Label& label) {
-    const gfx::Rect bounds = label.bounds();
-    const gfx::Rect rows = label.textRectForBounds(bounds);
-    const double width = std::min(bounds.size.width, label.sizeThatFits({0, 0}).width);
-    double x = bounds.minX();
-    if (label.textAlignment() == gfx::TextAlignment::center) x = bounds.midX() - width / 2;
-    if (label.textAlignment() == gfx::TextAlignment::right) x = bounds.maxX() - width;
-    return label.convertRect({x, rows.minY(), width, rows.size.height}, nullptr);
 }
 
 class LooksWalkTest : public testing_support::ScreenWalkTest {
