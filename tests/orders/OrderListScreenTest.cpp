@@ -158,7 +158,9 @@ TEST_P(OrderListScreenTest, PagesOfFourUntilAShortOneAndEveryReloadFromPageOneRe
 
 TEST_P(OrderListScreenTest, ARefusedDeleteBringsTheCardBack) {
     addOrders(0, 2);
-    replyShopStatus("POST", "order!invalid.action", 999);
+    // Held, so the card's going is seen before the refusal can bring it back.
+    server().hold("POST", shopPath("order!invalid.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":999})"));
     auto list = showList(0);
     ASSERT_EQ(rows(*list), 2);
     auto* remove = host().find<TamvoCustomOrderButton>([&](TamvoCustomOrderButton& b) {
@@ -174,6 +176,8 @@ TEST_P(OrderListScreenTest, ARefusedDeleteBringsTheCardBack) {
     ASSERT_TRUE(pressAlertButton(0));
     EXPECT_EQ(rows(*list), 1) << "the card goes at once";
     ASSERT_TRUE(until([&] { return shopRequests("POST", "order!invalid.action").size() == 1; }));
+    EXPECT_EQ(rows(*list), 1) << "the card stays away while the server is asked";
+    server().release();
     ASSERT_EQ(shopRequests("POST", "order!invalid.action").size(), 1u);
     EXPECT_EQ(shopRequests("POST", "order!invalid.action")[0].formValue("id"), removedId);
     EXPECT_TRUE(until([&] { return listRequests() > before && rows(*list) == 2; }))
