@@ -140,7 +140,7 @@ TEST_P(HubAndSettingsScreenTest, ACountThatTimedOutUnderARowsScreenIsSaidAboveTh
     logIn();
     server().hold("GET", shopPath(kCountAction));
     auto hub = openHub();
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("GET", shopPath(kCountAction), 1));
     host().settle();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "no wait over rows that all open";
     ASSERT_TRUE(tap(hub->moreTableView(), 0, 2));

@@ -229,7 +229,7 @@ TEST_P(BaskComposerScreenTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     ASSERT_TRUE(tapBarButton(host(), true));
     ASSERT_TRUE(tapBarButton(host(), true));
     host().advance(0.5);
-    ASSERT_TRUE(server().waitForRequests(1));  // the composer asks for nothing else
+    ASSERT_TRUE(server().waitForRequests("POST", shopPath(kSaveAction), 1));
     server().release();
     waitForAnswer();
     host().advance(1);

@@ -186,7 +186,7 @@ TEST_P(FriendListScreenTest, OneRequestPerActionWhileItIsUnderWay) {
     openSection(*screen, 3);
     holdForum("GET", "refuseFrind.action", R"({"ResultStatus":200})");
     ASSERT_TRUE(tapButton("拒绝"));
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("GET", forumPath("refuseFrind.action"), 1));
     ASSERT_TRUE(tapButton("拒绝"));
     host().advance(0.5);
     EXPECT_EQ(forumRequests("GET", "refuseFrind.action").size(), 1u);
@@ -275,7 +275,7 @@ TEST_P(FriendListScreenTest, ASwipeDeletesAFriendOnceAndRequestRowsCannotBeSwipe
     EXPECT_FALSE(cell->signLabel().isHidden()) << "the row slides aside: both lines stay";
     EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
     ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("GET", forumPath("delFrind.action"), 1));
     host().advance(0.5);
     // The row stays until the reload: a second swipe and press while the first is under way.
     auto* again = dynamic_cast<TamvoFriendListCell*>(row(*screen, 0, 0));
@@ -322,11 +322,11 @@ TEST_P(FriendListScreenTest, TheAddGroupBarSavesANameOnceAndItsDeleteSendsNothin
     holdForum("POST", "addFrindGroup.action", R"({"ResultStatus":200})");
     ASSERT_TRUE(host().typeText("家人"));
     ASSERT_TRUE(tapButton("保存"));
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("POST", forumPath("addFrindGroup.action"), 1));
     ASSERT_TRUE(tapButton("添加分组"));
     ASSERT_TRUE(host().typeText("同学"));
     ASSERT_TRUE(tapButton("保存"));
-    ASSERT_TRUE(server().waitForRequests(2));
+    ASSERT_TRUE(server().waitForRequests("POST", forumPath("addFrindGroup.action"), 2));
     EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "添加分组");
     ASSERT_TRUE(tapButton("添加分组"));
     ASSERT_TRUE(host().typeText("家人"));

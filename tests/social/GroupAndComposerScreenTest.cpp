@@ -41,7 +41,7 @@ TEST_P(GroupEditorScreenTest, SavingSendsTheTypedNameOnceAndClosesOnSuccess) {
     server().hold("POST", forumPath("modFrindGroup.action"),
                   testing_support::FakeReply::json(R"({"ResultStatus":200})"));
     ASSERT_TRUE(tapButton("保存"));
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("POST", forumPath("modFrindGroup.action"), 1));
     ASSERT_TRUE(tapButton("保存"));
     ASSERT_TRUE(tapButton("删除分组"));
     server().release();
@@ -92,7 +92,7 @@ TEST_P(GroupEditorScreenTest, AChangeAcceptedAfterTheEditorWasLeftStillReachesTh
         server().hold(c.method, forumPath(c.action),
                       testing_support::FakeReply::json(R"({"ResultStatus":200})"));
         ASSERT_TRUE(tapButton(c.button));
-        ASSERT_TRUE(server().waitForRequests(1));
+        ASSERT_TRUE(server().waitForRequests(c.method, forumPath(c.action), 1));
         ASSERT_TRUE(tapButton(c.leave));
         host().advance(1);
         EXPECT_FALSE(editor.lock()) << "the editor is gone before the answer";

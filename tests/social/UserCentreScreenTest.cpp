@@ -154,10 +154,10 @@ TEST_P(UserCentreScreenTest, AnOlderCountAnswerArrivingLastIsDropped) {
         testing_support::FakeReply::json(R"({"ResultStatus":200,"count_message":9,"count_frient":9})"));
     auto centre =
         push<TamvoForumUserCentre>(phone() ? "TamvoRightViewController_iPhone" : "TamvoForumUserMsgVC_iPad");
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(server().waitForRequests("POST", forumPath("getCount.action"), 1));
     replyForum("POST", "getCount.action", R"({"ResultStatus":200,"count_message":1,"count_frient":0})");
     base::NotificationCenter::defaultCenter().post("updataReadInfo");
-    ASSERT_TRUE(server().waitForRequests(2));
+    ASSERT_TRUE(server().waitForRequests("POST", forumPath("getCount.action"), 2));
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.05);
         return badge(*centre, 1, kMessagesBadgeTag).has_value();

@@ -344,14 +344,31 @@ std::size_t FakeHttpServer::requestCount() const {
 }
 
 bool FakeHttpServer::waitForRequests(std::size_t count, double realTimeLimit) const {
+    return waitUntilLogged([&] { return log_.size() >= count; }, realTimeLimit);
+}
+
+bool FakeHttpServer::waitForRequests(std::string_view method, std::string_view path, std::size_t count,
+                                     double realTimeLimit) const {
+    return waitUntilLogged(
+        [&] {
+            return std::size_t(std::count_if(log_.begin(), log_.end(), [&](const RecordedRequest& request) {
+                       return request.method == method && pathMatches(path, request.path);
+                   })) >= count;
+        },
+        realTimeLimit);
+}
+
+bool FakeHttpServer::waitUntilLogged(const std::function<bool()>& logged, double realTimeLimit) const {
     if (!base::isMainThread()) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(realTimeLimit),
-                                 [&] { return log_.size() >= count; });
+        return changed_.wait_for(lock, std::chrono::duration<double>(realTimeLimit), logged);
     }
     const double deadline = base::RealClock().now() + realTimeLimit;
     for (;;) {
-        if (requestCount() >= count) return true;
+        {
+            std::lock_guard lock(mutex_);
+            if (logged()) return true;
+        }
         const double left = deadline - base::RealClock().now();
         if (left <= 0) return false;
         // Short slices: the request is recorded on the server's thread, which no descriptor here tells of.

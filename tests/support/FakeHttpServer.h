@@ -113,6 +113,10 @@ class FakeHttpServer {
     // transfers move on (they run there), no task, timer or completion.
     // Returns whether they arrived.
     bool waitForRequests(std::size_t count, double realTimeLimit = kPatience) const;
+    // The same for requests to `path` alone: a screen's own loads (its list,
+    // its pictures) can already fill the log by the time its send goes.
+    bool waitForRequests(std::string_view method, std::string_view path, std::size_t count,
+                         double realTimeLimit = kPatience) const;
     void clearLog();
 
   private:
@@ -127,6 +131,8 @@ class FakeHttpServer {
     };
 
     void addRoute(Route route);
+    // Blocks until `logged` (called with the log locked) holds; see waitForRequests.
+    bool waitUntilLogged(const std::function<bool()>& logged, double realTimeLimit) const;
     void serve(const httplib::Request& request, httplib::Response& response, std::string body,
                std::vector<RecordedPart> parts);
     std::optional<Route> routeFor(const std::string& method, const std::string& path) const;
