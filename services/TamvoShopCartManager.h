@@ -253,6 +253,10 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static void refused(const Answer& answer, const Failure& failure);
     // A phone top-up (payOrder without "id"), not sent again once one got no answer.
     void topUp(const net::Params& params, AnswerHandler answered, const Failure& failure);
+    // Sends a change of an address in the book (edit, delete, default) once;
+    // `carriedOut` reads the book when its answer did not come.
+    void changeBook(Verb verb, const char* path, const net::Params& params, const char* deed,
+                    std::function<bool(const Addresses&)> carriedOut, Done success, Failure failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
     // Looks in the cart for more of the goods than it held before the add.

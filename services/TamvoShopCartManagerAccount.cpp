@@ -173,24 +173,14 @@ void TamvoShopCartManager::modifyAddress(const TamvoAddressItem& address, Done s
                now->zipcode() == address.zipcode() && now->areaid() == address.areaid() &&
                (address.addressDetail().empty() || now->addressDetail() == address.addressDetail());
     };
-    auto self = shared_from_this();
-    sendAddressChange(
-        {TamvoUnsettledSends::keyOf(kPath, params.items()), "修改地址", lookUpInBook(self, edited),
-         bookChanged(success)},
-        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
-        [success, failure](const Answer& a) { answerAddressChange(a, success, failure); }, failure);
+    changeBook(Verb::post, kPath, params, "修改地址", edited, std::move(success), std::move(failure));
 }
 
 void TamvoShopCartManager::deleteAddress(const std::string& addressId, Done success, Failure failure) {
     const net::Params params{{"id", addressId}};
     constexpr const char* kPath = "receiver!delete.action";
     auto gone = [addressId](const Addresses& book) { return !addressIn(book, addressId); };
-    auto self = shared_from_this();
-    sendAddressChange(
-        {TamvoUnsettledSends::keyOf(kPath, params.items()), "删除地址", lookUpInBook(self, gone),
-         bookChanged(success)},
-        [self, params](AnswerHandler handler) { self->send(Verb::get, kPath, params, handler); },
-        [success, failure](const Answer& a) { answerAddressChange(a, success, failure); }, failure);
+    changeBook(Verb::get, kPath, params, "删除地址", gone, std::move(success), std::move(failure));
 }
 
 void TamvoShopCartManager::setDefultAddress(const TamvoAddressItem& address, Done success, Failure failure) {
@@ -200,11 +190,17 @@ void TamvoShopCartManager::setDefultAddress(const TamvoAddressItem& address, Don
         auto now = addressIn(book, id);
         return now && now->isdefual();
     };
+    changeBook(Verb::post, kPath, params, "设为默认地址", isDefault, std::move(success), std::move(failure));
+}
+
+void TamvoShopCartManager::changeBook(Verb verb, const char* path, const net::Params& params,
+                                      const char* deed, std::function<bool(const Addresses&)> carriedOut,
+                                      Done success, Failure failure) {
     auto self = shared_from_this();
     sendAddressChange(
-        {TamvoUnsettledSends::keyOf(kPath, params.items()), "设为默认地址", lookUpInBook(self, isDefault),
+        {TamvoUnsettledSends::keyOf(path, params.items()), deed, lookUpInBook(self, std::move(carriedOut)),
          bookChanged(success)},
-        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        [self, verb, path, params](AnswerHandler handler) { self->send(verb, path, params, handler); },
         [success, failure](const Answer& a) { answerAddressChange(a, success, failure); }, failure);
 }
 

@@ -71,6 +71,17 @@ class LoginManagerTest : public RoadTest {
         replyForum("POST", "getMemberInfo.action", kProfile);
     }
 
+    // The device holds session `id`, as after a login: the server sets it on a points read.
+    void takeSession(const std::string& id) {
+        server().reply(
+            "GET", shopPath("member!getPoint.action"),
+            testing_support::FakeReply{200,
+                                       status(200),
+                                       "application/json; charset=utf-8",
+                                       {{"Set-Cookie", "JSESSIONID=" + id + "; Path=/; HttpOnly"}}});
+        run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
+    }
+
     static void logInWithPassword(BlockProbe& p) {
         login()->loginWithUserName(
             {{"member.username", "13800000000"}, {"member.password", TamvoCommon::MD5StringFrom("secret1")}},
@@ -487,12 +498,7 @@ TEST_F(LoginManagerTest, ALogoutEndsTheLoginAtOnceAndTellsTheServerUnderTheSessi
         {"never answered", std::nullopt}};
     for (const auto& [name, answered] : answers) {
         SCOPED_TRACE(name);
-        server().reply("GET", shopPath("member!getPoint.action"),
-                       FakeReply{200,
-                                 status(200),
-                                 "application/json; charset=utf-8",
-                                 {{"Set-Cookie", "JSESSIONID=s1; Path=/; HttpOnly"}}});
-        run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
+        takeSession("s1");
         logIn("1001", 501);
         login()->setUserNickName("小明");
         login()->setCredits("120");
@@ -595,12 +601,7 @@ TEST_F(LoginManagerTest, LogoutAndTheLoginTimeOutDropTheSessionCookie) {
     };
     for (const auto& [name, endSession] : endings) {
         SCOPED_TRACE(name);
-        server().reply("GET", shopPath("member!getPoint.action"),
-                       FakeReply{200,
-                                 status(200),
-                                 "application/json; charset=utf-8",
-                                 {{"Set-Cookie", "JSESSIONID=s1; Path=/; HttpOnly"}}});
-        run([](BlockProbe& p) { login()->getGradeInfo(p.done(), p.failure()); });
+        takeSession("s1");
         logIn();
         endSession();
         EXPECT_FALSE(login()->isLogin());
