@@ -216,6 +216,9 @@ TEST_P(PayingOutagesRoadTest, LateAndClosedTheProgramFindsTheOrderAmongTheUnpaid
     answerLate();
     ASSERT_TRUE(payFromTheBalance());
     host().settle();
+    // Taken by the server before the program gives up: else the late server
+    // might carry it out only after the look-up read what it changes.
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
     // The bar's 返回 is live while it waits.
     ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
     host().advance(1);

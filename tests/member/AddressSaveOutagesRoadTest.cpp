@@ -132,6 +132,9 @@ TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWha
     answerLate();
     ASSERT_TRUE(tapSave());
     host().settle();
+    // Taken by the server before the program gives up: else the late server
+    // might carry it out only after the look-up read what it changes.
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
     // The bar's way back (返回, the tablet's 取消) is live while it waits.
     ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
     host().advance(1);
