@@ -9,6 +9,7 @@
 #include "net/HttpClient.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoSessionEnd.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 
 namespace {
@@ -27,6 +28,9 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
         answer.error = &*response.error;
         return handler(answer);
     }
+    // The server is carrying out requests again (an error page says nothing
+    // of that): what waits to be looked up is looked up soon.
+    if (!isErrorPage(response)) TamvoUnsettledSends::serverAnswered();
     auto reply = base::json::parse(response.body);
     if (reply && reply->is_object()) {
         answer.reply = &*reply;

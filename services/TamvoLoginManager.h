@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/Params.h"
+#include "ui/TamvoLoginTerm.h"
 
 namespace net {
 struct Request;
@@ -32,13 +33,13 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
 
     bool isLogin() const { return isLogin_; }
     void setIsLogin(bool value) {
-        if (value != isLogin_) ++term_;
+        if (value != isLogin_) login_term::advance();
         isLogin_ = value;
     }
     // Which login is the current one: a new number whenever a login begins
     // or ends. A request remembers it when it goes out, so its answer can
     // tell whether the login it was sent under is still the one in force.
-    std::uint64_t term() const { return term_; }
+    std::uint64_t term() const { return login_term::current(); }
     // The member is a forum administrator.
     bool isAdmin() const { return isAdmin_; }
     void setIsAdmin(bool value) { isAdmin_ = value; }
@@ -174,7 +175,6 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     std::uint64_t logoutUnderWay_ = 0;
 
     bool isLogin_ = false;
-    std::uint64_t term_ = 0;
     bool isAdmin_ = false;
     std::string userID_;
     std::string loginName_;

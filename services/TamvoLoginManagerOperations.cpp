@@ -131,7 +131,7 @@ void TamvoLoginManager::refreshWithDic(const nlohmann::json& loginReply, Complet
     bbsId_ = json::intValue(loginReply, "bbsuserid");
     isAdmin_ = json::boolValue(loginReply, "isAdmin");
     // A login over a login (another member, or the same one again) is a new term too.
-    ++term_;
+    login_term::advance();
     isLogin_ = true;
     loginUnderWay_ = true;
 

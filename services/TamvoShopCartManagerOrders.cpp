@@ -71,8 +71,16 @@ namespace {
 TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
                                           const TamvoShopCartManager::Success<std::string>& success) {
     auto found = std::make_shared<std::string>();
-    return {TamvoUnsettledSends::keyOf(path, form.items()), "提交订单",
+    // The same order is what it orders (the cart lines, the goods, the
+    // package's number), whatever way of paying, coupon or address was
+    // chosen on the retry.
+    net::Params ordered;
+    for (const char* field : {"cartItems", "product.id", "comboInfo.phoneNo.id"})
+        if (!form.value(field).empty()) ordered.add(field, form.value(field));
+    return {TamvoUnsettledSends::keyOf(path, ordered.items()), "提交订单",
             order_look_ups::savedOrder(form, std::move(kind), found), [found, success] {
+                // The order took the cart lines it was made of.
+                base::NotificationCenter::defaultCenter().post("reloadShopChart");
                 base::NotificationCenter::defaultCenter().post("addOrderNum");
                 call(success, nullptr, *found);
             }};

@@ -50,6 +50,10 @@ const net::Error& TamvoUnsettledSends::timedOut() {
     return error;
 }
 
+std::string TamvoUnsettledSends::currentMember() {
+    return member_watch::currentMember();
+}
+
 bool TamvoUnsettledSends::isUnsettled(const std::string& key) const {
     return sends_.count(key) > 0;
 }
@@ -66,40 +70,34 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     if (it == sends_.end()) return sendNow();
     // Nothing can find out whether it arrived: it may have, so it is not sent again.
     if (!it->second.trace.lookUp || !trace.lookUp) return noAnswer();
-    // The look-up answers this retry; the timer's turn is not needed now.
-    if (it->second.timer) it->second.timer->invalidate();
-    it->second.lookingUp = true;
+    auto& send = it->second;
+    // A retry from elsewhere while one waits: the earlier one ends unknown.
+    if (auto earlier = std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer)}))
+        earlier->noAnswer();
+    // From now on the retry's own look-up and work: what it finds is what its carriedOut reads.
+    send.trace = trace;
+    // A look-up under way answers the retry too.
+    if (send.lookingUp) return;
+    if (send.timer) send.timer->invalidate();
     const std::string key = trace.key;
-    const auto member = member_;
-    // The retry's own look-up: what it finds is what its carriedOut reads.
-    trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member, retry = trace,
-                  sendNow = std::move(sendNow), noAnswer = std::move(noAnswer)](Outcome outcome) {
-        // The member left meanwhile: her sends went with her.
-        if (life.expired() || member != member_ || !sends_.count(key)) return noAnswer();
-        if (outcome == Outcome::unknown) {
-            // Still unsettled, now for whoever tried last.
-            auto& unsettled = sends_[key];
-            unsettled.trace = retry;
-            unsettled.lookingUp = false;
-            scheduleLookUp(key);
-            return noAnswer();
-        }
-        sends_.erase(key);
-        if (outcome == Outcome::carriedOut) {
-            if (retry.carriedOut) retry.carriedOut();
-            // The retry asked the server (the look-up): what it found is said.
-            ProgressHUD::stopSuccessWithStatus(wordsFor(retry.deed, outcome), kToldFor);
-            return;
-        }
-        sendNow();
-    });
+    // A look-up that did not find it waits for the second one that must agree.
+    if (send.notFoundAt) {
+        const double settlesAt = *send.notFoundAt + kSettle;
+        const double now = base::RunLoop::main().now();
+        if (settlesAt > now) return scheduleLookUp(key, settlesAt - now);
+    }
+    lookUp(key);
 }
 
 void TamvoUnsettledSends::unsettled(Trace trace) {
+    // Her time ended before the answer would have come: nothing of it goes
+    // out or shows under anyone else's login.
+    if (trace.member != member_ || trace.member != currentMember()) return;
     const std::string key = trace.key;
     auto& send = sends_[key];
     if (send.timer) send.timer->invalidate();
-    send = Unsettled{std::move(trace)};
+    auto retry = std::move(send.retry);
+    send = Unsettled{std::move(trace), kFirstLook, nullptr, false, std::nullopt, std::move(retry)};
     scheduleLookUp(key);
 }
 
@@ -117,15 +115,33 @@ void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(Servic
         std::move(noAnswer));
 }
 
-void TamvoUnsettledSends::scheduleLookUp(const std::string& key) {
+void TamvoUnsettledSends::serverAnswered() {
+    if (instance()) instance()->bringLookUpsForward();
+}
+
+void TamvoUnsettledSends::bringLookUpsForward() {
+    const double soon = base::RunLoop::main().now() + kAfterAnswer;
+    for (auto& [key, send] : sends_) {
+        if (send.lookingUp || !send.timer || !send.timer->isValid() || send.timer->fireDate() <= soon)
+            continue;
+        // The server is back: the waits start short again.
+        send.wait = kFirstLook;
+        scheduleLookUp(key, kAfterAnswer);
+    }
+}
+
+void TamvoUnsettledSends::scheduleLookUp(const std::string& key, std::optional<double> in) {
     auto it = sends_.find(key);
     // Nothing to look it up with: it stays unsettled.
     if (it == sends_.end() || !it->second.trace.lookUp) return;
     auto& send = it->second;
-    const double wait = send.wait;
-    send.wait = std::min(send.wait * 2, kLongestWait);
+    if (send.timer) send.timer->invalidate();
+    if (!in) {
+        in = send.wait;
+        send.wait = std::min(send.wait * 2, kLongestWait);
+    }
     send.timer =
-        base::Timer::schedule(wait, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
+        base::Timer::schedule(*in, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
             if (!life.expired()) lookUp(key);
         });
 }
@@ -135,28 +151,57 @@ void TamvoUnsettledSends::lookUp(const std::string& key) {
     if (it == sends_.end() || it->second.lookingUp) return;
     it->second.lookingUp = true;
     const auto member = member_;
-    it->second.trace.lookUp([this, life = std::weak_ptr<int>(life_), key, member](Outcome outcome) {
+    const double askedAt = base::RunLoop::main().now();
+    // Copied: the look-up may answer at once and settle (erase) the send.
+    const auto lookUpNow = it->second.trace.lookUp;
+    lookUpNow([this, life = std::weak_ptr<int>(life_), key, member, askedAt](Outcome outcome) {
+        // The member left meanwhile: her sends went with her.
         if (life.expired() || member != member_ || !sends_.count(key)) return;
-        if (outcome == Outcome::unknown) {
-            sends_[key].lookingUp = false;
-            return scheduleLookUp(key);
-        }
-        settled(key, outcome);
+        lookedUp(key, outcome, askedAt);
     });
+}
+
+void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, double askedAt) {
+    auto& send = sends_.at(key);
+    send.lookingUp = false;
+    const double now = base::RunLoop::main().now();
+    switch (outcome) {
+        case Outcome::carriedOut:
+            return settled(key, outcome);
+        case Outcome::notCarriedOut:
+            // Asked after an earlier one did not find it, with time between
+            // for the server to carry out all it held: believed.
+            if (send.notFoundAt && askedAt >= *send.notFoundAt + kSettle) return settled(key, outcome);
+            if (!send.notFoundAt) send.notFoundAt = now;
+            return scheduleLookUp(key, std::max(*send.notFoundAt + kSettle - now, 0.0));
+        case Outcome::unknown:
+            // The server went quiet again: what an earlier look-up found may be stale.
+            send.notFoundAt.reset();
+            if (auto retry = std::exchange(send.retry, std::nullopt)) {
+                scheduleLookUp(key);
+                return retry->noAnswer();
+            }
+            return scheduleLookUp(key);
+    }
 }
 
 void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     auto node = sends_.extract(key);
-    const auto& trace = node.mapped().trace;
+    auto& send = node.mapped();
+    if (send.timer) send.timer->invalidate();
+    const auto& trace = send.trace;
     const auto words = wordsFor(trace.deed, outcome);
     if (outcome == Outcome::carriedOut) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
         ProgressHUD::stopSuccessWithStatus(words, kToldFor);
-    } else {
-        ProgressHUD::stopErrorWithStatus(words, kToldFor);
+        return;
     }
+    // Known not to have arrived: a retry waiting for this goes out now, and
+    // its own answer is what the person is told.
+    if (send.retry) return send.retry->sendNow();
+    ProgressHUD::stopErrorWithStatus(words, kToldFor);
 }
 
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
@@ -173,7 +218,10 @@ std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outco
 
 void TamvoUnsettledSends::memberChanged(const base::Notification& notification) {
     if (!member_watch::memberLeft(notification, member_)) return;
-    for (auto& [key, send] : sends_)
+    auto left = std::exchange(sends_, {});
+    for (auto& [key, send] : left) {
         if (send.timer) send.timer->invalidate();
-    sends_.clear();
+        // A retry's wait ends; its words are no longer anyone's to hear.
+        if (send.retry) send.retry->noAnswer();
+    }
 }

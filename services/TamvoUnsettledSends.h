@@ -1,31 +1,41 @@
 #pragma once
 // Sends that got no answer in time. The server may have carried one out all
-// the same (a hung server that resumes does what its client gave up on), so
-// the program neither says it failed nor sends it again blindly. The manager
-// that sent it gives a look-up: a request that finds what the send would
-// have left on the server (the address in the book, the order among the
-// unpaid ones, the goods in the cart). The look-up runs once the server
-// answers again (every few seconds until it does); then the person is told
-// what it found, and when it was carried out, what its answer would have
-// done is done (the manager's success: the screen that asked goes on if it
-// is still there, the screens that show it are told).
+// the same (a hung or stopped server that resumes does what its client gave
+// up on), so the program neither says it failed nor sends it again blindly.
+// The manager that sent it gives a look-up: a request that finds what the
+// send would have left on the server (the address in the book, the order
+// among the unpaid ones, the goods in the cart). The look-up runs every few
+// seconds until the server answers, and soon after any answer of the server
+// (the outage is over); then the person is told what it found, and when it
+// was carried out, what its answer would have done is done (the manager's
+// success: the screen that asked goes on if it is still there, the screens
+// that show it are told).
 //
-// A retry of a send still unsettled is looked up first and sent only when
-// the first was not carried out, so the server never gets a second copy of
-// what it already did:
+// A look-up that does not find the send proves nothing on its own: a server
+// that resumes carries out what it held in no set order, so a look-up it
+// held can be answered before the send it looks for is carried out. "Not
+// carried out" is believed only when a second look-up, asked a few seconds
+// after the first was answered (the server answering again by then), agrees.
+//
+// A retry of a send still unsettled is looked up first and sent only once
+// the first is known not to have been carried out, so the server never gets
+// a second copy of what it already did:
 //
 //   TamvoUnsettledSends::shared().sendOnce(trace,
 //       [=](Handler h) { send(Verb::post, "receiver!add.action", params, h); },
 //       handler,                                                    // every answer, a time-out too
 //       [=] { failure(nullptr, &TamvoUnsettledSends::timedOut()); }); // a retry's look-up got none
 //
-// A member's unsettled sends go with the member (a logout, a login as
-// someone else): another member's session cannot look them up.
+// An unsettled send belongs to the member who made it: it is looked up only
+// under her login and told only to her. Her time ending (a logout, a
+// session's end, a login as someone else) ends it, and a send whose time-out
+// comes after her time ended is not taken up at all.
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/ServiceRequest.h"
@@ -56,17 +66,21 @@ class TamvoUnsettledSends {
         std::function<void(LookedUp)> lookUp;
         // What the send's answer would have done: the caller's success.
         std::function<void()> carriedOut;
+        // The member logged in as the send was made ("" for nobody).
+        std::string member = currentMember();
     };
 
     static TamvoUnsettledSends& shared();
     static void resetForTesting();
 
     // Runs `sendNow` unless a send of `trace.key` is unsettled; then it is
-    // looked up first: carried out, `trace.carriedOut` runs, the person is
-    // told and nothing is sent; not carried out, `sendNow` runs; still no
-    // answer (or nothing to look it up with), `noAnswer`.
+    // looked up first, until a look-up settles it: carried out,
+    // `trace.carriedOut` runs, the person is told and nothing is sent; not
+    // carried out, `sendNow` runs; a look-up without an answer (or nothing
+    // to look it up with), `noAnswer`.
     void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer);
-    // The send of `trace` got no answer in time: it is looked up from now on.
+    // The send of `trace` got no answer in time: it is looked up from now on
+    // (nothing, when its member's time is over).
     void unsettled(Trace trace);
     // send() and unsettled() together: `sendIt` sends with the handler it is
     // given, which marks the trace unsettled on a time-out and passes every
@@ -79,6 +93,11 @@ class TamvoUnsettledSends {
     // for a retry whose own look-up would judge against a later baseline.
     std::function<void(LookedUp)> lookUpOf(const std::string& key) const;
     std::size_t count() const { return sends_.size(); }
+
+    // Some request of either API was answered: the server is back, so the
+    // look-ups waiting for their turn are asked soon. Nothing when no send
+    // is unsettled.
+    static void serverAnswered();
 
     // The error a send ends with when its look-up got no answer either.
     static const net::Error& timedOut();
@@ -93,7 +112,14 @@ class TamvoUnsettledSends {
     // Seconds before the first look-up; each that gets no answer doubles the
     // wait, up to the longest.
     static constexpr double kFirstLook = 5;
-    static constexpr double kLongestWait = 60;
+    static constexpr double kLongestWait = 20;
+    // Seconds after an answer of the server before the look-ups waiting for
+    // their turn are asked.
+    static constexpr double kAfterAnswer = 1;
+    // Seconds between a look-up that did not find the send and the one that
+    // must agree before "not carried out" is believed: time for a server
+    // that just resumed to carry out everything it held.
+    static constexpr double kSettle = 3;
 
     // What the person is told once a look-up knows.
     static std::string wordsFor(const std::string& deed, Outcome outcome);
@@ -101,16 +127,27 @@ class TamvoUnsettledSends {
     ~TamvoUnsettledSends();
 
   private:
+    struct Retry {
+        std::function<void()> sendNow;
+        std::function<void()> noAnswer;
+    };
     struct Unsettled {
         Trace trace;
         double wait = kFirstLook;
         std::shared_ptr<base::Timer> timer;
         bool lookingUp = false;
+        // When a look-up last did not find it; one asked kSettle later must agree.
+        std::optional<double> notFoundAt;
+        // A retry waiting for the look-up that settles it.
+        std::optional<Retry> retry;
     };
+    static std::string currentMember();
     TamvoUnsettledSends();
-    void scheduleLookUp(const std::string& key);
+    void scheduleLookUp(const std::string& key, std::optional<double> in = std::nullopt);
     void lookUp(const std::string& key);
+    void lookedUp(const std::string& key, Outcome outcome, double askedAt);
     void settled(const std::string& key, Outcome outcome);
+    void bringLookUpsForward();
     void memberChanged(const base::Notification& notification);
 
     std::map<std::string, Unsettled> sends_;

@@ -20,13 +20,16 @@
 //   manager looks it up once the server answers: services/TamvoUnsettledSends).
 // A refusal the server answered (a status other than 200) is the manager's
 // to tell, in the server's words. The spinner goes when the wait ends, and
-// with the screen (the wait is its member).
+// with the screen (the wait is its member). What comes of a tap is told to
+// the member who tapped: once her login is over (ui/TamvoLoginTerm.h),
+// nothing of it is said.
 
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoginTerm.h"
 
 namespace kit {
 class View;
@@ -96,10 +99,10 @@ class TamvoTapWait {
     // `deed` says, then calls `block`.
     template <class Block>
     auto whenFailed(Deed deed, Block block) {
-        return [state = std::weak_ptr<State>(state_), deed = std::move(deed), block = std::move(block)](
-                   const net::Request* request, const net::Error* error) {
+        return [state = std::weak_ptr<State>(state_), deed = std::move(deed), block = std::move(block),
+                term = login_term::current()](const net::Request* request, const net::Error* error) {
             endOf(state);
-            tell(deed, error);
+            if (term == login_term::current()) tell(deed, error);
             block(request, error);
         };
     }

@@ -65,45 +65,111 @@ TEST_F(UnsettledSendsTest, LookedUpUntilTheServerAnswersThenTheFindingIsToldAndD
     EXPECT_EQ(lookUps_, 2) << "settled: looked up no more";
 }
 
-TEST_F(UnsettledSendsTest, NotCarriedOutIsToldAsSuchAndNothingIsDone) {
-    sends().unsettled(trace("a"));
-    answers_ = {Outcome::notCarriedOut};
-    advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    EXPECT_EQ(carriedOut_, 0);
-    const auto shown = hud();
-    EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
-    EXPECT_EQ(shown.text, "已为您核对：保存地址未成功，请重试");
-    EXPECT_TRUE(tap_outcome::saysNotDone(shown.text));
+TEST_F(UnsettledSendsTest, NotCarriedOutIsBelievedOnlyWhenALaterLookUpAgrees) {
+    // A server that resumes carries out what it held in no set order: the
+    // first look-up may be answered before the send is carried out.
+    struct Case {
+        Outcome second;
+        ProgressHUD::Kind told;
+        const char* words;
+        int carriedOut;
+    };
+    const Case cases[] = {
+        {Outcome::notCarriedOut, ProgressHUD::Kind::error, "已为您核对：保存地址未成功，请重试", 0},
+        {Outcome::carriedOut, ProgressHUD::Kind::success, "已为您核对：保存地址已成功", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        TamvoUnsettledSends::resetForTesting();
+        carriedOut_ = lookUps_ = 0;
+        sends().unsettled(trace("a"));
+        answers_ = {Outcome::notCarriedOut, c.second};
+        advance(TamvoUnsettledSends::kFirstLook + 0.1);
+        EXPECT_EQ(lookUps_, 1);
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "one look-up that did not find it says nothing";
+        EXPECT_TRUE(sends().isUnsettled("a"));
+        advance(TamvoUnsettledSends::kSettle - 0.5);
+        EXPECT_EQ(lookUps_, 1) << "the second waits for the server to carry out what it held";
+        advance(1);
+        EXPECT_EQ(lookUps_, 2);
+        EXPECT_EQ(carriedOut_, c.carriedOut);
+        const auto shown = hud();
+        EXPECT_EQ(shown.kind, c.told);
+        EXPECT_EQ(shown.text, c.words);
+        EXPECT_FALSE(sends().isUnsettled("a"));
+    }
+    EXPECT_TRUE(tap_outcome::saysNotDone("已为您核对：保存地址未成功，请重试"));
 }
 
-TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyWhenTheFirstWasNotCarriedOut) {
+TEST_F(UnsettledSendsTest, ALookUpWithoutAnswerBetweenTwoThatDidNotFindItStartsTheCheckAgain) {
+    sends().unsettled(trace("a"));
+    answers_ = {Outcome::notCarriedOut, Outcome::unknown, Outcome::notCarriedOut, Outcome::notCarriedOut};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    advance(TamvoUnsettledSends::kSettle + 0.5);
+    EXPECT_EQ(lookUps_, 2);
+    // The server went quiet again: the next look-up that does not find it needs one more to agree.
+    advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    EXPECT_EQ(lookUps_, 3);
+    EXPECT_TRUE(sends().isUnsettled("a"));
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    advance(TamvoUnsettledSends::kSettle + 0.5);
+    EXPECT_EQ(lookUps_, 4);
+    EXPECT_FALSE(sends().isUnsettled("a"));
+    EXPECT_EQ(hud().text, "已为您核对：保存地址未成功，请重试");
+}
+
+TEST_F(UnsettledSendsTest, AnAnswerOfTheServerBringsTheWaitingLookUpsForward) {
+    sends().unsettled(trace("a"));
+    answers_ = {Outcome::unknown};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_EQ(lookUps_, 1);
+    // The next look waits long; then some request of the program is answered.
+    advance(1);
+    answers_ = {Outcome::carriedOut};
+    TamvoUnsettledSends::serverAnswered();
+    advance(TamvoUnsettledSends::kAfterAnswer + 0.1);
+    EXPECT_EQ(lookUps_, 2) << "looked up soon after the server answered again";
+    EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+    // Nothing unsettled: an answer asks nothing.
+    TamvoUnsettledSends::serverAnswered();
+    advance(TamvoUnsettledSends::kLongestWait * 2);
+    EXPECT_EQ(lookUps_, 2);
+}
+
+TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyOnceTheFirstIsKnownNotCarriedOut) {
     struct Case {
-        Outcome found;
+        std::vector<Outcome> found;
         int sent;
         int noAnswer;
         int carriedOut;
         bool stillUnsettled;
     };
     const Case cases[] = {
-        {Outcome::carriedOut, 0, 0, 1, false},
-        {Outcome::notCarriedOut, 1, 0, 0, false},
-        {Outcome::unknown, 0, 1, 0, true},
+        {{Outcome::carriedOut}, 0, 0, 1, false},
+        {{Outcome::notCarriedOut, Outcome::notCarriedOut}, 1, 0, 0, false},
+        // Found by the look-up that had to agree: the first copy was carried out late.
+        {{Outcome::notCarriedOut, Outcome::carriedOut}, 0, 0, 1, false},
+        {{Outcome::unknown}, 0, 1, 0, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.found));
+        SCOPED_TRACE(c.found.size() * 10 + int(c.found.back()));
         TamvoUnsettledSends::resetForTesting();
         carriedOut_ = 0;
         sends().unsettled(trace("a"));
-        answers_ = {c.found};
+        answers_ = c.found;
         int sent = 0, noAnswer = 0;
         sends().send(
             trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+        if (c.found.size() > 1) {
+            EXPECT_EQ(sent + noAnswer + carriedOut_, 0) << "the retry waits for a look-up that can settle it";
+            advance(TamvoUnsettledSends::kSettle + 0.1);
+        }
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(noAnswer, c.noAnswer);
         EXPECT_EQ(carriedOut_, c.carriedOut);
         EXPECT_EQ(sends().isUnsettled("a"), c.stillUnsettled);
         // The retry's look-up asked the server: what it found is said.
-        if (c.found == Outcome::carriedOut) EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+        if (c.carriedOut) EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
     }
     // Another send is not held up by an unsettled one.
     int sent = 0;
@@ -150,6 +216,22 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForI
     EXPECT_EQ(retryCarriedOut, 1);
     EXPECT_EQ(carriedOut_, 0);
     EXPECT_EQ(sent, 0);
+}
+
+TEST_F(UnsettledSendsTest, ASendWhoseTimeOutComesAfterHerTimeEndedIsNotTakenUp) {
+    // Sent while she was logged in; the request gave up after she left and
+    // another member logged in.
+    const auto hers = trace("a");
+    TamvoLoginManager::shareManager()->clearMember();
+    base::NotificationCenter::defaultCenter().post("userLogout");
+    logIn("1002", 502);
+    base::NotificationCenter::defaultCenter().post("userLogin");
+    sends().unsettled(hers);
+    EXPECT_EQ(sends().count(), 0u);
+    answers_ = {Outcome::notCarriedOut, Outcome::notCarriedOut};
+    advance(TamvoUnsettledSends::kLongestWait * 2);
+    EXPECT_EQ(lookUps_, 0) << "nothing of it goes out under another member's session";
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
 TEST_F(UnsettledSendsTest, AMembersUnsettledSendsGoWithHer) {

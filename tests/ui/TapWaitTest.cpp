@@ -13,6 +13,7 @@
 #include "net/Error.h"
 #include "support/ServicesTest.h"
 #include "support/TapOutcome.h"
+#include "ui/TamvoLoginTerm.h"
 #include "ui/TamvoTapWait.h"
 
 namespace tap_wait_test {
@@ -72,6 +73,27 @@ TEST_F(TapWaitTest, AFailureEndsTheWaitAndIsToldEvenWhenItsScreenHasGone) {
     const auto shown = hud();
     EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
     EXPECT_EQ(shown.text, "未能连接到服务器，未能保存地址，请稍后重试");
+}
+
+TEST_F(TapWaitTest, WhatComesOfATapIsNotToldOnceTheLoginItWasMadeUnderIsOver) {
+    const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    const auto refused = net::Error::withCode(net::kErrorCannotConnectToHost);
+    for (const auto* error : {&timedOut, &refused}) {
+        SCOPED_TRACE(error->code);
+        TamvoTapWait wait;
+        ASSERT_TRUE(wait.begin(*pane_));
+        int screenHeard = 0;
+        auto failed = wait.whenFailed(TamvoTapWait::send("添加分组"),
+                                      [&](const net::Request*, const net::Error*) { ++screenHeard; });
+        // She logs out (or another member logs in) while it waits.
+        login_term::advance();
+        failed(nullptr, error);
+        EXPECT_EQ(screenHeard, 1) << "the screen's block still ends its part";
+        EXPECT_FALSE(wait.isWaiting());
+        settle();
+        EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
+        EXPECT_TRUE(hud().text.empty()) << hud().text;
+    }
 }
 
 TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
