@@ -120,7 +120,9 @@ void TamvoUnsettledSends::serverAnswered() {
 }
 
 void TamvoUnsettledSends::bringLookUpsForward() {
-    const double soon = base::RunLoop::main().now() + kAfterAnswer;
+    const double now = base::RunLoop::main().now();
+    lastAnswerAt_ = now;
+    const double soon = now + kAfterAnswer;
     for (auto& [key, send] : sends_) {
         if (send.lookingUp || !send.timer || !send.timer->isValid() || send.timer->fireDate() <= soon)
             continue;
@@ -174,14 +176,16 @@ void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, doub
             if (send.notFoundAt && askedAt >= *send.notFoundAt + kSettle) return settled(key, outcome);
             if (!send.notFoundAt) send.notFoundAt = now;
             return scheduleLookUp(key, std::max(*send.notFoundAt + kSettle - now, 0.0));
-        case Outcome::unknown:
+        case Outcome::unknown: {
             // The server went quiet again: what an earlier look-up found may be stale.
             send.notFoundAt.reset();
-            if (auto retry = std::exchange(send.retry, std::nullopt)) {
-                scheduleLookUp(key);
-                return retry->noAnswer();
-            }
-            return scheduleLookUp(key);
+            // Other requests were answered while this one waited in vain: the
+            // server is back, and the next look-up need not wait its turn.
+            const bool answeredMeanwhile = lastAnswerAt_ && *lastAnswerAt_ > askedAt;
+            scheduleLookUp(key, answeredMeanwhile ? std::optional<double>(kAfterAnswer) : std::nullopt);
+            if (auto retry = std::exchange(send.retry, std::nullopt)) retry->noAnswer();
+            return;
+        }
     }
 }
 

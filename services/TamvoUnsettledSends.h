@@ -151,6 +151,8 @@ class TamvoUnsettledSends {
     void memberChanged(const base::Notification& notification);
 
     std::map<std::string, Unsettled> sends_;
+    // When a request of either API was last answered while a send was unsettled.
+    std::optional<double> lastAnswerAt_;
     std::string member_;
     // Look-ups and timers that come after the ledger went (a test's reset) do nothing.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

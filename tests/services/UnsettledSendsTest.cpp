@@ -136,6 +136,25 @@ TEST_F(UnsettledSendsTest, AnAnswerOfTheServerBringsTheWaitingLookUpsForward) {
     EXPECT_EQ(lookUps_, 2);
 }
 
+TEST_F(UnsettledSendsTest, ALookUpThatFailsAfterTheServerAnsweredAgainIsAskedAgainSoon) {
+    // The look-up waits on a server that went away; meanwhile another
+    // request is answered; then the look-up's own connection fails.
+    TamvoUnsettledSends::LookedUp held;
+    auto waiting = trace("a");
+    waiting.lookUp = [&](TamvoUnsettledSends::LookedUp lookedUp) {
+        ++lookUps_;
+        held = std::move(lookedUp);
+    };
+    sends().unsettled(waiting);
+    advance(TamvoUnsettledSends::kFirstLook + 0.1);
+    ASSERT_EQ(lookUps_, 1);
+    advance(2);
+    TamvoUnsettledSends::serverAnswered();
+    std::exchange(held, nullptr)(Outcome::unknown);
+    advance(TamvoUnsettledSends::kAfterAnswer + 0.1);
+    EXPECT_EQ(lookUps_, 2) << "not left to the longer wait of a server still away";
+}
+
 TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyOnceTheFirstIsKnownNotCarriedOut) {
     struct Case {
         std::vector<Outcome> found;
