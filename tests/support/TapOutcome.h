@@ -14,6 +14,7 @@
 #include "kit/AlertView.h"
 #include "kit/View.h"
 #include "net/HttpClient.h"
+#include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
 
 namespace tap_outcome {
@@ -67,6 +68,20 @@ inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
     EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
     EXPECT_FALSE(saysNotDone(words)) << words;
     return words;
+}
+
+// The server answers again: the program looks up what got no answer, and
+// where a look-up did not find it, looks again once it has settled (the
+// first finding alone proves nothing). `idle` lets the look-ups' requests
+// be answered; a send nothing can look up stays unsettled.
+template <class Idle>
+void lookUpsSettle(host::HeadlessHost& host, Idle idle) {
+    host.advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    idle();
+    for (int again = 0; again < 2 && TamvoUnsettledSends::shared().count() > 0; ++again) {
+        host.advance(TamvoUnsettledSends::kSettle + 0.5);
+        idle();
+    }
 }
 
 }  // namespace tap_outcome

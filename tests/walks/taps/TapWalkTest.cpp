@@ -227,10 +227,8 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         // A send that got no answer is looked up once the server answers;
         // what it then tells belongs to this tap. (One nothing can look up
         // stays unsettled while its member stays.)
-        if (late && TamvoUnsettledSends::shared().count() > 0) {
-            host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-            idle();
-        }
+        if (late && TamvoUnsettledSends::shared().count() > 0)
+            tap_outcome::lookUpsSettle(host(), [this] { idle(); });
         std::weak_ptr<kit::ViewController> kept = screen;
         screen.reset();
         leaveEverything();
@@ -368,8 +366,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         }
         // The program looks up what got no answer.
-        host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-        idle();
+        tap_outcome::lookUpsSettle(host(), [this] { idle(); });
         const auto lookedUp = watchForWords(Place::anywhere(), 1.0);
         if (tracing())
             std::printf("   late %s: said '%s', stored %zu, retried '%s', looked up '%s'\n",
