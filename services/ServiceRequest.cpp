@@ -24,13 +24,25 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
                            const TamvoSessionEnd::Sender& sender, const ServiceRequest::Handler& handler) {
     ServiceRequest::Answer answer;
     answer.request = request;
+    // The server is carrying out requests again (an error page says nothing
+    // of that): what waits to be looked up is looked up soon.
+    if (response.hasReply() && !isErrorPage(response)) TamvoUnsettledSends::serverAnswered();
+    if (TamvoSessionEnd::isOver(sender)) {
+        // Whatever comes to a login that has ended since (a logout, another
+        // member's login) belongs to nobody on this device: it is read as
+        // the server's "not logged in", the quiet end every operation has
+        // for a login already over, so no screen of the next member shows
+        // it and nobody is told of it.
+        static const nlohmann::json notLoggedIn = {{"ResultStatus", TamvoSessionEnd::kNotLoggedInStatus}};
+        answer.reply = &notLoggedIn;
+        answer.status = TamvoSessionEnd::kNotLoggedInStatus;
+        answer.sessionEnded = true;
+        return handler(answer);
+    }
     if (!response.hasReply()) {
         answer.error = &*response.error;
         return handler(answer);
     }
-    // The server is carrying out requests again (an error page says nothing
-    // of that): what waits to be looked up is looked up soon.
-    if (!isErrorPage(response)) TamvoUnsettledSends::serverAnswered();
     auto reply = base::json::parse(response.body);
     if (reply && reply->is_object()) {
         answer.reply = &*reply;

@@ -39,8 +39,10 @@ class ServiceRequest {
         // ResultStatus read as an integer; 0 when missing or not decoded.
         int status = 0;
         // The login the request went out under is over (TamvoSessionEnd):
-        // its end is handled and told, so the operation only ends in its
-        // failure block, with no message of its own.
+        // ended by this answer, or earlier by a logout or another login
+        // (then the answer reads as a 401, whatever came). Its end is
+        // handled and told, so the operation only ends in its failure
+        // block, with no message of its own.
         bool sessionEnded = false;
 
         bool failed() const { return error != nullptr; }

@@ -43,6 +43,10 @@ bool TamvoSessionEnd::endedBy(int status, const Sender& sender) {
     return true;
 }
 
+bool TamvoSessionEnd::isOver(const Sender& sender) {
+    return sender.loggedIn && TamvoLoginManager::shareManager()->term() != sender.term;
+}
+
 void TamvoSessionEnd::end() {
     auto login = TamvoLoginManager::shareManager();
     if (!login->isLogin()) return;

@@ -15,8 +15,9 @@
 // request of a login that is already over (another request ended it, or
 // the member left) is quiet: that login's end was told once.
 //
-// ServiceRequest reads every answer of both APIs through `endedBy`; the
-// managers see the outcome as `ServiceRequest::Answer::sessionEnded`.
+// ServiceRequest reads every answer of both APIs through `endedBy` and
+// `isOver`; the managers see the outcome as
+// `ServiceRequest::Answer::sessionEnded`.
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,11 @@ class TamvoSessionEnd : public kit::AlertViewDelegate, public std::enable_shared
     // login it went out under is over. When that login is still the current
     // one, it ends here first.
     static bool endedBy(int status, const Sender& sender);
+
+    // Whether the login `sender` went out under has ended since (a logout,
+    // a session's end, another login): what the server answers belongs to
+    // nobody on this device now.
+    static bool isOver(const Sender& sender);
 
     // Ends the current login as a session's end does; nothing when nobody
     // is logged in.

@@ -3,7 +3,8 @@
 // way (the member cleared, the logout heard once, one alert whose button
 // leads to the login form) and the operation ends in one block with no
 // message of its own. With nobody logged in, a 401 keeps the operation's own
-// prompt; a late 401 of a login already over ends nothing.
+// prompt; a late 401 of a login already over ends nothing, and any late
+// answer to a login already over is nobody's.
 
 #include <nlohmann/json.hpp>
 
@@ -186,6 +187,45 @@ TEST_F(SessionEndTest, ALate401OfALoginAlreadyOverLeavesTheNextLoginAlone) {
     EXPECT_TRUE(login()->isLogin());
     EXPECT_EQ(accountNotifications(postedBefore), std::vector<std::string>{});
     EXPECT_FALSE(visibleAlert());
+}
+
+// A server that held a request through the member's logout answers it when
+// another member is logged in: whatever it says belongs to nobody here now,
+// so the operation ends in its one failure block without a word, and nothing
+// of the first member reaches the second one's screens.
+TEST_F(SessionEndTest, AnAnswerThatComesAfterItsMembersLoginEndedGoesToNobody) {
+    const std::vector<std::pair<std::string, FakeReply>> answers{
+        {"a reply", FakeReply::json(status(200))},
+        {"an error page", FakeReply::text("<html>500</html>", 500)},
+    };
+    for (const auto& [answerName, answer] : answers)
+        for (const auto& operation : memberOperations()) {
+            SCOPED_TRACE(operation.name + " answered with " + answerName);
+            beginRoad(true);
+            const auto path = pathOf(apiOf(operation), operation.action);
+            server().hold(operation.method, path, answer);
+            BlockProbe late;
+            operation.call(late);
+            late.issued();
+            ASSERT_TRUE(runUntil([&] { return server().requests(operation.method, path).size() == 1; }));
+
+            login()->clearMember();
+            logIn("1002");
+            const auto postedBefore = postedNames().size();
+            server().release();
+            ASSERT_TRUE(runUntil([&] { return late.settled(); }));
+            settle();
+
+            ASSERT_EQ(late.events.size(), 1u) << ::testing::PrintToString(late.events);
+            EXPECT_FALSE(late.events[0].starts_with("success")) << late.events[0];
+            EXPECT_FALSE(late.events[0].starts_with("done")) << late.events[0];
+            EXPECT_FALSE(late.events[0].starts_with("complete")) << late.events[0];
+            EXPECT_TRUE(login()->isLogin());
+            EXPECT_EQ(login()->userID(), "1002");
+            EXPECT_EQ(accountNotifications(postedBefore), std::vector<std::string>{});
+            EXPECT_FALSE(visibleAlert());
+            EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << hud().text;
+        }
 }
 
 TEST_F(SessionEndTest, OnlyTheSessionEndAlertLeadsToTheLoginForm) {

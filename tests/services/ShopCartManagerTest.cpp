@@ -158,14 +158,23 @@ TEST_F(ShopCartTest, ServerCartRoads) {
     EXPECT_TRUE(shop()->deviceCart().lines().empty());
 }
 
-TEST_F(ShopCartTest, ServerLinesAreReadAndStayServerLinesWhenTheLoginChangesMeanwhile) {
+TEST_F(ShopCartTest, ServerLinesAreReadAndAReadWhoseMemberLeftMeanwhileReachesNobody) {
     replyShop("GET", "cart_item!list.action", kTwoLines);
+    logIn();
+    // The member logs out before the answer arrives: her lines are nobody's
+    // now, neither the next member's nor the device cart's.
+    BlockProbe left;
+    shop()->getShoppingCartList(left.success<ShopCartList>(), left.failure());
+    left.issued();
+    TamvoLoginManager::shareManager()->clearMember();
+    ASSERT_TRUE(runUntil([&] { return left.settled(); }));
+    EXPECT_EQ(left.events, std::vector<std::string>{"fail(-,-)"});
+    EXPECT_TRUE(shop()->deviceCart().lines().empty());
+
     logIn();
     std::optional<ShopCartList> received;
     shop()->getShoppingCartList([&](const net::Request*, const ShopCartList& list) { received = list; },
                                 [](const net::Request*, const net::Error*) { ADD_FAILURE(); });
-    // The member logs out before the answer arrives.
-    TamvoLoginManager::shareManager()->clearMember();
     ASSERT_TRUE(runUntil([&] { return received.has_value(); }));
 
     EXPECT_EQ(received->source, ShopCartList::Source::server);
