@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "host/HeadlessHost.h"
 #include "kit/AlertView.h"
 #include "kit/View.h"
@@ -74,8 +75,9 @@ inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
 
 // Everything the person is told over the next `seconds` of the clock, the
 // clock moved on in short steps and `idle` letting the answers come after
-// each: every alert's message and every word of the HUD, in the order they
-// came (a word that stands for several steps counted once).
+// each (its own turns of the clock counted): every alert's message and
+// every word of the HUD, in the order they came (a word that stands for
+// several steps counted once).
 template <class Idle>
 std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Idle idle) {
     constexpr double kStep = 0.25;
@@ -84,7 +86,8 @@ std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Id
         if (!words.empty() && std::find(told.begin(), told.end(), words) == told.end())
             told.push_back(std::move(words));
     };
-    for (double passed = 0; passed < seconds; passed += kStep) {
+    const double until = base::RunLoop::main().now() + seconds;
+    while (base::RunLoop::main().now() + kStep <= until) {
         host.advance(kStep);
         idle();
         if (auto alert = kit::AlertView::visibleAlert())
