@@ -21,9 +21,11 @@
 #include <memory>
 #include <string>
 
+#include "goods/TamvoGoodsVC.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoUnsettledSends.h"
+#include "support/GoodsDetailSteps.h"
 #include "support/ServerRequestLog.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoCustomOrderButton.h"
@@ -62,6 +64,19 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
         if (!coupon || !host().tapAt(host::HeadlessHost::screenCenter(*coupon)) || !idle()) return nullptr;
         if (!screen->model().coupon()) return nullptr;
         billed_ = screen->model().total();
+        return screen;
+    }
+    // The detail of goods 7 opened over what shows, its first variant taken
+    // with 预定: the settlement of an order of that one goods.
+    std::shared_ptr<TamvoOrderPayViewController> preOrderSettlement() {
+        testing_support::GoodsDetailSteps goods(host());
+        auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
+            open(testing_support::GoodsDetailSteps::registerGoods(idiom(), "7")));
+        if (!detail || !idle()) return nullptr;
+        goods.chooseVariant(*detail, "预定");
+        if (!goods.tapView(*goods.button("预定"), *detail) || !idle()) return nullptr;
+        auto screen = settlement();
+        if (!screen || !screen->model().address()) return nullptr;
         return screen;
     }
     // 确定 and the balance in the sheet; the sheet gone.
@@ -360,6 +375,34 @@ TEST_P(PayingOutagesRoadTest, StoppedAndLeftForTheCartSheIsToldThereOnceTheServe
                                       {kCoupon});
         addToCart(accessoryLine());
     }
+}
+
+// The same for an order of one goods (预定 on its detail), which has no cart
+// line to stop a second order: the look-up asked while the server was
+// stopped reads the unpaid orders before the save is carried out; 确定 right
+// after the resume stores nothing twice, and she is told the order was stored.
+TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFoundAndStoredOnce) {
+    testing_support::ServerRequestLog log(sampleServer());
+    auto screen = preOrderSettlement();
+    ASSERT_TRUE(screen);
+    ordersBefore_ = ordersOfTheMember();
+    const auto answered = log.size();
+    payWhileStoppedAndGiveUp(*screen);
+    const auto held = sampleServer().heldRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+
+    resumeServer(server::ResumeOrder::lookUpsFirst);
+    EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
+    ASSERT_TRUE(idle());
+    confirmAgain();
+    const auto told = toldWithin(10);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_EQ(log.count("order!savePreOrder.action", answered), 1u)
+        << "the retry sent the order a second time";
+    EXPECT_EQ(newOrders(), 1);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
 TAMVO_BOTH_IDIOMS(PayingOutagesRoadTest);
