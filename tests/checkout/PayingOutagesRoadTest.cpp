@@ -97,8 +97,15 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
     int newOrders() { return ordersOfTheMember() - ordersBefore_; }
     // 确定 again: the unsettled save goes again as it is, or the sheet asks
     // the way of paying once more.
+    // A word over the screen may take her taps for a moment: she taps again
+    // once it lets her.
     void confirmAgain() {
-        ASSERT_TRUE(confirm());
+        bool tapped = confirm();
+        for (int tries = 0; !tapped && tries < 6; ++tries) {
+            host().advance(0.5);
+            tapped = confirm();
+        }
+        ASSERT_TRUE(tapped) << "确定 cannot be tapped";
         tapSheetButton(kBalance);
         host().settle();
     }
