@@ -125,6 +125,24 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
         tap_outcome::saidOnceGivenUp(host());
         pressAlertButton(0);
     }
+    // Paid while stopped, the wait given up and its look-up held as well;
+    // the server resumes with the look-ups first (the look-up reads before
+    // the save is carried out) and she taps 确定 again at once: what she is
+    // told in the 10 s after.
+    std::vector<std::string> payStoppedThenRetryAtTheResume(TamvoOrderPayViewController& screen,
+                                                            const testing_support::ServerRequestLog& log) {
+        const auto answered = log.size();
+        payWhileStoppedAndGiveUp(screen);
+        const auto held = sampleServer().heldRequests();
+        host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        EXPECT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+        EXPECT_EQ(log.size(), answered) << "a stopped server carries out nothing";
+        resumeServer(server::ResumeOrder::lookUpsFirst);
+        EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
+        EXPECT_TRUE(idle());
+        confirmAgain();
+        return toldWithin(10);
+    }
     // Waits (real time) until the server holds more than `held` requests.
     bool heldMoreThan(std::size_t held) {
         return runUntil([&] {
@@ -315,17 +333,8 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstTheOrderIsFoundAndARe
     ASSERT_TRUE(screen);
     const int countsChanged = postCount("addOrderNum");
     const auto answered = log.size();
-    payWhileStoppedAndGiveUp(*screen);
-    const auto held = sampleServer().heldRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
-    EXPECT_EQ(log.size(), answered) << "a stopped server carries out nothing";
-
-    resumeServer(server::ResumeOrder::lookUpsFirst);
-    EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
-    ASSERT_TRUE(idle());
-    confirmAgain();
-    const auto told = toldWithin(10);
+    std::vector<std::string> told;
+    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     EXPECT_TRUE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
@@ -394,16 +403,8 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFo
     ASSERT_TRUE(screen);
     ordersBefore_ = ordersOfTheMember();
     const auto answered = log.size();
-    payWhileStoppedAndGiveUp(*screen);
-    const auto held = sampleServer().heldRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
-
-    resumeServer(server::ResumeOrder::lookUpsFirst);
-    EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
-    ASSERT_TRUE(idle());
-    confirmAgain();
-    const auto told = toldWithin(10);
+    std::vector<std::string> told;
+    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(log.count("order!savePreOrder.action", answered), 1u)
