@@ -122,13 +122,21 @@ void SampleServerTest::stopServer() {
 }
 
 void SampleServerTest::answerLate() {
-    server_->holdRequests();
+    suspendServer();
 }
 
 void SampleServerTest::carryOutLateRequests() {
-    server_->carryOutHeldRequests();
+    resumeServer(server::ResumeOrder::asTheyCame);
+}
+
+void SampleServerTest::suspendServer() {
+    server_->holdRequests();
+}
+
+void SampleServerTest::resumeServer(server::ResumeOrder order) {
+    server_->carryOutHeldRequests(order);
     EXPECT_TRUE(server_->waitForHeldRequests(std::chrono::milliseconds(static_cast<int>(kPatience * 1000))))
-        << "the late server did not carry out what it held";
+        << "the server did not carry out what it held";
 }
 
 void SampleServerTest::startServer() {

@@ -51,6 +51,14 @@ class SampleServerTest : public ServicesTest {
     // each is done, and ends the holding; startServer() does the same.
     void answerLate();
     void carryOutLateRequests();
+    // The server stopped as a process is stopped: it takes connections and
+    // holds every request of either API, the screens' loads, the look-ups
+    // and the logins as the sends, until resumeServer() carries all of them
+    // out one after another in `order` and waits until each is answered.
+    // (The same hold as a late server's; what differs is what the test lets
+    // the program ask while it lasts.)
+    void suspendServer();
+    void resumeServer(server::ResumeOrder order);
     // Every client gives up on a request after `seconds` of real time, for
     // this test only (a hung server's time-out let pass without a long wait).
     void shortenTimeouts(double seconds);
