@@ -177,6 +177,12 @@ void ProgressHUD::Hold::startOver(const kit::View& where) {
     show_ = showCount();
 }
 
+void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
+    const auto kind = sharedView()->display().kind;
+    if (kind != Kind::hidden && kind != Kind::spinner) return;
+    startOver(where);
+}
+
 void ProgressHUD::Hold::stop() {
     if (isHolding()) ProgressHUD::stop();
     show_ = 0;

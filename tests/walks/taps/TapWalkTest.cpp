@@ -151,6 +151,7 @@ constexpr int kParts = 3;
 class TapWalkTest : public tap_walk::TapWalkFixture {
   protected:
     void SetUp() override {
+        if (tracing()) std::setvbuf(stdout, nullptr, _IONBF, 0);
         TapWalkFixture::SetUp();
         started_ = std::chrono::steady_clock::now();
         cpuStarted_ = std::clock();
@@ -452,6 +453,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             const bool anew = word && std::none_of(seen.begin(), seen.end(),
                                                    [&](const Word& each) { return each.text == word.text; });
             if (anew) seen.push_back(word);
+            if (tracing() && std::getenv("TAMVO_TAP_WALK_TRACE_STEPS"))
+                std::printf("   step t=%.1f hud %d '%s' alert %d under way %zu\n", t,
+                            int(ProgressHUD::sharedView()->display().kind),
+                            ProgressHUD::sharedView()->display().text.c_str(),
+                            bool(kit::AlertView::visibleAlert()), net::HttpClient::requestsUnderWay());
             if (anew && tracing()) {
                 auto* box = ProgressHUD::sharedView()->hudView();
                 const auto c = box ? host::HeadlessHost::screenCenter(*box) : gfx::Point{};
@@ -494,10 +500,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                 found(Outage::stopped, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         }
-        // Staying, she tries again as the word lets her: the retry waits for
-        // a look-up, held like everything else. Else the program's own
-        // look-up goes out in its time, and is held.
-        if (road_ == Road::stays) retry(screen, asking);
+        // Staying, told that it is not known yet, she tries again: the
+        // retry waits for a look-up, held like everything else. Else the
+        // program's own look-up goes out in its time, and is held.
+        if (road_ == Road::stays && !tap_outcome::saysNotDone(word.text)) retry(screen, asking);
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         heldEverythingSent();
         // Having left, she stays away long: the program gives up on its
@@ -524,6 +530,13 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             if (road_ == Road::stays)
                 asking.afterwards.assign(askedPaths_.begin() + std::ptrdiff_t(fromTheTimeOut),
                                          askedPaths_.end());
+            if (tracing()) {
+                std::printf("   asked since the time-out:");
+                for (auto it = askedPaths_.begin() + std::ptrdiff_t(fromTheTimeOut); it != askedPaths_.end();
+                     ++it)
+                    std::printf(" %s", it->c_str());
+                std::printf("\n");
+            }
         }
         if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
             found(Outage::stopped, name, asking.key, "stored twice: " + twice);
@@ -548,6 +561,14 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             std::printf("   stopped %s: said '%s', stored %zu, then", asking.key.c_str(),
                         timeOutWord.text.c_str(), stored.size());
             for (const auto& each : told) std::printf(" '%s'", each.text.c_str());
+            std::printf("; stored");
+            for (const auto& each : stored) std::printf(" %s", each.c_str());
+            std::printf("; the server answered");
+            const auto answered = answeredRequests();
+            for (auto i = answeredBefore; i < answered.size(); ++i)
+                std::printf(" %s=%d",
+                            answered[i].record.path.substr(answered[i].record.path.rfind('/') + 1).c_str(),
+                            answered[i].record.status);
             std::printf("\n");
         }
         if (promised && told.empty())
@@ -570,44 +591,31 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                   "contradicted: said \"" + timeOutWord.text + "\", and the server stored " + stored.front());
     }
 
-    // The paths a login as the other member asks of itself, from the bare
-    // tabs and through the time she is watched: what the road's login is
-    // held to. Logged in as the walk is before and after.
-    void noteTheOtherLogin() {
-        logOut();
-        const auto from = askedPaths_.size();
-        logInAsTheOther(nullptr);
-        otherLoginAsks_.insert(askedPaths_.begin() + std::ptrdiff_t(from), askedPaths_.end());
-        logOut();
-        logIn(kDemoUser, kDemoPassword);
-        idle();
-    }
-    // The other member logs in on the bare tabs and is watched for longer
-    // than a send's check may take; each word she is told is passed on.
-    void logInAsTheOther(const std::function<void(const Word&)>& told) {
+    // The other member logs in on the bare tabs; what her login and the
+    // screens on show ask for her is done. Then she is watched for longer
+    // than a send's check may take: each word she is told is passed on, and
+    // the paths the program asked meanwhile are returned.
+    std::vector<std::string> logInAsTheOther(const std::function<void(const Word&)>& told) {
         backToTheTabs();
         logIn(kSecondUser, kSecondPassword);
         idle();
-        for (const auto& word : wordsWithin(Place::anywhere(), kToldWithin + 2))
-            if (told) told(word);
+        const auto from = askedPaths_.size();
+        for (const auto& word : wordsWithin(Place::anywhere(), kToldWithin + 2)) told(word);
+        return {askedPaths_.begin() + std::ptrdiff_t(from), askedPaths_.end()};
     }
 
     // Her login ended during the wait, then the server resumed: the other
     // member logs in and hears nothing of it, and nothing goes out for it
     // under her login, by the program or at the server.
     void checkNobodyElseHears(const std::string& name, const Asking& asking, std::size_t answeredBefore) {
-        const auto from = askedPaths_.size();
-        logInAsTheOther([&](const Word& word) {
+        const auto asked = logInAsTheOther([&](const Word& word) {
             found(Outage::stopped, name, asking.key, "the other member was told \"" + word.text + "\"");
         });
-        std::multiset<std::string> extra(askedPaths_.begin() + std::ptrdiff_t(from), askedPaths_.end());
-        for (const auto& path : otherLoginAsks_)
-            if (auto it = extra.find(path); it != extra.end()) extra.erase(it);
         const auto forIt = [&](const std::string& path) {
             return std::count(asking.asks.begin(), asking.asks.end(), path) > 0 ||
                    std::count(asking.afterwards.begin(), asking.afterwards.end(), path) > 0;
         };
-        for (const auto& path : std::set<std::string>(extra.begin(), extra.end()))
+        for (const auto& path : std::set<std::string>(asked.begin(), asked.end()))
             if (forIt(path))
                 found(Outage::stopped, name, asking.key, "asked under the other member's login: " + path);
         const auto other = memberIdOf(kSecondUser);
@@ -678,7 +686,6 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         stoppedPart_ = stopped;
         if (loggedIn) logIn(kDemoUser, kDemoPassword);
         idle();
-        if (stopped && loggedIn) noteTheOtherLogin();
         int index = 0;
         for (const auto& name : walkedScreens()) {
             if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
@@ -708,8 +715,6 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     Road road_ = Road::stays;
     server::ResumeOrder resume_ = server::ResumeOrder::asTheyCame;
     int sendsWalked_ = 0;
-    // What a login as the other member asks of itself (noteTheOtherLogin).
-    std::multiset<std::string> otherLoginAsks_;
     // Taps that said something before anything was asked (a form's own check).
     std::vector<std::string> refusedBeforeAsking_;
     int screensWalked_ = 0;
