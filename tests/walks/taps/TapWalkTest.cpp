@@ -491,6 +491,12 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto fromTheTimeOut = askedPaths_.size();
         timeOutEverything();
         Word word;
+        // Nothing of it shows once her login ended: an alert would stay
+        // for whoever logs in next.
+        if (road_ == Road::memberChanges)
+            if (const auto shown = watchForWords(Place::anywhere(), 1.0))
+                found(Outage::stopped, name, asking.key,
+                      "after her logout \"" + shown.text + "\" shows, for whoever logs in next");
         if (road_ != Road::memberChanges) {
             word = watchForWords(where, 1.0);
             if (!word)
