@@ -99,6 +99,11 @@ const std::vector<Excused>& excused() {
          "the hub's own load is only the orders badge's count: its rows all open meanwhile, so no wait "
          "shows over them; a count that never came is said above the rows (重新加载) when the person comes "
          "back to the hub, and once the hub is left by 返回 there is nothing to tell"},
+        {"签到",
+         "registr.action",
+         {"said \"已为您核对：签到已成功\", and the server stored nothing"},
+         "one a day: once the walk's first stopped tap signed her in, each later check rightly finds her "
+         "signed in today, though the later sign-ins store nothing"},
     };
     return all;
 }
