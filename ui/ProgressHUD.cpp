@@ -35,6 +35,22 @@ std::uint64_t nextShow() {
     return ++showCount();
 }
 
+// The show that last asked for a message, and whether that show is still
+// queued: a screen's load asked for right after it does not cover it.
+std::uint64_t& lastMessage() {
+    static std::uint64_t show = 0;
+    return show;
+}
+bool& messageQueued() {
+    static bool queued = false;
+    return queued;
+}
+void messageAsked() {
+    lastMessage() = showCount();
+    messageQueued() = true;
+    base::mainQueue().async([] { messageQueued() = false; });
+}
+
 constexpr double kBoxSize = 80;
 constexpr double kTextMaxWidth = 200;
 constexpr double kTextMaxHeight = 300;
@@ -153,12 +169,14 @@ void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double de
     nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
+    messageAsked();
 }
 
 void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
     nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+    messageAsked();
 }
 
 // ---- A screen's hold -----------------------------------------------------------
@@ -179,7 +197,8 @@ void ProgressHUD::Hold::startOver(const kit::View& where) {
 
 void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
     const auto kind = sharedView()->display().kind;
-    if (kind != Kind::hidden && kind != Kind::spinner) return;
+    const bool showsMessage = kind != Kind::hidden && kind != Kind::spinner;
+    if (showsMessage || (lastMessage() == showCount() && messageQueued())) return;
     startOver(where);
 }
 
