@@ -109,6 +109,7 @@ const std::vector<Excused>& excused() {
          "back to the hub, and once the hub is left by 返回 there is nothing to tell"},
         signIn("签到"),
         signIn("立即签到"),
+        signIn("每日签到"),
         // 更多's bar: a picture without text.
         signIn(""),
     };
