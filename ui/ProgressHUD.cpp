@@ -35,6 +35,22 @@ std::uint64_t nextShow() {
     return ++showCount();
 }
 
+// The show that last asked for a message, and whether that show is still
+// queued: a screen's load asked for right after it does not cover it.
+std::uint64_t& lastMessage() {
+    static std::uint64_t show = 0;
+    return show;
+}
+bool& messageQueued() {
+    static bool queued = false;
+    return queued;
+}
+void messageAsked() {
+    lastMessage() = showCount();
+    messageQueued() = true;
+    base::mainQueue().async([] { messageQueued() = false; });
+}
+
 constexpr double kBoxSize = 80;
 constexpr double kTextMaxWidth = 200;
 constexpr double kTextMaxHeight = 300;
@@ -153,12 +169,14 @@ void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double de
     nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
+    messageAsked();
 }
 
 void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
     nextShow();
     auto hud = sharedView();
     base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+    messageAsked();
 }
 
 // ---- A screen's hold -----------------------------------------------------------
@@ -175,6 +193,13 @@ void ProgressHUD::Hold::start(bool enabled) {
 void ProgressHUD::Hold::startOver(const kit::View& where) {
     ProgressHUD::startOver(where);
     show_ = showCount();
+}
+
+void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
+    const auto kind = sharedView()->display().kind;
+    const bool showsMessage = kind != Kind::hidden && kind != Kind::spinner;
+    if (showsMessage || (lastMessage() == showCount() && messageQueued())) return;
+    startOver(where);
 }
 
 void ProgressHUD::Hold::stop() {
@@ -420,7 +445,11 @@ std::optional<gfx::Point> ProgressHUD::anchorCenter() const {
     while (root->superview()) root = root->superview();
     const gfx::Rect bounds = anchor->bounds();
     // A window's superview space is the screen.
-    return root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    const auto center = root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    // A screen on its way out (popped, its view slid off the screen) places
+    // nothing: the box would stand where nobody sees it.
+    if (!kit::Screen::main().bounds().contains(center)) return std::nullopt;
+    return center;
 }
 
 double ProgressHUD::visibleKeyboardHeight() {
