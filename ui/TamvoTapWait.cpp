@@ -69,3 +69,19 @@ void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
     }
     ProgressHUD::stopErrorWithStatus(words, kMessageDuration);
 }
+
+void TamvoTapWait::tellFound(const std::string& deed, const std::string& words, bool carriedOut) {
+    if (auto alert = kit::AlertView::visibleAlert()) {
+        const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+        // She is still reading the promise: it says what was found instead.
+        if (alert->message() == wordsFor(send(deed), &timedOut)) return alert->setMessage(words);
+        std::make_shared<kit::AlertView>(std::string(kPromptTitle), words,
+                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+            ->show();
+        return;
+    }
+    if (carriedOut)
+        ProgressHUD::stopSuccessWithStatus(words, kFoundDuration);
+    else
+        ProgressHUD::stopErrorWithStatus(words, kFoundDuration);
+}

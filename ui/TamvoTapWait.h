@@ -112,9 +112,16 @@ class TamvoTapWait {
     static void tell(const Deed& deed, const net::Error* error);
     // The words of tell(), for tests and the screens that show them in place.
     static std::string wordsFor(const Deed& deed, const net::Error* error);
+    // What the promised check found of the send of `deed`, told in front of
+    // whatever shows: the promise still on screen now says it; behind
+    // another alert the words come up as an alert once it closes (a message
+    // would hide under it); else a message over the screen she is on.
+    static void tellFound(const std::string& deed, const std::string& words, bool carriedOut);
 
     // Seconds a "not done" message stays.
     static constexpr double kMessageDuration = 2.0;
+    // Seconds the message of what a check found stays.
+    static constexpr double kFoundDuration = 2.5;
 
   private:
     struct State {
