@@ -14,6 +14,7 @@
 #include "account/TamvoPasswordViewController_iPad.h"
 #include "account/TamvoPasswordViewController_iPhone.h"
 #include "account/TamvoRememberedLogin.h"
+#include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -85,6 +86,28 @@ TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsFoundByTheRetryNotRefu
     logOut();
     logIn(kDemoUser, "fresh123");
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
+}
+
+TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsToldOnceLookedUpWhereverSheIs) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    fill(*form, kDemoPassword, "fresh456");
+    answerLate();
+    ASSERT_TRUE(tapSave(*form));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    ASSERT_TRUE(kit::AlertView::visibleAlert());
+    // The server resumes while she still reads the promise; she does nothing more.
+    carryOutLateRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：修改密码已成功");
+    EXPECT_EQ(TamvoRememberedLogin().load().password, "fresh456");
+    EXPECT_FALSE(form->view()->window()) << "the form went on as after an answer";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
 TAMVO_BOTH_IDIOMS(PasswordOutagesRoadTest);

@@ -23,6 +23,7 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/AlertView.h"
 #include "kit/Button.h"
+#include "member/TamvoMoreViewController.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoDailySignIn.h"
@@ -123,6 +124,9 @@ TEST_P(HomeTapOutagesRoadTest, AGoodsNotFetchedIsSaidNotOpenedOverHomeAndTheTabs
     net::HttpClient::timeOutEveryRequest();
     const auto words = toldOnceAnswered();
     EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    auto more = findController<TamvoMoreViewController>(root());
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(tap_outcome::toldOver(*more->view()));
     host().advance(3);
     startServer();
 }

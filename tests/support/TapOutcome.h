@@ -51,6 +51,22 @@ inline std::string wordsShown() {
     return shown.text;
 }
 
+// Words stand where the person is: an alert (in front of everything), or a
+// message whose box stands inside `screen` (the view of where she went).
+inline ::testing::AssertionResult toldOver(const kit::View& screen) {
+    if (auto alert = kit::AlertView::visibleAlert()) return ::testing::AssertionSuccess();
+    const auto shown = ProgressHUD::sharedView()->display();
+    if (shown.kind == ProgressHUD::Kind::spinner || shown.kind == ProgressHUD::Kind::hidden)
+        return ::testing::AssertionFailure() << "no word";
+    auto* box = ProgressHUD::sharedView()->hudView();
+    const gfx::Rect area{host::HeadlessHost::screenPoint(screen, {0, 0}), screen.bounds().size};
+    const auto centre = box ? host::HeadlessHost::screenCenter(*box) : gfx::Point{-1, -1};
+    if (!screen.window() || !area.contains(centre))
+        return ::testing::AssertionFailure() << "\"" << shown.text << "\" stands at (" << centre.x << ", "
+                                             << centre.y << "), not over where she is";
+    return ::testing::AssertionSuccess();
+}
+
 // Whether `words` say that what was asked was not done.
 inline bool saysNotDone(std::string_view words) {
     for (const char* phrase : {"未能", "失败", "未成功", "没有成功", "未发出", "未送达", "未保存", "未提交"})
