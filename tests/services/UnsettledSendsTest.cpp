@@ -17,6 +17,7 @@
 #include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 #include "support/TapOutcome.h"
+#include "ui/TamvoLoginTerm.h"
 #include "ui/TamvoTapWait.h"
 
 namespace unsettled_sends_test {
@@ -108,8 +109,10 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
             EXPECT_EQ(kit::AlertView::waitingCount(), 0u);
         } else if (c.showing) {
             EXPECT_EQ(tap_outcome::wordsShown(), *c.showing) << "what stood in front stays";
+            EXPECT_EQ(kit::AlertView::waitingCount(), 0u);
+            advance(5);
             ASSERT_TRUE(pressAlertButton(0));
-            settle();
+            advance(0.5);
             EXPECT_EQ(tap_outcome::wordsShown(), c.words) << "then what was found";
         } else {
             EXPECT_EQ(hud().kind,
@@ -119,6 +122,23 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
         while (kit::AlertView::visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
         advance(5);
     }
+}
+
+TEST_F(UnsettledSendsTest, WordsWaitingBehindAnAlertAreNotToldOnceHerLoginEnded) {
+    std::make_shared<kit::AlertView>(std::string("提示"), std::string("请先登录"),
+                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+        ->show();
+    settle();
+    sends().unsettled(trace("a"));
+    answers_ = {Outcome::carriedOut};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_FALSE(sends().isUnsettled("a"));
+    TamvoLoginManager::shareManager()->clearMember();
+    login_term::advance();
+    base::NotificationCenter::defaultCenter().post("userLogout");
+    ASSERT_TRUE(pressAlertButton(0));
+    advance(1);
+    EXPECT_EQ(tap_outcome::wordsShown(), "") << "her words reached whoever holds the device now";
 }
 
 TEST_F(UnsettledSendsTest, NotCarriedOutIsBelievedOnlyWhenALaterLookUpAgrees) {
