@@ -14,7 +14,6 @@
 #include "account/TamvoPasswordViewController_iPad.h"
 #include "account/TamvoPasswordViewController_iPhone.h"
 #include "account/TamvoRememberedLogin.h"
-#include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -96,14 +95,9 @@ TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsToldOnceLookedUpWherev
     answerLate();
     ASSERT_TRUE(tapSave(*form));
     ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    ASSERT_TRUE(kit::AlertView::visibleAlert());
     // The server resumes while she still reads the promise; she does nothing more.
-    carryOutLateRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(idle());
-    host().settle();
+    tap_outcome::promisedThenLookedUp(
+        host(), [&] { carryOutLateRequests(); }, [&] { return idle(); });
     EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：修改密码已成功");
     EXPECT_EQ(TamvoRememberedLogin().load().password, "fresh456");
     EXPECT_FALSE(form->view()->window()) << "the form went on as after an answer";

@@ -219,14 +219,9 @@ TEST_P(HomeTapOutagesRoadTest, ASignInFoundDoneIsToldInFrontOfThePromiseAndHerPo
     answerLate();
     ASSERT_TRUE(tapSignIn());
     ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
-    net::HttpClient::timeOutEveryRequest();
-    host().settle();
-    ASSERT_TRUE(kit::AlertView::visibleAlert());
     // She is still reading the promise when the server resumes and the program looks.
-    carryOutLateRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(idle());
-    host().settle();
+    tap_outcome::promisedThenLookedUp(
+        host(), [&] { carryOutLateRequests(); }, [&] { return idle(); });
     EXPECT_EQ(tap_outcome::wordsShown(), std::string("已为您核对：") + TamvoDailySignIn::kDeed + "已成功");
     EXPECT_EQ(kit::AlertView::waitingCount(), 0u) << "one alert, saying what was found";
     ASSERT_TRUE(settle());

@@ -86,6 +86,21 @@ inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
     return words;
 }
 
+// A send the server holds: the program gives up on it and promises a check
+// (she is still reading the promise), `resume` lets the server carry out
+// what it holds, and the program's first look-up goes out; `idle` lets it
+// be answered.
+template <class Resume, class Idle>
+void promisedThenLookedUp(host::HeadlessHost& host, Resume resume, Idle idle) {
+    net::HttpClient::timeOutEveryRequest();
+    host.settle();
+    ASSERT_TRUE(kit::AlertView::visibleAlert()) << "no promise";
+    resume();
+    host.advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host.settle();
+}
+
 // The server answers again: the program looks up what got no answer, and
 // where a look-up did not find it, looks again once it has settled (the
 // first finding alone proves nothing). `idle` lets the look-ups' requests
