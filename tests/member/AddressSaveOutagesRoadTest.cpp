@@ -17,6 +17,7 @@
 
 #include "MemberScreenSupport.h"
 #include "MoreTabRoad.h"
+#include "kit/AlertView.h"
 #include "member/AddressFormSteps.h"
 #include "member/TamvoAddressScreens_Twins.h"
 #include "net/HttpClient.h"
@@ -67,6 +68,24 @@ class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
         return form;
     }
     bool tapSave() { return member_test::tapTitled(host(), "保存"); }
+    // 保存 with the server holding what comes, then the bar's way back (返回,
+    // the tablet's 取消), live while it waits, to the book.
+    ::testing::AssertionResult savedThenLeft(const std::string& name) {
+        if (!filledForm(name)) return ::testing::AssertionFailure() << "no form";
+        answerLate();
+        if (!tapSave()) return ::testing::AssertionFailure() << "no 保存";
+        host().settle();
+        // Taken by the server before the program gives up: else the late server
+        // might carry it out only after the look-up read what it changes.
+        if (!runUntil([&] { return sampleServer().heldRequests() == 1; }))
+            return ::testing::AssertionFailure() << "the save never reached the server";
+        if (!member_test::tapTitled(host(), phone() ? "返回" : "取消"))
+            return ::testing::AssertionFailure() << "no way back";
+        host().advance(1);
+        if (topOf<TamvoAddressViewController>(stack()) != list_)
+            return ::testing::AssertionFailure() << "返回 was not taken during the wait";
+        return ::testing::AssertionSuccess();
+    }
 
     std::shared_ptr<TamvoAddressViewController> list_;
 };
@@ -130,19 +149,7 @@ TEST_P(AddressSaveOutagesRoadTest, LateTheOutcomeIsLookedUpAndARetrySavesNothing
 
 TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWhatItFound) {
     logIn(kDemoUser, kDemoPassword);
-    auto form = filledForm("王磊");
-    ASSERT_TRUE(form);
-    answerLate();
-    ASSERT_TRUE(tapSave());
-    host().settle();
-    // Taken by the server before the program gives up: else the late server
-    // might carry it out only after the look-up read what it changes.
-    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
-    // The bar's way back (返回, the tablet's 取消) is live while it waits.
-    ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
-    host().advance(1);
-    EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_) << "返回 was taken during the wait";
-    form.reset();
+    ASSERT_TRUE(savedThenLeft("王磊"));
     tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
     carryOutLateRequests();
@@ -204,6 +211,34 @@ TEST_P(AddressSaveOutagesRoadTest, StoppedAndTheMemberChangedNothingOfTheSaveRea
     const auto back = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
     for (const auto& words : back) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(addressesNamed("王芳"), 1);
+}
+
+TEST_P(AddressSaveOutagesRoadTest, StoppedAndLeftWhatWasFoundStandsInFrontOfThePromiseSheIsStillReading) {
+    logIn(kDemoUser, kDemoPassword);
+    // A stopped server: the save, the book's reload on the way back and the
+    // program's first look-up all wait in it.
+    ASSERT_TRUE(savedThenLeft("王伟"));
+    const auto promise = tap_outcome::saidOnceGivenUp(host());
+    ASSERT_TRUE(kit::AlertView::visibleAlert()) << promise;
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] { return net::HttpClient::requestsUnderWay() > 0; })) << "no look-up went out";
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), promise) << "nothing found yet, nothing more said";
+
+    // The server resumes and carries out all it held; the next look-up finds the address.
+    carryOutLateRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    idle();
+    host().settle();
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功")
+        << "she reads what was found, in front of her";
+    settleRoad();
+    EXPECT_EQ(addressesNamed("王伟"), 1);
+    const auto& rows = list_->model().rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->name() == "王伟"; }))
+        << "the book on show shows it";
 }
 
 TAMVO_BOTH_IDIOMS(AddressSaveOutagesRoadTest);
