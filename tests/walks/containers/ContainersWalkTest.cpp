@@ -682,7 +682,7 @@ const std::vector<ContainersWalkTest::Place>& ContainersWalkTest::places() {
              return home->popView() ? &home->popView()->mainView() : nullptr;
          }},
         // The goods detail's share sheet.
-        {{"goods/TamvoGoodsVC.cpp", "goods/GoodsShareSheet.cpp"},
+        {{"goods/GoodsShareSheet.cpp"},
          twin("TamvoGoodsVC"),
          "the share sheet",
          [](Walk& w, Screen&) -> kit::View* { return w.tapShown("分享") ? sheet() : nullptr; },
