@@ -111,8 +111,9 @@ fs::path sourceRoot() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-// Each program source ("forum/TamvoForumHome.cpp") that presents into a container.
-std::set<std::string> presentingSources() {
+// Each program source ("forum/TamvoForumHome.cpp") that makes one of `calls`.
+template <std::size_t N>
+std::set<std::string> sourcesCalling(const std::string_view (&calls)[N]) {
     std::set<std::string> found;
     const fs::path root = sourceRoot();
     for (auto folder : kProgramFolders) {
@@ -122,12 +123,33 @@ std::set<std::string> presentingSources() {
             std::stringstream text;
             text << file.rdbuf();
             const std::string body = text.str();
-            if (std::any_of(std::begin(kPresentingCalls), std::end(kPresentingCalls),
+            if (std::any_of(std::begin(calls), std::end(calls),
                             [&](std::string_view call) { return body.find(call) != std::string::npos; }))
                 found.insert(fs::relative(entry.path(), root).generic_string());
         }
     }
     return found;
+}
+
+// Each program source that presents into a container.
+std::set<std::string> presentingSources() {
+    return sourcesCalling(kPresentingCalls);
+}
+
+// Every source found is walked or named with its reason; every source
+// walked or named is found (`does` says what finding it means).
+template <class Place>
+void expectWalkedOrNamed(const std::set<std::string>& sources, const std::vector<Place>& places,
+                         const std::map<std::string, std::string>& named, const std::string& does) {
+    std::set<std::string> walked;
+    for (const auto& place : places) walked.insert(place.sources.begin(), place.sources.end());
+    for (const auto& source : sources)
+        EXPECT_TRUE(walked.count(source) || named.count(source)) << source << " " << does << ", not walked";
+    for (const auto& source : walked) EXPECT_TRUE(sources.count(source)) << source << " no longer " << does;
+    for (const auto& [source, reason] : named) {
+        EXPECT_TRUE(sources.count(source)) << source << " no longer " << does;
+        EXPECT_FALSE(reason.empty()) << source;
+    }
 }
 
 // The sources that present into a container and are not opened as a place
@@ -431,6 +453,28 @@ class ContainersWalkTest : public testing_support::ScreenWalkTest {
         kit::ActionSheet::resetAll();
         TamvoActionMaskWindow::endMaskWindow();
         host().advance(1);
+    }
+
+    // A place's screen opened where it shows, after the login (once) and
+    // what the server must hold first; null, said, when it did not open.
+    template <class P>
+    std::shared_ptr<kit::ViewController> openPlace(const P& place, bool& loggedIn) {
+        if (place.loggedIn && !loggedIn) {
+            logIn(kDemoUser, kDemoPassword);
+            idle();
+            loggedIn = true;
+        }
+        if (place.before) {
+            place.before(*this);
+            idle();
+        }
+        const std::string name = place.screen(idiom());
+        auto screen = openWhereShown(name);
+        if (!screen) {
+            ADD_FAILURE() << name << " did not open";
+            closeContainers();
+        }
+        return screen;
     }
 
     template <class T>
@@ -789,21 +833,7 @@ constexpr std::string_view kPickerCalls[] = {
 
 // Each program source that makes a picker.
 std::set<std::string> pickerSources() {
-    std::set<std::string> found;
-    const fs::path root = sourceRoot();
-    for (auto folder : kProgramFolders) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-            if (entry.path().extension() != ".cpp") continue;
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            const std::string body = text.str();
-            if (std::any_of(std::begin(kPickerCalls), std::end(kPickerCalls),
-                            [&](std::string_view call) { return body.find(call) != std::string::npos; }))
-                found.insert(fs::relative(entry.path(), root).generic_string());
-        }
-    }
-    return found;
+    return sourcesCalling(kPickerCalls);
 }
 
 // The sources whose pickers choose no value a form keeps, each with its
@@ -1044,16 +1074,7 @@ const std::vector<ContainersWalkTest::PickerPlace>& ContainersWalkTest::pickerPl
 TEST_P(ContainersWalkTest, EverySourceThatPresentsIntoAContainerIsWalked) {
     const auto sources = presentingSources();
     ASSERT_GT(sources.size(), 10u) << "found no presenting sources under " << sourceRoot();
-    std::set<std::string> walked;
-    for (const auto& place : places()) walked.insert(place.sources.begin(), place.sources.end());
-    for (const auto& source : sources)
-        EXPECT_TRUE(walked.count(source) || notWalkedSources().count(source))
-            << source << " presents into a container the walk does not open";
-    for (const auto& source : walked) EXPECT_TRUE(sources.count(source)) << source << " presents nothing";
-    for (const auto& [source, reason] : notWalkedSources()) {
-        EXPECT_TRUE(sources.count(source)) << source << " presents nothing";
-        EXPECT_FALSE(reason.empty()) << source;
-    }
+    expectWalkedOrNamed(sources, places(), notWalkedSources(), "presents into a container");
 }
 
 TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
@@ -1062,22 +1083,9 @@ TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
     for (const auto& place : places()) {
         if (!(idiom() == kit::Idiom::Tablet ? place.tablet : place.phone)) continue;
         SCOPED_TRACE(place.what + " (" + place.sources.front() + ")");
-        if (place.loggedIn && !loggedIn) {
-            logIn(kDemoUser, kDemoPassword);
-            idle();
-            loggedIn = true;
-        }
+        auto screen = openPlace(place, loggedIn);
+        if (!screen) continue;
         const std::string name = place.screen(idiom());
-        if (place.before) {
-            place.before(*this);
-            idle();
-        }
-        auto screen = openWhereShown(name);
-        if (!screen) {
-            ADD_FAILURE() << name << " did not open";
-            closeContainers();
-            continue;
-        }
         kit::View* container = place.raise(*this, *screen);
         if (!container) {
             ADD_FAILURE() << place.what << " did not show from " << name;
@@ -1096,16 +1104,7 @@ TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
 TEST_P(ContainersWalkTest, EverySourceThatMakesAPickerIsWalkedOverAHeldValue) {
     const auto sources = pickerSources();
     ASSERT_GT(sources.size(), 8u) << "found no picker sources under " << sourceRoot();
-    std::set<std::string> walked;
-    for (const auto& place : pickerPlaces()) walked.insert(place.sources.begin(), place.sources.end());
-    for (const auto& source : sources)
-        EXPECT_TRUE(walked.count(source) || notFormPickers().count(source))
-            << source << " makes a picker the walk does not open over a held value";
-    for (const auto& source : walked) EXPECT_TRUE(sources.count(source)) << source << " makes no picker";
-    for (const auto& [source, reason] : notFormPickers()) {
-        EXPECT_TRUE(sources.count(source)) << source << " makes no picker";
-        EXPECT_FALSE(reason.empty()) << source;
-    }
+    expectWalkedOrNamed(sources, pickerPlaces(), notFormPickers(), "makes a picker");
 }
 
 // A picker opens on what the form holds and changes nothing of it until a
@@ -1117,22 +1116,8 @@ TEST_P(ContainersWalkTest, APickerClosedWithoutAPickKeepsTheFormsValues) {
     for (const auto& place : pickerPlaces()) {
         if (!(idiom() == kit::Idiom::Tablet ? place.tablet : place.phone)) continue;
         SCOPED_TRACE(place.what);
-        if (place.loggedIn && !loggedIn) {
-            logIn(kDemoUser, kDemoPassword);
-            idle();
-            loggedIn = true;
-        }
-        if (place.before) {
-            place.before(*this);
-            idle();
-        }
-        const std::string name = place.screen(idiom());
-        auto screen = openWhereShown(name);
-        if (!screen) {
-            ADD_FAILURE() << name << " did not open";
-            closeContainers();
-            continue;
-        }
+        auto screen = openPlace(place, loggedIn);
+        if (!screen) continue;
         if (!place.hold(*this, *screen)) {
             ADD_FAILURE() << "the form took no value to hold";
             closeContainers();
