@@ -116,7 +116,8 @@ void TamvoOrderPayViewController_iPad::viewWillAppear(bool animated) {
     TamvoOrderPayViewController::viewWillAppear(animated);
     if (!managingAddresses_) return;
     managingAddresses_ = false;
-    loadAddressList();
+    // Unless the return already asked (a buyer who had none).
+    if (!addressesLoading()) loadAddressList();
 }
 
 void TamvoOrderPayViewController_iPad::showOrder() {
@@ -131,6 +132,10 @@ void TamvoOrderPayViewController_iPad::showOrder() {
         addressLabel_->setText(kAddressesLoadingText);
     } else if (model_.addressesUnknown()) {
         addressLabel_->setText(kAddressesUnknownText);
+    } else if (model_.holdsNoAddress()) {
+        nameLabel_->setText("");
+        phoneLabel_->setText("");
+        addressLabel_->setText(kNoAddressYetText);
     }
     showAddressReload();
     addressTable_->reloadData();
@@ -145,6 +150,10 @@ void TamvoOrderPayViewController_iPad::refreshPrice() {
     countLabel_->setText("x" + std::to_string(count));
     totalLabel_->setText(money("%.2f", model_.total()));
     summaryLabel_->setText(std::to_string(count) + money("件商品，¥%.2f元", model_.total()));
+}
+
+const kit::View* TamvoOrderPayViewController_iPad::confirmControl() const {
+    return payButton_.get();
 }
 
 void TamvoOrderPayViewController_iPad::noAddressAtAll() {
