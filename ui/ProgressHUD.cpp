@@ -420,7 +420,11 @@ std::optional<gfx::Point> ProgressHUD::anchorCenter() const {
     while (root->superview()) root = root->superview();
     const gfx::Rect bounds = anchor->bounds();
     // A window's superview space is the screen.
-    return root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    const auto center = root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    // A screen on its way out (a pane's pop slides it beyond the edge) is no
+    // place for a word: it shows in the middle instead.
+    if (!kit::Screen::main().bounds().contains(center)) return std::nullopt;
+    return center;
 }
 
 double ProgressHUD::visibleKeyboardHeight() {
