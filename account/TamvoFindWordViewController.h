@@ -57,7 +57,7 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     // The spinners go with the screen; what was asked goes on.
     void viewWillDisappear(bool animated) override;
 
-    // The get-code button: the countdown runs whatever the server answers.
+    // The get-code button: the countdown runs once the server sent a code.
     void messageBtn();
     // Checks the form and verifies the code; the token then sets the password.
     void navOkClick();

@@ -21,9 +21,11 @@
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
+#include "kit/Screen.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "member/TamvoCustomMoreButton.h"
@@ -47,6 +49,7 @@
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "support/TapOutcome.h"
+#include "ui/ProgressHUD.h"
 #include "ui/SideMenuController.h"
 #include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoScreens.h"
@@ -225,6 +228,16 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         EXPECT_TRUE(tappable(screen.get()));
         return screen;
     }
+    // The HUD's box lies within the screen.
+    ::testing::AssertionResult hudBoxInSight() {
+        const auto* box = ProgressHUD::sharedView()->hudView();
+        if (!box) return ::testing::AssertionFailure() << "no HUD box";
+        const auto shown = box->convertRect(box->bounds(), nullptr);
+        if (!kit::Screen::main().bounds().contains(shown))
+            return ::testing::AssertionFailure()
+                   << "the box stands at " << shown.minX() << "," << shown.minY();
+        return ::testing::AssertionSuccess();
+    }
     // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
     std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
 };
@@ -392,6 +405,22 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     auto first = composer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->userLabel().text(), "第二会员");
+    EXPECT_TRUE(first->msgTextView().isFirstResponder()) << "the box takes the keys as it opens";
+    if (!phone()) {
+        // The keyboard put down by a tap beside the box, another tab and back
+        // (the phone's composer hides the tabs): the composer is held, the
+        // keyboard stays down until asked for.
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(first->userLabel())));
+        host().advance(0.5);
+        ASSERT_EQ(kit::Keyboard::shared().visibleHeight(), 0);
+        ASSERT_TRUE(tapText("首页"));
+        settleRoad();
+        ASSERT_TRUE(tapText("社区"));
+        settleRoad();
+        ASSERT_EQ(composer(), first);
+        EXPECT_FALSE(first->msgTextView().isFirstResponder());
+        EXPECT_EQ(kit::Keyboard::shared().visibleHeight(), 0) << "the keyboard came up by itself";
+    }
     // Nothing typed: a word why, and the box still takes a tap and the text.
     ASSERT_TRUE(tapButton("发送"));
     EXPECT_EQ(hud().text, TamvoSendMsg::kEmpty);
@@ -408,6 +437,10 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
         host().advance(0.05);
         return hud().text == "发送成功";
     }));
+    // Said where a person sees it, though the composer slides away as it shows.
+    host().advance(0.3);
+    EXPECT_EQ(hud().text, "发送成功");
+    EXPECT_TRUE(hudBoxInSight());
     settleRoad();
     EXPECT_FALSE(composer()) << "sending closes it";
     if (!phone()) {
