@@ -138,6 +138,7 @@ class TamvoOrderListViewController : public kit::ViewController,
 
   private:
     void alipaySucceeded(const base::Notification& notification);
+    void ordersChanged(const base::Notification& notification);
     void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
     void pageFailed(OrderListModel::Request request, const net::Error* error);
     void buildNoNetworkView(const gfx::Rect& tableFrame);
