@@ -179,6 +179,11 @@ void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double dela
     messageAsked();
 }
 
+namespace {
+// Seconds between looks at whether a message still stands in a load's way.
+constexpr double kLoadRetry = 0.3;
+}  // namespace
+
 // ---- A screen's hold -----------------------------------------------------------
 
 ProgressHUD::Hold::~Hold() {
@@ -196,13 +201,24 @@ void ProgressHUD::Hold::startOver(const kit::View& where) {
 }
 
 void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
+    if (loadWaiting_) *loadWaiting_ = false;
+    loadWaiting_.reset();
     const auto kind = sharedView()->display().kind;
     const bool showsMessage = kind != Kind::hidden && kind != Kind::spinner;
-    if (showsMessage || (lastMessage() == showCount() && messageQueued())) return;
-    startOver(where);
+    if (!showsMessage && !(lastMessage() == showCount() && messageQueued())) return startOver(where);
+    // Asked again shortly: the spinner comes once the message has gone, while
+    // the load still waits (stop() or the hold's end call it off).
+    auto waiting = std::make_shared<bool>(true);
+    loadWaiting_ = waiting;
+    base::performAfter(this, kLoadRetry, [this, waiting, place = where.weak_from_this()] {
+        if (!*waiting) return;
+        if (auto view = place.lock()) startLoadOver(*view);
+    });
 }
 
 void ProgressHUD::Hold::stop() {
+    if (loadWaiting_) *loadWaiting_ = false;
+    loadWaiting_.reset();
     if (isHolding()) ProgressHUD::stop();
     show_ = 0;
 }

@@ -81,8 +81,8 @@ class ProgressHUD : public kit::View {
         // The spinner over `where`, as startOver.
         void startOver(const kit::View& where);
         // The spinner of a screen's own load over `where`, unless a message
-        // is on show: what a send came to is read first, and the load goes
-        // on under it unseen.
+        // is on show: what a send came to is read first, and the load's
+        // spinner follows once it has gone, if the hold still waits.
         void startLoadOver(const kit::View& where);
         void stop();
         // Whether the last show of the HUD is this hold's start.
@@ -90,6 +90,8 @@ class ProgressHUD : public kit::View {
 
       private:
         std::uint64_t show_ = 0;
+        // Set while a load's spinner waits for a message to go.
+        std::shared_ptr<bool> loadWaiting_;
     };
 
     // Instance operations, run on the main queue by the class operations.

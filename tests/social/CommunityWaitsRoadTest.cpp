@@ -115,7 +115,9 @@ TEST_P(CommunityWaitsRoadTest, TheUserCentreOpenedAgainWaitsWithoutItsEarlierNoN
         host().advance(1);
         ASSERT_TRUE(tapText("返回"));
     }
-    host().advance(0.5);
+    // The words of the counts that could not come are read first (a load's
+    // spinner never covers a message); then its wait shows.
+    host().advance(3);
     EXPECT_TRUE(tap_outcome::waitsOver(*centre->view()));
     EXPECT_FALSE(centre->noNetworkView()) << "the spinner stands over the earlier no-network view";
     waitOutTheServer();
