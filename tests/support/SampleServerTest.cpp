@@ -133,17 +133,24 @@ void SampleServerTest::carryOutLateRequests() {
 
 void SampleServerTest::suspendServer() {
     sentWhileSuspended_ = std::make_shared<std::size_t>(0);
-    net::HttpClient::setSendObserver([sent = sentWhileSuspended_](const net::Request& request) {
-        if (request.url.find(server::kShopApi) != std::string::npos ||
-            request.url.find(server::kForumApi) != std::string::npos)
-            ++*sent;
-    });
+    net::HttpClient::setSendObserver(
+        [sent = sentWhileSuspended_, watch = sendWatch_](const net::Request& request) {
+            if (watch) watch(request);
+            if (request.url.find(server::kShopApi) != std::string::npos ||
+                request.url.find(server::kForumApi) != std::string::npos)
+                ++*sent;
+        });
     server_->holdRequests();
+}
+
+void SampleServerTest::watchSends(net::HttpClient::SendObserver watch) {
+    sendWatch_ = std::move(watch);
+    if (!sentWhileSuspended_) net::HttpClient::setSendObserver(sendWatch_);
 }
 
 void SampleServerTest::resumeServer(server::ResumeOrder order) {
     if (auto sent = std::exchange(sentWhileSuspended_, nullptr)) {
-        net::HttpClient::setSendObserver({});
+        net::HttpClient::setSendObserver(sendWatch_);
         EXPECT_TRUE(runUntil([&] { return server_->heldRequests() >= *sent; }))
             << *sent << " requests sent while the server was stopped, " << server_->heldRequests()
             << " reached it";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Settings.h"
+#include "net/HttpClient.h"
 #include "server/SampleServer.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/Patience.h"
@@ -60,6 +61,8 @@ class SampleServerTest : public ServicesTest {
     // after the resume, out of the order). The program's sends are counted
     // with net::HttpClient's send observer, taken while it is stopped.
     void suspendServer();
+    // Watches every request the program sends (one watch at a time).
+    void watchSends(net::HttpClient::SendObserver watch);
     void resumeServer(server::ResumeOrder order);
     // Every client gives up on a request after `seconds` of real time, for
     // this test only (a hung server's time-out let pass without a long wait).
@@ -110,6 +113,9 @@ class SampleServerTest : public ServicesTest {
     base::Settings::Flags settings_;
     // Requests of either API the program sent while the server was stopped.
     std::shared_ptr<std::size_t> sentWhileSuspended_;
+    // The test's own watch of what the program sends, kept while the
+    // server's stop counts them too.
+    net::HttpClient::SendObserver sendWatch_;
 };
 
 }  // namespace testing_support

@@ -157,7 +157,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
   protected:
     void SetUp() override {
         ScreenWalkTest::SetUp();
-        net::HttpClient::setSendObserver([this](const net::Request& request) {
+        watchSends([this](const net::Request& request) {
             if (!asksTheApi(request.url)) return;
             ++asked_;
             auto path = request.url.substr(0, request.url.find('?'));
@@ -165,7 +165,7 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         });
     }
     void TearDown() override {
-        net::HttpClient::setSendObserver({});
+        watchSends({});
         sys::LocationSource::shared().reset();
         ScreenWalkTest::TearDown();
     }
