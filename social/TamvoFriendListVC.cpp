@@ -73,16 +73,15 @@ void TamvoFriendListVC::showReach() {
     const bool unreached =
         loggedIn && !loading &&
         ((friendsUnreached_ && !model_.hasFriendList()) || (requestsUnreached_ && !model_.hasRequestList()));
-    // Rows already shown stay while they are asked for again.
-    const bool waiting = loading && !listShown_;
-    // Started once for the wait: a message shown meanwhile is not covered again.
-    if (waiting && !waiting_) hud_.startOver(*view());
-    if (!waiting) hud_.stop();
-    waiting_ = waiting;
+    // The spinner stands over the list's own pane, over rows already shown
+    // too (they stay while asked for again), so what the manager tells of a
+    // failed load follows it there rather than the middle of the window.
+    if (loading && !loadWait_.isWaiting()) loadWait_.began(*view());
+    if (!loading && loadWait_.isWaiting()) loadWait_.ended();
     loginOffer_->setHidden(loggedIn);
     noNetworkView_->setHidden(!unreached);
-    friendListTB_->setHidden(!loggedIn || unreached || waiting || !listShown_);
-    emptyView_->setHidden(!loggedIn || unreached || waiting || listShown_);
+    friendListTB_->setHidden(!loggedIn || unreached || !listShown_);
+    emptyView_->setHidden(!loggedIn || unreached || loading || listShown_);
 }
 
 void TamvoFriendListVC::initView() {
@@ -161,11 +160,11 @@ void TamvoFriendListVC::viewWillAppear(bool) {
     if (!model_.hasRequestList() && !requestsLoading_) getUnVerifyFriend();
     addNewGroupBtn_->setEnabled(TamvoLoginManager::shareManager()->isLogin());
     showReach();
+    loadWait_.appearing(*view());
 }
 
 void TamvoFriendListVC::viewWillDisappear(bool) {
-    hud_.stop();
-    waiting_ = false;
+    loadWait_.disappearing();
     actions_.screenLeft();
 }
 

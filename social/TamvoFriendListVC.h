@@ -27,6 +27,7 @@
 #include "social/FriendListModel.h"
 #include "social/SocialTapWaits.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace base {
@@ -168,8 +169,8 @@ class TamvoFriendListVC : public kit::ViewController,
     std::uint64_t friendsAsk_ = 0, requestsAsk_ = 0;
     bool friendsLoading_ = false, requestsLoading_ = false;
     std::shared_ptr<TamvoLoginOfferView> loginOffer_;
-    ProgressHUD::Hold hud_;
-    bool waiting_ = false;
+    // The spinner of the two loads, over this screen while it is in sight.
+    TamvoLoadWait loadWait_;
     std::shared_ptr<kit::TextField> friendSearchTF_;
     std::shared_ptr<kit::Button> addNewGroupBtn_;
     std::shared_ptr<kit::View> addNewGroupView_;

@@ -17,6 +17,7 @@
 #include "account/TamvoLoginViewController.h"
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
+#include "base/NotificationCenter.h"
 #include "forum/TamvoPostVC.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
@@ -792,6 +793,49 @@ TEST_P(SocialRoadTest, TheShopsMessagesListSystemAndLogisticsPushesOrOfferTheLog
     ASSERT_TRUE(host().tap(loggedOut->loginOffer().loginButton()));
     settleRoad();
     EXPECT_TRUE(findController<TamvoLoginViewController>(root())) << "登录 opens the login form";
+}
+
+// The friend list asked again while a friend's composer shows (the group
+// editor's change posts the reload): on the tablet its spinner and the
+// manager's word of the failure stand over the list's own pane, not over the
+// composer in the other pane; on the phone, where the composer covers the
+// list, no spinner stands over the composer.
+TEST_P(SocialRoadTest, AFriendListReloadBesideTheComposerIsWaitedForAndToldOverItsOwnPane) {
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
+    openSection(*friends, 0);
+    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
+    settleRoad();
+    ASSERT_TRUE(composer());
+    shortenTimeouts(1.5);
+    hangServer();
+    base::NotificationCenter::defaultCenter().post("ModifyGroupInPost");
+    host().advance(0.5);
+    const auto& list = *friends->view();
+    const auto pane = list.convertRect(list.bounds(), nullptr);
+    const auto overThePane = [&](const char* what) -> ::testing::AssertionResult {
+        const auto* box = ProgressHUD::sharedView()->hudView();
+        if (!box) return ::testing::AssertionFailure() << "no HUD box for " << what;
+        const auto shown = box->convertRect(box->bounds(), nullptr);
+        if (shown.minX() < pane.minX() || shown.maxX() > pane.maxX())
+            return ::testing::AssertionFailure()
+                   << what << " spans " << shown.minX() << ".." << shown.maxX() << ", the list's pane "
+                   << pane.minX() << ".." << pane.maxX();
+        return ::testing::AssertionSuccess();
+    };
+    if (phone()) {
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner) << "a spinner over the composer";
+    } else {
+        ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
+        EXPECT_TRUE(overThePane("the spinner"));
+    }
+    ASSERT_TRUE(runUntil([&] {
+        host().advance(0.05);
+        return hud().kind == ProgressHUD::Kind::error;
+    })) << "the failure is not told";
+    EXPECT_EQ(hud().text, "请求超时。");
+    if (!phone()) EXPECT_TRUE(overThePane("the word"));
+    EXPECT_FALSE(friends->friendListTB().isHidden()) << "the rows shown went";
 }
 
 }  // namespace
