@@ -5,6 +5,7 @@
 
 #include "account/TamvoLoginViewController.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
@@ -13,6 +14,7 @@
 #include "kit/ScrollView.h"
 #include "support/FormSight.h"
 #include "ui/CustomSwitch.h"
+#include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 
 namespace account_test {
@@ -31,6 +33,21 @@ inline std::shared_ptr<TamvoLoginViewController> pushToLogin(
 inline TamvoNavgationView* cropperBar(host::HeadlessHost& host) {
     return host.find<TamvoNavgationView>(
         [](TamvoNavgationView& bar) { return bar.titleLable().text() == "图片剪切"; });
+}
+
+// The library's first photo tapped: its cropper's top bar once the cropper
+// shows (the picture loads in real time), the clock a second on; null when
+// no thumbnail or no cropper came.
+inline TamvoNavgationView* cropFirstPhoto(host::HeadlessHost& host) {
+    auto* thumbnail = host.findByTag(TamvoImagePicker::kFirstThumbnailTag);
+    if (!thumbnail || !host.tap(*thumbnail)) return nullptr;
+    if (!base::RunLoop::main().runUntil([&] {
+            host.advance(0.1);
+            return cropperBar(host) != nullptr;
+        }))
+        return nullptr;
+    host.advance(1);
+    return cropperBar(host);
 }
 
 // The picture a switch shows in full: the button on top of its container.

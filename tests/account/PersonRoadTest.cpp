@@ -22,7 +22,6 @@
 #include "support/TapOutcome.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
-#include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoRegionPickerModel.h"
 
@@ -86,16 +85,9 @@ class PersonRoadTest : public testing_support::ScreenRoadTest {
             EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), screen.headButton()))
                 << "the avatar";
         }
-        auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
-        ASSERT_TRUE(thumbnail);
-        ASSERT_TRUE(host().tap(*thumbnail));
-        auto cropperBar = [&] { return account_test::cropperBar(host()); };
-        ASSERT_TRUE(runUntil([&] {
-            host().advance(0.1);
-            return cropperBar() != nullptr;
-        }));
-        host().advance(1);
-        ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+        auto* cropper = account_test::cropFirstPhoto(host());
+        ASSERT_TRUE(cropper);
+        ASSERT_TRUE(host().tap(cropper->rightButton()));
         host().advance(1);
     }
     // The phone's 保存, the tablet's 修改.

@@ -20,7 +20,6 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
-#include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoRegionPickerModel.h"
@@ -238,21 +237,14 @@ TEST_P(PersonScreenTest, APickedPictureIsCroppedAndShownAsTheNewAvatar) {
     ASSERT_TRUE(library);
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*library)));
     host().advance(1);
-    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
-    ASSERT_TRUE(thumbnail);
-    ASSERT_TRUE(host().tap(*thumbnail));
-    auto cropperBar = [&] { return account_test::cropperBar(host()); };
-    ASSERT_TRUE(runUntil([&] {
-        host().advance(0.1);
-        return cropperBar() != nullptr;
-    }));
-    host().advance(1);
+    auto* cropper = account_test::cropFirstPhoto(host());
+    ASSERT_TRUE(cropper);
     if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(keepScreenshot("account-cropper-phone.png"));
-    ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+    ASSERT_TRUE(host().tap(cropper->rightButton()));
     host().advance(1);
     EXPECT_FALSE(screen_->pictureData().empty());
     EXPECT_EQ(screen_->headPicImage().cornerRadius(), 6);
-    EXPECT_FALSE(cropperBar());
+    EXPECT_FALSE(account_test::cropperBar(host()));
     EXPECT_EQ(postCount("changePic"), 0);  // only once the server stored it
 
     // A refused save keeps the more page's avatar; a stored one reaches it on the tablet.
