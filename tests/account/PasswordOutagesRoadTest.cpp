@@ -48,15 +48,22 @@ class PasswordOutagesRoadTest : public account_test::MoreTabAccountRoad {
             return host().tap(phone->topBar()->rightButton());
         return host().tap(dynamic_cast<TamvoPasswordViewController_iPad&>(form).saveButton());
     }
+    // The demo member's change to `newPassword` saved with the server holding
+    // its answer; the form, or null when a step failed.
+    std::shared_ptr<TamvoPasswordViewController> saveToTheLateServer(std::string_view newPassword) {
+        logIn(kDemoUser, kDemoPassword);
+        auto form = openForm();
+        if (!form) return nullptr;
+        fill(*form, kDemoPassword, newPassword);
+        answerLate();
+        if (::testing::Test::HasFatalFailure() || !tapSave(*form)) return nullptr;
+        return form;
+    }
 };
 
 TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsFoundByTheRetryNotRefusedAsAWrongPassword) {
-    logIn(kDemoUser, kDemoPassword);
-    auto form = openForm();
+    auto form = saveToTheLateServer("fresh123");
     ASSERT_TRUE(form);
-    fill(*form, kDemoPassword, "fresh123");
-    answerLate();
-    ASSERT_TRUE(tapSave(*form));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*form->view()));
     EXPECT_TRUE(tapSave(*form));
@@ -88,12 +95,8 @@ TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsFoundByTheRetryNotRefu
 }
 
 TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsToldOnceLookedUpWhereverSheIs) {
-    logIn(kDemoUser, kDemoPassword);
-    auto form = openForm();
+    auto form = saveToTheLateServer("fresh456");
     ASSERT_TRUE(form);
-    fill(*form, kDemoPassword, "fresh456");
-    answerLate();
-    ASSERT_TRUE(tapSave(*form));
     ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
     // The server resumes while she still reads the promise; she does nothing more.
     tap_outcome::promisedThenLookedUp(
