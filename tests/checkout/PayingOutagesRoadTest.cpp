@@ -234,10 +234,10 @@ TEST_P(PayingOutagesRoadTest, HungTheOutcomeIsNotKnownThenFoundNotStoredAndAConf
 
     startServer();
     host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tap_outcome::answersIn(host()));
     // Not found once proves nothing yet: a second look-up must agree.
     host().advance(TamvoUnsettledSends::kSettle + 0.5);
-    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tap_outcome::answersIn(host()));
     host().settle();
     const auto found = tap_outcome::wordsShown();
     EXPECT_NE(found.find("提交订单未成功"), std::string::npos) << found;

@@ -176,10 +176,10 @@ TEST_P(CartAddOutagesRoadTest, LostOnTheWayTheProgramLooksOnItsOwnAndSaysItWasNo
 
     startServer();
     host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    idle();
+    ASSERT_TRUE(tap_outcome::answersIn(host()));
     // Not found once proves nothing yet: a second look-up must agree.
     host().advance(TamvoUnsettledSends::kSettle + 0.5);
-    idle();
+    ASSERT_TRUE(tap_outcome::answersIn(host()));
     host().settle();
     const auto found = tap_outcome::wordsShown();
     EXPECT_NE(found.find(std::string(kAdd) + "未成功"), std::string::npos) << found;

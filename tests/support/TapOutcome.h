@@ -18,6 +18,7 @@
 #include "kit/View.h"
 #include "net/HttpClient.h"
 #include "services/TamvoUnsettledSends.h"
+#include "support/Patience.h"
 #include "ui/ProgressHUD.h"
 
 namespace tap_outcome {
@@ -126,6 +127,20 @@ inline std::string joined(const std::vector<std::string>& told) {
     std::string line;
     for (const auto& words : told) line += (line.empty() ? "" : " | ") + words;
     return line;
+}
+
+// Lets every request under way be answered, and what the answers start in
+// turn, with the clock standing still: a word told for a few seconds is still
+// on show after it, however long the answers take in real time (waiting on
+// the clock's steps would let a word's time run out on a loaded machine).
+inline bool answersIn(host::HeadlessHost& host) {
+    const auto quiet = [] { return net::HttpClient::requestsUnderWay() == 0; };
+    for (int round = 0; round < 20; ++round) {
+        if (!host.runUntil(quiet, testing_support::kPatience)) return false;
+        host.advance(0);
+        if (quiet()) return true;
+    }
+    return false;
 }
 
 // A send the server holds: the program gives up on it and promises a check
