@@ -74,7 +74,9 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
         earlier->noAnswer();
     // From now on the retry's own look-up and work: what it finds is what its carriedOut reads.
     send.trace = trace;
-    // A look-up under way answers the retry too.
+    ++send.traceTurn;
+    // A look-up under way answers the retry too (found carried out, the
+    // retry's own look-up is asked at once for what its work needs).
     if (send.lookingUp) return;
     if (send.timer) send.timer->invalidate();
     const std::string key = trace.key;
@@ -152,21 +154,27 @@ void TamvoUnsettledSends::lookUp(const std::string& key) {
     it->second.lookingUp = true;
     const auto member = member_;
     const double askedAt = base::RunLoop::main().now();
+    const auto turn = it->second.traceTurn;
     // Copied: the look-up may answer at once and settle (erase) the send.
     const auto lookUpNow = it->second.trace.lookUp;
-    lookUpNow([this, life = std::weak_ptr<int>(life_), key, member, askedAt](Outcome outcome) {
+    lookUpNow([this, life = std::weak_ptr<int>(life_), key, member, askedAt, turn](Outcome outcome) {
         // The member left meanwhile: her sends went with her.
         if (life.expired() || member != member_ || !sends_.count(key)) return;
-        lookedUp(key, outcome, askedAt);
+        lookedUp(key, outcome, askedAt, turn);
     });
 }
 
-void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, double askedAt) {
+void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, double askedAt,
+                                   std::uint64_t traceTurn) {
     auto& send = sends_.at(key);
     send.lookingUp = false;
     const double now = base::RunLoop::main().now();
     switch (outcome) {
         case Outcome::carriedOut:
+            // A retry came while it was asked: what was found (a stored
+            // order's id) went to the earlier trace, so the retry's own
+            // look-up finds it for the retry's work.
+            if (traceTurn != send.traceTurn) return lookUp(key);
             return settled(key, outcome);
         case Outcome::notCarriedOut:
             // Asked after an earlier one did not find it, with time between

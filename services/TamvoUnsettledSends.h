@@ -32,6 +32,7 @@
 // comes after her time ended is not taken up at all.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,12 +141,15 @@ class TamvoUnsettledSends {
         std::optional<double> notFoundAt;
         // A retry waiting for the look-up that settles it.
         std::optional<Retry> retry;
+        // Counts the traces a retry put in place: a look-up asked with an
+        // earlier one filled in what that one's work reads, not the retry's.
+        std::uint64_t traceTurn = 0;
     };
     static std::string currentMember();
     TamvoUnsettledSends();
     void scheduleLookUp(const std::string& key, std::optional<double> in = std::nullopt);
     void lookUp(const std::string& key);
-    void lookedUp(const std::string& key, Outcome outcome, double askedAt);
+    void lookedUp(const std::string& key, Outcome outcome, double askedAt, std::uint64_t traceTurn);
     void settled(const std::string& key, Outcome outcome);
     void bringLookUpsForward();
     void memberChanged(const base::Notification& notification);

@@ -347,6 +347,32 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstTheOrderIsFoundAndARe
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
+// Stopped, and she taps 确定 again while it is still stopped, the look-up
+// already held: once the server resumes (as the requests came), she is told
+// the order was stored and that one is paid; the retry pays the stored
+// order, never an order with no id (which the server took for a top-up).
+TEST_P(PayingOutagesRoadTest, StoppedAndConfirmedAgainDuringTheWaitTheStoredOrderIsPaidOnce) {
+    testing_support::ServerRequestLog log(sampleServer());
+    auto screen = settlementWithTheCoupon();
+    ASSERT_TRUE(screen);
+    const auto answered = log.size();
+    ASSERT_NO_FATAL_FAILURE(payWhileStoppedAndGiveUp(*screen));
+    const auto held = sampleServer().heldRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+    ASSERT_NO_FATAL_FAILURE(confirmAgain());
+    resumeServer(server::ResumeOrder::asTheyCame);
+    const auto told = toldWithin(10);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "缺少参数")) << tap_outcome::joined(told);
+    EXPECT_EQ(log.count("order!save.action", answered), 1u) << "the retry sent the order a second time";
+    EXPECT_EQ(newOrders(), 1);
+    EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
 // Stopped long enough for the look-ups to wait their longest, and she went
 // back to 购物车 during the wait: once the server resumes (in either order)
 // and answers the cart she reloads, she is told there within seconds that

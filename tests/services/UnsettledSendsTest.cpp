@@ -313,6 +313,37 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForI
     EXPECT_EQ(sent, 0);
 }
 
+// A stopped server holds the look-up; she tries again meanwhile. Once it
+// answers "carried out", the retry's work must read what was found (a
+// stored order's id) through its own trace, not the first one's.
+TEST_F(UnsettledSendsTest, ARetryWhileALookUpIsHeldDoesItsWorkWithWhatItsOwnLookUpFinds) {
+    TamvoUnsettledSends::LookedUp held;
+    auto first = trace("a");
+    first.lookUp = [&](TamvoUnsettledSends::LookedUp lookedUp) { held = std::move(lookedUp); };
+    sends().unsettled(first);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(held) << "the look-up went out";
+
+    auto found = std::make_shared<std::string>();
+    std::vector<std::string> workRead;
+    auto retry = trace("a");
+    retry.lookUp = [found](TamvoUnsettledSends::LookedUp lookedUp) {
+        *found = "order-42";
+        lookedUp(Outcome::carriedOut);
+    };
+    retry.carriedOut = [found, &workRead] { workRead.push_back(*found); };
+    int sent = 0, noAnswer = 0;
+    sends().send(
+        retry, [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_TRUE(workRead.empty()) << "the retry waits for the look-up under way";
+
+    held(Outcome::carriedOut);
+    EXPECT_EQ(workRead, std::vector<std::string>{"order-42"});
+    EXPECT_EQ(sent + noAnswer, 0);
+    EXPECT_FALSE(sends().isUnsettled("a"));
+    EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+}
+
 TEST_F(UnsettledSendsTest, ASendWhoseTimeOutComesAfterHerTimeEndedIsNotTakenUp) {
     // Sent while she was logged in; the request gave up after she left and
     // another member logged in.
