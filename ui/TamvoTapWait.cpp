@@ -93,4 +93,20 @@ void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, cons
         ProgressHUD::stopSuccessWithStatus(words, kFoundDuration);
     else
         ProgressHUD::stopErrorWithStatus(words, kFoundDuration);
+    keepFoundInFront(term, deed, words, carriedOut, kFoundDuration);
+}
+
+void TamvoTapWait::keepFoundInFront(std::uint64_t term, const std::string& deed, const std::string& words,
+                                    bool carriedOut, double left) {
+    if (left <= 0) return;
+    base::Timer::schedule(kFoundRetry, false, [term, deed, words, carriedOut, left](base::Timer&) {
+        // Gone, or another message took its place: nothing of it to keep.
+        if (term != login_term::current() || ProgressHUD::sharedView()->display().text != words) return;
+        if (kit::AlertView::visibleAlert()) {
+            // Read only once the alert has closed: it waits behind it.
+            ProgressHUD::stop();
+            return tellFoundTo(term, deed, words, carriedOut);
+        }
+        keepFoundInFront(term, deed, words, carriedOut, left - kFoundRetry);
+    });
 }

@@ -116,8 +116,10 @@ class TamvoTapWait {
     // What the promised check found of the send of `deed`, told in front of
     // whatever shows: the promise still on screen now says it; behind
     // another alert the words wait until it has closed (a message would hide
-    // under it); then a message over the screen she is on. Nothing once the
-    // login they were found under is over.
+    // under it); then a message over the screen she is on, told again once
+    // closed if an alert comes over it while it shows (what the found send
+    // went on to do, a payment's answer, may say more in an alert). Nothing
+    // once the login they were found under is over.
     static void tellFound(const std::string& deed, const std::string& words, bool carriedOut);
 
     // Seconds a "not done" message stays.
@@ -133,6 +135,9 @@ class TamvoTapWait {
     static void endOf(const std::weak_ptr<State>& state);
     static void tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
                             bool carriedOut);
+    // While the found words show (`left` seconds more), an alert over them sends them behind it.
+    static void keepFoundInFront(std::uint64_t term, const std::string& deed, const std::string& words,
+                                 bool carriedOut, double left);
     // Seconds between looks whether the alert in front of found words has closed.
     static constexpr double kFoundRetry = 0.3;
 

@@ -124,6 +124,26 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
     }
 }
 
+// What a found send went on to do may answer in an alert while the found
+// words still show (a payment refused: "余额不足"): they would fade unseen
+// under it, so they are told again once it has closed.
+TEST_F(UnsettledSendsTest, FoundWordsAnAlertCameOverAreToldAgainOnceItClosed) {
+    sends().unsettled(trace("a"));
+    answers_ = {Outcome::carriedOut};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_EQ(hud().text, "已为您核对：保存地址已成功");
+    advance(0.5);
+    std::make_shared<kit::AlertView>(std::string("提示"), std::string("余额不足"),
+                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+        ->show();
+    advance(5);
+    EXPECT_EQ(tap_outcome::wordsShown(), "余额不足");
+    ASSERT_TRUE(pressAlertButton(0));
+    advance(0.5);
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
+    EXPECT_EQ(hud().kind, ProgressHUD::Kind::success);
+}
+
 TEST_F(UnsettledSendsTest, WordsWaitingBehindAnAlertAreNotToldOnceHerLoginEnded) {
     std::make_shared<kit::AlertView>(std::string("提示"), std::string("请先登录"),
                                      std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
