@@ -51,6 +51,8 @@ struct ServiceRoad {
     std::string answer;  // a JSON body, kHtml500 or kDrop
     std::vector<std::string> events;
     RoadOutcome outcome = {};
+    // What the operation asks, answered, before the request of `action`.
+    std::vector<ReadFirst> readsFirst = {};
 };
 
 // One operation of a manager, for the answers its road table need not list.
@@ -59,6 +61,7 @@ struct Operation {
     std::string method;
     std::string action;
     std::function<void(BlockProbe&)> call;
+    std::vector<ReadFirst> readsFirst = {};
 };
 
 class RoadTest : public BlockTest {
@@ -86,6 +89,10 @@ class RoadTest : public BlockTest {
         } else {
             server().reply(method, path, FakeReply::json(answer));
         }
+    }
+
+    void scriptReadsFirst(Api api, const std::vector<ReadFirst>& reads) {
+        for (const auto& read : reads) script(api, read.method, read.action, read.answer);
     }
 
     static std::string pathOf(Api api, const std::string& action) {
@@ -158,6 +165,7 @@ class RoadTest : public BlockTest {
                 server().clearLog();
                 TamvoLoginManager::shareManager()->clearMember();
                 if (loggedIn) logIn();
+                scriptReadsFirst(api, operation.readsFirst);
                 script(api, operation.method, operation.action, answer);
 
                 BlockProbe probe;
@@ -177,6 +185,7 @@ class RoadTest : public BlockTest {
         server().clearLog();
         TamvoLoginManager::shareManager()->clearMember();
         if (loggedIn) logIn();
+        scriptReadsFirst(api, road.readsFirst);
         script(api, road.method, road.action, road.answer);
         const auto postedBefore = postedNames().size();
 
@@ -184,10 +193,15 @@ class RoadTest : public BlockTest {
         runSettled(road.call, probe);
 
         const auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, pathOf(api, road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
+        ASSERT_EQ(requests.size(), road.readsFirst.size() + 1);
+        for (std::size_t i = 0; i < road.readsFirst.size(); ++i) {
+            EXPECT_EQ(requests[i].method, road.readsFirst[i].method);
+            EXPECT_EQ(requests[i].path, pathOf(api, road.readsFirst[i].action));
+        }
+        const auto& own = requests.back();
+        EXPECT_EQ(own.method, road.method);
+        EXPECT_EQ(own.path, pathOf(api, road.action));
+        EXPECT_EQ(road.method == "GET" ? own.query : own.form, road.params);
         EXPECT_EQ(probe.events, expectedEvents(road.events));
         expectHud(outcome.hud, probe.errorText);
 

@@ -134,15 +134,25 @@ void SampleServerTest::carryOutLateRequests() {
 }
 
 void SampleServerTest::suspendServer() {
+    suspendServerAtSendOf({});
+}
+
+void SampleServerTest::suspendServerAtSendOf(const std::string& action) {
     sentWhileSuspended_ = std::make_shared<std::size_t>(0);
-    net::HttpClient::setSendObserver(
-        [sent = sentWhileSuspended_, watch = sendWatch_](const net::Request& request) {
-            if (watch) watch(request);
-            if (request.url.find(server::kShopApi) != std::string::npos ||
-                request.url.find(server::kForumApi) != std::string::npos)
-                ++*sent;
-        });
-    server_->holdRequests();
+    auto stopped = std::make_shared<bool>(action.empty());
+    // Told on the main thread before the request leaves: the server holds it.
+    net::HttpClient::setSendObserver([sent = sentWhileSuspended_, watch = sendWatch_, stopped, action,
+                                      server = server_.get()](const net::Request& request) {
+        if (watch) watch(request);
+        if (!*stopped && request.url.find(action) != std::string::npos) {
+            server->holdRequests();
+            *stopped = true;
+        }
+        if (*stopped && (request.url.find(server::kShopApi) != std::string::npos ||
+                         request.url.find(server::kForumApi) != std::string::npos))
+            ++*sent;
+    });
+    if (*stopped) server_->holdRequests();
 }
 
 void SampleServerTest::watchSends(net::HttpClient::SendObserver watch) {

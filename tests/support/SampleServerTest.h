@@ -61,6 +61,10 @@ class SampleServerTest : public ServicesTest {
     // after the resume, out of the order). The program's sends are counted
     // with net::HttpClient's send observer, taken while it is stopped.
     void suspendServer();
+    // The same, from the moment the program sends a request whose address
+    // holds `action`: what it was answered before goes through (the reads a
+    // save waits for), and that request is the first held.
+    void suspendServerAtSendOf(const std::string& action);
     // Watches every request the program sends (one watch at a time).
     void watchSends(net::HttpClient::SendObserver watch);
     void resumeServer(server::ResumeOrder order);
