@@ -509,21 +509,9 @@ TEST_F(ShopCartTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForASaveThatGotNo
 
             replyShop("GET", "order!listForOrder.action",
                       carriedOut ? unpaid({"90", "77"}, c.kind) : unpaid({"77"}, c.kind));
-            advance(TamvoUnsettledSends::kFirstLook + 0.5);
-            if (!carriedOut) {
-                // Not found once proves nothing yet: a second look-up must agree.
-                ASSERT_TRUE(runUntil([&] {
-                    return shopRequests("GET", "order!listForOrder.action").size() == 2 &&
-                           net::HttpClient::requestsUnderWay() == 0;
-                }));
-                settle();
-                EXPECT_TRUE(hud().text.empty()) << hud().text;
-                advance(TamvoUnsettledSends::kSettle + 0.5);
-            }
-            ASSERT_TRUE(runUntil([&] {
-                settle();
-                return !hud().text.empty();
-            })) << "not looked up";
+            ASSERT_TRUE(lookedUp(
+                carriedOut, [&] { return shopRequests("GET", "order!listForOrder.action").size(); }, 2))
+                << "not looked up";
             EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
                                       "提交订单", carriedOut ? TamvoUnsettledSends::Outcome::carriedOut
                                                              : TamvoUnsettledSends::Outcome::notCarriedOut));

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "BlockTest.h"
+#include "net/HttpClient.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNotiCenter.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 
 namespace testing_support {
@@ -89,6 +91,26 @@ class RoadTest : public BlockTest {
         } else {
             server().reply(method, path, FakeReply::json(answer));
         }
+    }
+
+    // The look-ups of a send left unanswered (TamvoUnsettledSends), once the
+    // server answers again: the first after kFirstLook. Not `found`, it is
+    // believed only when a second one, kSettle later, agrees, and nothing is
+    // told between them (`asked` counts the look-up's reads, `first` as the
+    // first look-up was answered). Whether the finding was told then.
+    bool lookedUp(bool found, const std::function<std::size_t()>& asked, std::size_t first) {
+        advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        if (!found) {
+            if (!runUntil([&] { return asked() == first && net::HttpClient::requestsUnderWay() == 0; }))
+                return false;
+            settle();
+            EXPECT_TRUE(hud().text.empty()) << hud().text;
+            advance(TamvoUnsettledSends::kSettle + 0.5);
+        }
+        return runUntil([&] {
+            settle();
+            return !hud().text.empty();
+        });
     }
 
     void scriptReadsFirst(Api api, const std::vector<ReadFirst>& reads) {
