@@ -421,6 +421,43 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFo
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
+// She already holds an unpaid order of the same goods (her balance did not
+// cover it). Her next 预定 of it gets no answer while the server is stopped,
+// and the goods sell out before it resumes, so the server refuses the held
+// save. The look-ups find only the older order, which is not this one: she
+// is told the order was not stored, and the older one is not paid for her.
+TEST_P(PayingOutagesRoadTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForAPreOrderNeverStored) {
+    auto& database = sampleServer().database();
+    database.run("UPDATE members SET balance = 0 WHERE username = ?", {kDemoUser});
+    auto first = preOrderSettlement();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(payFromTheBalance());
+    ASSERT_TRUE(idle());
+    while (visibleAlert()) pressAlertButton(0);
+    const auto older = newestUnpaid();
+    ASSERT_FALSE(older.empty());
+    first.reset();
+    backToTheTabs();
+    database.run("UPDATE members SET balance = ? WHERE username = ?", {balanceBefore_, kDemoUser});
+    ordersBefore_ = ordersOfTheMember();
+
+    auto screen = preOrderSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(payWhileStoppedAndGiveUp(*screen, false, "order!savePreOrder.action"));
+    const auto held = sampleServer().heldRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    EXPECT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+    database.run("UPDATE product SET stock = 0 WHERE goods_id = 7");
+    resumeServer(server::ResumeOrder::asTheyCame);
+    const auto told = toldWithin(10);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单未成功")) << tap_outcome::joined(told);
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    EXPECT_EQ(newOrders(), 0);
+    EXPECT_EQ(newestUnpaid(), older) << "the older order was paid for this one";
+    EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore_);
+}
+
 TAMVO_BOTH_IDIOMS(PayingOutagesRoadTest);
 
 }  // namespace
