@@ -202,12 +202,18 @@ void TamvoOrderPayViewController::sendSave(const net::Params& form) {
         [weak = std::weak_ptr(self), form](const net::Request* request, const net::Error* error) {
             if (auto screen = weak.lock()) screen->saveFailed(form, request, error);
         });
+    // The unpaid orders read before an order of one goods got no answer:
+    // nothing was sent, and the words say so.
+    auto onNotSent = paying_.whenFailed(TamvoTapWait::fetchBefore(kSaveDeed),
+                                        [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
+                                            if (auto screen = weak.lock()) screen->saveNotSent();
+                                        });
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (model_.orderType()) {
         case TamvoOrderSettlement::kPreOrder:
-            return manager->savePreOrder(form, onSaved, onFailed);
+            return manager->savePreOrder(form, onSaved, onFailed, onNotSent);
         case TamvoOrderSettlement::kContractPackage:
-            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed);
+            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed, onNotSent);
         default:
             return manager->saveOrder(form, onSaved, onFailed);
     }
@@ -230,6 +236,12 @@ void TamvoOrderPayViewController::saveFailed(const net::Params& form, const net:
     model_.saveUnsettled(unknown ? std::optional<net::Params>(form) : std::nullopt);
     showOrder();
     if (!error && model_.orderType() == TamvoOrderSettlement::kPreOrder) close(true);
+}
+
+void TamvoOrderPayViewController::saveNotSent() {
+    // The form stays as it was for another try.
+    model_.setBusy(false);
+    showOrder();
 }
 
 void TamvoOrderPayViewController::payOffOrder(const std::string& orderId) {

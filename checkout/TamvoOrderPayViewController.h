@@ -129,6 +129,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void sendSave(const net::Params& form);
     void saved(const net::Request* request, const std::string& orderId);
     void saveFailed(const net::Params& form, const net::Request* request, const net::Error* error);
+    // The save was not sent: what it needed to read first got no answer.
+    void saveNotSent();
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
     // Another member, or none: the lines, address and coupon chosen were the last member's.

@@ -30,10 +30,13 @@ constexpr int kHistory = 2;
 struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     using Match = std::function<bool(const TamvoShopCartItem&)>;
     using Done = std::function<void(std::optional<Order>)>;
+    using Failed = std::function<void(const net::Request*, const net::Error*)>;
 
     std::vector<int> kinds;
     Match match;
     Done done;
+    // When given, a page without an answer ends here instead, with its failure.
+    Failed failed;
     // Pages read of each list at most; the newest come first.
     int pagesPerList = 1000;
     std::size_t kind = 0;
@@ -49,7 +52,10 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
         TamvoShopCartManager::shopCartManager()->getOrderList(
             params,
             [self](const net::Request*, const TamvoShopCartManager::Lines& orders) { self->read(orders); },
-            [self](const net::Request*, const net::Error*) { self->done(std::nullopt); });
+            [self](const net::Request* request, const net::Error* error) {
+                if (self->failed) return self->failed(request, error);
+                self->done(std::nullopt);
+            });
     }
     void read(const TamvoShopCartManager::Lines& orders) {
         for (const auto& order : orders)
@@ -64,14 +70,22 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     }
 };
 
-void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done,
-            int pagesPerList = 1000) {
+void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done, int pagesPerList = 1000,
+            OrderSearch::Failed failed = nullptr) {
     auto search = std::make_shared<OrderSearch>();
     search->kinds = std::move(kinds);
     search->match = std::move(match);
     search->done = std::move(done);
+    search->failed = std::move(failed);
     search->pagesPerList = pagesPerList;
     search->next();
+}
+
+// Whether `order` is one of `kind` whose first line is of product `productId`.
+bool isOrderOf(const TamvoShopCartItem& order, const std::string& kind, const std::string& productId) {
+    const auto* lines = order.orderArray().get();
+    return order.orderKind() == kind && lines && lines->is_array() && !lines->empty() &&
+           base::json::stringValue(lines->front(), "productid") == productId;
 }
 
 std::size_t linesOf(const TamvoShopCartItem& order) {
@@ -106,16 +120,28 @@ std::set<std::string> cartIdsOf(const net::Params& form) {
 
 }  // namespace
 
-LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found) {
+void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<void(OrderIds)> read,
+                    std::function<void(const net::Request*, const net::Error*)> unread) {
+    auto ids = std::make_shared<OrderIds>();
+    search(
+        {kUnpaid},
+        [ids, kind, productId = form.value("product.id")](const TamvoShopCartItem& order) {
+            if (isOrderOf(order, kind, productId)) ids->insert(order.orderId());
+            // Every page is read.
+            return false;
+        },
+        [ids, read](std::optional<Order>) { read(*ids); }, 1000, std::move(unread));
+}
+
+LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found,
+                  OrderIds before) {
     const auto cartIds = cartIdsOf(form);
     const auto productId = form.value("product.id");
-    return [cartIds, productId, kind, found](TamvoUnsettledSends::LookedUp lookedUp) {
+    return [cartIds, productId, kind, found, before](TamvoUnsettledSends::LookedUp lookedUp) {
         if (cartIds.empty()) {
             return findNewestUnpaid(
-                [kind, productId](const TamvoShopCartItem& order) {
-                    const auto* lines = order.orderArray().get();
-                    return order.orderKind() == kind && lines && lines->is_array() && !lines->empty() &&
-                           base::json::stringValue(lines->front(), "productid") == productId;
+                [kind, productId, before](const TamvoShopCartItem& order) {
+                    return isOrderOf(order, kind, productId) && !before.count(order.orderId());
                 },
                 found, lookedUp);
         }

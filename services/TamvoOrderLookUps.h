@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "net/Params.h"
@@ -16,15 +17,25 @@ namespace order_look_ups {
 
 using LookUp = std::function<void(TamvoUnsettledSends::LookedUp)>;
 
+// The ids of the unpaid orders of `kind` for the product `form` names
+// ("product.id"), read before an order of that one goods is saved: its
+// look-up takes none of them for the order the save stored.
+using OrderIds = std::set<std::string>;
+
+// Reads every page of the member's unpaid orders; `read` gets the ids of
+// those of `kind` for the product `form` names, else `unread` the failure.
+void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<void(OrderIds)> read,
+                    std::function<void(const net::Request*, const net::Error*)> unread);
+
 // The order a save of `kind` ("normal", "preOrder", "combo") with `form`
 // stored, put in `found` (its id) when carried out. A cart order was stored
 // once none of the cart lines it names ("cartItems") is left in the cart:
 // the server takes them out as it stores the order; it is then the newest
 // unpaid order with as many lines. A pre-order or a package is the newest
-// unpaid order of its kind for the product it names ("product.id"): one
-// left unpaid before for the same product counts as it, and paying that
-// one gets the member what she asked for.
-LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found);
+// unpaid order of its kind for the product it names ("product.id") that is
+// not among `before`, the orders of that goods left unpaid before the save.
+LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found,
+                  OrderIds before);
 
 // Whether order `orderId` was paid: it no longer stands in the list it
 // waited for this payment in (`waitingIn`: 0 unpaid, 1 a pre-order's rest)

@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -136,13 +137,21 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     void deleteOrder(const std::string& orderId, Done success, Failure failure);
     // POST order!save.action; success gets the new order's id.
     void saveOrder(const net::Params& form, Success<std::string> success, Failure failure);
+    // An order of one goods (a pre-order, a contract package) is saved only
+    // once the member's unpaid orders of its kind and goods were read: its
+    // look-up takes none of those for the order it stored (an order of the
+    // same goods left unpaid before is not this one). When they could not
+    // be read, nothing is sent and `notSent` gets the failure (a refusal
+    // told here, with a null error).
+    //
     // POST order!savePreOrder.action.
-    void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure);
+    void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure,
+                      Failure notSent);
     // Multipart POST order!saveCombo.action: the form (a key "pic" is left
     // out) and the ID card's front ("cardImg") and back ("backImg"). The
     // upload runs off the main thread; the caller shows its own wait.
     void saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
-                   Success<std::string> success, Failure failure);
+                   Success<std::string> success, Failure failure, Failure notSent);
     // POST order!pay.action; success gets the whole reply. An order's
     // payment ("id") is looked up in `waitingIn`, the order list it waits
     // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
@@ -259,6 +268,11 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
                     std::function<bool(const Addresses&)> carriedOut, Done success, Failure failure);
     // Looks in the book for an address with every field an add sent.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpAddress(const net::Params& sent);
+    // Reads the unpaid orders of `kind` and the form's goods, then sends the
+    // save with `sendIt` (a retry while one is unsettled keeps the first's reading).
+    void saveOrderOfOneGoods(const char* path, const net::Params& form, const char* kind,
+                             std::function<void(AnswerHandler)> sendIt, AnswerHandler answered,
+                             Success<std::string> success, Failure failure, Failure notSent);
     // Looks in the cart for more of the goods than it held before the add.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
                                                                       std::optional<int> before);
@@ -268,4 +282,7 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     std::set<std::string> feedbackMaybeStored_;
     // Member, number and amount of the top-ups that got no answer.
     std::set<std::string> unknownTopUps_;
+    // By the key of an order's save of one goods: the unpaid orders of that
+    // goods read before its last first try.
+    std::map<std::string, std::set<std::string>> unpaidBeforeSave_;
 };

@@ -9,6 +9,7 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ReplyFiles.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoOrderLookUps.h"
 #include "services/TamvoShopCartItem.h"
@@ -18,6 +19,9 @@
 using namespace shop_roads;
 
 namespace {
+
+// Said when the unpaid orders read before a save of one goods were refused.
+constexpr const char* kOrderNotSent = "未能提交订单，请稍后重试";
 
 std::string orderIdOf(const nlohmann::json& reply) {
     return base::json::stringValue(reply, "orderId");
@@ -64,21 +68,26 @@ void TamvoShopCartManager::deleteOrder(const std::string& orderId, Done success,
 
 namespace {
 
-// A save of an order that got no answer is looked up (the order among the
-// unpaid ones) before it is told or sent again; found, the order's id goes
-// to the caller's success as the answer would have, and the counts of the
-// waiting orders change.
-TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
-                                          const TamvoShopCartManager::Success<std::string>& success) {
-    auto found = std::make_shared<std::string>();
-    // The same order is what it orders (the cart lines, the goods, the
-    // package's number), whatever way of paying, coupon or address was
-    // chosen on the retry.
+// The key of an order's save: the same order is what it orders (the cart
+// lines, the goods, the package's number), whatever way of paying, coupon
+// or address was chosen on the retry.
+std::string orderSaveKey(const char* path, const net::Params& form) {
     net::Params ordered;
     for (const char* field : {"cartItems", "product.id", "comboInfo.phoneNo.id"})
         if (!form.value(field).empty()) ordered.add(field, form.value(field));
-    return {TamvoUnsettledSends::keyOf(path, ordered.items()), "提交订单",
-            order_look_ups::savedOrder(form, std::move(kind), found), [found, success] {
+    return TamvoUnsettledSends::keyOf(path, ordered.items());
+}
+
+// A save of an order that got no answer is looked up (the order among the
+// unpaid ones, none of `before`) before it is told or sent again; found,
+// the order's id goes to the caller's success as the answer would have,
+// and the counts of the waiting orders change.
+TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
+                                          order_look_ups::OrderIds before,
+                                          const TamvoShopCartManager::Success<std::string>& success) {
+    auto found = std::make_shared<std::string>();
+    return {orderSaveKey(path, form), "提交订单",
+            order_look_ups::savedOrder(form, std::move(kind), found, std::move(before)), [found, success] {
                 // The order took the cart lines it was made of.
                 base::NotificationCenter::defaultCenter().post("reloadShopChart");
                 base::NotificationCenter::defaultCenter().post("addOrderNum");
@@ -123,25 +132,27 @@ void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::strin
     constexpr const char* kPath = "order!save.action";
     auto self = shared_from_this();
     TamvoUnsettledSends::shared().sendOnce(
-        orderSaveTrace(kPath, form, "normal", success),
+        orderSaveTrace(kPath, form, "normal", {}, success),
         [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
         orderSaveAnswer(success, failure, {{601, "商品库存不足", true}, {999, kSystemError}}, true),
         stillUnknown(failure));
 }
 
 void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::string> success,
-                                        Failure failure) {
+                                        Failure failure, Failure notSent) {
     constexpr const char* kPath = "order!savePreOrder.action";
-    auto self = shared_from_this();
-    TamvoUnsettledSends::shared().sendOnce(
-        orderSaveTrace(kPath, form, "preOrder", success),
-        [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
-        orderSaveAnswer(success, failure, {{601, "商品库存不足"}, {999, "服务器异常"}}),
-        stillUnknown(failure));
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    saveOrderOfOneGoods(
+        kPath, form, "preOrder",
+        [weak, form](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::post, kPath, form, std::move(handler));
+        },
+        orderSaveAnswer(success, failure, {{601, "商品库存不足"}, {999, "服务器异常"}}), success, failure,
+        std::move(notSent));
 }
 
 void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
-                                     Success<std::string> success, Failure failure) {
+                                     Success<std::string> success, Failure failure, Failure notSent) {
     static const char* const kPartNames[] = {"cardImg", "backImg"};
     constexpr const char* kPath = "order!saveCombo.action";
     std::vector<Picture> pictures;
@@ -152,14 +163,46 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
         base::log("A contract-package order carries the ID card's two sides only; {} extra pictures left out",
                   imageData.size() - std::size(kPartNames));
     }
-    auto self = shared_from_this();
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     // The upload runs on the global queue; the caller's wait shows meanwhile.
-    TamvoUnsettledSends::shared().sendOnce(
-        orderSaveTrace(kPath, form, "combo", success),
-        [self, form, pictures](AnswerHandler handler) { self->upload(kPath, form, pictures, handler); },
+    saveOrderOfOneGoods(
+        kPath, form, "combo",
+        [weak, form, pictures](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->upload(kPath, form, pictures, std::move(handler));
+        },
         orderSaveAnswer(success, failure,
                         {{613, "姓名不能为空"}, {618, "号码已被选择了！"}, {999, "服务器异常！"}}),
-        stillUnknown(failure));
+        success, failure, std::move(notSent));
+}
+
+void TamvoShopCartManager::saveOrderOfOneGoods(const char* path, const net::Params& form, const char* kind,
+                                               std::function<void(AnswerHandler)> sendIt,
+                                               AnswerHandler answered, Success<std::string> success,
+                                               Failure failure, Failure notSent) {
+    const auto key = orderSaveKey(path, form);
+    auto sendWith = [path, form, kind, sendIt = std::move(sendIt), answered = std::move(answered), success,
+                     failure](order_look_ups::OrderIds before) {
+        TamvoUnsettledSends::shared().sendOnce(orderSaveTrace(path, form, kind, std::move(before), success),
+                                               sendIt, answered, stillUnknown(failure));
+    };
+    // A retry while the first save is unsettled is judged against what was
+    // unpaid before the first: an order the first stored is not in that.
+    if (auto kept = unpaidBeforeSave_.find(key);
+        kept != unpaidBeforeSave_.end() && TamvoUnsettledSends::shared().isUnsettled(key))
+        return sendWith(kept->second);
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    order_look_ups::unpaidOrdersOf(
+        form, kind,
+        [weak, key, sendWith](order_look_ups::OrderIds before) {
+            if (auto self = weak.lock()) self->unpaidBeforeSave_[key] = before;
+            sendWith(std::move(before));
+        },
+        [notSent](const net::Request* request, const net::Error* error) {
+            // A refusal: nothing was sent, which is said here (a session's
+            // end was told already and took the login).
+            if (!error && TamvoLoginManager::shareManager()->isLogin()) showPrompt(kOrderNotSent);
+            call(notSent, request, error);
+        });
 }
 
 namespace {

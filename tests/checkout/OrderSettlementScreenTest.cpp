@@ -364,6 +364,9 @@ TEST_P(OrderSettlementScreenTest, ABalanceTooLowClosesTheScreenAndLeavesTheOrder
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 }
 
+// The member's unpaid orders when none waits.
+constexpr const char* kNoUnpaidOrders = R"({"ResultStatus":200,"totalcount":0,"order":[]})";
+
 // A refused save ends the spinner: a cart order stays to be confirmed again,
 // a pre-order closes.
 class OrderSettlementRefusedSaveTest : public OrderSettlementScreenTest {
@@ -371,6 +374,7 @@ class OrderSettlementRefusedSaveTest : public OrderSettlementScreenTest {
     void refuseSave(int type) {
         const bool preOrder = type == TamvoOrderSettlement::kPreOrder;
         const char* action = preOrder ? "order!savePreOrder.action" : kSettleSaveAction;
+        replyShop("GET", "order!listForOrder.action", kNoUnpaidOrders);
         replyShopStatus("POST", action, 999);
         auto screen = presentSettlement(type);
         ASSERT_TRUE(screen);
@@ -404,6 +408,28 @@ TEST_P(OrderSettlementRefusedSaveTest, ARefusedPreOrderSaveEndsTheSpinnerAndClos
     refuseSave(TamvoOrderSettlement::kPreOrder);
 }
 
+// A pre-order whose read of the unpaid orders got no answer in time: no
+// save was sent, and the words say it was not submitted (not that its
+// outcome is unknown); the screen stays for another try. (The package's
+// save reads them the same way: ContractPackageRoads.)
+TEST_P(OrderSettlementScreenTest, APreOrderWhoseUnpaidOrdersGotNoAnswerIsNotSentAndSaysSo) {
+    server().hold("GET", shopPath("order!listForOrder.action"));
+    auto screen = presentSettlement(TamvoOrderSettlement::kPreOrder);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", "order!listForOrder.action").size() == 1; }));
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(turnUntil([&] { return !screen->isPaying(); }));
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find(TamvoOrderPayViewController::kSaveDeed), std::string::npos) << words;
+    EXPECT_TRUE(shopRequests("POST", "order!savePreOrder.action").empty())
+        << "sent without the unpaid orders";
+    EXPECT_NE(screen->presentingViewController(), nullptr) << "the screen stays for another try";
+    server().release();
+}
+
 // A pre-order or a package whose save got no answer: the outcome is not
 // known; 确定 looks first, finds the order the server stored among the
 // unpaid ones and pays it, storing nothing twice.
@@ -417,6 +443,8 @@ TEST_P(OrderSettlementScreenTest, APreOrderOrPackageWithoutAnAnswerIsFoundStored
                           Case{TamvoOrderSettlement::kContractPackage, "order!saveCombo.action", "combo"}}) {
         SCOPED_TRACE(c.kind);
         server().clearLog();
+        // Read before the save: none of that goods was waiting unpaid.
+        replyShop("GET", "order!listForOrder.action", kNoUnpaidOrders);
         server().hold("POST", shopPath(c.action));
         auto screen = presentSettlement(c.type);
         ASSERT_TRUE(screen);

@@ -432,7 +432,8 @@ TEST_P(PackageRoadTest, StoppedAndResumedLookUpsFirstThePackagesOrderIsFoundAndS
     };
     const auto ordersBefore = countOrders();
 
-    suspendServer();
+    // Stopped as the save is sent, once the unpaid orders it reads first were answered.
+    suspendServerAtSendOf("order!saveCombo.action");
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(tapSheetButton("账户余额支付"));
     ASSERT_TRUE(runUntil([&] {

@@ -110,9 +110,12 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
         host().settle();
     }
     // The server stopped, then the program's wait given up; the look-up that
-    // follows goes out while it is still stopped, and is held too.
-    void payWhileStoppedAndGiveUp(TamvoOrderPayViewController& screen, bool leave = false) {
-        suspendServer();
+    // follows goes out while it is still stopped, and is held too. With
+    // `stopsAt`, the server stops as that request is sent (what the save
+    // reads first is answered).
+    void payWhileStoppedAndGiveUp(TamvoOrderPayViewController& screen, bool leave = false,
+                                  const std::string& stopsAt = {}) {
+        suspendServerAtSendOf(stopsAt);
         ASSERT_TRUE(payFromTheBalance());
         host().settle();
         EXPECT_TRUE(tap_outcome::waitsOver(*screen.view()));
@@ -130,13 +133,16 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
     // the save is carried out) and she taps 确定 again at once: what she is
     // told in the 10 s after.
     std::vector<std::string> payStoppedThenRetryAtTheResume(TamvoOrderPayViewController& screen,
-                                                            const testing_support::ServerRequestLog& log) {
+                                                            const testing_support::ServerRequestLog& log,
+                                                            const std::string& stopsAt = {}) {
         const auto answered = log.size();
-        payWhileStoppedAndGiveUp(screen);
+        payWhileStoppedAndGiveUp(screen, false, stopsAt);
         const auto held = sampleServer().heldRequests();
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
         EXPECT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
-        EXPECT_EQ(log.size(), answered) << "a stopped server carries out nothing";
+        // Nothing since it stopped (the reads before the save were answered).
+        EXPECT_EQ(stopsAt.empty() ? log.size() - answered : log.count(stopsAt, answered), 0u)
+            << "a stopped server carries out nothing";
         resumeServer(server::ResumeOrder::lookUpsFirst);
         EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
         EXPECT_TRUE(idle());
@@ -420,9 +426,11 @@ TEST_P(PayingOutagesRoadTest, StoppedAndLeftForTheCartSheIsToldThereOnceTheServe
 }
 
 // The same for an order of one goods (预定 on its detail), which has no cart
-// line to stop a second order: the look-up asked while the server was
-// stopped reads the unpaid orders before the save is carried out; 确定 right
-// after the resume stores nothing twice, and she is told the order was stored.
+// line to stop a second order. The server stops as the save is sent, once
+// the unpaid orders it reads first were answered: the look-up asked while
+// it was stopped reads the unpaid orders before the save is carried out;
+// 确定 right after the resume stores nothing twice, and she is told the
+// order was stored.
 TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFoundAndStoredOnce) {
     testing_support::ServerRequestLog log(sampleServer());
     auto screen = preOrderSettlement();
@@ -430,13 +438,50 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFo
     ordersBefore_ = ordersOfTheMember();
     const auto answered = log.size();
     std::vector<std::string> told;
-    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
+    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log, "order!savePreOrder.action"));
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(log.count("order!savePreOrder.action", answered), 1u)
         << "the retry sent the order a second time";
     EXPECT_EQ(newOrders(), 1);
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+// She already holds an unpaid order of the same goods (her balance did not
+// cover it). Her next 预定 of it gets no answer while the server is stopped,
+// and the goods sell out before it resumes, so the server refuses the held
+// save. The look-ups find only the older order, which is not this one: she
+// is told the order was not stored, and the older one is not paid for her.
+TEST_P(PayingOutagesRoadTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForAPreOrderNeverStored) {
+    auto& database = sampleServer().database();
+    database.run("UPDATE members SET balance = 0 WHERE username = ?", {kDemoUser});
+    auto first = preOrderSettlement();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(payFromTheBalance());
+    ASSERT_TRUE(idle());
+    while (visibleAlert()) pressAlertButton(0);
+    const auto older = newestUnpaid();
+    ASSERT_FALSE(older.empty());
+    first.reset();
+    backToTheTabs();
+    database.run("UPDATE members SET balance = ? WHERE username = ?", {balanceBefore_, kDemoUser});
+    ordersBefore_ = ordersOfTheMember();
+
+    auto screen = preOrderSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(payWhileStoppedAndGiveUp(*screen, false, "order!savePreOrder.action"));
+    const auto held = sampleServer().heldRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    EXPECT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+    database.run("UPDATE product SET stock = 0 WHERE goods_id = 7");
+    resumeServer(server::ResumeOrder::asTheyCame);
+    const auto told = toldWithin(10);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单未成功")) << tap_outcome::joined(told);
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    EXPECT_EQ(newOrders(), 0);
+    EXPECT_EQ(newestUnpaid(), older) << "the older order was paid for this one";
+    EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore_);
 }
 
 TAMVO_BOTH_IDIOMS(PayingOutagesRoadTest);

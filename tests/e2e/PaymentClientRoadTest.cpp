@@ -93,23 +93,8 @@ std::pair<std::string, double> PaymentClientRoadTest::saveCartOrderToNewAddress(
     const auto cart = cartList();
     EXPECT_FALSE(cart.lines.empty());
 
-    // A district of the third province of the region tree, as the address form picks it.
-    auto regions = Pending<nlohmann::json>::make();
-    shop->getAllAddressList(regions->shopSuccess(), regions->failure());
-    EXPECT_TRUE(await(regions));
-    const nlohmann::json tree = regions->value.value_or(nlohmann::json::array());
-    EXPECT_GE(tree.size(), 3u);
-    if (tree.size() < 3) return {};
-    const auto& district = tree[2]["children"][0]["children"][0];
-    auto added = Pending<Nothing>::make();
-    shop->addAddress({{"userNmae", "王收货"},
-                      {"telPhone", "13700137000"},
-                      {"postCode", "510000"},
-                      {"address", base::json::stringValue(district, "id")},
-                      {"addressDetail", "天河路385号"}},
-                     added->shopDone(), added->failure());
-    EXPECT_TRUE(await(added));
-    EXPECT_TRUE(added->value) << "the new address was refused";
+    // In a district of the third province, which has a delivery fee.
+    if (!addAddress("王收货", 2)) return {};
 
     auto addresses = Pending<TamvoShopCartManager::Addresses>::make();
     shop->getAddressList(addresses->shopSuccess(), addresses->failure());

@@ -93,23 +93,7 @@ class OrdersRoadTest : public orders_steps::MoreTabRoadTest {
     // payment method of `kind` ("deposit", "mobile"); its id.
     std::string saveOrder(const std::string& kind = "deposit") {
         auto goods = pickCartGoods(1);
-        if (goods.empty()) return {};
-        addToCart(goods.front());
-        const auto cart = cartList();
-        auto shop = TamvoShopCartManager::shopCartManager();
-        auto addresses = testing_support::Pending<TamvoShopCartManager::Addresses>::make();
-        shop->getAddressList(addresses->shopSuccess(), addresses->failure());
-        EXPECT_TRUE(await(addresses));
-        const auto all = addresses->value.value_or(TamvoShopCartManager::Addresses{});
-        if (all.empty()) return {};
-        std::string cartIds;
-        for (const auto& line : cart.lines) cartIds += (cartIds.empty() ? "" : ",") + line->cartid();
-        net::Params form{{"receiver.id", all.front()->opertionId()}, {"cartItems", cartIds}};
-        form.add("paymentConfig.id", paymentMethodId(kind)).add("isSaveReceiver", false);
-        auto saved = testing_support::Pending<std::string>::make();
-        shop->saveOrder(form, saved->shopSuccess(), saved->failure());
-        EXPECT_TRUE(await(saved));
-        return saved->value.value_or("");
+        return goods.empty() ? std::string() : saveOrderOf(goods.front(), kind);
     }
     // The parts of its card drawn after `view` that cover some of it: the
     // views added after the one holding it, up to the card's cell.

@@ -28,6 +28,17 @@ inline std::string status(int code) {
 // A scripted answer that drops the connection instead of replying.
 inline constexpr const char* kDrop = "<drop>";
 
+// A request an operation makes before its own, and the answer it is given.
+struct ReadFirst {
+    std::string method;
+    std::string action;
+    std::string answer;  // a JSON body, or kDrop
+};
+
+// The unpaid orders an order of one goods reads before it is saved: none.
+inline const ReadFirst kNoUnpaidOrders{"GET", "order!listForOrder.action",
+                                       R"({"ResultStatus":200,"totalcount":0,"order":[]})"};
+
 inline net::Params paramsOf(const TextPairs& pairs) {
     net::Params params;
     for (const auto& [key, value] : pairs) params.add(key, value);

@@ -210,21 +210,10 @@ TEST_F(FriendManagerTest, AChangeLeftUnansweredIsLookedUpInTheListItChanges) {
                 << "the tap's wait tells a lost answer: " << hud().text;
             server().release();
             replyForum("GET", c.list, done ? c.found : c.notFound);
-            advance(TamvoUnsettledSends::kFirstLook + 0.5);
             // Not found once proves nothing yet: a second look-up, a few seconds on, must agree.
-            if (!done) {
-                ASSERT_TRUE(runUntil([&] {
-                    return server().requests("GET", forumPath(c.list)).size() == 1 &&
-                           net::HttpClient::requestsUnderWay() == 0;
-                }));
-                settle();
-                EXPECT_TRUE(hud().text.empty()) << hud().text;
-                advance(TamvoUnsettledSends::kSettle + 0.5);
-            }
-            ASSERT_TRUE(runUntil([&] {
-                settle();
-                return !hud().text.empty();
-            })) << "not looked up";
+            ASSERT_TRUE(lookedUp(
+                done, [&] { return server().requests("GET", forumPath(c.list)).size(); }, 1))
+                << "not looked up";
             EXPECT_EQ(server().requests("GET", forumPath(c.list)).size(), done ? 1u : 2u);
             EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
                                       c.deed, done ? TamvoUnsettledSends::Outcome::carriedOut

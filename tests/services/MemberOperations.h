@@ -56,6 +56,8 @@ struct MemberOperation {
     std::string method;
     std::string action;
     std::function<void(BlockProbe&)> call;
+    // What it asks (of the same API) before its own request.
+    std::vector<testing_support::ReadFirst> readsFirst = {};
 };
 
 // Every operation family whose request needs a member, as the screens call them.
@@ -84,14 +86,23 @@ inline std::vector<MemberOperation> memberOperations() {
          [](BlockProbe& p) {
              shop()->saveOrder({{"cartItemIds", "1"}}, p.success<std::string>(), p.failure());
          }},
-        {"pre-order", Api::shop, "POST", "order!savePreOrder.action",
+        {"pre-order",
+         Api::shop,
+         "POST",
+         "order!savePreOrder.action",
          [](BlockProbe& p) {
-             shop()->savePreOrder({{"goodsId", "1"}}, p.success<std::string>(), p.failure());
-         }},
-        {"package order", Api::shop, "POST", "order!saveCombo.action",
+             shop()->savePreOrder({{"goodsId", "1"}}, p.success<std::string>(), p.failure(), p.failure());
+         },
+         {testing_support::kNoUnpaidOrders}},
+        {"package order",
+         Api::shop,
+         "POST",
+         "order!saveCombo.action",
          [](BlockProbe& p) {
-             shop()->saveCombo({{"name", "王"}}, {kJpeg, kJpeg}, p.success<std::string>(), p.failure());
-         }},
+             shop()->saveCombo({{"name", "王"}}, {kJpeg, kJpeg}, p.success<std::string>(), p.failure(),
+                               p.failure());
+         },
+         {testing_support::kNoUnpaidOrders}},
         {"pay", Api::shop, "POST", "order!pay.action",
          [](BlockProbe& p) {
              shop()->payOrder({{"id", "7"}}, p.success<nlohmann::json>(), p.failure());

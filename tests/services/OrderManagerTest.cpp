@@ -3,14 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ShopCartRoads.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "net/HttpClient.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
+#include "services/TamvoUnsettledSends.h"
 
 namespace order_manager_test {
 
@@ -31,6 +34,11 @@ const std::string kTwoOrders =
     R"({"orderid":"88","ordersn":"SN88","postprice":"12.5","orderKind":"preOrder",)"
     R"("orderitem":[{"goodsid":"3"}]},{"orderid":"89","money":5}]})";
 
+// The unpaid orders an order of one goods reads before it is saved, and
+// how the roads of such a save answer that read.
+const TextPairs kUnpaidQuery{{"orderType", "0"}, {"pager.pageSize", "100"}, {"pager.pageNumber", "1"}};
+const std::vector<ReadFirst> kReadNoUnpaidOrders{kNoUnpaidOrders};
+
 // Two small JPEG-looking payloads: the start of a JPEG file is enough for
 // the content type.
 const std::string kFront = std::string("\xFF\xD8\xFF\xE0", 4) + "front";
@@ -47,7 +55,7 @@ TEST_F(ShopCartTest, OrderRoads) {
     auto cancel = [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); };
     auto save = [](BlockProbe& p) { shop()->saveOrder(kOrderForm, p.success<std::string>(), p.failure()); };
     auto preOrder = [](BlockProbe& p) {
-        shop()->savePreOrder(kOrderForm, p.success<std::string>(), p.failure());
+        shop()->savePreOrder(kOrderForm, p.success<std::string>(), p.failure(), p.failure("notSent"));
     };
     auto pay = [](BlockProbe& p) {
         shop()->payOrder({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
@@ -168,7 +176,9 @@ TEST_F(ShopCartTest, OrderRoads) {
          kOrderPairs,
          preOrder,
          kSaved,
-         {"success(-,O1)"}},
+         {"success(-,O1)"},
+         {},
+         kReadNoUnpaidOrders},
         // With nobody logged in, 401 is just another refusal; a member's ends
         // the login (SessionEndTest).
         {"pre-order 401 logged out",
@@ -178,7 +188,8 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(401),
          {"fail(-,-) after #401"},
-         {.alert = "#401", .loggedOut = true}},
+         {.alert = "#401", .loggedOut = true},
+         kReadNoUnpaidOrders},
         {"pre-order 601",
          "POST",
          "order!savePreOrder.action",
@@ -186,7 +197,8 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(601),
          {"fail(-,-) after 商品库存不足"},
-         {.alert = "商品库存不足"}},
+         {.alert = "商品库存不足"},
+         kReadNoUnpaidOrders},
         {"pre-order 999",
          "POST",
          "order!savePreOrder.action",
@@ -194,14 +206,33 @@ TEST_F(ShopCartTest, OrderRoads) {
          preOrder,
          status(999),
          {"fail(-,-) after 服务器异常"},
-         {.alert = "服务器异常"}},
+         {.alert = "服务器异常"},
+         kReadNoUnpaidOrders},
         {"pre-order no answer",
          "POST",
          "order!savePreOrder.action",
          kOrderPairs,
          preOrder,
          kDrop,
-         {"fail(request,error)"}},
+         {"fail(request,error)"},
+         {},
+         kReadNoUnpaidOrders},
+        // The unpaid orders not read: nothing is sent, and that is said.
+        {"pre-order, the unpaid orders refused",
+         "GET",
+         "order!listForOrder.action",
+         kUnpaidQuery,
+         preOrder,
+         status(999),
+         {"notSent(-,-) after 未能提交订单，请稍后重试"},
+         {.alert = "未能提交订单，请稍后重试"}},
+        {"pre-order, the unpaid orders without an answer",
+         "GET",
+         "order!listForOrder.action",
+         kUnpaidQuery,
+         preOrder,
+         kDrop,
+         {"notSent(request,error)"}},
 
         {"pay 200",
          "POST",
@@ -348,7 +379,8 @@ TEST_F(ShopCartTest, OrdersCarryTheReplysCountAndKeepItsOrder) {
 
 TEST_F(ShopCartTest, ContractPackageRoads) {
     auto combo = [](BlockProbe& p) {
-        shop()->saveCombo({{"product.id", "3"}}, {kFront, kBack}, p.success<std::string>(), p.failure());
+        shop()->saveCombo({{"product.id", "3"}}, {kFront, kBack}, p.success<std::string>(), p.failure(),
+                          p.failure("notSent"));
     };
     auto road = [&](std::string name, std::string answer, std::vector<std::string> events, std::string alert,
                     bool loggedOut = false) {
@@ -359,7 +391,8 @@ TEST_F(ShopCartTest, ContractPackageRoads) {
                            combo,
                            std::move(answer),
                            std::move(events),
-                           {.alert = std::move(alert), .loggedOut = loggedOut}};
+                           {.alert = std::move(alert), .loggedOut = loggedOut},
+                           kReadNoUnpaidOrders};
     };
     runRoads({
         road("200", R"({"ResultStatus":200,"orderId":"C9"})", {"success(-,C9)"}, ""),
@@ -372,20 +405,28 @@ TEST_F(ShopCartTest, ContractPackageRoads) {
         // A garbled answer is told; a lost one goes on to the caller, which tells it.
         road("not JSON", "<html>", {"fail(-,-) after 未知错误！"}, "未知错误！"),
         road("no answer", kDrop, {"fail(-,error)"}, ""),
+        {"the unpaid orders without an answer",
+         "GET",
+         "order!listForOrder.action",
+         kUnpaidQuery,
+         combo,
+         kDrop,
+         {"notSent(request,error)"}},
     });
 }
 
 TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadWithoutAWaitOfItsOwn) {
     server().hold("POST", shopPath("order!saveCombo.action"),
                   FakeReply::json(R"({"ResultStatus":200,"orderId":"C9"})"));
+    replyShop("GET", "order!listForOrder.action", kNoUnpaidOrders.answer);
     logIn();
     std::string orderId;
     shop()->saveCombo({{"product.id", "3"}, {"pic", "1"}, {"comboInfo.name", "张三"}}, {kFront, kBack},
-                      [&](const net::Request*, const std::string& id) { orderId = id; }, {});
+                      [&](const net::Request*, const std::string& id) { orderId = id; }, {}, {});
 
     // The call returned while the upload waits for the server; the caller
     // shows the wait over its own screen, so the manager holds no touches.
-    ASSERT_TRUE(server().waitForRequests(1));
+    ASSERT_TRUE(runUntil([&] { return shopRequests("POST", "order!saveCombo.action").size() == 1; }));
     settle();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
 
@@ -411,6 +452,79 @@ TEST_F(ShopCartTest, ContractPackageUploadsOffTheMainThreadWithoutAWaitOfItsOwn)
     EXPECT_EQ(front->contentType, "image/jpeg");
     EXPECT_EQ(back->fileName, "image2.jpg");
     EXPECT_EQ(back->content, kBack);
+}
+
+// An order of one goods (a pre-order, a package) whose save got no answer
+// is looked up among the unpaid orders. One of the same goods and kind left
+// unpaid before the save is not it: with only that one there (the save was
+// never carried out), she is told the order was not stored, not handed the
+// older one to pay; with the save's own order beside it, that one is found.
+TEST_F(ShopCartTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForASaveThatGotNoAnswer) {
+    const net::Params form{{"product.id", "5"}, {"paymentConfig.id", "1"}};
+    struct Case {
+        const char* kind;
+        const char* action;
+        std::function<void(BlockProbe&)> save;
+    };
+    const std::vector<Case> cases{
+        {"preOrder", "order!savePreOrder.action",
+         [&](BlockProbe& p) {
+             shop()->savePreOrder(form, p.success<std::string>(), p.failure(), p.failure("notSent"));
+         }},
+        {"combo", "order!saveCombo.action",
+         [&](BlockProbe& p) {
+             shop()->saveCombo(form, {kFront, kBack}, p.success<std::string>(), p.failure(),
+                               p.failure("notSent"));
+         }},
+    };
+    // The unpaid orders `ids` (the newest first), each of `kind` for goods 5.
+    const auto unpaid = [](const std::vector<std::string>& ids, const std::string& kind) {
+        nlohmann::json orders = nlohmann::json::array();
+        for (const auto& id : ids)
+            orders.push_back({{"orderid", id}, {"orderKind", kind}, {"orderitem", {{{"productid", "5"}}}}});
+        return nlohmann::json{{"ResultStatus", 200}, {"totalcount", ids.size()}, {"order", orders}}.dump();
+    };
+    logIn();
+    for (const bool carriedOut : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + (carriedOut ? ", carried out" : ", never carried out"));
+            TamvoUnsettledSends::resetForTesting();
+            ProgressHUD::resetForTesting();
+            server().clearLog();
+            replyShop("GET", "order!listForOrder.action", unpaid({"77"}, c.kind));
+            server().hold("POST", shopPath(c.action));
+            BlockProbe probe;
+            c.save(probe);
+            probe.issued();
+            ASSERT_TRUE(runUntil([&] { return shopRequests("POST", c.action).size() == 1; }));
+            net::HttpClient::timeOutEveryRequest();
+            // An upload gives up on the global queue: its end comes a moment later.
+            ASSERT_TRUE(runUntil([&] {
+                settle();
+                return !probe.events.empty();
+            }));
+            ASSERT_EQ(probe.events.size(), 1u) << ::testing::PrintToString(probe.events);
+            EXPECT_EQ(probe.errorCode, net::kErrorTimedOut);
+            server().release();
+
+            replyShop("GET", "order!listForOrder.action",
+                      carriedOut ? unpaid({"90", "77"}, c.kind) : unpaid({"77"}, c.kind));
+            ASSERT_TRUE(lookedUp(
+                carriedOut, [&] { return shopRequests("GET", "order!listForOrder.action").size(); }, 2))
+                << "not looked up";
+            EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
+                                      "提交订单", carriedOut ? TamvoUnsettledSends::Outcome::carriedOut
+                                                             : TamvoUnsettledSends::Outcome::notCarriedOut));
+            if (carriedOut) {
+                ASSERT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
+                EXPECT_EQ(probe.events[1], "success(-,90)");
+            } else {
+                EXPECT_EQ(probe.events.size(), 1u)
+                    << "the older order was taken for this one: " << ::testing::PrintToString(probe.events);
+            }
+            EXPECT_EQ(shopRequests("POST", c.action).size(), 1u);
+        }
+    }
 }
 
 TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplacesIt) {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "BlockTest.h"
+#include "net/HttpClient.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNotiCenter.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 
 namespace testing_support {
@@ -51,6 +53,8 @@ struct ServiceRoad {
     std::string answer;  // a JSON body, kHtml500 or kDrop
     std::vector<std::string> events;
     RoadOutcome outcome = {};
+    // What the operation asks, answered, before the request of `action`.
+    std::vector<ReadFirst> readsFirst = {};
 };
 
 // One operation of a manager, for the answers its road table need not list.
@@ -59,6 +63,7 @@ struct Operation {
     std::string method;
     std::string action;
     std::function<void(BlockProbe&)> call;
+    std::vector<ReadFirst> readsFirst = {};
 };
 
 class RoadTest : public BlockTest {
@@ -86,6 +91,30 @@ class RoadTest : public BlockTest {
         } else {
             server().reply(method, path, FakeReply::json(answer));
         }
+    }
+
+    // The look-ups of a send left unanswered (TamvoUnsettledSends), once the
+    // server answers again: the first after kFirstLook. Not `found`, it is
+    // believed only when a second one, kSettle later, agrees, and nothing is
+    // told between them (`asked` counts the look-up's reads, `first` as the
+    // first look-up was answered). Whether the finding was told then.
+    bool lookedUp(bool found, const std::function<std::size_t()>& asked, std::size_t first) {
+        advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        if (!found) {
+            if (!runUntil([&] { return asked() == first && net::HttpClient::requestsUnderWay() == 0; }))
+                return false;
+            settle();
+            EXPECT_TRUE(hud().text.empty()) << hud().text;
+            advance(TamvoUnsettledSends::kSettle + 0.5);
+        }
+        return runUntil([&] {
+            settle();
+            return !hud().text.empty();
+        });
+    }
+
+    void scriptReadsFirst(Api api, const std::vector<ReadFirst>& reads) {
+        for (const auto& read : reads) script(api, read.method, read.action, read.answer);
     }
 
     static std::string pathOf(Api api, const std::string& action) {
@@ -158,6 +187,7 @@ class RoadTest : public BlockTest {
                 server().clearLog();
                 TamvoLoginManager::shareManager()->clearMember();
                 if (loggedIn) logIn();
+                scriptReadsFirst(api, operation.readsFirst);
                 script(api, operation.method, operation.action, answer);
 
                 BlockProbe probe;
@@ -177,6 +207,7 @@ class RoadTest : public BlockTest {
         server().clearLog();
         TamvoLoginManager::shareManager()->clearMember();
         if (loggedIn) logIn();
+        scriptReadsFirst(api, road.readsFirst);
         script(api, road.method, road.action, road.answer);
         const auto postedBefore = postedNames().size();
 
@@ -184,10 +215,15 @@ class RoadTest : public BlockTest {
         runSettled(road.call, probe);
 
         const auto requests = server().requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].method, road.method);
-        EXPECT_EQ(requests[0].path, pathOf(api, road.action));
-        EXPECT_EQ(road.method == "GET" ? requests[0].query : requests[0].form, road.params);
+        ASSERT_EQ(requests.size(), road.readsFirst.size() + 1);
+        for (std::size_t i = 0; i < road.readsFirst.size(); ++i) {
+            EXPECT_EQ(requests[i].method, road.readsFirst[i].method);
+            EXPECT_EQ(requests[i].path, pathOf(api, road.readsFirst[i].action));
+        }
+        const auto& own = requests.back();
+        EXPECT_EQ(own.method, road.method);
+        EXPECT_EQ(own.path, pathOf(api, road.action));
+        EXPECT_EQ(road.method == "GET" ? own.query : own.form, road.params);
         EXPECT_EQ(probe.events, expectedEvents(road.events));
         expectHud(outcome.hud, probe.errorText);
 

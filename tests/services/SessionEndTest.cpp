@@ -51,6 +51,7 @@ class SessionEndTest : public RoadTest {
         return operation.api == member_operations::Api::shop ? RoadTest::Api::shop : RoadTest::Api::forum;
     }
     void scriptNotLoggedIn(const MemberOperation& operation) {
+        scriptReadsFirst(apiOf(operation), operation.readsFirst);
         script(apiOf(operation), operation.method, operation.action,
                status(TamvoSessionEnd::kNotLoggedInStatus));
     }
@@ -203,6 +204,7 @@ TEST_F(SessionEndTest, AnAnswerThatComesAfterItsMembersLoginEndedGoesToNobody) {
             SCOPED_TRACE(operation.name + " answered with " + answerName);
             beginRoad(true);
             const auto path = pathOf(apiOf(operation), operation.action);
+            scriptReadsFirst(apiOf(operation), operation.readsFirst);
             server().hold(operation.method, path, answer);
             BlockProbe late;
             operation.call(late);

@@ -401,6 +401,12 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
     auto done = &BlockProbe::done;
     auto json = &BlockProbe::success<Json>;
     auto text = &BlockProbe::success<std::string>;
+    auto preOrder = [](BlockProbe& p) {
+        shop()->savePreOrder({}, p.success<std::string>(), p.failure(), p.failure("notSent"));
+    };
+    auto package = [](BlockProbe& p) {
+        shop()->saveCombo({}, {"front", "back"}, p.success<std::string>(), p.failure(), p.failure("notSent"));
+    };
     expectEveryAnswerEndsInOneBlock(
         {
             {"cart", "GET", "cart_item!list.action",
@@ -418,11 +424,11 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
             {"cancel order", "POST", "order!invalid.action",
              [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); }},
             {"save order", "POST", "order!save.action", withParams(&Manager::saveOrder, text)},
-            {"save pre-order", "POST", "order!savePreOrder.action", withParams(&Manager::savePreOrder, text)},
-            {"save package", "POST", "order!saveCombo.action",
-             [](BlockProbe& p) {
-                 shop()->saveCombo({}, {"front", "back"}, p.success<std::string>(), p.failure());
-             }},
+            {"save pre-order", "POST", "order!savePreOrder.action", preOrder, {kNoUnpaidOrders}},
+            {"save package", "POST", "order!saveCombo.action", package, {kNoUnpaidOrders}},
+            // The unpaid orders they read first.
+            {"save pre-order's read", "GET", "order!listForOrder.action", preOrder},
+            {"save package's read", "GET", "order!listForOrder.action", package},
             {"pay", "POST", "order!pay.action",
              [](BlockProbe& p) { shop()->payOrder({}, p.success<Json>(), p.failure()); }},
             {"payment methods", "GET", "payment_config!list.action",

@@ -58,6 +58,7 @@ TEST_F(UnansweredOperationTest, AnErrorPageEndsEveryMemberOperationInItsFailureB
         server().clearLog();
         TamvoLoginManager::shareManager()->clearMember();
         logIn();
+        scriptReadsFirst(apiOf(operation), operation.readsFirst);
         script(apiOf(operation), operation.method, operation.action, kHtml500);
 
         BlockProbe probe;

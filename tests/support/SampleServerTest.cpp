@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "net/HttpClient.h"
 #include "server/core/Api.h"
 #include "server/core/Database.h"
+#include "services/TamvoAddressItem.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoProductManager.h"
@@ -132,15 +134,25 @@ void SampleServerTest::carryOutLateRequests() {
 }
 
 void SampleServerTest::suspendServer() {
+    suspendServerAtSendOf({});
+}
+
+void SampleServerTest::suspendServerAtSendOf(const std::string& action) {
     sentWhileSuspended_ = std::make_shared<std::size_t>(0);
-    net::HttpClient::setSendObserver(
-        [sent = sentWhileSuspended_, watch = sendWatch_](const net::Request& request) {
-            if (watch) watch(request);
-            if (request.url.find(server::kShopApi) != std::string::npos ||
-                request.url.find(server::kForumApi) != std::string::npos)
-                ++*sent;
-        });
-    server_->holdRequests();
+    auto stopped = std::make_shared<bool>(action.empty());
+    // Told on the main thread before the request leaves: the server holds it.
+    net::HttpClient::setSendObserver([sent = sentWhileSuspended_, watch = sendWatch_, stopped, action,
+                                      server = server_.get()](const net::Request& request) {
+        if (watch) watch(request);
+        if (!*stopped && request.url.find(action) != std::string::npos) {
+            server->holdRequests();
+            *stopped = true;
+        }
+        if (*stopped && (request.url.find(server::kShopApi) != std::string::npos ||
+                         request.url.find(server::kForumApi) != std::string::npos))
+            ++*sent;
+    });
+    if (*stopped) server_->holdRequests();
 }
 
 void SampleServerTest::watchSends(net::HttpClient::SendObserver watch) {
@@ -275,6 +287,61 @@ void SampleServerTest::addToCart(const TamvoShopCartItem& line) {
     TamvoShopCartManager::shopCartManager()->addGoodsToShopCart(line, 1, added->shopDone(), added->failure());
     ASSERT_TRUE(await(added));
     ASSERT_TRUE(added->value) << "adding " << line.goodsId() << " failed";
+}
+
+bool SampleServerTest::addAddress(const std::string& name, std::size_t province) {
+    auto shop = TamvoShopCartManager::shopCartManager();
+    auto regions = Pending<nlohmann::json>::make();
+    shop->getAllAddressList(regions->shopSuccess(), regions->failure());
+    EXPECT_TRUE(await(regions));
+    const nlohmann::json tree = regions->value.value_or(nlohmann::json::array());
+    if (!tree.is_array() || tree.size() <= province) {
+        ADD_FAILURE() << "the region tree holds no province " << province + 1;
+        return false;
+    }
+    // Its first city's first district, as the region wheel first shows it.
+    const auto& district = tree[province]["children"][0]["children"][0];
+    auto added = Pending<Nothing>::make();
+    shop->addAddress({{"userNmae", name},
+                      {"telPhone", "13700137000"},
+                      {"postCode", "510000"},
+                      {"address", base::json::stringValue(district, "id")},
+                      {"addressDetail", "天河路385号"}},
+                     added->shopDone(), added->failure());
+    EXPECT_TRUE(await(added));
+    EXPECT_TRUE(added->value) << "the new address was refused";
+    return added->value.has_value();
+}
+
+std::string SampleServerTest::saveOrderOf(const TamvoShopCartItem& goods, const std::string& kind) {
+    addToCart(goods);
+    const auto cart = cartList();
+    const auto line = std::find_if(cart.lines.begin(), cart.lines.end(), [&](const auto& each) {
+        return each && each->goodsId() == goods.goodsId();
+    });
+    auto shop = TamvoShopCartManager::shopCartManager();
+    auto addresses = Pending<TamvoShopCartManager::Addresses>::make();
+    shop->getAddressList(addresses->shopSuccess(), addresses->failure());
+    EXPECT_TRUE(await(addresses));
+    const auto all = addresses->value.value_or(TamvoShopCartManager::Addresses{});
+    if (all.empty() || line == cart.lines.end()) {
+        ADD_FAILURE() << "no address or no cart line to save an order of " << goods.goodsId() << " with";
+        return {};
+    }
+    net::Params form{{"receiver.id", all.front()->opertionId()}, {"cartItems", (*line)->cartid()}};
+    form.add("paymentConfig.id", paymentMethodId(kind)).add("isSaveReceiver", false);
+    auto saved = Pending<std::string>::make();
+    shop->saveOrder(form, saved->shopSuccess(), saved->failure());
+    EXPECT_TRUE(await(saved));
+    return saved->value.value_or("");
+}
+
+bool SampleServerTest::payFromBalance(const std::string& orderId) {
+    auto paid = Pending<nlohmann::json>::make();
+    TamvoShopCartManager::shopCartManager()->payOrder({{"id", orderId}}, paid->shopSuccess(),
+                                                      paid->failure());
+    EXPECT_TRUE(await(paid));
+    return paid->value && base::json::stringValue(*paid->value, "paymentStatus") == "success";
 }
 
 ShopCartList SampleServerTest::cartList() {

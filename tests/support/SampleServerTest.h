@@ -61,6 +61,10 @@ class SampleServerTest : public ServicesTest {
     // after the resume, out of the order). The program's sends are counted
     // with net::HttpClient's send observer, taken while it is stopped.
     void suspendServer();
+    // The same, from the moment the program sends a request whose address
+    // holds `action`: what it was answered before goes through (the reads a
+    // save waits for), and that request is the first held.
+    void suspendServerAtSendOf(const std::string& action);
     // Watches every request the program sends (one watch at a time).
     void watchSends(net::HttpClient::SendObserver watch);
     void resumeServer(server::ResumeOrder order);
@@ -91,6 +95,16 @@ class SampleServerTest : public ServicesTest {
     std::vector<TamvoShopCartItem> pickCartGoods(std::size_t count, std::string_view category = {});
     void addToCart(const TamvoShopCartItem& line);
     ShopCartList cartList();
+    // A delivery address in the first district of the region tree's
+    // `province`th province, added as the address form's 保存 sends it;
+    // whether the server took it.
+    bool addAddress(const std::string& name, std::size_t province = 0);
+    // An unpaid order of `goods`: put in the cart, then its cart line saved
+    // as the settlement saves it, to the member's first address with the
+    // payment method of `kind` ("deposit", "mobile"). Its id ("" if refused).
+    std::string saveOrderOf(const TamvoShopCartItem& goods, const std::string& kind = "deposit");
+    // Pays order `orderId` as 账户余额支付 does; whether it was paid.
+    bool payFromBalance(const std::string& orderId);
     // The reply of order!getOrderNumber.action.
     nlohmann::json orderCounts();
     // The orders of one list (0 unpaid, 2 paid).

@@ -53,6 +53,9 @@ namespace testing_support {
 
 namespace {
 
+// Goods a member buys often and cheaply: the walk's balance pays many.
+constexpr const char* kSmallGoodsCategory = "手机配件";
+
 using Idiom = kit::Idiom;
 using Step = std::function<void(kit::ViewController&)>;
 
@@ -156,6 +159,9 @@ struct ScreenWalkTest::Opening {
     Step hand;
     // What the program does once the screen shows (a thread asked for).
     Step shown;
+    // Gets what the screen's opener needs the member to hold on the server,
+    // as a person gets it, once earlier sends used it up.
+    std::function<void()> prepare;
 };
 
 void ScreenWalkTest::SetUp() {
@@ -351,6 +357,7 @@ void ScreenWalkTest::describeOpening(const std::string& className, const std::st
         // 评价 or 晒单 on a paid order's card in the history, then the sheet's first line.
         const bool comment = className == twin("TamvoCommentViewController");
         onParent(tablet ? "TamvoorderViewController_iPad" : "TamvoHistoryOrderViewController_iPhone");
+        opening.prepare = [this, comment] { keepALineToMark(comment); };
         opening.openFrom = [this, comment, tablet](kit::ViewController& parent) {
             auto* list = dynamic_cast<TamvoOrderListViewController*>(&parent);
             if (!list) return;
@@ -438,6 +445,7 @@ void ScreenWalkTest::describeOpening(const std::string& className, const std::st
     } else if (className ==
                (tablet ? "TamvoAddressInfoViewController_iPad" : "TamvoDetailAddressViewController_iPhone")) {
         onParent(twin("TamvoAddressViewController"));
+        opening.prepare = [this] { keepAnAddress(); };
         opening.openFrom = [this](kit::ViewController& parent) {
             auto* addresses = dynamic_cast<TamvoAddressViewController*>(&parent);
             auto first = addresses
@@ -557,6 +565,31 @@ void ScreenWalkTest::openOrderLineComposer(TamvoOrderListViewController& list, b
     ADD_FAILURE() << "the history lists no paid line left to " << (comment ? "comment on" : "show");
 }
 
+void ScreenWalkTest::keepALineToMark(bool comment) {
+    const char* doneKey = comment ? OrderListModel::kCommentKey : OrderListModel::kShowOrderKey;
+    for (const auto& order : ordersOfType(OrderListModel::kHistory)) {
+        if (!order || !order->orderArray()) continue;
+        const auto& lines = *order->orderArray();
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const auto& line) { return !base::json::boolValue(line, doneKey); }))
+            return;
+    }
+    // Everything she bought carries it: she buys a small thing and pays it
+    // (sent to an address of hers, which the walk's deletes may have taken).
+    keepAnAddress();
+    const auto goods = pickCartGoods(1, kSmallGoodsCategory);
+    const auto order = goods.empty() ? std::string() : saveOrderOf(goods.front());
+    EXPECT_TRUE(!order.empty() && payFromBalance(order))
+        << "bought nothing new to " << (comment ? "comment on" : "show");
+}
+
+void ScreenWalkTest::keepAnAddress() {
+    auto addresses = Pending<TamvoShopCartManager::Addresses>::make();
+    TamvoShopCartManager::shopCartManager()->getAddressList(addresses->shopSuccess(), addresses->failure());
+    EXPECT_TRUE(await(addresses));
+    if (addresses->value && addresses->value->empty()) addAddress("赵新");
+}
+
 bool ScreenWalkTest::tapTitled(kit::ViewController& screen, const std::string& title) {
     auto* button = host().find<kit::Button>([&](kit::Button& each) {
         return each.currentTitle() == title && host::HeadlessHost::isVisible(each) && screen.isViewLoaded() &&
@@ -585,6 +618,7 @@ std::shared_ptr<kit::ViewController> ScreenWalkTest::openShowing(const std::stri
         ADD_FAILURE() << className << ": " << why;
         return nullptr;
     }
+    if (opening.prepare) opening.prepare();
     const auto make = [&] {
         screenAboutToOpen();
         auto screen = createScreen(opening.standIn.empty() ? className : opening.standIn, className);

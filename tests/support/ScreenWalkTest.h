@@ -107,6 +107,13 @@ class ScreenWalkTest : public ScreenRoadTest {
     std::shared_ptr<kit::ViewController> shownScreenOf(const std::string& className);
     // 评价 (or 晒单) on the first paid order's card with a line left, then the sheet's first line.
     void openOrderLineComposer(TamvoOrderListViewController& list, bool comment);
+    // The walk's own sends use up what some openers need (its deletes empty
+    // the address book, its comments mark every paid line): these get it
+    // back as a person does. A paid line without `comment`'s mark (else the
+    // show-order's): when none is left, a small goods bought and paid.
+    void keepALineToMark(bool comment);
+    // An address in the book: when none is left, one added.
+    void keepAnAddress();
     // Taps the shown button titled `title` in `screen`.
     bool tapTitled(kit::ViewController& screen, const std::string& title);
     // idle(), then the clock on until no HUD shows.
