@@ -37,6 +37,9 @@ void TamvoCategoryVC_iPad::viewDidLoad() {
                                            [] { return std::make_shared<TamvoProductCell_iPad>(); });
     productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    noNetworkView_ =
+        TamvoNoNetworkView::addTo(*view(), productTableView_->frame(),
+                                  weak_calls::call(self, &TamvoCategoryVC_iPad::getProductCategoryData));
 }
 
 void TamvoCategoryVC_iPad::viewWillAppear(bool animated) {
@@ -75,6 +78,8 @@ void TamvoCategoryVC_iPad::categoriesArrived(const nlohmann::json& list) {
     hud_.stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
+    // Nothing came and nothing was stored: a blank pane would say nothing.
+    noNetworkView_->setHidden(!categories_.empty());
     // A search from the root that came before the categories keeps its goods.
     if (auto list = rightVC_.lock()) {
         if (list->list().filterType() == GoodsList::kKeywordMode && !list->list().keyWords().empty()) return;

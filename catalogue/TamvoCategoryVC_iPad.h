@@ -16,6 +16,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 
 class TamvoProductFliterVC_iPad;
 
@@ -80,6 +81,8 @@ class TamvoCategoryVC_iPad : public kit::ViewController,
     void markRow(std::optional<int> row);
 
     std::shared_ptr<kit::TableView> productTableView_;
+    // Over the rows while no category could be fetched and none is stored.
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     base::json::Json categories_ = base::json::Json::array();
     bool loading_ = false;
     ProgressHUD::Hold hud_;

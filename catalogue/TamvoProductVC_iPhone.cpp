@@ -59,6 +59,9 @@ void TamvoProductVC_iPhone::viewDidLoad() {
                                            [] { return std::make_shared<TamvoProductCell_iPhone>(); });
     productTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     productTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    noNetworkView_ =
+        TamvoNoNetworkView::addTo(*view(), productTableView_->frame(),
+                                  weak_calls::call(self, &TamvoProductVC_iPhone::getProductCategoryData));
     searchDisplayDelegate_ = std::make_shared<TamvoSearchDisplayDelegate_iPhone>();
     searchDisplayDelegate_->setCurrentVC(self);
     searchDisplayDelegate_->setSearchDisplayController(productSearchDisplayController_);
@@ -97,6 +100,8 @@ void TamvoProductVC_iPhone::categoriesArrived(const nlohmann::json& list) {
     hud_.stop();
     categories_ = list.is_array() ? list : base::json::Json::array();
     productTableView_->reloadData();
+    // Nothing came and nothing was stored: a blank pane would say nothing.
+    noNetworkView_->setHidden(!categories_.empty());
 }
 
 int TamvoProductVC_iPhone::numberOfRowsInSection(kit::TableView&, int) {

@@ -13,6 +13,7 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 
 class TamvoSearchDisplayDelegate_iPhone;
 
@@ -54,6 +55,8 @@ class TamvoProductVC_iPhone : public kit::ViewController,
     void categoriesArrived(const nlohmann::json& list);
 
     std::shared_ptr<kit::TableView> productTableView_;
+    // Over the rows while no category could be fetched and none is stored.
+    std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
     std::shared_ptr<kit::SearchBar> productSearchBar_;
     std::shared_ptr<kit::SearchDisplayController> productSearchDisplayController_;
     std::shared_ptr<TamvoSearchDisplayDelegate_iPhone> searchDisplayDelegate_;

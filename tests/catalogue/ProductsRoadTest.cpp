@@ -36,9 +36,11 @@
 #include "kit/Screen.h"
 #include "kit/SearchBar.h"
 #include "kit/TextField.h"
+#include "net/HttpClient.h"
 #include "support/ScreenRoadTest.h"
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 
@@ -261,6 +263,32 @@ double contrastRatio(gfx::Color a, gfx::Color b) {
 // The tablet keeps the row whose goods (or recharge) the pane shows marked in
 // that row's colour: the words of the marked row read clearly on each colour,
 // measured on the screen as drawn, and the row still stands out in its hue.
+// The products tab opened for the first time while the server gives no
+// answer (nothing stored from an earlier visit): once its load gave up the
+// categories' place offers 重新加载, which a tap at its centre takes; with
+// the server back it brings the categories.
+TEST_P(ProductsRoadTest, CategoriesThatCouldNotBeFetchedOfferReloadWhichBringsThemOnceTheServerAnswers) {
+    hangServer();
+    auto* tab = host().findByText("产品");
+    ASSERT_TRUE(tab && host().tap(*tab));
+    host().settle();
+    net::HttpClient::timeOutEveryRequest();
+    host().advance(1);
+    std::shared_ptr<kit::TableView> table = phone()
+                                                ? phoneCategories()->productTableView()
+                                                : tabletProducts()->leftViewController()->productTableView();
+    ASSERT_EQ(table->dataSource()->numberOfRowsInSection(*table, 0), 0);
+    auto* reload = host().find<kit::Button>([](kit::Button& b) {
+        return b.currentTitle() == TamvoNoNetworkView::kReloadTitle && host::HeadlessHost::isVisible(b);
+    });
+    ASSERT_TRUE(reload) << "a blank pane with no way to ask again";
+    startServer();
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*reload)));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(table->dataSource()->numberOfRowsInSection(*table, 0), 9);
+    EXPECT_FALSE(host::HeadlessHost::isVisible(*reload)) << "重新加载 stays over the categories";
+}
+
 TEST_P(ProductsRoadTest, TheMarkedCategoryRowsWordsReadClearlyOnEveryRowsColour) {
     if (phone()) GTEST_SKIP() << "the phone's rows are marked only while tapped";
     ASSERT_TRUE(openProductsTab());

@@ -466,7 +466,8 @@ TEST_P(PackageRoadTest, StoppedAndResumedLookUpsFirstThePackagesOrderIsFoundAndS
     }
     ASSERT_TRUE(tapped) << "确定 cannot be tapped";
     tapSheetButton("账户余额支付");
-    const auto told = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
+    const auto told = tap_outcome::toldWithin(
+        host(), 10, [&] { ASSERT_TRUE(idle()); }, tap_outcome::Alerts::readAndClosed);
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(log.count("order!saveCombo.action"), 1u) << "the retry sent the order a second time";

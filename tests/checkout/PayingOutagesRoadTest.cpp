@@ -157,7 +157,8 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
         });
     }
     std::vector<std::string> toldWithin(double seconds) {
-        return tap_outcome::toldWithin(host(), seconds, [&] { ASSERT_TRUE(idle()); });
+        return tap_outcome::toldWithin(
+            host(), seconds, [&] { ASSERT_TRUE(idle()); }, tap_outcome::Alerts::readAndClosed);
     }
     std::string couponState() {
         auto row =

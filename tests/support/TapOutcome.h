@@ -94,9 +94,13 @@ inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
 // clock moved on in short steps and `idle` letting the answers come after
 // each (its own turns of the clock counted): every alert's message and
 // every word of the HUD, in the order they came (a word that stands for
-// several steps counted once).
+// several steps counted once). With `Alerts::readAndClosed` she closes each
+// alert by its first button once read, as a person does, so what waits
+// behind it comes.
+enum class Alerts { leftOpen, readAndClosed };
 template <class Idle>
-std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Idle idle) {
+std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Idle idle,
+                                    Alerts alerts = Alerts::leftOpen) {
     constexpr double kStep = 0.25;
     std::vector<std::string> told;
     const auto note = [&](std::string words) {
@@ -107,8 +111,14 @@ std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Id
     while (base::RunLoop::main().now() + kStep <= until) {
         host.advance(kStep);
         idle();
-        if (auto alert = kit::AlertView::visibleAlert())
+        if (auto alert = kit::AlertView::visibleAlert()) {
             note(alert->message().value_or(alert->title().value_or("")));
+            if (alerts == Alerts::readAndClosed) {
+                if (auto delegate = alert->delegate()) delegate->clickedButtonAtIndex(*alert, 0);
+                alert->dismissWithClickedButtonIndex(0, false);
+                host.settle();
+            }
+        }
         const auto shown = ProgressHUD::sharedView()->display();
         if (shown.kind != ProgressHUD::Kind::spinner && shown.kind != ProgressHUD::Kind::hidden)
             note(shown.text);
