@@ -131,6 +131,10 @@ bool& carryingOutAHeldRequest() {
     thread_local bool held = false;
     return held;
 }
+std::optional<std::int64_t>& memberWhenTaken() {
+    thread_local std::optional<std::int64_t> member;
+    return member;
+}
 
 }  // namespace
 
@@ -143,8 +147,9 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     }
     // The library reads the request body after this; it runs on a request of its own.
     http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-        if (req.path.starts_with("/qelmart/api/") || req.path.starts_with("/BBS/api/"))
-            carryingOutAHeldRequest() = hold_.waitIfHolding();
+        memberWhenTaken() = memberOf(req);
+        if (req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi))
+            carryingOutAHeldRequest() = hold_.waitIfHolding(req.path);
         form_body::holdMultipart(const_cast<httplib::Request&>(req));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -179,6 +184,7 @@ void SampleServer::setRequestObserver(RequestObserver observer) {
 }
 
 void SampleServer::reportAnswered(const httplib::Request& req, const httplib::Response& res) {
+    auto taken = std::exchange(memberWhenTaken(), std::nullopt);
     std::shared_ptr<const RequestObserver> observer;
     {
         std::lock_guard lock(observerMutex_);
@@ -198,9 +204,15 @@ void SampleServer::reportAnswered(const httplib::Request& req, const httplib::Re
         if (reply.is_object() && reply.contains("ResultStatus") && reply["ResultStatus"].is_number_integer())
             record.status = reply["ResultStatus"].get<int>();
     }
-    auto token = Sessions::tokenFromCookieHeader(req.get_header_value("Cookie"));
-    if (!token.empty()) record.memberId = sessions_->memberFor(token);
+    record.memberId = memberOf(req);
+    record.memberWhenTaken = taken;
     (*observer)(record);
+}
+
+std::optional<std::int64_t> SampleServer::memberOf(const httplib::Request& req) const {
+    auto token = Sessions::tokenFromCookieHeader(req.get_header_value("Cookie"));
+    if (token.empty()) return std::nullopt;
+    return sessions_->memberFor(token);
 }
 
 int SampleServer::start(int port, const std::filesystem::path& dataDir, bool reseed,

@@ -39,6 +39,9 @@ struct RequestRecord {
     // The member of the request's session cookie when it was answered; none
     // without a valid session.
     std::optional<std::int64_t> memberId;
+    // The member of its session cookie when the server took it: for a held
+    // request, before a logout carried out ahead of it ended the session.
+    std::optional<std::int64_t> memberWhenTaken;
 };
 
 class SampleServer {
@@ -74,12 +77,16 @@ class SampleServer {
     void setRequestObserver(RequestObserver observer);
 
     // From now on every request of either API waits before it is carried
-    // out, until carryOutHeldRequests(): a hung server that then resumes and
-    // does what its clients have given up on. Pictures are served as ever.
+    // out, until carryOutHeldRequests(): a hung or stopped server that then
+    // resumes and does what its clients have given up on. The screens'
+    // loads, the look-ups and the logins wait as the sends do; pictures are
+    // served as ever (they change nothing, and each held request keeps a
+    // server thread: 16 acceptors and the workers hold at most that many,
+    // and requests beyond wait unread and come after the release unordered).
     void holdRequests() { hold_.holdFromNow(); }
-    // Every held request is carried out (and answered to whoever still
-    // listens); nothing is held from now on.
-    void carryOutHeldRequests() { hold_.release(); }
+    // Every held request is carried out, one after another in `order`, each
+    // answered to whoever still listens; nothing is held from now on.
+    void carryOutHeldRequests(ResumeOrder order = ResumeOrder::asTheyCame) { hold_.release(order); }
     // Requests held and not yet carried out and answered.
     std::size_t heldRequests() const { return hold_.unfinished(); }
     // Waits until every held request has been carried out and answered
@@ -97,6 +104,7 @@ class SampleServer {
     void prepareDatabase(const std::filesystem::path& dataDir, bool reseed);
     void installCommonHandlers(const std::filesystem::path& dataDir);
     void reportAnswered(const httplib::Request& req, const httplib::Response& res);
+    std::optional<std::int64_t> memberOf(const httplib::Request& req) const;
 
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Sessions> sessions_;

@@ -24,8 +24,11 @@
 #include "server/core/Database.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Settings.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/FormSight.h"
 #include "support/GoodsDetailSteps.h"
+#include "support/ServerRequestLog.h"
+#include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
 
 namespace package_road_test {
@@ -404,6 +407,71 @@ TEST_P(PackageRoadTest, TheFormMovesOnlyWhatTheKeyboardCovers) {
 }
 
 }  // namespace
+
+// Paid from the balance while the server is stopped; it resumes with the
+// look-ups first, so the look-up asked meanwhile reads the unpaid orders
+// before the package's order is stored. 确定 right after the resume stores
+// nothing twice (the number cannot be taken twice either), and she is told
+// the order was stored.
+TEST_P(PackageRoadTest, StoppedAndResumedLookUpsFirstThePackagesOrderIsFoundAndStoredOnce) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = packageForm();
+    ASSERT_TRUE(form);
+    checkout_test::BuyerFormSteps steps(host(), *form);
+    steps.fillEverything(0, poolAnswered);
+    steps.finish();
+    ASSERT_TRUE(idle());
+    auto screen = settlement();
+    ASSERT_TRUE(screen);
+    testing_support::ServerRequestLog log(sampleServer());
+    const auto countOrders = [&] {
+        return sampleServer()
+            .database()
+            .query("SELECT id FROM orders WHERE member_id = ?", {memberIdOf(kDemoUser)})
+            .size();
+    };
+    const auto ordersBefore = countOrders();
+
+    suspendServer();
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("账户余额支付"));
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() == 1;
+    }));
+    // The upload gives up on the global queue; its end comes a moment later.
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return !tap_outcome::wordsShown().empty();
+    })) << "no answer is swallowed in silence";
+    EXPECT_FALSE(tap_outcome::saysNotDone(tap_outcome::wordsShown())) << tap_outcome::wordsShown();
+    pressAlertButton(0);
+    const auto held = sampleServer().heldRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() > held;
+    })) << "the look-up did not go out";
+
+    resumeServer(server::ResumeOrder::lookUpsFirst);
+    EXPECT_EQ(countOrders(), ordersBefore + 1) << "the server stored the held save";
+    ASSERT_TRUE(idle());
+    // A word over the screen may take her taps for a moment: she taps again once it lets her.
+    bool tapped = confirm();
+    for (int tries = 0; !tapped && tries < 6; ++tries) {
+        host().advance(0.5);
+        tapped = confirm();
+    }
+    ASSERT_TRUE(tapped) << "确定 cannot be tapped";
+    tapSheetButton("账户余额支付");
+    const auto told = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_EQ(log.count("order!saveCombo.action"), 1u) << "the retry sent the order a second time";
+    EXPECT_EQ(countOrders(), ordersBefore + 1);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
 
 TAMVO_BOTH_IDIOMS(PackageRoadTest);
 

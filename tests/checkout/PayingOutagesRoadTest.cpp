@@ -8,7 +8,11 @@
 // server stores the order after the program gave up): never "not done";
 // the program finds the order among the unpaid ones with the coupon spent,
 // and neither stores a second order nor spends the coupon twice, whether
-// the person tries again or left the settlement.
+// the person tries again or left the settlement. Stopped and resumed (the
+// server holds the look-ups and the screens' loads too, then carries all
+// out at once, the look-ups first): a look-up read before the save proves
+// nothing; she is told within seconds of the resume, where she is, that the
+// order was stored, and no second save goes out.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +21,12 @@
 #include <memory>
 #include <string>
 
+#include "goods/TamvoGoodsVC.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoUnsettledSends.h"
+#include "support/GoodsDetailSteps.h"
+#include "support/ServerRequestLog.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoTourStops.h"
@@ -59,6 +66,19 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
         billed_ = screen->model().total();
         return screen;
     }
+    // The detail of goods 7 opened over what shows, its first variant taken
+    // with 预定: the settlement of an order of that one goods.
+    std::shared_ptr<TamvoOrderPayViewController> preOrderSettlement() {
+        testing_support::GoodsDetailSteps goods(host());
+        auto detail = std::dynamic_pointer_cast<TamvoGoodsVC>(
+            open(testing_support::GoodsDetailSteps::registerGoods(idiom(), "7")));
+        if (!detail || !idle()) return nullptr;
+        goods.chooseVariant(*detail, "预定");
+        if (!goods.tapView(*goods.button("预定"), *detail) || !idle()) return nullptr;
+        auto screen = settlement();
+        if (!screen || !screen->model().address()) return nullptr;
+        return screen;
+    }
     // 确定 and the balance in the sheet; the sheet gone.
     bool payFromTheBalance() {
         if (!confirm() || !tapSheetButton(kBalance)) return false;
@@ -75,6 +95,64 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
                        .size());
     }
     int newOrders() { return ordersOfTheMember() - ordersBefore_; }
+    // 确定 again: the unsettled save goes again as it is, or the sheet asks
+    // the way of paying once more.
+    // A word over the screen may take her taps for a moment: she taps again
+    // once it lets her.
+    void confirmAgain() {
+        bool tapped = confirm();
+        for (int tries = 0; !tapped && tries < 6; ++tries) {
+            host().advance(0.5);
+            tapped = confirm();
+        }
+        ASSERT_TRUE(tapped) << "确定 cannot be tapped";
+        tapSheetButton(kBalance);
+        host().settle();
+    }
+    // The server stopped, then the program's wait given up; the look-up that
+    // follows goes out while it is still stopped, and is held too.
+    void payWhileStoppedAndGiveUp(TamvoOrderPayViewController& screen, bool leave = false) {
+        suspendServer();
+        ASSERT_TRUE(payFromTheBalance());
+        host().settle();
+        EXPECT_TRUE(tap_outcome::waitsOver(*screen.view()));
+        ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+        if (leave) {
+            ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
+            host().advance(1);
+            EXPECT_FALSE(settlement()) << "返回 was taken during the wait";
+        }
+        tap_outcome::saidOnceGivenUp(host());
+        pressAlertButton(0);
+    }
+    // Paid while stopped, the wait given up and its look-up held as well;
+    // the server resumes with the look-ups first (the look-up reads before
+    // the save is carried out) and she taps 确定 again at once: what she is
+    // told in the 10 s after.
+    std::vector<std::string> payStoppedThenRetryAtTheResume(TamvoOrderPayViewController& screen,
+                                                            const testing_support::ServerRequestLog& log) {
+        const auto answered = log.size();
+        payWhileStoppedAndGiveUp(screen);
+        const auto held = sampleServer().heldRequests();
+        host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        EXPECT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+        EXPECT_EQ(log.size(), answered) << "a stopped server carries out nothing";
+        resumeServer(server::ResumeOrder::lookUpsFirst);
+        EXPECT_EQ(newOrders(), 1) << "the server stored the held save";
+        EXPECT_TRUE(idle());
+        confirmAgain();
+        return toldWithin(10);
+    }
+    // Waits (real time) until the server holds more than `held` requests.
+    bool heldMoreThan(std::size_t held) {
+        return runUntil([&] {
+            host().settle();
+            return sampleServer().heldRequests() > held;
+        });
+    }
+    std::vector<std::string> toldWithin(double seconds) {
+        return tap_outcome::toldWithin(host(), seconds, [&] { ASSERT_TRUE(idle()); });
+    }
     std::string couponState() {
         auto row =
             sampleServer().database().queryOne("SELECT status FROM coupons WHERE coupon_num = ?", {kCoupon});
@@ -241,6 +319,97 @@ TEST_P(PayingOutagesRoadTest, LateAndClosedTheProgramFindsTheOrderAmongTheUnpaid
     ASSERT_FALSE(orderId.empty());
     EXPECT_FALSE(isPaid(orderId)) << "nobody was there to pay it";
     EXPECT_DOUBLE_EQ(balanceOf(kDemoUser), balanceBefore_);
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+// Stopped, and resumed with the look-ups carried out before the save: the
+// look-up asked while it was stopped reads the cart before the order took
+// its lines, which proves nothing. 确定 right after the resume waits for a
+// look-up that settles it; she is told the order was stored, it is paid,
+// and no second save goes out.
+TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstTheOrderIsFoundAndARetryStoresNoSecond) {
+    testing_support::ServerRequestLog log(sampleServer());
+    auto screen = settlementWithTheCoupon();
+    ASSERT_TRUE(screen);
+    const int countsChanged = postCount("addOrderNum");
+    const auto answered = log.size();
+    std::vector<std::string> told;
+    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_EQ(log.count("order!save.action", answered), 1u) << "the retry sent the order a second time";
+    EXPECT_EQ(newOrders(), 1);
+    EXPECT_NE(couponState(), "2") << "the stored order took the coupon";
+    EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
+    EXPECT_GT(postCount("addOrderNum"), countsChanged)
+        << "the unpaid orders' count was not brought up to date";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
+// Stopped long enough for the look-ups to wait their longest, and she went
+// back to 购物车 during the wait: once the server resumes (in either order)
+// and answers the cart she reloads, she is told there within seconds that
+// the order was stored, and the cart shows that it took the line.
+TEST_P(PayingOutagesRoadTest, StoppedAndLeftForTheCartSheIsToldThereOnceTheServerResumes) {
+    for (const auto order : {server::ResumeOrder::lookUpsFirst, server::ResumeOrder::asTheyCame}) {
+        SCOPED_TRACE(order == server::ResumeOrder::lookUpsFirst ? "look-ups first" : "as they came");
+        backToTheTabs();
+        ordersBefore_ = ordersOfTheMember();
+        auto screen = settlementWithTheCoupon();
+        ASSERT_TRUE(screen);
+        payWhileStoppedAndGiveUp(*screen, true);
+        screen.reset();
+        auto cart = shownCart(root());
+        ASSERT_TRUE(cart) << "返回 leads back to the cart";
+        // Each look-up is held and given up in turn; the next waits longer.
+        for (double wait = TamvoUnsettledSends::kFirstLook; wait < TamvoUnsettledSends::kLongestWait;
+             wait *= 2) {
+            const auto held = sampleServer().heldRequests();
+            host().advance(wait + 0.5);
+            ASSERT_TRUE(heldMoreThan(held)) << "the look-up did not go out";
+            net::HttpClient::timeOutEveryRequest();
+            host().settle();
+        }
+        // The cart asked again, held as well: the first answer after the resume.
+        const auto held = sampleServer().heldRequests();
+        auto* reload = host().findByText("重新加载");
+        ASSERT_TRUE(reload) << "the cart says its list could not be loaded";
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*reload)));
+        ASSERT_TRUE(heldMoreThan(held));
+
+        resumeServer(order);
+        const auto told = toldWithin(10);
+        EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+        for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+        EXPECT_EQ(shownCart(root()), cart) << "she is where she went";
+        EXPECT_TRUE(cart->model().isEmpty()) << "the cart still lists the line the order took";
+        EXPECT_EQ(newOrders(), 1);
+        EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+        // The next round orders another accessory with the coupon afresh.
+        sampleServer().database().run("UPDATE coupons SET status = 2, order_id = NULL WHERE coupon_num = ?",
+                                      {kCoupon});
+        addToCart(accessoryLine());
+    }
+}
+
+// The same for an order of one goods (预定 on its detail), which has no cart
+// line to stop a second order: the look-up asked while the server was
+// stopped reads the unpaid orders before the save is carried out; 确定 right
+// after the resume stores nothing twice, and she is told the order was stored.
+TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstAnOrderOfOneGoodsIsFoundAndStoredOnce) {
+    testing_support::ServerRequestLog log(sampleServer());
+    auto screen = preOrderSettlement();
+    ASSERT_TRUE(screen);
+    ordersBefore_ = ordersOfTheMember();
+    const auto answered = log.size();
+    std::vector<std::string> told;
+    ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
+    EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
+    for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_EQ(log.count("order!savePreOrder.action", answered), 1u)
+        << "the retry sent the order a second time";
+    EXPECT_EQ(newOrders(), 1);
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 

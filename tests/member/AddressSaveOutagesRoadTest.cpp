@@ -5,7 +5,9 @@
 // address was not saved, and saves once the server is back. Late (the
 // server does it after the program gave up): the outcome is not known yet,
 // never "not saved"; once the server answers the program looks in the book
-// and says it was saved, and a retry never saves it twice.
+// and says it was saved, and a retry never saves it twice. Stopped, then
+// the member changes before the server resumes: nothing of the first
+// member's save is looked up under, or told to, the member after her.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoUnsettledSends.h"
+#include "support/ServerRequestLog.h"
 #include "support/TapOutcome.h"
 #include "support/TextTaps.h"
 #include "ui/TamvoRegionPickerModel.h"
@@ -156,6 +159,51 @@ TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWha
     // The book on show shows it.
     const auto& rows = list_->model().rows();
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->name() == "王磊"; }));
+}
+
+// Saved while the server is stopped, then 退出当前帐号 and the second
+// member's login; the server resumes between (the look-ups first) and
+// stores the address under the demo member. The second member is told
+// nothing of it and no look-up of it goes out under her session; the demo
+// member, back later, is told nothing false, and the address stands once.
+TEST_P(AddressSaveOutagesRoadTest, StoppedAndTheMemberChangedNothingOfTheSaveReachesTheNextMember) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = filledForm("王芳");
+    ASSERT_TRUE(form);
+    testing_support::ServerRequestLog log(sampleServer());
+    suspendServer();
+    ASSERT_TRUE(tapSave());
+    host().settle();
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    tap_outcome::saidOnceGivenUp(host());
+    pressAlertButton(0);
+    // Back to the page on the phone, as a person goes to 设置 (the tablet's
+    // panes stand side by side), then 退出当前帐号.
+    for (int screens = 3; phone() && screens > 0 && stack().viewControllers().size() > 1; --screens) {
+        ASSERT_TRUE(member_test::tapTitled(host(), "返回"));
+        host().advance(0.5);
+    }
+    logOut();
+    host().settle();
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u) << "her unsettled save outlived her login";
+
+    resumeServer(server::ResumeOrder::lookUpsFirst);
+    EXPECT_EQ(addressesNamed("王芳"), 1) << "the server stored the held save under her";
+    const auto second = memberIdOf(kSecondUser);
+    const auto before = log.size();
+    logIn(kSecondUser, kSecondPassword);
+    const auto told = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "保存地址")) << tap_outcome::joined(told);
+    const auto records = log.records();
+    for (auto record = records.begin() + std::ptrdiff_t(before); record != records.end(); ++record)
+        EXPECT_FALSE(record->path.ends_with("receiver!list.action") && record->memberWhenTaken == second)
+            << "the address book was read under the second member's session";
+
+    logOut();
+    logIn(kDemoUser, kDemoPassword);
+    const auto back = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
+    for (const auto& words : back) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_EQ(addressesNamed("王芳"), 1);
 }
 
 TAMVO_BOTH_IDIOMS(AddressSaveOutagesRoadTest);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -131,6 +133,79 @@ TEST_F(ServerTestHooks, AHeldRequestIsCarriedOutOnceReleasedThoughItsClientGaveU
     EXPECT_EQ(records().back().memberId, memberIdOf("13800138000"));
     // Nothing is held any more.
     EXPECT_EQ(member.shopGet("cart_item!list.action")["ResultStatus"], before["ResultStatus"]);
+}
+
+// A stopped server takes every request, the look-ups and the logins as the
+// sends, and carries out none until it resumes; then each once, one after
+// another in the order the test chose, so that a look-up asked after a send
+// reads the cart before or after the send changed it.
+TEST_F(ServerTestHooks, AStoppedServerHoldsEveryRequestAndCarriesThemOutOnceInTheOrderItResumesIn) {
+    const auto product = server().database().queryOne(
+        "SELECT p.id FROM product p JOIN goods g ON g.id = p.goods_id WHERE g.sale_type = 'common'"
+        " AND p.stock >= 5 ORDER BY p.id");
+    ASSERT_TRUE(product);
+    const auto productId = std::to_string(product->integer("id"));
+    const std::string add = "/qelmart/api/cart_item!add.action";
+    const std::string list = "/qelmart/api/cart_item!list.action";
+    const std::string login = "/qelmart/api/login.action";
+    const std::string count = "/BBS/api/getCount.action";
+    struct Case {
+        server::ResumeOrder order;
+        std::vector<std::string> carriedOut;
+        bool listReadTheAddedLine;
+    };
+    const Case cases[] = {
+        {server::ResumeOrder::asTheyCame, {add, list, login, count}, true},
+        {server::ResumeOrder::lookUpsFirst, {list, count, add, login}, false},
+    };
+    for (const auto& [order, carriedOut, listReadTheAddedLine] : cases) {
+        SCOPED_TRACE(order == server::ResumeOrder::asTheyCame ? "as they came" : "look-ups first");
+        auto member = demoMember();
+        server().database().run("DELETE FROM cart_items");
+        ASSERT_TRUE(member.shopGet("cart_item!list.action")["cartitem"].empty());
+        server().holdRequests();
+        const auto seen = records().size();
+
+        // Each asked once the one before is held, so that they came in this
+        // order; each on a client of its own (a held request holds its client).
+        Json listed;
+        auto adder = visitor();
+        auto lister = visitor();
+        auto counter = visitor();
+        for (auto* client : {&adder, &lister, &counter}) client->setSessionToken(member.sessionToken());
+        auto second = visitor();
+        std::vector<std::thread> clients;
+        const auto ask = [&](std::function<void()> request) {
+            const auto held = server().heldRequests();
+            clients.emplace_back(std::move(request));
+            while (server().heldRequests() == held) std::this_thread::yield();
+        };
+        ask([&] { adder.shopGet("cart_item!add.action", {{"id", productId}, {"quantity", "1"}}); });
+        ask([&] { listed = lister.shopGet("cart_item!list.action")["cartitem"]; });
+        ask([&] { second.logIn("13900139000", "demo456"); });
+        ask([&] { counter.forumGet("getCount.action"); });
+        EXPECT_EQ(server().heldRequests(), 4u);
+        EXPECT_EQ(records().size(), seen) << "nothing is carried out while stopped";
+
+        server().carryOutHeldRequests(order);
+        ASSERT_TRUE(server().waitForHeldRequests(std::chrono::seconds(10)));
+        for (auto& client : clients) client.join();
+        const auto all = records();
+        std::vector<std::string> paths;
+        for (auto record = all.begin() + std::ptrdiff_t(seen); record != all.end(); ++record) {
+            paths.push_back(record->path);
+            // Whose it was is kept from when it was taken, whatever was carried out before it.
+            if (record->path != login) {
+                EXPECT_EQ(record->memberWhenTaken, memberIdOf("13800138000")) << record->path;
+            }
+        }
+        EXPECT_EQ(paths, carriedOut);
+        EXPECT_EQ(listed.size(), listReadTheAddedLine ? 1u : 0u) << listed.dump();
+        // Nothing lost: the line is in the cart, the second member's session lives.
+        EXPECT_EQ(member.shopGet("cart_item!list.action")["cartitem"].size(), 1u);
+        EXPECT_EQ(second.shopGet("member!getPoint.action")["ResultStatus"], 200);
+        EXPECT_EQ(server().heldRequests(), 0u);
+    }
 }
 
 }  // namespace test_hooks_test

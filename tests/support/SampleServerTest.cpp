@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
 #include "net/HttpClient.h"
+#include "server/core/Api.h"
 #include "server/core/Database.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
@@ -126,9 +128,29 @@ void SampleServerTest::answerLate() {
 }
 
 void SampleServerTest::carryOutLateRequests() {
-    server_->carryOutHeldRequests();
+    resumeServer(server::ResumeOrder::asTheyCame);
+}
+
+void SampleServerTest::suspendServer() {
+    sentWhileSuspended_ = std::make_shared<std::size_t>(0);
+    net::HttpClient::setSendObserver([sent = sentWhileSuspended_](const net::Request& request) {
+        if (request.url.find(server::kShopApi) != std::string::npos ||
+            request.url.find(server::kForumApi) != std::string::npos)
+            ++*sent;
+    });
+    server_->holdRequests();
+}
+
+void SampleServerTest::resumeServer(server::ResumeOrder order) {
+    if (auto sent = std::exchange(sentWhileSuspended_, nullptr)) {
+        net::HttpClient::setSendObserver({});
+        EXPECT_TRUE(runUntil([&] { return server_->heldRequests() >= *sent; }))
+            << *sent << " requests sent while the server was stopped, " << server_->heldRequests()
+            << " reached it";
+    }
+    server_->carryOutHeldRequests(order);
     EXPECT_TRUE(server_->waitForHeldRequests(std::chrono::milliseconds(static_cast<int>(kPatience * 1000))))
-        << "the late server did not carry out what it held";
+        << "the server did not carry out what it held";
 }
 
 void SampleServerTest::startServer() {
@@ -166,6 +188,7 @@ void SampleServerTest::addSetting(std::string key, std::string value) {
 
 void SampleServerTest::TearDown() {
     net::HttpClient::setTimeoutForEveryClient(0);
+    if (std::exchange(sentWhileSuspended_, nullptr)) net::HttpClient::setSendObserver({});
     standIn_.reset();
     // The server goes first: its data folder lives in the test's folder.
     if (server_) server_->stop();

@@ -51,6 +51,16 @@ class SampleServerTest : public ServicesTest {
     // each is done, and ends the holding; startServer() does the same.
     void answerLate();
     void carryOutLateRequests();
+    // The server stopped as a process is stopped: it takes connections and
+    // holds every request of either API, the screens' loads, the look-ups
+    // and the logins as the sends, until resumeServer() carries all of them
+    // out one after another in `order` and waits until each is answered.
+    // Before it resumes, every request the program sent meanwhile has
+    // reached the server (else one still on its way would be carried out
+    // after the resume, out of the order). The program's sends are counted
+    // with net::HttpClient's send observer, taken while it is stopped.
+    void suspendServer();
+    void resumeServer(server::ResumeOrder order);
     // Every client gives up on a request after `seconds` of real time, for
     // this test only (a hung server's time-out let pass without a long wait).
     void shortenTimeouts(double seconds);
@@ -98,6 +108,8 @@ class SampleServerTest : public ServicesTest {
     std::shared_ptr<ServerStandIn> standIn_;
     int port_ = 0;
     base::Settings::Flags settings_;
+    // Requests of either API the program sent while the server was stopped.
+    std::shared_ptr<std::size_t> sentWhileSuspended_;
 };
 
 }  // namespace testing_support

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/RunLoop.h"
 #include "host/HeadlessHost.h"
 #include "kit/AlertView.h"
 #include "kit/View.h"
@@ -68,6 +71,45 @@ inline std::string saidOnceGivenUp(host::HeadlessHost& host) {
     EXPECT_FALSE(words.empty()) << "no answer is swallowed in silence";
     EXPECT_FALSE(saysNotDone(words)) << words;
     return words;
+}
+
+// Everything the person is told over the next `seconds` of the clock, the
+// clock moved on in short steps and `idle` letting the answers come after
+// each (its own turns of the clock counted): every alert's message and
+// every word of the HUD, in the order they came (a word that stands for
+// several steps counted once).
+template <class Idle>
+std::vector<std::string> toldWithin(host::HeadlessHost& host, double seconds, Idle idle) {
+    constexpr double kStep = 0.25;
+    std::vector<std::string> told;
+    const auto note = [&](std::string words) {
+        if (!words.empty() && std::find(told.begin(), told.end(), words) == told.end())
+            told.push_back(std::move(words));
+    };
+    const double until = base::RunLoop::main().now() + seconds;
+    while (base::RunLoop::main().now() + kStep <= until) {
+        host.advance(kStep);
+        idle();
+        if (auto alert = kit::AlertView::visibleAlert())
+            note(alert->message().value_or(alert->title().value_or("")));
+        const auto shown = ProgressHUD::sharedView()->display();
+        if (shown.kind != ProgressHUD::Kind::spinner && shown.kind != ProgressHUD::Kind::hidden)
+            note(shown.text);
+    }
+    return told;
+}
+
+// Whether any of `told` holds `phrase`.
+inline bool anyHolds(const std::vector<std::string>& told, std::string_view phrase) {
+    return std::any_of(told.begin(), told.end(),
+                       [&](const std::string& words) { return words.find(phrase) != std::string::npos; });
+}
+
+// `told` as one line for a failure's message.
+inline std::string joined(const std::vector<std::string>& told) {
+    std::string line;
+    for (const auto& words : told) line += (line.empty() ? "" : " | ") + words;
+    return line;
 }
 
 // The server answers again: the program looks up what got no answer, and
