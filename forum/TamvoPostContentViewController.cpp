@@ -193,7 +193,7 @@ void TamvoPostContentViewController::viewDidDisappear(bool) {
 }
 
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
-    hud_.startOver(*view());
+    hud_.startLoadOver(*view());
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     std::weak_ptr<TamvoPostContentViewController> weak = self;
     TamvoForumManager::shareManager()->getPostContent(

@@ -177,6 +177,12 @@ void ProgressHUD::Hold::startOver(const kit::View& where) {
     show_ = showCount();
 }
 
+void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
+    const auto kind = sharedView()->display().kind;
+    if (kind != Kind::hidden && kind != Kind::spinner) return;
+    startOver(where);
+}
+
 void ProgressHUD::Hold::stop() {
     if (isHolding()) ProgressHUD::stop();
     show_ = 0;
@@ -420,7 +426,11 @@ std::optional<gfx::Point> ProgressHUD::anchorCenter() const {
     while (root->superview()) root = root->superview();
     const gfx::Rect bounds = anchor->bounds();
     // A window's superview space is the screen.
-    return root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    const auto center = root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    // A screen on its way out (popped, its view slid off the screen) places
+    // nothing: the box would stand where nobody sees it.
+    if (!kit::Screen::main().bounds().contains(center)) return std::nullopt;
+    return center;
 }
 
 double ProgressHUD::visibleKeyboardHeight() {

@@ -80,6 +80,10 @@ class ProgressHUD : public kit::View {
         void start(bool enabled);
         // The spinner over `where`, as startOver.
         void startOver(const kit::View& where);
+        // The spinner of a screen's own load over `where`, unless a message
+        // is on show: what a send came to is read first, and the load goes
+        // on under it unseen.
+        void startLoadOver(const kit::View& where);
         void stop();
         // Whether the last show of the HUD is this hold's start.
         bool isHolding() const;

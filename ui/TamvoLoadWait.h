@@ -79,7 +79,7 @@ class TamvoLoadWait {
     void show(const kit::View& screen) {
         if (!state_->waiting || !inSight_) return;
         state_->seen = true;
-        hold_.startOver(screen);
+        hold_.startLoadOver(screen);
     }
     void leave() {
         if (state_->waiting && state_->seen) state_->left = true;

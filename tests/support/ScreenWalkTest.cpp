@@ -200,6 +200,11 @@ std::vector<ScreenWalkTest::AnsweredRequest> ScreenWalkTest::answeredRequests() 
     return requests_;
 }
 
+std::size_t ScreenWalkTest::answeredCount() const {
+    std::lock_guard lock(requestsMutex_);
+    return requests_.size();
+}
+
 bool ScreenWalkTest::shownBy(const std::string& className, Idiom idiom) {
     const bool phoneName = endsWith(className, "_iPhone") || endsWith(className, "_iphone");
     const bool tabletName = endsWith(className, "_iPad") || endsWith(className, "_ipad");

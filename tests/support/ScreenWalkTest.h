@@ -83,6 +83,8 @@ class ScreenWalkTest : public ScreenRoadTest {
         std::vector<std::string> changed;
     };
     std::vector<AnsweredRequest> answeredRequests() const;
+    // How many requests the server answered since the test began.
+    std::size_t answeredCount() const;
     // Tells the requests' changes from now on: once the test began and again
     // each time the server started anew (a restart opens its database again).
     void watchServerWrites();

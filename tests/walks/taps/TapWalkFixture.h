@@ -58,7 +58,7 @@ namespace tap_walk {
 
 using tap_targets::Target;
 
-enum class Outage { refused, erring, hung, late };
+enum class Outage { refused, erring, hung, late, stopped };
 
 inline const char* nameOf(Outage outage) {
     switch (outage) {
@@ -70,6 +70,8 @@ inline const char* nameOf(Outage outage) {
             return "hung";
         case Outage::late:
             return "late";
+        case Outage::stopped:
+            return "stopped";
     }
     return "";
 }
@@ -144,6 +146,11 @@ struct Asking {
     bool belowTheFold = false;
     // A field's return key (see tap_targets::Target).
     bool returnKey = false;
+    // With the server stopped: what the program asked for it from its
+    // time-out on (its look-ups, a retry, what shows it reloading), and
+    // whether it changed something on the server (a send).
+    std::vector<std::string> afterwards;
+    bool sends = false;
 };
 
 class TapWalkFixture : public testing_support::ScreenWalkTest {
@@ -181,11 +188,14 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             case Outage::late:
                 answerLate();
                 break;
+            case Outage::stopped:
+                suspendServer();
+                break;
         }
     }
-    // The server answers again; what a late server held is carried out.
+    // The server answers again; what a late or stopped server held is carried out.
     void answerAgain() {
-        const bool restarts = outage_ && *outage_ != Outage::late;
+        const bool restarts = outage_ && *outage_ != Outage::late && *outage_ != Outage::stopped;
         timeOutEverything();
         startServer();
         if (restarts) watchServerWrites();

@@ -23,6 +23,22 @@
 // - a late server's work is never contradicted ("not done" for what it
 //   stored, now or once the program looked it up), and a retry after the
 //   word stores nothing twice.
+// The Stopped parts stop the server outright instead, as a signal stops it:
+// it takes every request, the screens' loads and the program's look-ups
+// too, and holds it; the program gives up on each; then the server resumes
+// and carries all of it out at once, as it came or the reads first (a
+// look-up answered before the send it looks for). Every tap that asked is
+// tapped so, staying on the screen and trying again as told; every send
+// (what changed the server, or what the program promised to check) is
+// tapped again twice: the person leaves the screen during the wait (返回,
+// or a tab), and the member changes during the wait (a logout, then a login
+// as the other member). For each send:
+// - within 10 s of the first answer the program gets once the server
+//   resumed, the member who made it is told what was found, where she is,
+//   and it is the truth;
+// - nobody else is told anything of it, and nothing of it goes out under
+//   the other member's login (the server's log of what it did for whom);
+// - a retry as she is told stores nothing twice.
 // Exceptions are named below with their reasons.
 //
 // Each finding is printed as a line "tap walk finding: <idiom> | <login> |
@@ -37,8 +53,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +127,21 @@ bool onlyRefreshesACopy(const Asking& asking) {
                        [](const std::string& each) { return refreshedCopies().count(each) > 0; });
 }
 
+// What the time-out's word of a send says when the program will look it up.
+constexpr const char* kPromise = "服务器答复后将为您核对";
+
+// Seconds of the clock from the first answer after the resume within which
+// the member who made a send is told what was found.
+constexpr double kToldWithin = 10.0;
+
+// The roads of a tap with the server stopped.
+enum class Road { stays, leaves, memberChanges };
+
+// Whether `words` say that what was asked was done.
+bool saysDone(const std::string& words) {
+    return !tap_outcome::saysNotDone(words) && words.find("成功") != std::string::npos;
+}
+
 // Real seconds an upload's thread is given to end after its time-out.
 constexpr double kSecondWaitPatience = 3.0;
 
@@ -117,6 +151,7 @@ constexpr int kParts = 3;
 class TapWalkTest : public tap_walk::TapWalkFixture {
   protected:
     void SetUp() override {
+        if (tracing()) std::setvbuf(stdout, nullptr, _IONBF, 0);
         TapWalkFixture::SetUp();
         started_ = std::chrono::steady_clock::now();
         cpuStarted_ = std::clock();
@@ -134,8 +169,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
             if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
         if (!asked.empty()) asked += ")";
-        const std::string line = std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
-                                 nameOf(outage) + " | " + screen + " | " + control + " | " + what + asked;
+        const std::string line =
+            std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
+            (outage == Outage::stopped ? stoppedRoadName() : std::string(nameOf(outage))) + " | " + screen +
+            " | " + control + " | " + what + asked;
         findings_.push_back(line);
         ADD_FAILURE() << line;
     }
@@ -162,7 +199,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
         const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
-        if (outage == Outage::late) rowsBefore_ = rowsByTable();
+        if (outage == Outage::late || outage == Outage::stopped) rowsBefore_ = rowsByTable();
         if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
         askedBeforeTap_ = asked_;
         fail(outage);
@@ -197,6 +234,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                 break;
             case Outage::late:
                 checkLate(name, asking, *screen, *target, place, answeredBefore);
+                break;
+            case Outage::stopped:
+                checkStopped(name, asking, *screen, place, answeredBefore);
                 break;
         }
         finish(name, asking, std::move(screen));
@@ -382,6 +422,222 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         if (kit::AlertView::visibleAlert()) pressAlertButton(0);
     }
 
+    // ---- the stopped server ----
+
+    std::string stoppedRoadName() const {
+        return std::string("stopped, resumed ") +
+               (resume_ == server::ResumeOrder::lookUpsFirst ? "reads first" : "as it came") +
+               (road_ == Road::leaves          ? ", the person left"
+                : road_ == Road::memberChanges ? ", the member changed"
+                                               : "");
+    }
+
+    // What the stopped server took since the tap is held: the program's
+    // requests have reached it before it gives up on them.
+    void heldEverythingSent() {
+        const auto sent = std::size_t(asked_ - askedBeforeTap_);
+        host().runUntil([&] { return sampleServer().heldRequests() >= sent; }, testing_support::kPatience);
+    }
+
+    // Every word that shows within `seconds` of the clock, each once (an
+    // alert read and put away as a person does); whether it stood where she
+    // is. With `from` given, the seconds count from the first request the
+    // server answered after that many (none within a minute: from then).
+    std::vector<Word> wordsWithin(const Place& where, double seconds,
+                                  std::optional<std::size_t> from = std::nullopt) {
+        std::vector<Word> seen;
+        for (double t = 0, waited = 0; t <= seconds; waited += 0.1) {
+            if (!from || answeredCount() > *from || waited > 60) t += 0.1;
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, 0.05);
+            const auto word = wordNow(where);
+            const bool anew = word && std::none_of(seen.begin(), seen.end(),
+                                                   [&](const Word& each) { return each.text == word.text; });
+            if (anew) seen.push_back(word);
+            if (tracing() && std::getenv("TAMVO_TAP_WALK_TRACE_STEPS"))
+                std::printf("   step t=%.1f hud %d '%s' alert %d under way %zu\n", t,
+                            int(ProgressHUD::sharedView()->display().kind),
+                            ProgressHUD::sharedView()->display().text.c_str(),
+                            bool(kit::AlertView::visibleAlert()), net::HttpClient::requestsUnderWay());
+            if (anew && tracing()) {
+                auto* box = ProgressHUD::sharedView()->hudView();
+                const auto c = box ? host::HeadlessHost::screenCenter(*box) : gfx::Point{};
+                std::printf("   t=%.1f '%s' where %d box (%g,%g) place (%g,%g %gx%g) +%zu\n", t,
+                            word.text.c_str(), int(word.where), c.x, c.y, where.tapped.origin.x,
+                            where.tapped.origin.y, where.tapped.size.width, where.tapped.size.height,
+                            where.opened.size());
+            }
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+            host().advance(0.1);
+        }
+        return seen;
+    }
+
+    // Stopped, then resumed in `resume_`'s order: the wait, the time-out's
+    // word that the outcome is not known yet, the program's look-up held
+    // with everything else, the resume; then, as `road_` goes, what the
+    // member who made it is told, or what the other member is.
+    void checkStopped(const std::string& name, Asking& asking, kit::ViewController& screen,
+                      const Place& place, std::size_t answeredBefore) {
+        heldEverythingSent();
+        Place where = place;
+        if (road_ == Road::leaves) {
+            const auto left = leave(place);
+            if (left == Left::held)
+                found(Outage::stopped, name, asking.key, "window held: 返回 or the tab not taken");
+            if (left != Left::no) where = Place::anywhere();
+        }
+        // She logs out while it waits (the tapped screen still shows).
+        if (road_ == Road::memberChanges) logOut();
+        const auto fromTheTimeOut = askedPaths_.size();
+        timeOutEverything();
+        Word word;
+        // Nothing of it shows once her login ended: an alert would stay
+        // for whoever logs in next.
+        if (road_ == Road::memberChanges)
+            if (const auto shown = watchForWords(Place::anywhere(), 1.0))
+                found(Outage::stopped, name, asking.key,
+                      "after her logout \"" + shown.text + "\" shows, for whoever logs in next");
+        if (road_ != Road::memberChanges) {
+            word = watchForWords(where, 1.0);
+            if (!word)
+                found(Outage::stopped, name, asking.key,
+                      road_ == Road::leaves ? "no word once the person left during the wait" : "no word");
+            else if (!word.where)
+                found(Outage::stopped, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+        }
+        // Staying, told that it is not known yet, she tries again: the
+        // retry waits for a look-up, held like everything else. Else the
+        // program's own look-up goes out in its time, and is held.
+        if (road_ == Road::stays && !tap_outcome::saysNotDone(word.text)) retry(screen, asking);
+        host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        heldEverythingSent();
+        // Having left, she stays away long: the program gives up on its
+        // look-ups too, and the next waits its longest turn.
+        if (road_ == Road::leaves)
+            for (const double wait : {0.0, 2 * TamvoUnsettledSends::kFirstLook + 0.5}) {
+                host().advance(wait);
+                heldEverythingSent();
+                timeOutEverything();
+            }
+        resumeServer(resume_);
+        outage_.reset();
+        // What the program still waited for was answered as the server
+        // resumed; having left, it waited for nothing: then the first answer
+        // it gets is the next one.
+        const auto firstAnswer =
+            road_ == Road::leaves ? std::optional<std::size_t>(answeredCount()) : std::nullopt;
+        if (road_ == Road::memberChanges) {
+            checkNobodyElseHears(name, asking, answeredBefore);
+        } else {
+            // She goes on where she is: the cart, which loads as it shows.
+            if (road_ == Road::leaves) tapTab(TamvoTourStop::cartTab, false);
+            checkToldTheTruth(name, asking, word, where, answeredBefore, firstAnswer);
+            if (road_ == Road::stays)
+                asking.afterwards.assign(askedPaths_.begin() + std::ptrdiff_t(fromTheTimeOut),
+                                         askedPaths_.end());
+            if (tracing()) {
+                std::printf("   asked since the time-out:");
+                for (auto it = askedPaths_.begin() + std::ptrdiff_t(fromTheTimeOut); it != askedPaths_.end();
+                     ++it)
+                    std::printf(" %s", it->c_str());
+                std::printf("\n");
+            }
+        }
+        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
+            found(Outage::stopped, name, asking.key, "stored twice: " + twice);
+    }
+
+    // The same control tapped again, if it still shows, its question answered.
+    void retry(kit::ViewController& screen, const Asking& asking) {
+        if (!screen.isViewLoaded() || !host::HeadlessHost::isVisible(*screen.view())) return;
+        if (auto again = find(screen, asking)) tapAndFollow(asking, again->point, asking.steps);
+    }
+
+    // Within 10 s of the resume she is told what was found, where she is,
+    // and never the opposite of what the server did.
+    void checkToldTheTruth(const std::string& name, Asking& asking, const Word& timeOutWord,
+                           const Place& where, std::size_t answeredBefore,
+                           std::optional<std::size_t> firstAnswer) {
+        const auto told = wordsWithin(where, kToldWithin, firstAnswer);
+        const auto stored = storedSince(answeredBefore);
+        const bool promised = timeOutWord.text.find(kPromise) != std::string::npos;
+        if (road_ == Road::stays) asking.sends = promised || !stored.empty();
+        if (tracing()) {
+            std::printf("   stopped %s: said '%s', stored %zu, then", asking.key.c_str(),
+                        timeOutWord.text.c_str(), stored.size());
+            for (const auto& each : told) std::printf(" '%s'", each.text.c_str());
+            std::printf("; stored");
+            for (const auto& each : stored) std::printf(" %s", each.c_str());
+            std::printf("; the server answered");
+            const auto answered = answeredRequests();
+            for (auto i = answeredBefore; i < answered.size(); ++i)
+                std::printf(" %s=%d",
+                            answered[i].record.path.substr(answered[i].record.path.rfind('/') + 1).c_str(),
+                            answered[i].record.status);
+            std::printf("\n");
+        }
+        if (promised && told.empty())
+            found(Outage::stopped, name, asking.key,
+                  "promised, never told: nothing said within 10 s of the first answer after the outage");
+        if (!told.empty() &&
+            std::none_of(told.begin(), told.end(), [](const Word& each) { return each.where; }))
+            found(Outage::stopped, name, asking.key,
+                  "the word \"" + told.front().text + "\" shows elsewhere");
+        for (const auto& each : told) {
+            if (!stored.empty() && tap_outcome::saysNotDone(each.text))
+                found(Outage::stopped, name, asking.key,
+                      "contradicted: said \"" + each.text + "\", and the server stored " + stored.front());
+            if (stored.empty() && promised && saysDone(each.text))
+                found(Outage::stopped, name, asking.key,
+                      "said \"" + each.text + "\", and the server stored nothing");
+        }
+        if (!stored.empty() && !timeOutWord.text.empty() && tap_outcome::saysNotDone(timeOutWord.text))
+            found(Outage::stopped, name, asking.key,
+                  "contradicted: said \"" + timeOutWord.text + "\", and the server stored " + stored.front());
+    }
+
+    // The other member logs in on the bare tabs; what her login and the
+    // screens on show ask for her is done. Then she is watched for longer
+    // than a send's check may take: each word she is told is passed on, and
+    // the paths the program asked meanwhile are returned.
+    std::vector<std::string> logInAsTheOther(const std::function<void(const Word&)>& told) {
+        backToTheTabs();
+        logIn(kSecondUser, kSecondPassword);
+        idle();
+        const auto from = askedPaths_.size();
+        for (const auto& word : wordsWithin(Place::anywhere(), kToldWithin + 2)) told(word);
+        return {askedPaths_.begin() + std::ptrdiff_t(from), askedPaths_.end()};
+    }
+
+    // Her login ended during the wait, then the server resumed: the other
+    // member logs in and hears nothing of it, and nothing goes out for it
+    // under her login, by the program or at the server.
+    void checkNobodyElseHears(const std::string& name, const Asking& asking, std::size_t answeredBefore) {
+        const auto asked = logInAsTheOther([&](const Word& word) {
+            found(Outage::stopped, name, asking.key, "the other member was told \"" + word.text + "\"");
+        });
+        const auto forIt = [&](const std::string& path) {
+            return std::count(asking.asks.begin(), asking.asks.end(), path) > 0 ||
+                   std::count(asking.afterwards.begin(), asking.afterwards.end(), path) > 0;
+        };
+        for (const auto& path : std::set<std::string>(asked.begin(), asked.end()))
+            if (forIt(path))
+                found(Outage::stopped, name, asking.key, "asked under the other member's login: " + path);
+        const auto other = memberIdOf(kSecondUser);
+        const auto answered = answeredRequests();
+        for (std::size_t i = answeredBefore; i < answered.size(); ++i) {
+            const auto& record = answered[i].record;
+            const auto path = record.path.substr(record.path.rfind('/') + 1);
+            if (record.memberWhenTaken == other && !answered[i].changed.empty() && forIt(path))
+                found(Outage::stopped, name, asking.key,
+                      "carried out under the other member's session: " + record.method + " " + record.path);
+        }
+        logOut();
+        logIn(kDemoUser, kDemoPassword);
+        idle();
+    }
+
     // Every target of `name`: each tapped with the server refusing; those
     // that asked, with it failing each other way.
     void walkScreen(const std::string& name) {
@@ -390,8 +646,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         std::vector<Asking> asking;
         for (auto each : targets)
             if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
-        for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
-            for (auto& each : asking) tapOnce(name, each, outage);
+        if (stoppedPart_)
+            walkStopped(name, asking);
+        else
+            for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
+                for (auto& each : asking) tapOnce(name, each, outage);
         if (name == kTabletRecharge) {
             // The goods list back over the category pane, for the screens after it.
             if (tapTab(TamvoTourStop::productsTab)) categoryRowTapped(0);
@@ -406,9 +665,31 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         std::fflush(stdout);
     }
 
+    // Each tap that asked, stayed on in both orders of the resume; each
+    // send, left and (logged in) handed to the other member.
+    void walkStopped(const std::string& name, std::vector<Asking>& asking) {
+        const auto tap = [&](Asking& each, Road road, server::ResumeOrder order) {
+            road_ = road;
+            resume_ = order;
+            tapOnce(name, each, Outage::stopped);
+            road_ = Road::stays;
+        };
+        for (auto& each : asking) {
+            tap(each, Road::stays, server::ResumeOrder::lookUpsFirst);
+            if (!each.sends) continue;
+            ++sendsWalked_;
+            tap(each, Road::stays, server::ResumeOrder::asTheyCame);
+            tap(each, Road::leaves, server::ResumeOrder::lookUpsFirst);
+            // A send made logged out is the device's: a login takes it up
+            // as the member's own (the device's cart joins hers).
+            if (loggedIn_) tap(each, Road::memberChanges, server::ResumeOrder::asTheyCame);
+        }
+    }
+
     // The screens of this part: every `kParts`th of those the login reaches.
-    void walkPart(bool loggedIn, int part) {
+    void walkPart(bool loggedIn, int part, bool stopped = false) {
         loggedIn_ = loggedIn;
+        stoppedPart_ = stopped;
         if (loggedIn) logIn(kDemoUser, kDemoPassword);
         idle();
         int index = 0;
@@ -425,10 +706,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
         const double cpu = double(std::clock() - cpuStarted_) / CLOCKS_PER_SEC;
         std::printf(
-            "tap walk (%s, %s, part %d): %d screens, %d taps asked, %d not found again, %zu findings, "
-            "%.0f s wall, %.0f s CPU\n",
-            idiomName().c_str(), loggedIn ? "logged in" : "logged out", part + 1, screensWalked_, tapsAsking_,
-            unfound_, findings_.size(), wall, cpu);
+            "tap walk (%s, %s%s, part %d): %d screens, %d taps asked, %d sends, %d not found again, %zu "
+            "findings, %.0f s wall, %.0f s CPU\n",
+            idiomName().c_str(), loggedIn ? "logged in" : "logged out", stopped ? ", stopped" : "", part + 1,
+            screensWalked_, tapsAsking_, sendsWalked_, unfound_, findings_.size(), wall, cpu);
         for (const auto& line : refusedBeforeAsking_)
             std::printf("tap walk: said before asking: %s | %s\n", idiomName().c_str(), line.c_str());
         for (const auto& line : findings_)
@@ -436,6 +717,10 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     }
 
     const Asking* current_ = nullptr;
+    bool stoppedPart_ = false;
+    Road road_ = Road::stays;
+    server::ResumeOrder resume_ = server::ResumeOrder::asTheyCame;
+    int sendsWalked_ = 0;
     // Taps that said something before anything was asked (a form's own check).
     std::vector<std::string> refusedBeforeAsking_;
     int screensWalked_ = 0;
@@ -467,6 +752,25 @@ TEST_P(TapWalkTest, LoggedOutB) {
 }
 TEST_P(TapWalkTest, LoggedOutC) {
     walkPart(false, 2);
+}
+
+TEST_P(TapWalkTest, StoppedLoggedInA) {
+    walkPart(true, 0, true);
+}
+TEST_P(TapWalkTest, StoppedLoggedInB) {
+    walkPart(true, 1, true);
+}
+TEST_P(TapWalkTest, StoppedLoggedInC) {
+    walkPart(true, 2, true);
+}
+TEST_P(TapWalkTest, StoppedLoggedOutA) {
+    walkPart(false, 0, true);
+}
+TEST_P(TapWalkTest, StoppedLoggedOutB) {
+    walkPart(false, 1, true);
+}
+TEST_P(TapWalkTest, StoppedLoggedOutC) {
+    walkPart(false, 2, true);
 }
 
 TAMVO_BOTH_IDIOMS(TapWalkTest);
