@@ -3,7 +3,6 @@
 #include "goods/GoodsNavigation.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
-#include "ui/ProgressHUD.h"
 
 namespace {
 constexpr const char* kGoodsDetailTitle = "商品详情";
@@ -28,11 +27,6 @@ std::shared_ptr<kit::View> TamvoGoodsVC_iPhone::makeTopBar() {
 
 void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
-}
-
-void TamvoGoodsVC_iPad::viewWillDisappear(bool animated) {
-    TamvoGoodsVC::viewWillDisappear(animated);
-    ProgressHUD::stop();
 }
 
 std::shared_ptr<KQGDSTBDelegate> TamvoGoodsVC_iPad::makeTableDelegate() const {

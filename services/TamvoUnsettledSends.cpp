@@ -8,7 +8,7 @@
 #include "net/Error.h"
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoSingletonRegistry.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoTapWait.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ std::unique_ptr<TamvoUnsettledSends>& instance() {
 }
 
 const bool registered [[maybe_unused]] = TamvoSingletonRegistry::add(&TamvoUnsettledSends::resetForTesting);
-
-constexpr double kToldFor = 2.5;
 
 }  // namespace
 
@@ -199,13 +197,13 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
-        ProgressHUD::stopSuccessWithStatus(words, kToldFor);
+        TamvoTapWait::tellFound(trace.deed, words, true);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
-    ProgressHUD::stopErrorWithStatus(words, kToldFor);
+    TamvoTapWait::tellFound(trace.deed, words, false);
 }
 
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {

@@ -1,5 +1,6 @@
 #include "ui/TamvoTapWait.h"
 
+#include "base/RunLoop.h"
 #include "kit/AlertView.h"
 #include "net/Error.h"
 
@@ -68,4 +69,28 @@ void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
         return;
     }
     ProgressHUD::stopErrorWithStatus(words, kMessageDuration);
+}
+
+void TamvoTapWait::tellFound(const std::string& deed, const std::string& words, bool carriedOut) {
+    tellFoundTo(login_term::current(), deed, words, carriedOut);
+}
+
+void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
+                               bool carriedOut) {
+    // Her time on the device ended while the words waited: they are nobody's now.
+    if (term != login_term::current()) return;
+    if (auto alert = kit::AlertView::visibleAlert()) {
+        const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+        // She is still reading the promise: it says what was found instead.
+        if (alert->message() == wordsFor(send(deed), &timedOut)) return alert->setMessage(words);
+        // A message would hide under the alert: it waits until the alert has closed.
+        base::Timer::schedule(kFoundRetry, false, [term, deed, words, carriedOut](base::Timer&) {
+            tellFoundTo(term, deed, words, carriedOut);
+        });
+        return;
+    }
+    if (carriedOut)
+        ProgressHUD::stopSuccessWithStatus(words, kFoundDuration);
+    else
+        ProgressHUD::stopErrorWithStatus(words, kFoundDuration);
 }

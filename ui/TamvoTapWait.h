@@ -24,6 +24,7 @@
 // the member who tapped: once her login is over (ui/TamvoLoginTerm.h),
 // nothing of it is said.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,9 +113,17 @@ class TamvoTapWait {
     static void tell(const Deed& deed, const net::Error* error);
     // The words of tell(), for tests and the screens that show them in place.
     static std::string wordsFor(const Deed& deed, const net::Error* error);
+    // What the promised check found of the send of `deed`, told in front of
+    // whatever shows: the promise still on screen now says it; behind
+    // another alert the words wait until it has closed (a message would hide
+    // under it); then a message over the screen she is on. Nothing once the
+    // login they were found under is over.
+    static void tellFound(const std::string& deed, const std::string& words, bool carriedOut);
 
     // Seconds a "not done" message stays.
     static constexpr double kMessageDuration = 2.0;
+    // Seconds the message of what a check found stays.
+    static constexpr double kFoundDuration = 2.5;
 
   private:
     struct State {
@@ -122,6 +131,10 @@ class TamvoTapWait {
         ProgressHUD::Hold hold;
     };
     static void endOf(const std::weak_ptr<State>& state);
+    static void tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
+                            bool carriedOut);
+    // Seconds between looks whether the alert in front of found words has closed.
+    static constexpr double kFoundRetry = 0.3;
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -127,7 +127,13 @@ AlertView::~AlertView() = default;
 void AlertView::setMessage(std::optional<std::string> message) {
     message_ = std::move(message);
     messageLabel_->setText(message_.value_or(""));
-    buttons_.clear();
+    // A showing alert takes the size of its new text where it stands.
+    if (superview()) {
+        const gfx::Point middle = center();
+        const gfx::Size size = sizeThatFits({});
+        setFrame({std::round(middle.x - size.width / 2), std::round(middle.y - size.height / 2), size.width,
+                  size.height});
+    }
     setNeedsLayout();
 }
 

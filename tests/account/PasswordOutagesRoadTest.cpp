@@ -87,6 +87,23 @@ TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsFoundByTheRetryNotRefu
     EXPECT_TRUE(TamvoLoginManager::shareManager()->isLogin());
 }
 
+TEST_P(PasswordOutagesRoadTest, AChangeTheServerMadeLateIsToldOnceLookedUpWhereverSheIs) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    fill(*form, kDemoPassword, "fresh456");
+    answerLate();
+    ASSERT_TRUE(tapSave(*form));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    // The server resumes while she still reads the promise; she does nothing more.
+    tap_outcome::promisedThenLookedUp(
+        host(), [&] { carryOutLateRequests(); }, [&] { return idle(); });
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：修改密码已成功");
+    EXPECT_EQ(TamvoRememberedLogin().load().password, "fresh456");
+    EXPECT_FALSE(form->view()->window()) << "the form went on as after an answer";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+}
+
 TAMVO_BOTH_IDIOMS(PasswordOutagesRoadTest);
 
 }  // namespace

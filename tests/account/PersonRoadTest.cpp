@@ -4,15 +4,18 @@
 #include "account/TamvoPersonForm.h"
 #include "account/TamvoPersonViewController_iPad.h"
 #include "account/TamvoPersonViewController_iPhone.h"
+#include "kit/AlertView.h"
 #include "kit/Button.h"
 #include "kit/Label.h"
 #include "kit/PickerView.h"
 #include "kit/RemoteImageView.h"
 #include "kit/TabBar.h"
 #include "kit/Utf16.h"
+#include "member/TamvoMoreViewController.h"
 #include "net/HttpClient.h"
 #include "server/SampleServer.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/PickerPopover.h"
 #include "support/ScreenRoadTest.h"
 #include "support/TapOutcome.h"
@@ -69,6 +72,36 @@ class PersonRoadTest : public testing_support::ScreenRoadTest {
             return field.tag() == person_form::kNickNameTag && host::HeadlessHost::isVisible(field);
         });
     }
+    // The avatar: 我的相册, the first picture, cropped as it comes.
+    void chooseAvatarFromTheAlbum(TamvoPersonViewController& screen) {
+        ASSERT_TRUE(host().tap(screen.headButton()));
+        host().advance(1);
+        ASSERT_TRUE(tapText("我的相册"));
+        ASSERT_TRUE(idle());
+        if (idiom() == kit::Idiom::Tablet) {
+            auto* picker = testing_support::shownPicker(host());
+            ASSERT_TRUE(picker && picker->popover());
+            EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), screen.headButton()))
+                << "the avatar";
+        }
+        auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
+        ASSERT_TRUE(thumbnail);
+        ASSERT_TRUE(host().tap(*thumbnail));
+        auto cropperBar = [&] { return account_test::cropperBar(host()); };
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.1);
+            return cropperBar() != nullptr;
+        }));
+        host().advance(1);
+        ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
+        host().advance(1);
+    }
+    // The phone's 保存, the tablet's 修改.
+    bool tapSave(TamvoPersonViewController& screen) {
+        if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(&screen))
+            return host().tap(phone->topBar()->rightButton());
+        return host().tap(dynamic_cast<TamvoPersonViewController_iPad&>(screen).modifyButton());
+    }
 };
 
 TEST_P(PersonRoadTest, AnEmptyNickNameIsRefusedNotReportedAsSaved) {
@@ -122,33 +155,10 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     EXPECT_NE(region, "北京市朝阳区");
     EXPECT_FALSE(region.empty());
 
-    ASSERT_TRUE(host().tap(screen->headButton()));
-    host().advance(1);
-    ASSERT_TRUE(tapText("我的相册"));
-    ASSERT_TRUE(idle());
-    if (idiom() == kit::Idiom::Tablet) {
-        auto* picker = testing_support::shownPicker(host());
-        ASSERT_TRUE(picker && picker->popover());
-        EXPECT_TRUE(testing_support::popoverPointsAt(*picker->popover(), screen->headButton()))
-            << "the avatar";
-    }
-    auto* thumbnail = host().findByTag(TamvoImagePicker::kFirstThumbnailTag);
-    ASSERT_TRUE(thumbnail);
-    ASSERT_TRUE(host().tap(*thumbnail));
-    auto cropperBar = [&] { return account_test::cropperBar(host()); };
-    ASSERT_TRUE(runUntil([&] {
-        host().advance(0.1);
-        return cropperBar() != nullptr;
-    }));
-    host().advance(1);
-    ASSERT_TRUE(host().tap(cropperBar()->rightButton()));
-    host().advance(1);
+    chooseAvatarFromTheAlbum(*screen);
     EXPECT_FALSE(screen->pictureData().empty());
 
-    if (auto* phone = dynamic_cast<TamvoPersonViewController_iPhone*>(screen.get()))
-        ASSERT_TRUE(host().tap(phone->topBar()->rightButton()));
-    else
-        ASSERT_TRUE(host().tap(dynamic_cast<TamvoPersonViewController_iPad&>(*screen).modifyButton()));
+    ASSERT_TRUE(tapSave(*screen));
     ASSERT_TRUE(idle());
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "保存成功");
@@ -214,6 +224,46 @@ TEST_P(PersonRoadTest, ASaveTheServerMadeLateIsFoundByTheRetry) {
     EXPECT_TRUE(updates.empty()) << "sent again although the server had it";
     if (idiom() == kit::Idiom::Phone)
         EXPECT_TRUE(form.expired() || !form.lock()->window()) << "the form went on";
+}
+
+// A new avatar saved from 更多 with the server stopped: it stores it when
+// it resumes. Once the program looks, she reads that it was saved (in front
+// of the promise she may still be reading), and the member hub (the
+// tablet's left pane, the phone's 更多 header) shows the new avatar.
+TEST_P(PersonRoadTest, AnAvatarSavedLateIsFoundAndTheMemberHubShowsIt) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openProfileFromTheTab());
+    auto more = testing_support::findController<TamvoMoreViewController>(root());
+    ASSERT_TRUE(more);
+    const auto before = TamvoLoginManager::shareManager()->imagePath();
+    ASSERT_EQ(more->userPic().imageURL(), before);
+    auto screen = testing_support::findController<TamvoPersonViewController>(root());
+    ASSERT_TRUE(screen);
+    chooseAvatarFromTheAlbum(*screen);
+    ASSERT_FALSE(screen->pictureData().empty());
+    answerLate();
+    ASSERT_TRUE(tapSave(*screen));
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
+    net::HttpClient::timeOutEveryRequest();
+    // The update is an upload: its end comes back from another thread.
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return bool(kit::AlertView::visibleAlert());
+    }));
+    EXPECT_FALSE(tap_outcome::saysNotDone(tap_outcome::wordsShown()));
+    carryOutLateRequests();
+
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存个人资料已成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    const auto now = TamvoLoginManager::shareManager()->imagePath();
+    EXPECT_NE(now, before) << "the profile was read anew";
+    EXPECT_EQ(more->userPic().imageURL(), now) << "the member hub shows the new avatar";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
 TAMVO_BOTH_IDIOMS(PersonRoadTest);

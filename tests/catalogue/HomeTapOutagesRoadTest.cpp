@@ -21,10 +21,13 @@
 #include "catalogue/TamvoRecommendCell_iPhone.h"
 #include "catalogue/TamvoRecommendView_iPad.h"
 #include "goods/TamvoGoodsVC.h"
+#include "kit/AlertView.h"
 #include "kit/Button.h"
+#include "member/TamvoMoreViewController.h"
 #include "net/HttpClient.h"
 #include "server/core/Database.h"
 #include "services/TamvoDailySignIn.h"
+#include "services/TamvoLoginManager.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ScreenRoadTest.h"
 #include "support/TapOutcome.h"
@@ -121,6 +124,9 @@ TEST_P(HomeTapOutagesRoadTest, AGoodsNotFetchedIsSaidNotOpenedOverHomeAndTheTabs
     net::HttpClient::timeOutEveryRequest();
     const auto words = toldOnceAnswered();
     EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    auto more = findController<TamvoMoreViewController>(root());
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(tap_outcome::toldOver(*more->view()));
     host().advance(3);
     startServer();
 }
@@ -204,6 +210,23 @@ TEST_P(HomeTapOutagesRoadTest, ASignInTheServerDoesLateIsLookedUpAndNeverDoneTwi
     const auto again = toldOnceAnswered();
     EXPECT_EQ(again, TamvoDailySignIn::kAlreadySignedText);
     EXPECT_EQ(signInsOf(kDemoUser), 1u);
+}
+
+TEST_P(HomeTapOutagesRoadTest, ASignInFoundDoneIsToldInFrontOfThePromiseAndHerPointsFollow) {
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(settle());
+    const auto pointsBefore = TamvoLoginManager::shareManager()->credits();
+    answerLate();
+    ASSERT_TRUE(tapSignIn());
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    // She is still reading the promise when the server resumes and the program looks.
+    tap_outcome::promisedThenLookedUp(
+        host(), [&] { carryOutLateRequests(); }, [&] { return idle(); });
+    EXPECT_EQ(tap_outcome::wordsShown(), std::string("已为您核对：") + TamvoDailySignIn::kDeed + "已成功");
+    EXPECT_EQ(kit::AlertView::waitingCount(), 0u) << "one alert, saying what was found";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(signInsOf(kDemoUser), 1u);
+    EXPECT_NE(TamvoLoginManager::shareManager()->credits(), pointsBefore) << "her points were read anew";
 }
 
 TEST_P(HomeTapOutagesRoadTest, ARetryOfASignInThatGotNoAnswerIsLookedUpFirst) {

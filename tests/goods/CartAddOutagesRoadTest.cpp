@@ -187,6 +187,56 @@ TEST_P(CartAddOutagesRoadTest, LostOnTheWayTheProgramLooksOnItsOwnAndSaysItWasNo
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
+TEST_P(CartAddOutagesRoadTest, HungAndLeftByReturnTheWordComesWhereSheWent) {
+    const auto productId = openGoodsWithAVariant();
+    ASSERT_FALSE(productId.empty());
+    hangServer();
+    ASSERT_TRUE(tapAdd());
+    host().settle();
+    auto* navigation = detail_->navigationController();
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(testing_support::tapText(host(), "返回"));
+    host().advance(1);
+    auto list = navigation->topViewController();
+    ASSERT_NE(list, detail_) << "返回 was taken during the wait";
+    detail_.reset();
+    net::HttpClient::timeOutEveryRequest();
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return !tap_outcome::wordsShown().empty();
+    })) << "no word ever came";
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find(kAdd), std::string::npos) << words;
+    EXPECT_TRUE(tap_outcome::toldOver(*list->view()));
+    startServer();
+    EXPECT_EQ(inCart(productId), 0);
+}
+
+TEST_P(CartAddOutagesRoadTest, AWordOnShowStaysWhenSheLeavesTheDetailAtOnce) {
+    const auto productId = openGoodsWithAVariant();
+    ASSERT_FALSE(productId.empty());
+    stopServer();
+    ASSERT_TRUE(tapAdd());
+    // The refusal comes at once; the clock stands while it does.
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return !tap_outcome::wordsShown().empty();
+    }));
+    const auto words = tap_outcome::wordsShown();
+    ASSERT_TRUE(tap_outcome::saysNotDone(words)) << words;
+    // She reads it on her way back to the list.
+    auto* navigation = detail_->navigationController();
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(testing_support::tapText(host(), "返回"));
+    host().advance(0.5);
+    auto list = navigation->topViewController();
+    ASSERT_NE(list, detail_);
+    EXPECT_EQ(tap_outcome::wordsShown(), words) << "leaving the detail took the word away";
+    EXPECT_TRUE(tap_outcome::toldOver(*list->view()));
+    startServer();
+}
+
 TAMVO_BOTH_IDIOMS(CartAddOutagesRoadTest);
 
 }  // namespace

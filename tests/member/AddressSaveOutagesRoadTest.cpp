@@ -17,6 +17,7 @@
 
 #include "MemberScreenSupport.h"
 #include "MoreTabRoad.h"
+#include "kit/AlertView.h"
 #include "member/AddressFormSteps.h"
 #include "member/TamvoAddressScreens_Twins.h"
 #include "net/HttpClient.h"
@@ -204,6 +205,42 @@ TEST_P(AddressSaveOutagesRoadTest, StoppedAndTheMemberChangedNothingOfTheSaveRea
     const auto back = tap_outcome::toldWithin(host(), 10, [&] { ASSERT_TRUE(idle()); });
     for (const auto& words : back) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(addressesNamed("王芳"), 1);
+}
+
+TEST_P(AddressSaveOutagesRoadTest, StoppedAndLeftWhatWasFoundStandsInFrontOfThePromiseSheIsStillReading) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = filledForm("王伟");
+    ASSERT_TRUE(form);
+    // A stopped server: the save, the book's reload on the way back and the
+    // program's first look-up all wait in it.
+    answerLate();
+    ASSERT_TRUE(tapSave());
+    host().settle();
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
+    ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
+    host().advance(1);
+    form.reset();
+    const auto promise = tap_outcome::saidOnceGivenUp(host());
+    ASSERT_TRUE(kit::AlertView::visibleAlert()) << promise;
+    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] { return net::HttpClient::requestsUnderWay() > 0; })) << "no look-up went out";
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), promise) << "nothing found yet, nothing more said";
+
+    // The server resumes and carries out all it held; the next look-up finds the address.
+    carryOutLateRequests();
+    host().advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    idle();
+    host().settle();
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功")
+        << "she reads what was found, in front of her";
+    settleRoad();
+    EXPECT_EQ(addressesNamed("王伟"), 1);
+    const auto& rows = list_->model().rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->name() == "王伟"; }))
+        << "the book on show shows it";
 }
 
 TAMVO_BOTH_IDIOMS(AddressSaveOutagesRoadTest);

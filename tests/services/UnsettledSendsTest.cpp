@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "kit/AlertView.h"
+#include "net/Error.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 #include "support/TapOutcome.h"
+#include "ui/TamvoLoginTerm.h"
+#include "ui/TamvoTapWait.h"
 
 namespace unsettled_sends_test {
 
@@ -63,6 +69,76 @@ TEST_F(UnsettledSendsTest, LookedUpUntilTheServerAnswersThenTheFindingIsToldAndD
     EXPECT_EQ(sends().count(), 0u);
     advance(120);
     EXPECT_EQ(lookUps_, 2) << "settled: looked up no more";
+}
+
+TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
+    // She may still be reading the promise when the check is made, or
+    // another alert may stand in front: a message under it would go unseen.
+    const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    const auto promise = TamvoTapWait::wordsFor(TamvoTapWait::send("保存地址"), &timedOut);
+    struct Case {
+        const char* name;
+        std::optional<std::string> showing;
+        Outcome found;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"nothing", std::nullopt, Outcome::carriedOut, "已为您核对：保存地址已成功"},
+        {"the promise", promise, Outcome::carriedOut, "已为您核对：保存地址已成功"},
+        {"the promise", promise, Outcome::notCarriedOut, "已为您核对：保存地址未成功，请重试"},
+        {"another deed's promise", TamvoTapWait::wordsFor(TamvoTapWait::send("签到"), &timedOut),
+         Outcome::carriedOut, "已为您核对：保存地址已成功"},
+        {"another alert", std::string("请先登录"), Outcome::notCarriedOut,
+         "已为您核对：保存地址未成功，请重试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.words);
+        TamvoUnsettledSends::resetForTesting();
+        if (c.showing)
+            std::make_shared<kit::AlertView>(std::string("提示"), *c.showing,
+                                             std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+                ->show();
+        settle();
+        sends().unsettled(trace("a"));
+        answers_ = {c.found, c.found};
+        advance(TamvoUnsettledSends::kFirstLook + 0.5);
+        if (c.found == Outcome::notCarriedOut) advance(TamvoUnsettledSends::kSettle);
+        ASSERT_FALSE(sends().isUnsettled("a"));
+        if (c.showing == promise) {
+            EXPECT_EQ(tap_outcome::wordsShown(), c.words) << "the promise on show says what was found";
+            EXPECT_EQ(kit::AlertView::waitingCount(), 0u);
+        } else if (c.showing) {
+            EXPECT_EQ(tap_outcome::wordsShown(), *c.showing) << "what stood in front stays";
+            EXPECT_EQ(kit::AlertView::waitingCount(), 0u);
+            advance(5);
+            ASSERT_TRUE(pressAlertButton(0));
+            advance(0.5);
+            EXPECT_EQ(tap_outcome::wordsShown(), c.words) << "then what was found";
+        } else {
+            EXPECT_EQ(hud().kind,
+                      c.found == Outcome::carriedOut ? ProgressHUD::Kind::success : ProgressHUD::Kind::error);
+            EXPECT_EQ(hud().text, c.words);
+        }
+        while (kit::AlertView::visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        advance(5);
+    }
+}
+
+TEST_F(UnsettledSendsTest, WordsWaitingBehindAnAlertAreNotToldOnceHerLoginEnded) {
+    std::make_shared<kit::AlertView>(std::string("提示"), std::string("请先登录"),
+                                     std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+        ->show();
+    settle();
+    sends().unsettled(trace("a"));
+    answers_ = {Outcome::carriedOut};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_FALSE(sends().isUnsettled("a"));
+    TamvoLoginManager::shareManager()->clearMember();
+    login_term::advance();
+    base::NotificationCenter::defaultCenter().post("userLogout");
+    ASSERT_TRUE(pressAlertButton(0));
+    advance(1);
+    EXPECT_EQ(tap_outcome::wordsShown(), "") << "her words reached whoever holds the device now";
 }
 
 TEST_F(UnsettledSendsTest, NotCarriedOutIsBelievedOnlyWhenALaterLookUpAgrees) {

@@ -54,6 +54,22 @@ inline std::string wordsShown() {
     return shown.text;
 }
 
+// Words stand where the person is: an alert (in front of everything), or a
+// message whose box stands inside `screen` (the view of where she went).
+inline ::testing::AssertionResult toldOver(const kit::View& screen) {
+    if (auto alert = kit::AlertView::visibleAlert()) return ::testing::AssertionSuccess();
+    const auto shown = ProgressHUD::sharedView()->display();
+    if (shown.kind == ProgressHUD::Kind::spinner || shown.kind == ProgressHUD::Kind::hidden)
+        return ::testing::AssertionFailure() << "no word";
+    auto* box = ProgressHUD::sharedView()->hudView();
+    const gfx::Rect area{host::HeadlessHost::screenPoint(screen, {0, 0}), screen.bounds().size};
+    const auto centre = box ? host::HeadlessHost::screenCenter(*box) : gfx::Point{-1, -1};
+    if (!screen.window() || !area.contains(centre))
+        return ::testing::AssertionFailure() << "\"" << shown.text << "\" stands at (" << centre.x << ", "
+                                             << centre.y << "), not over where she is";
+    return ::testing::AssertionSuccess();
+}
+
 // Whether `words` say that what was asked was not done.
 inline bool saysNotDone(std::string_view words) {
     for (const char* phrase : {"未能", "失败", "未成功", "没有成功", "未发出", "未送达", "未保存", "未提交"})
@@ -110,6 +126,21 @@ inline std::string joined(const std::vector<std::string>& told) {
     std::string line;
     for (const auto& words : told) line += (line.empty() ? "" : " | ") + words;
     return line;
+}
+
+// A send the server holds: the program gives up on it and promises a check
+// (she is still reading the promise), `resume` lets the server carry out
+// what it holds, and the program's first look-up goes out; `idle` lets it
+// be answered.
+template <class Resume, class Idle>
+void promisedThenLookedUp(host::HeadlessHost& host, Resume resume, Idle idle) {
+    net::HttpClient::timeOutEveryRequest();
+    host.settle();
+    ASSERT_TRUE(kit::AlertView::visibleAlert()) << "no promise";
+    resume();
+    host.advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(idle());
+    host.settle();
 }
 
 // The server answers again: the program looks up what got no answer, and

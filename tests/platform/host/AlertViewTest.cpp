@@ -114,6 +114,25 @@ TEST_F(AlertViewTest, DismissingInCodeSkipsTheClick) {
     EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
 }
 
+TEST_F(AlertViewTest, AShowingAlertGivenNewWordsFitsThemAndKeepsOneWorkingButton) {
+    auto screen = std::make_shared<kit::Window>();
+    screen->makeKeyAndVisible();
+    auto alert = makeAlert(7, "确定", {});
+    alert->show();
+    host.advance(0.3);
+    const auto before = alert->frame();
+    alert->setMessage("已核对");
+    host.advance(0.3);
+    EXPECT_LT(alert->frame().size.height, before.size.height) << "the box keeps the longer text's height";
+    EXPECT_NEAR(alert->frame().midY(), before.midY(), 1) << "it stays where it stood";
+    EXPECT_NE(host.findByText("已核对"), nullptr);
+    EXPECT_EQ(host.findAll<kit::Button>([](kit::Button& b) { return b.currentTitle() == "确定"; }).size(),
+              1u);
+    ASSERT_TRUE(host.tapAlertButton("确定"));
+    host.advance(0.3);
+    EXPECT_EQ(recorder->answers, (std::vector<Answer>{{7, 0, "clicked"}, {7, 0, "dismissed"}}));
+}
+
 TEST_F(AlertViewTest, AlertLivesWithoutTheCallerHoldingItAndForgivesAGoneDelegate) {
     {
         auto gone = std::make_shared<Recorder>();
