@@ -182,7 +182,7 @@ void TamvoPersonViewController::regionsLoaded(const net::Request*, const nlohman
 }
 
 void TamvoPersonViewController::chooseRegion() {
-    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_);
+    if (!regionModel_->provinces().empty()) return showRegionPicker();
     // The tree never came: asked now, with a wait and a word if it does not come again.
     if (!fetchingRegions_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
@@ -193,12 +193,17 @@ void TamvoPersonViewController::chooseRegion() {
             if (!screen) return;
             screen->regionsLoaded(request, provinces);
             if (screen->regionModel_->provinces().empty()) return personAlert(kRegionsMissingMessage);
-            screen->regionModel_->show(*screen->pickerView_);
+            screen->showRegionPicker();
         }),
         // A failure without an error (an answer not read) has nobody else to say it.
         fetchingRegions_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error* error) {
             if (!error) personAlert(kRegionsMissingMessage);
         }));
+}
+
+void TamvoPersonViewController::showRegionPicker() {
+    // The profile keeps her region's names alone: the wheel opens on them.
+    regionModel_->show(*pickerView_, {{}, addressLable_->text()});
 }
 
 void TamvoPersonViewController::regionChosen(const std::string& names, const std::string&) {

@@ -151,6 +151,7 @@ class TamvoPersonViewController : public kit::ViewController,
     // 地区 tapped: the picker, once the region tree is there.
     void chooseRegion();
     void regionChosen(const std::string& names, const std::string& areaId);
+    void showRegionPicker();
     void photoPicked(TamvoImagePicker& picker, const std::optional<TamvoPickedImage>& picked);
     void photoCropped(TamvoImageCropper& cropper, std::shared_ptr<const gfx::Image> square);
     void saveAccepted(const nlohmann::json& reply);

@@ -281,7 +281,7 @@ void TamvoRegistViewController::keyboardWillHide(const base::Notification&) {
 
 void TamvoRegistViewController::placePicker(bool show) {
     if (show)
-        regionModel_->show(*pickerView_);
+        regionModel_->show(*pickerView_, {regionModel_->areaId(), {}});
     else
         pickerView_->setHidden(true);
 }

@@ -50,6 +50,7 @@ std::vector<std::string> OrderSettlementModel::paymentNames() const {
 
 void OrderSettlementModel::setAddresses(Addresses addresses) {
     addressesFailed_ = false;
+    addressesAnswered_ = true;
     addresses_ = std::move(addresses);
     address_.reset();
     for (const auto& address : addresses_) {

@@ -53,6 +53,8 @@ class OrderSettlementModel {
     // says so and offers to load again, and confirming says so too.
     void addressesFailed() { addressesFailed_ = !address_; }
     bool addressesUnknown() const { return addressesFailed_; }
+    // The server answered that the buyer has no address yet (none chosen since).
+    bool holdsNoAddress() const { return addressesAnswered_ && !address_; }
     const Addresses& addresses() const { return addresses_; }
     const std::shared_ptr<TamvoAddressItem>& address() const { return address_; }
     // Marks `address` alone (on the device only) and chooses it.
@@ -116,5 +118,6 @@ class OrderSettlementModel {
     std::optional<net::Params> unsettledSave_;
     bool busy_ = false;
     bool addressesFailed_ = false;
+    bool addressesAnswered_ = false;
     bool paymentsFailed_ = false;
 };

@@ -41,6 +41,14 @@ void TamvoChangeAddressViewController_iPhone::viewDidLoad() {
     });
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
+    noAddressNote_ = std::make_shared<kit::Label>(gfx::Rect{20, top + 40, bounds.size.width - 40, 60});
+    noAddressNote_->setText(kNoAddressYetText);
+    noAddressNote_->setNumberOfLines(2);
+    noAddressNote_->setTextAlignment(gfx::TextAlignment::center);
+    noAddressNote_->setTextColor(gfx::Color::rgb255(0x5F, 0x5F, 0x5F));
+    noAddressNote_->setBackgroundColor(gfx::Color::clear());
+    noAddressNote_->setHidden(true);
+    root.addSubview(noAddressNote_);
     weak_calls::observe(self, "userLogin", &TamvoChangeAddressViewController_iPhone::loginRenewed);
     // An address change found made after its answer did not come: the book shown asks again.
     weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
@@ -79,6 +87,7 @@ void TamvoChangeAddressViewController_iPhone::viewWillDisappear(bool) {
 
 void TamvoChangeAddressViewController_iPhone::loadAddressList() {
     loading_.began(*view());
+    noAddressNote_->setHidden(true);
     auto self = std::static_pointer_cast<TamvoChangeAddressViewController_iPhone>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         weak_calls::call(self, &TamvoChangeAddressViewController_iPhone::addressesLoaded),
@@ -95,6 +104,7 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
     for (const auto& address : addrArray_) marked = marked || address->isdefual();
     if (!marked && !addrArray_.empty()) addrArray_.front()->setIsdefual(true);
     table_->reloadData();
+    noAddressNote_->setHidden(!addrArray_.empty());
 }
 
 void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {

@@ -5,11 +5,13 @@
 // to the delegate, 返回 changes nothing. The mark is the device's only. A
 // load that could not reach the server empties the list and shows the
 // no-network picture with 重新加载; "userLogin" (a renewed login) loads again.
+// A buyer the server knows no address for is told so, and where to add one.
 
 #include <memory>
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "kit/Label.h"
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "ui/TamvoLoadWait.h"
@@ -37,11 +39,14 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
 
     static constexpr const char* kTitle = "地址变更";
     static constexpr const char* kManageTitle = "地址管理";
+    static constexpr const char* kNoAddressYetText = "您还没有收货地址，请点击下方“地址管理”添加";
 
     void setDelegate(std::weak_ptr<ChangeAddressDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::vector<std::shared_ptr<TamvoAddressItem>>& addrArray() const { return addrArray_; }
     kit::TableView& addressTable() const { return *table_; }
     TamvoNoNetworkView& noNetworkView() const { return *noNetworkView_; }
+    // Shown while the server has answered that she has no address.
+    kit::Label& noAddressNote() const { return *noAddressNote_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -70,4 +75,5 @@ class TamvoChangeAddressViewController_iPhone : public kit::ViewController,
     TamvoLoadWait loading_;
     std::shared_ptr<kit::TableView> table_;
     std::shared_ptr<TamvoNoNetworkView> noNetworkView_;
+    std::shared_ptr<kit::Label> noAddressNote_;
 };

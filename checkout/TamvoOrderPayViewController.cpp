@@ -49,6 +49,8 @@ void TamvoOrderPayViewController::viewWillAppear(bool) {
     addressWait_.appearing(*view());
     // Asked once (again only while unknown): a return from the address change asks nothing.
     if (!model_.paymentMethods()) loadPaymentMethods();
+    // Back from adding her first address: the list is asked again to find it.
+    if (model_.holdsNoAddress() && !addressWait_.isWaiting() && !model_.choicesFixed()) loadAddressList();
 }
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
@@ -154,7 +156,10 @@ void TamvoOrderPayViewController::confirm() {
         case OrderSettlementModel::Confirm::noAddress: {
             const bool unknown = model_.confirm() == OrderSettlementModel::Confirm::addressesUnknown;
             auto alert = std::make_shared<kit::AlertView>(
-                std::string("提示"), std::string(unknown ? kAddressesUnknownMessage : kNoAddressMessage),
+                std::string("提示"),
+                std::string(unknown                   ? kAddressesUnknownMessage
+                            : model_.holdsNoAddress() ? kNoAddressYetMessage
+                                                      : kNoAddressMessage),
                 std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"), std::vector<std::string>{});
             alert->show();
             return;

@@ -18,7 +18,9 @@
 // reach the server stays, its saved order paid by 确定.
 // Addresses or payment methods that could not be fetched are said so, never
 // taken for none: the address box offers 重新加载, confirming names what is
-// missing, and "userLogin" (a renewed login) asks for both again.
+// missing, and "userLogin" (a renewed login) asks for both again. A buyer
+// the server knows no address for is told so, with the way to add one; the
+// list is asked again when the screen shows again after she went to add it.
 // Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin" and the
 // application's becoming active while it lives. A contract package paid
 // either way posts TamvoOrderSettlement::kPackagePaid.
@@ -66,6 +68,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
     static constexpr const char* kSaveDeed = "提交订单";
     static constexpr const char* kPayDeed = "支付订单";
     static constexpr const char* kAddressesLoadingText = "正在加载收货地址…";
+    static constexpr const char* kNoAddressYetMessage = "您还没有收货地址，请先添加收货地址";
 
     ~TamvoOrderPayViewController() override;
 

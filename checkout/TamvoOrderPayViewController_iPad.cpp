@@ -116,7 +116,8 @@ void TamvoOrderPayViewController_iPad::viewWillAppear(bool animated) {
     TamvoOrderPayViewController::viewWillAppear(animated);
     if (!managingAddresses_) return;
     managingAddresses_ = false;
-    loadAddressList();
+    // Unless the return already asked (a buyer who had none).
+    if (!addressesLoading()) loadAddressList();
 }
 
 void TamvoOrderPayViewController_iPad::showOrder() {
@@ -131,6 +132,10 @@ void TamvoOrderPayViewController_iPad::showOrder() {
         addressLabel_->setText(kAddressesLoadingText);
     } else if (model_.addressesUnknown()) {
         addressLabel_->setText(kAddressesUnknownText);
+    } else if (model_.holdsNoAddress()) {
+        nameLabel_->setText("");
+        phoneLabel_->setText("");
+        addressLabel_->setText(kNoAddressYetText);
     }
     showAddressReload();
     addressTable_->reloadData();

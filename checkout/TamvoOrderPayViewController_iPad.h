@@ -21,6 +21,7 @@ class TamvoOrderPayViewController_iPad : public TamvoOrderPayViewController,
     static constexpr const char* kAddAddressMessage = "请到我的话机中添加收货地址";
     static constexpr const char* kPayTitle = "去支付";
     static constexpr const char* kManageTitle = "地址管理";
+    static constexpr const char* kNoAddressYetText = "您还没有收货地址，请点击“地址管理”添加";
 
     kit::Label& totalLabel() const { return *totalLabel_; }
     kit::Label& postageLabel() const { return *postageLabel_; }

@@ -103,6 +103,10 @@ void TamvoOrderPayViewController_iPhone::showOrder() {
         addressLabel_->setText(kAddressesLoadingText);
     } else if (model_.addressesUnknown()) {
         addressLabel_->setText(std::string("收货地址：") + kAddressesUnknownText);
+    } else if (model_.holdsNoAddress()) {
+        nameLabel_->setText("收货人：");
+        phoneLabel_->setText("");
+        addressLabel_->setText(kNoAddressYetText);
     }
     showAddressReload();
     fitAddressBesideReload();

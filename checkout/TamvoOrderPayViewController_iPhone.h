@@ -22,6 +22,7 @@ class TamvoOrderPayViewController_iPhone : public TamvoOrderPayViewController,
                                            public kit::GestureRecognizerDelegate {
   public:
     static constexpr double kHeaderStrip = 23;
+    static constexpr const char* kNoAddressYetText = "收货地址：您还没有收货地址，请点此添加";
 
     kit::Label& totalLabel() const { return *totalLabel_; }
     kit::Label& summaryLabel() const { return *summaryLabel_; }

@@ -24,11 +24,11 @@ GoodsShareContent goodsShareContent(const base::json::Json& summary) {
     return content;
 }
 
-void GoodsShareSheet::showInView(kit::View& view) {
+void GoodsShareSheet::showFrom(const kit::View& control, kit::View& view) {
     std::vector<std::string> titles(std::begin(kPlatformTitles), std::end(kPlatformTitles));
     sheet_ = std::make_shared<kit::ActionSheet>(std::string("分享到"), weak_from_this(), std::string("取消"),
                                                 std::nullopt, std::move(titles));
-    sheet_->showInView(view);
+    sheet_->showFromRect(control.convertRect(control.bounds(), &view), view);
 }
 
 std::optional<std::string> GoodsShareSheet::whyNotShareable(int platform) {

@@ -33,8 +33,9 @@ class GoodsShareSheet : public kit::ActionSheetDelegate,
     static constexpr const char* kFailureTitle = "分享失败";
 
     explicit GoodsShareSheet(GoodsShareContent content) : content_(std::move(content)) {}
-    // Shows the sheet over `view`; the caller keeps this object while it shows.
-    void showInView(kit::View& view);
+    // Shows the sheet over `view` from `control` (the tablet's box stands by
+    // the control that opened it); the caller keeps this object while it shows.
+    void showFrom(const kit::View& control, kit::View& view);
     const std::shared_ptr<kit::ActionSheet>& sheet() const { return sheet_; }
 
     void clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) override;

@@ -293,9 +293,9 @@ void TamvoGoodsVC::viewWillDisappear(bool) {
     goodsTableViewDelegate_->screenLeft();
 }
 
-void TamvoGoodsVC::shareBtnTapped(kit::Control&) {
+void TamvoGoodsVC::shareBtnTapped(kit::Control& sender) {
     shareSheet_ = std::make_shared<GoodsShareSheet>(goodsShareContent(productInfoDict_));
-    shareSheet_->showInView(*view());
+    shareSheet_->showFrom(sender, *view());
 }
 
 void TamvoGoodsVC::backBtnTapped(kit::Control&) {

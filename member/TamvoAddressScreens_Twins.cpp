@@ -160,9 +160,10 @@ gfx::Rect TamvoNewAddressViewController_iPhone::scrollFrame(double barBottom) co
     return addressPhoneTable(*this, barBottom);
 }
 
+// As tall as the rows and their margin: a drag with the keyboard up never
+// carries the last row out of sight.
 gfx::Size TamvoNewAddressViewController_iPhone::scrollContentSize() const {
-    const auto frame = kit::Screen::main().applicationFrame();
-    return {frame.size.width, frame.size.height + 100};
+    return {kit::Screen::main().applicationFrame().size.width, tableFrame().maxY() + 10};
 }
 
 gfx::Rect TamvoNewAddressViewController_iPhone::tableFrame() const {
@@ -206,8 +207,4 @@ std::shared_ptr<kit::View> TamvoNewAddressViewController_iPad::makeTopBar() {
 
 void TamvoNewAddressViewController_iPad::setBarTitle(const std::string& title) {
     bar_->titleLable().setText(title);
-}
-
-void TamvoNewAddressViewController_iPad::keyboardShows(bool shows) {
-    base::NotificationCenter::defaultCenter().post("changeFrame", shows);
 }

@@ -114,11 +114,10 @@ class TamvoNewAddressViewController_iPad : public TamvoNewAddressViewController,
     void setBarTitle(const std::string& title) override;
     std::string textureName() const override { return "VYRK_iPadHD_Greytexture_bg.png"; }
     gfx::Rect scrollFrame(double barBottom) const override { return {0, barBottom + 18, 764, 548}; }
-    gfx::Size scrollContentSize() const override { return {764, 698}; }
-    // As tall as its rows: the pane keeps them all above the keyboard.
+    // As tall as its rows: a drag with the keyboard up never carries the last row out of sight.
+    gfx::Size scrollContentSize() const override { return {764, tableFrame().maxY()}; }
     gfx::Rect tableFrame() const override { return {20, 0, 724, TamvoAddressForm::kRowCount * kRowHeight}; }
     gfx::Rect pickerFrame() const override { return {400, 120, 320, 160}; }
-    void keyboardShows(bool shows) override;
 
   private:
     std::shared_ptr<TamvoiPadNavView> bar_;

@@ -42,10 +42,6 @@ gfx::Rect TamvoFeeBackViewController_iPad::buildFace(kit::View& root) {
     return {20, top, kFeedbackTabletWidth, kFeedbackTabletHeight};
 }
 
-void TamvoFeeBackViewController_iPad::keyboardShows(bool shows) {
-    base::NotificationCenter::defaultCenter().post("changeFrame", shows);
-}
-
 void TamvoFeeBackViewController_iPad::didSend() {
     if (auto delegate = delegate_.lock()) delegate->jumpToMyShop();
 }

@@ -3,8 +3,9 @@
 // - TamvoFeeBackViewController_iPhone, pushed by the phone more page and the
 //   board menu: 取消 pops it, 发表 sends, a sent text pops it;
 // - TamvoFeeBackViewController_iPad, a pane of the tablet more page: it asks
-//   for a login first, tells its pane as the keyboard comes and goes
-//   ("changeFrame" YES / NO), and after a send tells its delegate
+//   for a login first, keeps its bar where it is as the keyboard comes and
+//   goes (its text ends at the keyboard; the pane is not lifted, so 发表 is
+//   where the finger left it), and after a send tells its delegate
 //   (jumpToMyShop), keeping the text;
 // - TamvoFeeViewController, the panel over the tablet forum pane: it asks to
 //   be taken away ("removeFeeView") when closed and once its text was sent.
@@ -51,7 +52,6 @@ class TamvoFeeBackViewController_iPad : public TamvoFeedbackViewController,
     gfx::Rect buildFace(kit::View& root) override;
     gfx::Font textFont() const override { return gfx::Font::system(18); }
     bool needsLogin() const override { return true; }
-    void keyboardShows(bool shows) override;
     void didSend() override;
 
   private:

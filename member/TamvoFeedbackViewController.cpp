@@ -60,12 +60,10 @@ void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {
 }
 
 void TamvoFeedbackViewController::keyboardWillShow(const base::Notification& notification) {
-    keyboardShows(true);
     followKeyboard(notification);
 }
 
 void TamvoFeedbackViewController::keyboardWillHide(const base::Notification& notification) {
-    keyboardShows(false);
     followKeyboard(notification);
 }
 

@@ -56,7 +56,6 @@ class TamvoFeedbackViewController : public kit::ViewController,
     // The hint's frame, or none.
     virtual std::optional<gfx::Rect> hintFrame() const { return std::nullopt; }
     virtual bool needsLogin() const { return false; }
-    virtual void keyboardShows(bool shows) {}
     virtual void didSend() = 0;
     void send();
 

@@ -138,7 +138,7 @@ void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tabl
     pickerView_->setHidden(true);
     rowTapped(indexPath.row);
     if (indexPath.row != TamvoAddressForm::kRegionRow) return;
-    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_, form_.areaId());
+    if (!regionModel_->provinces().empty()) return regionModel_->show(*pickerView_, heldRegion());
     // The tree did not come as the form opened: it is asked for now, and
     // the picker opens once it is here.
     if (!regionsWait_.begin(*view())) return;
@@ -148,11 +148,15 @@ void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tabl
         regionsWait_.whenFailed(TamvoTapWait::fetch(), [](const net::Request*, const net::Error*) {}));
 }
 
+TamvoRegionPickerModel::Held TamvoNewAddressViewController::heldRegion() const {
+    return {form_.areaId(), form_.value(TamvoAddressForm::kRegionRow)};
+}
+
 void TamvoNewAddressViewController::regionsAsked(const net::Request* request, const nlohmann::json& tree) {
     regionsLoaded(request, tree);
     if (!regionModel_->provinces().empty() && view()->window()) {
         rowTapped(TamvoAddressForm::kRegionRow);
-        regionModel_->show(*pickerView_, form_.areaId());
+        regionModel_->show(*pickerView_, heldRegion());
     }
 }
 
@@ -175,13 +179,11 @@ bool TamvoNewAddressViewController::shouldChangeCharactersInRange(kit::TextField
 void TamvoNewAddressViewController::keyboardWillShow(const base::Notification& notification) {
     if (!keyboardUp_) restOffset_ = mainScrollView_->contentOffset();
     keyboardUp_ = true;
-    keyboardShows(true);
     followKeyboard(notification);
 }
 
 void TamvoNewAddressViewController::keyboardWillHide(const base::Notification& notification) {
     keyboardUp_ = false;
-    keyboardShows(false);
     followKeyboard(notification);
     // Whatever was scrolled to reach a field under the keyboard comes back
     // with the room the keyboard gives back.

@@ -10,8 +10,10 @@
 // taps on 保存 are ignored; a save whose answer did not come is looked up in
 // the book (TamvoShopCartManager). The form
 // follows the keyboard's end frame and, as the keyboard goes, scrolls back
-// to where it rested when the keyboard rose; the tablet's tells its pane
-// ("changeFrame" YES / NO) as the keyboard comes and goes.
+// to where it rested when the keyboard rose. Its bar stays where it is as
+// the keyboard comes and goes (the tablet's pane is not lifted): 保存 is
+// where the finger left it, and the fields scroll within the form above
+// the keyboard, never past the last row.
 
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "kit/ViewController.h"
 #include "member/TamvoAddressForm.h"
 #include "ui/TamvoMemberInput.h"
+#include "ui/TamvoRegionPickerModel.h"
 #include "ui/TamvoTapWait.h"
 
 namespace net {
@@ -34,7 +37,6 @@ struct Request;
 struct Error;
 }  // namespace net
 class TamvoAddressItem;
-class TamvoRegionPickerModel;
 
 class TamvoNewAddressViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
@@ -87,12 +89,10 @@ class TamvoNewAddressViewController : public kit::ViewController,
     virtual gfx::Size scrollContentSize() const = 0;
     virtual gfx::Rect tableFrame() const = 0;
     virtual gfx::Rect pickerFrame() const = 0;
-    // Hooks of the keyboard: the phone scrolls the tapped row to the middle;
-    // the tablet tells its pane.
+    // Hooks of the keyboard: the phone scrolls the tapped row to the middle.
     virtual void rowTapped(int row) {}
     // The picker was put away by a touch outside it.
     virtual void pickerClosed() {}
-    virtual void keyboardShows(bool shows) {}
     void save();
     void goBack();
 
@@ -103,6 +103,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     void regionsLoaded(const net::Request* request, const nlohmann::json& tree);
     // The tree asked for by a tap on the region row: the picker opens with it.
     void regionsAsked(const net::Request* request, const nlohmann::json& tree);
+    // What the form holds of its region, for the picker to open on.
+    TamvoRegionPickerModel::Held heldRegion() const;
     void regionChosen(const std::string& names, const std::string& areaId);
     void saved(const net::Request* request);
     void refused(const net::Request* request, const net::Error* error);

@@ -376,7 +376,7 @@ void TamvoOrderListViewController::evaluateButton(kit::Control& sender) {
     orderTimeString_ = button->timeString();
     orderId_ = button->orderId();
     evaluateArray_ = linesToOffer(sender, OrderListModel::kCommentKey);
-    offerLines(evaluateArray_, "请选择你想评价的商品", kCommentSheetTag, "该商品已经评价了");
+    offerLines(sender, evaluateArray_, "请选择你想评价的商品", kCommentSheetTag, "该商品已经评价了");
 }
 
 void TamvoOrderListViewController::showButton(kit::Control& sender) {
@@ -385,10 +385,11 @@ void TamvoOrderListViewController::showButton(kit::Control& sender) {
     orderId_ = button->orderId();
     auto lines = linesToOffer(sender, OrderListModel::kShowOrderKey);
     if (!lines.empty()) baskArray_ = lines;
-    offerLines(lines, "请选择你想晒单的商品", kShowSheetTag, "该商品晒过单了");
+    offerLines(sender, lines, "请选择你想晒单的商品", kShowSheetTag, "该商品晒过单了");
 }
 
-void TamvoOrderListViewController::offerLines(const std::vector<base::json::Json>& lines, const char* title,
+void TamvoOrderListViewController::offerLines(const kit::Control& sender,
+                                              const std::vector<base::json::Json>& lines, const char* title,
                                               int tag, const char* noneMessage) {
     if (lines.empty()) {
         std::make_shared<kit::AlertView>("提示", noneMessage, std::weak_ptr<kit::AlertViewDelegate>(), "确定")
@@ -399,7 +400,8 @@ void TamvoOrderListViewController::offerLines(const std::vector<base::json::Json
     sheet->setTag(tag);
     for (const auto& line : lines) sheet->addButtonWithTitle(base::json::stringValue(line, "goodsname"));
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
-    sheet->showInView(*view());
+    // On the tablet the choice stands by the button that asked for it.
+    sheet->showFromRect(sender.convertRect(sender.bounds(), view().get()), *view());
 }
 
 void TamvoOrderListViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {

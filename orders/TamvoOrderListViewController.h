@@ -149,8 +149,9 @@ class TamvoOrderListViewController : public kit::ViewController,
     void deleteEnded();
     // The lines not yet marked with `key` of the order the button names.
     std::vector<base::json::Json> linesToOffer(kit::Control& sender, const char* key) const;
-    void offerLines(const std::vector<base::json::Json>& lines, const char* title, int tag,
-                    const char* noneMessage);
+    // The lines in a sheet by `sender`, or `noneMessage` when there are none.
+    void offerLines(const kit::Control& sender, const std::vector<base::json::Json>& lines, const char* title,
+                    int tag, const char* noneMessage);
     void openComposer(std::size_t index, bool comment);
 
     OrderListModel model_;

@@ -32,7 +32,7 @@ void TamvoRegionPickerModel::setProvinces(const nlohmann::json& provinces, kit::
     districts_ = nlohmann::json::array();
     picker.reloadAllComponents();
     // A tree that comes while the picker shows: its rows are chosen as they appear.
-    if (!picker.isHidden()) chooseShown(picker);
+    if (!picker.isHidden()) standOnHeld(picker);
 }
 
 const nlohmann::json& TamvoRegionPickerModel::level(int component) const {
@@ -85,38 +85,78 @@ void TamvoRegionPickerModel::updateAreaTextField(kit::PickerView& picker) {
     if (chose && chosen_) chosen_(names, areaId_);
 }
 
-void TamvoRegionPickerModel::show(kit::PickerView& picker, const std::string& currentAreaId) {
+void TamvoRegionPickerModel::show(kit::PickerView& picker, Held held) {
     picker.setHidden(false);
     if (picker.superview()) picker.superview()->bringSubviewToFront(&picker);
-    ownersAreaId_ = currentAreaId;
-    chooseShown(picker);
+    held_ = std::move(held);
+    standOnHeld(picker);
 }
 
-void TamvoRegionPickerModel::chooseShown(kit::PickerView& picker) {
-    if (!areaId_.empty() || provinces_.empty()) return;
-    auto rows = pathTo(ownersAreaId_);
-    if (rows.empty()) rows = {picker.selectedRowInComponent(0)};
-    // Down the levels as a member would move them: each choice fills the next column.
-    for (std::size_t component = 0; component < rows.size(); ++component) {
-        picker.selectRow(rows[component], int(component), false);
-        fillBelow(picker, rows[component], int(component));
+void TamvoRegionPickerModel::standOnHeld(kit::PickerView& picker) {
+    if (provinces_.empty()) return;
+    if (!held_.empty()) {
+        // Her region is shown, not chosen again: the columns move as she
+        // would move them, and nothing reaches the owner. A region the tree
+        // lacks leaves the wheel where it stands.
+        const auto rows = pathTo(held_);
+        for (std::size_t component = 0; component < rows.size(); ++component) {
+            picker.selectRow(rows[component], int(component), false);
+            fillBelow(picker, rows[component], int(component));
+        }
+        return;
     }
+    if (!areaId_.empty()) return;
+    // Down the levels as a member would move them: each choice fills the next column.
+    const int first = picker.selectedRowInComponent(0);
+    picker.selectRow(first, 0, false);
+    fillBelow(picker, first, 0);
     updateAreaTextField(picker);
 }
 
-std::vector<int> TamvoRegionPickerModel::pathTo(const std::string& id) const {
-    if (id.empty()) return {};
-    nlohmann::json cities, districts;
+namespace {
+
+// The names down a path joined, and the same with a level that repeats the
+// one above left out (a city named as its province reads "上海市浦东新区").
+bool namesMatch(const std::vector<std::string>& names, const std::string& held) {
+    std::string joined, shortened;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        joined += names[i];
+        if (i == 0 || names[i] != names[i - 1]) shortened += names[i];
+    }
+    return held == joined || held == shortened;
+}
+
+}  // namespace
+
+std::vector<int> TamvoRegionPickerModel::pathTo(const Held& held) const {
+    // By the id where the form keeps one, else (or where the tree lacks it) by the names.
+    auto byId = [&](const nlohmann::json& item, const std::vector<std::string>&) {
+        return regionText(item, "id") == held.areaId;
+    };
+    auto byNames = [&](const nlohmann::json&, const std::vector<std::string>& names) {
+        return namesMatch(names, held.names);
+    };
+    if (!held.areaId.empty())
+        if (auto rows = findPath(byId); !rows.empty()) return rows;
+    return held.names.empty() ? std::vector<int>{} : findPath(byNames);
+}
+
+std::vector<int> TamvoRegionPickerModel::findPath(
+    const std::function<bool(const nlohmann::json&, const std::vector<std::string>&)>& matches) const {
     for (int p = 0; p < int(provinces_.size()); ++p) {
         if (!provinces_[p].is_object()) continue;
-        if (regionText(provinces_[p], "id") == id) return {p};
-        cities = regionChildren(provinces_, p);
+        const std::string province = regionText(provinces_[p], "name");
+        if (matches(provinces_[p], {province})) return {p};
+        const auto cities = regionChildren(provinces_, p);
         for (int c = 0; c < int(cities.size()); ++c) {
             if (!cities[c].is_object()) continue;
-            if (regionText(cities[c], "id") == id) return {p, c};
-            districts = regionChildren(cities, c);
+            const std::string city = regionText(cities[c], "name");
+            if (matches(cities[c], {province, city})) return {p, c};
+            const auto districts = regionChildren(cities, c);
             for (int d = 0; d < int(districts.size()); ++d)
-                if (districts[d].is_object() && regionText(districts[d], "id") == id) return {p, c, d};
+                if (districts[d].is_object() &&
+                    matches(districts[d], {province, city, regionText(districts[d], "name")}))
+                    return {p, c, d};
         }
     }
     return {};

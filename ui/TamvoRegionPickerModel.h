@@ -6,9 +6,10 @@
 // handed to the owner after every choice. A row outside its list (the empty
 // row of a tree that never came) chooses nothing.
 //
-// What the picker shows chosen is chosen: shown for the first time, it
-// stands on the owner's region (or the first rows), fills every column
-// below and hands that choice to the owner at once.
+// The picker opens on the region its owner's form holds and chooses nothing
+// until the member moves it: a value she has is never replaced unasked.
+// Where the form holds no region yet, what the picker shows chosen is
+// chosen: its first rows are handed to the owner as it shows.
 
 #include <functional>
 #include <memory>
@@ -42,10 +43,18 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
     const nlohmann::json& districts() const { return districts_; }
     const std::string& areaId() const { return areaId_; }
 
-    // Shows the picker. Before any choice it chooses what it shows: the
-    // region `currentAreaId` names when the tree holds it, else the first
-    // row of each column; a tree still on its way is chosen from when it comes.
-    void show(kit::PickerView& picker, const std::string& currentAreaId = {});
+    // The region a form holds: its id, or only its names joined (the
+    // profile keeps no id); both empty when it holds none.
+    struct Held {
+        std::string areaId;
+        std::string names;
+        bool empty() const { return areaId.empty() && names.empty(); }
+    };
+
+    // Shows the picker standing on `held` when the tree holds it (found by
+    // id, else by names), choosing nothing; with nothing held it chooses
+    // the first row of each column. A tree still on its way does so when it comes.
+    void show(kit::PickerView& picker, Held held = {});
 
     int numberOfComponentsInPickerView(kit::PickerView& pickerView) override { return 3; }
     int numberOfRowsInComponent(kit::PickerView& pickerView, int component) override;
@@ -59,15 +68,18 @@ class TamvoRegionPickerModel : public kit::PickerViewDataSource,
     // The columns below `component` follow its row `row`, at their first rows.
     void fillBelow(kit::PickerView& picker, int row, int component);
     void updateAreaTextField(kit::PickerView& picker);
-    // Before any choice, chooses the rows the shown picker stands on.
-    void chooseShown(kit::PickerView& picker);
-    // The rows leading down to the region of `id`, empty when the tree lacks it.
-    std::vector<int> pathTo(const std::string& id) const;
+    // Moves the shown picker onto the held region, or chooses its first rows when none is held.
+    void standOnHeld(kit::PickerView& picker);
+    // The rows leading down to the held region, empty when the tree lacks it.
+    std::vector<int> pathTo(const Held& held) const;
+    // The rows down to the first region `matches` (given the item and the names down to it).
+    std::vector<int> findPath(
+        const std::function<bool(const nlohmann::json&, const std::vector<std::string>&)>& matches) const;
 
     Chosen chosen_;
     nlohmann::json provinces_ = nlohmann::json::array();
     nlohmann::json cities_ = nlohmann::json::array();
     nlohmann::json districts_ = nlohmann::json::array();
     std::string areaId_;
-    std::string ownersAreaId_;  // the region the owner had when it showed the picker
+    Held held_;  // what the owner's form held when it showed the picker
 };

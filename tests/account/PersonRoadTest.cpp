@@ -14,6 +14,7 @@
 #include "member/TamvoMoreViewController.h"
 #include "net/HttpClient.h"
 #include "server/SampleServer.h"
+#include "server/core/Database.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/PickerPopover.h"
@@ -23,6 +24,7 @@
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
 #include "ui/TamvoNavgationView.h"
+#include "ui/TamvoRegionPickerModel.h"
 
 namespace person_road_test {
 
@@ -175,6 +177,52 @@ TEST_P(PersonRoadTest, ChangeSignatureRegionAndAvatarThenReloadShowsThem) {
     EXPECT_FALSE(again->headPicImage().imageURL().empty());
     ASSERT_TRUE(idle());
     EXPECT_NE(again->headPicImage().image(), again->headPicImage().placeholder());
+}
+
+// The region wheel opens on the region she has and writes nothing until she
+// moves it: opened and closed by a tap outside, then 保存 for another
+// change, her region stays on the form and on the server.
+TEST_P(PersonRoadTest, TheRegionWheelOpensOnHerRegionAndKeepsItWithoutAPick) {
+    logIn(kSecondUser, kSecondPassword);
+    ASSERT_TRUE(openProfileFromTheTab());
+    auto screen = testing_support::findController<TamvoPersonViewController>(root());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->addressLable().text() == "上海市浦东新区"; }));
+    auto cell = screen->personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(cell && host().tap(*cell));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    auto& picker = screen->pickerView();
+    ASSERT_TRUE(host::HeadlessHost::isVisible(picker));
+    EXPECT_EQ(screen->addressLable().text(), "上海市浦东新区") << "opening chose nothing";
+    std::string shown;
+    for (int column = 0; column < 3; ++column)
+        shown += screen->regionModel()
+                     .titleForRow(picker, picker.selectedRowInComponent(column), column)
+                     .value_or("");
+    EXPECT_EQ(shown, "上海市上海市浦东新区") << "the wheel stands on her region";
+
+    // A tap on the header beside the avatar, outside the wheel.
+    auto header = screen->personTable().tableHeaderView();
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(*header, {80, 5})));
+    host().advance(1);
+    EXPECT_TRUE(picker.isHidden());
+    EXPECT_EQ(screen->addressLable().text(), "上海市浦东新区");
+
+    ASSERT_TRUE(host().tap(screen->signField()));
+    ASSERT_TRUE(host().typeText("!"));
+    screen->signField().resignFirstResponder();
+    ASSERT_TRUE(tapShown(idiom() == kit::Idiom::Phone ? "保存" : "修改"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "保存成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(idle());
+    const auto stored = sampleServer().database().queryOne("SELECT address, sign FROM members WHERE id = ?",
+                                                           {memberIdOf(kSecondUser)});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text("sign"), "今天也要开心!");
+    EXPECT_EQ(stored->text("address"), "上海市浦东新区");
 }
 
 // 保存 with the server late (it stores the profile after the program gave

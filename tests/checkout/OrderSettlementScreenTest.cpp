@@ -13,11 +13,15 @@
 #include "base/NotificationCenter.h"
 #include "checkout/CheckoutScreens.h"
 #include "checkout/TamvoCartCustomView.h"
+#include "checkout/TamvoChangeAddressViewController_iPhone.h"
 #include "checkout/TamvoOrderPayViewController.h"
+#include "checkout/TamvoOrderPayViewController_iPad.h"
+#include "checkout/TamvoOrderPayViewController_iPhone.h"
 #include "checkout/TamvoPayView.h"
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
+#include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "member/MemberScreens.h"
 #include "net/HttpClient.h"
@@ -157,6 +161,54 @@ TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
     EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
     EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "上海市黄浦区人民路2号"
                                                         : "收货地址：上海市黄浦区 人民路2号"));
+}
+
+// A buyer the server knows no address for: once the list is answered the
+// box stops saying it loads and says she has none and where to add one,
+// confirming says so too; the phone's address change says it as well, and
+// back from it the list is asked again and finds the address she added.
+TEST_P(OrderSettlementScreenTest, AnAnsweredEmptyListSaysThereIsNoAddressYetAndHowToAddOne) {
+    replyShop("GET", kSettleAddressAction, R"({"ResultStatus":200,"list":[]})");
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    if (idiom() == kit::Idiom::Tablet) {
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController_iPad::kAddAddressMessage);
+        ASSERT_TRUE(pressAlertButton(0));
+    }
+    host().advance(1);
+    EXPECT_FALSE(net::HttpClient::requestsUnderWay());
+    EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet
+                              ? TamvoOrderPayViewController_iPad::kNoAddressYetText
+                              : TamvoOrderPayViewController_iPhone::kNoAddressYetText));
+    EXPECT_FALSE(tap_outcome::waitsOver(*screen->view()));
+    ASSERT_TRUE(confirm());
+    host().advance(1);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController::kNoAddressYetMessage);
+    ASSERT_TRUE(pressAlertButton(0));
+    if (idiom() == kit::Idiom::Tablet) return;
+
+    auto* box = host().findByText(TamvoOrderPayViewController_iPhone::kNoAddressYetText);
+    ASSERT_TRUE(box && host().tapAt(host::HeadlessHost::screenCenter(*box)));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("GET", kSettleAddressAction).size() == 2; }));
+    waitForRequests();
+    auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto change =
+        std::dynamic_pointer_cast<TamvoChangeAddressViewController_iPhone>(navigation->topViewController());
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(change->noAddressNote()));
+    EXPECT_TRUE(showsText(TamvoChangeAddressViewController_iPhone::kManageTitle));
+
+    // She added one in the address management; 返回 without choosing finds it.
+    replyShop("GET", kSettleAddressAction, kSettleAddresses);
+    ASSERT_TRUE(checkout_test::tapButton(host(), "返回"));
+    ASSERT_TRUE(turnUntil([&] { return screen->model().address() != nullptr; }));
+    host().advance(1);
+    EXPECT_TRUE(showsText("收货地址：上海市黄浦区 人民路2号"));
+    EXPECT_FALSE(showsText(TamvoOrderPayViewController_iPhone::kNoAddressYetText));
 }
 
 TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTakesACoupon) {

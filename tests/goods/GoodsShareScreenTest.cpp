@@ -17,6 +17,7 @@
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
+#include "support/PickerPopover.h"
 #include "support/ScreenTest.h"
 #include "sys/SocialClient.h"
 #include "ui/TamvoScreens.h"
@@ -72,6 +73,10 @@ class GoodsShareScreenTest : public testing_support::ScreenTest {
         auto* share = visibleButton("分享");
         if (!share || !host().tap(*share)) return ::testing::AssertionFailure() << "no 分享 to tap";
         host().advance(1);
+        const auto sheets = kit::ActionSheet::visibleSheets();
+        if (sheets.empty()) return ::testing::AssertionFailure() << "no sheet";
+        if (idiom() == kit::Idiom::Tablet)
+            if (auto by = testing_support::sheetStandsBy(*sheets.back(), *share); !by) return by;
         auto* choice = visibleButton(platform);
         if (!choice || !host().tap(*choice)) return ::testing::AssertionFailure() << "no " << platform;
         return ::testing::AssertionSuccess();

@@ -362,7 +362,7 @@ TEST_P(AddressScreenTest, AModifiedAddressKeepsItsRegionAndReturnsToTheList) {
     EXPECT_EQ(top<TamvoAddressViewController>(), list);
 }
 
-// The form ends where the keyboard begins; the tablet's tells its pane.
+// The form ends where the keyboard begins; no pane is lifted (its bar would go with it).
 TEST_P(AddressScreenTest, TheFormFollowsTheKeyboard) {
     showList();
     ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
@@ -378,15 +378,7 @@ TEST_P(AddressScreenTest, TheFormFollowsTheKeyboard) {
     form->view()->endEditing(true);
     host().advance(0.5);
     EXPECT_EQ(form->mainScrollView().frame(), built);
-    if (tablet()) {
-        ASSERT_EQ(postCount("changeFrame"), 2);
-        std::vector<bool> told;
-        for (const auto& note : posted())
-            if (note.name == "changeFrame") told.push_back(*note.objectAs<bool>());
-        EXPECT_EQ(told, (std::vector<bool>{true, false}));
-    } else {
-        EXPECT_EQ(postCount("changeFrame"), 0);
-    }
+    EXPECT_EQ(postCount("changeFrame"), 0);
 }
 
 // The tablet's list pops when pushed, and closes the stack it is the root of when presented.

@@ -49,13 +49,6 @@ class FeedbackScreenTest : public testing_support::ScreenTest {
         host().advance(0.5);
         return screen;
     }
-    // What the last "changeFrame" told: the keyboard shows or not.
-    std::optional<bool> lastChangeFrame() const {
-        std::optional<bool> told;
-        for (const auto& note : posted())
-            if (note.name == "changeFrame" && note.objectAs<bool>()) told = *note.objectAs<bool>();
-        return told;
-    }
     std::size_t sends() const { return shopRequests("POST", "leave_message!save.action").size(); }
     static void expectAlertTakesTheKeys(kit::TextView& box) {
         const auto alert = kit::AlertView::visibleAlert();
@@ -131,13 +124,11 @@ TEST_P(FeedbackScreenTest, ARefusedTextStaysForAnotherTry) {
     EXPECT_EQ(recorder_->jumps, 0);
 }
 
-// The tablet's screen asks for a login before anything else and tells its
-// pane as the keyboard comes and goes.
-TEST_P(FeedbackScreenTest, TheTabletScreenAsksForALoginAndTellsItsPane) {
+// The tablet's screen asks for a login before anything else; its text ends
+// at the keyboard and its pane is never lifted (发表 would go with it).
+TEST_P(FeedbackScreenTest, TheTabletScreenAsksForALoginAndEndsItsTextAtTheKeyboard) {
     if (!tablet()) GTEST_SKIP() << "the phone's openers ask for the login";
     auto screen = showScreen();
-    ASSERT_EQ(postCount("changeFrame"), 1);
-    EXPECT_EQ(lastChangeFrame(), true);
     const auto keyboardTop =
         screen->view()->convertRectFrom(kit::Keyboard::shared().frame(), nullptr).origin.y;
     const auto text = screen->mainTextView().frame();
@@ -153,8 +144,7 @@ TEST_P(FeedbackScreenTest, TheTabletScreenAsksForALoginAndTellsItsPane) {
     EXPECT_EQ(sends(), 0u);
     screen->view()->endEditing(true);
     host().advance(0.5);
-    ASSERT_EQ(postCount("changeFrame"), 2);
-    EXPECT_EQ(lastChangeFrame(), false);
+    EXPECT_EQ(postCount("changeFrame"), 0);
 }
 
 TEST_P(FeedbackScreenTest, TheForumPanelAsksToBeTakenAwayWhenClosedOrSent) {

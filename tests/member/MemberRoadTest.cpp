@@ -17,6 +17,7 @@
 #include "forum/TamvoForumRightVC_iPad.h"
 #include "gfx/Image.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/MapAnnotationView.h"
 #include "kit/MapUserLocation.h"
 #include "kit/NavigationController.h"
@@ -29,6 +30,7 @@
 #include "member/TamvoStoreMap_Twins.h"
 #include "server/core/Database.h"
 #include "services/TamvoAddressItem.h"
+#include "support/FormSight.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "sys/LocationSource.h"
@@ -152,7 +154,8 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     ASSERT_TRUE(typeInto(*form, 2, "100020"));
     ASSERT_TRUE(typeInto(*form, 4, "朝阳路1号"));
     auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
-    ASSERT_TRUE(regionRow && host().tap(*regionRow));
+    // With the keyboard up the form shows fewer rows: a person drags it to the row.
+    ASSERT_TRUE(regionRow && testing_support::dragIntoSight(host(), *regionRow) && host().tap(*regionRow));
     host().advance(0.5);
     ASSERT_FALSE(form->pickerView().isHidden());
     EXPECT_TRUE(everyControlTappable());
@@ -190,7 +193,7 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     form = topOf<TamvoNewAddressViewController>(*list);
     ASSERT_TRUE(form && form->isModifyAddress());
     ASSERT_TRUE(typeInto(*form, 0, "华"));
-    // The keyboard put away first: the pane it lifted comes down.
+    // The keyboard put away first.
     form->view()->endEditing(true);
     settleRoad();
     ASSERT_TRUE(member_test::tapTitled(host(), "保存"));
@@ -208,6 +211,88 @@ TEST_P(MemberRoadTest, AnAddressAddedMadeDefaultModifiedAndDeleted) {
     EXPECT_EQ(topOf<TamvoAddressViewController>(*list), list);
     EXPECT_EQ(receivers().size(), 2u);
     EXPECT_EQ(list->model().rows().size(), 2u);
+}
+
+// The bar's button stays under the finger as the keyboard goes: 保存 of the
+// address form, 发表 of 用户反馈; a second tap where it was reaches it again,
+// never what lies behind. A quick drag of the address form with the
+// keyboard up keeps rows in sight, never an empty pane.
+TEST_P(MemberRoadTest, TheFormsBarStaysAsTheKeyboardGoesAndADragKeepsItsRows) {
+    logIn(kDemoUser, kDemoPassword);
+    openMoreTab();
+    auto button = [&](const std::string& title, const kit::View& within) {
+        return host().find<kit::Button>([&](kit::Button& b) {
+            return b.currentTitle() == title && host::HeadlessHost::isVisible(b) && b.isDescendantOf(&within);
+        });
+    };
+    // Where it shows, and that a tap at its middle lands on it.
+    auto reachedAt = [&](kit::Button& b, const gfx::Rect& was) {
+        auto* hit = kit::EventDispatcher::hitTest({was.midX(), was.midY()});
+        return hit && hit->isDescendantOf(&b);
+    };
+
+    ASSERT_TRUE(openHubRow("收货地址管理"));
+    auto list = topOf<TamvoAddressViewController>(stack());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(member_test::tapTitled(host(), "添加"));
+    settleRoad();
+    auto form = topOf<TamvoNewAddressViewController>(*list);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(typeInto(*form, 4, "朝阳路1号"));
+    settleRoad();
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    auto* save = button("保存", *form->view());
+    ASSERT_TRUE(save);
+
+    // A quick drag each way with the keyboard up: rows stay in sight.
+    auto& scroll = form->mainScrollView();
+    const double keyboardTop = kit::Keyboard::shared().frame().minY();
+    for (const double by : {-400.0, 400.0}) {
+        SCOPED_TRACE(by < 0 ? "dragged up" : "dragged down");
+        const gfx::Rect area{host::HeadlessHost::screenPoint(*scroll.superview(), scroll.frame().origin),
+                             scroll.frame().size};
+        const gfx::Point from{area.midX(),
+                              area.minY() + std::min(area.size.height, keyboardTop - area.minY()) / 2};
+        host().drag(from, {from.x, from.y + by}, 0.05, 3);
+        host().advance(3);
+        const double shownBottom = std::min(area.maxY(), keyboardTop);
+        // The end of the rows it was dragged towards lies in sight.
+        const auto& end = *form->field(by < 0 ? TamvoAddressForm::kRowCount - 1 : 0);
+        const auto shown = testing_support::onScreen(end);
+        EXPECT_TRUE(shown.minY() >= area.minY() - 0.5 && shown.maxY() <= shownBottom + 0.5)
+            << "the " << (by < 0 ? "last" : "first") << " field at " << shown.minY() << "-" << shown.maxY()
+            << ", in sight " << area.minY() << "-" << shownBottom;
+    }
+
+    // 保存 with a field still missing: the keyboard goes and a refusal shows.
+    const auto before = testing_support::onScreen(*save);
+    ASSERT_TRUE(host().tap(*save));
+    settleRoad();
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_EQ(testing_support::onScreen(*save), before);
+    ASSERT_TRUE(visibleAlert());
+    ASSERT_TRUE(pressAlertButton(0));
+    settleRoad();
+    EXPECT_TRUE(reachedAt(*save, before));
+
+    // 用户反馈: its text takes the keyboard as it comes.
+    if (phone()) {
+        stack().popToRootViewControllerAnimated(false);
+        settleRoad();
+    }
+    ASSERT_TRUE(tapHubButton(TamvoMoreMenu::feedbackButton));
+    auto& feedbackStack = phone() ? stack() : pane(TamvoMoreMenu::feedbackPane);
+    auto feedback = topOf<TamvoFeedbackViewController>(feedbackStack);
+    ASSERT_TRUE(feedback);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    auto* send = button("发表", *feedback->view());
+    ASSERT_TRUE(send);
+    const auto sendBefore = testing_support::onScreen(*send);
+    // As a text on its way gives the keyboard up.
+    feedback->view()->window()->endEditing(true);
+    settleRoad();
+    EXPECT_EQ(testing_support::onScreen(*send), sendBefore);
+    EXPECT_TRUE(reachedAt(*send, sendBefore));
 }
 
 // Checkout's 地址管理 opens the member centre's list, and its back returns.
@@ -338,7 +423,7 @@ TEST_P(MemberRoadTest, FeedbackFromTheMorePageIsStored) {
     ASSERT_TRUE(host().typeText("送货很快"));
     EXPECT_EQ(screen->mainTextView().text(), "送货很快");
     if (!phone()) {
-        // The keyboard put away first: the pane it lifted comes down.
+        // The keyboard put away first.
         screen->view()->window()->endEditing(true);
         settleRoad();
     }

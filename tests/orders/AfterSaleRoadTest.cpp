@@ -138,6 +138,10 @@ class AfterSaleRoadTest : public orders_steps::MoreTabRoadTest {
         EXPECT_NE(button, nullptr) << title;
         if (!button || !host().tap(*button)) return {"(no " + title + ")"};
         host().advance(0.5);
+        // The tablet's box stands by the button that asked for it.
+        if (const auto sheets = kit::ActionSheet::visibleSheets();
+            !sheets.empty() && idiom() == kit::Idiom::Tablet)
+            EXPECT_TRUE(testing_support::sheetStandsBy(*sheets.back(), *button)) << title;
         auto titles = orders_test::sheetTitles();
         if (titles.empty()) {
             EXPECT_TRUE(kit::AlertView::visibleAlert()) << "neither sheet nor alert";

@@ -1,13 +1,15 @@
 #pragma once
 // Where a tablet picker's popover points: the picker on show, found from its
 // library's title through the responder chain, and whether its arrow lies
-// on the control that opened it, with the card beside the control.
+// on the control that opened it, with the card beside the control; and
+// whether a tablet sheet's box stands by the control that opened it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "host/HeadlessHost.h"
+#include "kit/ActionSheet.h"
 #include "kit/PopoverController.h"
 #include "kit/View.h"
 #include "ui/TamvoPickerController.h"
@@ -34,6 +36,23 @@ inline ::testing::AssertionResult popoverPointsAt(const kit::PopoverController& 
     if (popover.popoverFrame().intersects(target))
         return ::testing::AssertionFailure() << "the card covers the control it points at";
     return ::testing::AssertionSuccess();
+}
+
+// The box just below or above the control (a small gap), across its
+// columns, never over it: where the finger that opened it is.
+inline ::testing::AssertionResult sheetStandsBy(const kit::ActionSheet& sheet, const kit::View& control) {
+    const gfx::Rect target{host::HeadlessHost::screenPoint(control, {0, 0}), control.bounds().size};
+    const gfx::Rect box{host::HeadlessHost::screenPoint(sheet, {0, 0}), sheet.bounds().size};
+    constexpr double most = 12;
+    const double below = box.minY() - target.maxY();
+    const double above = target.minY() - box.maxY();
+    const bool near = (below >= -0.5 && below <= most) || (above >= -0.5 && above <= most);
+    const bool across = box.minX() < target.maxX() && target.minX() < box.maxX();
+    if (near && across) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the box at (" << box.minX() << ", " << box.minY() << ") " << box.size.width << " x "
+           << box.size.height << " stands away from its control at (" << target.minX() << ", "
+           << target.minY() << ") " << target.size.width << " x " << target.size.height;
 }
 
 }  // namespace testing_support

@@ -73,10 +73,11 @@ TEST_F(RegionPickerModelTest, AFailedTreeShowsEmptyRowsAndAPickSetsNothing) {
     EXPECT_TRUE(model_->areaId().empty());
 }
 
-// Shown for the first time the picker chooses what it shows: the owner's
-// region where the tree holds it, else the first rows, once the tree has
-// come; after a choice showing changes nothing.
-TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
+// The picker opens on the region the form holds (by its id, else by its
+// names) and hands nothing to the owner until the member moves it; a
+// region the tree lacks leaves it where it stands. With nothing held, what
+// it shows is chosen: its first rows, once the tree has come.
+TEST_F(RegionPickerModelTest, ThePickerOpensOnTheHeldRegionAndChoosesOnlyWhenNoneIsHeld) {
     const auto tree = nlohmann::json::parse(R"([
         {"id":"32","name":"江苏省","children":[
             {"id":"3201","name":"南京市","children":[{"id":"320115","name":"江宁区","children":[]},
@@ -84,18 +85,23 @@ TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
         {"id":"44","name":"广东省","children":[
             {"id":"4401","name":"广州市","children":[{"id":"440106","name":"天河区","children":[]}]},
             {"id":"4403","name":"深圳市","children":[{"id":"440304","name":"福田区","children":[]},
-                                                    {"id":"440305","name":"南山区","children":[]}]}]}])");
+                                                    {"id":"440305","name":"南山区","children":[]}]}]},
+        {"id":"31","name":"上海市","children":[
+            {"id":"3101","name":"上海市","children":[{"id":"310101","name":"黄浦区","children":[]},
+                                                    {"id":"310115","name":"浦东新区","children":[]}]}]}])");
     struct Case {
-        const char* current;
-        const char* names;
-        const char* id;
+        TamvoRegionPickerModel::Held held;
         std::vector<int> rows;
+        const char* chosen;  // what reached the owner; null when nothing did
     };
-    for (const auto& c : {Case{"", "江苏省南京市江宁区", "320115", {0, 0, 0}},
-                          Case{"no-such-id", "江苏省南京市江宁区", "320115", {0, 0, 0}},
-                          Case{"440305", "广东省深圳市南山区", "440305", {1, 1, 1}},
-                          Case{"4401", "广东省广州市天河区", "440106", {1, 0, 0}}}) {
-        SCOPED_TRACE(c.current);
+    for (const auto& c :
+         {Case{{}, {0, 0, 0}, "江苏省南京市江宁区"}, Case{{"no-such-id", ""}, {0, 0, 0}, nullptr},
+          Case{{"", "火星市"}, {0, 0, 0}, nullptr}, Case{{"440305", ""}, {1, 1, 1}, nullptr},
+          Case{{"4401", "广东省广州市"}, {1, 0, 0}, nullptr},
+          Case{{"", "广东省深圳市南山区"}, {1, 1, 1}, nullptr},
+          Case{{"", "上海市浦东新区"}, {2, 0, 1}, nullptr},
+          Case{{"stale-id", "上海市上海市黄浦区"}, {2, 0, 0}, nullptr}}) {
+        SCOPED_TRACE(c.held.areaId + "/" + c.held.names);
         model_ =
             std::make_shared<TamvoRegionPickerModel>([this](const std::string& names, const std::string& id) {
                 names_ = names;
@@ -106,18 +112,23 @@ TEST_F(RegionPickerModelTest, ShowingThePickerChoosesWhatItShows) {
         picker_.setDelegate(model_);
         picker_.setHidden(true);
         heard_ = 0;
-        model_->show(picker_, c.current);
+        model_->show(picker_, c.held);
         EXPECT_FALSE(picker_.isHidden());
         EXPECT_EQ(heard_, 0) << "no tree, no choice";
-        // The tree comes while the picker shows: what it shows is chosen then.
+        // The tree comes while the picker shows.
         model_->setProvinces(tree, picker_);
-        EXPECT_EQ(heard_, 1);
-        EXPECT_EQ(names_, c.names);
-        EXPECT_EQ(id_, c.id);
         for (int column = 0; column < 3; ++column)
             EXPECT_EQ(picker_.selectedRowInComponent(column), c.rows[std::size_t(column)]) << column;
-        model_->show(picker_, c.current);
-        EXPECT_EQ(heard_, 1) << "shown again, the choice stands";
+        EXPECT_EQ(heard_, c.chosen ? 1 : 0);
+        if (c.chosen) {
+            EXPECT_EQ(names_, c.chosen);
+        }
+        model_->show(picker_, c.held);
+        EXPECT_EQ(heard_, c.chosen ? 1 : 0) << "shown again, nothing more is chosen";
+        // Her own move is a choice.
+        choose(0, 0);
+        EXPECT_EQ(heard_, c.chosen ? 2 : 1);
+        EXPECT_EQ(names_, "江苏省南京市江宁区");
     }
 }
 

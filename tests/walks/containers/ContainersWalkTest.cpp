@@ -31,12 +31,15 @@
 #include "app/TamvoMainViewController_iPad.h"
 #include "catalogue/TamvoCategoryVC_iPad.h"
 #include "catalogue/TamvoProductVC_iPad.h"
+#include "checkout/TamvoChoseNumView_iPhone.h"
+#include "checkout/TamvoFillUserInfoForm.h"
 #include "checkout/TamvoFillUserInfoVC.h"
 #include "checkout/TamvoOrderPayViewController.h"
 #include "checkout/TamvoPayView.h"
 #include "checkout/TamvoRechargeVC.h"
 #include "forum/KQPopView.h"
 #include "forum/TamvoForumHome.h"
+#include "forum/TamvoNewPostComposer.h"
 #include "forum/TamvoPostComposer.h"
 #include "host/ControlReach.h"
 #include "host/HeadlessHost.h"
@@ -49,12 +52,15 @@
 #include "kit/PopoverController.h"
 #include "kit/TableView.h"
 #include "kit/TableViewCell.h"
+#include "kit/TextField.h"
+#include "kit/TextView.h"
 #include "kit/Window.h"
 #include "member/TamvoMoreViewController_iPhone.h"
 #include "member/TamvoNewAddressViewController.h"
 #include "orders/TamvoBaskOrderForm.h"
 #include "orders/TamvoOrderListViewController.h"
 #include "orders/TamvoorderViewController_iPad.h"
+#include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
 #include "social/TamvoFriendListVC.h"
 #include "support/DrawnText.h"
@@ -105,8 +111,9 @@ fs::path sourceRoot() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-// Each program source ("forum/TamvoForumHome.cpp") that presents into a container.
-std::set<std::string> presentingSources() {
+// Each program source ("forum/TamvoForumHome.cpp") that makes one of `calls`.
+template <std::size_t N>
+std::set<std::string> sourcesCalling(const std::string_view (&calls)[N]) {
     std::set<std::string> found;
     const fs::path root = sourceRoot();
     for (auto folder : kProgramFolders) {
@@ -116,12 +123,33 @@ std::set<std::string> presentingSources() {
             std::stringstream text;
             text << file.rdbuf();
             const std::string body = text.str();
-            if (std::any_of(std::begin(kPresentingCalls), std::end(kPresentingCalls),
+            if (std::any_of(std::begin(calls), std::end(calls),
                             [&](std::string_view call) { return body.find(call) != std::string::npos; }))
                 found.insert(fs::relative(entry.path(), root).generic_string());
         }
     }
     return found;
+}
+
+// Each program source that presents into a container.
+std::set<std::string> presentingSources() {
+    return sourcesCalling(kPresentingCalls);
+}
+
+// Every source found is walked or named with its reason; every source
+// walked or named is found (`does` says what finding it means).
+template <class Place>
+void expectWalkedOrNamed(const std::set<std::string>& sources, const std::vector<Place>& places,
+                         const std::map<std::string, std::string>& named, const std::string& does) {
+    std::set<std::string> walked;
+    for (const auto& place : places) walked.insert(place.sources.begin(), place.sources.end());
+    for (const auto& source : sources)
+        EXPECT_TRUE(walked.count(source) || named.count(source)) << source << " " << does << ", not walked";
+    for (const auto& source : walked) EXPECT_TRUE(sources.count(source)) << source << " no longer " << does;
+    for (const auto& [source, reason] : named) {
+        EXPECT_TRUE(sources.count(source)) << source << " no longer " << does;
+        EXPECT_FALSE(reason.empty()) << source;
+    }
 }
 
 // The sources that present into a container and are not opened as a place
@@ -162,6 +190,27 @@ class ContainersWalkTest : public testing_support::ScreenWalkTest {
     static const std::vector<Place>& places();
     // The accessory a place put into the cart.
     std::string accessory_;
+
+    // One picker of a form (a wheel, a sheet of values, a panel): the form
+    // made to hold a value first, as a person gets one there (from the
+    // server, or her own pick), and the picker opened over it; null when it
+    // did not show.
+    struct PickerPlace {
+        std::vector<std::string> sources;
+        ScreenName screen;
+        std::string what;
+        std::function<bool(ContainersWalkTest&, kit::ViewController&)> hold;
+        std::function<kit::View*(ContainersWalkTest&, kit::ViewController&)> open;
+        // What the form holds beyond the texts it shows (a chosen id), read.
+        std::function<std::string(kit::ViewController&)> held = nullptr;
+        // The one way a picker that offers neither 取消 nor a tap outside is put away.
+        std::function<bool(ContainersWalkTest&, kit::ViewController&)> close = nullptr;
+        bool phone = true;
+        bool tablet = true;
+        bool loggedIn = true;
+        std::function<void(ContainersWalkTest&)> before;
+    };
+    static const std::vector<PickerPlace>& pickerPlaces();
 
     void SetUp() override {
         ScreenWalkTest::SetUp();
@@ -327,6 +376,107 @@ class ContainersWalkTest : public testing_support::ScreenWalkTest {
         }
         return tapShown(section);
     }
+    // ---- Pickers closed without a pick ----------------------------------------
+
+    // What the form shows and holds: the texts of its fields and labels
+    // (not a button's title nor a wheel's rows), in order, and what `held` reads.
+    std::vector<std::string> formValues(kit::ViewController& screen, const PickerPlace& place) {
+        std::vector<std::string> values;
+        auto* root = screen.view().get();
+        auto ownText = [&](kit::View& v) {
+            for (auto* up = v.superview(); up && up != root; up = up->superview())
+                if (dynamic_cast<kit::Control*>(up) || dynamic_cast<kit::PickerView*>(up)) return false;
+            return v.isDescendantOf(root);
+        };
+        for (auto* field : host().findAll<kit::TextField>([&](kit::TextField& f) { return ownText(f); }))
+            values.push_back("field: " + field->text());
+        for (auto* label : host().findAll<kit::Label>([&](kit::Label& l) { return ownText(l); }))
+            values.push_back("label: " + label->text());
+        std::sort(values.begin(), values.end());
+        if (place.held) values.push_back("held: " + place.held(screen));
+        return values;
+    }
+    // A person's turn of a wheel by `rows` in its first column (a tap on the row there).
+    bool turnWheel(kit::PickerView& wheel, int rows) {
+        auto at = host::HeadlessHost::screenCenter(wheel);
+        if (wheel.numberOfComponents() > 1) at.x -= wheel.rowSizeForComponent(0).width;
+        at.y += rows * kit::PickerView::defaultRowHeight;
+        const bool tapped = host().tapAt(at);
+        host().advance(1);
+        idle();
+        return tapped;
+    }
+    static kit::PickerView* wheelIn(kit::View& container) {
+        if (auto* wheel = dynamic_cast<kit::PickerView*>(&container)) return wheel;
+        for (const auto& sub : container.subviews())
+            if (auto* wheel = wheelIn(*sub)) return wheel;
+        return nullptr;
+    }
+    // A tap beside `container` where nothing else answers it: no control,
+    // field, row or text box under it (on the screen, for a wheel shown in
+    // place; on the container's own window, for a sheet or a mask).
+    bool tapBeside(kit::View& container, kit::ViewController& screen) {
+        const kit::View* within = screen.view().get();
+        if (container.window() && container.window() != screen.view()->window()) within = container.window();
+        const gfx::Rect area = onScreen(*within);
+        for (double y = area.minY() + 10; y < area.maxY() - 10; y += 15) {
+            for (double x = area.minX() + 10; x < area.maxX() - 10; x += 15) {
+                auto* hit = kit::EventDispatcher::hitTest({x, y});
+                if (!hit || hit->isDescendantOf(&container) || !hit->isDescendantOf(within)) continue;
+                bool answers = false;
+                for (auto* v = hit; v && !answers; v = v->superview())
+                    answers = dynamic_cast<kit::Control*>(v) || dynamic_cast<kit::TableViewCell*>(v) ||
+                              dynamic_cast<kit::TextView*>(v) || dynamic_cast<kit::PickerView*>(v);
+                if (answers) continue;
+                const bool tapped = host().tapAt({x, y});
+                host().advance(1);
+                idle();
+                return tapped;
+            }
+        }
+        return false;
+    }
+    // 取消 in the container (a sheet's, a panel's).
+    bool tapCancelIn(kit::View& container) {
+        auto* cancel = host().find<kit::Button>([&](kit::Button& b) {
+            return b.isDescendantOf(&container) && b.currentTitle() == "取消" &&
+                   host::HeadlessHost::isVisible(b);
+        });
+        if (!cancel) return false;
+        const bool tapped = host().tap(*cancel);
+        host().advance(1);
+        idle();
+        return tapped;
+    }
+    // Puts away what a way left up, without a word to the form.
+    void putPickersAway() {
+        kit::ActionSheet::resetAll();
+        TamvoActionMaskWindow::endMaskWindow();
+        host().advance(1);
+    }
+
+    // A place's screen opened where it shows, after the login (once) and
+    // what the server must hold first; null, said, when it did not open.
+    template <class P>
+    std::shared_ptr<kit::ViewController> openPlace(const P& place, bool& loggedIn) {
+        if (place.loggedIn && !loggedIn) {
+            logIn(kDemoUser, kDemoPassword);
+            idle();
+            loggedIn = true;
+        }
+        if (place.before) {
+            place.before(*this);
+            idle();
+        }
+        const std::string name = place.screen(idiom());
+        auto screen = openWhereShown(name);
+        if (!screen) {
+            ADD_FAILURE() << name << " did not open";
+            closeContainers();
+        }
+        return screen;
+    }
+
     template <class T>
     static T* as(kit::ViewController& screen) {
         return dynamic_cast<T*>(&screen);
@@ -576,7 +726,7 @@ const std::vector<ContainersWalkTest::Place>& ContainersWalkTest::places() {
              return home->popView() ? &home->popView()->mainView() : nullptr;
          }},
         // The goods detail's share sheet.
-        {{"goods/TamvoGoodsVC.cpp", "goods/GoodsShareSheet.cpp"},
+        {{"goods/GoodsShareSheet.cpp"},
          twin("TamvoGoodsVC"),
          "the share sheet",
          [](Walk& w, Screen&) -> kit::View* { return w.tapShown("分享") ? sheet() : nullptr; },
@@ -670,21 +820,261 @@ const std::vector<ContainersWalkTest::Place>& ContainersWalkTest::places() {
     return all;
 }
 
+// ---- Pickers of forms ---------------------------------------------------------
+
+// The calls through which the program makes a picker: a wheel, a date
+// wheel, the number panel, a sheet of choices.
+constexpr std::string_view kPickerCalls[] = {
+    "kit::PickerView>(",
+    "kit::DatePicker>(",
+    "TamvoChoseNumView_iPhone::make(",
+    "kit::ActionSheet>(",
+};
+
+// Each program source that makes a picker.
+std::set<std::string> pickerSources() {
+    return sourcesCalling(kPickerCalls);
+}
+
+// The sources whose pickers choose no value a form keeps, each with its
+// reason. (The buyer form's ID type is one button, 身份证, and no picker.)
+const std::map<std::string, std::string>& notFormPickers() {
+    static const std::map<std::string, std::string> reasons{
+        {"account/TamvoLoginViewController.cpp", "the outside accounts: a choice that starts a login"},
+        {"account/TamvoLoginViewController_iPad.cpp", "a choice for an outside account: it starts a login"},
+        {"goods/GoodsShareSheet.cpp", "where to share: the share goes at once"},
+        {"orders/TamvoOrderListViewController.cpp",
+         "the lines to comment on or show: a choice opens a composer"},
+        {"social/TamvoFriendListVC+Actions.cpp", "the move menu and the groups: act on a friend at once"},
+    };
+    return reasons;
+}
+
+const std::vector<ContainersWalkTest::PickerPlace>& ContainersWalkTest::pickerPlaces() {
+    using Walk = ContainersWalkTest;
+    using Screen = kit::ViewController;
+    // A region wheel shown in place, turned by a person to its second province and put away.
+    static const auto pickARegion = [](Walk& w, Screen& s, kit::PickerView& wheel,
+                                       const std::function<bool()>& show) {
+        if (!show() || !shownWheel(wheel) || !w.turnWheel(wheel, 1)) return false;
+        return w.tapBeside(wheel, s) && wheel.isHidden();
+    };
+    static const std::vector<PickerPlace> all{
+        // The profile: her sex and region as the server keeps them.
+        {{"account/TamvoPersonViewController.cpp"},
+         twin("TamvoPersonViewController"),
+         "the profile's sex sheet",
+         [](Walk& w, Screen& s) {
+             auto& person = *as<TamvoPersonViewController>(s);
+             return w.host().runUntil([&] { return !person.sexLable().text().empty(); });
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto cell = as<TamvoPersonViewController>(s)->personTable().cellForRowAtIndexPath(
+                 kit::IndexPath::forRow(0, 0));
+             return cell && w.tapView(*cell) ? sheet() : nullptr;
+         }},
+        {{"account/TamvoPersonViewController.cpp", "account/TamvoPersonViewController_iPhone.cpp",
+          "account/TamvoPersonViewController_iPad.cpp"},
+         twin("TamvoPersonViewController"),
+         "the profile's region wheel",
+         [](Walk& w, Screen& s) {
+             auto& person = *as<TamvoPersonViewController>(s);
+             return w.host().runUntil([&] { return !person.addressLable().text().empty(); });
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto& person = *as<TamvoPersonViewController>(s);
+             auto cell = person.personTable().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+             return cell && w.tapView(*cell) ? shownWheel(person.pickerView()) : nullptr;
+         }},
+        // Registration's region, once the code came and the address row shows.
+        {{"account/TamvoRegistViewController_iPhone.cpp", "account/TamvoRegistViewController_iPad.cpp"},
+         twin("TamvoRegistViewController"),
+         "the registration's region wheel",
+         [](Walk& w, Screen& s) {
+             auto& form = *as<TamvoRegistViewController>(s);
+             auto& mobile = form.row(regist_form::kMobileTag).titleField();
+             if (!w.tapView(mobile) || !w.host().typeText("13612345670")) return false;
+             if (!w.tapView(form.countdown().button())) return false;
+             form.view()->endEditing(true);
+             w.host().advance(1);
+             if (!form.layout().isFull()) return false;
+             return pickARegion(w, s, form.pickerView(),
+                                [&] { return w.tapView(form.row(regist_form::kAddressTag).areaText()); });
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto& form = *as<TamvoRegistViewController>(s);
+             return w.tapView(form.row(regist_form::kAddressTag).areaText()) ? shownWheel(form.pickerView())
+                                                                             : nullptr;
+         },
+         [](Screen& s) { return as<TamvoRegistViewController>(s)->regionModel().areaId(); },
+         nullptr,
+         true,
+         true,
+         false},
+        // The address form's region, picked first.
+        {{"member/TamvoNewAddressViewController.cpp"},
+         twin("TamvoNewAddressViewController"),
+         "the address form's region wheel",
+         [](Walk& w, Screen& s) {
+             auto* form = as<TamvoNewAddressViewController>(s);
+             auto* region = form ? form->field(TamvoAddressForm::kRegionRow) : nullptr;
+             if (!region) return false;
+             return pickARegion(w, s, form->pickerView(), [&] { return w.tapView(*region->superview()); });
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto* form = as<TamvoNewAddressViewController>(s);
+             auto* region = form->field(TamvoAddressForm::kRegionRow);
+             return region && w.tapView(*region->superview()) ? shownWheel(form->pickerView()) : nullptr;
+         },
+         [](Screen& s) { return as<TamvoNewAddressViewController>(s)->form().areaId(); }},
+        // The buyer form: sex, the two dates and the number, each picked first.
+        {{"checkout/TamvoFillUserInfoVC.cpp"},
+         twin("TamvoFillUserInfoVC"),
+         "the buyer's sex sheet",
+         [](Walk& w, Screen& s) {
+             if (!w.tapView(as<TamvoFillUserInfoVC>(s)->sexTF()) || !sheet()) return false;
+             // The sheet goes with the tap, its buttons with it.
+             for (auto* b : kit::ActionSheet::visibleSheets().back()->buttons())
+                 if (b->currentTitle() == TamvoFillUserInfoForm::kFemale) {
+                     w.tapView(*b);
+                     break;
+                 }
+             return as<TamvoFillUserInfoVC>(s)->sexTF().text() == TamvoFillUserInfoForm::kFemale;
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             return w.tapView(as<TamvoFillUserInfoVC>(s)->sexTF()) ? sheet() : nullptr;
+         }},
+        {{"checkout/TamvoFillUserInfoVC.cpp"},
+         twin("TamvoFillUserInfoVC"),
+         "the birth-date wheel",
+         [](Walk& w, Screen& s) {
+             auto& field = as<TamvoFillUserInfoVC>(s)->birthdayTF();
+             if (!w.tapView(field)) return false;
+             auto* panel = maskPanel();
+             auto* wheel = panel ? wheelIn(*panel) : nullptr;
+             // A year before the one offered.
+             return wheel && w.turnWheel(*wheel, -1) && w.tapBeside(*panel, s) && !field.text().empty();
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             return w.tapView(as<TamvoFillUserInfoVC>(s)->birthdayTF()) ? maskPanel() : nullptr;
+         }},
+        {{"checkout/TamvoFillUserInfoVC.cpp"},
+         twin("TamvoFillUserInfoVC"),
+         "the validity-date wheel",
+         [](Walk& w, Screen& s) {
+             auto& field = as<TamvoFillUserInfoVC>(s)->validitydateTF();
+             if (!w.tapView(field)) return false;
+             auto* panel = maskPanel();
+             auto* wheel = panel ? wheelIn(*panel) : nullptr;
+             return wheel && w.turnWheel(*wheel, 1) && w.tapBeside(*panel, s) && !field.text().empty();
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             return w.tapView(as<TamvoFillUserInfoVC>(s)->validitydateTF()) ? maskPanel() : nullptr;
+         }},
+        {{"checkout/TamvoFillUserInfoVC.cpp", "checkout/TamvoChoseNumView_iPhone.cpp"},
+         twin("TamvoFillUserInfoVC"),
+         "the number panel",
+         [](Walk& w, Screen& s) {
+             auto& form = *as<TamvoFillUserInfoVC>(s);
+             if (!w.tapView(form.choosePhoneTF())) return false;
+             auto* panel = form.choseNumView();
+             if (!panel || !w.host().runUntil([&] { return !panel->phoneNunArr().empty(); })) return false;
+             w.host().advance(1);
+             auto* first = panel->viewWithTag(TamvoChoseNumView_iPhone::kFirstNumberTag);
+             if (!first || !w.tapView(*first) || !w.tapView(panel->confirmBtn())) return false;
+             return !form.choosePhoneTF().text().empty();
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto& form = *as<TamvoFillUserInfoVC>(s);
+             if (!w.tapView(form.choosePhoneTF())) return nullptr;
+             w.host().advance(1);
+             w.idle();
+             return maskPanel();
+         }},
+        // The settlement's ways to pay, over the address and lines it holds.
+        {{"checkout/TamvoOrderPayViewController.cpp"},
+         named(app_screens::orderPayScreen(kit::Idiom::Phone),
+               app_screens::orderPayScreen(kit::Idiom::Tablet)),
+         "the settlement's ways to pay",
+         [](Walk& w, Screen& s) {
+             auto& pay = *as<TamvoOrderPayViewController>(s);
+             return w.host().runUntil([&] { return pay.model().address() && pay.model().paymentMethods(); });
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto* pay = w.host().find<kit::Button>([&](kit::Button& b) {
+                 return b.isDescendantOf(s.view().get()) && host::HeadlessHost::isVisible(b) &&
+                        (b.currentTitle() == "去支付" || b.currentTitle() == "确定");
+             });
+             return pay && w.tapView(*pay) ? sheet() : nullptr;
+         },
+         [](Screen& s) {
+             const auto& model = as<TamvoOrderPayViewController>(s)->model();
+             return model.address()->opertionId() + "/" + model.orderId();
+         }},
+        // The recharge form's ways to pay, over a number and a price.
+        {{"checkout/TamvoRechargeVC.cpp"},
+         twin("TamvoRechargeVC"),
+         "the recharge's ways to pay",
+         [](Walk& w, Screen& s) {
+             auto* form = w.recharge(s);
+             if (!form) return false;
+             form->takeNumber("13012345678");
+             w.idle();
+             return !form->priceBtns().empty() && w.tapView(*form->priceBtns().front());
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto* form = w.recharge(s);
+             return form && w.tapView(form->rechargeButton()) ? sheet() : nullptr;
+         },
+         [](Screen& s) {
+             std::string chosen;
+             if (auto* form = as<TamvoRechargeVC>(s))
+                 for (const auto& price : form->priceBtns()) chosen += price->isSelected() ? "1" : "0";
+             return chosen;
+         }},
+        // A new thread's board: the wheel goes as the title takes the keyboard.
+        {{"forum/TamvoNewPostComposer.cpp"},
+         named("TamvoNewPostViewController", "TamvoNewPostViewController_iPad"),
+         "the new thread's board wheel",
+         [](Walk& w, Screen& s) {
+             auto* composer = dynamic_cast<TamvoNewPostComposer*>(&s);
+             if (!composer || !w.tapShown(TamvoNewPostComposer::kBoardPrompt)) return false;
+             auto& wheel = composer->pickerView();
+             if (!shownWheel(wheel) || !w.turnWheel(wheel, 1) || !w.tapView(composer->titleText()))
+                 return false;
+             s.view()->endEditing(true);
+             w.host().advance(1);
+             return wheel.isHidden();
+         },
+         [](Walk& w, Screen& s) -> kit::View* {
+             auto* composer = dynamic_cast<TamvoNewPostComposer*>(&s);
+             auto* board = w.host().find<kit::Label>([&](kit::Label& l) {
+                 return l.isDescendantOf(s.view().get()) && host::HeadlessHost::isVisible(l) &&
+                        l.text() != TamvoNewPostComposer::kBoardPrompt && l.frame().origin.x == 60;
+             });
+             if (!composer || !board) return nullptr;
+             w.host().tapAt(host::HeadlessHost::screenCenter(*board));
+             w.host().advance(1);
+             return shownWheel(composer->pickerView());
+         },
+         nullptr,
+         [](Walk& w, Screen& s) {
+             auto* composer = dynamic_cast<TamvoNewPostComposer*>(&s);
+             if (!composer || !w.tapView(composer->titleText())) return false;
+             s.view()->endEditing(true);
+             w.host().advance(1);
+             return composer->pickerView().isHidden();
+         }},
+    };
+    return all;
+}
+
 // Every source of the program that presents into a container is a place the
 // walk opens, or named with its reason; every place names such a source.
 TEST_P(ContainersWalkTest, EverySourceThatPresentsIntoAContainerIsWalked) {
     const auto sources = presentingSources();
     ASSERT_GT(sources.size(), 10u) << "found no presenting sources under " << sourceRoot();
-    std::set<std::string> walked;
-    for (const auto& place : places()) walked.insert(place.sources.begin(), place.sources.end());
-    for (const auto& source : sources)
-        EXPECT_TRUE(walked.count(source) || notWalkedSources().count(source))
-            << source << " presents into a container the walk does not open";
-    for (const auto& source : walked) EXPECT_TRUE(sources.count(source)) << source << " presents nothing";
-    for (const auto& [source, reason] : notWalkedSources()) {
-        EXPECT_TRUE(sources.count(source)) << source << " presents nothing";
-        EXPECT_FALSE(reason.empty()) << source;
-    }
+    expectWalkedOrNamed(sources, places(), notWalkedSources(), "presents into a container");
 }
 
 TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
@@ -693,22 +1083,9 @@ TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
     for (const auto& place : places()) {
         if (!(idiom() == kit::Idiom::Tablet ? place.tablet : place.phone)) continue;
         SCOPED_TRACE(place.what + " (" + place.sources.front() + ")");
-        if (place.loggedIn && !loggedIn) {
-            logIn(kDemoUser, kDemoPassword);
-            idle();
-            loggedIn = true;
-        }
+        auto screen = openPlace(place, loggedIn);
+        if (!screen) continue;
         const std::string name = place.screen(idiom());
-        if (place.before) {
-            place.before(*this);
-            idle();
-        }
-        auto screen = openWhereShown(name);
-        if (!screen) {
-            ADD_FAILURE() << name << " did not open";
-            closeContainers();
-            continue;
-        }
         kit::View* container = place.raise(*this, *screen);
         if (!container) {
             ADD_FAILURE() << place.what << " did not show from " << name;
@@ -720,6 +1097,78 @@ TEST_P(ContainersWalkTest, EveryContainerShowsItsScreenWholeAndWithinReach) {
         closeContainers();
     }
     EXPECT_GT(walked, 20);
+}
+
+// Every source that makes a picker is walked below, or named with why its
+// choice is no value of a form.
+TEST_P(ContainersWalkTest, EverySourceThatMakesAPickerIsWalkedOverAHeldValue) {
+    const auto sources = pickerSources();
+    ASSERT_GT(sources.size(), 8u) << "found no picker sources under " << sourceRoot();
+    expectWalkedOrNamed(sources, pickerPlaces(), notFormPickers(), "makes a picker");
+}
+
+// A picker opens on what the form holds and changes nothing of it until a
+// pick: opened over a held value and put away with 取消 and with a tap
+// beside it (each way it offers), the form's values are what they were.
+TEST_P(ContainersWalkTest, APickerClosedWithoutAPickKeepsTheFormsValues) {
+    int closings = 0;
+    bool loggedIn = false;
+    for (const auto& place : pickerPlaces()) {
+        if (!(idiom() == kit::Idiom::Tablet ? place.tablet : place.phone)) continue;
+        SCOPED_TRACE(place.what);
+        auto screen = openPlace(place, loggedIn);
+        if (!screen) continue;
+        if (!place.hold(*this, *screen)) {
+            ADD_FAILURE() << "the form took no value to hold";
+            closeContainers();
+            continue;
+        }
+        putPickersAway();
+        const auto held = formValues(*screen, place);
+        enum class Way { cancel, beside, own };
+        for (const Way way : {Way::cancel, Way::beside, Way::own}) {
+            if ((way == Way::own) != bool(place.close)) continue;
+            kit::View* picker = place.open(*this, *screen);
+            if (!picker) {
+                ADD_FAILURE() << "the picker did not show";
+                break;
+            }
+            EXPECT_EQ(formValues(*screen, place), held) << "opening it changed the form";
+            // The tablet's sheets have no 取消; the phone's take no tap beside them.
+            const bool isSheet = dynamic_cast<kit::ActionSheet*>(picker) != nullptr;
+            const bool tabletSheet = isSheet && idiom() == kit::Idiom::Tablet;
+            const bool phoneSheet = isSheet && idiom() == kit::Idiom::Phone;
+            // A wheel stays with its form; a sheet or a panel may be gone once put away.
+            auto* wheel = dynamic_cast<kit::PickerView*>(picker);
+            auto stillShows = [&] {
+                if (isSheet) return !kit::ActionSheet::visibleSheets().empty();
+                if (wheel) return host::HeadlessHost::isVisible(*wheel);
+                return maskPanel() == picker;
+            };
+            bool closed = false;
+            const char* how = "";
+            if (way == Way::cancel && !tabletSheet) {
+                closed = tapCancelIn(*picker);
+                how = "取消";
+            } else if (way == Way::beside && !phoneSheet) {
+                closed = tapBeside(*picker, *screen);
+                how = "a tap beside it";
+            } else if (way == Way::own) {
+                closed = place.close(*this, *screen);
+                how = "its own way";
+            }
+            if (closed) {
+                ++closings;
+                EXPECT_FALSE(stillShows()) << "it stayed after " << how;
+                EXPECT_EQ(formValues(*screen, place), held) << "put away by " << how;
+            }
+            putPickersAway();
+        }
+        closeContainers();
+    }
+    // Each place put away at least once: 取消 on the phone's sheets, a tap
+    // beside on the tablet's, both on the number panel.
+    EXPECT_GE(closings, 12);
 }
 
 TAMVO_BOTH_IDIOMS(ContainersWalkTest);
