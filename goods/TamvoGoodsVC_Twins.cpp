@@ -30,10 +30,6 @@ void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
-void TamvoGoodsVC_iPad::viewWillDisappear(bool animated) {
-    TamvoGoodsVC::viewWillDisappear(animated);
-    ProgressHUD::stop();
-}
 
 std::shared_ptr<KQGDSTBDelegate> TamvoGoodsVC_iPad::makeTableDelegate() const {
     return std::make_shared<KQGDSTBDelegate_iPad>();

@@ -28,7 +28,6 @@ class TamvoGoodsVC_iPad : public TamvoGoodsVC, public TamvoHomePagePane, public 
     bool isHomePage() const override { return isHomePage_; }
     void backClick(kit::Button& sender) override;
     void commitClick(kit::Button& sender) override { shareBtnTapped(sender); }
-    void viewWillDisappear(bool animated) override;
 
   protected:
     std::shared_ptr<KQGDSTBDelegate> makeTableDelegate() const override;
