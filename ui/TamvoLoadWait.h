@@ -77,8 +77,8 @@ class TamvoLoadWait {
     };
     void show(const kit::View& screen) {
         if (!state_->waiting) return;
-        // The hold shows it whenever the screen is in sight.
-        if (!hold_.isWaiting()) hold_.startOver(screen);
+        // The hold shows it whenever the screen is in sight; appearing, it is the latest.
+        hold_.startOver(screen);
         if (inSight_) state_->seen = true;
     }
     void leave() {
