@@ -154,12 +154,14 @@ void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
 }
 
 void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
+    const bool seen = bannersHud_.wasSeen();
     bannersLoading_ = false;
     bannersHud_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
-    // Over rows the list's place keeps them: the banners that could not come are said.
-    if (!dataArray_.empty()) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+    // Over rows the list's place keeps them: the banners that could not come
+    // are said, if the person saw them asked (not a reload out of sight).
+    if (!dataArray_.empty() && seen) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {
