@@ -170,8 +170,3 @@ void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
 }
 
-void TamvoFindWordViewController::viewWillDisappear(bool animated) {
-    TamvoSectionFormViewController::viewWillDisappear(animated);
-    codeWait_.screenLeft();
-    resetting_.screenLeft();
-}

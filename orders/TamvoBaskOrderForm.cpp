@@ -186,6 +186,3 @@ void TamvoBaskOrderForm::posted() {
     after_sale::close(*this);
 }
 
-void TamvoBaskOrderForm::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}

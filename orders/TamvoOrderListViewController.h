@@ -133,7 +133,6 @@ class TamvoOrderListViewController : public kit::ViewController,
     // a payment or deletion under way goes on and tells its outcome.
     void stopSpinner() {
         loading_.disappearing();
-        sending_.screenLeft();
     }
 
   private:

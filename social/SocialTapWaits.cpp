@@ -6,6 +6,3 @@ TamvoTapWait& SocialTapWaits::of(const std::string& key) {
     return *wait;
 }
 
-void SocialTapWaits::screenLeft() {
-    for (auto& [key, wait] : waits_) wait->screenLeft();
-}
