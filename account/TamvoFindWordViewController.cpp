@@ -99,11 +99,14 @@ void TamvoFindWordViewController::viewWillAppear(bool animated) {
 
 void TamvoFindWordViewController::messageBtn() {
     if (codeWait_.isWaiting()) return;
-    countdown_->start();
     codeWait_.begin(*view());
     // Asked again, a code already sent is not sent twice (the server says so).
+    // The minute to wait starts once a code is on its way to her: after a
+    // failure she may ask again at once.
     TamvoLoginManager::shareManager()->findPassword(
-        phoneNum_, codeWait_.whenDone([] {}),
+        phoneNum_, codeWait_.whenDone([countdown = std::weak_ptr<TamvoSmsCountdown>(countdown_)] {
+            if (auto counting = countdown.lock()) counting->start();
+        }),
         codeWait_.whenFailed(TamvoTapWait::change("获取验证码"),
                              [](const net::Request*, const net::Error*) {}));
 }

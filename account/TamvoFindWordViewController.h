@@ -56,7 +56,7 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     void viewWillAppear(bool animated) override;
     // The spinners go with the screen; what was asked goes on.
 
-    // The get-code button: the countdown runs whatever the server answers.
+    // The get-code button: the countdown runs once the server sent a code.
     void messageBtn();
     // Checks the form and verifies the code; the token then sets the password.
     void navOkClick();

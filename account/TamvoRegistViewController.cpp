@@ -154,7 +154,6 @@ void TamvoRegistViewController::changeArrayIndex(bool full) {
 void TamvoRegistViewController::messageBtn() {
     if (codeWait_.isWaiting()) return;
     if (layout_.isFull()) changeArrayIndex(false);
-    countdown_->start();
     const std::string mobile = row(regist_form::kMobileTag).titleField().text();
     if (mobile.empty()) {
         registShowAlert(std::string("提示"), "请输入手机号码");
@@ -169,17 +168,16 @@ void TamvoRegistViewController::messageBtn() {
     // Asked again, a code already sent is not sent twice (the server says so).
     TamvoLoginManager::shareManager()->getPhoneMessage(
         mobile, codeWait_.whenDone(weak_calls::call(self, &TamvoRegistViewController::codeSent)),
+        // Nothing was sent: she may ask again at once.
         codeWait_.whenFailed(TamvoTapWait::change("获取验证码"),
-                             weak_calls::call(self, &TamvoRegistViewController::codeRefused)));
+                             [](const net::Request*, const net::Error*) {}));
 }
 
 void TamvoRegistViewController::codeSent(const nlohmann::json& reply) {
-    // 210: a code was sent within the minute; the short form stays.
+    // The minute to wait starts once a code is on its way to her; 210: one
+    // was sent within the minute, and the short form stays.
+    countdown_->start();
     if (base::json::intValue(reply, "ResultStatus") == 200) changeArrayIndex(true);
-}
-
-void TamvoRegistViewController::codeRefused(const net::Request*, const net::Error*) {
-    countdown_->stop();
 }
 
 void TamvoRegistViewController::regist() {

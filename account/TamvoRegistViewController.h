@@ -110,7 +110,6 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     void keyboardWillHide(const base::Notification& notification);
     void changeArrayIndex(bool full);
     void codeSent(const nlohmann::json& reply);
-    void codeRefused(const net::Request* request, const net::Error* error);
     void registered();
     // A registration that got no answer: refused or an error page, not done;
     // no answer in time, perhaps done (the server may carry it out).

@@ -1,7 +1,7 @@
 #pragma once
-// The get-code button's countdown (registration and password retrieval): a
-// tap disables the button, shows "60" on the timer picture and counts down
-// once a second; at 0, or when the owner ends it early, the button gets its
+// The get-code button's countdown (registration and password retrieval):
+// once the server has sent a code it disables the button, shows "60" on the
+// timer picture and counts down once a second; at 0, or when the owner ends it early, the button gets its
 // idle pictures back and can be tapped again. The timer holds the countdown,
 // not the screen: a screen that goes away leaves it to run out.
 

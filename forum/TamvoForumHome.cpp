@@ -2,6 +2,7 @@
 
 #include "forum/ForumNoNetworkView.h"
 
+#include <algorithm>
 #include <any>
 #include <optional>
 
@@ -161,10 +162,22 @@ TamvoForum_iPhone& TamvoForumHome::currentList() const {
 }
 
 void TamvoForumHome::showList(int index) {
+    auto& list = *forumArray_.at(index);
+    // The lists share one table: each keeps its own place in it.
+    const bool another = shownList_ != index;
+    if (another && shownList_ >= 0) forumArray_.at(shownList_)->keepPlace(forumTableView_->contentOffset());
+    shownList_ = index;
     forumTableView_->setDataSource(forumArray_.at(index));
     forumTableView_->setDelegate(forumArray_.at(index));
-    forumArray_.at(index)->prepareTable(*forumTableView_);
+    list.prepareTable(*forumTableView_);
     forumTableView_->reloadData();
+    if (!another) return;
+    // Within what the list's rows give now (they may have been asked again meanwhile).
+    const auto lowest = forumTableView_->minimumContentOffset();
+    const auto highest = forumTableView_->maximumContentOffset();
+    const auto place = list.place();
+    forumTableView_->setContentOffset(
+        {lowest.x, std::clamp(place.y, lowest.y, std::max(lowest.y, highest.y))});
 }
 
 void TamvoForumHome::segmentedClick(TamvoCustomTopButton& button) {

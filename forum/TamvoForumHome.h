@@ -186,6 +186,8 @@ class TamvoForumHome : public kit::ViewController,
     nlohmann::json menuArray_;
     bool menuAsking_ = false;
     int selectIndex_ = 0;
+    // The list the table shows now (-1 before the first).
+    int shownList_ = -1;
     int topSelectIndex_ = -1;
     // The board of the tips bar whose threads the list shows.
     int shownBoard_ = 0;

@@ -8,13 +8,13 @@
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
+#include "kit/TabBar.h"
 #include "ui/SideMenuController.h"
 
 namespace {
 
 constexpr double kPhoneHomeWidth = 320;
 constexpr double kPhoneHomeBarWidth = 280;
-constexpr double kPhoneHomeBottomRoom = 137;
 
 }  // namespace
 
@@ -29,8 +29,11 @@ TamvoForumHome::Layout TamvoForumMainViewController_iPhone::layout() const {
     place.stripTop = kStripTop;
     place.barWidth = kPhoneHomeBarWidth;
     place.label = {20, 0, 260, kStripHeight};
-    place.table = {0, kTableTop, kPhoneHomeWidth,
-                   kit::Screen::main().applicationFrame().size.height - kPhoneHomeBottomRoom};
+    // The home stands under the status bar and over the tab bar: the list
+    // ends where the bar begins, so its last row comes to rest in sight.
+    place.table = {
+        0, kTableTop, kPhoneHomeWidth,
+        kit::Screen::main().applicationFrame().size.height - kTableTop - kit::TabBar::defaultHeight};
     place.emptyPicture = {60, 120, 200, 200};
     place.emptyPictureName = kEmptyPicture;
     return place;

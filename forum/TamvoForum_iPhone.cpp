@@ -30,6 +30,7 @@ void TamvoForum_iPhone::refreshDataArray() {
 
 void TamvoForum_iPhone::clearRows() {
     dataArray_.clear();
+    place_ = {};
     pageNum_ = 1;
     isContinue_ = false;
     // Answers to requests already sent count as overtaken.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forum/TamvoForumDelegate.h"
+#include "gfx/Geometry.h"
 #include "kit/TableView.h"
 #include "ui/ProgressHUD.h"
 
@@ -90,6 +91,12 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
         if (pending_ > 0) startSpinner(hud_);
     }
 
+    // Where the one table stood in this list when another list took it: the
+    // list shows there again (its top the first time, and after its rows
+    // were forgotten).
+    gfx::Point place() const { return place_; }
+    void keepPlace(gfx::Point offset) { place_ = offset; }
+
     // Called by the home before each reload of the table that shows this
     // list: a list kind puts up its header here (setting a header while the
     // table asks for sections would lay it out twice).
@@ -136,4 +143,5 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     // The banners on their way.
     ProgressHUD::Hold bannersHud_;
     bool bannersLoading_ = false;
+    gfx::Point place_;
 };

@@ -43,6 +43,8 @@ void GoodsFavouritesVC::viewDidLoad() {
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     loginOffer_ = TamvoLoginOfferView::addTo(root, mainTable_->frame());
+    // A mark the server took, from here or elsewhere, now or after a look-up.
+    weak_calls::observe(self, TamvoProductManager::kFavouriteMarked, &GoodsFavouritesVC::markChanged);
     weak_calls::observe(self, "userLogin", &GoodsFavouritesVC::loginRenewed);
     weak_calls::observe(self, "userlogout", &GoodsFavouritesVC::loggedOut);
     // A session's end logs out too; a login declined after it leaves nobody logged in.
@@ -166,9 +168,18 @@ void GoodsFavouritesVC::removeFavourite(const std::string& goodsId) {
         params, removing_.whenDone([weak = std::weak_ptr<GoodsFavouritesVC>(self), goodsId] {
             if (auto screen = weak.lock()) screen->removed(goodsId);
         }),
-        // A refusal the manager showed, what got no answer the wait tells; the goods stays.
-        removing_.whenFailed(TamvoTapWait::change(kRemoveDeed),
-                             [](const net::Request*, const net::Error*) {}));
+        // A refusal the manager showed, what got no answer the wait tells; the
+        // goods stays until the server is found to have taken it off.
+        removing_.whenFailed(TamvoTapWait::send(kRemoveDeed), [](const net::Request*, const net::Error*) {}));
+}
+
+void GoodsFavouritesVC::markChanged(const base::Notification& notification) {
+    const auto* goodsId = notification.info<std::string>(TamvoProductManager::kGoodsIdKey);
+    const auto* marked = notification.info<bool>(TamvoProductManager::kMarkedKey);
+    if (!goodsId || !marked) return;
+    if (!*marked) return removed(*goodsId);
+    // A goods marked elsewhere joins the list as the server orders it.
+    if (view()->window()) loadData();
 }
 
 void GoodsFavouritesVC::removed(const std::string& goodsId) {

@@ -82,6 +82,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     void show(Shown shown);
     void listLoaded(const base::json::Json& reply);
     void listFailed(const net::Error* error);
+    void markChanged(const base::Notification& notification);
     void removed(const std::string& goodsId);
 
     std::vector<base::json::Json> dataArray_;

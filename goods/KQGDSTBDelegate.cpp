@@ -68,6 +68,9 @@ void KQGDSTBDelegate::initDelegate() {
     if (!observing_) {
         observing_ = true;
         weak_calls::observe(shared_from_this(), "userLogin", &KQGDSTBDelegate::updateLoginView);
+        // Marked or unmarked elsewhere (我的关注), or found so by a late mark's look-up.
+        weak_calls::observe(shared_from_this(), TamvoProductManager::kFavouriteMarked,
+                            &KQGDSTBDelegate::favouriteMarked);
     }
 }
 
@@ -106,10 +109,7 @@ void KQGDSTBDelegate::queryFavourite(bool wholeTable) {
         [weak, wholeTable](const Json& reply) {
             auto self = weak.lock();
             if (!self || !reply.is_object()) return;
-            auto mark = reply.find("isFavourite");
-            self->hasAddToFavorItem_ =
-                mark != reply.end() && (mark->is_boolean() ? base::json::toBool(*mark)
-                                                           : goodsJsonText(reply, "isFavourite") == "true");
+            self->hasAddToFavorItem_ = TamvoProductManager::isMarkedIn(reply);
             auto table = self->goodsTableView_.lock();
             if (!table) return;
             if (wholeTable)
@@ -490,22 +490,31 @@ void KQGDSTBDelegate::addToFavorBtnTapped(kit::Control&) {
     auto done = marking_.whenDone([weak, marking, count] {
         if (auto self = weak.lock()) self->favouriteAnswered(marking, count, true);
     });
-    auto failed = marking_.whenFailed(TamvoTapWait::change(marking ? "加入关注" : "取消关注"),
-                                      [weak, marking, count](const net::Request*, const net::Error* error) {
-                                          auto self = weak.lock();
-                                          if (!self) return;
-                                          self->favouriteAnswered(marking, count, false);
-                                          // The server may still have taken it: the mark
-                                          // follows what it says once it answers.
-                                          if (error && error->code == net::kErrorTimedOut)
-                                              self->queryFavourite(false);
-                                      });
+    auto failed = marking_.whenFailed(
+        TamvoTapWait::send(marking ? TamvoProductManager::kMarkDeed : TamvoProductManager::kUnmarkDeed),
+        [weak, marking, count](const net::Request*, const net::Error* error) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->favouriteAnswered(marking, count, false);
+            // The server may still have taken it: the mark
+            // follows what it says once it answers.
+            if (error && error->code == net::kErrorTimedOut) self->queryFavourite(false);
+        });
     auto manager = TamvoProductManager::shareManager();
     const auto goodsId = goodsJsonText(productInfoDict_, "goodsId");
     if (marking)
         manager->addItemToFavorProductArray(goodsId, done, failed);
     else
         manager->removeItemFromFavorProductArray(goodsId, done, failed);
+}
+
+void KQGDSTBDelegate::favouriteMarked(const base::Notification& notification) {
+    const auto* goodsId = notification.info<std::string>(TamvoProductManager::kGoodsIdKey);
+    const auto* marked = notification.info<bool>(TamvoProductManager::kMarkedKey);
+    if (!goodsId || !marked || *goodsId != goodsJsonText(productInfoDict_, "goodsId") ||
+        *marked == hasAddToFavorItem_)
+        return;
+    favouriteAnswered(*marked, std::max(0, likeNum_ + (*marked ? 1 : -1)), true);
 }
 
 void KQGDSTBDelegate::favouriteAnswered(bool marked, int count, bool accepted) {

@@ -105,6 +105,7 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     void reloadDecisionRows();
     void queryFavourite(bool wholeTable);
     void updateLoginView(const base::Notification& notification);
+    void favouriteMarked(const base::Notification& notification);
     void favouriteAnswered(bool marked, int count, bool accepted);
     // Sends a normal item to the cart behind the detail's spinner.
     void addToCart(const TamvoShopCartItem& item);

@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/PropertyList.h"
 #include "net/Error.h"
 #include "net/HttpClient.h"
@@ -291,25 +292,62 @@ void TamvoProductManager::getRandomPhoneNumWith(const net::Params& params, Finis
 
 // ---- Favourite marks -------------------------------------------------------------------
 
-void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId, Done done,
-                                            Failure failed) {
-    // The screen that asked shows its own wait and tells what got no answer.
-    send(Verb::get, path, net::Params{{"id", goodsId}},
-         [done = std::move(done), failed = std::move(failed)](const ServiceRequest::Answer& a) {
-             if (a.failed()) return call(failed, a.request, a.error);
-             if (a.status == 200) return call(done);
-             if (!a.sessionEnded) showRefusal(a);
-             fail(failed);
-         });
+void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::string& goodsId, bool marking,
+                                            Done done, Failure failed) {
+    const net::Params params{{"id", goodsId}};
+    // What the server did shows wherever the goods shows (the favourites,
+    // its detail), also when the screen that asked has gone.
+    auto marked = [goodsId, marking, done] {
+        base::NotificationCenter::defaultCenter().post(
+            kFavouriteMarked, {}, base::UserInfo{{kGoodsIdKey, goodsId}, {kMarkedKey, marking}});
+        call(done);
+    };
+    const TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(path, params.items()),
+                                           marking ? kMarkDeed : kUnmarkDeed,
+                                           lookUpFavourite(goodsId, marking), marked};
+    // The screen that asked shows its own wait and tells a failure without an answer.
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [path, params](ServiceRequest::Handler handler) {
+            shareManager()->send(Verb::get, path, params, handler);
+        },
+        [marked, failed](const ServiceRequest::Answer& a) {
+            if (a.failed()) return call(failed, a.request, a.error);
+            if (a.status == 200) return marked();
+            if (!a.sessionEnded) showRefusal(a);
+            fail(failed);
+        },
+        [failed] { call(failed, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+// Whether the goods' mark reads as the send would have left it.
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpFavourite(
+    const std::string& goodsId, bool marking) {
+    return [goodsId, marking](TamvoUnsettledSends::LookedUp lookedUp) {
+        shareManager()->send(Verb::get, "favourite!isFavourite.action", net::Params{{"id", goodsId}},
+                             [marking, lookedUp](const ServiceRequest::Answer& a) {
+                                 if (a.failed() || a.status != 200)
+                                     return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                                 lookedUp(isMarkedIn(*a.reply) == marking
+                                              ? TamvoUnsettledSends::Outcome::carriedOut
+                                              : TamvoUnsettledSends::Outcome::notCarriedOut);
+                             });
+    };
+}
+
+bool TamvoProductManager::isMarkedIn(const nlohmann::json& reply) {
+    const auto& mark = base::json::valueOf(reply, "isFavourite");
+    return mark.is_boolean() ? base::json::toBool(mark)
+                             : base::json::stringValue(reply, "isFavourite") == "true";
 }
 
 void TamvoProductManager::addItemToFavorProductArray(const std::string& goodsId, Done done, Failure failed) {
-    sendFavouriteMark("favourite!add.action", goodsId, std::move(done), std::move(failed));
+    sendFavouriteMark("favourite!add.action", goodsId, true, std::move(done), std::move(failed));
 }
 
 void TamvoProductManager::removeItemFromFavorProductArray(const std::string& goodsId, Done done,
                                                           Failure failed) {
-    sendFavouriteMark("favourite!delete.action", goodsId, std::move(done), std::move(failed));
+    sendFavouriteMark("favourite!delete.action", goodsId, false, std::move(done), std::move(failed));
 }
 
 void TamvoProductManager::getIslike(const net::Params& params, Complete complete, Failure failed) {
@@ -324,5 +362,6 @@ void TamvoProductManager::getIslike(const net::Params& params, Complete complete
 }
 
 void TamvoProductManager::removeLike(const net::Params& params, Done done, Failure failed) {
-    sendFavouriteMark("favourite!delete.action", params.value("id"), std::move(done), std::move(failed));
+    sendFavouriteMark("favourite!delete.action", params.value("id"), false, std::move(done),
+                      std::move(failed));
 }

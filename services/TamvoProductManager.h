@@ -120,10 +120,22 @@ class TamvoProductManager {
 
     // ---- Favourite marks ----------------------------------------------------
 
+    // Posted when the server has marked or unmarked a goods (answered, or
+    // found so by the look-up of a mark that got no answer in time):
+    // kGoodsIdKey (std::string), kMarkedKey (bool).
+    static constexpr const char* kFavouriteMarked = "favouriteMarked";
+    static constexpr const char* kGoodsIdKey = "goodsId";
+    static constexpr const char* kMarkedKey = "marked";
+    static constexpr const char* kMarkDeed = "加入关注";
+    static constexpr const char* kUnmarkDeed = "取消关注";
+    // "isFavourite" of a reply, a boolean or its text.
+    static bool isMarkedIn(const nlohmann::json& reply);
+
     // GET favourite!add.action (id). 200: done. Other: its message (the
     // server's words when it gave any), then failure. No answer: failure with
-    // the error. No HUD: the screen that asked shows its wait and tells a
-    // failure without an answer. favorProductArray stays as loaded.
+    // the error; one without an answer in time is looked up (is the goods
+    // marked?) until the server answers, and not sent again meanwhile. No HUD: the screen that asked shows
+    // its wait and tells a failure without an answer. favorProductArray stays as loaded.
     void addItemToFavorProductArray(const std::string& goodsId, Done done, Failure failed);
     // GET favourite!delete.action (id), as addItemToFavorProductArray.
     void removeItemFromFavorProductArray(const std::string& goodsId, Done done, Failure failed);
@@ -153,8 +165,11 @@ class TamvoProductManager {
     // Whether the show-order of goods `goodsId` holds the reply `sent` carried.
     static std::function<void(TamvoUnsettledSends::LookedUp)> lookUpReply(const std::string& goodsId,
                                                                           const net::Params& sent);
-    // A favourite mark and its outcome.
-    void sendFavouriteMark(const std::string& path, const std::string& goodsId, Done done, Failure failed);
+    // A favourite mark (`marking`) or its removal, and its outcome.
+    void sendFavouriteMark(const std::string& path, const std::string& goodsId, bool marking, Done done,
+                           Failure failed);
+    static std::function<void(TamvoUnsettledSends::LookedUp)> lookUpFavourite(const std::string& goodsId,
+                                                                              bool marking);
     void send(Verb verb, const std::string& path, const net::Params& params, ServiceRequest::Handler handler);
 
     std::shared_ptr<net::HttpClient> shopClient_;

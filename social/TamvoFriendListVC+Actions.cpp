@@ -23,6 +23,10 @@ bool friendReplyAccepted(const nlohmann::json* reply) {
     return reply && base::json::intValue(*reply, "ResultStatus") == 200;
 }
 
+std::string acceptKey(std::int64_t requestId) {
+    return "accept:" + std::to_string(requestId);
+}
+
 }  // namespace
 
 TamvoTapWait* TamvoFriendListVC::beginAction(const std::string& key) {
@@ -52,7 +56,11 @@ void TamvoFriendListVC::ignoreAddFriendRequest(kit::Control& sender) {
 }
 
 void TamvoFriendListVC::agreeAddFriendRequest(kit::Control& sender) {
-    agreeFriendItem_ = model_.requestAt(sender.tag());
+    const auto& request = model_.requestAt(sender.tag());
+    // Its accept on its way: a second sheet would only send it again.
+    const auto id = socialEntryId(request, "frienduserid");
+    if (!id || actions_.of(acceptKey(*id)).isWaiting()) return;
+    agreeFriendItem_ = request;
     acceptChoices_ = model_.groupChoices();
     showGroupSheet("请选择分组", 0, acceptChoices_);
 }
@@ -61,7 +69,7 @@ void TamvoFriendListVC::acceptSheetAnswered(int buttonIndex) {
     if (buttonIndex < 0 || std::size_t(buttonIndex) >= acceptChoices_.size()) return;
     const auto id = socialEntryId(agreeFriendItem_, "frienduserid");
     // Per request: another request can be accepted while this one is answered.
-    auto* wait = id ? beginAction("accept:" + std::to_string(*id)) : nullptr;
+    auto* wait = id ? beginAction(acceptKey(*id)) : nullptr;
     if (!wait) return;
     net::Params params{{"frindid", std::to_string(*id)}};
     if (const auto& group = acceptChoices_[std::size_t(buttonIndex)].groupId) params.add("groupid", *group);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "account/AccountScreens.h"
 #include "account/TamvoFindWordViewController_iPad.h"
 #include "account/TamvoFindWordViewController_iPhone.h"
@@ -63,7 +66,7 @@ class FindWordScreenTest : public testing_support::ScreenTest {
     std::shared_ptr<TamvoFindWordViewController> screen_;
 };
 
-TEST_P(FindWordScreenTest, TheCodeButtonCountsDownWhateverTheServerAnswers) {
+TEST_P(FindWordScreenTest, TheCodeButtonCountsDownOnceACodeWasSent) {
     open();
     replyShopStatus("GET", "findpassword.action", 200);
     ASSERT_TRUE(host().tap(screen_->countdown().button()));
@@ -79,12 +82,42 @@ TEST_P(FindWordScreenTest, TheCodeButtonCountsDownWhateverTheServerAnswers) {
     host().advance(59);
     EXPECT_FALSE(screen_->countdown().isCounting());
     EXPECT_TRUE(screen_->countdown().button().isEnabled());
+}
 
-    // A refused request stops nothing: the countdown runs on.
-    replyShopStatus("GET", "findpassword.action", 999);
-    ASSERT_TRUE(host().tap(screen_->countdown().button()));
-    awaitRequests();
-    EXPECT_TRUE(screen_->countdown().isCounting());
+// No code sent, no minute to wait: the button takes the next tap at once and asks again.
+TEST_P(FindWordScreenTest, NoCodeSentNoCountdown) {
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+        const char* words;
+    };
+    const std::vector<Case> cases{
+        {"error page",
+         [&] {
+             server().reply("GET", shopPath("findpassword.action"),
+                            testing_support::FakeReply::text("<html>Internal Server Error</html>", 500));
+         },
+         "服务器出错，未能获取验证码，请稍后重试"},
+        {"refused",
+         [&] { replyShop("GET", "findpassword.action", R"({"ResultStatus":999,"msg":"号码未注册"})"); },
+         nullptr},
+        {"dropped", [&] { server().dropConnection("GET", shopPath("findpassword.action")); }, nullptr},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        ASSERT_TRUE(host().tap(screen_->countdown().button()));
+        awaitRequests();
+        EXPECT_EQ(shopRequests("GET", "findpassword.action").size(), ++asked);
+        if (c.words) EXPECT_EQ(hud().text, c.words);
+        EXPECT_FALSE(screen_->countdown().isCounting());
+        EXPECT_FALSE(screen_->countdown().label());
+        EXPECT_TRUE(screen_->countdown().button().isEnabled());
+        while (visibleAlert()) pressAlertButton(0);
+        host().advance(3);
+    }
 }
 
 TEST_P(FindWordScreenTest, FormChecksRunInOrderAndADifferentConfirmationSpendsNoCode) {

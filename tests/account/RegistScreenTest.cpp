@@ -116,15 +116,43 @@ class RegistScreenTest : public testing_support::ScreenTest {
     std::shared_ptr<TamvoRegistViewController> screen_;
 };
 
-TEST_P(RegistScreenTest, EmptyMobileAlertsAndTheButtonStillCountsDownSixtySeconds) {
+// A number that cannot get a code asks nothing and starts no minute to wait.
+TEST_P(RegistScreenTest, ANumberThatCannotGetACodeIsToldAndNothingCountsDown) {
     open();
+    auto& countdown = screen_->countdown();
     tapCodeButton();
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->title, "提示");
     EXPECT_EQ(visibleAlert()->message, "请输入手机号码");
     ASSERT_TRUE(pressAlertButton(0));
     EXPECT_TRUE(shopRequests("GET", "register!smscode.action").empty());
-    auto& countdown = screen_->countdown();
+    EXPECT_FALSE(countdown.isCounting());
+    EXPECT_FALSE(countdown.label());
+    EXPECT_TRUE(countdown.button().isEnabled());
+
+    type(regist_form::kMobileTag, "1380013800");
+    tapCodeButton();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title, "");
+    EXPECT_EQ(visibleAlert()->message, "请输入正确格式的手机号码");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_FALSE(countdown.isCounting());
+    EXPECT_TRUE(countdown.button().isEnabled());
+
+    // The server could not send one: she may ask again at once.
+    type(regist_form::kMobileTag, "1");
+    server().reply("GET", shopPath("register!smscode.action"),
+                   testing_support::FakeReply::text("<html>Internal Server Error</html>", 500));
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_EQ(hud().text, "服务器出错，未能获取验证码，请稍后重试");
+    EXPECT_FALSE(countdown.isCounting());
+    EXPECT_TRUE(countdown.button().isEnabled());
+    host().advance(3);
+    replyShopStatus("GET", "register!smscode.action", 200);
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_EQ(shopRequests("GET", "register!smscode.action").size(), 2u);
     ASSERT_TRUE(countdown.label());
     EXPECT_EQ(countdown.label()->text(), "60");
     EXPECT_FALSE(countdown.button().isEnabled());
@@ -137,12 +165,8 @@ TEST_P(RegistScreenTest, EmptyMobileAlertsAndTheButtonStillCountsDownSixtySecond
     host().advance(1);
     EXPECT_FALSE(countdown.label());
     EXPECT_TRUE(countdown.button().isEnabled());
-
-    type(regist_form::kMobileTag, "1380013800");
-    tapCodeButton();
-    ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->title, "");
-    EXPECT_EQ(visibleAlert()->message, "请输入正确格式的手机号码");
+    EXPECT_EQ(shopRequests("GET", "register!smscode.action").size(), 2u)
+        << "a tap while counting asks nothing";
 }
 
 TEST_P(RegistScreenTest, CodeSentOpensTheFullFormAlreadySentKeepsTheShortOneAFailureEndsTheCountdown) {

@@ -86,8 +86,9 @@ TEST_P(FriendChangeOutagesRoadTest, LateAnAcceptedRequestIsFoundAmongTheFriendsA
     ASSERT_TRUE(accept(*friends, requests, "同事"));
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*friends->view()));
-    // 同意 again while it waits, its sheet answered the same way: nothing more is sent.
-    ASSERT_TRUE(accept(*friends, requests, "同事"));
+    // 同意 again while it waits opens no sheet: nothing more can be sent.
+    EXPECT_FALSE(accept(*friends, requests, "同事"));
+    EXPECT_TRUE(kit::ActionSheet::visibleSheets().empty());
     host().settle();
     ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
     EXPECT_EQ(accepts_, 1);

@@ -206,7 +206,11 @@ TEST_P(FriendListScreenTest, OneRequestPerActionWhileItIsUnderWay) {
         host().advance(0.3);
     };
     accept(0, "网友");
-    accept(0, "网友");
+    // A second 接受 on the same request while it waits opens no sheet (a
+    // group chosen on it would send the accept again).
+    auto* waiting = dynamic_cast<TamvoUnVerifyCell*>(row(*screen, 3, 0));
+    ASSERT_TRUE(waiting && host().tap(waiting->addBtn()));
+    EXPECT_FALSE(sheet()) << "a second sheet for the request under way";
     accept(1, "同事");
     ASSERT_TRUE(server().waitForRequests(2));
     server().release();

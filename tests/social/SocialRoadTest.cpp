@@ -24,6 +24,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
+#include "kit/Screen.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "member/TamvoCustomMoreButton.h"
@@ -47,6 +48,7 @@
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
 #include "support/TapOutcome.h"
+#include "ui/ProgressHUD.h"
 #include "ui/SideMenuController.h"
 #include "ui/TamvoLoginOfferView.h"
 #include "ui/TamvoScreens.h"
@@ -224,6 +226,16 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
         auto screen = findController<TamvoMessageViewController>(root());
         EXPECT_TRUE(tappable(screen.get()));
         return screen;
+    }
+    // The HUD's box lies within the screen.
+    ::testing::AssertionResult hudBoxInSight() {
+        const auto* box = ProgressHUD::sharedView()->hudView();
+        if (!box) return ::testing::AssertionFailure() << "no HUD box";
+        const auto shown = box->convertRect(box->bounds(), nullptr);
+        if (!kit::Screen::main().bounds().contains(shown))
+            return ::testing::AssertionFailure()
+                   << "the box stands at " << shown.minX() << "," << shown.minY();
+        return ::testing::AssertionSuccess();
     }
     // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
     std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
@@ -408,6 +420,10 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
         host().advance(0.05);
         return hud().text == "发送成功";
     }));
+    // Said where a person sees it, though the composer slides away as it shows.
+    host().advance(0.3);
+    EXPECT_EQ(hud().text, "发送成功");
+    EXPECT_TRUE(hudBoxInSight());
     settleRoad();
     EXPECT_FALSE(composer()) << "sending closes it";
     if (!phone()) {
