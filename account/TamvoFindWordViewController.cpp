@@ -172,4 +172,3 @@ void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const 
 void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
 }
-

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
-#include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "support/ReadsAsEmpty.h"
 #include "support/ScreenWalkTest.h"
