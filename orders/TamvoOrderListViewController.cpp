@@ -72,6 +72,9 @@ void TamvoOrderListViewController::viewDidLoad() {
     // Heard for the list's whole life, so a payment finished in the payment
     // client shows even after the list was left and came back.
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderListViewController::alipaySucceeded);
+    // An order saved or paid elsewhere (a look-up found one the server
+    // stored late) changes the unpaid and pre-order lists.
+    weak_calls::observe(self, "addOrderNum", &TamvoOrderListViewController::ordersChanged);
     weak_calls::observe(self, "userLogin", &TamvoOrderListViewController::loginRenewed);
     member_watch::watch(self, &TamvoOrderListViewController::memberLeft);
 }
@@ -114,6 +117,10 @@ void TamvoOrderListViewController::reloadTapped(kit::Control&) {
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {
     loadPrepayCartList();
+}
+
+void TamvoOrderListViewController::ordersChanged(const base::Notification&) {
+    if (model_.orderViewType() != OrderListModel::kHistory) loadPrepayCartList();
 }
 
 void TamvoOrderListViewController::loginRenewed(const base::Notification&) {

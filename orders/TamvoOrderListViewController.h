@@ -131,12 +131,11 @@ class TamvoOrderListViewController : public kit::ViewController,
     void reloadRows();
     // Leaving the screen ends the list's spinners, never another screen's;
     // a payment or deletion under way goes on and tells its outcome.
-    void stopSpinner() {
-        loading_.disappearing();
-    }
+    void stopSpinner() { loading_.disappearing(); }
 
   private:
     void alipaySucceeded(const base::Notification& notification);
+    void ordersChanged(const base::Notification& notification);
     void pageLoaded(OrderListModel::Request request, const OrderListModel::Orders& orders);
     void pageFailed(OrderListModel::Request request, const net::Error* error);
     void buildNoNetworkView(const gfx::Rect& tableFrame);

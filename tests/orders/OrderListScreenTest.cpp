@@ -209,6 +209,19 @@ TEST_P(OrderListScreenTest, APaymentClientSuccessReloadsAlsoAfterTheListWasLeftA
     EXPECT_EQ(rows(*list), 1);
 }
 
+// An order the server stored late, found by the program's look-up while the
+// unpaid list shows: the list on show gets it without a reload by hand.
+TEST_P(OrderListScreenTest, AnOrderSavedElsewhereShowsOnTheUnpaidListOnShow) {
+    addOrders(0, 1);
+    auto list = showList(0);
+    ASSERT_EQ(rows(*list), 1);
+    addOrders(0, 1);
+    const auto before = listRequests();
+    base::NotificationCenter::defaultCenter().post("addOrderNum");
+    ASSERT_TRUE(until([&] { return listRequests() > before && hud().kind == ProgressHUD::Kind::hidden; }));
+    EXPECT_EQ(rows(*list), 2);
+}
+
 TEST_P(OrderListScreenTest, PayTappedAgainWhileThePaymentIsPendingSendsNothing) {
     addOrders(0, 1);
     server().hold("POST", shopPath("order!pay.action"),
