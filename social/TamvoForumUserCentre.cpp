@@ -62,7 +62,7 @@ void TamvoForumUserCentre::loadDataNum() {
     latestTicket_ = ticket;
     // Asked again: what the last ask could not reach is not said while this one waits.
     showUnreached(false);
-    hud_.startOver(*view());
+    hud_.startLoadOver(*view());
     std::weak_ptr<TamvoForumUserCentre> weak =
         std::static_pointer_cast<TamvoForumUserCentre>(shared_from_this());
     // A refusal changes nothing (its alert is the manager's).

@@ -38,6 +38,22 @@ std::uint64_t nextShow() {
     return ++showCount();
 }
 
+// The show that last asked for a message, and whether that show is still
+// queued: a screen's load asked for right after it does not cover it.
+std::uint64_t& lastMessage() {
+    static std::uint64_t show = 0;
+    return show;
+}
+bool& messageQueued() {
+    static bool queued = false;
+    return queued;
+}
+void messageAsked() {
+    lastMessage() = showCount();
+    messageQueued() = true;
+    base::mainQueue().async([] { messageQueued() = false; });
+}
+
 constexpr double kBoxSize = 80;
 constexpr double kTextMaxWidth = 200;
 constexpr double kTextMaxHeight = 300;
@@ -324,12 +340,14 @@ void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double de
     nextShow();
     auto hud = sharedView();
     queue([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
+    messageAsked();
 }
 
 void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
     nextShow();
     auto hud = sharedView();
     queue([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+    messageAsked();
 }
 
 // ---- A screen's hold -----------------------------------------------------------
@@ -337,13 +355,15 @@ void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double dela
 namespace {
 
 // Out of sight a wait shows once its place does; `overAMessage` false, a
-// message on show is read first and the spinner comes after it.
+// message on show (or just asked for) is read first and the spinner comes
+// after it.
 void waitOver(const ProgressHUD::Hold* hold, const kit::View& where, bool overAMessage) {
     auto& wait = registerWait(hold);
     wait.over = where.weak_from_this();
     wait.wholeWindow = false;
     const auto kind = ProgressHUD::sharedView()->display().kind;
-    const bool messageOnShow = kind != ProgressHUD::Kind::hidden && kind != ProgressHUD::Kind::spinner;
+    const bool messageOnShow = (kind != ProgressHUD::Kind::hidden && kind != ProgressHUD::Kind::spinner) ||
+                               (lastMessage() == showCount() && messageQueued());
     if (ProgressHUD::isInSight(where) && (overAMessage || !messageOnShow)) showWait(wait);
     watchTurns();
 }

@@ -92,6 +92,14 @@ struct Excused {
     std::string reason;
 };
 const std::vector<Excused>& excused() {
+    // The daily sign-in, wherever its button shows.
+    const auto signIn = [](std::string text) {
+        return Excused{std::move(text),
+                       "registr.action",
+                       {"said \"已为您核对：签到已成功\", and the server stored nothing"},
+                       "one a day: once the walk's first stopped tap signed her in, each later check rightly "
+                       "finds her signed in today, though the later sign-ins store nothing"};
+    };
     static const std::vector<Excused> all{
         {"我的话机",
          "order!getOrderNumber.action",
@@ -99,6 +107,11 @@ const std::vector<Excused>& excused() {
          "the hub's own load is only the orders badge's count: its rows all open meanwhile, so no wait "
          "shows over them; a count that never came is said above the rows (重新加载) when the person comes "
          "back to the hub, and once the hub is left by 返回 there is nothing to tell"},
+        signIn("签到"),
+        signIn("立即签到"),
+        signIn("每日签到"),
+        // 更多's bar: a picture without text.
+        signIn(""),
     };
     return all;
 }
@@ -129,6 +142,9 @@ bool onlyRefreshesACopy(const Asking& asking) {
 
 // What the time-out's word of a send says when the program will look it up.
 constexpr const char* kPromise = "服务器答复后将为您核对";
+
+// What the words of a check begin with.
+constexpr const char* kChecked = "已为您核对";
 
 // Seconds of the clock from the first answer after the resume within which
 // the member who made a send is told what was found.
@@ -494,10 +510,13 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto fromTheTimeOut = askedPaths_.size();
         timeOutEverything();
         Word word;
-        // Nothing of it shows once her login ended: an alert would stay
-        // for whoever logs in next.
+        // Nothing of its outcome shows once her login ended (an alert would
+        // stay for whoever logs in next); what the loads her logout set going
+        // could not fetch is the device's to tell.
         if (road_ == Road::memberChanges)
-            if (const auto shown = watchForWords(Place::anywhere(), 1.0))
+            if (const auto shown = watchForWords(Place::anywhere(), 1.0);
+                shown && (shown.text.find(kPromise) != std::string::npos ||
+                          shown.text.find(kChecked) != std::string::npos))
                 found(Outage::stopped, name, asking.key,
                       "after her logout \"" + shown.text + "\" shows, for whoever logs in next");
         if (road_ != Road::memberChanges) {
