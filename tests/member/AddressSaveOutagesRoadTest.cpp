@@ -68,6 +68,24 @@ class AddressSaveOutagesRoadTest : public member_test::MoreTabRoad {
         return form;
     }
     bool tapSave() { return member_test::tapTitled(host(), "保存"); }
+    // 保存 with the server holding what comes, then the bar's way back (返回,
+    // the tablet's 取消), live while it waits, to the book.
+    ::testing::AssertionResult savedThenLeft(const std::string& name) {
+        if (!filledForm(name)) return ::testing::AssertionFailure() << "no form";
+        answerLate();
+        if (!tapSave()) return ::testing::AssertionFailure() << "no 保存";
+        host().settle();
+        // Taken by the server before the program gives up: else the late server
+        // might carry it out only after the look-up read what it changes.
+        if (!runUntil([&] { return sampleServer().heldRequests() == 1; }))
+            return ::testing::AssertionFailure() << "the save never reached the server";
+        if (!member_test::tapTitled(host(), phone() ? "返回" : "取消"))
+            return ::testing::AssertionFailure() << "no way back";
+        host().advance(1);
+        if (topOf<TamvoAddressViewController>(stack()) != list_)
+            return ::testing::AssertionFailure() << "返回 was not taken during the wait";
+        return ::testing::AssertionSuccess();
+    }
 
     std::shared_ptr<TamvoAddressViewController> list_;
 };
@@ -131,19 +149,7 @@ TEST_P(AddressSaveOutagesRoadTest, LateTheOutcomeIsLookedUpAndARetrySavesNothing
 
 TEST_P(AddressSaveOutagesRoadTest, LateAndLeftTheProgramLooksOnItsOwnAndTellsWhatItFound) {
     logIn(kDemoUser, kDemoPassword);
-    auto form = filledForm("王磊");
-    ASSERT_TRUE(form);
-    answerLate();
-    ASSERT_TRUE(tapSave());
-    host().settle();
-    // Taken by the server before the program gives up: else the late server
-    // might carry it out only after the look-up read what it changes.
-    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
-    // The bar's way back (返回, the tablet's 取消) is live while it waits.
-    ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
-    host().advance(1);
-    EXPECT_EQ(topOf<TamvoAddressViewController>(stack()), list_) << "返回 was taken during the wait";
-    form.reset();
+    ASSERT_TRUE(savedThenLeft("王磊"));
     tap_outcome::saidOnceGivenUp(host());
     pressAlertButton(0);
     carryOutLateRequests();
@@ -209,17 +215,9 @@ TEST_P(AddressSaveOutagesRoadTest, StoppedAndTheMemberChangedNothingOfTheSaveRea
 
 TEST_P(AddressSaveOutagesRoadTest, StoppedAndLeftWhatWasFoundStandsInFrontOfThePromiseSheIsStillReading) {
     logIn(kDemoUser, kDemoPassword);
-    auto form = filledForm("王伟");
-    ASSERT_TRUE(form);
     // A stopped server: the save, the book's reload on the way back and the
     // program's first look-up all wait in it.
-    answerLate();
-    ASSERT_TRUE(tapSave());
-    host().settle();
-    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() == 1; }));
-    ASSERT_TRUE(member_test::tapTitled(host(), phone() ? "返回" : "取消"));
-    host().advance(1);
-    form.reset();
+    ASSERT_TRUE(savedThenLeft("王伟"));
     const auto promise = tap_outcome::saidOnceGivenUp(host());
     ASSERT_TRUE(kit::AlertView::visibleAlert()) << promise;
     host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
