@@ -109,10 +109,12 @@ std::optional<double> TamvoFillUserInfoForm::dayOf(std::string_view text) {
 }
 
 double TamvoFillUserInfoForm::birthdayToOffer(std::string_view fieldText, double now) {
-    if (const auto day = dayOf(fieldText); day && *day <= now) return *day;
     const std::time_t t = std::time_t(std::floor(now));
     std::tm today{};
     localtime_r(&t, &today);
+    // Days are kept at their noon: a date held for today is no day to come, even before noon.
+    const double todayNoon = localNoon(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+    if (const auto day = dayOf(fieldText); day && *day <= todayNoon) return *day;
     // 29 February, years back, is 1 March: mktime carries it over.
     return localNoon(today.tm_year + 1900 - kBirthdayYearsBack, today.tm_mon + 1, today.tm_mday);
 }

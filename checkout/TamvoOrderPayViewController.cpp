@@ -170,7 +170,11 @@ void TamvoOrderPayViewController::confirm() {
                                                     std::weak_ptr<kit::ActionSheetDelegate>(self),
                                                     std::nullopt, std::nullopt, model_.paymentNames());
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
-    sheet->showInView(*view());
+    // The tablet's choice stands by the button that confirmed.
+    if (const auto* from = confirmControl())
+        sheet->showFromRect(from->convertRect(from->bounds(), view().get()), *view());
+    else
+        sheet->showInView(*view());
 }
 
 void TamvoOrderPayViewController::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {

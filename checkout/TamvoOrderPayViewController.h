@@ -109,6 +109,8 @@ class TamvoOrderPayViewController : public kit::ViewController,
     virtual std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const = 0;
     // The tablet tells the buyer to add an address first.
     virtual void noAddressAtAll() {}
+    // The control that confirms, for the ways to pay to stand by; none: over the screen.
+    virtual const kit::View* confirmControl() const { return nullptr; }
     // The address box's 重新加载 at `frame`, hidden; showAddressReload() shows it when it applies.
     std::shared_ptr<kit::Button> makeAddressReload(const gfx::Rect& frame);
     void showAddressReload();

@@ -152,6 +152,10 @@ void TamvoOrderPayViewController_iPad::refreshPrice() {
     summaryLabel_->setText(std::to_string(count) + money("件商品，¥%.2f元", model_.total()));
 }
 
+const kit::View* TamvoOrderPayViewController_iPad::confirmControl() const {
+    return payButton_.get();
+}
+
 void TamvoOrderPayViewController_iPad::noAddressAtAll() {
     auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kAddAddressMessage),
                                                   std::weak_ptr<kit::AlertViewDelegate>(),

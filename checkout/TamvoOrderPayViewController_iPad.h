@@ -47,6 +47,7 @@ class TamvoOrderPayViewController_iPad : public TamvoOrderPayViewController,
     void showOrder() override;
     std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const override;
     void noAddressAtAll() override;
+    const kit::View* confirmControl() const override;
 
   private:
     std::shared_ptr<kit::TableView> addressTable_;

@@ -250,7 +250,8 @@ void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
                                                     std::weak_ptr<kit::ActionSheetDelegate>(self),
                                                     std::nullopt, std::nullopt, names);
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
-    sheet->showInView(*view());
+    // On the tablet the choice stands by 充值, where the finger is.
+    sheet->showFromRect(rechargeButton_->convertRect(rechargeButton_->bounds(), view().get()), *view());
 }
 
 void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {

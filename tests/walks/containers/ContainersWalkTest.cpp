@@ -65,6 +65,7 @@
 #include "social/TamvoFriendListVC.h"
 #include "support/DrawnText.h"
 #include "support/FormSight.h"
+#include "support/PickerPopover.h"
 #include "support/ScreenWalkTest.h"
 #include "support/TextTaps.h"
 #include "sys/ImagePicker.h"
@@ -1005,7 +1006,12 @@ const std::vector<ContainersWalkTest::PickerPlace>& ContainersWalkTest::pickerPl
                  return b.isDescendantOf(s.view().get()) && host::HeadlessHost::isVisible(b) &&
                         (b.currentTitle() == "去支付" || b.currentTitle() == "确定");
              });
-             return pay && w.tapView(*pay) ? sheet() : nullptr;
+             auto* shown = pay && w.tapView(*pay) ? sheet() : nullptr;
+             // The tablet's sheet stands by 去支付.
+             if (shown && w.idiom() == kit::Idiom::Tablet) {
+                 EXPECT_TRUE(testing_support::sheetStandsBy(*dynamic_cast<kit::ActionSheet*>(shown), *pay));
+             }
+             return shown;
          },
          [](Screen& s) {
              const auto& model = as<TamvoOrderPayViewController>(s)->model();
@@ -1024,7 +1030,13 @@ const std::vector<ContainersWalkTest::PickerPlace>& ContainersWalkTest::pickerPl
          },
          [](Walk& w, Screen& s) -> kit::View* {
              auto* form = w.recharge(s);
-             return form && w.tapView(form->rechargeButton()) ? sheet() : nullptr;
+             auto* shown = form && w.tapView(form->rechargeButton()) ? sheet() : nullptr;
+             // The tablet's sheet stands by 充值.
+             if (shown && w.idiom() == kit::Idiom::Tablet) {
+                 EXPECT_TRUE(testing_support::sheetStandsBy(*dynamic_cast<kit::ActionSheet*>(shown),
+                                                            form->rechargeButton()));
+             }
+             return shown;
          },
          [](Screen& s) {
              std::string chosen;
