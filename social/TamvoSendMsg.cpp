@@ -61,6 +61,10 @@ void TamvoSendMsg::forgetMemberInput() {
 }
 
 void TamvoSendMsg::viewDidAppear(bool) {
+    // The box takes the keys as the composer opens; back from another tab
+    // or screen the keyboard stays down until a tap asks for it.
+    if (opened_) return;
+    opened_ = true;
     msgTextView_->becomeFirstResponder();
 }
 

@@ -66,6 +66,8 @@ class TamvoSendMsg : public kit::ViewController,
     std::shared_ptr<kit::TextView> msgTextView_;
     std::shared_ptr<kit::Label> userLabel_;
     TamvoTapWait sending_;
+    // Whether it has shown once (the box took the keys then).
+    bool opened_ = false;
 };
 
 class TamvoSendMsg_iPhone final : public TamvoSendMsg {};

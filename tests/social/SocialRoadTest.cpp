@@ -21,6 +21,7 @@
 #include "kit/ActionSheet.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
@@ -404,6 +405,22 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     auto first = composer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->userLabel().text(), "第二会员");
+    EXPECT_TRUE(first->msgTextView().isFirstResponder()) << "the box takes the keys as it opens";
+    if (!phone()) {
+        // The keyboard put down by a tap beside the box, another tab and back
+        // (the phone's composer hides the tabs): the composer is held, the
+        // keyboard stays down until asked for.
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(first->userLabel())));
+        host().advance(0.5);
+        ASSERT_EQ(kit::Keyboard::shared().visibleHeight(), 0);
+        ASSERT_TRUE(tapText("首页"));
+        settleRoad();
+        ASSERT_TRUE(tapText("社区"));
+        settleRoad();
+        ASSERT_EQ(composer(), first);
+        EXPECT_FALSE(first->msgTextView().isFirstResponder());
+        EXPECT_EQ(kit::Keyboard::shared().visibleHeight(), 0) << "the keyboard came up by itself";
+    }
     // Nothing typed: a word why, and the box still takes a tap and the text.
     ASSERT_TRUE(tapButton("发送"));
     EXPECT_EQ(hud().text, TamvoSendMsg::kEmpty);
