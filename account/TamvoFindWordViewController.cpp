@@ -169,4 +169,3 @@ void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const 
 void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
 }
-

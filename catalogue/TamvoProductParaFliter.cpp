@@ -131,7 +131,6 @@ void TamvoProductParaFliter::showWaitIfAsking() {
     hud_.startOver(*view());
 }
 
-
 void TamvoProductParaFliter::viewDidAppear(bool animated) {
     kit::ViewController::viewDidAppear(animated);
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);

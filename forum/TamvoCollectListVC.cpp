@@ -129,7 +129,6 @@ void TamvoCollectListVC::viewWillAppear(bool) {
         showLoading();
 }
 
-
 void TamvoCollectListVC::shouldShowCollectList(bool show) {
     collectTB_->setHidden(!show);
     emptyView_->setHidden(show);

@@ -119,7 +119,8 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
     if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
-    if (delegate && firstPage && seen && TamvoNoNetwork::isNoNetwork(error)) delegate->firstPageLost(*this, error);
+    if (delegate && firstPage && seen && TamvoNoNetwork::isNoNetwork(error))
+        delegate->firstPageLost(*this, error);
 }
 
 bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {

@@ -159,7 +159,6 @@ void TamvoPostVC::viewWillAppear(bool) {
     sourceReachChanged();
 }
 
-
 void TamvoPostVC::loadInitData() {
     if (offerLogin()) return;
     if (postSource_->dataArr().empty()) postSource_->getDataList();

@@ -36,7 +36,6 @@ void GoodsPagedListVC::tableViewNeedLoadNewData() {
     requestPage(paging_.first());
 }
 
-
 void GoodsPagedListVC::tableViewNeedLoadNextPageData() {
     if (auto request = paging_.next()) {
         requestPage(*request);

@@ -82,7 +82,6 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
 
-
     // Actions of row 3.
     void paraBtnTapped(kit::Control& sender);
     void changeCustomPackStatus(kit::Control& sender);

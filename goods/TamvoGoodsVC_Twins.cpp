@@ -30,7 +30,6 @@ void TamvoGoodsVC_iPad::backClick(kit::Button& sender) {
     backBtnTapped(sender);
 }
 
-
 std::shared_ptr<KQGDSTBDelegate> TamvoGoodsVC_iPad::makeTableDelegate() const {
     return std::make_shared<KQGDSTBDelegate_iPad>();
 }

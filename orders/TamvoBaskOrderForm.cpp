@@ -185,4 +185,3 @@ void TamvoBaskOrderForm::navOkClick() {
 void TamvoBaskOrderForm::posted() {
     after_sale::close(*this);
 }
-

@@ -50,7 +50,6 @@ void TamvoForumUserCentre::viewWillAppear(bool) {
     loadDataNum();
 }
 
-
 void TamvoForumUserCentre::loadDataNum() {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         hud_.stop();

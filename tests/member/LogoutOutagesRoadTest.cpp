@@ -14,13 +14,13 @@
 
 #include "MoreTabRoad.h"
 #include "account/TamvoLoginViewController.h"
-#include "support/TapOutcome.h"
 #include "member/TamvoSystemViewController.h"
 #include "net/CookieJar.h"
 #include "net/HttpClient.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "services/TamvoLoginManager.h"
+#include "support/TapOutcome.h"
 #include "ui/ProgressHUD.h"
 
 namespace logout_outages_road_test {
@@ -152,7 +152,8 @@ TEST_P(LogoutOutagesRoadTest, WhatReloadsAfterTheLogoutStandsOverNothingSheDoesN
     auto form = testing_support::findController<TamvoLoginViewController>(root());
     ASSERT_TRUE(form && form->view()->window()) << "no login form";
     for (int second = 0; second < 35; ++second) {
-        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner) << "a spinner over the login form " << second << " s on";
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner)
+            << "a spinner over the login form " << second << " s on";
         EXPECT_EQ(tap_outcome::wordsShown(), "") << second << " s on";
         host().advance(1);
     }

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/TabBar.h"
 #include "kit/TextField.h"
-#include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "support/ReadsAsEmpty.h"
 #include "support/ScreenWalkTest.h"
@@ -297,7 +297,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_TRUE(tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos)
             << "failed again in silence: \"" << words << "\"";
         EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
-        settle();
+        // The words read to their end.
+        host().advance(3);
+        idle();
     }
 
     // Every screen the walk opens, the server failing as `outage`; how many
