@@ -279,7 +279,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         const int before = asked_;
         ASSERT_TRUE(host().tap(*reload));
         base::RunLoop::main().drainMainQueue();
-        EXPECT_TRUE(tap_outcome::waitsOver(*screen.view())) << "重新加载 shows no sign of asking";
+        // A refusal ends its wait within the tap's own turn: only the words can show it.
+        if (outage_ == Outage::hung)
+            EXPECT_TRUE(tap_outcome::waitsOver(*screen.view())) << "重新加载 shows no sign of asking";
         EXPECT_GT(asked_, before) << "重新加载 asked nothing";
         const int asked = asked_;
         if (outage_ == Outage::hung) {
@@ -297,7 +299,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_TRUE(tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos)
             << "failed again in silence: \"" << words << "\"";
         EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
-        settle();
+        // The words read to their end.
+        host().advance(3);
+        idle();
     }
 
     // Every screen the walk opens, the server failing as `outage`; how many
