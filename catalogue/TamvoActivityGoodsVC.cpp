@@ -87,8 +87,6 @@ void TamvoActivityGoodsVC::viewDidAppear(bool animated) {
 void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     if (pageName()) sys::Analytics::shared().endPage(pageName());
-    // The spinner goes with the list: a reply after it closed reaches nothing that would stop it.
-    hud_.stop();
 }
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {

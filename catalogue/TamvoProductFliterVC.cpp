@@ -166,8 +166,6 @@ void TamvoProductFliterVC::viewDidAppear(bool animated) {
 void TamvoProductFliterVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
-    // The spinner is this list's; an answer still coming fills it unseen.
-    hud_.stop();
 }
 
 void TamvoProductFliterVC::startLoadDataWithType() {

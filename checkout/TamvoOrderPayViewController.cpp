@@ -55,9 +55,7 @@ void TamvoOrderPayViewController::viewWillAppear(bool) {
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
     // Its spinners go with it; a send under way goes on and tells its outcome.
-    paying_.screenLeft();
     addressWait_.disappearing();
-    if (picker_) picker_->screenLeft();
 }
 
 void TamvoOrderPayViewController::loadPaymentMethods() {

@@ -131,10 +131,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     void reloadRows();
     // Leaving the screen ends the list's spinners, never another screen's;
     // a payment or deletion under way goes on and tells its outcome.
-    void stopSpinner() {
-        loading_.disappearing();
-        sending_.screenLeft();
-    }
+    void stopSpinner() { loading_.disappearing(); }
 
   private:
     void alipaySucceeded(const base::Notification& notification);

@@ -163,12 +163,6 @@ void TamvoFriendListVC::viewWillAppear(bool) {
     showReach();
 }
 
-void TamvoFriendListVC::viewWillDisappear(bool) {
-    hud_.stop();
-    waiting_ = false;
-    actions_.screenLeft();
-}
-
 void TamvoFriendListVC::groupsChanged(const base::Notification&) {
     getFriendList();
 }

@@ -72,7 +72,6 @@ class TamvoFriendListVC : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getFriendList();
     void getUnVerifyFriend();

@@ -3,11 +3,17 @@
 // server cannot be reached: the no-network picture with "重新加载" below it,
 // as the goods lists show it. It lies over the list but lets every touch
 // except the button's through to the list, so a pull-down still asks again.
+//
+// A tap on 重新加载 shows that it asked: the spinner stands over the place
+// the view lies in until every request the reload made has ended, and a tap
+// meanwhile asks nothing more. A reload that could not load again (the view
+// still shows when its requests ended) says so anew, in words over it.
 
 #include <functional>
 #include <memory>
 
 #include "kit/View.h"
+#include "ui/ProgressHUD.h"
 
 namespace kit {
 class Button;
@@ -41,9 +47,20 @@ class TamvoNoNetworkView : public kit::View {
     }
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
+    // Whether the requests of a tap on 重新加载 are under way.
+    bool isAsking() const { return asking_->underWay; }
 
   private:
+    struct Asking {
+        bool underWay = false;
+        ProgressHUD::Hold wait;
+    };
+    void ask();
+
+    std::function<void()> reloadBlock_;
     std::shared_ptr<kit::Button> reload_;
+    // Shared with the end of the requests, which may come after the view went.
+    std::shared_ptr<Asking> asking_ = std::make_shared<Asking>();
 };
 
 // The view beside rows that still show, as a table's header or footer (the

@@ -314,6 +314,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             found(outage, name, asking.key, "no word");
         else if (!word.where)
             found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+        // The next tap goes where it lands while the words show.
+        if (word && ProgressHUD::sharedView()->display().blocksTouches)
+            found(outage, name, asking.key, "the word \"" + word.text + "\" holds the window");
     }
 
     // The spinner over the tapped screen, or over a screen the tap brought

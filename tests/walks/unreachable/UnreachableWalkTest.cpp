@@ -8,8 +8,10 @@
 // a position given) says so inside itself, with the no-network view's
 // 重新加载, and shows no empty-state picture or "暂无" text as if there were
 // nothing; while a hung server keeps it waiting it shows neither, nor the
-// program's defaults as the member's data. Once the server answers again,
-// its 重新加载 brings what it shows. Screens that ask for nothing pass as
+// program's defaults as the member's data. Its 重新加载 tapped while the
+// server still fails shows a wait over the screen, asks once however often
+// it is tapped meanwhile, and says anew that it could not load. Once the
+// server answers again, its 重新加载 brings what it shows. Screens that ask for nothing pass as
 // they are; every other exception is named below with its reason.
 
 #include <gtest/gtest.h>
@@ -21,13 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
+#include "kit/TabBar.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
 #include "support/ReadsAsEmpty.h"
 #include "support/ScreenWalkTest.h"
+#include "support/TapOutcome.h"
 #include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -43,6 +48,8 @@ enum class Outage { refused, hung, erring };
 // A hung server's requests give up after this much real time: long enough
 // that a screen shows with its asks still waiting, short enough for a walk.
 constexpr double kHungTimeout = 1.0;
+// One that does not give up while the walk looks at a screen.
+constexpr double kLongHang = 60.0;
 
 // A screen's name without its idiom, so one reason covers both twins.
 std::string stemOf(const std::string& name) {
@@ -252,6 +259,8 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
         const auto empty = emptyStateShown(*screen);
         EXPECT_EQ(empty, "") << "reads as empty: " << empty;
+        if (reload) reloadAgainstTheOutage(*screen);
+        reload = shownReload(*screen);
         answerAgain();
         if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
         EXPECT_TRUE(host().tap(*reload));
@@ -259,6 +268,40 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         host().advance(1);
         idle();
         EXPECT_EQ(shownReload(*screen), nullptr) << "重新加载 brought nothing";
+    }
+
+    // 重新加载 tapped while the server still fails: it shows that it asked (a
+    // wait over its screen), a second tap meanwhile asks nothing, and when it
+    // could not load again it says so anew, 重新加载 still offered.
+    void reloadAgainstTheOutage(kit::ViewController& screen) {
+        auto* reload = shownReload(screen);
+        ASSERT_TRUE(reload);
+        const int before = asked_;
+        ASSERT_TRUE(host().tap(*reload));
+        base::RunLoop::main().drainMainQueue();
+        // A refusal ends its wait within the tap's own turn: only the words can show it.
+        if (outage_ == Outage::hung)
+            EXPECT_TRUE(tap_outcome::waitsOver(*screen.view())) << "重新加载 shows no sign of asking";
+        EXPECT_GT(asked_, before) << "重新加载 asked nothing";
+        const int asked = asked_;
+        if (outage_ == Outage::hung) {
+            host().advance(0.2);
+            if (auto* again = shownReload(screen)) host().tap(*again);
+            EXPECT_EQ(asked_, asked) << "a second 重新加载 during the wait asked again";
+        }
+        // Its requests end (a hung server's time-out lapses).
+        for (int step = 0; step < 4 && net::HttpClient::requestsUnderWay() > 0; ++step) {
+            idle();
+            host().advance(0.5);
+        }
+        base::RunLoop::main().drainMainQueue();
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_TRUE(tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos)
+            << "failed again in silence: \"" << words << "\"";
+        EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
+        // The words read to their end.
+        host().advance(3);
+        idle();
     }
 
     // Every screen the walk opens, the server failing as `outage`; how many
@@ -279,6 +322,51 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_GT(walked, 30) << "the walk reached the screens";
         EXPECT_GT(asking_, 10) << "screens asked the server";
         if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
+    }
+
+    // The tab the root's bar shows selected; -1 when no bar shows.
+    int selectedTab() {
+        auto* bar =
+            host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
+        return bar && bar->selectedItem() ? bar->indexOfItem(bar->selectedItem()) : -1;
+    }
+
+    // Every screen that waits for the hung server under its spinner, left
+    // for another tab and shown again while its requests still wait, shows
+    // its spinner again. Its time-out is long enough that nothing ends
+    // meanwhile, then lapses at once.
+    void walkWaitsShownAgain(bool loggedIn) {
+        if (loggedIn) logIn(kDemoUser, kDemoPassword);
+        openWithoutWaiting_ = true;
+        int waited = 0, shownAgain = 0;
+        for (const auto& name : walkedScreens()) {
+            if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
+            SCOPED_TRACE(name);
+            shortenTimeouts(kLongHang);
+            hangServer();
+            auto screen = openWhereShown(name);
+            host().advance(0.5);
+            if (screen && screen->isViewLoaded() && net::HttpClient::requestsUnderWay() > 0 &&
+                tap_outcome::waitsOver(*screen->view())) {
+                ++waited;
+                const int tab = selectedTab();
+                // A screen presented over the bar leaves no other tab to go to.
+                if (tab >= 0 && tapTab(tab == 0 ? 1 : 0, false) && tapTab(tab, false)) {
+                    host().advance(0.3);
+                    if (screen->view()->window()) {
+                        ++shownAgain;
+                        EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()))
+                            << "back from another tab while it waits, its wait does not show";
+                    }
+                }
+            }
+            net::HttpClient::timeOutEveryRequest();
+            idle();
+            answerAgain();
+            backToTheTabs();
+        }
+        EXPECT_GT(waited, 5) << "screens were seen waiting under their spinner";
+        EXPECT_GT(shownAgain, 3) << "screens were shown again while they waited";
     }
 
     Outage outage_ = Outage::refused;
@@ -302,6 +390,14 @@ TEST_P(UnreachableWalkTest, HungLoggedIn) {
 
 TEST_P(UnreachableWalkTest, HungLoggedOut) {
     walkAll(Outage::hung, false);
+}
+
+TEST_P(UnreachableWalkTest, HungWaitsShownAgainLoggedIn) {
+    walkWaitsShownAgain(true);
+}
+
+TEST_P(UnreachableWalkTest, HungWaitsShownAgainLoggedOut) {
+    walkWaitsShownAgain(false);
 }
 
 TEST_P(UnreachableWalkTest, ErrorPagesLoggedIn) {
