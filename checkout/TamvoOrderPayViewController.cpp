@@ -87,8 +87,9 @@ std::shared_ptr<kit::Button> TamvoOrderPayViewController::makeAddressReload(cons
         weak_calls::call(std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()),
                          [](TamvoOrderPayViewController& self, kit::Control&) {
                              // A second tap while the list is asked asks nothing more.
-                             if (!self.model_.choicesFixed() && !self.addressWait_.isWaiting())
-                                 self.loadAddressList();
+                             if (self.model_.choicesFixed() || self.addressWait_.isWaiting()) return;
+                             self.addressReloading_.ask(*self.view(), *self.addressReload_,
+                                                        [&self] { self.loadAddressList(); });
                          }),
         kit::ControlEventTouchUpInside);
     addressReload_->setHidden(true);

@@ -4,9 +4,7 @@
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/TableView.h"
-#include "net/HttpClient.h"
 #include "ui/TamvoNoNetwork.h"
-#include "ui/TamvoTapWait.h"
 
 TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
                                        double pictureSide, double pictureTop)
@@ -29,31 +27,10 @@ TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<voi
     reload_->addAction(
         [this](kit::Control&) {
             // The button is the view's own: it never outlives it.
-            ask();
+            if (const auto* place = superview()) asking_.ask(*place, *this, reloadBlock_);
         },
         kit::ControlEventTouchUpInside);
     addSubview(reload_);
-}
-
-void TamvoNoNetworkView::ask() {
-    if (asking_->underWay || !reloadBlock_) return;
-    asking_->underWay = true;
-    if (const auto* place = superview()) asking_->wait.startOver(*place);
-    auto asking = asking_;
-    std::weak_ptr<View> weak = weak_from_this();
-    const bool sent =
-        net::HttpClient::followRequests(reloadBlock_, [asking, weak](const std::optional<net::Error>& error) {
-            asking->underWay = false;
-            asking->wait.stop();
-            auto self = weak.lock();
-            // Answered: the screen took the view away; it still shows: could not load again.
-            if (!self || !error || self->isHidden() || !ProgressHUD::isInSight(*self)) return;
-            TamvoTapWait::tell(TamvoTapWait::fetch(), &*error);
-        });
-    if (sent) return;
-    // Nothing was asked (the screen had nothing to fetch): nothing to wait for.
-    asking_->underWay = false;
-    asking_->wait.stop();
 }
 
 kit::View* TamvoNoNetworkView::hitTest(gfx::Point point) {

@@ -4,16 +4,15 @@
 // as the goods lists show it. It lies over the list but lets every touch
 // except the button's through to the list, so a pull-down still asks again.
 //
-// A tap on 重新加载 shows that it asked: the spinner stands over the place
-// the view lies in until every request the reload made has ended, and a tap
-// meanwhile asks nothing more. A reload that could not load again (the view
-// still shows when its requests ended) says so anew, in words over it.
+// A tap on 重新加载 asks as every 重新加载 does (ui/TamvoReloadAsking.h): a
+// wait over the place the view lies in, nothing more asked meanwhile, and
+// the cause said anew when the view still shows once its requests ended.
 
 #include <functional>
 #include <memory>
 
 #include "kit/View.h"
-#include "ui/ProgressHUD.h"
+#include "ui/TamvoReloadAsking.h"
 
 namespace kit {
 class Button;
@@ -48,19 +47,12 @@ class TamvoNoNetworkView : public kit::View {
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
     // Whether the requests of a tap on 重新加载 are under way.
-    bool isAsking() const { return asking_->underWay; }
+    bool isAsking() const { return asking_.isAsking(); }
 
   private:
-    struct Asking {
-        bool underWay = false;
-        ProgressHUD::Hold wait;
-    };
-    void ask();
-
     std::function<void()> reloadBlock_;
     std::shared_ptr<kit::Button> reload_;
-    // Shared with the end of the requests, which may come after the view went.
-    std::shared_ptr<Asking> asking_ = std::make_shared<Asking>();
+    TamvoReloadAsking asking_;
 };
 
 // The view beside rows that still show, as a table's header or footer (the

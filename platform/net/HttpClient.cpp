@@ -184,8 +184,25 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
 void HttpClient::deliver(Pending& pending, const Response& response) {
     auto completion = std::move(pending.completion);
     pending.completion = nullptr;
-    if (completion && !pending.cancelled.load()) completion(response);
-    requestEnded(pending, response.error ? &*response.error : nullptr);
+    if (completion && !pending.cancelled.load()) {
+        // What the answer sets going (a picture it names) is followed with it.
+        auto& followed = following();
+        const auto outer = followed.size();
+        for (const auto& each : pending.followedBy)
+            if (std::find(followed.begin(), followed.end(), each) == followed.end()) followed.push_back(each);
+        const auto added = followed.size() - outer;
+        completion(response);
+        followed.erase(followed.begin() + std::ptrdiff_t(outer),
+                       followed.begin() + std::ptrdiff_t(outer + added));
+    }
+    if (response.error) return requestEnded(pending, &*response.error);
+    // A server error's page came where the reply should be: no reply either.
+    if (response.statusCode >= 500) {
+        const auto erred =
+            Error::withCode(kErrorBadServerResponse, "HTTP " + std::to_string(response.statusCode));
+        return requestEnded(pending, &erred);
+    }
+    requestEnded(pending, nullptr);
 }
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {

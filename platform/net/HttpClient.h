@@ -80,11 +80,13 @@ class HttpClient {
     // Requests of every client not yet over: sent, or answered but their
     // completion not yet run (the headless tour waits for none).
     static std::size_t requestsUnderWay();
-    // Runs `send` and follows every request it makes, by any client: `ended`
-    // runs once all of them have ended, their completions run, with the error
-    // of the last that got no answer (none when all were answered); a
-    // cancelled one ends it too. False, and `ended` never runs, when `send`
-    // made no request. Main thread.
+    // Runs `send` and follows every request it makes, by any client, and
+    // every request their completions make in turn (a picture an answer
+    // names): `ended` runs once all of them have ended, their completions
+    // run, with the error of the last that got no reply (none when all were
+    // answered): no answer, or a server error's page (5xx, as
+    // kErrorBadServerResponse); a cancelled one ends it too. False, and
+    // `ended` never runs, when `send` made no request. Main thread.
     using RequestsEnded = std::function<void(const std::optional<Error>& lastError)>;
     static bool followRequests(const std::function<void()>& send, RequestsEnded ended);
 

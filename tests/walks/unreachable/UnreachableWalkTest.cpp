@@ -13,10 +13,12 @@
 // it is tapped meanwhile, and says anew that it could not load. Once the
 // server answers again, its 重新加载 brings what it shows. Screens that ask for nothing pass as
 // they are; every other exception is named below with its reason.
+// TAMVO_UNREACHABLE_WALK_SCREEN=<class name> walks that screen alone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,6 +52,14 @@ enum class Outage { refused, hung, erring };
 constexpr double kHungTimeout = 1.0;
 // One that does not give up while the walk looks at a screen.
 constexpr double kLongHang = 60.0;
+
+// Set to a class name, the walk goes to that screen alone.
+constexpr const char* kOneScreen = "TAMVO_UNREACHABLE_WALK_SCREEN";
+
+bool chosen(const std::string& name) {
+    const char* only = std::getenv(kOneScreen);
+    return !only || name == only;
+}
 
 // A screen's name without its idiom, so one reason covers both twins.
 std::string stemOf(const std::string& name) {
@@ -289,15 +299,21 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
             if (auto* again = shownReload(screen)) host().tap(*again);
             EXPECT_EQ(asked_, asked) << "a second 重新加载 during the wait asked again";
         }
-        // Its requests end (a hung server's time-out lapses).
-        for (int step = 0; step < 4 && net::HttpClient::requestsUnderWay() > 0; ++step) {
-            idle();
-            host().advance(0.5);
+        // Its requests end (a hung server's time-out lapses, in real time);
+        // the words are read as they come, each before its time is up, and
+        // for a second of the clock after, for what the ends set going.
+        std::string said;
+        bool toldAnew = false;
+        for (int tenth = 0; tenth <= 10 && !toldAnew; ++tenth) {
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
+            base::RunLoop::main().drainMainQueue();
+            const auto words = tap_outcome::wordsShown();
+            toldAnew = tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos;
+            if (!words.empty() && said.find(words) == std::string::npos) said += " \"" + words + "\"";
+            host().advance(0.1);
         }
-        base::RunLoop::main().drainMainQueue();
-        const auto words = tap_outcome::wordsShown();
-        EXPECT_TRUE(tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos)
-            << "failed again in silence: \"" << words << "\"";
+        EXPECT_TRUE(toldAnew) << "failed again in silence; said:" << said;
         EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
         // The words read to their end.
         host().advance(3);
@@ -313,12 +329,13 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         loggedIn_ = loggedIn;
         int walked = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
+            if (unopenable(idiom()).count(name) || excused().count(stemOf(name)) || !chosen(name)) continue;
             SCOPED_TRACE(name);
             walk(name);
             backToTheTabs();
             ++walked;
         }
+        if (std::getenv(kOneScreen)) return;
         EXPECT_GT(walked, 30) << "the walk reached the screens";
         EXPECT_GT(asking_, 10) << "screens asked the server";
         if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
@@ -340,7 +357,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         openWithoutWaiting_ = true;
         int waited = 0, shownAgain = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
+            if (unopenable(idiom()).count(name) || excused().count(stemOf(name)) || !chosen(name)) continue;
             SCOPED_TRACE(name);
             shortenTimeouts(kLongHang);
             hangServer();
@@ -365,6 +382,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
             answerAgain();
             backToTheTabs();
         }
+        if (std::getenv(kOneScreen)) return;
         EXPECT_GT(waited, 5) << "screens were seen waiting under their spinner";
         EXPECT_GT(shownAgain, 3) << "screens were shown again while they waited";
     }
