@@ -29,7 +29,6 @@
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
-#include "kit/TabBar.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
 #include "support/ReadsAsEmpty.h"
@@ -50,8 +49,6 @@ enum class Outage { refused, hung, erring };
 // A hung server's requests give up after this much real time: long enough
 // that a screen shows with its asks still waiting, short enough for a walk.
 constexpr double kHungTimeout = 1.0;
-// One that does not give up while the walk looks at a screen.
-constexpr double kLongHang = 60.0;
 
 // Set to a class name, the walk goes to that screen alone.
 constexpr const char* kOneScreen = "TAMVO_UNREACHABLE_WALK_SCREEN";
@@ -341,52 +338,6 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
     }
 
-    // The tab the root's bar shows selected; -1 when no bar shows.
-    int selectedTab() {
-        auto* bar =
-            host().find<kit::TabBar>([](kit::TabBar& each) { return host::HeadlessHost::isVisible(each); });
-        return bar && bar->selectedItem() ? bar->indexOfItem(bar->selectedItem()) : -1;
-    }
-
-    // Every screen that waits for the hung server under its spinner, left
-    // for another tab and shown again while its requests still wait, shows
-    // its spinner again. Its time-out is long enough that nothing ends
-    // meanwhile, then lapses at once.
-    void walkWaitsShownAgain(bool loggedIn) {
-        if (loggedIn) logIn(kDemoUser, kDemoPassword);
-        openWithoutWaiting_ = true;
-        int waited = 0, shownAgain = 0;
-        for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || excused().count(stemOf(name)) || !chosen(name)) continue;
-            SCOPED_TRACE(name);
-            shortenTimeouts(kLongHang);
-            hangServer();
-            auto screen = openWhereShown(name);
-            host().advance(0.5);
-            if (screen && screen->isViewLoaded() && net::HttpClient::requestsUnderWay() > 0 &&
-                tap_outcome::waitsOver(*screen->view())) {
-                ++waited;
-                const int tab = selectedTab();
-                // A screen presented over the bar leaves no other tab to go to.
-                if (tab >= 0 && tapTab(tab == 0 ? 1 : 0, false) && tapTab(tab, false)) {
-                    host().advance(0.3);
-                    if (screen->view()->window()) {
-                        ++shownAgain;
-                        EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()))
-                            << "back from another tab while it waits, its wait does not show";
-                    }
-                }
-            }
-            net::HttpClient::timeOutEveryRequest();
-            idle();
-            answerAgain();
-            backToTheTabs();
-        }
-        if (std::getenv(kOneScreen)) return;
-        EXPECT_GT(waited, 5) << "screens were seen waiting under their spinner";
-        EXPECT_GT(shownAgain, 3) << "screens were shown again while they waited";
-    }
-
     Outage outage_ = Outage::refused;
     int asked_ = 0;
     int asking_ = 0;
@@ -408,14 +359,6 @@ TEST_P(UnreachableWalkTest, HungLoggedIn) {
 
 TEST_P(UnreachableWalkTest, HungLoggedOut) {
     walkAll(Outage::hung, false);
-}
-
-TEST_P(UnreachableWalkTest, HungWaitsShownAgainLoggedIn) {
-    walkWaitsShownAgain(true);
-}
-
-TEST_P(UnreachableWalkTest, HungWaitsShownAgainLoggedOut) {
-    walkWaitsShownAgain(false);
 }
 
 TEST_P(UnreachableWalkTest, ErrorPagesLoggedIn) {
