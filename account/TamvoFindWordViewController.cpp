@@ -172,9 +172,3 @@ void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const 
 void TamvoFindWordViewController::changed(const net::Request*) {
     passwordChanged();
 }
-
-void TamvoFindWordViewController::viewWillDisappear(bool animated) {
-    TamvoSectionFormViewController::viewWillDisappear(animated);
-    codeWait_.screenLeft();
-    resetting_.screenLeft();
-}

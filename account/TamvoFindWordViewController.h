@@ -55,7 +55,6 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
 
     void viewWillAppear(bool animated) override;
     // The spinners go with the screen; what was asked goes on.
-    void viewWillDisappear(bool animated) override;
 
     // The get-code button: the countdown runs once the server sent a code.
     void messageBtn();

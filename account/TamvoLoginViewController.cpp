@@ -127,11 +127,6 @@ void TamvoLoginViewController::login() {
                               weak_calls::call(self, &TamvoLoginViewController::loginFailed)));
 }
 
-void TamvoLoginViewController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    loggingIn_.screenLeft();
-}
-
 void TamvoLoginViewController::loginEnded() {
     sentPassword_.clear();
 }

@@ -77,7 +77,6 @@ class TamvoLoginViewController : public kit::ViewController,
     // Sends the login after the idiom's checks.
     void login();
     // The spinner of a login under way goes with the screen; the login goes on.
-    void viewWillDisappear(bool animated) override;
     // Dismisses the presented navigation, nothing else.
     void cancel();
     void registClick();

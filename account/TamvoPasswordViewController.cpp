@@ -41,11 +41,6 @@ void TamvoPasswordViewController::makeFields(kit::View& container, gfx::Point or
     }
 }
 
-void TamvoPasswordViewController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    changing_.screenLeft();
-}
-
 void TamvoPasswordViewController::save() {
     view()->endEditing(true);
     // The spinner lets touches through: a second tap sends nothing more.

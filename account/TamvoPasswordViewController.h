@@ -32,8 +32,6 @@ class TamvoPasswordViewController : public kit::ViewController {
     kit::TextField& nowTextField() const { return *nowTextField_; }
     kit::TextField& comirmField() const { return *comirmField_; }
 
-    void viewWillDisappear(bool animated) override;
-
     // Checks the form and sends the change.
     void save();
 

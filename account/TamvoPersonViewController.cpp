@@ -344,13 +344,13 @@ void TamvoPersonViewController::cropImageViewControllerDidFinished(
 }
 
 void TamvoPersonViewController::loadAddressList() {
-    ProgressHUD::startIsEnabled(true);
+    addressWait_.startOver(*view());
     std::weak_ptr<TamvoPersonViewController> weak =
         std::static_pointer_cast<TamvoPersonViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->getAddressList(
         [weak](const net::Request*, const TamvoShopCartManager::Addresses& addresses) {
-            ProgressHUD::stop();
             auto self = weak.lock();
+            if (self) self->addressWait_.stop();
             if (!self || addresses.empty()) return;
             auto chosen = addresses.back();
             for (const auto& address : addresses)
@@ -360,7 +360,9 @@ void TamvoPersonViewController::loadAddressList() {
                 }
             if (chosen) self->addressLable_->setText(chosen->addressInfo());
         },
-        [](const net::Request*, const net::Error*) { ProgressHUD::stop(); });
+        [weak](const net::Request*, const net::Error*) {
+            if (auto self = weak.lock()) self->addressWait_.stop();
+        });
 }
 
 void TamvoPersonViewController::setPickerHidden(bool hidden) {
@@ -447,8 +449,6 @@ void TamvoPersonViewController::saveRefused(const net::Request*, const net::Erro
 void TamvoPersonViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     loading_.disappearing();
-    fetchingRegions_.screenLeft();
-    saving_.screenLeft();
 }
 
 void TamvoPersonViewController::saved() {

@@ -167,6 +167,8 @@ class TamvoPersonViewController : public kit::ViewController,
     // The region tree asked for by a tap on 地区 while the screen had none.
     TamvoTapWait fetchingRegions_;
     TamvoTapWait saving_;
+    // The address shown under the form, asked as the form opens.
+    ProgressHUD::Hold addressWait_;
     std::string pictureData_;
     // The avatar's path as the profile was loaded: a save with a new picture changes it.
     std::string loadedImagePath_;

@@ -224,12 +224,6 @@ void TamvoRegistViewController::registered() {
     close();
 }
 
-void TamvoRegistViewController::viewWillDisappear(bool animated) {
-    TamvoSectionFormViewController::viewWillDisappear(animated);
-    codeWait_.screenLeft();
-    registering_.screenLeft();
-}
-
 void TamvoRegistViewController::regionsLoaded(const net::Request*, const nlohmann::json& provinces) {
     regionModel_->setProvinces(provinces, *pickerView_);
 }

@@ -64,7 +64,6 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
 
     // Stops the HUD of a registration that has not been answered yet.
-    void viewWillDisappear(bool animated) override;
 
     // The get-code button.
     void messageBtn();

@@ -27,11 +27,6 @@ void TamvoSignViewController_iPhone::viewDidLoad() {
     root.addSubview(signButton_);
 }
 
-void TamvoSignViewController_iPhone::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    dailySignIn_.screenLeft();
-}
-
 void TamvoSignViewController_iPhone::signTapped(kit::Control&) {
     dailySignIn_.signIn(*view(),
                         std::static_pointer_cast<kit::AlertViewDelegate>(

@@ -27,7 +27,6 @@ class TamvoSignViewController_iPhone : public kit::ViewController,
     kit::Button& signButton() const { return *signButton_; }
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     void signTapped(kit::Control& sender);
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;

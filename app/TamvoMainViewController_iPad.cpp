@@ -146,8 +146,6 @@ void TamvoMainViewController_iPad::switchTo(int index, double duration, unsigned
     auto from = child(selectedIndex_);
     auto to = child(index);
     if (!from || !to || from == to) return;
-    // A sign-in's spinner stood over the tab that goes.
-    dailySignIn_.screenLeft();
     to->view()->setFrame(containerView_->bounds());
     to->view()->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();

@@ -8,6 +8,7 @@
 #include "kit/ViewController.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetwork.h"
+#include "ui/TamvoReloadAsking.h"
 #include "ui/TamvoiPadNavView.h"
 
 namespace catalogue_parts {
@@ -70,6 +71,18 @@ std::shared_ptr<kit::View> makeNoNetworkView(const gfx::Rect& frame) {
     reload->setTag(kReloadTag);
     state->addSubview(reload);
     return state;
+}
+
+void offerReload(kit::View& noNetworkView, std::function<void()> reload) {
+    auto* button = dynamic_cast<kit::Button*>(noNetworkView.viewWithTag(kReloadTag));
+    if (!button) return;
+    button->addAction(
+        [asking = std::make_shared<TamvoReloadAsking>(), shown = noNetworkView.weak_from_this(),
+         reload = std::move(reload)](kit::Control&) {
+            auto view = shown.lock();
+            if (const auto* place = view ? view->superview() : nullptr) asking->ask(*place, *view, reload);
+        },
+        kit::ControlEventTouchUpInside);
 }
 
 }  // namespace catalogue_parts

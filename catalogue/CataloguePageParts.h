@@ -3,6 +3,7 @@
 // with its back button, and the pictures that stand in for a list with no
 // goods or no network (the latter with its reload button, tag kReloadTag).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,5 +39,7 @@ std::shared_ptr<kit::View> makeTopBar(kit::ViewController& screen, bool tablet, 
 std::shared_ptr<kit::View> makeStateView(const gfx::Rect& frame, const char* picture, const char* text);
 // The no-network picture with a "重新加载" button below it.
 std::shared_ptr<kit::View> makeNoNetworkView(const gfx::Rect& frame);
+// Its 重新加载 runs `reload` as every 重新加载 asks (ui/TamvoReloadAsking.h).
+void offerReload(kit::View& noNetworkView, std::function<void()> reload);
 
 }  // namespace catalogue_parts

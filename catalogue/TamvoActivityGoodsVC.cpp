@@ -64,8 +64,9 @@ void TamvoActivityGoodsVC::viewDidLoad() {
     goodsTable_->setDelegate(tableSource_);
     // The pulls come here rather than to the table source.
     goodsTable_->setPullDelegate(std::static_pointer_cast<PullRefreshDelegate>(self));
-    if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(catalogue_parts::kReloadTag)))
-        reload->addTarget(self, &TamvoActivityGoodsVC::reloadBtnTapped, kit::ControlEventTouchUpInside);
+    catalogue_parts::offerReload(*badNetworkView_, [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) screen->reloadBtnTapped();
+    });
     // Until the first page came the list is not known to be empty: the spinner alone shows.
     showProductView();
     goodsTable_->setHidden(true);
@@ -87,8 +88,6 @@ void TamvoActivityGoodsVC::viewDidAppear(bool animated) {
 void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     if (pageName()) sys::Analytics::shared().endPage(pageName());
-    // The spinner goes with the list: a reply after it closed reaches nothing that would stop it.
-    hud_.stop();
 }
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {
@@ -149,7 +148,7 @@ void TamvoActivityGoodsVC::tableViewNeedLoadNextPageData() {
     endLoadingSoon();
 }
 
-void TamvoActivityGoodsVC::reloadBtnTapped(kit::Control&) {
+void TamvoActivityGoodsVC::reloadBtnTapped() {
     list_.retryFailedPage();
     // The spinner stands in its place while it is asked again: no second tap asks twice.
     badNetworkView_->setHidden(true);

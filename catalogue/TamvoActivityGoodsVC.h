@@ -63,7 +63,7 @@ class TamvoActivityGoodsVC : public kit::ViewController,
 
     // Asks the current page.
     void getActivityGoodsList();
-    void reloadBtnTapped(kit::Control& sender);
+    void reloadBtnTapped();
     void backBtnTapped();
 
     void showProductView();

@@ -56,7 +56,6 @@ void TamvoCategoryVC_iPad::viewDidAppear(bool animated) {
 void TamvoCategoryVC_iPad::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(kPageName);
-    hud_.stop();
 }
 
 void TamvoCategoryVC_iPad::setLastSelectedRow(int row) {

@@ -27,8 +27,6 @@ void TamvoHomeVC::viewDidAppear(bool animated) {
 void TamvoHomeVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
-    goodsFetch_.screenLeft();
-    feedHud_.stop();
 }
 
 void TamvoHomeVC::reloadHomePageData() {

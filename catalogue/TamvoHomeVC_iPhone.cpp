@@ -193,11 +193,6 @@ void TamvoHomeVC_iPhone::signInEveryday() {
                         [] { TamvoSignWindowHook::showSignWindow(); });
 }
 
-void TamvoHomeVC_iPhone::viewWillDisappear(bool animated) {
-    TamvoHomeVC::viewWillDisappear(animated);
-    dailySignIn_.screenLeft();
-}
-
 void TamvoHomeVC_iPhone::callToServerTel() {
     TamvoHotline::ask(std::static_pointer_cast<kit::AlertViewDelegate>(
         std::static_pointer_cast<TamvoHomeVC_iPhone>(shared_from_this())));

@@ -55,7 +55,6 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     const TamvoDailySignIn& dailySignIn() const { return dailySignIn_; }
 
     // The sign-in (left) and hotline (right) buttons of the top bar.

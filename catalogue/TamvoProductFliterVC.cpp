@@ -124,8 +124,9 @@ void TamvoProductFliterVC::viewDidLoad() {
     if (searchField_) searchField_->setDelegate(std::static_pointer_cast<kit::TextFieldDelegate>(self));
     segment_->addTarget(self, &TamvoProductFliterVC::segmentedControlChanged, kit::ControlEventValueChanged);
     filterBtn_->addTarget(self, &TamvoProductFliterVC::paraFliterBtnTapped, kit::ControlEventTouchUpInside);
-    if (auto* reload = dynamic_cast<kit::Button*>(badNetworkView_->viewWithTag(catalogue_parts::kReloadTag)))
-        reload->addTarget(self, &TamvoProductFliterVC::ReloadData, kit::ControlEventTouchUpInside);
+    catalogue_parts::offerReload(*badNetworkView_, [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) screen->ReloadData();
+    });
     if (!observing_) {
         observing_ = true;
         initNotifi();
@@ -166,8 +167,6 @@ void TamvoProductFliterVC::viewDidAppear(bool animated) {
 void TamvoProductFliterVC::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(pageName());
-    // The spinner is this list's; an answer still coming fills it unseen.
-    hud_.stop();
 }
 
 void TamvoProductFliterVC::startLoadDataWithType() {
@@ -328,7 +327,7 @@ void TamvoProductFliterVC::searchNotified(const base::Notification& notification
     getProductItemDataWithKeyWords(&notification);
 }
 
-void TamvoProductFliterVC::ReloadData(kit::Control&) {
+void TamvoProductFliterVC::ReloadData() {
     if (underWay_) return;
     list_.retryFailedPage();
     startLoadDataWithType();

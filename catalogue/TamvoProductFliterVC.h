@@ -98,7 +98,7 @@ class TamvoProductFliterVC : public kit::ViewController,
     void loadNextPageForProductArr();
     void segmentedControlChanged(kit::Control& sender);
     void getProductItemDataWithKeyWords(const base::Notification* notification);
-    void ReloadData(kit::Control& sender);
+    void ReloadData();
     virtual void paraFliterBtnTapped(kit::Control& sender);
 
     void showProductView();

@@ -131,11 +131,6 @@ void TamvoProductParaFliter::showWaitIfAsking() {
     hud_.startOver(*view());
 }
 
-void TamvoProductParaFliter::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    hud_.stop();
-}
-
 void TamvoProductParaFliter::viewDidAppear(bool animated) {
     kit::ViewController::viewDidAppear(animated);
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);

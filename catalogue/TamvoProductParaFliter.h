@@ -55,7 +55,6 @@ class TamvoProductParaFliter : public kit::ViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getProductFlitePara();
     // The list slid the panel into sight: rows still on their way show their spinner over it.

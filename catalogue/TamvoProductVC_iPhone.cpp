@@ -84,7 +84,6 @@ void TamvoProductVC_iPhone::viewDidAppear(bool animated) {
 void TamvoProductVC_iPhone::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     sys::Analytics::shared().endPage(kPageName);
-    hud_.stop();
 }
 
 void TamvoProductVC_iPhone::getProductCategoryData() {

@@ -338,9 +338,8 @@ void TamvoFillUserInfoVC::initChooseNumView() {
     choseNumView_ = TamvoChoseNumView_iPhone::make(kFillUserInfoWidth);
     std::weak_ptr<TamvoFillUserInfoVC> weak =
         std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    choseNumView_->setCancelHandler([weak] {
+    choseNumView_->setCancelHandler([] {
         // The panel goes; a pool still being asked fills it next time.
-        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
         TamvoActionMaskWindow::endMaskWindow();
     });
     choseNumView_->setConfirmHandler([weak](const nlohmann::json& entry) {
@@ -358,12 +357,8 @@ void TamvoFillUserInfoVC::initChooseNumView() {
 void TamvoFillUserInfoVC::openNumberPicker() {
     if (!choseNumView_) initChooseNumView();
     // The mask's closing writes nothing here (the number comes only from
-    // confirm); a pool still being asked loses its spinner with the panel.
-    std::weak_ptr<TamvoFillUserInfoVC> weak =
-        std::static_pointer_cast<TamvoFillUserInfoVC>(shared_from_this());
-    actionView_->setDismissHandler([weak] {
-        if (auto screen = weak.lock()) screen->askingNumbers_.screenLeft();
-    });
+    // confirm); a pool still being asked shows its spinner only with the panel.
+    actionView_->setDismissHandler({});
     auto& window = actionView_->maskWindow();
     placePanel(*choseNumView_, window);
     window.addSubview(choseNumView_);

@@ -55,9 +55,7 @@ void TamvoOrderPayViewController::viewWillAppear(bool) {
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
     // Its spinners go with it; a send under way goes on and tells its outcome.
-    paying_.screenLeft();
     addressWait_.disappearing();
-    if (picker_) picker_->screenLeft();
 }
 
 void TamvoOrderPayViewController::loadPaymentMethods() {
@@ -89,8 +87,9 @@ std::shared_ptr<kit::Button> TamvoOrderPayViewController::makeAddressReload(cons
         weak_calls::call(std::static_pointer_cast<TamvoOrderPayViewController>(shared_from_this()),
                          [](TamvoOrderPayViewController& self, kit::Control&) {
                              // A second tap while the list is asked asks nothing more.
-                             if (!self.model_.choicesFixed() && !self.addressWait_.isWaiting())
-                                 self.loadAddressList();
+                             if (self.model_.choicesFixed() || self.addressWait_.isWaiting()) return;
+                             self.addressReloading_.ask(*self.view(), *self.addressReload_,
+                                                        [&self] { self.loadAddressList(); });
                          }),
         kit::ControlEventTouchUpInside);
     addressReload_->setHidden(true);

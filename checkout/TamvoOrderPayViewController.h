@@ -37,6 +37,7 @@
 #include "kit/ViewController.h"
 #include "ui/TamvoLoadWait.h"
 #include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoReloadAsking.h"
 #include "ui/TamvoTapWait.h"
 
 namespace net {
@@ -143,6 +144,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
 
     std::shared_ptr<TamvoCouponPicker> picker_;
     std::shared_ptr<kit::Button> addressReload_;
+    TamvoReloadAsking addressReloading_;
     TamvoTapWait paying_;
     TamvoLoadWait addressWait_;
 };

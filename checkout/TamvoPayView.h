@@ -45,8 +45,6 @@ class TamvoCouponPicker : public kit::View, public kit::TableViewDataSource, pub
     // `screen`, and lays itself over it once they came.
     void refreshView(const net::Params& params, kit::View& screen);
     bool isAsking() const { return asking_.isWaiting(); }
-    // The settlement went out of sight: the spinner goes with it.
-    void screenLeft() { asking_.screenLeft(); }
     const std::vector<std::shared_ptr<TamvoCouponItem>>& coupons() const { return coupons_; }
     kit::TableView& listTable() const { return *table_; }
 

@@ -168,13 +168,8 @@ void TamvoRechargeVC::paymentListLoaded(const net::Request*, const nlohmann::jso
 }
 
 void TamvoRechargeVC::backBtnTapped(kit::Control&) {
-    // A recharge under way goes on and tells its outcome; its spinner goes with the screen.
-    recharging_.screenLeft();
+    // A recharge under way goes on and tells its outcome.
     goBack();
-}
-
-void TamvoRechargeVC::viewWillDisappear(bool) {
-    recharging_.screenLeft();
 }
 
 void TamvoRechargeVC::avatarBtnTapped(kit::Control&) {

@@ -75,7 +75,6 @@ class TamvoRechargeVC : public kit::ViewController,
     bool isRecharging() const { return recharging_.isWaiting(); }
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     void backBtnTapped(kit::Control& sender);
     void avatarBtnTapped(kit::Control& sender);
     void priceBtnTapped(kit::Control& sender);

@@ -107,7 +107,6 @@ void TamvoShopCartViewController::viewWillDisappear(bool) {
     onScreen_ = false;
     // Only its own spinners go: the screen presented over it may have started one.
     loading_.disappearing();
-    changing_.screenLeft();
 }
 
 void TamvoShopCartViewController::rupdataLoad(const base::Notification& notification) {

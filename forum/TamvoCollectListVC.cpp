@@ -129,10 +129,6 @@ void TamvoCollectListVC::viewWillAppear(bool) {
         showLoading();
 }
 
-void TamvoCollectListVC::viewWillDisappear(bool) {
-    hud_.stop();
-}
-
 void TamvoCollectListVC::shouldShowCollectList(bool show) {
     collectTB_->setHidden(!show);
     emptyView_->setHidden(show);

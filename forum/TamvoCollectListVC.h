@@ -47,7 +47,6 @@ class TamvoCollectListVC : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getMineCollectList();
     void backBtnTapped();

@@ -73,11 +73,6 @@ void TamvoForumHome::viewWillAppear(bool) {
     if (!forumArray_.empty()) currentList().showSpinnerIfLoading();
 }
 
-void TamvoForumHome::viewDidDisappear(bool) {
-    // The lists' spinners go with the home; one a screen shown over it started stays.
-    for (auto& list : forumArray_) list->hideSpinner();
-}
-
 void TamvoForumHome::loadFunctionView() {
     selectIndex_ = forum_lists::kFocus;
     topSelectIndex_ = -1;
@@ -307,8 +302,9 @@ const kit::View* TamvoForumHome::listPlace() const {
 }
 
 void TamvoForumHome::firstPageLost(TamvoForum_iPhone& list, const net::Error* error) {
-    // Said in the list's place; a person who left the forum meanwhile (another
-    // tab) hears it where they are.
+    // Said in the list's place; a person who saw it wait and left the forum
+    // meanwhile (another tab) hears it where they are. A reload she never saw
+    // (a logout's, out of sight) is said only in its place.
     if (forumArray_.empty() || &list != &currentList() || view()->window()) return;
     TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }

@@ -63,7 +63,6 @@ class TamvoForumHome : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
     // Board-menu rows: 0 the tabs, 1 hot reviews, 2 tips, 3 shares.
     void reloadMainView(int row);

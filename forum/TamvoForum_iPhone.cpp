@@ -105,6 +105,8 @@ void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const
 }
 
 void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const net::Error* error) {
+    // Only a wait the person saw may be told where she went since.
+    const bool seen = hud_.wasSeen();
     if (!finishRequest(request)) return;
     if (firstPage) firstPageLoading_ = false;
     // A failed next page leaves what was shown and lets the next pull-up
@@ -118,7 +120,8 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
     if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
-    if (delegate && firstPage && TamvoNoNetwork::isNoNetwork(error)) delegate->firstPageLost(*this, error);
+    if (delegate && firstPage && seen && TamvoNoNetwork::isNoNetwork(error))
+        delegate->firstPageLost(*this, error);
 }
 
 bool TamvoForum_iPhone::finishRequest(std::uint64_t request) {
@@ -153,12 +156,14 @@ void TamvoForum_iPhone::bannersArrived(const nlohmann::json& list) {
 }
 
 void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
+    const bool seen = bannersHud_.wasSeen();
     bannersLoading_ = false;
     bannersHud_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
     if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
-    // Over rows the list's place keeps them: the banners that could not come are said.
-    if (!dataArray_.empty()) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+    // Over rows the list's place keeps them: the banners that could not come
+    // are said, if the person saw them asked (not a reload out of sight).
+    if (!dataArray_.empty() && seen) TamvoTapWait::tell(TamvoTapWait::fetch(), error);
 }
 
 std::string TamvoForum_iPhone::pictureAddress(const std::string& path) {

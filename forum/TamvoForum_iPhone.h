@@ -85,14 +85,10 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     bool isLoading() const { return pending_ > 0; }
     // Whether the first page asked last has not been answered yet.
     bool isFirstPageLoading() const { return firstPageLoading_; }
-    // The spinner goes with the screen that shows the list, and comes back with it while a page is on its
-    // way.
-    void hideSpinner() {
-        hud_.stop();
-        bannersHud_.stop();
-    }
+    // The spinner shows while the screen that shows the list is in sight and a page is on its way (the
+    // HUD hides it meanwhile); asked for again, the list's wait becomes the latest.
     void showSpinnerIfLoading() {
-        if (pending_ > 0 && !hud_.isHolding()) startSpinner(hud_);
+        if (pending_ > 0) startSpinner(hud_);
     }
 
     // Where the one table stood in this list when another list took it: the

@@ -17,10 +17,6 @@ TamvoPostComposer::~TamvoPostComposer() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void TamvoPostComposer::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}
-
 void TamvoPostComposer::popOrDismiss() {
     auto* navigation = navigationController();
     if (navigation && navigation->viewControllers().size() > 1 &&

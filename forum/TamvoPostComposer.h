@@ -54,7 +54,6 @@ class TamvoPostComposer : public kit::ViewController, public TamvoMemberInput {
 
     ~TamvoPostComposer() override;
 
-    void viewWillDisappear(bool animated) override;
     bool holdsMemberPick() const override { return !picArray_.empty(); }
 
     // The picture buttons (tag 0 camera, tag 1 photo library).

@@ -186,12 +186,6 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
     updateCollectView();
 }
 
-void TamvoPostContentViewController::viewDidDisappear(bool) {
-    hud_.stop();
-    collecting_.screenLeft();
-    befriending_.screenLeft();
-}
-
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
     hud_.startLoadOver(*view());
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());

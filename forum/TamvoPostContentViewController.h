@@ -81,7 +81,6 @@ class TamvoPostContentViewController : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
     // Shows another thread in a screen already loaded (the tour opens screens by name
     // first): the fields, the header, the floors from page 1, the options and the star.

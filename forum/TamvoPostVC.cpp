@@ -159,11 +159,6 @@ void TamvoPostVC::viewWillAppear(bool) {
     sourceReachChanged();
 }
 
-void TamvoPostVC::viewWillDisappear(bool) {
-    hud_.stop();
-    waiting_ = false;
-}
-
 void TamvoPostVC::loadInitData() {
     if (offerLogin()) return;
     if (postSource_->dataArr().empty()) postSource_->getDataList();

@@ -41,7 +41,6 @@ class TamvoPostVC : public kit::ViewController, public FrmPostTapDelegate, publi
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void myPostBtnTapped();
     void myReplyBtnTapped();

@@ -218,7 +218,6 @@ void TamvoVoteViewController::voteRefused() {
 void TamvoVoteViewController::cancelClick(kit::Control&) {
     auto keep = shared_from_this();
     // Closed while a vote is on its way: its spinner goes with the overlay.
-    voting_.screenLeft();
     view()->removeFromSuperview();
     closeOverlay();
 }

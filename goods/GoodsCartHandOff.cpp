@@ -26,10 +26,6 @@ bool GoodsCartHandOff::isWaiting() const {
     return state_->wait.isWaiting();
 }
 
-void GoodsCartHandOff::screenLeft() {
-    state_->wait.screenLeft();
-}
-
 bool GoodsCartHandOff::add(const TamvoShopCartItem& item, const kit::View& over, Added added) {
     if (!state_->wait.begin(over)) return false;
     const auto tap = ++state_->tap;

@@ -30,8 +30,6 @@ class GoodsCartHandOff {
     // sending nothing, while an earlier one is under way.
     bool add(const TamvoShopCartItem& item, const kit::View& over, Added added);
     bool isWaiting() const;
-    // The detail went out of sight: its spinner goes, the add goes on.
-    void screenLeft();
 
   private:
     // Shared with the blocks of the requests, which may outlive the detail.

@@ -71,7 +71,6 @@ void GoodsFavouritesVC::viewWillAppear(bool) {
 void GoodsFavouritesVC::viewWillDisappear(bool) {
     // The spinner is this screen's; an answer still coming fills the list unseen.
     loading_.disappearing();
-    removing_.screenLeft();
 }
 
 void GoodsFavouritesVC::loadData() {

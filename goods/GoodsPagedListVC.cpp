@@ -36,11 +36,6 @@ void GoodsPagedListVC::tableViewNeedLoadNewData() {
     requestPage(paging_.first());
 }
 
-void GoodsPagedListVC::viewWillDisappear(bool) {
-    // The spinner is this list's; an answer still coming fills it unseen.
-    hud_.stop();
-}
-
 void GoodsPagedListVC::tableViewNeedLoadNextPageData() {
     if (auto request = paging_.next()) {
         requestPage(*request);

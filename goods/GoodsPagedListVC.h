@@ -28,7 +28,6 @@ class GoodsPagedListVC : public kit::ViewController,
 
     ~GoodsPagedListVC() override;
     const ListPaging& paging() const { return paging_; }
-    void viewWillDisappear(bool animated) override;
 
     void tableViewNeedLoadNewData() override;
     void tableViewNeedLoadNextPageData() override;

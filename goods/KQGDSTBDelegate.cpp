@@ -526,11 +526,6 @@ void KQGDSTBDelegate::favouriteAnswered(bool marked, int count, bool accepted) {
     reloadDecisionRows();
 }
 
-void KQGDSTBDelegate::screenLeft() {
-    cartHandOff_.screenLeft();
-    marking_.screenLeft();
-}
-
 const kit::View* KQGDSTBDelegate::screenView() const {
     // The table fills the detail below its bar: the detail's own view holds it.
     auto table = goodsTableView_.lock();

@@ -82,10 +82,6 @@ class KQGDSTBDelegate : public kit::TableViewDataSource,
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& path) override;
 
-    // The detail goes out of sight: the spinners of its taps go with it,
-    // their requests go on.
-    void screenLeft();
-
     // Actions of row 3.
     void paraBtnTapped(kit::Control& sender);
     void changeCustomPackStatus(kit::Control& sender);

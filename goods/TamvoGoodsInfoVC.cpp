@@ -108,8 +108,6 @@ void TamvoGoodsInfoVC::viewDidAppear(bool) {
 
 void TamvoGoodsInfoVC::viewWillDisappear(bool) {
     sys::Analytics::shared().endPage(pageViewName());
-    // The spinner is this screen's; an answer still coming fills it unseen.
-    hud_.stop();
 }
 
 void TamvoGoodsInfoVC::loadProductParaData() {

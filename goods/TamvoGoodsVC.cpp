@@ -287,10 +287,6 @@ void TamvoGoodsVC::viewDidAppear(bool) {
 
 void TamvoGoodsVC::viewWillDisappear(bool) {
     sys::Analytics::shared().endPage(pageViewName());
-    // The spinner is this screen's: it goes with it, not over what comes next
-    // (a reply after the screen closed reaches nothing that would stop it).
-    hud_.stop();
-    goodsTableViewDelegate_->screenLeft();
 }
 
 void TamvoGoodsVC::shareBtnTapped(kit::Control& sender) {

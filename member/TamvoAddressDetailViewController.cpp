@@ -121,12 +121,6 @@ void TamvoAddressDetailViewController::didSelectRowAtIndexPath(kit::TableView& t
         setDefault();
 }
 
-void TamvoAddressDetailViewController::viewWillDisappear(bool) {
-    // The spinner goes with the screen; the change goes on, and its outcome
-    // is told wherever the person is (the list asks for the book anew).
-    changing_.screenLeft();
-}
-
 void TamvoAddressDetailViewController::deleteAddress() {
     if (!addressItem_ || !changing_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoAddressDetailViewController>(shared_from_this());

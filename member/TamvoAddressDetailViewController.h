@@ -40,7 +40,6 @@ class TamvoAddressDetailViewController : public kit::ViewController,
     ~TamvoAddressDetailViewController() override;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     int numberOfSectionsInTableView(kit::TableView& tableView) override { return 3; }
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

@@ -51,10 +51,6 @@ void TamvoFeedbackViewController::viewDidAppear(bool) {
     if (view()->window()) mainTextView_->becomeFirstResponder();
 }
 
-void TamvoFeedbackViewController::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}
-
 void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {
     if (hint_) hint_->setHidden(!view.text().empty());
 }

@@ -42,7 +42,6 @@ class TamvoFeedbackViewController : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void textViewDidChange(kit::TextView& view) override;
 
     Leaving whenMemberLeaves() const override { return Leaving::empties; }

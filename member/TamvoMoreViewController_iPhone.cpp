@@ -200,11 +200,6 @@ void TamvoMoreViewController_iPhone::navOkClick(kit::Button&) {
                         [] { TamvoSignWindowHook::showSignWindow(); });
 }
 
-void TamvoMoreViewController_iPhone::viewWillDisappear(bool animated) {
-    TamvoMoreViewController::viewWillDisappear(animated);
-    dailySignIn_.screenLeft();
-}
-
 void TamvoMoreViewController_iPhone::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
     if (!TamvoHotline::answered(alertView, buttonIndex))
         TamvoDailySignIn::clickedButtonAtIndex(alertView, buttonIndex);

@@ -41,7 +41,6 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
-    void viewWillDisappear(bool animated) override;
 
     // NavgationDelegate: the hotline (left) and the daily sign-in (right).
     void navBackClick(kit::Button& sender) override;

@@ -69,11 +69,6 @@ void TamvoNewAddressViewController::viewDidLoad() {
         [](const net::Request*, const net::Error*) { base::log("获取地址失败"); });
 }
 
-void TamvoNewAddressViewController::viewWillDisappear(bool) {
-    saving_.screenLeft();
-    regionsWait_.screenLeft();
-}
-
 void TamvoNewAddressViewController::regionsLoaded(const net::Request*, const nlohmann::json& tree) {
     regionModel_->setProvinces(tree, *pickerView_);
 }

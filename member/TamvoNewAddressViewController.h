@@ -61,7 +61,6 @@ class TamvoNewAddressViewController : public kit::ViewController,
     kit::TextField* field(int row) const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     // Modify mode over `address` (the list's own record).
     void modifyAddressView(std::shared_ptr<TamvoAddressItem> address);
     // The form keeps the rows' values apart from the fields: they go too,

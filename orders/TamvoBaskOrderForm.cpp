@@ -185,7 +185,3 @@ void TamvoBaskOrderForm::navOkClick() {
 void TamvoBaskOrderForm::posted() {
     after_sale::close(*this);
 }
-
-void TamvoBaskOrderForm::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}

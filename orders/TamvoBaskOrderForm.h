@@ -70,7 +70,6 @@ class TamvoBaskOrderForm : public kit::ViewController, public TamvoBaskComposer,
     const order_line::BaskPictures& pictures() const { return pictures_; }
     bool isSending() const { return sending_.isWaiting(); }
     // Left while the post is being sent: its spinner goes with it.
-    void viewWillDisappear(bool animated) override;
     // Pictures chosen are the member's as much as the text.
     bool holdsMemberPick() const override { return pictures_.size() != 0; }
 

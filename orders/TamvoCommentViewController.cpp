@@ -129,10 +129,6 @@ void TamvoCommentViewController::saved(const std::string& goodsId) {
     after_sale::close(*this);
 }
 
-void TamvoCommentViewController::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}
-
 void TamvoCommentViewController::back() {
     after_sale::close(*this);
 }

@@ -70,7 +70,6 @@ class TamvoCommentViewController : public kit::ViewController,
     kit::Label& timeLable() const { return *timeLable_; }
     bool isSending() const { return sending_.isWaiting(); }
     // Left while the comment is being saved: its spinner goes with it.
-    void viewWillDisappear(bool animated) override;
     // The order line it comments is the member's, picked or not (as are a
     // rating or stars picked): it goes with her.
     bool holdsMemberPick() const override { return true; }

@@ -112,6 +112,11 @@ gfx::Rect TamvoorderViewController_iPad::buildTopBar() {
         tabs_->tab(kind).addTarget(self, &TamvoorderViewController_iPad::switchTab,
                                    kit::ControlEventTouchUpInside);
     showSelectedTab();
+    // The counts read last stand on their tabs until this list's come.
+    if (auto known = TamvoShopCartManager::shopCartManager()->lastOrderNumbers()) {
+        setBadge(OrderListModel::kUnpaid, known->unpaid);
+        setBadge(OrderListModel::kPreOrder, known->preOrders);
+    }
     weak_calls::observe(self, "orderNumChange", &TamvoorderViewController_iPad::updateLoginView);
     const double top = bar->frame().origin.y + bar->bounds().size.height + 8;
     return {20, top, OrderCardFigures::kTabletWidth, root.bounds().size.height - top};

@@ -112,7 +112,8 @@ void TamvoOrderListViewController::buildNoNetworkView(const gfx::Rect& tableFram
 
 void TamvoOrderListViewController::reloadTapped(kit::Control&) {
     // A second tap while page 1 is asked asks nothing more.
-    if (!model_.isLoading()) loadPrepayCartList();
+    if (model_.isLoading()) return;
+    reloading_.ask(*view(), *noNetworkView_, [this] { loadPrepayCartList(); });
 }
 
 void TamvoOrderListViewController::alipaySucceeded(const base::Notification&) {

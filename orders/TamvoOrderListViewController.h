@@ -38,6 +38,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoLoadMoreFooter.h"
 #include "ui/TamvoLoadWait.h"
+#include "ui/TamvoReloadAsking.h"
 #include "ui/TamvoTapWait.h"
 
 namespace kit {
@@ -131,10 +132,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     void reloadRows();
     // Leaving the screen ends the list's spinners, never another screen's;
     // a payment or deletion under way goes on and tells its outcome.
-    void stopSpinner() {
-        loading_.disappearing();
-        sending_.screenLeft();
-    }
+    void stopSpinner() { loading_.disappearing(); }
 
   private:
     void alipaySucceeded(const base::Notification& notification);
@@ -160,6 +158,7 @@ class TamvoOrderListViewController : public kit::ViewController,
     std::shared_ptr<TamvoLoadMoreFooter> footer_;
     std::shared_ptr<kit::ImageView> emptyImage_;
     std::shared_ptr<kit::View> noNetworkView_;
+    TamvoReloadAsking reloading_;
     std::string orderId_;
     std::string orderTimeString_;
     std::vector<base::json::Json> evaluateArray_;

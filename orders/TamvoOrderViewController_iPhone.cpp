@@ -46,6 +46,11 @@ void TamvoOrderViewController_iPhone::viewDidLoad() {
     weak_calls::observe(self, "orderNumChange", &TamvoOrderViewController_iPhone::updateLoginView);
     weak_calls::observe(self, "userLogin", &TamvoOrderViewController_iPhone::updateLoginView);
     member_watch::watch(self, &TamvoOrderViewController_iPhone::memberLeft);
+    // The counts read last (on the hub, an earlier visit) show until this menu's come.
+    if (auto known = TamvoShopCartManager::shopCartManager()->lastOrderNumbers()) {
+        readNum1_ = known->unpaid;
+        readNum2_ = known->preOrders;
+    }
     loadOrderData();
 }
 

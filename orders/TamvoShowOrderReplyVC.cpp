@@ -114,10 +114,6 @@ void TamvoShowOrderReplyVC::postReplyForShowOrderItem() {
         goodsId_);
 }
 
-void TamvoShowOrderReplyVC::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}
-
 void TamvoShowOrderReplyVC::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
     if (buttonIndex == alertView.cancelButtonIndex()) return;
     base::NotificationCenter::defaultCenter().post("pushToLogin");

@@ -51,7 +51,6 @@ class TamvoShowOrderReplyVC : public kit::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void uploadBtnTapped();
     void cancelBtnTapped();

@@ -43,8 +43,6 @@ class TamvoDailySignIn {
     // called later, so it must hold its screen weakly.
     void signIn(const kit::View& over, std::weak_ptr<kit::AlertViewDelegate> delegate, ShowWindow showWindow);
     bool isSigningIn() const { return wait_->isWaiting(); }
-    // The screen that asked went out of sight: its spinner goes, the sign-in goes on.
-    void screenLeft() { wait_->screenLeft(); }
 
     // What an answered sign-in shows (the 200 and 400 the manager passes on).
     static void answered(const nlohmann::json& reply, const ShowWindow& showWindow);

@@ -166,6 +166,14 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     void getPayList(Success<nlohmann::json> success, Failure failure);
     // GET order!getOrderNumber.action; success gets the whole reply.
     void getUnreadNum(Success<nlohmann::json> success, Failure failure);
+    // The order counts the server gave last, while the member they were read
+    // for is still logged in: what a screen that asks them again shows until
+    // its answer comes (none: not read yet for her).
+    struct OrderNumbers {
+        int unpaid = 0;
+        int preOrders = 0;
+    };
+    std::optional<OrderNumbers> lastOrderNumbers() const;
     // GET shipping!getShippingList.action (the argument is not sent).
     void getLogistList(const net::Params& unused, Success<nlohmann::json> success, Failure failure);
     // GET order!routeQuery.action (id).
@@ -285,4 +293,7 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // By the key of an order's save of one goods: the unpaid orders of that
     // goods read before its last first try.
     std::map<std::string, std::set<std::string>> unpaidBeforeSave_;
+    // The last order counts read, and the member they were read for.
+    OrderNumbers lastOrderNumbers_;
+    std::string orderNumbersMember_;
 };

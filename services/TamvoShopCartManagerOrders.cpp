@@ -295,11 +295,23 @@ void TamvoShopCartManager::getPayList(Success<nlohmann::json> success, Failure f
 }
 
 void TamvoShopCartManager::getUnreadNum(Success<nlohmann::json> success, Failure failure) {
-    send(Verb::get, "order!getOrderNumber.action", {}, [success, failure](const Answer& a) {
+    std::weak_ptr<TamvoShopCartManager> weak = weak_from_this();
+    send(Verb::get, "order!getOrderNumber.action", {}, [weak, success, failure](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
-        if (a.status == 200) return call(success, nullptr, *a.reply);
-        fail(failure);
+        if (a.status != 200) return fail(failure);
+        if (auto self = weak.lock()) {
+            self->lastOrderNumbers_ = {base::json::intValue(*a.reply, "unPaidCount"),
+                                       base::json::intValue(*a.reply, "preCount")};
+            self->orderNumbersMember_ = member_watch::currentMember();
+        }
+        call(success, nullptr, *a.reply);
     });
+}
+
+std::optional<TamvoShopCartManager::OrderNumbers> TamvoShopCartManager::lastOrderNumbers() const {
+    const auto member = member_watch::currentMember();
+    if (member.empty() || member != orderNumbersMember_) return std::nullopt;
+    return lastOrderNumbers_;
 }
 
 void TamvoShopCartManager::getLogistList(const net::Params&, Success<nlohmann::json> success,

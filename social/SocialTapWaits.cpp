@@ -5,7 +5,3 @@ TamvoTapWait& SocialTapWaits::of(const std::string& key) {
     if (!wait) wait = std::make_unique<TamvoTapWait>();
     return *wait;
 }
-
-void SocialTapWaits::screenLeft() {
-    for (auto& [key, wait] : waits_) wait->screenLeft();
-}

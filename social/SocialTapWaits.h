@@ -14,8 +14,6 @@ class SocialTapWaits {
   public:
     // The wait of the change `key` names ("accept:12"); made on first use.
     TamvoTapWait& of(const std::string& key);
-    // The screen goes out of sight: every spinner goes, the waits go on.
-    void screenLeft();
 
   private:
     std::map<std::string, std::unique_ptr<TamvoTapWait>> waits_;

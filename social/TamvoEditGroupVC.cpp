@@ -58,10 +58,6 @@ void TamvoEditGroupVC::viewDidLayoutSubviews() {
         buttons_[i]->setFrame({15 + double(i) * (buttonWidth + 10), buttonsTop_, buttonWidth, 36});
 }
 
-void TamvoEditGroupVC::viewWillDisappear(bool) {
-    changing_.screenLeft();
-}
-
 void TamvoEditGroupVC::saveBtnTapped(kit::Control&) {
     const std::string name = groupNameTF_->text();
     if (isBlankGroupName(name)) {

@@ -34,7 +34,6 @@ class TamvoEditGroupVC : public kit::ViewController, public NavgationDelegate {
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    void viewWillDisappear(bool animated) override;
 
     void saveBtnTapped(kit::Control& sender);
     void cancelBtnTapped(kit::Control& sender);

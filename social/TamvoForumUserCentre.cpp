@@ -50,10 +50,6 @@ void TamvoForumUserCentre::viewWillAppear(bool) {
     loadDataNum();
 }
 
-void TamvoForumUserCentre::viewWillDisappear(bool) {
-    hud_.stop();
-}
-
 void TamvoForumUserCentre::loadDataNum() {
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         hud_.stop();

@@ -50,7 +50,6 @@ class TamvoForumUserCentre : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void loadDataNum();
     void updateUserInfoCell(const base::Notification& notification);

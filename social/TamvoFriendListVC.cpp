@@ -165,7 +165,6 @@ void TamvoFriendListVC::viewWillAppear(bool) {
 
 void TamvoFriendListVC::viewWillDisappear(bool) {
     loadWait_.disappearing();
-    actions_.screenLeft();
 }
 
 void TamvoFriendListVC::groupsChanged(const base::Notification&) {

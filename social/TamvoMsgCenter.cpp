@@ -103,11 +103,6 @@ void TamvoMsgCenter::viewWillAppear(bool) {
         showLoading();
 }
 
-void TamvoMsgCenter::viewWillDisappear(bool) {
-    hud_.stop();
-    marking_.screenLeft();
-}
-
 void TamvoMsgCenter::backBtnTapped(kit::Control&) {
     popSocialScreen(*this);
 }

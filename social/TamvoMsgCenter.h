@@ -56,7 +56,6 @@ class TamvoMsgCenter : public kit::ViewController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     virtual void backBtnTapped(kit::Control& sender);
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
 

@@ -72,10 +72,6 @@ void TamvoSendMsg::backViewDidTapped(kit::TapGestureRecognizer&) {
     view()->endEditing(true);
 }
 
-void TamvoSendMsg::viewWillDisappear(bool) {
-    sending_.screenLeft();
-}
-
 void TamvoSendMsg::sendBtnTapped(kit::Control&) {
     const std::string text = msgTextView_->text();
     if (text.empty()) {

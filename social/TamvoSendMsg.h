@@ -45,7 +45,6 @@ class TamvoSendMsg : public kit::ViewController,
     ~TamvoSendMsg() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void sendBtnTapped(kit::Control& sender);
     void backBtnTapped(kit::Control& sender);

@@ -1,6 +1,9 @@
 #include "ui/ProgressHUD.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -64,6 +67,168 @@ gfx::Font labelFont() {
     return gfx::Font::boldSystem(16);
 }
 
+// The view work queued and not yet run: the HUD is quiet only without it. A
+// test's reset drops the queue, so the count belongs to one generation.
+struct QueuedWork {
+    std::uint64_t generation = 0;
+    int count = 0;
+    // Set while the waits are put right at the end of a turn with nothing
+    // queued: the work runs at once, so the turn's frame shows it.
+    bool runNow = false;
+};
+
+QueuedWork& queuedWork() {
+    static QueuedWork work;
+    return work;
+}
+
+void queue(std::function<void()> task) {
+    auto& work = queuedWork();
+    if (work.runNow) return task();
+    ++work.count;
+    base::mainQueue().async([task = std::move(task), generation = work.generation] {
+        auto& now = queuedWork();
+        if (now.generation == generation) --now.count;
+        task();
+    });
+}
+
+}  // namespace
+
+// ---- The waits under way ------------------------------------------------------
+
+namespace {
+
+struct Wait {
+    const ProgressHUD::Hold* hold = nullptr;
+    // What it stands over; none: the whole window.
+    std::weak_ptr<const kit::View> over;
+    bool wholeWindow = false;
+    bool enabled = true;
+    // Its spinner showed at some time since it started.
+    bool seen = false;
+};
+
+struct Waits {
+    // In the order they started (a start again moves a wait to the end).
+    std::vector<Wait> list;
+    // The wait whose spinner the registry showed last, over `shownOver`;
+    // `shownAt` is the show count after the registry's last show or stop, so
+    // anything shown since (a message, another spinner) is seen.
+    const ProgressHUD::Hold* shown = nullptr;
+    std::weak_ptr<const kit::View> shownOver;
+    std::uint64_t shownAt = 0;
+    base::RunLoop::ObserverId observer = 0;
+};
+
+Waits& waits() {
+    static Waits registry;
+    return registry;
+}
+
+bool inSight(const Wait& wait) {
+    if (wait.wholeWindow) return true;
+    auto over = wait.over.lock();
+    return over && ProgressHUD::isInSight(*over);
+}
+
+Wait* latestInSight() {
+    auto& list = waits().list;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (inSight(*it)) return &*it;
+    return nullptr;
+}
+
+bool sameWait(const Wait& wait) {
+    const auto& registry = waits();
+    return registry.shown == wait.hold && !registry.shownOver.owner_before(wait.over) &&
+           !wait.over.owner_before(registry.shownOver);
+}
+
+bool hudQuiet() {
+    if (queuedWork().count > 0) return false;
+    auto hud = ProgressHUD::sharedView();
+    return hud->display().kind == ProgressHUD::Kind::hidden && !hud->hasFadeOutTimer();
+}
+
+void showWait(Wait& wait) {
+    wait.seen = true;
+    if (wait.wholeWindow) {
+        ProgressHUD::startIsEnabled(wait.enabled);
+    } else if (auto over = wait.over.lock()) {
+        ProgressHUD::startOver(*over);
+    }
+    auto& registry = waits();
+    registry.shown = wait.hold;
+    registry.shownOver = wait.over;
+    registry.shownAt = showCount();
+}
+
+void hideWaits() {
+    ProgressHUD::stop();
+    auto& registry = waits();
+    registry.shown = nullptr;
+    registry.shownOver.reset();
+    registry.shownAt = showCount();
+}
+
+void watchTurns();
+
+// Shows the latest wait in sight, or none; a message, or a spinner shown
+// outside the waits, is left to its end first.
+void putWaitsRight() {
+    auto& registry = waits();
+    if (registry.shownAt != showCount()) {
+        if (!hudQuiet()) return;
+        registry.shown = nullptr;
+        registry.shownOver.reset();
+        registry.shownAt = showCount();
+    }
+    Wait* next = latestInSight();
+    if (next && !sameWait(*next)) {
+        showWait(*next);
+    } else if (!next && registry.shown) {
+        hideWaits();
+    }
+    watchTurns();
+}
+
+// A screen comes into sight or goes without telling anyone: the waits are
+// looked at after every turn while one is under way.
+void watchTurns() {
+    auto& registry = waits();
+    auto& loop = base::RunLoop::main();
+    // A loop's reset drops its observers: one added before may be gone.
+    if (registry.observer) loop.removeTurnObserver(registry.observer);
+    registry.observer = 0;
+    if (registry.list.empty() && !registry.shown) return;
+    registry.observer = loop.addTurnObserver([] {
+        auto& work = queuedWork();
+        work.runNow = work.count == 0;
+        putWaitsRight();
+        work.runNow = false;
+    });
+}
+
+std::vector<Wait>::iterator findWait(const ProgressHUD::Hold* hold) {
+    auto& list = waits().list;
+    return std::find_if(list.begin(), list.end(), [hold](const Wait& w) { return w.hold == hold; });
+}
+
+// The hold's wait, moved to the end as the latest.
+Wait& registerWait(const ProgressHUD::Hold* hold) {
+    auto& list = waits().list;
+    auto it = findWait(hold);
+    Wait wait;
+    if (it != list.end()) {
+        wait = *it;
+        list.erase(it);
+    }
+    wait.hold = hold;
+    list.push_back(wait);
+    return list.back();
+}
+
 }  // namespace
 
 // ---- Class operations -------------------------------------------------------
@@ -82,6 +247,12 @@ std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
 void ProgressHUD::resetForTesting() {
     // A hold of a screen that outlives the HUD stops nothing.
     nextShow();
+    auto& registry = waits();
+    if (registry.observer) base::RunLoop::main().removeTurnObserver(registry.observer);
+    registry = Waits{};
+    auto& work = queuedWork();
+    ++work.generation;
+    work.count = 0;
     auto& hud = hudInstance();
     if (!hud) return;
     hud->setFadeOutTimer(nullptr);
@@ -97,7 +268,7 @@ void ProgressHUD::startIsEnabled(bool enabled) {
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
     hud->anchor_.reset();
-    base::mainQueue().async([hud] { hud->showWithStatus(std::nullopt); });
+    queue([hud] { hud->showWithStatus(std::nullopt); });
 }
 
 void ProgressHUD::startOver(const kit::View& where) {
@@ -106,7 +277,7 @@ void ProgressHUD::startOver(const kit::View& where) {
     hud->isUserEnabled_ = true;
     hud->anchor_ = where.weak_from_this();
     // The look is set as the show runs: a dismiss queued before it resets it.
-    base::mainQueue().async([hud] {
+    queue([hud] {
         hud->isWithoutActivityIndicatorView_ = false;
         hud->showWithStatus(std::nullopt);
     });
@@ -117,7 +288,7 @@ void ProgressHUD::startWithStatus(const std::string& status, bool enabled) {
     auto hud = sharedView();
     hud->isUserEnabled_ = enabled;
     hud->anchor_.reset();
-    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    queue([hud, status] { hud->showWithStatus(status); });
 }
 
 void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration) {
@@ -127,17 +298,17 @@ void ProgressHUD::startWithoutActivityIndicatorViewWithStatus(const std::string&
     hud->isWithoutActivityIndicatorView_ = true;
     hud->anchor_.reset();
     // Again as the show runs: a dismiss queued before it (a spinner's stop) resets the look.
-    base::mainQueue().async([hud, status] {
+    queue([hud, status] {
         hud->isWithoutActivityIndicatorView_ = true;
         hud->showWithStatus(status);
     });
-    base::mainQueue().async([hud, status, duration] { hud->stopWithStatus(status, false, duration); });
+    queue([hud, status, duration] { hud->stopWithStatus(status, false, duration); });
 }
 
 void ProgressHUD::stop() {
     nextShow();
     auto hud = sharedView();
-    base::mainQueue().async([hud] { hud->dismiss(); });
+    queue([hud] { hud->dismiss(); });
 }
 
 void ProgressHUD::stopWithSuccess(const std::string& status, double duration) {
@@ -151,80 +322,130 @@ void ProgressHUD::stopWithError(const std::string& status, double duration) {
 void ProgressHUD::stopSuccessWithStatus(const std::string& status, double duration) {
     nextShow();
     auto hud = sharedView();
-    // A success over a toast keeps the toast's way: no dimming.
-    hud->isUserEnabled_ = hud->isWithoutActivityIndicatorView_;
-    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    // A message never holds the window: the next tap goes where it lands.
+    hud->isUserEnabled_ = true;
+    queue([hud, status] { hud->showWithStatus(status); });
     stopWithSuccessAfterDelay(status, duration);
 }
 
 void ProgressHUD::stopErrorWithStatus(const std::string& status, double duration) {
     nextShow();
     auto hud = sharedView();
-    hud->isUserEnabled_ = false;
-    base::mainQueue().async([hud, status] { hud->showWithStatus(status); });
+    hud->isUserEnabled_ = true;
+    queue([hud, status] { hud->showWithStatus(status); });
     stopWithErrorAfterDelay(status, duration);
 }
 
 void ProgressHUD::stopWithSuccessAfterDelay(const std::string& status, double delay) {
     nextShow();
     auto hud = sharedView();
-    base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
+    queue([hud, status, delay] { hud->stopWithStatus(status, false, delay); });
     messageAsked();
 }
 
 void ProgressHUD::stopWithErrorAfterDelay(const std::string& status, double delay) {
     nextShow();
     auto hud = sharedView();
-    base::mainQueue().async([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
+    queue([hud, status, delay] { hud->stopWithStatus(status, true, delay); });
     messageAsked();
 }
 
-namespace {
-// Seconds between looks at whether a message still stands in a load's way.
-constexpr double kLoadRetry = 0.3;
-}  // namespace
-
 // ---- A screen's hold -----------------------------------------------------------
+
+namespace {
+
+// Out of sight a wait shows once its place does; `overAMessage` false, a
+// message on show (or just asked for) is read first and the spinner comes
+// after it.
+void waitOver(const ProgressHUD::Hold* hold, const kit::View& where, bool overAMessage) {
+    auto& wait = registerWait(hold);
+    wait.over = where.weak_from_this();
+    wait.wholeWindow = false;
+    const auto kind = ProgressHUD::sharedView()->display().kind;
+    const bool messageOnShow = (kind != ProgressHUD::Kind::hidden && kind != ProgressHUD::Kind::spinner) ||
+                               (lastMessage() == showCount() && messageQueued());
+    if (ProgressHUD::isInSight(where) && (overAMessage || !messageOnShow)) showWait(wait);
+    watchTurns();
+}
+
+}  // namespace
 
 ProgressHUD::Hold::~Hold() {
     stop();
 }
 
 void ProgressHUD::Hold::start(bool enabled) {
-    startIsEnabled(enabled);
-    show_ = showCount();
+    auto& wait = registerWait(this);
+    wait.over.reset();
+    wait.wholeWindow = true;
+    wait.enabled = enabled;
+    // A request that starts shows at once, over whatever showed.
+    showWait(wait);
+    watchTurns();
 }
 
 void ProgressHUD::Hold::startOver(const kit::View& where) {
-    ProgressHUD::startOver(where);
-    show_ = showCount();
+    waitOver(this, where, true);
 }
 
 void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
-    if (loadWaiting_) *loadWaiting_ = false;
-    loadWaiting_.reset();
-    const auto kind = sharedView()->display().kind;
-    const bool showsMessage = kind != Kind::hidden && kind != Kind::spinner;
-    if (!showsMessage && !(lastMessage() == showCount() && messageQueued())) return startOver(where);
-    // Asked again shortly: the spinner comes once the message has gone, while
-    // the load still waits (stop() or the hold's end call it off).
-    auto waiting = std::make_shared<bool>(true);
-    loadWaiting_ = waiting;
-    base::performAfter(this, kLoadRetry, [this, waiting, place = where.weak_from_this()] {
-        if (!*waiting) return;
-        if (auto view = place.lock()) startLoadOver(*view);
-    });
+    waitOver(this, where, false);
 }
 
 void ProgressHUD::Hold::stop() {
-    if (loadWaiting_) *loadWaiting_ = false;
-    loadWaiting_.reset();
-    if (isHolding()) ProgressHUD::stop();
-    show_ = 0;
+    auto it = findWait(this);
+    if (it == waits().list.end()) return;
+    waits().list.erase(it);
+    auto& registry = waits();
+    if (registry.shown == this && registry.shownAt == showCount()) {
+        registry.shown = nullptr;
+        registry.shownOver.reset();
+        // Another wait in sight takes the place, else the spinner goes.
+        if (Wait* next = latestInSight())
+            showWait(*next);
+        else
+            hideWaits();
+    } else if (registry.shown == this) {
+        registry.shown = nullptr;
+    }
+    watchTurns();
 }
 
 bool ProgressHUD::Hold::isHolding() const {
-    return show_ != 0 && show_ == showCount();
+    const auto& registry = waits();
+    return registry.shown == this && registry.shownAt == showCount();
+}
+
+bool ProgressHUD::Hold::isWaiting() const {
+    return findWait(this) != waits().list.end();
+}
+
+bool ProgressHUD::Hold::wasSeen() const {
+    auto it = findWait(this);
+    return it != waits().list.end() && it->seen;
+}
+
+bool ProgressHUD::isInSight(const kit::View& view) {
+    const kit::Window* window = view.window();
+    if (!window || window->isHidden()) return false;
+    const gfx::Rect bounds = view.bounds();
+    gfx::Point middle = view.convertPoint({bounds.midX(), bounds.midY()}, nullptr);
+    const kit::View* node = &view;
+    while (const kit::View* parent = node->superview()) {
+        if (node->isHidden() || node->alpha() < 0.01) return false;
+        // A filled view in front of the way up (a presented sheet, its
+        // dimming) covers what lies under its middle.
+        const auto& siblings = parent->subviews();
+        auto it = std::find_if(siblings.begin(), siblings.end(), [node](auto& v) { return v.get() == node; });
+        const gfx::Point inParent = parent->convertPointFrom(middle, nullptr);
+        for (++it; it < siblings.end(); ++it) {
+            const auto& over = **it;
+            if (over.isHidden() || over.alpha() < 0.01 || over.backgroundColor().a < 0.01) continue;
+            if (over.frame().contains(inParent)) return false;
+        }
+        node = parent;
+    }
+    return true;
 }
 
 // ---- Instance ---------------------------------------------------------------
@@ -257,9 +478,6 @@ kit::Window& ProgressHUD::ensureOverlayWindow() {
         overlayWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
         overlayWindow_->setBackgroundColor(gfx::Color::clear());
         overlayWindow_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
-        // Fixed for the overlay's life: a message after a pass-through spinner
-        // still lets touches through.
-        overlayWindow_->setUserInteractionEnabled(!isUserEnabled_);
     }
     return *overlayWindow_;
 }
@@ -305,6 +523,8 @@ void ProgressHUD::setFadeOutTimer(std::shared_ptr<base::Timer> timer) {
 
 void ProgressHUD::showWithStatus(const std::optional<std::string>& status, bool) {
     if (!window()) ensureOverlayWindow().addSubview(sharedSelf());
+    // Only a spinner that asked to hold the window takes its touches.
+    overlayWindow_->setUserInteractionEnabled(!isUserEnabled_);
     setFadeOutTimer(nullptr);
     ensureHudView();
     imageView_->setHidden(true);
@@ -372,6 +592,10 @@ void ProgressHUD::setStatus(const std::optional<std::string>& status) {
 void ProgressHUD::stopWithStatus(const std::string& status, bool error, double delay) {
     if (alpha() != 1) return;
     ensureHudView();
+    // The words let touches through, whatever the spinner before them did.
+    isUserEnabled_ = true;
+    if (overlayWindow_) overlayWindow_->setUserInteractionEnabled(false);
+    setNeedsDisplay();
     showsError_ = error;
     imageView_->setImage(gfx::Image::named(error ? kErrorImage : kSuccessImage));
     if (isWithoutActivityIndicatorView_) {

@@ -7,9 +7,16 @@
 // is always queued to the main queue, in call order, so a start stays ahead
 // of the result that follows it. Only the two flags change at once.
 //
-// Touches: the overlay window takes touches exactly when `isUserEnabled` was
-// false at the moment it was made, and keeps that until it is dropped at the
-// end of a hide; the dimming follows the latest `isUserEnabled` at every show.
+// Touches: only a spinner started with `enabled` false holds the window (it
+// dims it and takes its touches); a message never does, so the next tap goes
+// where it lands while the words still show. The overlay follows the latest
+// show.
+//
+// Waits: a screen's wait (a Hold) shows as long as its request is under way
+// and its screen is in sight, wherever that screen shows again (back from
+// another tab, a pushed screen or a sheet gone). Several under way: the one
+// started last that is in sight shows; a message reads to its end and then
+// gives the place back to the waits still under way.
 
 #include <cstdint>
 #include <memory>
@@ -53,22 +60,23 @@ class ProgressHUD : public kit::View {
     static void startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration);
     static void stop();
     // The success or error picture with the text, hidden after `duration`;
-    // shown even when nothing was showing.
+    // shown even when nothing was showing. Touches pass through.
     static void stopWithSuccess(const std::string& status, double duration = kDefaultDuration);
     static void stopWithError(const std::string& status, double duration = kDefaultDuration);
-    // Start (a success dims unless a toast is showing; an error always dims),
-    // then the result.
+    // Start (letting touches through, without dimming), then the result.
     static void stopSuccessWithStatus(const std::string& status, double duration);
     static void stopErrorWithStatus(const std::string& status, double duration);
     // The result alone, over whatever is showing.
     static void stopWithSuccessAfterDelay(const std::string& status, double delay);
     static void stopWithErrorAfterDelay(const std::string& status, double delay);
 
-    // A screen's hold on the spinner it started. `start` shows the spinner;
-    // `stop`, and the end of the hold when its screen goes, hide it only
-    // while what shows is still that start: a spinner another screen started
-    // since, or a message a manager showed since, stays. A screen keeps one
-    // as a member and stops it when it leaves the screen.
+    // A screen's wait: from `start` to `stop` (or the hold's end with its
+    // screen) its request is under way. Its spinner shows while its place is
+    // in sight (`startOver`: the view it stands over; `start`: the whole
+    // window) and nothing started later that is in sight waits too; it goes
+    // while the place is out of sight and comes back with it. `stop` hides
+    // it only while what shows is still this wait: a spinner another screen
+    // started since, or a message a manager showed since, stays.
     class Hold {
       public:
         Hold() = default;
@@ -81,18 +89,23 @@ class ProgressHUD : public kit::View {
         // The spinner over `where`, as startOver.
         void startOver(const kit::View& where);
         // The spinner of a screen's own load over `where`, unless a message
-        // is on show: what a send came to is read first, and the load's
-        // spinner follows once it has gone, if the hold still waits.
+        // is on show: what a send came to is read first, and the load goes
+        // on under it unseen.
         void startLoadOver(const kit::View& where);
         void stop();
-        // Whether the last show of the HUD is this hold's start.
+        // Whether the HUD shows this hold's spinner now.
         bool isHolding() const;
-
-      private:
-        std::uint64_t show_ = 0;
-        // Set while a load's spinner waits for a message to go.
-        std::shared_ptr<bool> loadWaiting_;
+        // Whether it was started and not stopped (shown or not).
+        bool isWaiting() const;
+        // Whether, waiting, its spinner showed at some time: a wait the person
+        // never saw is not one she left.
+        bool wasSeen() const;
     };
+
+    // Whether `view` is shown to the person: in a shown window, with nothing
+    // hidden on the way up, and no presented sheet or other filled view laid
+    // over its middle.
+    static bool isInSight(const kit::View& view);
 
     // Instance operations, run on the main queue by the class operations.
     void showWithStatus(const std::optional<std::string>& status, bool networkIndicator = false);

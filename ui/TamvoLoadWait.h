@@ -2,10 +2,10 @@
 // The spinner of a screen's own request (its list, its counts): over the
 // screen while the screen is in sight, never over whatever else shows. A
 // request made out of sight (a pane not shown, a screen another was pushed
-// over) shows no spinner; one made before the screen came into sight (as it
-// loads, before it is pushed or presented) shows it as the screen appears,
-// if the answer is still awaited. The screen calls appearing() from
-// viewWillAppear and disappearing() as it goes.
+// over) shows its spinner once the screen comes into sight, as long as the
+// answer is awaited (ProgressHUD::Hold). The screen calls appearing() from
+// viewWillAppear and disappearing() as it goes, so a wait it saw and left is
+// known.
 //
 // A request whose wait the person saw and then left (返回, another tab)
 // that gets no answer is told where the person now is, as a tap's fetch is
@@ -50,7 +50,6 @@ class TamvoLoadWait {
     void disappearing() {
         inSight_ = false;
         leave();
-        hold_.stop();
     }
     bool isWaiting() const { return state_->waiting; }
     // Whether the HUD shows its spinner.
@@ -77,9 +76,10 @@ class TamvoLoadWait {
         bool left = false;
     };
     void show(const kit::View& screen) {
-        if (!state_->waiting || !inSight_) return;
-        state_->seen = true;
+        if (!state_->waiting) return;
+        // The hold shows it whenever the screen is in sight; appearing, it is the latest.
         hold_.startLoadOver(screen);
+        if (inSight_) state_->seen = true;
     }
     void leave() {
         if (state_->waiting && state_->seen) state_->left = true;

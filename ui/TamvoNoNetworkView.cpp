@@ -8,7 +8,7 @@
 
 TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<void()> reload,
                                        double pictureSide, double pictureTop)
-    : kit::View(frame) {
+    : kit::View(frame), reloadBlock_(std::move(reload)) {
     setBackgroundColor(gfx::Color::clear());
     const double width = frame.size.width;
     auto picture = std::make_shared<kit::ImageView>(
@@ -24,8 +24,12 @@ TamvoNoNetworkView::TamvoNoNetworkView(const gfx::Rect& frame, std::function<voi
     reload_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_n.png"));
     reload_->setBackgroundImage(gfx::Image::named("VYRK_iPhone_Secpage_m_obtn_p.png"),
                                 kit::ControlStateHighlighted);
-    reload_->addAction([reload = std::move(reload)](kit::Control&) { reload(); },
-                       kit::ControlEventTouchUpInside);
+    reload_->addAction(
+        [this](kit::Control&) {
+            // The button is the view's own: it never outlives it.
+            if (const auto* place = superview()) asking_.ask(*place, *this, reloadBlock_);
+        },
+        kit::ControlEventTouchUpInside);
     addSubview(reload_);
 }
 

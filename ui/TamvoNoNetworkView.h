@@ -3,11 +3,16 @@
 // server cannot be reached: the no-network picture with "重新加载" below it,
 // as the goods lists show it. It lies over the list but lets every touch
 // except the button's through to the list, so a pull-down still asks again.
+//
+// A tap on 重新加载 asks as every 重新加载 does (ui/TamvoReloadAsking.h): a
+// wait over the place the view lies in, nothing more asked meanwhile, and
+// the cause said anew when the view still shows once its requests ended.
 
 #include <functional>
 #include <memory>
 
 #include "kit/View.h"
+#include "ui/TamvoReloadAsking.h"
 
 namespace kit {
 class Button;
@@ -41,9 +46,13 @@ class TamvoNoNetworkView : public kit::View {
     }
     kit::View* hitTest(gfx::Point point) override;
     kit::Button& reloadButton() const { return *reload_; }
+    // Whether the requests of a tap on 重新加载 are under way.
+    bool isAsking() const { return asking_.isAsking(); }
 
   private:
+    std::function<void()> reloadBlock_;
     std::shared_ptr<kit::Button> reload_;
+    TamvoReloadAsking asking_;
 };
 
 // The view beside rows that still show, as a table's header or footer (the

@@ -19,8 +19,9 @@
 //   carried out all the same, so its outcome is said to be not known yet (the
 //   manager looks it up once the server answers: services/TamvoUnsettledSends).
 // A refusal the server answered (a status other than 200) is the manager's
-// to tell, in the server's words. The spinner goes when the wait ends, and
-// with the screen (the wait is its member). What comes of a tap is told to
+// to tell, in the server's words. The spinner shows while the screen is in
+// sight and comes back with it (another tab and back, a pushed screen gone);
+// it goes when the wait ends, and with the screen (the wait is its member). What comes of a tap is told to
 // the member who tapped: once her login is over (ui/TamvoLoginTerm.h),
 // nothing of it is said.
 
@@ -83,9 +84,6 @@ class TamvoTapWait {
     bool isWaiting() const { return state_->waiting; }
     // Ends the wait by hand (an answer the screen reads itself).
     void end();
-    // The screen goes out of sight while it waits: the spinner goes with it,
-    // the wait goes on (a tap on its return still sends nothing twice).
-    void screenLeft() { state_->hold.stop(); }
 
     // `block` (any arguments) after the wait ended; runs whether or not the
     // wait's owner is still there, so pass a weakly held screen's block.

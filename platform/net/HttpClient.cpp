@@ -51,7 +51,40 @@ struct HttpClient::Pending final : TransferLoop::Receiver {
     std::atomic<bool> givenUp{false};
     std::atomic<bool> stopUpload{false};
     TransferLoop::TransferId transferId = 0;
+    // The followRequests() calls that follow it (main thread only).
+    std::vector<std::shared_ptr<Followed>> followedBy;
 };
+
+struct HttpClient::Followed {
+    int open = 0;
+    std::optional<Error> lastError;
+    RequestsEnded ended;
+};
+
+// The followRequests() calls whose requests are being made now, innermost last.
+std::vector<std::shared_ptr<HttpClient::Followed>>& HttpClient::following() {
+    static std::vector<std::shared_ptr<Followed>> list;
+    return list;
+}
+
+bool HttpClient::followRequests(const std::function<void()>& send, RequestsEnded ended) {
+    auto followed = std::make_shared<Followed>();
+    followed->ended = std::move(ended);
+    following().push_back(followed);
+    send();
+    std::erase(following(), followed);
+    return followed->open > 0;
+}
+
+void HttpClient::requestEnded(Pending& pending, const Error* error) {
+    auto followedBy = std::move(pending.followedBy);
+    pending.followedBy.clear();
+    for (auto& followed : followedBy) {
+        if (error) followed->lastError = *error;
+        if (--followed->open > 0) continue;
+        if (auto ended = std::move(followed->ended)) ended(followed->lastError);
+    }
+}
 
 HttpClient::HttpClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
@@ -139,6 +172,10 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
     std::erase_if(pending_, [](const auto& entry) { return entry.second.expired(); });
     auto pending = std::make_shared<Pending>();
     pending->completion = std::move(completion);
+    for (auto& followed : following()) {
+        ++followed->open;
+        pending->followedBy.push_back(followed);
+    }
     id = nextId_++;
     pending_.emplace_back(id, pending);
     return pending;
@@ -147,7 +184,25 @@ std::shared_ptr<HttpClient::Pending> HttpClient::track(Completion completion, Re
 void HttpClient::deliver(Pending& pending, const Response& response) {
     auto completion = std::move(pending.completion);
     pending.completion = nullptr;
-    if (completion && !pending.cancelled.load()) completion(response);
+    if (completion && !pending.cancelled.load()) {
+        // What the answer sets going (a picture it names) is followed with it.
+        auto& followed = following();
+        const auto outer = followed.size();
+        for (const auto& each : pending.followedBy)
+            if (std::find(followed.begin(), followed.end(), each) == followed.end()) followed.push_back(each);
+        const auto added = followed.size() - outer;
+        completion(response);
+        followed.erase(followed.begin() + std::ptrdiff_t(outer),
+                       followed.begin() + std::ptrdiff_t(outer + added));
+    }
+    if (response.error) return requestEnded(pending, &*response.error);
+    // A server error's page came where the reply should be: no reply either.
+    if (response.statusCode >= 500) {
+        const auto erred =
+            Error::withCode(kErrorBadServerResponse, "HTTP " + std::to_string(response.statusCode));
+        return requestEnded(pending, &erred);
+    }
+    requestEnded(pending, nullptr);
 }
 
 HttpClient::RequestId HttpClient::send(Request request, Completion completion) {
@@ -202,6 +257,9 @@ void HttpClient::cancel(RequestId id) {
         pending->stopUpload.store(true);
         pending->completion = nullptr;
         if (pending->transferId) TransferLoop::shared().cancel(pending->transferId);
+        // Told on a later turn: the caller may be taking its screen down.
+        if (!pending->followedBy.empty())
+            base::mainQueue().async([pending] { requestEnded(*pending, nullptr); });
     }
 }
 

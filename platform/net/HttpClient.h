@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,16 @@ class HttpClient {
     // Requests of every client not yet over: sent, or answered but their
     // completion not yet run (the headless tour waits for none).
     static std::size_t requestsUnderWay();
+    // Runs `send` and follows every request it makes, by any client, and
+    // every request their completions make in turn (a picture an answer
+    // names): `ended` runs once all of them have ended, their completions
+    // run, with the error of the last that got no reply (none when all were
+    // answered): no answer, or a server error's page (5xx, as
+    // kErrorBadServerResponse); a cancelled one ends it too. False, and
+    // `ended` never runs, when `send` made no request. Main thread.
+    using RequestsEnded = std::function<void(const std::optional<Error>& lastError)>;
+    static bool followRequests(const std::function<void()>& send, RequestsEnded ended);
+
     // Told of each request any client sends, on the main thread as it goes,
     // so a test learns what a screen asked for; an empty one tells nobody.
     using SendObserver = std::function<void(const Request&)>;
@@ -86,6 +97,9 @@ class HttpClient {
 
   private:
     struct Pending;
+    struct Followed;
+    static void requestEnded(Pending& pending, const Error* error);
+    static std::vector<std::shared_ptr<Followed>>& following();
     // The full URL into `out`, with room for `room` more characters (the query).
     void writeUrl(std::string& out, std::string_view path, std::size_t room) const;
     void writeGetRequest(Request& request, std::string_view path, const Params& params) const;

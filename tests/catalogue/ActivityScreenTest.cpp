@@ -299,10 +299,13 @@ TEST_P(ActivityScreenTest, ClosedBeforeItsFirstPageArrivesItStopsItsSpinner) {
     list_->setActionId("8");
     navigation()->pushViewController(list_, false);
     ASSERT_TRUE(host().runUntil([&] { return asked().size() == 1u; }));
+    // The frame after the push shows the wait of the screen now in sight.
+    host().advance(0);
     settle();
     ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     navigation()->popViewControllerAnimated(false);
     list_.reset();
+    host().advance(0);
     settle();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     ProgressHUD::startIsEnabled(true);  // what the next screen shows

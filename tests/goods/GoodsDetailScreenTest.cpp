@@ -219,10 +219,14 @@ TEST_P(GoodsDetailScreenTest, ClosedBeforeItsDetailArrivesItStopsItsSpinner) {
     show(std::make_shared<kit::ViewController>(), true);
     navigation()->pushViewController(screen, false);
     ASSERT_TRUE(runUntil([&] { return shopRequests("GET", kDetailAction).size() == 1u; }));
+    // The frame after the push shows the wait of the screen now in sight.
+    host().advance(0);
     settle();
     ASSERT_EQ(hud().kind, ProgressHUD::Kind::spinner);
     navigation()->popViewControllerAnimated(false);
     screen.reset();
+    // The next frame shows no wait of a screen gone from sight.
+    host().advance(0);
     settle();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     ProgressHUD::startIsEnabled(true);  // what the next screen shows

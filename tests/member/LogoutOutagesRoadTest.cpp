@@ -3,7 +3,9 @@
 // late: the login ends on the device within a second whatever the server
 // does, no spinner holds the window then or afterwards over 更多, nothing is
 // said, and the server is told under the session the device has already
-// forgotten (a late server closes it once it gets to the request).
+// forgotten (a late server closes it once it gets to the request). What
+// reloads after it out of sight (the forum's list) stands over nothing she
+// does next (the login form she opens) and says nothing where she is.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,14 @@
 #include <string>
 
 #include "MoreTabRoad.h"
+#include "account/TamvoLoginViewController.h"
 #include "member/TamvoSystemViewController.h"
 #include "net/CookieJar.h"
 #include "net/HttpClient.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "services/TamvoLoginManager.h"
+#include "support/TapOutcome.h"
 #include "ui/ProgressHUD.h"
 
 namespace logout_outages_road_test {
@@ -97,11 +101,13 @@ TEST_P(LogoutOutagesRoadTest, TheLoginEndsAtOnceWhateverTheServerDoesAndTheServe
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner) << "a spinner stands after the logout";
         EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
         expectNobodyOnThePage();
-        // Nothing on 更多 waits on the failing server afterwards either.
+        // Nothing on 更多 waits on the failing server afterwards either, and
+        // nothing reads as the logout having failed.
         for (int second = 0; second < 5; ++second) {
             host().advance(1);
             EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner)
                 << "a spinner over 更多 " << second + 2 << " s on";
+            EXPECT_EQ(tap_outcome::wordsShown(), "") << second + 2 << " s after the logout";
         }
 
         if (outage.toldAfterwards) {
@@ -114,12 +120,47 @@ TEST_P(LogoutOutagesRoadTest, TheLoginEndsAtOnceWhateverTheServerDoesAndTheServe
         } else {
             net::HttpClient::timeOutEveryRequest();
             host().settle();
+            EXPECT_EQ(tap_outcome::wordsShown(), "") << "a reload she never saw is told over 更多";
             startServer();
         }
         settleRoad();
         EXPECT_FALSE(TamvoLoginManager::shareManager()->isLogin());
         EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
     }
+}
+
+// The login form she opens at once after the logout, with the server hung:
+// the forum list seen before reloads for nobody out of sight, and no spinner
+// of it covers the form (合作账号登录 included) while it waits, nor do its
+// words when it gives up.
+TEST_P(LogoutOutagesRoadTest, WhatReloadsAfterTheLogoutStandsOverNothingSheDoesNext) {
+    logIn(kDemoUser, kDemoPassword);
+    settleRoad();
+    ASSERT_TRUE(tapTab("社区"));
+    settleRoad();
+    openMoreTab();
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    hangServer();
+    ASSERT_TRUE(tapLogout(*settings)) << "退出当前帐号";
+    host().advance(1);
+    ASSERT_FALSE(TamvoLoginManager::shareManager()->isLogin());
+    auto& login = phone() ? dynamic_cast<TamvoMoreViewController_iPhone&>(*page_).loginButton()
+                          : tablet().loginButton();
+    ASSERT_TRUE(host().tap(login)) << "登录 on 更多";
+    host().advance(1);
+    auto form = testing_support::findController<TamvoLoginViewController>(root());
+    ASSERT_TRUE(form && form->view()->window()) << "no login form";
+    for (int second = 0; second < 35; ++second) {
+        EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner)
+            << "a spinner over the login form " << second << " s on";
+        EXPECT_EQ(tap_outcome::wordsShown(), "") << second << " s on";
+        host().advance(1);
+    }
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    EXPECT_EQ(tap_outcome::wordsShown(), "") << "a reload she never saw is told over the login form";
+    startServer();
 }
 
 TAMVO_BOTH_IDIOMS(LogoutOutagesRoadTest);

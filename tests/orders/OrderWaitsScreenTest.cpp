@@ -19,6 +19,7 @@
 #include "orders/TamvoHistoryOrderViewController_iPhone.h"
 #include "orders/TamvoOrderViewController_iPhone.h"
 #include "orders/TamvoorderViewController_iPad.h"
+#include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoMyPhoneCell.h"
@@ -110,6 +111,46 @@ TEST_P(OrderWaitsScreenTest, ThePhoneOrderMenuWaitsAndKeepsTheBadgesItKnew) {
     EXPECT_EQ(badge->badgeText(), "3");
     server().release();
     ASSERT_TRUE(until([&] { return menu->readNum1() == 2; }));
+}
+
+// A menu or list opened anew (the hub read the counts, an earlier visit did)
+// shows the unpaid and pre-order counts read last while it asks them again,
+// never those read for another member.
+TEST_P(OrderWaitsScreenTest, AnOrderScreenOpenedAnewShowsTheCountsReadLastWhileItAsks) {
+    bool read = false;
+    TamvoShopCartManager::shopCartManager()->getUnreadNum(
+        [&](const net::Request*, const nlohmann::json&) { read = true; }, {});
+    ASSERT_TRUE(until([&] { return read; }));
+    server().hold("GET", shopPath("order!getOrderNumber.action"),
+                  FakeReply::json(R"({"ResultStatus":200,"unPaidCount":2,"preCount":0})"));
+    server().hold("GET", shopPath("order!listForOrder.action"), FakeReply::json(fourOrders()));
+    // The badges of the unpaid and pre-order rows or tabs of a screen opened now.
+    const auto badgesOfANewScreen = [&] {
+        std::shared_ptr<kit::ViewController> screen;
+        std::function<std::string(int)> badge;
+        if (idiom() == kit::Idiom::Phone) {
+            auto menu = std::make_shared<TamvoOrderViewController_iPhone>();
+            screen = menu;
+            badge = [menu](int row) {
+                auto cell = std::dynamic_pointer_cast<TamvoMyPhoneCell>(
+                    menu->moreTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+                return cell ? cell->badgeText() : "(no row)";
+            };
+        } else {
+            auto list = std::make_shared<TamvoorderViewController_iPad>();
+            screen = list;
+            badge = [list](int kind) { return list->badgeText(kind); };
+        }
+        show(screen, true);
+        navigation()->setNavigationBarHidden(true);
+        host().advance(0.5);
+        EXPECT_TRUE(tap_outcome::waitsOver(*screen->view()));
+        const auto badges = badge(0) + "," + badge(1);
+        return badges;
+    };
+    EXPECT_EQ(badgesOfANewScreen(), "3,1") << "the counts read last are gone while the screen asks";
+    logIn("1002", 502);
+    EXPECT_EQ(badgesOfANewScreen(), ",") << "another member's counts";
 }
 
 TEST_P(OrderWaitsScreenTest, TheShipmentsWaitOverTheirScreen) {

@@ -37,18 +37,26 @@ class LoadWaitTest : public testing_support::ServicesTest {
 
 TEST_F(LoadWaitTest, TheSpinnerShowsOnlyWhileTheScreenIsInSight) {
     TamvoLoadWait wait;
-    // Asked as the screen loads, before it appears: no spinner yet.
+    // Asked as the screen loads, before it is shown: no spinner yet.
+    screen_->removeFromSuperview();
     wait.began(*screen_);
     settle();
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    window_->addSubview(screen_);
     wait.appearing(*screen_);
     settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*screen_));
-    // Another screen over it: the spinner goes, the request goes on.
+    // Another screen pushed over it (its view leaves the window): the spinner
+    // goes, the request goes on.
     wait.disappearing();
+    screen_->removeFromSuperview();
     advance(1);
     EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
     EXPECT_TRUE(wait.isWaiting());
+    // Back: it shows again by itself, as long as the request waits.
+    window_->addSubview(screen_);
+    advance(0);
+    EXPECT_TRUE(tap_outcome::waitsOver(*screen_));
     wait.appearing(*screen_);
     settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*screen_));

@@ -49,14 +49,15 @@ class ProgressHUDTest : public ServicesTest {
     std::shared_ptr<kit::Window> screenWindow_;
 };
 
-TEST_F(ProgressHUDTest, ErrorWithNothingShowingBlocksAndDimsForOneSecondThenHides) {
+TEST_F(ProgressHUDTest, ErrorWithNothingShowingLetsTouchesThroughForOneSecondThenHides) {
     ProgressHUD::stopWithError("网络连接失败");
     auto shown = hud();
     EXPECT_EQ(shown.kind, Kind::error);
     EXPECT_EQ(shown.text, "网络连接失败");
-    EXPECT_TRUE(shown.dims);
-    EXPECT_TRUE(shown.blocksTouches);
-    EXPECT_FALSE(touchesReachTheScreen());
+    // The next tap goes where it lands while the words show.
+    EXPECT_FALSE(shown.dims);
+    EXPECT_FALSE(shown.blocksTouches);
+    EXPECT_TRUE(touchesReachTheScreen());
     EXPECT_TRUE(view().overlayWindow()->isKeyWindow());
 
     advance(0.99);
@@ -72,7 +73,7 @@ TEST_F(ProgressHUDTest, ErrorWithNothingShowingBlocksAndDimsForOneSecondThenHide
     EXPECT_TRUE(screenWindow_->isKeyWindow());
 }
 
-TEST_F(ProgressHUDTest, TheOverlayKeepsItsTouchRuleWhileTheDimmingFollowsTheLatestCall) {
+TEST_F(ProgressHUDTest, OnlyASpinnerThatAskedToHoldTheWindowHoldsItNeverTheWordsAfterIt) {
     struct Case {
         const char* name;
         bool spinnerEnabled;
@@ -81,9 +82,10 @@ TEST_F(ProgressHUDTest, TheOverlayKeepsItsTouchRuleWhileTheDimmingFollowsTheLate
         bool blocks;
     };
     const Case cases[] = {
-        {"pass-through spinner, then success", true, Kind::success, true, false},
-        {"pass-through spinner, then error", true, Kind::error, true, false},
-        {"blocking spinner, then success", false, Kind::success, true, true},
+        {"pass-through spinner, then success", true, Kind::success, false, false},
+        {"pass-through spinner, then error", true, Kind::error, false, false},
+        {"blocking spinner, then success", false, Kind::success, false, false},
+        {"blocking spinner, then error", false, Kind::error, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +142,7 @@ TEST_F(ProgressHUDTest, AResultDuringAToastIsShownTheToastsWay) {
     auto error = hud();
     EXPECT_EQ(error.kind, Kind::text);
     EXPECT_EQ(error.text, "失败");
-    EXPECT_TRUE(error.dims);
+    EXPECT_FALSE(error.dims);
     // The overlay made for the toast still lets touches through.
     EXPECT_TRUE(touchesReachTheScreen());
 
@@ -178,8 +180,8 @@ TEST_F(ProgressHUDTest, AShowDuringTheFadeKeepsTheOverlay) {
     advance(kFade);
     EXPECT_EQ(hud().kind, Kind::spinner);
     EXPECT_EQ(view().overlayWindow(), overlay);
-    // Made while touches were blocked, it still blocks them.
-    EXPECT_FALSE(touchesReachTheScreen());
+    // The touch rule follows the latest show.
+    EXPECT_TRUE(touchesReachTheScreen());
     EXPECT_FALSE(hud().dims);
 }
 
@@ -211,6 +213,75 @@ TEST_F(ProgressHUDTest, AHoldStopsOnlyTheSpinnerItStarted) {
     EXPECT_EQ(hud().kind, Kind::error) << "a manager's message is read to its end";
     advance(ProgressHUD::kDefaultDuration + kFade);
     EXPECT_EQ(hud().kind, Kind::hidden);
+}
+
+// A wait shows as long as its request is under way, wherever its screen
+// shows again: another wait or a message only stands in front of it for a
+// while, and a screen out of sight shows none.
+TEST_F(ProgressHUDTest, AWaitShowsWhileItsScreenIsInSightWhateverShowedMeanwhile) {
+    auto screen = std::make_shared<kit::View>(gfx::Rect{0, 0, 320, 240});
+    auto other = std::make_shared<kit::View>(gfx::Rect{0, 240, 320, 240});
+    screenWindow_->addSubview(screen);
+    screenWindow_->addSubview(other);
+    const auto boxInside = [&](const kit::View& place) {
+        return place.convertRect(place.bounds(), nullptr).contains(view().hudView()->center());
+    };
+    ProgressHUD::Hold list, save;
+    list.startOver(*screen);
+    ASSERT_EQ(hud().kind, Kind::spinner);
+    EXPECT_TRUE(boxInside(*screen));
+
+    save.startOver(*other);
+    ASSERT_EQ(hud().kind, Kind::spinner);
+    EXPECT_TRUE(boxInside(*other));
+    save.stop();
+    ASSERT_EQ(hud().kind, Kind::spinner) << "the list's wait went with the save's";
+    EXPECT_TRUE(boxInside(*screen));
+    EXPECT_TRUE(list.isHolding());
+
+    ProgressHUD::stopWithError("服务器出错，请稍后重试");
+    EXPECT_EQ(hud().kind, Kind::error) << "a message is read to its end";
+    advance(ProgressHUD::kDefaultDuration + kFade);
+    EXPECT_EQ(hud().kind, Kind::spinner) << "the list still waits after the message";
+
+    // Another tab: the screen leaves the window, its wait goes on unseen.
+    screen->removeFromSuperview();
+    advance(0);
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden) << "a spinner over a screen out of sight";
+    EXPECT_TRUE(list.isWaiting());
+    screenWindow_->addSubview(screen);
+    advance(0);
+    EXPECT_EQ(hud().kind, Kind::spinner) << "back on the screen, its wait does not show";
+    EXPECT_TRUE(boxInside(*screen));
+
+    // A sheet laid over it (a filled view in front) hides it too.
+    auto sheet = std::make_shared<kit::View>(screenWindow_->bounds());
+    sheet->setBackgroundColor(gfx::Color::white());
+    screenWindow_->addSubview(sheet);
+    advance(0);
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden) << "the wait shows over the sheet laid over its screen";
+    sheet->removeFromSuperview();
+    advance(0);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+
+    list.stop();
+    advance(kFade);
+    EXPECT_EQ(hud().kind, Kind::hidden);
+    EXPECT_FALSE(view().overlayWindow());
+}
+
+TEST_F(ProgressHUDTest, AWaitStartedOutOfSightShowsOnceItsScreenDoesAndIsSeenOnlyThen) {
+    auto screen = std::make_shared<kit::View>(gfx::Rect{0, 0, 320, 480});
+    ProgressHUD::Hold list;
+    list.startOver(*screen);
+    EXPECT_EQ(hud().kind, Kind::hidden) << "a wait out of sight shows over whatever shows";
+    EXPECT_FALSE(list.wasSeen());
+    screenWindow_->addSubview(screen);
+    advance(0);
+    EXPECT_EQ(hud().kind, Kind::spinner);
+    EXPECT_TRUE(list.wasSeen());
 }
 
 TEST_F(ProgressHUDTest, StopWithNothingShowingChangesNothing) {
@@ -323,7 +394,7 @@ namespace {
 
 // Renders the three result states over a white screen; the pictures go to
 // $TAMVO_SCREENSHOT_DIR when it is set (tests/fixtures/screens keeps them for people to look at).
-TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
+TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenUndimmed) {
     screenWindow_->setBackgroundColor(gfx::Color::white());
     struct Case {
         const char* file;
@@ -331,8 +402,8 @@ TEST_F(ProgressHUDTest, ResultsRenderOverTheScreenDimmedOrNot) {
         bool dims;
     };
     const Case cases[] = {
-        {"hud-success.png", [] { ProgressHUD::stopWithSuccess("保存成功"); }, true},
-        {"hud-error.png", [] { ProgressHUD::stopWithError("网络连接失败，请检查您的网络设置"); }, true},
+        {"hud-success.png", [] { ProgressHUD::stopWithSuccess("保存成功"); }, false},
+        {"hud-error.png", [] { ProgressHUD::stopWithError("网络连接失败，请检查您的网络设置"); }, false},
         {"hud-toast.png", [] { ProgressHUD::startWithoutActivityIndicatorViewWithStatus("已加入购物车", 2); },
          false},
     };

@@ -613,4 +613,70 @@ TEST_F(HttpClientTest, ACompletionCanCancelItsSiblingEvenWhenBothRepliesAreIn) {
     EXPECT_EQ(ran.size(), 1u);
 }
 
+// What a tap sets going is followed to its end: every request it made, and
+// what their answers asked next (a picture an answer names), whichever
+// client sends it. The end is told once, after the last, with what failed
+// last: no answer, or a server error's page where a reply belongs.
+TEST_F(HttpClientTest, FollowedRequestsEndOnceAfterTheLastWithWhatGotNoReply) {
+    server().reply("GET", "/api/ok.action", FakeReply::json(R"({"ResultStatus":200})"));
+    server().reply("GET", "/api/erring.action", FakeReply::text("<html>500</html>", 500));
+    server().hold("GET", "/api/slow.action", FakeReply::json("{}"));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/x.png";
+    struct Case {
+        std::string name;
+        std::vector<std::string> paths;
+        // Asked by the first answer's completion, by another client.
+        std::string next;
+        std::optional<int> error;
+    };
+    const Case cases[] = {
+        {"all answered", {"ok.action", "ok.action"}, "", std::nullopt},
+        {"an error page", {"ok.action", "erring.action"}, "", kErrorBadServerResponse},
+        {"what an answer asked next, refused", {"ok.action"}, refused, kErrorCannotConnectToHost},
+        {"what an answer asked next, answered",
+         {"erring.action"},
+         server().url("/api/ok.action"),
+         kErrorBadServerResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client(server().url("/api")), other("");
+        int ended = 0;
+        std::optional<Error> lastError;
+        bool nextAnswered = false;
+        const bool followed = HttpClient::followRequests(
+            [&] {
+                for (std::size_t i = 0; i < c.paths.size(); ++i)
+                    client.get(c.paths[i], {}, [&, first = i == 0](const Response&) {
+                        if (first && !c.next.empty())
+                            other.get(c.next, {}, [&](const Response&) { nextAnswered = true; });
+                    });
+            },
+            [&](const std::optional<Error>& error) {
+                ++ended;
+                lastError = error;
+                EXPECT_TRUE(c.next.empty() || nextAnswered) << "ended before what an answer asked next";
+            });
+        EXPECT_TRUE(followed);
+        ASSERT_TRUE(runUntil([&] { return ended > 0; }));
+        getAndWait(client, "ok.action");
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(lastError ? std::optional<int>(lastError->code) : std::nullopt, c.error);
+    }
+    // A cancelled one ends it too; nothing asked, nothing to follow.
+    HttpClient client(server().url("/api"));
+    int ended = 0;
+    HttpClient::RequestId slow = 0;
+    EXPECT_TRUE(
+        HttpClient::followRequests([&] { slow = client.get("slow.action", {}, [](const Response&) {}); },
+                                   [&](const std::optional<Error>&) { ++ended; }));
+    ASSERT_TRUE(server().waitForRequests(1));
+    EXPECT_EQ(ended, 0);
+    client.cancel(slow);
+    EXPECT_TRUE(runUntil([&] { return ended == 1; }));
+    EXPECT_FALSE(HttpClient::followRequests([] {}, [&](const std::optional<Error>&) { ++ended; }));
+    server().release();
+    EXPECT_EQ(ended, 1);
+}
+
 }  // namespace http_client_test

@@ -107,6 +107,13 @@ const std::vector<Excused>& excused() {
          "the hub's own load is only the orders badge's count: its rows all open meanwhile, so no wait "
          "shows over them; a count that never came is said above the rows (重新加载) when the person comes "
          "back to the hub, and once the hub is left by 返回 there is nothing to tell"},
+        {"返回",
+         "getCount.action",
+         {"no wait"},
+         "消息中心's 返回 has the 社区 side pane count the unread again; the walk opens 消息中心 "
+         "straight on the 社区 stack with that pane closed, so the count waits out of sight: a spinner "
+         "over the forum would stand over nothing that waits; the pane's own shows whenever the pane is "
+         "in sight while it waits"},
         signIn("签到"),
         signIn("立即签到"),
         signIn("每日签到"),
@@ -314,6 +321,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             found(outage, name, asking.key, "no word");
         else if (!word.where)
             found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+        // The next tap goes where it lands while the words show.
+        if (word && ProgressHUD::sharedView()->display().blocksTouches)
+            found(outage, name, asking.key, "the word \"" + word.text + "\" holds the window");
     }
 
     // The spinner over the tapped screen, or over a screen the tap brought

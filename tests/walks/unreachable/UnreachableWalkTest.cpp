@@ -8,19 +8,24 @@
 // a position given) says so inside itself, with the no-network view's
 // 重新加载, and shows no empty-state picture or "暂无" text as if there were
 // nothing; while a hung server keeps it waiting it shows neither, nor the
-// program's defaults as the member's data. Once the server answers again,
-// its 重新加载 brings what it shows. Screens that ask for nothing pass as
+// program's defaults as the member's data. Its 重新加载 tapped while the
+// server still fails shows a wait over the screen, asks once however often
+// it is tapped meanwhile, and says anew that it could not load. Once the
+// server answers again, its 重新加载 brings what it shows. Screens that ask for nothing pass as
 // they are; every other exception is named below with its reason.
+// TAMVO_UNREACHABLE_WALK_SCREEN=<class name> walks that screen alone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "kit/Button.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -28,6 +33,7 @@
 #include "net/HttpClient.h"
 #include "support/ReadsAsEmpty.h"
 #include "support/ScreenWalkTest.h"
+#include "support/TapOutcome.h"
 #include "sys/LocationSource.h"
 #include "ui/TamvoNoNetworkView.h"
 
@@ -43,6 +49,14 @@ enum class Outage { refused, hung, erring };
 // A hung server's requests give up after this much real time: long enough
 // that a screen shows with its asks still waiting, short enough for a walk.
 constexpr double kHungTimeout = 1.0;
+
+// Set to a class name, the walk goes to that screen alone.
+constexpr const char* kOneScreen = "TAMVO_UNREACHABLE_WALK_SCREEN";
+
+bool chosen(const std::string& name) {
+    const char* only = std::getenv(kOneScreen);
+    return !only || name == only;
+}
 
 // A screen's name without its idiom, so one reason covers both twins.
 std::string stemOf(const std::string& name) {
@@ -252,6 +266,8 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
         const auto empty = emptyStateShown(*screen);
         EXPECT_EQ(empty, "") << "reads as empty: " << empty;
+        if (reload) reloadAgainstTheOutage(*screen);
+        reload = shownReload(*screen);
         answerAgain();
         if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
         EXPECT_TRUE(host().tap(*reload));
@@ -259,6 +275,46 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         host().advance(1);
         idle();
         EXPECT_EQ(shownReload(*screen), nullptr) << "重新加载 brought nothing";
+    }
+
+    // 重新加载 tapped while the server still fails: it shows that it asked (a
+    // wait over its screen), a second tap meanwhile asks nothing, and when it
+    // could not load again it says so anew, 重新加载 still offered.
+    void reloadAgainstTheOutage(kit::ViewController& screen) {
+        auto* reload = shownReload(screen);
+        ASSERT_TRUE(reload);
+        const int before = asked_;
+        ASSERT_TRUE(host().tap(*reload));
+        base::RunLoop::main().drainMainQueue();
+        // A refusal ends its wait within the tap's own turn: only the words can show it.
+        if (outage_ == Outage::hung)
+            EXPECT_TRUE(tap_outcome::waitsOver(*screen.view())) << "重新加载 shows no sign of asking";
+        EXPECT_GT(asked_, before) << "重新加载 asked nothing";
+        const int asked = asked_;
+        if (outage_ == Outage::hung) {
+            host().advance(0.2);
+            if (auto* again = shownReload(screen)) host().tap(*again);
+            EXPECT_EQ(asked_, asked) << "a second 重新加载 during the wait asked again";
+        }
+        // Its requests end (a hung server's time-out lapses, in real time);
+        // the words are read as they come, each before its time is up, and
+        // for a second of the clock after, for what the ends set going.
+        std::string said;
+        bool toldAnew = false;
+        for (int tenth = 0; tenth <= 10 && !toldAnew; ++tenth) {
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
+            base::RunLoop::main().drainMainQueue();
+            const auto words = tap_outcome::wordsShown();
+            toldAnew = tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos;
+            if (!words.empty() && said.find(words) == std::string::npos) said += " \"" + words + "\"";
+            host().advance(0.1);
+        }
+        EXPECT_TRUE(toldAnew) << "failed again in silence; said:" << said;
+        EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
+        // The words read to their end.
+        host().advance(3);
+        idle();
     }
 
     // Every screen the walk opens, the server failing as `outage`; how many
@@ -270,12 +326,13 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         loggedIn_ = loggedIn;
         int walked = 0;
         for (const auto& name : walkedScreens()) {
-            if (unopenable(idiom()).count(name) || excused().count(stemOf(name))) continue;
+            if (unopenable(idiom()).count(name) || excused().count(stemOf(name)) || !chosen(name)) continue;
             SCOPED_TRACE(name);
             walk(name);
             backToTheTabs();
             ++walked;
         }
+        if (std::getenv(kOneScreen)) return;
         EXPECT_GT(walked, 30) << "the walk reached the screens";
         EXPECT_GT(asking_, 10) << "screens asked the server";
         if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
