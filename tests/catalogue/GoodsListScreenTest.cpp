@@ -291,6 +291,10 @@ TEST_P(GoodsListPhoneTest, FailuresKeepTheGoodsAndTheRightPictureShows) {
             auto& table = *screen_->productTableView();
             table.reloadTableViewDataSource(*table.headerView());
             ASSERT_TRUE(waitForRows(10));
+            // 重新加载's wait lasts until every request it made has ended,
+            // its rows' pictures too: the next case starts once they have.
+            ASSERT_TRUE(host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+            host().advance(0.5);
         }
     }
 }
