@@ -163,7 +163,7 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
 
 void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const char* timedOut) {
     if (!error) return;
-    if (error->code != net::kErrorTimedOut)
+    if (!net::mayHaveBeenCarriedOut(*error))
         return TamvoTapWait::tell(TamvoTapWait::change("找回密码"), error);
     // The server may have spent the code or set the password all the same.
     findWordAlert(timedOut);

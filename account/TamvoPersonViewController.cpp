@@ -429,7 +429,7 @@ void TamvoPersonViewController::save() {
             TamvoForumManager::shareManager()->postPicture(
                 picture, info, accepted,
                 [trace, refused](const net::Request* request, const net::Error* error) {
-                    if (error && error->code == net::kErrorTimedOut)
+                    if (error && net::mayHaveBeenCarriedOut(*error))
                         TamvoUnsettledSends::shared().unsettled(trace);
                     refused(request, error);
                 });

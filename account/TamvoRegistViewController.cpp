@@ -212,7 +212,7 @@ void TamvoRegistViewController::regist() {
 
 void TamvoRegistViewController::tellUnanswered(const net::Error* error) {
     if (!error) return;
-    if (error->code != net::kErrorTimedOut) return TamvoTapWait::tell(TamvoTapWait::change("注册"), error);
+    if (!net::mayHaveBeenCarriedOut(*error)) return TamvoTapWait::tell(TamvoTapWait::change("注册"), error);
     // The server may have registered her: a second registration would be
     // refused as a number taken, so she is told to try logging in.
     std::make_shared<kit::AlertView>(std::string("提示"), std::string(kMayBeRegistered),

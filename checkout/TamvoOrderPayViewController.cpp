@@ -228,10 +228,11 @@ void TamvoOrderPayViewController::saved(const net::Request*, const std::string& 
 void TamvoOrderPayViewController::saveFailed(const net::Params& form, const net::Request*,
                                              const net::Error* error) {
     model_.setBusy(false);
-    // No answer in time: the order may be stored; 确定 sends this same save,
-    // which is looked up first. Not reached, or an error page: nothing was
-    // stored (the wait said so). A refusal the manager told.
-    const bool unknown = error && error->code == net::kErrorTimedOut;
+    // No answer (none in time, a connection closed without one): the order
+    // may be stored; 确定 sends this same save, which is looked up first. Not
+    // reached, or the server's error page: nothing was stored (the wait said
+    // so). A refusal the manager told.
+    const bool unknown = error && net::mayHaveBeenCarriedOut(*error);
     model_.saveUnsettled(unknown ? std::optional<net::Params>(form) : std::nullopt);
     showOrder();
     if (!error && model_.orderType() == TamvoOrderSettlement::kPreOrder) close(true);

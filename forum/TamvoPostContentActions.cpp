@@ -105,7 +105,7 @@ void TamvoPostContentViewController::collectChanged(bool collected) {
 
 void TamvoPostContentViewController::collectFailed(const net::Error* error) {
     // Not answered in time, the change may have been made: the star asks what the server has.
-    if (error && error->code == net::kErrorTimedOut) updateCollectView();
+    if (error && net::mayHaveBeenCarriedOut(*error)) updateCollectView();
 }
 
 void TamvoPostContentViewController::replyClick() {

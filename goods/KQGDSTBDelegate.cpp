@@ -498,7 +498,7 @@ void KQGDSTBDelegate::addToFavorBtnTapped(kit::Control&) {
             self->favouriteAnswered(marking, count, false);
             // The server may still have taken it: the mark
             // follows what it says once it answers.
-            if (error && error->code == net::kErrorTimedOut) self->queryFavourite(false);
+            if (error && net::mayHaveBeenCarriedOut(*error)) self->queryFavourite(false);
         });
     auto manager = TamvoProductManager::shareManager();
     const auto goodsId = goodsJsonText(productInfoDict_, "goodsId");

@@ -131,6 +131,11 @@ bool& carryingOutAHeldRequest() {
     thread_local bool held = false;
     return held;
 }
+// The request this thread took is closed unanswered before it is carried out.
+bool& closedBeforeCarryingOut() {
+    thread_local bool closed = false;
+    return closed;
+}
 std::optional<std::int64_t>& memberWhenTaken() {
     thread_local std::optional<std::int64_t> member;
     return member;
@@ -147,9 +152,14 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     }
     // The library reads the request body after this; it runs on a request of its own.
     http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        const bool api = req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi);
+        if (api && fate_ == AnswerFate::closedUnanswered) {
+            closedBeforeCarryingOut() = true;
+            GatedHttpServer::closeWithoutAnswer();
+            return httplib::Server::HandlerResponse::Handled;
+        }
         memberWhenTaken() = memberOf(req);
-        if (req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi))
-            carryingOutAHeldRequest() = hold_.waitIfHolding(req.path);
+        if (api) carryingOutAHeldRequest() = hold_.waitIfHolding(req.path);
         form_body::holdMultipart(const_cast<httplib::Request&>(req));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -160,8 +170,11 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     // Runs for every reply, errors included, once its status is final and
     // before any of it is sent: a client holding the reply finds it reported.
     http_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // Never carried out: nothing to report.
+        if (std::exchange(closedBeforeCarryingOut(), false)) return;
         reportAnswered(req, res);
         if (std::exchange(carryingOutAHeldRequest(), false)) hold_.carriedOut();
+        if (req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi)) endAsFated(res);
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         Json reply = {{"ResultStatus", res.status}, {"message", res.status == 404 ? "未找到" : "请求错误"}};
@@ -171,6 +184,26 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         base::log("server: {} {} failed", req.method, req.path);
         fail(res, kInternalError, "服务器异常");
     });
+}
+
+void SampleServer::endAsFated(httplib::Response& res) const {
+    switch (fate_.load()) {
+        case AnswerFate::answered:
+        case AnswerFate::closedUnanswered:
+            return;
+        case AnswerFate::carriedOutUnanswered:
+            GatedHttpServer::closeWithoutAnswer();
+            return;
+        case AnswerFate::carriedOutGatewayPage: {
+            static const std::string page = "<html><body><h1>504 Gateway Time-out</h1></body></html>";
+            res.status = 504;
+            res.set_content(page, "text/html");
+            // The library counted the server's own answer already.
+            res.headers.erase("Content-Length");
+            res.set_header("Content-Length", std::to_string(page.size()));
+            return;
+        }
+    }
 }
 
 void SampleServer::endAllSessions() {

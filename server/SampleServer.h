@@ -2,6 +2,7 @@
 // The sample server: every module over one database, on one HTTP server.
 // main() and the tests use it alike.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,20 @@ struct RequestRecord {
     // The member of its session cookie when the server took it: for a held
     // request, before a logout carried out ahead of it ended the session.
     std::optional<std::int64_t> memberWhenTaken;
+};
+
+// How the server ends each request of either API (pictures are served as
+// ever): answered, or as a server or gateway that dies mid-request ends it.
+enum class AnswerFate {
+    answered,
+    // The connection closes without a byte of answer; nothing is carried out.
+    closedUnanswered,
+    // The request is carried out, then the connection closes without a byte
+    // of its answer.
+    carriedOutUnanswered,
+    // The request is carried out, then a gateway in front answers 504 with
+    // its HTML page in place of the answer.
+    carriedOutGatewayPage,
 };
 
 class SampleServer {
@@ -93,6 +108,9 @@ class SampleServer {
     // (true), or `limit` passed (false).
     bool waitForHeldRequests(std::chrono::milliseconds limit) const { return hold_.waitUntilFinished(limit); }
 
+    // From now on every request of either API ends as `fate` says. Any time.
+    void setAnswerFate(AnswerFate fate) { fate_ = fate; }
+
     int port() const { return port_; }
     // Between start() and stop().
     bool isServing() const { return http_ != nullptr; }
@@ -104,6 +122,8 @@ class SampleServer {
     void prepareDatabase(const std::filesystem::path& dataDir, bool reseed);
     void installCommonHandlers(const std::filesystem::path& dataDir);
     void reportAnswered(const httplib::Request& req, const httplib::Response& res);
+    // Past its report: what the client gets of a carried-out request's answer.
+    void endAsFated(httplib::Response& res) const;
     std::optional<std::int64_t> memberOf(const httplib::Request& req) const;
 
     std::unique_ptr<Settings> settings_;
@@ -118,6 +138,7 @@ class SampleServer {
     int port_ = 0;
     ConnectionLimits limits_;
     RequestHold hold_;
+    std::atomic<AnswerFate> fate_{AnswerFate::answered};
     mutable std::mutex observerMutex_;
     std::shared_ptr<const RequestObserver> observer_;
 };

@@ -51,8 +51,7 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
     } else if (isErrorPage(response)) {
         // An error page where the reply should be is an answer that never
         // came: the screen says it could not load, as for no connection.
-        const auto error =
-            net::Error::withCode(net::kErrorBadServerResponse, "HTTP " + std::to_string(response.statusCode));
+        const auto error = net::Error::errorPage(response.statusCode);
         answer.error = &error;
         return handler(answer);
     }
@@ -65,6 +64,9 @@ void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string&
                           const net::Params& params, Handler handler) {
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
                                                                     : client.postRequest(path, params));
+    // Any request of the APIs may change something (some sends are GETs):
+    // none is ever sent twice by the transfer itself.
+    request->sendsOnce = true;
     client.send(*request, [request, sender = TamvoSessionEnd::sender(),
                            handler = std::move(handler)](const net::Response& response) {
         handleServiceResponse(request.get(), response, sender, handler);

@@ -29,9 +29,10 @@ class ServiceRequest {
     struct Answer {
         // As sent; valid while the handler runs. Null for the uploads.
         const net::Request* request = nullptr;
-        // The transport failure, when no reply came (a time-out included),
-        // or kErrorBadServerResponse when a server error (5xx) came with no
-        // JSON object in place of the reply.
+        // The transport failure, when no reply came (a time-out, a
+        // connection closed without an answer), or kErrorBadServerResponse
+        // when a server error (5xx) came with no JSON object in place of the
+        // reply (net::failureKindOf tells what each says of the server's part).
         const net::Error* error = nullptr;
         // The decoded body; null when it is not a JSON object (an HTML error
         // page, a bare value, nothing).

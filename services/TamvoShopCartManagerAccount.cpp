@@ -304,7 +304,7 @@ void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, 
              auto self = weak.lock();
              if (a.failed()) {
                  // The server may have stored it, and nothing can ask it.
-                 if (self && a.error->code == net::kErrorTimedOut) self->feedbackMaybeStored_.insert(key);
+                 if (self && net::mayHaveBeenCarriedOut(*a.error)) self->feedbackMaybeStored_.insert(key);
                  return call(failure, a.request, a.error);
              }
              // Answered: whatever it says, this text's fate is known.

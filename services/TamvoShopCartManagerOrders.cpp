@@ -267,7 +267,7 @@ void TamvoShopCartManager::topUp(const net::Params& params, AnswerHandler answer
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     send(Verb::post, "order!pay.action", params, [weak, key, answered](const Answer& a) {
         auto self = weak.lock();
-        if (self && a.failed() && a.error->code == net::kErrorTimedOut) self->unknownTopUps_.insert(key);
+        if (self && a.failed() && net::mayHaveBeenCarriedOut(*a.error)) self->unknownTopUps_.insert(key);
         answered(a);
     });
 }

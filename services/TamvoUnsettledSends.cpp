@@ -107,7 +107,7 @@ void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(Servic
         trace,
         [trace, sendIt = std::move(sendIt), handler] {
             sendIt([trace, handler](const ServiceRequest::Answer& answer) {
-                if (answer.failed() && answer.error->code == net::kErrorTimedOut && instance())
+                if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
                     shared().unsettled(trace);
                 handler(answer);
             });
@@ -205,13 +205,13 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
-        TamvoTapWait::tellFound(trace.deed, words, true);
+        TamvoTapWait::tellFound(trace.deed, words);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
-    TamvoTapWait::tellFound(trace.deed, words, false);
+    TamvoTapWait::tellFound(trace.deed, words);
 }
 
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {

@@ -1,9 +1,10 @@
 #pragma once
 // Whether a failed request could not get its answer: the server cannot be
 // reached (no connection, no such host, the device offline), it did not
-// answer in time, or it answered with an error page in place of its reply.
-// Told by the error's code rather than its text, so every list shows the
-// no-network picture for the same failures.
+// answer in time, the connection closed without a whole answer, or it
+// answered with an error page in place of its reply. Every transport
+// failure is one: an answer that never came is never read as a list that
+// holds nothing.
 
 namespace net {
 struct Error;

@@ -8,9 +8,27 @@ namespace {
 
 constexpr const char* kPromptTitle = "提示";
 
-bool unreachable(const net::Error& error) {
-    return error.code == net::kErrorCannotConnectToHost || error.code == net::kErrorCannotFindHost ||
-           error.code == net::kErrorNotConnectedToInternet;
+// Why no answer came, as the person is told it.
+std::string causeOf(const net::Error& error) {
+    switch (error.code) {
+        case net::kErrorTimedOut:
+            return "服务器未及时答复";
+        case net::kErrorNetworkConnectionLost:
+            return "与服务器的连接中断";
+        case net::kErrorCannotConnectToHost:
+        case net::kErrorCannotFindHost:
+        case net::kErrorNotConnectedToInternet:
+            return "未能连接到服务器";
+        case net::kErrorBadServerResponse:
+            return net::mayHaveBeenCarriedOut(error) ? "服务器未答复" : "服务器出错";
+        default:
+            return "网络连接失败";
+    }
+}
+
+// What the words of a send whose outcome is not known say after the cause.
+std::string notKnownYet(const std::string& what) {
+    return "暂不知道" + what + "是否成功。";
 }
 
 }  // namespace
@@ -36,18 +54,13 @@ void TamvoTapWait::endOf(const std::weak_ptr<State>& state) {
 
 std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
     if (!error || deed.toldByManager) return {};
-    const bool timedOut = error->code == net::kErrorTimedOut;
-    const bool erred = error->code == net::kErrorBadServerResponse;
-    if (deed.kind == Deed::Kind::fetch || !timedOut) {
-        const std::string cause = timedOut              ? "服务器未及时答复"
-                                  : erred               ? "服务器出错"
-                                  : unreachable(*error) ? "未能连接到服务器"
-                                                        : "网络连接失败";
+    const auto cause = causeOf(*error);
+    if (deed.kind == Deed::Kind::fetch || !net::mayHaveBeenCarriedOut(*error)) {
         if (deed.kind == Deed::Kind::fetch && deed.what.empty()) return cause + "，请稍后重试";
         return cause + "，未能" + deed.what + "，请稍后重试";
     }
-    // The server may still carry it out: nothing untrue is said.
-    const std::string unknown = "服务器未及时答复，暂不知道" + deed.what + "是否成功。";
+    // The server may have carried it out all the same: nothing untrue is said.
+    const std::string unknown = cause + "，" + notKnownYet(deed.what);
     switch (deed.kind) {
         case Deed::Kind::send:
             return unknown + "服务器答复后将为您核对。";
@@ -61,7 +74,7 @@ std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
 void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
     const auto words = wordsFor(deed, error);
     if (words.empty()) return;
-    if (error->code == net::kErrorTimedOut && deed.kind != Deed::Kind::fetch) {
+    if (deed.kind != Deed::Kind::fetch && net::mayHaveBeenCarriedOut(*error)) {
         // Not a passing message: what to do next depends on it.
         std::make_shared<kit::AlertView>(std::string(kPromptTitle), words,
                                          std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
@@ -71,42 +84,64 @@ void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
     ProgressHUD::stopErrorWithStatus(words, kMessageDuration);
 }
 
-void TamvoTapWait::tellFound(const std::string& deed, const std::string& words, bool carriedOut) {
-    tellFoundTo(login_term::current(), deed, words, carriedOut);
+void TamvoTapWait::tellFound(const std::string& deed, const std::string& words,
+                             std::optional<FollowUp> followUp) {
+    tellFoundTo(login_term::current(), deed, words, std::move(followUp));
 }
+
+namespace {
+
+// The found words' alert with a way on: its button runs the follow-up.
+class FollowUpAsker : public kit::AlertViewDelegate {
+  public:
+    explicit FollowUpAsker(std::function<void()> action) : action_(std::move(action)) {}
+    void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override {
+        if (buttonIndex != alertView.cancelButtonIndex() && action_) action_();
+    }
+    void didDismissWithButtonIndex(kit::AlertView&, int) override {
+        std::erase_if(asking(), [this](const auto& each) { return each.get() == this; });
+    }
+    // The alert holds its delegate weakly: each asks until its alert has closed.
+    static std::vector<std::shared_ptr<FollowUpAsker>>& asking() {
+        static std::vector<std::shared_ptr<FollowUpAsker>> all;
+        return all;
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
+}  // namespace
 
 void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
-                               bool carriedOut) {
+                               std::optional<FollowUp> followUp) {
     // Her time on the device ended while the words waited: they are nobody's now.
     if (term != login_term::current()) return;
+    const auto said = followUp ? words + followUp->words : words;
     if (auto alert = kit::AlertView::visibleAlert()) {
-        const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+        const bool promise = alert->message().value_or("").find(notKnownYet(deed)) != std::string::npos;
         // She is still reading the promise: it says what was found instead.
-        if (alert->message() == wordsFor(send(deed), &timedOut)) return alert->setMessage(words);
-        // A message would hide under the alert: it waits until the alert has closed.
-        base::Timer::schedule(kFoundRetry, false, [term, deed, words, carriedOut](base::Timer&) {
-            tellFoundTo(term, deed, words, carriedOut);
-        });
+        if (promise && !followUp) return alert->setMessage(said);
+        if (promise) {
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        } else {
+            // Queued behind it, the words would show to whoever is logged in by
+            // then: they wait until it has closed.
+            base::Timer::schedule(kFoundRetry, false, [term, deed, words, followUp](base::Timer&) {
+                tellFoundTo(term, deed, words, followUp);
+            });
+            return;
+        }
+    }
+    if (!followUp) {
+        std::make_shared<kit::AlertView>(std::string(kPromptTitle), said,
+                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+            ->show();
         return;
     }
-    if (carriedOut)
-        ProgressHUD::stopSuccessWithStatus(words, kFoundDuration);
-    else
-        ProgressHUD::stopErrorWithStatus(words, kFoundDuration);
-    keepFoundInFront(term, deed, words, carriedOut, kFoundDuration);
-}
-
-void TamvoTapWait::keepFoundInFront(std::uint64_t term, const std::string& deed, const std::string& words,
-                                    bool carriedOut, double left) {
-    if (left <= 0) return;
-    base::Timer::schedule(kFoundRetry, false, [term, deed, words, carriedOut, left](base::Timer&) {
-        // Gone, or another message took its place: nothing of it to keep.
-        if (term != login_term::current() || ProgressHUD::sharedView()->display().text != words) return;
-        if (kit::AlertView::visibleAlert()) {
-            // Read only once the alert has closed: it waits behind it.
-            ProgressHUD::stop();
-            return tellFoundTo(term, deed, words, carriedOut);
-        }
-        keepFoundInFront(term, deed, words, carriedOut, left - kFoundRetry);
-    });
+    auto asker = std::make_shared<FollowUpAsker>(std::move(followUp->action));
+    FollowUpAsker::asking().push_back(asker);
+    std::make_shared<kit::AlertView>(std::string(kPromptTitle), said, asker, std::string("确定"),
+                                     std::vector<std::string>{followUp->button})
+        ->show();
 }

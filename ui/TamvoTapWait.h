@@ -13,11 +13,13 @@
 // The blocks it hands out end the wait and then call the screen's block while
 // the screen lives. A request that got no answer is told to the person
 // whether or not the screen that asked is still there:
-// - the server could not be reached, or answered with an error page: what
+// - the server could not be reached, or answered with its error page: what
 //   was asked was not done;
-// - no answer in time: a fetch was not done either; a send may have been
-//   carried out all the same, so its outcome is said to be not known yet (the
-//   manager looks it up once the server answers: services/TamvoUnsettledSends).
+// - a connection was made and no answer came (none in time, the connection
+//   closed without one or cut mid-answer, a gateway's page): a fetch was not
+//   done either; a send may have been carried out all the same, so its
+//   outcome is said to be not known yet (the manager looks it up once the
+//   server answers: services/TamvoUnsettledSends).
 // A refusal the server answered (a status other than 200) is the manager's
 // to tell, in the server's words. The spinner shows while the screen is in
 // sight and comes back with it (another tab and back, a pushed screen gone);
@@ -26,7 +28,9 @@
 // nothing of it is said.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -111,19 +115,24 @@ class TamvoTapWait {
     static void tell(const Deed& deed, const net::Error* error);
     // The words of tell(), for tests and the screens that show them in place.
     static std::string wordsFor(const Deed& deed, const net::Error* error);
+    // A way on from what a check found, when what the send's answer would
+    // have set going is left to the person (an order stored and not yet
+    // paid): words after the finding, and a button that takes her there.
+    struct FollowUp {
+        std::string words;
+        std::string button;
+        std::function<void()> action;
+    };
     // What the promised check found of the send of `deed`, told in front of
-    // whatever shows: the promise still on screen now says it; behind
-    // another alert the words wait until it has closed (a message would hide
-    // under it); then a message over the screen she is on, told again once
-    // closed if an alert comes over it while it shows (what the found send
-    // went on to do, a payment's answer, may say more in an alert). Nothing
-    // once the login they were found under is over.
-    static void tellFound(const std::string& deed, const std::string& words, bool carriedOut);
+    // whatever shows, in an alert that stays until she closes it (she may
+    // have looked away meanwhile): the promise still on screen now says it;
+    // behind another alert the words wait until it has closed. Nothing once
+    // the login they were found under is over.
+    static void tellFound(const std::string& deed, const std::string& words,
+                          std::optional<FollowUp> followUp = std::nullopt);
 
     // Seconds a "not done" message stays.
     static constexpr double kMessageDuration = 2.0;
-    // Seconds the message of what a check found stays.
-    static constexpr double kFoundDuration = 2.5;
 
   private:
     struct State {
@@ -132,10 +141,7 @@ class TamvoTapWait {
     };
     static void endOf(const std::weak_ptr<State>& state);
     static void tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
-                            bool carriedOut);
-    // While the found words show (`left` seconds more), an alert over them sends them behind it.
-    static void keepFoundInFront(std::uint64_t term, const std::string& deed, const std::string& words,
-                                 bool carriedOut, double left);
+                            std::optional<FollowUp> followUp);
     // Seconds between looks whether the alert in front of found words has closed.
     static constexpr double kFoundRetry = 0.3;
 

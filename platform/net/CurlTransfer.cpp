@@ -268,6 +268,11 @@ CurlTransfer::CurlTransfer(CURL* easy, const Request& request, double timeoutSec
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, body.data());
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
+    freshConnection_ = request.sendsOnce;
+    if (freshConnection_) {
+        curl().easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
+        curl().easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (cancelled) {
         state_->cancelled = std::move(cancelled);
         curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
@@ -283,6 +288,7 @@ CurlTransfer::CurlTransfer(CurlTransfer&& other) noexcept
       state_(std::exchange(other.state_, nullptr)),
       changesMethod_(other.changesMethod_),
       timesOut_(other.timesOut_),
+      freshConnection_(other.freshConnection_),
       noHandle_(std::move(other.noHandle_)) {}
 
 CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
@@ -292,6 +298,7 @@ CurlTransfer& CurlTransfer::operator=(CurlTransfer&& other) noexcept {
     state_ = std::exchange(other.state_, nullptr);
     changesMethod_ = other.changesMethod_;
     timesOut_ = other.timesOut_;
+    freshConnection_ = other.freshConnection_;
     noHandle_ = std::move(other.noHandle_);
     return *this;
 }
@@ -307,6 +314,10 @@ void CurlTransfer::putBack() {
         curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
         state_->requestBody.clear();
+    }
+    if (freshConnection_) {
+        curl().easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 0L);
+        curl().easy_setopt(easy_, CURLOPT_FORBID_REUSE, 0L);
     }
     if (state_->cancelled) {
         curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 1L);

@@ -74,6 +74,8 @@ class CurlTransfer {
     // A method other than GET (and its body) set on the handle.
     bool changesMethod_ = false;
     bool timesOut_ = false;
+    // A request sent once: on a connection of its own, closed after it.
+    bool freshConnection_ = false;
     // The outcome of a transfer that got no handle.
     std::unique_ptr<Response> noHandle_;
 };

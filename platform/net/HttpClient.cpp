@@ -198,8 +198,7 @@ void HttpClient::deliver(Pending& pending, const Response& response) {
     if (response.error) return requestEnded(pending, &*response.error);
     // A server error's page came where the reply should be: no reply either.
     if (response.statusCode >= 500) {
-        const auto erred =
-            Error::withCode(kErrorBadServerResponse, "HTTP " + std::to_string(response.statusCode));
+        const auto erred = Error::errorPage(response.statusCode);
         return requestEnded(pending, &erred);
     }
     requestEnded(pending, nullptr);
@@ -222,6 +221,7 @@ HttpClient::RequestId HttpClient::upload(std::string_view path, const MultipartB
     RequestId id = 0;
     auto pending = track(std::move(completion), id);
     auto request = body.request(url(path));
+    request.sendsOnce = true;
     tellSent(request);
     {
         std::lock_guard lock(uploadsMutex);

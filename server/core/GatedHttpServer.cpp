@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -149,6 +150,9 @@ class GateStream : public httplib::Stream {
         return !writeFailed_;
     }
 
+    // What was gathered and not yet sent is never sent.
+    void discard() { out_.clear(); }
+
     // Leaves only the bytes after the answered request (a next request sent early).
     void dropAnswered() {
         connection_.in.erase(0, readPos_);
@@ -280,6 +284,20 @@ void GatedHttpServer::acceptLoop(int listener) {
     }
 }
 
+namespace {
+
+// The request this thread answers is to go unanswered.
+bool& answerDropped() {
+    thread_local bool dropped = false;
+    return dropped;
+}
+
+}  // namespace
+
+void GatedHttpServer::closeWithoutAnswer() {
+    answerDropped() = true;
+}
+
 void GatedHttpServer::closeConnections() {
     gate_.stop();
 }
@@ -302,6 +320,10 @@ void GatedHttpServer::answer(Connection& connection) {
         answered = process_request(stream, lastRequest, clientClosed, nullptr);
     } catch (const std::exception& error) {
         base::log("server: a request failed outside its handler: {}", error.what());
+    }
+    if (std::exchange(answerDropped(), false)) {
+        stream.discard();
+        answered = false;
     }
     answered = stream.flush() && answered;
     stream.dropAnswered();

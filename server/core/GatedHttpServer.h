@@ -39,6 +39,11 @@ class GatedHttpServer : public httplib::Server {
     // connection.
     void closeConnections();
 
+    // On the thread answering a request (its handlers): nothing of its
+    // answer is sent and its connection is closed, as a server or gateway
+    // that dies mid-request closes it.
+    static void closeWithoutAnswer();
+
   private:
     void acceptLoop(int listener);
     // A worker's turn: the connection's requests while the next one comes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BlockProbe.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 
 namespace testing_support {
@@ -26,7 +27,7 @@ class BlockTest : public ServicesTest {
         BlockProbe probe;
         call(probe);
         probe.issued();
-        EXPECT_TRUE(runUntil([&] { return probe.settled(); }, realTimeLimit));
+        EXPECT_TRUE(runUntil([&] { return ended(probe); }, realTimeLimit));
         return probe;
     }
 
@@ -35,8 +36,16 @@ class BlockTest : public ServicesTest {
     void runSettled(const std::function<void(BlockProbe&)>& call, BlockProbe& probe) {
         call(probe);
         probe.issued();
-        ASSERT_TRUE(runUntil([&] { return probe.settled(); }));
+        ASSERT_TRUE(runUntil([&] { return ended(probe); }));
         settle();
+    }
+
+  private:
+    // Its blocks are let go; or one ran while a send it made got no answer
+    // and stays unsettled, holding its success for the look-up that may
+    // find it carried out.
+    static bool ended(const BlockProbe& probe) {
+        return probe.settled() || (!probe.events.empty() && TamvoUnsettledSends::shared().count() > 0);
     }
 };
 

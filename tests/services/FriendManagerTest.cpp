@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "ServiceRoads.h"
+#include "kit/AlertView.h"
 #include "net/HttpClient.h"
 #include "services/TamvoFriendManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
+#include "support/TapOutcome.h"
 
 namespace friend_manager_test {
 
@@ -197,6 +199,7 @@ TEST_F(FriendManagerTest, AChangeLeftUnansweredIsLookedUpInTheListItChanges) {
             SCOPED_TRACE(std::string(c.name) + (done ? ", done" : ", not done"));
             TamvoUnsettledSends::resetForTesting();
             ProgressHUD::resetForTesting();
+            kit::AlertView::resetQueue();
             server().hold(c.method, forumPath(c.action));
             BlockProbe probe;
             c.call(probe);
@@ -215,9 +218,10 @@ TEST_F(FriendManagerTest, AChangeLeftUnansweredIsLookedUpInTheListItChanges) {
                 done, [&] { return server().requests("GET", forumPath(c.list)).size(); }, 1))
                 << "not looked up";
             EXPECT_EQ(server().requests("GET", forumPath(c.list)).size(), done ? 1u : 2u);
-            EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
-                                      c.deed, done ? TamvoUnsettledSends::Outcome::carriedOut
-                                                   : TamvoUnsettledSends::Outcome::notCarriedOut));
+            EXPECT_EQ(
+                tap_outcome::wordsShown(),
+                TamvoUnsettledSends::wordsFor(c.deed, done ? TamvoUnsettledSends::Outcome::carriedOut
+                                                           : TamvoUnsettledSends::Outcome::notCarriedOut));
             if (done) {
                 ASSERT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
                 EXPECT_EQ(probe.events[1], R"(finished {"ResultStatus":200})");

@@ -10,6 +10,7 @@
 #include "ShopCartRoads.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "kit/AlertView.h"
 #include "net/HttpClient.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
@@ -490,6 +491,7 @@ TEST_F(ShopCartTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForASaveThatGotNo
             SCOPED_TRACE(std::string(c.kind) + (carriedOut ? ", carried out" : ", never carried out"));
             TamvoUnsettledSends::resetForTesting();
             ProgressHUD::resetForTesting();
+            kit::AlertView::resetQueue();
             server().clearLog();
             replyShop("GET", "order!listForOrder.action", unpaid({"77"}, c.kind));
             server().hold("POST", shopPath(c.action));
@@ -512,9 +514,10 @@ TEST_F(ShopCartTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForASaveThatGotNo
             ASSERT_TRUE(lookedUp(
                 carriedOut, [&] { return shopRequests("GET", "order!listForOrder.action").size(); }, 2))
                 << "not looked up";
-            EXPECT_EQ(hud().text, TamvoUnsettledSends::wordsFor(
-                                      "提交订单", carriedOut ? TamvoUnsettledSends::Outcome::carriedOut
-                                                             : TamvoUnsettledSends::Outcome::notCarriedOut));
+            EXPECT_EQ(tap_outcome::wordsShown(),
+                      TamvoUnsettledSends::wordsFor(
+                          "提交订单", carriedOut ? TamvoUnsettledSends::Outcome::carriedOut
+                                                 : TamvoUnsettledSends::Outcome::notCarriedOut));
             if (carriedOut) {
                 ASSERT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
                 EXPECT_EQ(probe.events[1], "success(-,90)");

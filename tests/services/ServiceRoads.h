@@ -18,6 +18,7 @@
 #include "services/TamvoNotiCenter.h"
 #include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
+#include "support/TapOutcome.h"
 
 namespace testing_support {
 
@@ -104,12 +105,12 @@ class RoadTest : public BlockTest {
             if (!runUntil([&] { return asked() == first && net::HttpClient::requestsUnderWay() == 0; }))
                 return false;
             settle();
-            EXPECT_TRUE(hud().text.empty()) << hud().text;
+            EXPECT_TRUE(tap_outcome::wordsShown().empty()) << tap_outcome::wordsShown();
             advance(TamvoUnsettledSends::kSettle + 0.5);
         }
         return runUntil([&] {
             settle();
-            return !hud().text.empty();
+            return !tap_outcome::wordsShown().empty();
         });
     }
 
@@ -184,6 +185,8 @@ class RoadTest : public BlockTest {
                 SCOPED_TRACE(operation.name + ", " + answerName);
                 kit::AlertView::resetQueue();
                 ProgressHUD::resetForTesting();
+                // What an earlier case left unsettled is not this one's.
+                TamvoUnsettledSends::resetForTesting();
                 server().clearLog();
                 TamvoLoginManager::shareManager()->clearMember();
                 if (loggedIn) logIn();
@@ -204,6 +207,7 @@ class RoadTest : public BlockTest {
         const auto& outcome = road.outcome;
         kit::AlertView::resetQueue();
         ProgressHUD::resetForTesting();
+        TamvoUnsettledSends::resetForTesting();
         server().clearLog();
         TamvoLoginManager::shareManager()->clearMember();
         if (loggedIn) logIn();

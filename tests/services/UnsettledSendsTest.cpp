@@ -63,12 +63,14 @@ TEST_F(UnsettledSendsTest, LookedUpUntilTheServerAnswersThenTheFindingIsToldAndD
     advance(1.5);
     EXPECT_EQ(lookUps_, 2);
     EXPECT_EQ(carriedOut_, 1) << "its answer's work is done";
-    const auto shown = hud();
-    EXPECT_EQ(shown.kind, ProgressHUD::Kind::success);
-    EXPECT_EQ(shown.text, "已为您核对：保存地址已成功");
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
     EXPECT_EQ(sends().count(), 0u);
     advance(120);
     EXPECT_EQ(lookUps_, 2) << "settled: looked up no more";
+    // She may have looked away: what was found stays until she closes it.
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(tap_outcome::wordsShown(), "");
 }
 
 TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
@@ -115,9 +117,7 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
             advance(0.5);
             EXPECT_EQ(tap_outcome::wordsShown(), c.words) << "then what was found";
         } else {
-            EXPECT_EQ(hud().kind,
-                      c.found == Outcome::carriedOut ? ProgressHUD::Kind::success : ProgressHUD::Kind::error);
-            EXPECT_EQ(hud().text, c.words);
+            EXPECT_EQ(tap_outcome::wordsShown(), c.words);
         }
         while (kit::AlertView::visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
         advance(5);
@@ -125,23 +125,22 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
 }
 
 // What a found send went on to do may answer in an alert while the found
-// words still show (a payment refused: "余额不足"): they would fade unseen
-// under it, so they are told again once it has closed.
-TEST_F(UnsettledSendsTest, FoundWordsAnAlertCameOverAreToldAgainOnceItClosed) {
+// words still show (a payment refused: "余额不足"): it waits its turn behind
+// them, so both are read, what was found first.
+TEST_F(UnsettledSendsTest, FoundWordsAreReadBeforeAnAlertThatCameAfterThem) {
     sends().unsettled(trace("a"));
     answers_ = {Outcome::carriedOut};
     advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_EQ(hud().text, "已为您核对：保存地址已成功");
+    ASSERT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
     advance(0.5);
     std::make_shared<kit::AlertView>(std::string("提示"), std::string("余额不足"),
                                      std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
         ->show();
     advance(5);
-    EXPECT_EQ(tap_outcome::wordsShown(), "余额不足");
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
     ASSERT_TRUE(pressAlertButton(0));
     advance(0.5);
-    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::success);
+    EXPECT_EQ(tap_outcome::wordsShown(), "余额不足");
 }
 
 TEST_F(UnsettledSendsTest, WordsWaitingBehindAnAlertAreNotToldOnceHerLoginEnded) {
@@ -166,32 +165,30 @@ TEST_F(UnsettledSendsTest, NotCarriedOutIsBelievedOnlyWhenALaterLookUpAgrees) {
     // first look-up may be answered before the send is carried out.
     struct Case {
         Outcome second;
-        ProgressHUD::Kind told;
         const char* words;
         int carriedOut;
     };
     const Case cases[] = {
-        {Outcome::notCarriedOut, ProgressHUD::Kind::error, "已为您核对：保存地址未成功，请重试", 0},
-        {Outcome::carriedOut, ProgressHUD::Kind::success, "已为您核对：保存地址已成功", 1},
+        {Outcome::notCarriedOut, "已为您核对：保存地址未成功，请重试", 0},
+        {Outcome::carriedOut, "已为您核对：保存地址已成功", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         TamvoUnsettledSends::resetForTesting();
+        kit::AlertView::resetQueue();
         carriedOut_ = lookUps_ = 0;
         sends().unsettled(trace("a"));
         answers_ = {Outcome::notCarriedOut, c.second};
         advance(TamvoUnsettledSends::kFirstLook + 0.1);
         EXPECT_EQ(lookUps_, 1);
-        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden) << "one look-up that did not find it says nothing";
+        EXPECT_EQ(tap_outcome::wordsShown(), "") << "one look-up that did not find it says nothing";
         EXPECT_TRUE(sends().isUnsettled("a"));
         advance(TamvoUnsettledSends::kSettle - 0.5);
         EXPECT_EQ(lookUps_, 1) << "the second waits for the server to carry out what it held";
         advance(1);
         EXPECT_EQ(lookUps_, 2);
         EXPECT_EQ(carriedOut_, c.carriedOut);
-        const auto shown = hud();
-        EXPECT_EQ(shown.kind, c.told);
-        EXPECT_EQ(shown.text, c.words);
+        EXPECT_EQ(tap_outcome::wordsShown(), c.words);
         EXPECT_FALSE(sends().isUnsettled("a"));
     }
     EXPECT_TRUE(tap_outcome::saysNotDone("已为您核对：保存地址未成功，请重试"));
@@ -207,11 +204,11 @@ TEST_F(UnsettledSendsTest, ALookUpWithoutAnswerBetweenTwoThatDidNotFindItStartsT
     advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
     EXPECT_EQ(lookUps_, 3);
     EXPECT_TRUE(sends().isUnsettled("a"));
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_EQ(tap_outcome::wordsShown(), "");
     advance(TamvoUnsettledSends::kSettle + 0.5);
     EXPECT_EQ(lookUps_, 4);
     EXPECT_FALSE(sends().isUnsettled("a"));
-    EXPECT_EQ(hud().text, "已为您核对：保存地址未成功，请重试");
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址未成功，请重试");
 }
 
 TEST_F(UnsettledSendsTest, AnAnswerOfTheServerBringsTheWaitingLookUpsForward) {
@@ -225,7 +222,7 @@ TEST_F(UnsettledSendsTest, AnAnswerOfTheServerBringsTheWaitingLookUpsForward) {
     TamvoUnsettledSends::serverAnswered();
     advance(TamvoUnsettledSends::kAfterAnswer + 0.1);
     EXPECT_EQ(lookUps_, 2) << "looked up soon after the server answered again";
-    EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
     // Nothing unsettled: an answer asks nothing.
     TamvoUnsettledSends::serverAnswered();
     advance(TamvoUnsettledSends::kLongestWait * 2);
@@ -284,7 +281,7 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyOnceTheFirstIsKnownNo
         EXPECT_EQ(carriedOut_, c.carriedOut);
         EXPECT_EQ(sends().isUnsettled("a"), c.stillUnsettled);
         // The retry's look-up asked the server: what it found is said.
-        if (c.carriedOut) EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+        if (c.carriedOut) EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
     }
     // Another send is not held up by an unsettled one.
     int sent = 0;
@@ -361,7 +358,7 @@ TEST_F(UnsettledSendsTest, ARetryWhileALookUpIsHeldDoesItsWorkWithWhatItsOwnLook
     EXPECT_EQ(workRead, std::vector<std::string>{"order-42"});
     EXPECT_EQ(sent + noAnswer, 0);
     EXPECT_FALSE(sends().isUnsettled("a"));
-    EXPECT_EQ(hud().text, "已为您核对：保存地址已成功");
+    EXPECT_EQ(tap_outcome::wordsShown(), "已为您核对：保存地址已成功");
 }
 
 TEST_F(UnsettledSendsTest, ASendWhoseTimeOutComesAfterHerTimeEndedIsNotTakenUp) {
@@ -377,7 +374,7 @@ TEST_F(UnsettledSendsTest, ASendWhoseTimeOutComesAfterHerTimeEndedIsNotTakenUp) 
     answers_ = {Outcome::notCarriedOut, Outcome::notCarriedOut};
     advance(TamvoUnsettledSends::kLongestWait * 2);
     EXPECT_EQ(lookUps_, 0) << "nothing of it goes out under another member's session";
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+    EXPECT_EQ(tap_outcome::wordsShown(), "");
 }
 
 TEST_F(UnsettledSendsTest, AMembersUnsettledSendsGoWithHer) {

@@ -173,6 +173,7 @@ void SampleServerTest::resumeServer(server::ResumeOrder order) {
 }
 
 void SampleServerTest::startServer() {
+    server_->setAnswerFate(server::AnswerFate::answered);
     // A late server answers as ever once it has carried out what it held.
     if (server_->isServing()) {
         carryOutLateRequests();
@@ -194,6 +195,15 @@ void SampleServerTest::answerWithErrorPages() {
     auto pages = std::make_shared<ErrorPages>(port_);
     ASSERT_TRUE(pages->bound()) << "the server's port was taken";
     standIn_ = std::move(pages);
+}
+
+void SampleServerTest::closeUnanswered(bool afterCarryingOut) {
+    server_->setAnswerFate(afterCarryingOut ? server::AnswerFate::carriedOutUnanswered
+                                            : server::AnswerFate::closedUnanswered);
+}
+
+void SampleServerTest::answerWithGatewayPages() {
+    server_->setAnswerFate(server::AnswerFate::carriedOutGatewayPage);
 }
 
 void SampleServerTest::shortenTimeouts(double seconds) {

@@ -46,6 +46,13 @@ class SampleServerTest : public ServicesTest {
     // answers every request of both APIs with HTTP 500 and an HTML page.
     void hangServer();
     void answerWithErrorPages();
+    // The server takes every request of either API and closes its
+    // connection without a byte of answer (a server or gateway that dies
+    // mid-request): before carrying it out, or after (it did the work, the
+    // program hears nothing); or it carries each out and a gateway in front
+    // answers 504 with its page. Until startServer().
+    void closeUnanswered(bool afterCarryingOut);
+    void answerWithGatewayPages();
     // The server takes every request of either API and holds it before
     // carrying it out (a late server: its client gives up first), until
     // carryOutLateRequests(), which carries out what it holds, waits until

@@ -274,11 +274,13 @@ TEST(NoNetworkTest, TellsRequestsThatGotNoAnswerByTheErrorCode) {
         {net::kErrorCannotConnectToHost, true},
         {net::kErrorCannotFindHost, true},
         {net::kErrorNotConnectedToInternet, true},
-        // A server that hangs, or answers with an error page, gave no answer either.
+        // A server that hangs, closes the connection without a word, or
+        // answers with an error page, gave no answer either: never "nothing".
         {net::kErrorTimedOut, true},
+        {net::kErrorNetworkConnectionLost, true},
         {net::kErrorBadServerResponse, true},
-        {net::kErrorCancelled, false},
-        {net::kErrorUnknown, false},
+        {net::kErrorSecureConnectionFailed, true},
+        {net::kErrorUnknown, true},
     };
     for (const auto& c : cases) {
         const net::Error error = net::Error::withCode(c.code);

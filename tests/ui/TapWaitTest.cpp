@@ -100,6 +100,8 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
     const auto refused = net::Error::withCode(net::kErrorCannotConnectToHost);
     const auto errorPage = net::Error::withCode(net::kErrorBadServerResponse);
     const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    const auto closed = net::Error::withCode(net::kErrorNetworkConnectionLost);
+    const auto gateway = net::Error::errorPage(504);
     struct Case {
         Deed deed;
         const net::Error* error;
@@ -116,6 +118,15 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
          "服务器未及时答复，暂不知道提交反馈是否成功。请稍后查看，以免重复提交。", true},
         {TamvoTapWait::change("修改地址"), &timedOut,
          "服务器未及时答复，暂不知道修改地址是否成功。请稍后查看。", true},
+        // A connection closed without an answer, or a gateway's page: the
+        // server may have done it, as after a time-out.
+        {TamvoTapWait::fetch(), &closed, "与服务器的连接中断，请稍后重试", false},
+        {TamvoTapWait::send("保存地址"), &closed,
+         "与服务器的连接中断，暂不知道保存地址是否成功。服务器答复后将为您核对。", true},
+        {TamvoTapWait::send("签到"), &gateway, "服务器未答复，暂不知道签到是否成功。服务器答复后将为您核对。",
+         true},
+        {TamvoTapWait::fetchBefore("加入购物车"), &closed, "与服务器的连接中断，未能加入购物车，请稍后重试",
+         false},
         // The server refused: the manager told it in the server's words.
         {TamvoTapWait::send("提交订单"), nullptr, "", false},
         {TamvoTapWait::toldByManager(), &refused, "", false},
@@ -130,8 +141,9 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
         EXPECT_EQ(tap_outcome::wordsShown(), c.words);
         EXPECT_EQ(visibleAlert().has_value(), c.alert);
         // A send that may have been carried out is never said not to be.
-        if (c.error == &timedOut && c.deed.kind != Deed::Kind::fetch)
+        if (c.error && net::mayHaveBeenCarriedOut(*c.error) && c.deed.kind != Deed::Kind::fetch) {
             EXPECT_FALSE(tap_outcome::saysNotDone(c.words));
+        }
     }
 }
 

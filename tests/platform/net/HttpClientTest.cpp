@@ -441,7 +441,8 @@ TEST_F(HttpClientTest, TransportFailuresCarryThePlatformsCodeAndText) {
         {"refused", "http://127.0.0.1:" + std::to_string(unusedPort()) + "/api/x.action",
          kErrorCannotConnectToHost, "未能连接到服务器。"},
         {"time-out", server().url("/api/slow.action"), kErrorTimedOut, "请求超时。"},
-        {"dropped", server().url("/api/drop.action"), kErrorUnknown, "发生了未知错误。"},
+        {"closed without an answer", server().url("/api/drop.action"), kErrorNetworkConnectionLost,
+         "网络连接已中断。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,6 +529,31 @@ TEST_F(HttpClientTest, ARequestUnderWayEndsWhenOthersJoinItAndAfter) {
     EXPECT_EQ(slow->body, R"({"n":1})");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(getAndWait(client, "fast.action").body, R"({"n":2})");
     EXPECT_EQ(HttpClient::requestsUnderWay(), 0u);
+}
+
+// A request sent once never goes out a second time by itself: on a kept
+// connection that the server closes without a byte of answer, the transfer
+// library would send it again on a new one, and the server would carry it
+// out twice. A plain GET may be asked again so.
+TEST_F(HttpClientTest, ASendOnceGoesOutOnceWhenItsConnectionClosesUnanswered) {
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once ? "sent once" : "a plain GET");
+        testing_support::FakeHttpServer kept(testing_support::FakeHttpServer::Connections::kept);
+        kept.reply("GET", "/api/ok.action", FakeReply::json("{}"));
+        kept.dropConnection("GET", "/api/add.action");
+        HttpClient client(kept.url("/api"));
+        // Both on one kept connection, the second closed unanswered.
+        getAndWait(client, "ok.action");
+        getAndWait(client, "ok.action");
+        auto request = client.getRequest("add.action", {});
+        request.sendsOnce = once;
+        std::optional<Response> ended;
+        client.send(request, [&](const Response& r) { ended = r; });
+        ASSERT_TRUE(waitFor(ended));
+        ASSERT_TRUE(ended->error);
+        EXPECT_EQ(ended->error->code, kErrorNetworkConnectionLost);
+        EXPECT_EQ(kept.requests("GET", "/api/add.action").size(), once ? 1u : 2u);
+    }
 }
 
 // A kept connection stays watched between requests; reset by the server

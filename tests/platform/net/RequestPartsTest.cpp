@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cerrno>
 #include <cstdint>
 
@@ -98,8 +100,11 @@ TEST(ErrorTest, LibraryFailuresMapToThePlatformsCodes) {
         {CURLE_OPERATION_TIMEDOUT, 0, kErrorTimedOut, "请求超时。"},
         {CURLE_COULDNT_RESOLVE_HOST, 0, kErrorCannotFindHost, "未能找到使用指定主机名的服务器。"},
         {CURLE_ABORTED_BY_CALLBACK, 0, kErrorCancelled, "已取消"},
-        {CURLE_GOT_NOTHING, 0, kErrorUnknown, "发生了未知错误。"},
-        {CURLE_PEER_FAILED_VERIFICATION, 0, kErrorUnknown, "发生了未知错误。"},
+        {CURLE_GOT_NOTHING, 0, kErrorNetworkConnectionLost, "网络连接已中断。"},
+        {CURLE_RECV_ERROR, ECONNRESET, kErrorNetworkConnectionLost, "网络连接已中断。"},
+        {CURLE_PARTIAL_FILE, 0, kErrorNetworkConnectionLost, "网络连接已中断。"},
+        {CURLE_PEER_FAILED_VERIFICATION, 0, kErrorSecureConnectionFailed,
+         "发生了SSL错误，无法建立与该服务器的安全连接。"},
     };
     for (const auto& c : cases) {
         auto error = errorForCurlCode(c.curlCode, c.osErrno, "detail");
@@ -107,6 +112,49 @@ TEST(ErrorTest, LibraryFailuresMapToThePlatformsCodes) {
         EXPECT_EQ(error.localizedDescription, c.text) << c.curlCode;
         EXPECT_EQ(error.detail, "detail");
     }
+}
+
+// Every code the library can give is one of two kinds: no connection was
+// ever made, so the request did nothing; or a connection was made and no
+// whole answer came, so the server may have carried it out. Only the
+// server's own error page says it failed; a gateway's (502, 504) is no
+// answer from the server.
+TEST(ErrorTest, AFailureSaysTheRequestDidNothingOnlyWhenNoConnectionWasMade) {
+    const std::set<int> neverSent{CURLE_UNSUPPORTED_PROTOCOL,
+                                  CURLE_FAILED_INIT,
+                                  CURLE_URL_MALFORMAT,
+                                  CURLE_NOT_BUILT_IN,
+                                  CURLE_COULDNT_RESOLVE_PROXY,
+                                  CURLE_COULDNT_RESOLVE_HOST,
+                                  CURLE_COULDNT_CONNECT,
+                                  CURLE_SSL_CONNECT_ERROR,
+                                  CURLE_BAD_FUNCTION_ARGUMENT,
+                                  CURLE_INTERFACE_FAILED,
+                                  CURLE_UNKNOWN_OPTION,
+                                  CURLE_SSL_ENGINE_NOTFOUND,
+                                  CURLE_SSL_ENGINE_SETFAILED,
+                                  CURLE_SSL_CERTPROBLEM,
+                                  CURLE_SSL_CIPHER,
+                                  CURLE_PEER_FAILED_VERIFICATION,
+                                  CURLE_USE_SSL_FAILED,
+                                  CURLE_SSL_ENGINE_INITFAILED,
+                                  CURLE_SSL_CACERT_BADFILE,
+                                  CURLE_SSL_CRL_BADFILE,
+                                  CURLE_SSL_ISSUER_ERROR,
+                                  CURLE_SSL_PINNEDPUBKEYNOTMATCH,
+                                  CURLE_SSL_INVALIDCERTSTATUS,
+                                  CURLE_RECURSIVE_API_CALL,
+                                  CURLE_PROXY,
+                                  CURLE_SSL_CLIENTCERT};
+    for (int code = CURLE_OK + 1; code < CURL_LAST; ++code) {
+        const auto kind = failureKindOf(errorForCurlCode(code, 0));
+        EXPECT_EQ(kind, neverSent.count(code) ? FailureKind::neverSent : FailureKind::noAnswer)
+            << "libcurl code " << code;
+    }
+    EXPECT_EQ(failureKindOf(Error::errorPage(500)), FailureKind::serverError);
+    EXPECT_EQ(failureKindOf(Error::errorPage(503)), FailureKind::serverError);
+    EXPECT_EQ(failureKindOf(Error::errorPage(502)), FailureKind::noAnswer);
+    EXPECT_EQ(failureKindOf(Error::errorPage(504)), FailureKind::noAnswer);
 }
 
 }  // namespace request_parts_test
