@@ -1,7 +1,9 @@
 #pragma once
-// Sends that got no answer in time. The server may have carried one out all
-// the same (a hung or stopped server that resumes does what its client gave
-// up on), so the program neither says it failed nor sends it again blindly.
+// Sends whose answer never came: none in time, or the connection closed
+// without one (net::mayHaveBeenCarriedOut). The server may have carried one
+// out all the same (a hung or stopped server that resumes does what its
+// client gave up on; one that dies mid-request may have done the work), so
+// the program neither says it failed nor sends it again blindly.
 // The manager that sent it gives a look-up: a request that finds what the
 // send would have left on the server (the address in the book, the order
 // among the unpaid ones, the goods in the cart). The look-up runs every few
@@ -80,11 +82,11 @@ class TamvoUnsettledSends {
     // carried out, `sendNow` runs; a look-up without an answer (or nothing
     // to look it up with), `noAnswer`.
     void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer);
-    // The send of `trace` got no answer in time: it is looked up from now on
+    // The send of `trace` got no answer: it is looked up from now on
     // (nothing, when its member's time is over).
     void unsettled(Trace trace);
     // send() and unsettled() together: `sendIt` sends with the handler it is
-    // given, which marks the trace unsettled on a time-out and passes every
+    // given, which marks the trace unsettled when no answer came and passes every
     // answer on to `handler`; `noAnswer` as send()'s.
     void sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
                   ServiceRequest::Handler handler, std::function<void()> noAnswer);
