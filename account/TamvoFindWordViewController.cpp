@@ -161,12 +161,12 @@ void TamvoFindWordViewController::modifyPassword(const std::string& codeToken) {
             [](const net::Request*, const net::Error* error) { tellUnanswered(error, kPasswordMaybeSet); }));
 }
 
-void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const char* timedOut) {
+void TamvoFindWordViewController::tellUnanswered(const net::Error* error, const char* mayBeDone) {
     if (!error) return;
     if (!net::mayHaveBeenCarriedOut(*error))
         return TamvoTapWait::tell(TamvoTapWait::change("找回密码"), error);
     // The server may have spent the code or set the password all the same.
-    findWordAlert(timedOut);
+    findWordAlert(TamvoTapWait::causeOf(*error) + "，" + mayBeDone);
 }
 
 void TamvoFindWordViewController::changed(const net::Request*) {

@@ -39,10 +39,10 @@ std::optional<std::string> resetFormProblem(const std::string& code, const std::
 class TamvoFindWordViewController : public TamvoSectionFormViewController, public TamvoPhoneNumberScreen {
   public:
     static constexpr const char* kTitle = "找回密码";
-    static constexpr const char* kCodeMayBeSpent =
-        "服务器未及时答复，这个验证码可能已经用过。请重新获取验证码后再试。";
+    // Said after why no answer came ("服务器未及时答复，…").
+    static constexpr const char* kCodeMayBeSpent = "这个验证码可能已经用过。请重新获取验证码后再试。";
     static constexpr const char* kPasswordMaybeSet =
-        "服务器未及时答复，暂不知道新密码是否已经生效。请先用新密码登录试试；如不能登录，请重新获取验证码。";
+        "暂不知道新密码是否已经生效。请先用新密码登录试试；如不能登录，请重新获取验证码。";
 
     ~TamvoFindWordViewController() override;
 
@@ -75,8 +75,9 @@ class TamvoFindWordViewController : public TamvoSectionFormViewController, publi
     void codeAccepted(const net::Request* request, const nlohmann::json& params);
     void changed(const net::Request* request);
     // A step that got no answer: refused or an error page, not done; no
-    // answer in time, `timedOut` (the server may have done it).
-    static void tellUnanswered(const net::Error* error, const char* timedOut);
+    // answer (none in time, the connection closed without one, a gateway's
+    // page), why, then `mayBeDone` (the server may have done it).
+    static void tellUnanswered(const net::Error* error, const char* mayBeDone);
 
     std::string phoneNum_;
     std::array<std::shared_ptr<SectionHeaderView>, 3> rows_;

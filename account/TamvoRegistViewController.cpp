@@ -215,7 +215,8 @@ void TamvoRegistViewController::tellUnanswered(const net::Error* error) {
     if (!net::mayHaveBeenCarriedOut(*error)) return TamvoTapWait::tell(TamvoTapWait::change("注册"), error);
     // The server may have registered her: a second registration would be
     // refused as a number taken, so she is told to try logging in.
-    std::make_shared<kit::AlertView>(std::string("提示"), std::string(kMayBeRegistered),
+    std::make_shared<kit::AlertView>(std::string("提示"),
+                                     TamvoTapWait::causeOf(*error) + "，" + kMayBeRegistered,
                                      std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
         ->show();
 }

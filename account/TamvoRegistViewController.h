@@ -43,8 +43,9 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
   public:
     static constexpr const char* kTitle = "免费注册";
     static constexpr const char* kDetailPlaceholder = "详细地址";
+    // Said after why no answer came ("服务器未及时答复，…").
     static constexpr const char* kMayBeRegistered =
-        "服务器未及时答复，暂不知道注册是否成功。请稍后用这个手机号登录试试，不必重复注册。";
+        "暂不知道注册是否成功。请稍后用这个手机号登录试试，不必重复注册。";
 
     ~TamvoRegistViewController() override;
 
@@ -112,7 +113,8 @@ class TamvoRegistViewController : public TamvoSectionFormViewController,
     void codeSent(const nlohmann::json& reply);
     void registered();
     // A registration that got no answer: refused or an error page, not done;
-    // no answer in time, perhaps done (the server may carry it out).
+    // no answer (none in time, the connection closed without one, a
+    // gateway's page), perhaps done (the server may have carried it out).
     static void tellUnanswered(const net::Error* error);
     void regionsLoaded(const net::Request* request, const nlohmann::json& provinces);
     void regionChosen(const std::string& names, const std::string& areaId);

@@ -117,8 +117,11 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     }
     auto delegate = forumDelegate();
     if (delegate) delegate->reloadData();
-    // No answer (none in time, an error page) says so; a lost one ends the wait as nothing.
-    if (delegate) delegate->updataBackImage(!dataArray_.empty(), TamvoNoNetwork::isNoNetwork(error));
+    // A first page that failed, however (no answer, an error page, a refusal
+    // the manager told), could not load: it offers to ask again and never
+    // reads as a board without threads.
+    if (delegate)
+        delegate->updataBackImage(!dataArray_.empty(), firstPage || TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
     if (delegate && firstPage && seen && TamvoNoNetwork::isNoNetwork(error))
         delegate->firstPageLost(*this, error);

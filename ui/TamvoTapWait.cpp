@@ -8,8 +8,14 @@ namespace {
 
 constexpr const char* kPromptTitle = "提示";
 
-// Why no answer came, as the person is told it.
-std::string causeOf(const net::Error& error) {
+// What the words of a send whose outcome is not known say after the cause.
+std::string notKnownYet(const std::string& what) {
+    return "暂不知道" + what + "是否成功。";
+}
+
+}  // namespace
+
+std::string TamvoTapWait::causeOf(const net::Error& error) {
     switch (error.code) {
         case net::kErrorTimedOut:
             return "服务器未及时答复";
@@ -25,13 +31,6 @@ std::string causeOf(const net::Error& error) {
             return "网络连接失败";
     }
 }
-
-// What the words of a send whose outcome is not known say after the cause.
-std::string notKnownYet(const std::string& what) {
-    return "暂不知道" + what + "是否成功。";
-}
-
-}  // namespace
 
 bool TamvoTapWait::begin(const kit::View& over) {
     if (state_->waiting) return false;

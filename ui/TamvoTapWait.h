@@ -115,6 +115,9 @@ class TamvoTapWait {
     static void tell(const Deed& deed, const net::Error* error);
     // The words of tell(), for tests and the screens that show them in place.
     static std::string wordsFor(const Deed& deed, const net::Error* error);
+    // Why no answer came, as the person is told it ("与服务器的连接中断"), for
+    // the screens that say in words of their own what may have been done.
+    static std::string causeOf(const net::Error& error);
     // A way on from what a check found, when what the send's answer would
     // have set going is left to the person (an order stored and not yet
     // paid): words after the finding, and a button that takes her there.

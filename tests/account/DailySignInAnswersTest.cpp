@@ -1,5 +1,6 @@
 // What a logged-in member is told for each answer to the daily sign-in, as
-// the top bars send it: never nothing.
+// the top bars send it: never nothing, and never "not signed in" when the
+// server may have signed her in.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ServicesTest.h"
 
 namespace daily_sign_in_answers_test {
@@ -23,11 +25,14 @@ class DailySignInAnswersTest : public testing_support::ServicesTest {};
 TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
     struct Case {
         const char* name;
-        const char* body;  // nullptr: the connection drops
+        // nullptr: the server closes the connection without a byte of
+        // answer (it may have signed her in all the same).
+        const char* body;
         ProgressHUD::Kind hud;
         std::string text;  // of the HUD, or of the alert when the HUD stays hidden
         bool stillLoggedIn;
     };
+    const std::string unknown = "与服务器的连接中断，暂不知道签到是否成功。服务器答复后将为您核对。";
     const std::vector<Case> cases{
         {"already signed in", R"({"ResultStatus":400})", ProgressHUD::Kind::success,
          TamvoDailySignIn::kAlreadySignedText, true},
@@ -39,7 +44,7 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
          TamvoHomeManager::kSignInFailedText, true},
         {"not a reply", "<html>busy</html>", ProgressHUD::Kind::error, TamvoHomeManager::kSignInFailedText,
          true},
-        {"no answer", nullptr, ProgressHUD::Kind::error, "", true},
+        {"no answer", nullptr, ProgressHUD::Kind::hidden, unknown, true},
         {"login lost", R"({"ResultStatus":401})", ProgressHUD::Kind::hidden, TamvoSessionEnd::kMessage,
          false},
     };
@@ -63,13 +68,36 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
         if (c.hud == ProgressHUD::Kind::hidden) {
             ASSERT_TRUE(visibleAlert());
             EXPECT_EQ(visibleAlert()->message, c.text);
-            ASSERT_TRUE(pressAlertButton(0));
-            EXPECT_EQ(postCount("pushToLogin"), 1);
-        } else if (!c.text.empty()) {
+        } else {
             EXPECT_EQ(hud().text, c.text);
         }
+        if (!c.body) {
+            // The server answers again: the day's sign-in is looked up (it
+            // was done), and what was found replaces the promise in her
+            // alert; the reward pops up only for a sign-in she waits on.
+            EXPECT_EQ(TamvoUnsettledSends::shared().count(), 1u);
+            server().reply("GET", shopPath("registr.action"),
+                           testing_support::FakeReply::json(R"({"ResultStatus":400})"));
+            advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            ASSERT_TRUE(runUntil([&] { return TamvoUnsettledSends::shared().count() == 0; }));
+            settle();
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message,
+                      TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed,
+                                                    TamvoUnsettledSends::Outcome::carriedOut));
+            EXPECT_EQ(shopRequests("GET", "registr.action").size(), 2u) << "the sign-in and its look-up";
+            EXPECT_FALSE(popUp);
+        }
+        if (c.stillLoggedIn) {
+            if (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        } else {
+            ASSERT_TRUE(pressAlertButton(0));
+            EXPECT_EQ(postCount("pushToLogin"), 1);
+        }
         EXPECT_EQ(TamvoLoginManager::shareManager()->isLogin(), c.stillLoggedIn);
+        EXPECT_FALSE(visibleAlert());
         ProgressHUD::resetForTesting();
+        server().clearLog();
     }
 }
 

@@ -189,10 +189,12 @@ TEST_P(FindWordScreenTest, RefusedOrUnansweredResetStopsTheSpinner) {
         tapSave();
         awaitRequests();
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
+        // A connection closed without an answer: the server may have set the
+        // password, and she is told why she does not know.
         if (road == 1) {
-            const auto words = tap_outcome::wordsShown();
-            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a connection closed unanswered: " << words;
-            host().advance(3);
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message,
+                      std::string("与服务器的连接中断，") + TamvoFindWordViewController::kPasswordMaybeSet);
         }
         EXPECT_TRUE(isOpen());
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));

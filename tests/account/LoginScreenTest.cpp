@@ -220,9 +220,14 @@ TEST_P(LoginScreenTest, ARefusedOrUnansweredOutsideLoginStopsTheSpinnerAndKeepsT
             [&] { return shopRequests("GET", "login!thirdLogin.action").size() == size_t(road + 1); }));
         awaitLoginEnd();
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
-        // Refused, the manager says why; no answer, the screen says it was not done.
+        // Refused, the manager says why; without an answer (the connection
+        // closed), a login changed nothing of hers: the screen says it did
+        // not come, in passing.
         const auto words = tap_outcome::wordsShown();
-        EXPECT_TRUE(road == 0 ? visibleAlert().has_value() : tap_outcome::saysNotDone(words)) << words;
+        if (road == 0)
+            EXPECT_TRUE(visibleAlert().has_value()) << words;
+        else
+            EXPECT_EQ(hud().text, "与服务器的连接中断，请稍后重试") << words;
         while (visibleAlert()) pressAlertButton(0);
         host().advance(3);
         EXPECT_TRUE(isPresented());

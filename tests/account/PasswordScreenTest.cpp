@@ -6,6 +6,7 @@
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ScreenTest.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoScreens.h"
@@ -115,9 +116,22 @@ TEST_P(PasswordScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
             EXPECT_EQ(visibleAlert()->message, "用户名或密码错误");
             ASSERT_TRUE(pressAlertButton(0));
         } else {
-            const auto words = tap_outcome::wordsShown();
-            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
-            host().advance(3);
+            // The connection closed without an answer: the server may have
+            // changed it. Once it answers again the program looks (the new
+            // password as the old one is refused: not changed) and says so.
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message,
+                      "与服务器的连接中断，暂不知道修改密码是否成功。服务器答复后将为您核对。");
+            replyShopStatus("POST", "member!modPassword.action", 403);
+            tap_outcome::lookUpsSettle(host(), [&] { return tap_outcome::answersIn(host()); });
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message,
+                      TamvoUnsettledSends::wordsFor("修改密码", TamvoUnsettledSends::Outcome::notCarriedOut));
+            ASSERT_TRUE(pressAlertButton(0));
+            // The refused change, this one, and two look-ups that agree.
+            const auto sent = shopRequests("POST", "member!modPassword.action");
+            ASSERT_EQ(sent.size(), 4u);
+            EXPECT_EQ(sent.back().formValue("oldPassword"), "abc123") << "a look-up, not the change again";
         }
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->oldTextField().text(), "wrong1");

@@ -134,6 +134,9 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
     EXPECT_FALSE(isOpen());
 }
 
+// Refused, the form's save says the profile never came; without an answer
+// (the connection closed), the profile could not load: 重新加载 stands in
+// the form's place and no save is offered.
 TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfile) {
     for (int status : {1024, 999, 0}) {
         SCOPED_TRACE(status ? std::to_string(status) : "no answer");
@@ -143,12 +146,19 @@ TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfi
             server().dropConnection("POST", forumPath("getMemberInfo.action"));
         open();
         EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        host().advance(3);  // a message goes by
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
-        screen_->emailField().setText("demo@shop.cn");
-        tapSave();
-        ASSERT_TRUE(visibleAlert());
-        EXPECT_EQ(visibleAlert()->message, TamvoPersonViewController::kNotLoadedMessage);
-        ASSERT_TRUE(pressAlertButton(0));
+        if (status) {
+            screen_->emailField().setText("demo@shop.cn");
+            tapSave();
+            ASSERT_TRUE(visibleAlert());
+            EXPECT_EQ(visibleAlert()->message, TamvoPersonViewController::kNotLoadedMessage);
+            ASSERT_TRUE(pressAlertButton(0));
+        } else {
+            EXPECT_TRUE(host::HeadlessHost::isVisible(screen_->noNetworkView().reloadButton()));
+            EXPECT_FALSE(saveShows());
+            EXPECT_FALSE(host::HeadlessHost::isVisible(screen_->emailField())) << "blank fields read as hers";
+        }
         EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
         navigation()->popViewControllerAnimated(false);
         host().advance(1);
@@ -200,25 +210,34 @@ TEST_P(PersonScreenTest, ABadAddressIsRefusedAndARefusedSaveKeepsTheForm) {
     EXPECT_EQ(postCount("changePic"), 0);
 
     screen_->emailField().setText("demo@shop.cn");
-    for (int road = 0; road < 2; ++road) {
-        SCOPED_TRACE(road == 0 ? "refused" : "no answer");
-        if (road == 0)
+    enum class Road { refused, outOfReach, noAnswer };
+    for (auto road : {Road::refused, Road::outOfReach, Road::noAnswer}) {
+        SCOPED_TRACE(road == Road::refused      ? "refused"
+                     : road == Road::outOfReach ? "out of reach"
+                                                : "no answer");
+        if (road == Road::refused)
             replyForumStatus("POST", "updateMember.action", 1023);
+        else if (road == Road::outOfReach)
+            server().refuseConnections();
         else
             server().dropConnection("POST", forumPath("updateMember.action"));
         tapSave();
         awaitRequests();
+        server().acceptConnections();
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
-        if (road == 1) {
-            // Not a word the manager has: the wait's, that it was not saved.
-            const auto words = tap_outcome::wordsShown();
-            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
-            host().advance(3);
-        }
+        // Not words the manager has: the wait's. Out of reach, it was not
+        // saved; without an answer, the server may have saved it.
+        const auto words = tap_outcome::wordsShown();
+        if (road == Road::outOfReach) EXPECT_EQ(words, "未能连接到服务器，未能保存个人资料，请稍后重试");
+        if (road == Road::noAnswer)
+            EXPECT_EQ(words, "与服务器的连接中断，暂不知道保存个人资料是否成功。服务器答复后将为您核对。");
+        host().advance(3);
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(screen_->emailField().text(), "demo@shop.cn");
     }
+    EXPECT_EQ(forumRequests("POST", "updateMember.action").size(), 2u)
+        << "nothing reached a server out of reach";
 }
 
 // The avatar: the library picture, then the square cropper under our own bar.
@@ -365,7 +384,9 @@ TEST_P(PersonScreenTest, TheRegionTreeIsAskedWhileMissingAndATapWithoutItWaitsAn
     open();
     ASSERT_TRUE(screen_->regionModel().provinces().empty());
     tapRow(1);
-    ASSERT_TRUE(runUntil([] { return tap_outcome::saysNotDone(tap_outcome::wordsShown()); }));
+    // A read: nothing was changed, so the words say only that it did not come.
+    ASSERT_TRUE(runUntil([] { return !tap_outcome::wordsShown().empty(); }));
+    EXPECT_EQ(tap_outcome::wordsShown(), "与服务器的连接中断，请稍后重试");
     EXPECT_TRUE(screen_->pickerView().isHidden());
     host().advance(TamvoTapWait::kMessageDuration + 1);
 

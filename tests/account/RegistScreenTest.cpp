@@ -270,14 +270,13 @@ TEST_P(RegistScreenTest, RefusalOrNoAnswerStopsTheSpinnerAndKeepsTheForm) {
         tapRegister();
         awaitRequests();
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
-        if (road == 0) {
-            ASSERT_TRUE(visibleAlert());
-            ASSERT_TRUE(pressAlertButton(0));
-        } else {
-            const auto words = tap_outcome::wordsShown();
-            EXPECT_TRUE(tap_outcome::saysNotDone(words)) << "a connection closed unanswered: " << words;
-            host().advance(3);
-        }
+        ASSERT_TRUE(visibleAlert());
+        // A connection closed without an answer: the server may have
+        // registered her, and she is told why she does not know.
+        if (road == 1)
+            EXPECT_EQ(visibleAlert()->message,
+                      std::string("与服务器的连接中断，") + TamvoRegistViewController::kMayBeRegistered);
+        ASSERT_TRUE(pressAlertButton(0));
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(field(regist_form::kPasswordTag).text(), "abc123");
     }

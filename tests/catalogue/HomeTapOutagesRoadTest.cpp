@@ -198,14 +198,17 @@ TEST_P(HomeTapOutagesRoadTest, ASignInTheServerDoesLateIsLookedUpAndNeverDoneTwi
     host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
     ASSERT_TRUE(idle());
     host().settle();
-    const auto found = tap_outcome::wordsShown();
-    EXPECT_NE(found.find(std::string(TamvoDailySignIn::kDeed) + "已成功"), std::string::npos) << found;
+    // What was found stays in front until she closes it.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(
+        visibleAlert()->message,
+        TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed, TamvoUnsettledSends::Outcome::carriedOut));
     EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow())
         << "a pop-up she never waited for covers her screen";
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
+    ASSERT_TRUE(pressAlertButton(0));
 
     // Asked again, the server's own words say it is done already.
-    host().advance(3);
     ASSERT_TRUE(tapSignIn());
     const auto again = toldOnceAnswered();
     EXPECT_EQ(again, TamvoDailySignIn::kAlreadySignedText);

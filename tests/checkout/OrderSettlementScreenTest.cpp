@@ -468,6 +468,12 @@ TEST_P(OrderSettlementScreenTest, APreOrderOrPackageWithoutAnAnswerIsFoundStored
         replyShop("POST", kSettlePayAction,
                   R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
         ASSERT_TRUE(confirm());
+        // What the look-up found stays in front until she closes it; then the payment's answer.
+        ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+        EXPECT_EQ(visibleAlert()->message,
+                  TamvoUnsettledSends::wordsFor(TamvoOrderPayViewController::kSaveDeed,
+                                                TamvoUnsettledSends::Outcome::carriedOut));
+        ASSERT_TRUE(pressAlertButton(0));
         ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
         EXPECT_EQ(visibleAlert()->message, "支付成功");
         EXPECT_EQ(shopRequests("POST", c.action).size(), 1u) << "stored twice";

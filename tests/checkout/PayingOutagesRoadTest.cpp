@@ -246,10 +246,13 @@ TEST_P(PayingOutagesRoadTest, HungTheOutcomeIsNotKnownThenFoundNotStoredAndAConf
     host().advance(TamvoUnsettledSends::kSettle + 0.5);
     ASSERT_TRUE(tap_outcome::answersIn(host()));
     host().settle();
-    const auto found = tap_outcome::wordsShown();
-    EXPECT_NE(found.find("提交订单未成功"), std::string::npos) << found;
+    // What was found stays in front until she closes it.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message,
+              TamvoUnsettledSends::wordsFor(TamvoOrderPayViewController::kSaveDeed,
+                                            TamvoUnsettledSends::Outcome::notCarriedOut));
     EXPECT_EQ(newOrders(), 0);
-    host().advance(3);
+    ASSERT_TRUE(pressAlertButton(0));
 
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(idle());
@@ -285,9 +288,15 @@ TEST_P(PayingOutagesRoadTest, LateARetryPaysTheStoredOrderAndStoresNoSecond) {
     EXPECT_NE(couponState(), "2") << "the stored order took the coupon";
     EXPECT_TRUE(cartList().lines.empty()) << "the order took the cart's lines";
 
-    // Tried again before the program looked: it looks first and pays what the server stored.
+    // Tried again before the program looked: it looks first and pays what
+    // the server stored. What it found stays in front until she closes it.
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(idle());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message,
+              TamvoUnsettledSends::wordsFor(TamvoOrderPayViewController::kSaveDeed,
+                                            TamvoUnsettledSends::Outcome::carriedOut));
+    ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "支付成功");
     EXPECT_EQ(newOrders(), 1) << "the retry stored a second order";

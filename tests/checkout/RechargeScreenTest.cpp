@@ -166,9 +166,10 @@ TEST_P(RechargeScreenTest, TheButtonJudgesTheNumberItSendsAndRechargesOnce) {
     EXPECT_EQ(screen->numberTF().text(), "13000000000");  // the screen stays
 }
 
-// However the pay request ends (a refusal, 705, no answer, a payment-client
-// hand-off that cannot start) the spinner ends, the screen keeps the number
-// and a second recharge is sent.
+// However the pay request fails without doing anything (705, a server out
+// of reach, a payment-client hand-off that cannot start) the spinner ends,
+// the screen keeps the number and a second recharge is sent. (One that got
+// no answer may have been carried out: it is not sent again.)
 TEST_P(RechargeScreenTest, EveryFailedPayEndsTheSpinnerAndAllowsAnotherRecharge) {
     logIn();
     auto screen = showRecharge();
@@ -176,12 +177,14 @@ TEST_P(RechargeScreenTest, EveryFailedPayEndsTheSpinnerAndAllowsAnotherRecharge)
     struct Case {
         const char* name;
         std::function<void()> script;
+        bool reachesTheServer;
         const char* alert;    // the message shown in an alert, or empty
         const char* hudText;  // the HUD's text afterwards, or empty
     };
     const Case cases[] = {
-        {"balance too low", [&] { replyShopStatus("POST", kRechargePayAction, 705); }, "余额不足", ""},
-        {"no answer", [&] { server().dropConnection("POST", shopPath(kRechargePayAction)); }, "", ""},
+        {"balance too low", [&] { replyShopStatus("POST", kRechargePayAction, 705); }, true, "余额不足", ""},
+        {"out of reach", [&] { server().refuseConnections(); }, false, "",
+         "未能连接到服务器，未能充值，请稍后重试"},
         // No merchant key in the test settings: the hand-off cannot be signed.
         {"payment client hand-off refused",
          [&] {
@@ -189,7 +192,7 @@ TEST_P(RechargeScreenTest, EveryFailedPayEndsTheSpinnerAndAllowsAnotherRecharge)
                        R"({"ResultStatus":200,"paymentType":"mobile","paymentStatus":"ready",
                            "paymentParams":{"out_trade_no":"77","subject":"充值","total_fee":"50.00"}})");
          },
-         "", "无法发起支付，请稍后再试"},
+         true, "", "无法发起支付，请稍后再试"},
     };
     typeNumber(*screen, "13000000000");
     endEditing(*screen);
@@ -199,11 +202,12 @@ TEST_P(RechargeScreenTest, EveryFailedPayEndsTheSpinnerAndAllowsAnotherRecharge)
         c.script();
         ASSERT_TRUE(host().tap(screen->rechargeButton()));
         ASSERT_TRUE(tapSheetButton("余额支付"));
+        if (c.reachesTheServer) ++sent;
         ASSERT_TRUE(runUntil([&] {
             host().advance(0.25);
-            return shopRequests("POST", kRechargePayAction).size() == sent + 1 && !screen->isRecharging();
+            return shopRequests("POST", kRechargePayAction).size() == sent && !screen->isRecharging();
         }));
-        ++sent;
+        server().acceptConnections();
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
         if (*c.hudText) EXPECT_EQ(hud().text, c.hudText);
         if (*c.alert) {

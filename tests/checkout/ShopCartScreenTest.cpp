@@ -338,13 +338,15 @@ TEST_P(ShopCartScreenTest, ChangesTheServerDoesNotAnswerWaitOverTheCartAndSaySo)
     server().release();
     waitForRequests();
 
-    // Refused: the deletion was not done, and the cart says so.
-    server().dropConnection("GET", shopPath(kCartDeleteAction));
+    // Out of reach: the deletion was not done, and the cart says so.
     ASSERT_TRUE(tapLine(*screen, "102", "edit"));
     ASSERT_TRUE(tapLine(*screen, "102", "delete"));
+    server().refuseConnections();
     ASSERT_TRUE(pressAlertButton(0));  // 确定
     ASSERT_TRUE(turnUntil([&] { return tap_outcome::saysNotDone(tap_outcome::wordsShown()); }));
     EXPECT_NE(tap_outcome::wordsShown().find(TamvoShopCartViewController::kDeleteDeed), std::string::npos);
+    EXPECT_TRUE(shopRequests("GET", kCartDeleteAction).empty());
+    EXPECT_TRUE(screen->model().line("102")) << "the line stays";
 }
 
 // The phone's line in edit mode: its amount, however large, reads whole

@@ -368,13 +368,36 @@ TEST_P(ForumHomePhoneTest, NewThreadButtonAsksForLoginFirst) {
     EXPECT_EQ(postCount("pushToLogin"), 1);
 }
 
-TEST_P(ForumHomePhoneTest, AFailedFirstPageEndsTheSpinnersAndShowsTheEmptyPicture) {
-    server().dropConnection("GET", forumPath("categoryTopic.action"));
-    openTab();
-    EXPECT_TRUE(home->forumArray()[0]->dataArray().empty());
-    EXPECT_FALSE(home->backImageView().isHidden());
-    EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
-    EXPECT_FALSE(home->forumTableView().reloading());
+// A first page that could not load ends the spinners and says so with
+// 重新加载: the empty picture stands only for a list the server said holds
+// nothing.
+TEST_P(ForumHomePhoneTest, AFailedFirstPageEndsTheSpinnersAndOffersToReload) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const std::vector<Case> cases{
+        {"the connection closed without an answer",
+         [&] { server().dropConnection("GET", forumPath("categoryTopic.action")); }},
+        {"an error page",
+         [&] {
+             server().reply("GET", forumPath("categoryTopic.action"),
+                            FakeReply::text("<html>Internal Server Error</html>", 500));
+         }},
+        {"refused in the server's words", [&] { replyForumStatus("GET", "categoryTopic.action", 999); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail();
+        openTab();
+        host().advance(3);  // a message goes by
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_TRUE(home->forumArray()[0]->dataArray().empty());
+        EXPECT_TRUE(home->backImageView().isHidden()) << "reads as a list that holds nothing";
+        EXPECT_TRUE(host::HeadlessHost::isVisible(home->noNetworkView().reloadButton()));
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
+        EXPECT_FALSE(home->forumTableView().reloading());
+    }
 }
 
 TEST_P(ForumHomePhoneTest, AnUnreachableServerShowsTheNoNetworkPicture) {

@@ -90,8 +90,12 @@ TEST_P(AddressBookOutagesRoadTest, ADeleteTheServerDidLateIsFoundByTheRetryAndNo
 
     ASSERT_TRUE(tapAction(TamvoAddressDetailViewController::kDeleteTitle));
     settleRoad();
-    const auto retried = tap_outcome::wordsShown();
-    EXPECT_FALSE(tap_outcome::saysNotDone(retried) || visibleAlert()) << retried;
+    // What the retry's look-up found stays in front until she closes it.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message,
+              TamvoUnsettledSends::wordsFor("删除地址", TamvoUnsettledSends::Outcome::carriedOut));
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_FALSE(visibleAlert());
     EXPECT_TRUE(listShows()) << "the detail went on as after an answer";
     ASSERT_EQ(list_->model().rows().size(), 1u);
     EXPECT_NE(list_->model().rows()[0]->opertionId(), id);

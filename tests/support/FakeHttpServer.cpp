@@ -169,6 +169,10 @@ FakeHttpServer::FakeHttpServer(Connections connections) : server_(std::make_uniq
 
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("fake HTTP server: no free port on 127.0.0.1");
+    startListening();
+}
+
+void FakeHttpServer::startListening() {
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() is ignored until the accept loop runs: a server made and dropped
     // at once (a test that sends nothing) would otherwise never stop.
@@ -181,8 +185,32 @@ FakeHttpServer::~FakeHttpServer() {
         stopping_ = true;
     }
     changed_.notify_all();
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+void FakeHttpServer::refuseConnections() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    // Closes the listening socket: a connection asked for now is refused.
+    // The accept loop ends once the requests it took are done.
     server_->stop();
     thread_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+}
+
+void FakeHttpServer::acceptConnections() {
+    if (thread_.joinable()) return;
+    if (!server_->bind_to_port("127.0.0.1", port_))
+        throw std::runtime_error("fake HTTP server: port " + std::to_string(port_) + " taken meanwhile");
+    startListening();
 }
 
 std::string FakeHttpServer::url(std::string_view basePath) const {

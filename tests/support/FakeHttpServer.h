@@ -100,6 +100,11 @@ class FakeHttpServer {
     // test its connection is dropped.
     void hold(std::string method, std::string path, FakeReply reply = {});
     void release();
+    // The server out of reach: its port refuses every connection (a held
+    // request's connection is dropped) until acceptConnections() listens on
+    // the same port again. Routes and log are kept.
+    void refuseConnections();
+    void acceptConnections();
     // Answers after `seconds` of real time: keep it small, and prefer hold().
     void delay(std::string method, std::string path, double seconds, FakeReply reply);
 
@@ -137,6 +142,8 @@ class FakeHttpServer {
                std::vector<RecordedPart> parts);
     std::optional<Route> routeFor(const std::string& method, const std::string& path) const;
     void drop(const httplib::Request& request);
+    // Listens on the bound port on a thread of its own, once it accepts.
+    void startListening();
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
