@@ -125,7 +125,6 @@ void TamvoOrderPayViewController::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
     addressWait_.ended();
     model_.setAddresses(list);
-    if (list.empty()) noAddressAtAll();
     showOrder();
 }
 
