@@ -137,13 +137,25 @@ void TamvoHomeVC_iPad::openScreen(const std::shared_ptr<kit::ViewController>& sc
     uncoverPane().pushViewController(screen, animated);
 }
 
+void TamvoHomeVC_iPad::viewWillLayoutSubviews() {
+    fitToPage();
+}
+
+void TamvoHomeVC_iPad::fitToPage() {
+    // The page does not resize its subviews (the table slides by frame):
+    // the table and the pane take the page's present size here, the table
+    // at its place beside the pane or over it, so the home is laid out
+    // whole, pane or not, and nothing of it lies under the tab bar.
+    const gfx::Rect bounds = view()->bounds();
+    const double tableX = paneShown_ ? kTableStrip - bounds.size.width : 0;
+    recommendTableView_->setFrame(
+        {bounds.origin.x + tableX, bounds.origin.y, bounds.size.width, bounds.size.height});
+    rightViewController_->view()->setFrame({bounds.origin.x + kTableStrip, bounds.origin.y,
+                                            bounds.size.width - kTableStrip, bounds.size.height});
+}
+
 kit::NavigationController& TamvoHomeVC_iPad::uncoverPane() {
-    // The page does not resize its subviews (the table slides by frame), so
-    // the pane takes the page's present height here: nothing of it lies
-    // under the tab bar.
-    auto paneFrame = rightViewController_->view()->frame();
-    paneFrame.size.height = view()->bounds().size.height;
-    rightViewController_->view()->setFrame(paneFrame);
+    fitToPage();
     if (!paneShown_) {
         std::weak_ptr<kit::NavigationController> weakPane = rightViewController_;
         showGoodsDetailView([weakPane] {

@@ -2,7 +2,8 @@
 // The tablet home page: the banner carousel above a table of
 // recommendation tiles, two a row. Whatever it opens (activity, promotion,
 // goods detail) goes into a right pane beneath the table, which slides left
-// to uncover it, keeping a strip of itself in view; "HomeBackBtnTapped"
+// to uncover it, keeping a strip of itself in view; both take the page's
+// present size whenever it is laid out. "HomeBackBtnTapped"
 // from a page in the pane slides the table back and empties the pane. The
 // page keeps the table in step with the pane's stack: however the stack
 // comes back to its empty first screen (a back button that pops, a screen
@@ -51,6 +52,7 @@ class TamvoHomeVC_iPad : public TamvoHomeVC,
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
 
     void RecommendTableViewTappedAt(const TamvoTilePath& path) override;
     // Slides the table aside, if it is not yet, and gives the right pane's
@@ -75,6 +77,9 @@ class TamvoHomeVC_iPad : public TamvoHomeVC,
     void feedDidChange() override;
 
   private:
+    // The table and the pane at the page's present size, the table where
+    // the pane being shown or not puts it.
+    void fitToPage();
     // Slides the table aside for the right pane, or back over it.
     void slideTable(bool aside, std::function<void()> block);
     // Slides the table back over the pane and fades the pane out, once.

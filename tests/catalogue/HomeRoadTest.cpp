@@ -15,6 +15,7 @@
 #include "account/TamvoSignView.h"
 #include "base/Folders.h"
 #include "base/Json.h"
+#include "base/NotificationCenter.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
 #include "catalogue/TamvoHomeVC_iPad.h"
@@ -28,6 +29,7 @@
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
+#include "kit/TabBar.h"
 #include "services/TamvoHotline.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
@@ -288,6 +290,79 @@ TEST_P(HomeRoadTest, TabletGoodsDetailInThePaneKeepsItsShareButtonClearOfTheRoot
     ASSERT_NE(share, nullptr);
     // The touch reaches the button, not the search bar lying over the top right.
     EXPECT_TRUE(host().tap(*share));
+}
+
+// The tablet home is laid out whole at the page's size, with its pane shown
+// or not: the table fills the page down to the tab bar (its last row can be
+// scrolled above it), and beside a goods detail or the activity in the pane
+// it keeps that size, slid aside to its strip, the pane taking the rest.
+TEST_P(HomeRoadTest, TabletHomeIsLaidOutWholeAboveTheTabBarWithItsPaneShownOrNot) {
+    if (phone()) GTEST_SKIP() << "the phone pushes what it opens over the home on its tab";
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    auto page = std::static_pointer_cast<TamvoHomeVC_iPad>(home());
+    ASSERT_TRUE(page);
+    auto& table = *page->recommendTableView();
+    auto* tabBar = host().find<kit::TabBar>([](kit::TabBar& b) { return host::HeadlessHost::isVisible(b); });
+    ASSERT_TRUE(tabBar);
+    const double tabBarTop = host::HeadlessHost::screenPoint(*tabBar, {0, 0}).y;
+    const auto bounds = page->view()->bounds();
+    const auto laidOut = [&](bool paneShown) -> ::testing::AssertionResult {
+        const gfx::Rect wanted{paneShown ? TamvoHomeVC_iPad::kTableStrip - bounds.size.width : 0, 0,
+                               bounds.size.width, bounds.size.height};
+        if (table.frame() != wanted)
+            return ::testing::AssertionFailure()
+                   << "the table stands at " << table.frame().origin.x << ", " << table.frame().origin.y
+                   << " (" << table.frame().size.width << " x " << table.frame().size.height << "), not at "
+                   << wanted.origin.x << " (" << wanted.size.width << " x " << wanted.size.height << ")";
+        const double foot = host::HeadlessHost::screenPoint(table, {0, table.bounds().size.height}).y;
+        if (foot > tabBarTop + 0.5)
+            return ::testing::AssertionFailure()
+                   << "the table reaches " << foot << ", under the tab bar at " << tabBarTop;
+        const auto pane = page->rightViewController()->view()->frame();
+        const gfx::Rect paneWanted{TamvoHomeVC_iPad::kTableStrip, 0,
+                                   bounds.size.width - TamvoHomeVC_iPad::kTableStrip, bounds.size.height};
+        if (paneShown && pane != paneWanted)
+            return ::testing::AssertionFailure() << "the pane stands at " << pane.origin.x << " ("
+                                                 << pane.size.width << " x " << pane.size.height << ")";
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(laidOut(false));
+    // The last row scrolls above the tab bar.
+    table.setContentOffset({0, table.maximumContentOffset().y});
+    host().advance(1);
+    const auto tiles = host().findAll<TamvoRecommendView_iPad>(
+        [](TamvoRecommendView_iPad& t) { return host::HeadlessHost::isVisible(t); });
+    ASSERT_FALSE(tiles.empty());
+    double lowest = 0;
+    for (auto* tile : tiles)
+        lowest = std::max(lowest, host::HeadlessHost::screenPoint(*tile, {0, tile->bounds().size.height}).y);
+    EXPECT_LE(lowest, tabBarTop + 0.5) << "the last row lies under the tab bar";
+    table.setContentOffset({0, 0});
+    host().advance(1);
+
+    ASSERT_TRUE(tapFirstRecommendation(page->feed().recommendations()[0].imgPath));
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoGoodsVC>(opened()));
+    EXPECT_TRUE(laidOut(true)) << "beside the goods detail";
+    EXPECT_TRUE(everyControlTappable());
+    base::NotificationCenter::defaultCenter().post("HomeBackBtnTapped");
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    EXPECT_TRUE(laidOut(false));
+
+    // The carousel has turned meanwhile: its first page is the activity's.
+    ASSERT_TRUE(page->feed().banners()[0].isActivity());
+    page->didClickPage(*page->homePageView(), 0);
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TamvoHDVC>(opened()));
+    EXPECT_TRUE(laidOut(true)) << "beside the activity";
+    base::NotificationCenter::defaultCenter().post("HomeBackBtnTapped");
+    ASSERT_TRUE(idle());
+    host().advance(1);
+    EXPECT_TRUE(laidOut(false));
 }
 
 TEST_P(HomeRoadTest, PhoneSearchFadesTheTopBarOutListsTheKeywordsGoodsAndBringsTheBarBack) {
