@@ -95,6 +95,47 @@ void queue(std::function<void()> task) {
 
 }  // namespace
 
+// ---- Where a box stands ----------------------------------------------------------
+
+namespace {
+
+// The middle of `view` on the screen while it shows in a window; none while
+// its middle lies off the screen (a screen popped, its view slid away: a box
+// there would stand where nobody sees it).
+std::optional<gfx::Point> middleOnScreen(const kit::View& view) {
+    if (!view.window() || view.window()->isHidden()) return std::nullopt;
+    const kit::View* root = &view;
+    while (root->superview()) root = root->superview();
+    const gfx::Rect bounds = view.bounds();
+    // A window's superview space is the screen.
+    const auto centre = root->pointToSuperview(view.convertPoint({bounds.midX(), bounds.midY()}, nullptr));
+    if (!kit::Screen::main().bounds().contains(centre)) return std::nullopt;
+    return centre;
+}
+
+// Where a box stands: over `over`'s middle, else at 45 % of the height; never
+// under a keyboard of `keyboardHeight` (the status bar counted twice while
+// one shows).
+gfx::Point boxCentre(std::optional<gfx::Point> over, double keyboardHeight) {
+    const auto& screen = kit::Screen::main();
+    const gfx::Rect bounds = screen.bounds();
+    double activeHeight = bounds.height();
+    if (keyboardHeight > 0) activeHeight += 2 * screen.statusBarFrame().height();
+    activeHeight -= keyboardHeight;
+    gfx::Point centre{bounds.width() / 2, std::floor(activeHeight * 0.45)};
+    if (over) {
+        centre.x = over->x;
+        centre.y = keyboardHeight > 0 ? std::min(over->y, centre.y) : over->y;
+    }
+    return centre;
+}
+
+gfx::Rect boxAround(gfx::Point centre, gfx::Size size = {kBoxSize, kBoxSize}) {
+    return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+}
+
+}  // namespace
+
 // ---- The waits under way ------------------------------------------------------
 
 namespace {
@@ -118,6 +159,10 @@ struct Waits {
     const ProgressHUD::Hold* shown = nullptr;
     std::weak_ptr<const kit::View> shownOver;
     std::uint64_t shownAt = 0;
+    // The wait the HUD showed has ended and its spinner stays until the
+    // place is handed over: a message that follows at once (what that wait
+    // came to) stands where it stood, not over the next wait's place.
+    bool handingOver = false;
     base::RunLoop::ObserverId observer = 0;
 };
 
@@ -162,6 +207,7 @@ void showWait(Wait& wait) {
     registry.shown = wait.hold;
     registry.shownOver = wait.over;
     registry.shownAt = showCount();
+    registry.handingOver = false;
 }
 
 void hideWaits() {
@@ -170,27 +216,146 @@ void hideWaits() {
     registry.shown = nullptr;
     registry.shownOver.reset();
     registry.shownAt = showCount();
+    registry.handingOver = false;
 }
 
 void watchTurns();
+void putTheHudRight();
+
+// The place of a wait that has just ended in sight: the message that comes
+// of it at once (its success or failure) stands there, not over another
+// wait's place.
+struct EndedPlace {
+    bool set = false;
+    bool wholeWindow = false;
+    std::weak_ptr<const kit::View> over;
+};
+
+EndedPlace& endedPlace() {
+    static EndedPlace place;
+    return place;
+}
+
+void noteEnded(const Wait& wait) {
+    endedPlace() = {true, wait.wholeWindow, wait.over};
+    // Only what follows in the same turn is what came of it.
+    base::mainQueue().async([] { endedPlace() = {}; });
+}
+
+// ---- The spinners of the other waits in sight ----
+// The HUD shows one wait; every other wait whose place is in sight shows a
+// spinner box of its own over its place, in a window of its own that takes
+// no touches: a second wait starting or ending elsewhere (the other pane)
+// never takes a wait's spinner away. A box that would lie over the HUD's, or
+// over another such box, is left out: one spinner shows there already.
+
+struct SideBoxes {
+    std::shared_ptr<kit::Window> window;
+    std::vector<std::shared_ptr<kit::View>> boxes;
+};
+
+SideBoxes& sideBoxes() {
+    static SideBoxes shown;
+    return shown;
+}
+
+// Just above the screens, under the keyboard and alerts; never a window the
+// program gives the keys back to (those are the normal level's).
+constexpr double kSideBoxLevel = kit::windowLevelNormal + 1;
+
+std::shared_ptr<kit::View> makeSideBox() {
+    auto box = std::make_shared<kit::View>(gfx::Rect{0, 0, kBoxSize, kBoxSize});
+    box->setCornerRadius(10);
+    box->setBackgroundColor(gfx::Color::black().withAlpha(0.8));
+    box->setUserInteractionEnabled(false);
+    auto spinner = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
+    spinner->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+    spinner->setCenter({kBoxSize / 2 + 0.5, kBoxSize / 2 + 0.5});
+    spinner->setUserInteractionEnabled(false);
+    spinner->startAnimating();
+    box->addSubview(spinner);
+    return box;
+}
+
+void dropSideBoxes() {
+    auto& side = sideBoxes();
+    if (side.window) side.window->setHidden(true);
+    side = SideBoxes{};
+}
+
+// Where the HUD's own box stands, or is about to, while it shows anything.
+std::optional<gfx::Rect> hudBoxFrame() {
+    auto& hud = hudInstance();
+    if (!hud || hudQuiet()) return std::nullopt;
+    return hud->mainBoxFrame();
+}
+
+void putSideBoxesRight() {
+    auto& registry = waits();
+    const double keyboard = ProgressHUD::visibleKeyboardHeight();
+    const auto hudBox = hudBoxFrame();
+    const bool hudShowsAWait = registry.shown && registry.shownAt == showCount();
+    std::vector<gfx::Rect> frames;
+    for (auto& wait : registry.list) {
+        if (!inSight(wait) || (hudShowsAWait && sameWait(wait))) continue;
+        std::optional<gfx::Point> over;
+        if (!wait.wholeWindow) {
+            auto view = wait.over.lock();
+            over = view ? middleOnScreen(*view) : std::nullopt;
+            if (!over) continue;
+        }
+        const auto frame = boxAround(boxCentre(over, keyboard));
+        if (hudBox && hudBox->intersects(frame)) continue;
+        if (std::any_of(frames.begin(), frames.end(),
+                        [&](const gfx::Rect& f) { return f.intersects(frame); }))
+            continue;
+        frames.push_back(frame);
+        wait.seen = true;
+    }
+    auto& side = sideBoxes();
+    if (frames.empty()) return dropSideBoxes();
+    if (!side.window) {
+        side.window = std::make_shared<kit::Window>(kit::Screen::main().bounds());
+        side.window->setBackgroundColor(gfx::Color::clear());
+        side.window->setUserInteractionEnabled(false);
+        side.window->setWindowLevel(kSideBoxLevel);
+    }
+    while (side.boxes.size() > frames.size()) {
+        side.boxes.back()->removeFromSuperview();
+        side.boxes.pop_back();
+    }
+    while (side.boxes.size() < frames.size()) {
+        side.boxes.push_back(makeSideBox());
+        side.window->addSubview(side.boxes.back());
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) side.boxes[i]->setFrame(frames[i]);
+    if (side.window->isHidden()) side.window->setHidden(false);
+}
 
 // Shows the latest wait in sight, or none; a message, or a spinner shown
-// outside the waits, is left to its end first.
+// outside the waits, is left to its end first. The other waits in sight
+// show boxes of their own.
 void putWaitsRight() {
+    putTheHudRight();
+    putSideBoxesRight();
+    watchTurns();
+}
+
+void putTheHudRight() {
     auto& registry = waits();
     if (registry.shownAt != showCount()) {
         if (!hudQuiet()) return;
         registry.shown = nullptr;
         registry.shownOver.reset();
         registry.shownAt = showCount();
+        registry.handingOver = false;
     }
     Wait* next = latestInSight();
     if (next && !sameWait(*next)) {
         showWait(*next);
-    } else if (!next && registry.shown) {
+    } else if (!next && (registry.shown || registry.handingOver)) {
         hideWaits();
     }
-    watchTurns();
 }
 
 // A screen comes into sight or goes without telling anyone: the waits are
@@ -201,7 +366,7 @@ void watchTurns() {
     // A loop's reset drops its observers: one added before may be gone.
     if (registry.observer) loop.removeTurnObserver(registry.observer);
     registry.observer = 0;
-    if (registry.list.empty() && !registry.shown) return;
+    if (registry.list.empty() && !registry.shown && !registry.handingOver && !sideBoxes().window) return;
     registry.observer = loop.addTurnObserver([] {
         auto& work = queuedWork();
         work.runNow = work.count == 0;
@@ -250,6 +415,8 @@ void ProgressHUD::resetForTesting() {
     auto& registry = waits();
     if (registry.observer) base::RunLoop::main().removeTurnObserver(registry.observer);
     registry = Waits{};
+    endedPlace() = {};
+    dropSideBoxes();
     auto& work = queuedWork();
     ++work.generation;
     work.count = 0;
@@ -319,9 +486,20 @@ void ProgressHUD::stopWithError(const std::string& status, double duration) {
     stopErrorWithStatus(status, duration);
 }
 
+void ProgressHUD::standWhereAWaitEnded() {
+    auto& place = endedPlace();
+    if (!place.set) return;
+    if (place.wholeWindow)
+        anchor_.reset();
+    else
+        anchor_ = place.over;
+    place = {};
+}
+
 void ProgressHUD::stopSuccessWithStatus(const std::string& status, double duration) {
     nextShow();
     auto hud = sharedView();
+    hud->standWhereAWaitEnded();
     // A message never holds the window: the next tap goes where it lands.
     hud->isUserEnabled_ = true;
     queue([hud, status] { hud->showWithStatus(status); });
@@ -331,6 +509,7 @@ void ProgressHUD::stopSuccessWithStatus(const std::string& status, double durati
 void ProgressHUD::stopErrorWithStatus(const std::string& status, double duration) {
     nextShow();
     auto hud = sharedView();
+    hud->standWhereAWaitEnded();
     hud->isUserEnabled_ = true;
     queue([hud, status] { hud->showWithStatus(status); });
     stopWithErrorAfterDelay(status, duration);
@@ -365,6 +544,7 @@ void waitOver(const ProgressHUD::Hold* hold, const kit::View& where, bool overAM
     const bool messageOnShow = (kind != ProgressHUD::Kind::hidden && kind != ProgressHUD::Kind::spinner) ||
                                (lastMessage() == showCount() && messageQueued());
     if (ProgressHUD::isInSight(where) && (overAMessage || !messageOnShow)) showWait(wait);
+    putSideBoxesRight();
     watchTurns();
 }
 
@@ -381,6 +561,7 @@ void ProgressHUD::Hold::start(bool enabled) {
     wait.enabled = enabled;
     // A request that starts shows at once, over whatever showed.
     showWait(wait);
+    putSideBoxesRight();
     watchTurns();
 }
 
@@ -395,19 +576,22 @@ void ProgressHUD::Hold::startLoadOver(const kit::View& where) {
 void ProgressHUD::Hold::stop() {
     auto it = findWait(this);
     if (it == waits().list.end()) return;
+    if (inSight(*it)) noteEnded(*it);
     waits().list.erase(it);
     auto& registry = waits();
     if (registry.shown == this && registry.shownAt == showCount()) {
+        // Another wait in sight takes the place, else the spinner goes; not
+        // before what comes at once of this one: its message stands here.
         registry.shown = nullptr;
-        registry.shownOver.reset();
-        // Another wait in sight takes the place, else the spinner goes.
-        if (Wait* next = latestInSight())
-            showWait(*next);
-        else
-            hideWaits();
+        registry.handingOver = true;
+        base::mainQueue().async([] {
+            if (!waits().handingOver) return;
+            putWaitsRight();
+        });
     } else if (registry.shown == this) {
         registry.shown = nullptr;
     }
+    putSideBoxesRight();
     watchTurns();
 }
 
@@ -657,17 +841,7 @@ void ProgressHUD::positionHUD(double keyboardHeight, double animationDuration) {
     if (!hudView_) return;
     // Screen rectangles are already in the interface orientation here, so
     // the box needs no swapping or turning; it only keeps above the keyboard.
-    const auto& screen = kit::Screen::main();
-    const gfx::Rect bounds = screen.bounds();
-    double activeHeight = bounds.height();
-    if (keyboardHeight > 0) activeHeight += 2 * screen.statusBarFrame().height();
-    activeHeight -= keyboardHeight;
-    gfx::Point center{bounds.width() / 2, std::floor(activeHeight * 0.45)};
-    if (const auto over = anchorCenter()) {
-        center.x = over->x;
-        // Over the screen's middle, but never under the keyboard.
-        center.y = keyboardHeight > 0 ? std::min(over->y, center.y) : over->y;
-    }
+    const gfx::Point center = boxCentre(anchorCenter(), keyboardHeight);
     if (animationDuration <= 0) {
         hudView_->setCenter(center);
         return;
@@ -680,16 +854,29 @@ void ProgressHUD::positionHUD(double keyboardHeight, double animationDuration) {
 
 std::optional<gfx::Point> ProgressHUD::anchorCenter() const {
     auto anchor = anchor_.lock();
-    if (!anchor || !anchor->window() || anchor->window()->isHidden()) return std::nullopt;
-    const kit::View* root = anchor.get();
-    while (root->superview()) root = root->superview();
-    const gfx::Rect bounds = anchor->bounds();
-    // A window's superview space is the screen.
-    const auto center = root->pointToSuperview(anchor->convertPoint({bounds.midX(), bounds.midY()}, nullptr));
-    // A screen on its way out (popped, its view slid off the screen) places
-    // nothing: the box would stand where nobody sees it.
-    if (!kit::Screen::main().bounds().contains(center)) return std::nullopt;
-    return center;
+    return anchor ? middleOnScreen(*anchor) : std::nullopt;
+}
+
+gfx::Rect ProgressHUD::mainBoxFrame() const {
+    // Shown and settled: the box itself (its text makes it larger); with a
+    // show still queued: the box where that show will stand it.
+    const bool shown = hudView_ && overlayWindow_ && !overlayWindow_->isHidden();
+    if (shown && queuedWork().count == 0) return hudView_->frame();
+    gfx::Size size{kBoxSize, kBoxSize};
+    if (shown)
+        size = {std::max(kBoxSize, hudView_->bounds().width()),
+                std::max(kBoxSize, hudView_->bounds().height())};
+    return boxAround(boxCentre(anchorCenter(), visibleKeyboardHeight()), size);
+}
+
+std::vector<gfx::Rect> ProgressHUD::spinnerBoxes() {
+    std::vector<gfx::Rect> frames;
+    if (auto& hud = hudInstance(); hud && hud->display().kind == Kind::spinner)
+        frames.push_back(hud->hudView_->frame());
+    const auto& side = sideBoxes();
+    if (side.window && !side.window->isHidden())
+        for (const auto& box : side.boxes) frames.push_back(box->frame());
+    return frames;
 }
 
 double ProgressHUD::visibleKeyboardHeight() {

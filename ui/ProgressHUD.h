@@ -14,14 +14,17 @@
 //
 // Waits: a screen's wait (a Hold) shows as long as its request is under way
 // and its screen is in sight, wherever that screen shows again (back from
-// another tab, a pushed screen or a sheet gone). Several under way: the one
-// started last that is in sight shows; a message reads to its end and then
-// gives the place back to the waits still under way.
+// another tab, a pushed screen or a sheet gone). Several under way: the HUD
+// shows the one started last that is in sight, and each other one in sight
+// a spinner box of its own over its place (the other pane's wait keeps its
+// spinner); a message reads to its end and then gives the place back to
+// the waits still under way.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/View.h"
 
@@ -60,7 +63,8 @@ class ProgressHUD : public kit::View {
     static void startWithoutActivityIndicatorViewWithStatus(const std::string& status, double duration);
     static void stop();
     // The success or error picture with the text, hidden after `duration`;
-    // shown even when nothing was showing. Touches pass through.
+    // shown even when nothing was showing. Touches pass through. Asked for
+    // as a wait ends, it stands where that wait's spinner stood.
     static void stopWithSuccess(const std::string& status, double duration = kDefaultDuration);
     static void stopWithError(const std::string& status, double duration = kDefaultDuration);
     // Start (letting touches through, without dimming), then the result.
@@ -132,6 +136,12 @@ class ProgressHUD : public kit::View {
     };
     Display display() const;
 
+    // Where every spinner on the screen stands: the HUD's while it spins and
+    // the boxes of the other waits in sight (screen coordinates).
+    static std::vector<gfx::Rect> spinnerBoxes();
+    // Where the HUD's box stands, or will stand once its queued show runs.
+    gfx::Rect mainBoxFrame() const;
+
     kit::Window* overlayWindow() const { return overlayWindow_.get(); }
     kit::View* hudView() const { return hudView_.get(); }
     kit::View* stringLabel() const;
@@ -150,6 +160,9 @@ class ProgressHUD : public kit::View {
     explicit ProgressHUD(Passkey);
 
   private:
+    // A message asked for right after a wait in sight ended stands where
+    // that wait's spinner stood.
+    void standWhereAWaitEnded();
     kit::Window& ensureOverlayWindow();
     kit::View& ensureHudView();
     void setFadeOutTimer(std::shared_ptr<base::Timer> timer);

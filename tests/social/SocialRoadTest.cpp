@@ -542,6 +542,54 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
     EXPECT_EQ(stored(), 1);
 }
 
+// The tablet shows the friend list and the composer side by side: a group
+// saved in the list while a message waits shows its spinner over the list,
+// and the message's spinner stays over the composer until its own end.
+TEST_P(SocialRoadTest, AGroupSavedBesideAWaitingMessageLeavesTheMessagesSpinnerInPlace) {
+    if (phone()) GTEST_SKIP() << "the phone shows the list and the composer one at a time";
+    constexpr const char* kText = "周末一起去看新机";
+    auto [centre, friends] = openDemoFriends();
+    ASSERT_TRUE(centre && friends);
+    openSection(*friends, 0);
+    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
+    settleRoad();
+    auto shown = composer();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(host().tap(shown->msgTextView()));
+    ASSERT_TRUE(host().typeText(kText));
+    shown->view()->endEditing(true);
+    host().advance(0.5);
+
+    suspendServerAtSendOf("sendSms.action");
+    ASSERT_TRUE(tapButton("发送"));
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() == 1;
+    }));
+    EXPECT_TRUE(tap_outcome::spinnerOver(*shown->view()));
+    ASSERT_TRUE(tapButton("添加分组"));
+    ASSERT_TRUE(host().typeText("同窗"));
+    ASSERT_TRUE(tapButton("保存"));
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() == 2;
+    }));
+    host().advance(0.5);
+    EXPECT_TRUE(tap_outcome::spinnerOver(*friends->view())) << "the group's save";
+    EXPECT_TRUE(tap_outcome::spinnerOver(*shown->view())) << "the message still waits";
+    EXPECT_TRUE(shown->isSending());
+
+    resumeServer(server::ResumeOrder::asTheyCame);
+    settleRoad();
+    EXPECT_FALSE(composer()) << "sending closes it";
+    EXPECT_TRUE(ProgressHUD::spinnerBoxes().empty()) << "a spinner outlived its wait";
+    EXPECT_GE(sectionOf(*friends, "同窗"), 0);
+    auto stored = sampleServer().database().queryOne(
+        "SELECT COUNT(*) AS n FROM forum_messages WHERE content = ?", {std::string(kText)});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->integer("n"), 1);
+}
+
 TEST_P(SocialRoadTest, GroupsAreAddedRenamedAndDeletedAndFriendsSearchedMovedAndDeleted) {
     auto [centre, friends] = openDemoFriends();
     ASSERT_TRUE(centre && friends);

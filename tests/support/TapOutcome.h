@@ -45,6 +45,20 @@ inline ::testing::AssertionResult waitsOver(const kit::View& screen) {
     return waitsWithin({host::HeadlessHost::screenPoint(screen, {0, 0}), screen.bounds().size});
 }
 
+// A spinner stands over `screen`: the HUD's or the box of another wait in
+// sight (each wait shows its own while its place is in sight).
+inline ::testing::AssertionResult spinnerOver(const kit::View& screen) {
+    const gfx::Rect area{host::HeadlessHost::screenPoint(screen, {0, 0}), screen.bounds().size};
+    const auto boxes = ProgressHUD::spinnerBoxes();
+    for (const auto& box : boxes)
+        if (area.contains(box.center())) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure()
+                   << "no spinner over (" << area.origin.x << ", " << area.origin.y << ", " << area.size.width
+                   << " x " << area.size.height << ")";
+    for (const auto& box : boxes) failure << "; one at (" << box.center().x << ", " << box.center().y << ")";
+    return failure;
+}
+
 // What the person reads now: the showing alert's message, else the HUD's
 // message (an error, a success or a toast); empty when neither shows.
 inline std::string wordsShown() {

@@ -272,6 +272,62 @@ TEST_F(ProgressHUDTest, AWaitShowsWhileItsScreenIsInSightWhateverShowedMeanwhile
     EXPECT_FALSE(view().overlayWindow());
 }
 
+// Two panes side by side, each with its own wait: each shows its own
+// spinner over its pane, whichever started first or ends first, and what
+// the one that ends says leaves the other's spinner where it is. The boxes
+// take no touches.
+TEST_F(ProgressHUDTest, EachWaitInSightShowsItsOwnSpinnerOverItsPlace) {
+    const auto screen = kit::Screen::main().bounds();
+    auto left = std::make_shared<kit::View>(gfx::Rect{0, 0, screen.width() / 3, screen.height()});
+    auto right = std::make_shared<kit::View>(
+        gfx::Rect{screen.width() / 3, 0, screen.width() - screen.width() / 3, screen.height()});
+    screenWindow_->addSubview(left);
+    screenWindow_->addSubview(right);
+    const auto spinnersOver = [&](const kit::View& place) {
+        const auto area = place.convertRect(place.bounds(), nullptr);
+        int count = 0;
+        for (const auto& box : ProgressHUD::spinnerBoxes()) count += area.contains(box.center());
+        return count;
+    };
+    for (const bool leftEndsFirst : {true, false}) {
+        SCOPED_TRACE(leftEndsFirst ? "the later wait ends first" : "the earlier wait ends first");
+        ProgressHUD::Hold message, group;
+        message.startOver(*right);
+        advance(0);
+        ASSERT_EQ(spinnersOver(*right), 1);
+        group.startOver(*left);
+        advance(0);
+        EXPECT_EQ(spinnersOver(*left), 1);
+        EXPECT_EQ(spinnersOver(*right), 1) << "the other pane's wait lost its spinner";
+        EXPECT_EQ(ProgressHUD::spinnerBoxes().size(), 2u);
+        EXPECT_TRUE(message.wasSeen() && group.wasSeen());
+        EXPECT_TRUE(touchesReachTheScreen());
+        std::shared_ptr<kit::Window> window;
+        kit::EventDispatcher::hitTest(ProgressHUD::spinnerBoxes().back().center(), &window);
+        EXPECT_EQ(window, screenWindow_) << "a spinner's box takes a touch";
+
+        auto& first = leftEndsFirst ? group : message;
+        auto& second = leftEndsFirst ? message : group;
+        auto& stays = leftEndsFirst ? *right : *left;
+        auto& ends = leftEndsFirst ? *left : *right;
+        first.stop();
+        ProgressHUD::stopWithSuccess("添加成功");
+        advance(0);
+        EXPECT_EQ(spinnersOver(stays), 1) << "a wait ended, the other's spinner went with it";
+        EXPECT_EQ(spinnersOver(ends), 0);
+        EXPECT_EQ(hud().text, "添加成功");
+        EXPECT_TRUE(ends.convertRect(ends.bounds(), nullptr).contains(view().hudView()->center()))
+            << "what came of a wait stands where its spinner stood";
+        advance(ProgressHUD::kDefaultDuration + kFade);
+        EXPECT_EQ(spinnersOver(stays), 1);
+        EXPECT_EQ(ProgressHUD::spinnerBoxes().size(), 1u);
+        second.stop();
+        advance(kFade);
+        EXPECT_TRUE(ProgressHUD::spinnerBoxes().empty()) << "a spinner outlived its wait";
+        EXPECT_EQ(hud().kind, Kind::hidden);
+    }
+}
+
 TEST_F(ProgressHUDTest, AWaitStartedOutOfSightShowsOnceItsScreenDoesAndIsSeenOnlyThen) {
     auto screen = std::make_shared<kit::View>(gfx::Rect{0, 0, 320, 480});
     ProgressHUD::Hold list;
