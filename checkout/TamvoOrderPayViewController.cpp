@@ -147,7 +147,6 @@ void TamvoOrderPayViewController::addressesLoaded(
     addressWait_.ended();
     if (std::exchange(askAddressesAgain_, false) && list.empty()) return loadAddressList();
     model_.setAddresses(list);
-    if (list.empty()) noAddressAtAll();
     showOrder();
 }
 

@@ -111,8 +111,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Lines, address and totals as the model now holds them.
     virtual void showOrder() = 0;
     virtual std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const = 0;
-    // The tablet tells the buyer to add an address first.
-    virtual void noAddressAtAll() {}
     // The control that confirms, for the ways to pay to stand by; none: over the screen.
     virtual const kit::View* confirmControl() const { return nullptr; }
     // The address box's 重新加载 at `frame`, hidden; showAddressReload() shows it when it applies.
