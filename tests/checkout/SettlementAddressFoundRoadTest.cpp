@@ -34,9 +34,8 @@ namespace {
 class SettlementAddressFoundRoadTest : public checkout_test::CheckoutRoad {
   protected:
     bool tapTitled(const std::string& title) {
-        auto* button = host().find<kit::Button>([&](kit::Button& b) {
-            return b.currentTitle() == title && host::HeadlessHost::isVisible(b);
-        });
+        auto* button = host().find<kit::Button>(
+            [&](kit::Button& b) { return b.currentTitle() == title && host::HeadlessHost::isVisible(b); });
         if (!button || !host().tap(*button)) return false;
         host().advance(0.5);
         return true;
@@ -131,8 +130,8 @@ TEST_P(SettlementAddressFoundRoadTest, AnAddressFoundSavedShowsInTheBoxThatCould
     ASSERT_TRUE(pressAlertButton(0));
     // Back to the settlement (the phone through the address change); every
     // list asked on the way gets no answer either.
-    const std::vector<std::string> backs =
-        tablet() ? std::vector<std::string>{"取消", "返回"} : std::vector<std::string>{"返回", "返回", "返回"};
+    const std::vector<std::string> backs = tablet() ? std::vector<std::string>{"取消", "返回"}
+                                                    : std::vector<std::string>{"返回", "返回", "返回"};
     for (const auto& back : backs) ASSERT_TRUE(tapTitled(back)) << back;
     host().advance(1);
     ASSERT_FALSE(pay->presentedViewController());
