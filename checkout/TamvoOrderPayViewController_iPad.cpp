@@ -156,13 +156,6 @@ const kit::View* TamvoOrderPayViewController_iPad::confirmControl() const {
     return payButton_.get();
 }
 
-void TamvoOrderPayViewController_iPad::noAddressAtAll() {
-    auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kAddAddressMessage),
-                                                  std::weak_ptr<kit::AlertViewDelegate>(),
-                                                  std::string("确定"), std::vector<std::string>{});
-    alert->show();
-}
-
 int TamvoOrderPayViewController_iPad::numberOfRowsInSection(kit::TableView& tableView, int) {
     if (&tableView == addressTable_.get()) return int(model_.addresses().size());
     return int(model_.lines().size());

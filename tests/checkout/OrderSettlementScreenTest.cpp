@@ -24,6 +24,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "member/MemberScreens.h"
+#include "member/TamvoAddressViewController.h"
 #include "net/HttpClient.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
@@ -165,19 +166,17 @@ TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
 }
 
 // A buyer the server knows no address for: once the list is answered the
-// box stops saying it loads and says she has none and where to add one,
-// confirming says so too; the phone's address change says it as well, and
-// back from it the list is asked again and finds the address she added.
+// box stops saying it loads and says she has none and the one way to add
+// one (no alert sends her elsewhere meanwhile), confirming says so too; the
+// tablet's 地址管理 opens the address list; the phone's address change says
+// it as well, and back from it the list is asked again and finds the
+// address she added.
 TEST_P(OrderSettlementScreenTest, AnAnsweredEmptyListSaysThereIsNoAddressYetAndHowToAddOne) {
     replyShop("GET", kSettleAddressAction, R"({"ResultStatus":200,"list":[]})");
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
-    if (idiom() == kit::Idiom::Tablet) {
-        ASSERT_TRUE(visibleAlert());
-        EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController_iPad::kAddAddressMessage);
-        ASSERT_TRUE(pressAlertButton(0));
-    }
     host().advance(1);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
     EXPECT_FALSE(net::HttpClient::requestsUnderWay());
     EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
     EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet
@@ -189,7 +188,15 @@ TEST_P(OrderSettlementScreenTest, AnAnsweredEmptyListSaysThereIsNoAddressYetAndH
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController::kNoAddressYetMessage);
     ASSERT_TRUE(pressAlertButton(0));
-    if (idiom() == kit::Idiom::Tablet) return;
+    if (idiom() == kit::Idiom::Tablet) {
+        ASSERT_TRUE(checkout_test::tapButton(host(), TamvoOrderPayViewController_iPad::kManageTitle));
+        host().advance(1);
+        auto navigation =
+            std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(navigation);
+        EXPECT_TRUE(std::dynamic_pointer_cast<TamvoAddressViewController>(navigation->topViewController()));
+        return;
+    }
 
     auto* box = host().findByText(TamvoOrderPayViewController_iPhone::kNoAddressYetText);
     ASSERT_TRUE(box && host().tapAt(host::HeadlessHost::screenCenter(*box)));

@@ -1,11 +1,14 @@
 // Every community screen and the member's favourites, on the sample server
 // and both devices, entered by taps while the server takes the requests and
-// never answers, and again while it answers each with an HTTP 500 page:
-// while the screen waits the HUD's spinner shows and nothing reads as its
-// answer (no empty picture or text, no placeholder); once the time-out came
-// (or the error page) the screen says so inside itself with 重新加载, and
-// the spinner has gone; with the server answering again, 重新加载 brings
-// the rows.
+// never answers, again while it answers each with an HTTP 500 page, and
+// again while it closes each connection without a byte of answer: while
+// the screen waits the HUD's spinner shows and nothing reads as its answer
+// (no empty picture or text, no placeholder); once the time-out came (the
+// error page, the close) the screen says so inside itself with 重新加载,
+// and the spinner has gone. With connections closed, 重新加载 tapped while
+// the server holds each request and then closes it waits and says anew
+// that it could not load, as it was; with the server answering again,
+// 重新加载 brings the rows.
 
 #include <gtest/gtest.h>
 
@@ -39,11 +42,13 @@ namespace {
 
 using forum_roads::findShown;
 
-enum class Failure { hung, errorPages };
+enum class Failure { hung, errorPages, closed };
 
 // The clients give up on a hung server after this much real time: long
 // enough to look at a screen while it waits.
 constexpr double kTimeout = 2.0;
+// A server that holds each request closes it after this much real time.
+constexpr double kHoldBeforeClosing = 1.0;
 
 class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
   protected:
@@ -65,10 +70,25 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
     };
 
     void fail(Failure failure) {
-        if (failure == Failure::hung)
-            hangServer();
-        else
-            answerWithErrorPages();
+        switch (failure) {
+            case Failure::hung:
+                return hangServer();
+            case Failure::errorPages:
+                return answerWithErrorPages();
+            case Failure::closed:
+                return closeUnanswered(false);
+        }
+    }
+    static const char* nameOf(Failure failure) {
+        switch (failure) {
+            case Failure::hung:
+                return " with the server hung";
+            case Failure::errorPages:
+                return " with error pages";
+            case Failure::closed:
+                return " with connections closed unanswered";
+        }
+        return "";
     }
     // Time for the taps' animations, with the requests left to wait.
     void step() {
@@ -84,9 +104,7 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
     }
 
     void expectUnansweredThenAnswered(const Screen& screen, Failure failure) {
-        const std::string what = screen.name +
-                                 (failure == Failure::hung ? " with the server hung" : " with error pages") +
-                                 " on the " + idiomName();
+        const std::string what = screen.name + nameOf(failure) + " on the " + idiomName();
         SCOPED_TRACE(what);
         ASSERT_NO_FATAL_FAILURE(screen.prepare());
         ASSERT_NO_FATAL_FAILURE(fail(failure));
@@ -127,6 +145,7 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         EXPECT_TRUE(testing_support::everyControlTappable(area)) << "重新加载 out of reach";
         if (screen.unanswered) ASSERT_NO_FATAL_FAILURE(screen.unanswered());
         if (screen.placeholder) EXPECT_EQ(screen.placeholder(), "") << "a placeholder for what never came";
+        if (failure == Failure::closed) ASSERT_NO_FATAL_FAILURE(reloadEndedByAClose(screen, reload));
 
         ASSERT_NO_FATAL_FAILURE(startServer());
         ASSERT_TRUE(host().tap(*reload));
@@ -138,6 +157,39 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         EXPECT_EQ(emptyStateIn(*area), "");
         if (screen.leave) ASSERT_NO_FATAL_FAILURE(screen.leave());
         backToTheTabs();
+    }
+
+    // 重新加载 tapped while the server holds each request and then closes
+    // its connection unanswered: it waits, and once the close ended the
+    // wait it says so again in the same place, nothing read as an answer.
+    void reloadEndedByAClose(const Screen& screen, kit::Button*& reload) {
+        ASSERT_NO_FATAL_FAILURE(hangThenCloseServer(kHoldBeforeClosing));
+        ASSERT_TRUE(host().tap(*reload));
+        host().advance(0.2);
+        EXPECT_GT(net::HttpClient::requestsUnderWay(), 0u) << "重新加载 asked nothing";
+        EXPECT_EQ(hud().kind, ProgressHUD::Kind::spinner) << "no spinner while 重新加载 waits";
+        auto* area = screen.area();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(emptyStateIn(*area), "") << "reads as answered while 重新加载 waits";
+        // The close, long before the clients' own time-out, ends the wait.
+        ASSERT_TRUE(runUntil(
+            [&] {
+                host().advance(0.1);
+                area = screen.area();
+                return area && reloadIn(*area) && net::HttpClient::requestsUnderWay() == 0;
+            },
+            kHoldBeforeClosing + 20))
+            << "no 重新加载 inside the screen once the close ended its wait";
+        for (int waited = 0; waited < 10 && hud().kind != ProgressHUD::Kind::hidden; ++waited)
+            host().advance(1);
+        host().advance(1);
+        area = screen.area();
+        ASSERT_TRUE(area);
+        reload = reloadIn(*area);
+        ASSERT_TRUE(reload) << "重新加载 ended by a close took its 重新加载 away";
+        EXPECT_EQ(emptyStateIn(*area), "") << "重新加载 ended by a close reads as an empty answer";
+        EXPECT_FALSE(screen.rowsShow());
+        if (screen.placeholder) EXPECT_EQ(screen.placeholder(), "") << "a placeholder for what never came";
     }
 
     // ---- Where the screens open ----------------------------------------
@@ -351,7 +403,8 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
 
     void walk(Failure failure) {
         logIn(kDemoUser, kDemoPassword);
-        shortenTimeouts(kTimeout);
+        // Connections closed end each wait, not the clients' time-out.
+        if (failure != Failure::closed) shortenTimeouts(kTimeout);
         for (const auto& screen : screens())
             ASSERT_NO_FATAL_FAILURE(expectUnansweredThenAnswered(screen, failure));
     }
@@ -363,6 +416,10 @@ TEST_P(UnansweredScreensRoadTest, AHungServerShowsASpinnerThenSaysSoAndReloadBri
 
 TEST_P(UnansweredScreensRoadTest, ErrorPagesInPlaceOfRepliesAreSaidAndReloadBringsTheRows) {
     walk(Failure::errorPages);
+}
+
+TEST_P(UnansweredScreensRoadTest, ConnectionsClosedUnansweredAreSaidAndReloadBringsTheRows) {
+    walk(Failure::closed);
 }
 
 TAMVO_BOTH_IDIOMS(UnansweredScreensRoadTest);

@@ -3,10 +3,14 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -80,6 +84,83 @@ class HungListener : public ServerStandIn {
   private:
     int fd_ = -1;
     bool bound_ = false;
+};
+
+// Takes every connection, reads what comes on it, and after `hold` seconds
+// of real time closes it without a byte of answer: a hung server or gateway
+// that then dies, so a client's wait ends with the connection closed, well
+// before its own time-out.
+class ClosingListener : public ServerStandIn {
+  public:
+    ClosingListener(int port, double hold) : hold_(hold) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, SOMAXCONN) == 0;
+        if (bound_) thread_ = std::thread([this] { serve(); });
+    }
+    ~ClosingListener() override {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (const auto& taken : taken_) ::close(taken.fd);
+        ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Taken {
+        int fd = -1;
+        Clock::time_point closeAt;
+        // Its write side closed: the client read the end of the connection.
+        bool ended = false;
+    };
+
+    void serve() {
+        while (!stopping_) {
+            std::vector<pollfd> watched{{fd_, POLLIN, 0}};
+            for (const auto& taken : taken_) watched.push_back({taken.fd, POLLIN, 0});
+            ::poll(watched.data(), watched.size(), 20);
+            while (true) {
+                const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) break;
+                taken_.push_back({fd, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(hold_))});
+            }
+            const auto now = Clock::now();
+            std::erase_if(taken_, [&](Taken& taken) {
+                // What the client sent is read and dropped; a close with
+                // unread bytes would reset the connection rather than end it.
+                char buffer[4096];
+                ssize_t got = 0;
+                while ((got = ::read(taken.fd, buffer, sizeof buffer)) > 0) {
+                }
+                // The client closed its end (or reset it): done with.
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ::close(taken.fd);
+                    return true;
+                }
+                if (!taken.ended && now >= taken.closeAt) {
+                    ::shutdown(taken.fd, SHUT_WR);
+                    taken.ended = true;
+                }
+                return false;
+            });
+        }
+    }
+
+    int fd_ = -1;
+    bool bound_ = false;
+    double hold_;
+    std::atomic<bool> stopping_{false};
+    std::vector<Taken> taken_;
+    std::thread thread_;
 };
 
 // Answers every request with the error page a broken server sends.
@@ -186,6 +267,13 @@ void SampleServerTest::startServer() {
 void SampleServerTest::hangServer() {
     server_->stop();
     auto listener = std::make_shared<HungListener>(port_);
+    ASSERT_TRUE(listener->bound()) << "the server's port was taken";
+    standIn_ = std::move(listener);
+}
+
+void SampleServerTest::hangThenCloseServer(double seconds) {
+    server_->stop();
+    auto listener = std::make_shared<ClosingListener>(port_, seconds);
     ASSERT_TRUE(listener->bound()) << "the server's port was taken";
     standIn_ = std::move(listener);
 }

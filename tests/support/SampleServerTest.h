@@ -46,6 +46,11 @@ class SampleServerTest : public ServicesTest {
     // answers every request of both APIs with HTTP 500 and an HTML page.
     void hangServer();
     void answerWithErrorPages();
+    // The server gone and, on its port until startServer(), a listener that
+    // takes every connection, holds it `seconds` of real time and closes it
+    // without a byte of answer: each request waits as on a hung server, and
+    // the close, not the client's time-out, ends the wait.
+    void hangThenCloseServer(double seconds);
     // The server takes every request of either API and closes its
     // connection without a byte of answer (a server or gateway that dies
     // mid-request): before carrying it out, or after (it did the work, the

@@ -1,14 +1,19 @@
 // Every registered screen of the idiom, logged in and logged out, opened
-// where a person sees it while the sample server cannot answer, three ways:
-// it refuses connections, it takes them and never answers (hung: the
-// clients' time-out shortened for the test and let pass), or it answers
-// every request of both APIs with HTTP 500 and an HTML page. A screen that
+// where a person sees it while the sample server cannot answer: it refuses
+// connections; it takes them and never answers (hung: the clients' time-out
+// shortened for the test and let pass); it answers every request of both
+// APIs with HTTP 500 and an HTML page; it takes each request and closes the
+// connection without a byte of answer, before carrying it out or after; or
+// it holds each request as a hung server does and then closes its
+// connection unanswered (the close ends the wait, not a time-out). A
+// connection closed without an answer is no answer, never an empty one.
+// A screen that
 // asked the server for something (a request of the shop or the forum API
 // went out after its tab or opener stood, until it settled: its timers run,
 // a position given) says so inside itself, with the no-network view's
 // 重新加载, and shows no empty-state picture or "暂无" text as if there were
-// nothing; while a hung server keeps it waiting it shows neither, nor the
-// program's defaults as the member's data. Its 重新加载 tapped while the
+// nothing, and no blank field or default where the member's data goes;
+// while a hung server keeps it waiting it shows neither. Its 重新加载 tapped while the
 // server still fails shows a wait over the screen, asks once however often
 // it is tapped meanwhile, and says anew that it could not load. Once the
 // server answers again, its 重新加载 brings what it shows. Screens that ask for nothing pass as
@@ -44,10 +49,22 @@ namespace {
 constexpr const char* kReload = TamvoNoNetworkView::kReloadTitle;
 
 // How the server fails a walk.
-enum class Outage { refused, hung, erring };
+enum class Outage {
+    refused,
+    hung,
+    erring,
+    // Each connection closed without an answer, before the request was carried out.
+    closed,
+    // The same, after it was carried out.
+    carriedOutClosed,
+    // Each request held as a hung server holds it, then its connection
+    // closed without an answer well before the client's time-out.
+    heldThenClosed,
+};
 
-// A hung server's requests give up after this much real time: long enough
-// that a screen shows with its asks still waiting, short enough for a walk.
+// A hung server's requests give up after this much real time, and a server
+// that holds them then closes them after as long: long enough that a screen
+// shows with its asks still waiting, short enough for a walk.
 constexpr double kHungTimeout = 1.0;
 
 // Set to a class name, the walk goes to that screen alone.
@@ -116,6 +133,18 @@ const std::map<std::string, std::string>& excused() {
     return reasons;
 }
 
+// Screens that show what a manager stored while the server's APIs close
+// their connections unanswered and its pictures still come (the sample
+// server's closed connections are its APIs'), each with its reason.
+const std::map<std::string, std::string>& excusedWhilePicturesCome() {
+    static const std::map<std::string, std::string> reasons{
+        {"TamvoHDVC",
+         "the page asks only for its poster; its tour stand-in's feed falls back on the one the "
+         "manager archived, which names the poster, and the poster comes"},
+    };
+    return reasons;
+}
+
 // A member's own screens: a logged-out person meets the login before them,
 // so logged out their 重新加载 is answered by the login's refusal, not data.
 const std::set<std::string>& memberOnly() {
@@ -173,8 +202,22 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
             case Outage::erring:
                 answerWithErrorPages();
                 break;
+            case Outage::closed:
+                closeUnanswered(false);
+                break;
+            case Outage::carriedOutClosed:
+                closeUnanswered(true);
+                break;
+            case Outage::heldThenClosed:
+                // The clients keep their own time-out, far longer: the close ends each wait.
+                hangThenCloseServer(kHungTimeout);
+                break;
         }
     }
+    // Whether the server still serves pictures while it fails the APIs.
+    bool picturesCome() const { return outage_ == Outage::closed || outage_ == Outage::carriedOutClosed; }
+    // Whether the screen's asks stay under way a while before they fail.
+    bool waits() const { return outage_ == Outage::hung || outage_ == Outage::heldThenClosed; }
 
     // The server answers again, however slowly a loaded machine lets it.
     void answerAgain() {
@@ -190,17 +233,14 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     }
     // What shows inside `screen` as if it held nothing.
     std::string emptyStateShown(kit::ViewController& screen) {
-        auto* text = host().find<kit::Label>([&](kit::Label& l) {
-            return l.text().find("暂无") != std::string::npos && host::HeadlessHost::isVisible(l) &&
-                   l.isDescendantOf(screen.view().get());
-        });
-        if (text) return "the text \"" + text->text() + "\"";
-        const auto& empties = reads_as_empty::emptyStatePictures();
-        auto* picture = host().find<kit::ImageView>([&](kit::ImageView& v) {
-            return v.image() && host::HeadlessHost::isVisible(v) && v.isDescendantOf(screen.view().get()) &&
-                   std::find(empties.begin(), empties.end(), v.image()) != empties.end();
-        });
-        return picture ? "an empty-state picture" : "";
+        return reads_as_empty::emptyStateIn(host(), *screen.view());
+    }
+    // A member's own screen that could not load shows no blank field or
+    // default where her data goes, as if she had none.
+    void expectNothingOfHersBlank(kit::ViewController& screen, const std::string& name) {
+        if (!loggedIn_ || !memberOnly().count(stemOf(name))) return;
+        const auto placeholder = placeholderShown(screen);
+        EXPECT_EQ(placeholder, "") << "could not load and shows " << placeholder;
     }
     // What shows inside a member's own screen as her data before any came:
     // an empty field of hers, or a default where her value goes.
@@ -224,7 +264,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     void settleScreen(kit::ViewController& screen, const std::string& name) {
         // Where the person stands comes once the screen shows, as a phone's fix does.
         sys::LocationSource::shared().setPosition({39.93, 116.42});
-        if (outage_ != Outage::hung) {
+        if (!waits()) {
             host().advance(3);
             idle();
             return;
@@ -239,7 +279,8 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
                 EXPECT_EQ(placeholder, "") << "while it waits, shows " << placeholder;
             }
         }
-        // The time-out lapses: the run loop turns until the requests are over.
+        // The time-out lapses (or the server closes the connections): the
+        // run loop turns until the requests are over.
         idle();
         host().advance(1);
         idle();
@@ -266,7 +307,8 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         EXPECT_NE(reload, nullptr) << "asked " << asked << " time(s) and shows no 重新加载 inside itself";
         const auto empty = emptyStateShown(*screen);
         EXPECT_EQ(empty, "") << "reads as empty: " << empty;
-        if (reload) reloadAgainstTheOutage(*screen);
+        expectNothingOfHersBlank(*screen, name);
+        if (reload) reloadAgainstTheOutage(*screen, name);
         reload = shownReload(*screen);
         answerAgain();
         if (!reload || (!loggedIn_ && memberOnly().count(stemOf(name)))) return;
@@ -280,18 +322,18 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     // 重新加载 tapped while the server still fails: it shows that it asked (a
     // wait over its screen), a second tap meanwhile asks nothing, and when it
     // could not load again it says so anew, 重新加载 still offered.
-    void reloadAgainstTheOutage(kit::ViewController& screen) {
+    void reloadAgainstTheOutage(kit::ViewController& screen, const std::string& name) {
         auto* reload = shownReload(screen);
         ASSERT_TRUE(reload);
         const int before = asked_;
         ASSERT_TRUE(host().tap(*reload));
         base::RunLoop::main().drainMainQueue();
         // A refusal ends its wait within the tap's own turn: only the words can show it.
-        if (outage_ == Outage::hung)
+        if (waits())
             EXPECT_TRUE(tap_outcome::waitsOver(*screen.view())) << "重新加载 shows no sign of asking";
         EXPECT_GT(asked_, before) << "重新加载 asked nothing";
         const int asked = asked_;
-        if (outage_ == Outage::hung) {
+        if (waits()) {
             host().advance(0.2);
             if (auto* again = shownReload(screen)) host().tap(*again);
             EXPECT_EQ(asked_, asked) << "a second 重新加载 during the wait asked again";
@@ -312,6 +354,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         }
         EXPECT_TRUE(toldAnew) << "failed again in silence; said:" << said;
         EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
+        const auto empty = emptyStateShown(screen);
+        EXPECT_EQ(empty, "") << "after 重新加载 failed again, reads as empty: " << empty;
+        expectNothingOfHersBlank(screen, name);
         // The words read to their end.
         host().advance(3);
         idle();
@@ -321,12 +366,13 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
     // of them asked the server.
     void walkAll(Outage outage, bool loggedIn) {
         outage_ = outage;
-        openWithoutWaiting_ = outage == Outage::hung;
+        openWithoutWaiting_ = waits();
         if (loggedIn) logIn(kDemoUser, kDemoPassword);
         loggedIn_ = loggedIn;
         int walked = 0;
         for (const auto& name : walkedScreens()) {
             if (unopenable(idiom()).count(name) || excused().count(stemOf(name)) || !chosen(name)) continue;
+            if (picturesCome() && excusedWhilePicturesCome().count(stemOf(name))) continue;
             SCOPED_TRACE(name);
             walk(name);
             backToTheTabs();
@@ -335,7 +381,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         if (std::getenv(kOneScreen)) return;
         EXPECT_GT(walked, 30) << "the walk reached the screens";
         EXPECT_GT(asking_, 10) << "screens asked the server";
-        if (outage == Outage::hung) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
+        if (waits()) EXPECT_GT(seenWaiting_, 10) << "screens were seen while they waited";
     }
 
     Outage outage_ = Outage::refused;
@@ -367,6 +413,33 @@ TEST_P(UnreachableWalkTest, ErrorPagesLoggedIn) {
 
 TEST_P(UnreachableWalkTest, ErrorPagesLoggedOut) {
     walkAll(Outage::erring, false);
+}
+
+TEST_P(UnreachableWalkTest, ClosedUnansweredLoggedIn) {
+    walkAll(Outage::closed, true);
+}
+
+TEST_P(UnreachableWalkTest, ClosedUnansweredLoggedOut) {
+    walkAll(Outage::closed, false);
+}
+
+// A load the server carried out before the connection closed changed
+// nothing there: the screen gets what it got above, the same failure of
+// the same request. Walked once, on the phone, logged in (the member's own
+// screens are the most), to hold it so.
+TEST_P(UnreachableWalkTest, CarriedOutUnansweredLoggedIn) {
+    if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "walked on the phone; the tablet adds nothing";
+    walkAll(Outage::carriedOutClosed, true);
+}
+
+// A wait ended by the server closing the connection, not by the time-out:
+// the screen is seen waiting, then told as above. The screens tell it as
+// they tell a time-out (Hung) and an immediate close (ClosedUnanswered) on
+// both idioms, so it is walked once, on the tablet, logged in, where most
+// screens ask.
+TEST_P(UnreachableWalkTest, HeldThenClosedLoggedIn) {
+    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "walked on the tablet; the phone adds nothing";
+    walkAll(Outage::heldThenClosed, true);
 }
 
 TAMVO_BOTH_IDIOMS(UnreachableWalkTest);
