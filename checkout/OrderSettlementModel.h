@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class OrderSettlementModel {
 
     // Copies the lines; empty lines change nothing.
     void setOrder(const Lines& lines, int orderType, const std::optional<base::UserInfo>& userform);
+    // Another order took the cart lines `cartIds`: they go (a coupon on one
+    // of them too). True when any went.
+    bool dropLines(const std::set<std::string>& cartIds);
     const Lines& lines() const { return lines_; }
     int orderType() const { return orderType_; }
     const std::optional<base::UserInfo>& userform() const { return userform_; }

@@ -1,6 +1,7 @@
 #include "checkout/TamvoOrderPayViewController.h"
 
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,8 @@ void TamvoOrderPayViewController::viewDidLoad() {
     weak_calls::observe(self, "userLogin", &TamvoOrderPayViewController::loginRenewed);
     weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
                         &TamvoOrderPayViewController::addressBookChanged);
+    weak_calls::observe(self, TamvoOrderSettlement::kCartLinesOrdered,
+                        &TamvoOrderPayViewController::linesOrdered);
     member_watch::watch(self, &TamvoOrderPayViewController::memberLeft);
     loadAddressList();
     showOrder();
@@ -229,14 +232,17 @@ void TamvoOrderPayViewController::sendSave(const net::Params& form) {
                                         [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
                                             if (auto screen = weak.lock()) screen->saveNotSent();
                                         });
+    // Saved, the order is paid here (saved()); the manager tells what is
+    // left of it if this screen is gone by then.
+    constexpr auto kThenPay = TamvoShopCartManager::AfterSave::pay;
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (model_.orderType()) {
         case TamvoOrderSettlement::kPreOrder:
-            return manager->savePreOrder(form, onSaved, onFailed, onNotSent);
+            return manager->savePreOrder(form, onSaved, onFailed, onNotSent, kThenPay);
         case TamvoOrderSettlement::kContractPackage:
-            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed, onNotSent);
+            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed, onNotSent, kThenPay);
         default:
-            return manager->saveOrder(form, onSaved, onFailed);
+            return manager->saveOrder(form, onSaved, onFailed, kThenPay);
     }
 }
 
@@ -335,6 +341,16 @@ void TamvoOrderPayViewController::loadPrepayCartList(const base::Notification&) 
     base::NotificationCenter::defaultCenter().post("addOrderNum");
     // The payment client paid what was handed to it: this screen's saved order.
     if (!model_.orderId().empty()) packagePaid();
+}
+
+void TamvoOrderPayViewController::linesOrdered(const base::Notification& notification) {
+    // Its own order (saved, or a save or payment under way or not yet
+    // known) holds its lines: that one tells what became of them.
+    if (!model_.orderId().empty() || model_.choicesFixed()) return;
+    const auto* cartIds = notification.info<std::set<std::string>>(TamvoOrderSettlement::kOrderedCartIdsKey);
+    if (!cartIds || !model_.dropLines(*cartIds)) return;
+    if (model_.lines().empty()) return close(true);
+    showOrder();
 }
 
 void TamvoOrderPayViewController::packagePaid() {

@@ -24,8 +24,13 @@
 // and whenever the book changed (an address save found made after its
 // answer did not come, TamvoShopCartManager::kAddressBookChanged) while the
 // box shows no address.
+// Once another order took cart lines it shows (TamvoOrderSettlement::
+// kCartLinesOrdered: she left a settlement whose save was then found
+// stored, and came back to settle again), they go and the rest stays to be
+// settled; with none left it closes (what was found is told apart).
 // Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin",
-// the address book's change and the application's becoming active while it lives. A contract package paid
+// the address book's change, kCartLinesOrdered and the application's
+// becoming active while it lives. A contract package paid
 // either way posts TamvoOrderSettlement::kPackagePaid.
 
 #include <memory>
@@ -100,6 +105,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void updataView(const base::Notification& notification);
     void becomeActive(const base::Notification& notification);
     void loadPrepayCartList(const base::Notification& notification);
+    void linesOrdered(const base::Notification& notification);
     void close(bool animated);
 
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;

@@ -133,11 +133,15 @@ double TamvoOrderViewController_iPhone::heightForRowAtIndexPath(kit::TableView&,
 void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row > 2) return;
+    pushList(indexPath.row, true);
+}
+
+void TamvoOrderViewController_iPhone::pushList(int kind, bool animated) {
+    if (kind < 0 || kind > 2) return;
     auto list = createScreen("TamvoHistoryOrderViewController_iPhone", kTitle);
     if (auto* orders = dynamic_cast<TamvoHistoryOrderViewController_iPhone*>(list.get()))
-        orders->setOrderViewType(indexPath.row);
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        orders->setOrderViewType(kind);
+    if (auto* navigation = navigationController()) navigation->pushViewController(list, animated);
 }
 
 void TamvoOrderViewController_iPhone::viewWillAppear(bool) {
