@@ -1,6 +1,7 @@
 #include "checkout/TamvoOrderPayViewController.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,8 @@ void TamvoOrderPayViewController::viewDidLoad() {
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderPayViewController::loadPrepayCartList);
     weak_calls::observe(self, "selectCoupon", &TamvoOrderPayViewController::updataView);
     weak_calls::observe(self, "userLogin", &TamvoOrderPayViewController::loginRenewed);
+    weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
+                        &TamvoOrderPayViewController::addressBookChanged);
     member_watch::watch(self, &TamvoOrderPayViewController::memberLeft);
     loadAddressList();
     showOrder();
@@ -49,8 +52,26 @@ void TamvoOrderPayViewController::viewWillAppear(bool) {
     addressWait_.appearing(*view());
     // Asked once (again only while unknown): a return from the address change asks nothing.
     if (!model_.paymentMethods()) loadPaymentMethods();
-    // Back from adding her first address: the list is asked again to find it.
-    if (model_.holdsNoAddress() && !addressWait_.isWaiting() && !model_.choicesFixed()) loadAddressList();
+    // Back from the address screens with none to show (she had none, or
+    // they could not be loaded): the list is asked again to find them.
+    if (showsNoAddress() && !addressWait_.isWaiting()) loadAddressList();
+}
+
+bool TamvoOrderPayViewController::showsNoAddress() const {
+    return !model_.address() && !model_.choicesFixed() &&
+           (model_.holdsNoAddress() || model_.addressesUnknown());
+}
+
+void TamvoOrderPayViewController::addressBookChanged(const base::Notification&) {
+    // A change found made after its answer did not come (an address saved):
+    // a box without an address shows hers now. One chosen stays chosen.
+    if (!showsNoAddress()) return;
+    // A list asked before may have been read before the change: asked again once it is in.
+    if (addressWait_.isWaiting()) {
+        askAddressesAgain_ = true;
+        return;
+    }
+    loadAddressList();
 }
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
@@ -124,14 +145,15 @@ void TamvoOrderPayViewController::loadAddressList() {
 void TamvoOrderPayViewController::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
     addressWait_.ended();
+    if (std::exchange(askAddressesAgain_, false) && list.empty()) return loadAddressList();
     model_.setAddresses(list);
-    if (list.empty()) noAddressAtAll();
     showOrder();
 }
 
 void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
     // Without an address known before, the box and confirming say the list could not be loaded.
     addressWait_.ended();
+    if (std::exchange(askAddressesAgain_, false)) return loadAddressList();
     model_.addressesFailed();
     showOrder();
 }

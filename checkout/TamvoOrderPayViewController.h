@@ -20,9 +20,12 @@
 // taken for none: the address box offers 重新加载, confirming names what is
 // missing, and "userLogin" (a renewed login) asks for both again. A buyer
 // the server knows no address for is told so, with the way to add one; the
-// list is asked again when the screen shows again after she went to add it.
-// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin" and the
-// application's becoming active while it lives. A contract package paid
+// list is asked again when the screen shows again after she went to add it,
+// and whenever the book changed (an address save found made after its
+// answer did not come, TamvoShopCartManager::kAddressBookChanged) while the
+// box shows no address.
+// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin",
+// the address book's change and the application's becoming active while it lives. A contract package paid
 // either way posts TamvoOrderSettlement::kPackagePaid.
 
 #include <memory>
@@ -108,8 +111,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Lines, address and totals as the model now holds them.
     virtual void showOrder() = 0;
     virtual std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const = 0;
-    // The tablet tells the buyer to add an address first.
-    virtual void noAddressAtAll() {}
     // The control that confirms, for the ways to pay to stand by; none: over the screen.
     virtual const kit::View* confirmControl() const { return nullptr; }
     // The address box's 重新加载 at `frame`, hidden; showAddressReload() shows it when it applies.
@@ -137,6 +138,9 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Another member, or none: the lines, address and coupon chosen were the last member's.
     void memberLeft();
     void loginRenewed(const base::Notification& notification);
+    void addressBookChanged(const base::Notification& notification);
+    // The box shows no address (none yet, or they could not be loaded) and may still take one.
+    bool showsNoAddress() const;
     // Starts the wait of a save or payment; false while one is under way.
     bool startBusy();
     // A paid contract package tells the buyer form that holds its number.
@@ -147,4 +151,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     TamvoReloadAsking addressReloading_;
     TamvoTapWait paying_;
     TamvoLoadWait addressWait_;
+    // The book changed while its list was asked: asked again unless that list shows an address.
+    bool askAddressesAgain_ = false;
 };

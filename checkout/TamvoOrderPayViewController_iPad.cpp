@@ -145,7 +145,7 @@ void TamvoOrderPayViewController_iPad::showOrder() {
 
 void TamvoOrderPayViewController_iPad::refreshPrice() {
     if (model_.lines().empty()) return;
-    const int count = int(model_.lines().size());
+    const int count = model_.pieces();
     postageLabel_->setText(money("¥%.2f", model_.postage()));
     countLabel_->setText("x" + std::to_string(count));
     totalLabel_->setText(money("%.2f", model_.total()));
@@ -154,13 +154,6 @@ void TamvoOrderPayViewController_iPad::refreshPrice() {
 
 const kit::View* TamvoOrderPayViewController_iPad::confirmControl() const {
     return payButton_.get();
-}
-
-void TamvoOrderPayViewController_iPad::noAddressAtAll() {
-    auto alert = std::make_shared<kit::AlertView>(std::nullopt, std::string(kAddAddressMessage),
-                                                  std::weak_ptr<kit::AlertViewDelegate>(),
-                                                  std::string("确定"), std::vector<std::string>{});
-    alert->show();
 }
 
 int TamvoOrderPayViewController_iPad::numberOfRowsInSection(kit::TableView& tableView, int) {

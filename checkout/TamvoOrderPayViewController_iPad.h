@@ -1,7 +1,8 @@
 #pragma once
 // The tablet settlement: the buyer's addresses beside the order (a tap
 // chooses one, 地址管理 opens the member centre's list and the addresses
-// load again when it closes), one line a row, and the summary strip with
+// load again when it closes; a buyer with none is told in the box to add one
+// there, the one way shown), one line a row, and the summary strip with
 // postage, count, total and the pay button.
 
 #include "checkout/TamvoOrderPayViewController.h"
@@ -18,7 +19,6 @@ class TamvoOrderPayViewController_iPad : public TamvoOrderPayViewController,
                                          public kit::TableViewDataSource,
                                          public kit::TableViewDelegate {
   public:
-    static constexpr const char* kAddAddressMessage = "请到我的话机中添加收货地址";
     static constexpr const char* kPayTitle = "去支付";
     static constexpr const char* kManageTitle = "地址管理";
     static constexpr const char* kNoAddressYetText = "您还没有收货地址，请点击“地址管理”添加";
@@ -46,7 +46,6 @@ class TamvoOrderPayViewController_iPad : public TamvoOrderPayViewController,
     void loadFunctionView() override;
     void showOrder() override;
     std::shared_ptr<TamvoCouponPicker> makeCouponPicker(const gfx::Rect& frame) const override;
-    void noAddressAtAll() override;
     const kit::View* confirmControl() const override;
 
   private:

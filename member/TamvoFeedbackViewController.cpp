@@ -43,12 +43,19 @@ void TamvoFeedbackViewController::viewDidLoad() {
     // and only if it shows there (a pane made ahead of showing waits).
     base::mainQueue().async([weak = std::weak_ptr(self)] {
         auto screen = weak.lock();
-        if (screen && screen->view()->window()) screen->mainTextView_->becomeFirstResponder();
+        if (!screen || screen->keyboardOffered_ || !screen->view()->window()) return;
+        screen->keyboardOffered_ = true;
+        screen->mainTextView_->becomeFirstResponder();
     });
 }
 
 void TamvoFeedbackViewController::viewDidAppear(bool) {
-    if (view()->window()) mainTextView_->becomeFirstResponder();
+    // Only its first showing brings the keyboard: shown again (its tab or
+    // pane come back), the screen waits for a tap in the box, or the keyboard
+    // would rise by itself over the box and the tab bar she came to tap.
+    if (keyboardOffered_ || !view()->window()) return;
+    keyboardOffered_ = true;
+    mainTextView_->becomeFirstResponder();
 }
 
 void TamvoFeedbackViewController::textViewDidChange(kit::TextView& view) {

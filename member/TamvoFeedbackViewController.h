@@ -2,8 +2,8 @@
 // What the three feedback screens share: one text view whose text is sent
 // as typed to the shop server, a hint over the empty text (where the screen
 // has one), and the checks of TamvoFeedbackForm reported one at a time. The
-// text view takes the keyboard as the screen comes and ends where the
-// keyboard's end frame begins. While a text is being sent its spinner
+// text view takes the keyboard as the screen first comes (shown again, it
+// waits for a tap) and ends where the keyboard's end frame begins. While a text is being sent its spinner
 // stands over the screen and further taps on the send button are ignored.
 // A refused text keeps the keyboard; a text on its way gives it up; one that
 // never reached the server is said so and stays for another try. One whose
@@ -68,5 +68,7 @@ class TamvoFeedbackViewController : public kit::ViewController,
     std::shared_ptr<kit::TextView> mainTextView_;
     std::shared_ptr<kit::Label> hint_;
     gfx::Rect builtFrame_;
+    // The keyboard came by itself once, as the screen first showed.
+    bool keyboardOffered_ = false;
     TamvoTapWait sending_;
 };

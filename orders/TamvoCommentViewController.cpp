@@ -1,10 +1,15 @@
 #include "orders/TamvoCommentViewController.h"
 
+#include <algorithm>
+
+#include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
+#include "kit/Keyboard.h"
 #include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "kit/Screen.h"
+#include "kit/ScrollView.h"
 #include "kit/TextView.h"
 #include "orders/AfterSaleParts.h"
 #include "services/TamvoNetManager.h"
@@ -23,6 +28,10 @@ void TamvoCommentViewController::setGoodsDic(const nlohmann::json& goodsDic) {
     goodsDic_ = goodsDic.is_object() ? goodsDic : base::json::Json::object();
 }
 
+TamvoCommentViewController::~TamvoCommentViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void TamvoCommentViewController::loadView() {
     setView(std::make_shared<kit::View>(kit::Screen::main().bounds()));
 }
@@ -30,7 +39,37 @@ void TamvoCommentViewController::loadView() {
 void TamvoCommentViewController::viewDidLoad() {
     const double top = addTopBar();
     buildCommentView(view()->bounds().size.width >= 720 ? 720 : view()->bounds().size.width);
-    placeCommentView(top);
+    const auto bounds = view()->bounds();
+    mainScrollView_ = std::make_shared<kit::ScrollView>(
+        gfx::Rect{0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)});
+    mainScrollView_->setAutoresizingMask(kit::FlexibleWidth | kit::FlexibleHeight);
+    placeCommentView(*mainScrollView_);
+    view()->addSubview(mainScrollView_);
+    auto self = std::static_pointer_cast<TamvoCommentViewController>(shared_from_this());
+    weak_calls::observe(self, kit::keyboardWillShowNotification,
+                        &TamvoCommentViewController::keyboardWillShow);
+    weak_calls::observe(self, kit::keyboardWillHideNotification,
+                        &TamvoCommentViewController::keyboardWillHide);
+}
+
+void TamvoCommentViewController::keyboardWillShow(const base::Notification& notification) {
+    const auto* end = notification.info<gfx::Rect>(kit::keyboardFrameEndUserInfoKey);
+    if (!end || !view()->window()) return;
+    // The keyboard's end frame is in screen coordinates.
+    const auto keyboard = view()->convertRectFrom(*end, nullptr);
+    auto frame = mainScrollView_->frame();
+    frame.size.height = std::max(0.0, std::min(restingHeight(), keyboard.origin.y - frame.origin.y));
+    mainScrollView_->setFrame(frame);
+}
+
+void TamvoCommentViewController::keyboardWillHide(const base::Notification&) {
+    auto frame = mainScrollView_->frame();
+    frame.size.height = restingHeight();
+    mainScrollView_->setFrame(frame);
+}
+
+double TamvoCommentViewController::restingHeight() {
+    return std::max(0.0, view()->bounds().size.height - mainScrollView_->frame().origin.y);
 }
 
 void TamvoCommentViewController::buildCommentView(double width) {

@@ -1,7 +1,9 @@
 #pragma once
 // The goods comment ("商品评价") of one goods line of a finished order: the
 // line's picture, name, price and quantity with the order's time, then good,
-// middle or bad, one to five stars and a text. 发表 checks the text and the
+// middle or bad, one to five stars and a text, in a scroll view under the
+// bar that ends at the keyboard while one shows (nothing is lifted, so 发表
+// stays where it was). 发表 checks the text and the
 // rating and saves the comment behind a spinner over the form that lets
 // touches through; a second 发表 while one is under way is ignored. Once the
 // server took it the order list hears updata(order id, goods id) and the
@@ -26,11 +28,15 @@
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoTapWait.h"
 
+namespace base {
+struct Notification;
+}
 namespace kit {
 class Button;
 class Control;
 class Label;
 class RemoteImageView;
+class ScrollView;
 class TextView;
 }  // namespace kit
 
@@ -52,6 +58,7 @@ class TamvoCommentViewController : public kit::ViewController,
     void setTimeString(const std::string& timeString) override { timeString_ = timeString; }
     void setDelegate(std::weak_ptr<commentDelegate> delegate) override { delegate_ = std::move(delegate); }
 
+    ~TamvoCommentViewController() override;
     void loadView() override;
     void viewDidLoad() override;
 
@@ -64,6 +71,8 @@ class TamvoCommentViewController : public kit::ViewController,
     void back();
 
     kit::View& commentView() const { return *commentView_; }
+    // What lies under the bar; it ends where the keyboard begins.
+    kit::ScrollView& mainScrollView() const { return *mainScrollView_; }
     kit::TextView& contentTextView() const { return *contentTextView_; }
     TamvoCommentStarView& starView() const { return *starView_; }
     kit::Button& ratingButton(int tag) const;
@@ -76,9 +85,10 @@ class TamvoCommentViewController : public kit::ViewController,
 
   protected:
     // The twin's own: its bar (returns its bottom), where the comment area
-    // goes, whether an empty goods id is sent, and what it does on leaving.
+    // goes in the scroll view under the bar, whether an empty goods id is
+    // sent, and what it does on leaving.
     virtual double addTopBar() = 0;
-    virtual void placeCommentView(double top) = 0;
+    virtual void placeCommentView(kit::ScrollView& scroll) = 0;
     virtual bool sendsEmptyGoodsId() const = 0;
 
     std::shared_ptr<kit::View> commentView_;
@@ -86,11 +96,18 @@ class TamvoCommentViewController : public kit::ViewController,
   private:
     void buildCommentView(double width);
     void saved(const std::string& goodsId);
+    // The scroll view ends at the keyboard's top while one shows: the
+    // keyboard then scrolls the text into sight, and the bar with 发表 stays
+    // where the finger left it.
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+    double restingHeight();
 
     base::json::Json goodsDic_ = base::json::Json::object();
     std::string orderId_, timeString_;
     std::weak_ptr<commentDelegate> delegate_;
 
+    std::shared_ptr<kit::ScrollView> mainScrollView_;
     std::shared_ptr<kit::Label> timeLable_, goodsInfo_, goodsPrice_, goodsNum_;
     std::shared_ptr<kit::RemoteImageView> goodImage_;
     std::shared_ptr<TamvoCommentStarView> starView_;

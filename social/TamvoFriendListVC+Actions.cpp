@@ -12,6 +12,7 @@
 #include "kit/LongPressGestureRecognizer.h"
 #include "kit/TextField.h"
 #include "services/TamvoFriendManager.h"
+#include "services/TamvoLoginManager.h"
 #include "social/SocialViews.h"
 #include "social/TamvoFriendListCell.h"
 #include "social/TamvoFriendListVC.h"
@@ -278,17 +279,29 @@ void TamvoFriendListVC::switchSaveBtnToAddNewBtn() {
 }
 
 bool TamvoFriendListVC::saveNewGroupNameToServer(const std::string& name) {
-    // Per name: a second name goes at once; the same name twice would add two groups.
-    auto* wait = beginAction("addGroup:" + name);
+    // One name at a time: while it is saved the button that opens the bar is
+    // off, so no second bar opens beside a group that is still to come.
+    auto* wait = beginAction(kAddGroupKey);
     if (!wait) return false;
     std::weak_ptr<TamvoFriendListVC> weak = std::static_pointer_cast<TamvoFriendListVC>(shared_from_this());
     TamvoFriendManager::shareManager()->addGroupWithGroupName(
         name, wait->whenDone([weak](const nlohmann::json* reply) {
+            auto self = weak.lock();
+            if (self) self->showAddGroupButton();
             // The manager's own message for a refusal comes after this one.
             if (!friendReplyAccepted(reply)) return ProgressHUD::stopWithError("添加失败");
             ProgressHUD::stopWithSuccess("添加成功");
-            if (auto self = weak.lock()) self->getFriendList();
+            if (self) self->getFriendList();
         }),
-        actionFailed(*wait, TamvoFriendManager::kAddGroupDeed));
+        wait->whenFailed(TamvoTapWait::send(TamvoFriendManager::kAddGroupDeed),
+                         [weak](const net::Request*, const net::Error*) {
+                             if (auto self = weak.lock()) self->showAddGroupButton();
+                         }));
+    showAddGroupButton();
     return true;
+}
+
+void TamvoFriendListVC::showAddGroupButton() {
+    addNewGroupBtn_->setEnabled(TamvoLoginManager::shareManager()->isLogin() &&
+                                !actions_.of(kAddGroupKey).isWaiting());
 }

@@ -158,7 +158,7 @@ void TamvoFriendListVC::initView() {
 void TamvoFriendListVC::viewWillAppear(bool) {
     if (!model_.hasFriendList() && !friendsLoading_) getFriendList();
     if (!model_.hasRequestList() && !requestsLoading_) getUnVerifyFriend();
-    addNewGroupBtn_->setEnabled(TamvoLoginManager::shareManager()->isLogin());
+    showAddGroupButton();
     showReach();
     loadWait_.appearing(*view());
 }

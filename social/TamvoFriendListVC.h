@@ -5,7 +5,8 @@
 // friend entry); the search finds friends by nick name; a section's arrow
 // opens the group editor. Requests are accepted into a group (sheet) or
 // refused; a friend is deleted by swiping and moved by a long press; groups
-// are added through a bar that slides in above the table. Observes
+// are added through a bar that slides in above the table, one at a time:
+// 添加分组 is off while a group is being saved. Observes
 // "ModifyGroupInPost" and "DeleteNewGroupInPost" (the editor) to reload.
 // While the friends or the requests are on their way with nothing shown the
 // HUD's spinner shows and not "暂无好友信息"; while either could not be
@@ -60,6 +61,7 @@ class TamvoFriendListVC : public kit::ViewController,
     static constexpr const char* kHeaderArrow = "VYRK_iPhone_Arrowsty_2.png";
     static constexpr const char* kNoMatch = "没有符合条件的好友";
     static constexpr const char* kGroupBeingAdded = "该分组正在添加，请稍候";
+    static constexpr const char* kAddGroupKey = "addGroup";
 
     ~TamvoFriendListVC() override;
     const FriendListModel& model() const { return model_; }
@@ -91,7 +93,7 @@ class TamvoFriendListVC : public kit::ViewController,
     void addNewGroupBtnTapped();
     void startAddNewGroup();
     void removeAddNewGroupView();
-    // False when a group of that name is still on its way: nothing is sent.
+    // False while a group is still on its way: nothing is sent.
     bool saveNewGroupNameToServer(const std::string& name);
 
     void navBackClick(kit::Button& sender) override { backBtnTapped(sender); }
@@ -143,6 +145,8 @@ class TamvoFriendListVC : public kit::ViewController,
     // a part of it could not be fetched, else the list or its empty text.
     void showReach();
     std::shared_ptr<kit::View> buildAddNewGroupView();
+    // 添加分组 takes taps with a member logged in and no group being saved.
+    void showAddGroupButton();
     void switchAddNewBtnToSaveBtn();
     void switchSaveBtnToAddNewBtn();
     void moveMenuAnswered(int buttonIndex);

@@ -24,6 +24,7 @@
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "member/MemberScreens.h"
+#include "member/TamvoAddressViewController.h"
 #include "net/HttpClient.h"
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoShopCartItem.h"
@@ -54,13 +55,13 @@ constexpr const char* kSettleMethods =
 
 std::shared_ptr<TamvoShopCartItem> settlementLine(const std::string& id, const std::string& cartId,
                                                   const std::string& name, double total,
-                                                  const std::string& sign) {
+                                                  const std::string& sign, int pieces = 1) {
     auto line = std::make_shared<TamvoShopCartItem>();
     line->setGoodsId(id);
     line->setCartid(cartId);
     line->setGoodsName(name);
-    line->setGoodsPrice(total);
-    line->setGoodsNum(1);
+    line->setGoodsPrice(total / pieces);
+    line->setGoodsNum(pieces);
     line->setTotalPrice(total);
     line->setSign(sign);
     return line;
@@ -88,7 +89,8 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         return idiom() == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad"
                                              : "TamvoOrderPayViewController_iPhone";
     }
-    // Presents the settlement as the roots do, for two lines: 10.00 and an accessory of 5.50.
+    // Presents the settlement as the roots do, for two lines: two phones of
+    // 5.00 (10.00) and an accessory of 5.50.
     std::shared_ptr<TamvoOrderPayViewController> presentSettlement(
         int type = TamvoOrderSettlement::kCartOrder) {
         auto root = std::make_shared<kit::ViewController>();
@@ -98,7 +100,7 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         root->presentViewController(screen, false);
-        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common"),
+        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common", 2),
                              settlementLine("301", "13", "充电器", 5.5, "accessories")},
                             type, std::nullopt);
         waitForRequests();
@@ -164,19 +166,17 @@ TEST_P(OrderSettlementScreenTest, TheAddressBoxSaysItIsLoadingUnderTheSpinner) {
 }
 
 // A buyer the server knows no address for: once the list is answered the
-// box stops saying it loads and says she has none and where to add one,
-// confirming says so too; the phone's address change says it as well, and
-// back from it the list is asked again and finds the address she added.
+// box stops saying it loads and says she has none and the one way to add
+// one (no alert sends her elsewhere meanwhile), confirming says so too; the
+// tablet's 地址管理 opens the address list; the phone's address change says
+// it as well, and back from it the list is asked again and finds the
+// address she added.
 TEST_P(OrderSettlementScreenTest, AnAnsweredEmptyListSaysThereIsNoAddressYetAndHowToAddOne) {
     replyShop("GET", kSettleAddressAction, R"({"ResultStatus":200,"list":[]})");
     auto screen = presentSettlement();
     ASSERT_TRUE(screen);
-    if (idiom() == kit::Idiom::Tablet) {
-        ASSERT_TRUE(visibleAlert());
-        EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController_iPad::kAddAddressMessage);
-        ASSERT_TRUE(pressAlertButton(0));
-    }
     host().advance(1);
+    EXPECT_FALSE(visibleAlert()) << visibleAlert()->message;
     EXPECT_FALSE(net::HttpClient::requestsUnderWay());
     EXPECT_FALSE(showsText(TamvoOrderPayViewController::kAddressesLoadingText));
     EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet
@@ -188,7 +188,15 @@ TEST_P(OrderSettlementScreenTest, AnAnsweredEmptyListSaysThereIsNoAddressYetAndH
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController::kNoAddressYetMessage);
     ASSERT_TRUE(pressAlertButton(0));
-    if (idiom() == kit::Idiom::Tablet) return;
+    if (idiom() == kit::Idiom::Tablet) {
+        ASSERT_TRUE(checkout_test::tapButton(host(), TamvoOrderPayViewController_iPad::kManageTitle));
+        host().advance(1);
+        auto navigation =
+            std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(navigation);
+        EXPECT_TRUE(std::dynamic_pointer_cast<TamvoAddressViewController>(navigation->topViewController()));
+        return;
+    }
 
     auto* box = host().findByText(TamvoOrderPayViewController_iPhone::kNoAddressYetText);
     ASSERT_TRUE(box && host().tapAt(host::HeadlessHost::screenCenter(*box)));
@@ -216,7 +224,9 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     ASSERT_TRUE(screen);
     EXPECT_TRUE(showsText("星河 黑 64G"));
     EXPECT_EQ(screen->model().address()->opertionId(), "9");
-    EXPECT_TRUE(showsText("2件商品，¥25.50元"));
+    // The goods are counted in pieces: two phones and a charger.
+    EXPECT_TRUE(showsText("3件商品，¥25.50元"));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "x3" : "3"));
     EXPECT_TRUE(showsText(TamvoCartCustomView::kCouponTitle));
     // The title stands in the middle of the screen.
     auto* title = host().findByText("订单结算");
@@ -264,7 +274,7 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(postCount("selectCoupon"), 1);
     EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
     EXPECT_TRUE(showsText("-4"));
-    EXPECT_TRUE(showsText("2件商品，¥21.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥21.50元"));
     keepScreenshot("checkout-settlement-" + idiomName() + ".png");
 }
 
@@ -525,7 +535,7 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*row)));
     host().advance(0.5);
     EXPECT_EQ(screen->model().address()->opertionId(), "7");
-    EXPECT_TRUE(showsText("2件商品，¥23.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥23.50元"));
 
     ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
     ASSERT_TRUE(screen->presentedViewController());

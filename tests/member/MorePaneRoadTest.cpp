@@ -1,8 +1,9 @@
 // The tablet 更多 page's right pane as a person moves through it on the
 // seeded sample server: a hub button leaves what was pushed in its pane,
 // a shipment's route goes back to the shipments, sent feedback returns to
-// the pane it came from, the hub's rows logged out, 功能介绍 turned by
-// swipes and dots; and on both devices the points after the daily sign-in.
+// the pane it came from, feedback shown again leaves the keyboard down, the
+// hub's rows logged out, 功能介绍 turned by swipes and dots; and on both
+// devices the points after the daily sign-in.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "MoreTabRoad.h"
 #include "app/TamvoMainViewController_iPad.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Keyboard.h"
 #include "kit/PageControl.h"
 #include "kit/TextView.h"
 #include "member/TamvoAddressScreens_Twins.h"
@@ -105,6 +107,37 @@ TEST_P(MorePaneRoadTest, SentFeedbackReturnsToThePaneItCameFrom) {
     settleRoad();
     EXPECT_EQ(tablet().selectedIndex(), TamvoMoreMenu::settingsPane);
     EXPECT_TRUE(topOf<TamvoSystemViewController>(pane(TamvoMoreMenu::settingsPane)));
+}
+
+// 用户反馈 brings the keyboard as it first shows; each time the 更多 tab
+// comes back to it the keyboard stays down until a tap in the box, so the
+// tab bar under it takes the next tab tap.
+TEST_P(MorePaneRoadTest, FeedbackShownAgainLeavesTheKeyboardDownUntilATapInTheBox) {
+    logIn(kDemoUser, kDemoPassword);
+    openMoreTab();
+    ASSERT_TRUE(tapHubButton(TamvoMoreMenu::feedbackButton));
+    auto feedback = topOf<TamvoFeedbackViewController>(pane(TamvoMoreMenu::feedbackPane));
+    ASSERT_TRUE(feedback);
+    ASSERT_TRUE(feedback->mainTextView().isFirstResponder());
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    ASSERT_TRUE(host().typeText("半句"));
+    page_->view()->window()->endEditing(true);
+    settleRoad();
+    for (const char* away : {"首页", "购物车"}) {
+        SCOPED_TRACE(away);
+        ASSERT_TRUE(tapTab(away));
+        settleRoad();
+        ASSERT_TRUE(tapTab("更多"));
+        settleRoad();
+        EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+        EXPECT_FALSE(feedback->mainTextView().isFirstResponder());
+        EXPECT_TRUE(everyControlTappable());
+    }
+    EXPECT_EQ(feedback->mainTextView().text(), "半句");
+    ASSERT_TRUE(host().tap(feedback->mainTextView()));
+    settleRoad();
+    EXPECT_TRUE(feedback->mainTextView().isFirstResponder());
+    EXPECT_TRUE(kit::Keyboard::shared().isVisible());
 }
 
 // Nobody logged in yet: the profile asks for a login as 用户反馈 does (no

@@ -24,6 +24,7 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
+#include "kit/Keyboard.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
@@ -265,8 +266,17 @@ TEST_P(AfterSaleRoadTest, ACommentOnAPaidLineShowsInTheGoodsCommentList) {
     auto& stars = composer->starView();
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenPoint(stars, {stars.bounds().size.width * 0.7, 8})));
     EXPECT_EQ(stars.rateNum(), 4);
+    // The keyboard leaves 发表 where the finger found it and the text in sight above it.
+    auto* bar = after_sale_test::shownBar(host());
+    ASSERT_TRUE(bar);
+    const auto sendAt = host::HeadlessHost::screenCenter(bar->rightButton());
     ASSERT_TRUE(host().tap(composer->contentTextView()));
     ASSERT_TRUE(host().typeText("包装完好，手感很好"));
+    host().advance(1);
+    EXPECT_EQ(host::HeadlessHost::screenCenter(bar->rightButton()), sendAt);
+    auto& text = composer->contentTextView();
+    EXPECT_LE(host::HeadlessHost::screenPoint(text, {0, text.bounds().size.height}).y,
+              kit::Keyboard::shared().frame().minY());
     EXPECT_TRUE(everyControlTappable()) << "with the keyboard up";
     composer->view()->endEditing(true);
     idle();

@@ -213,33 +213,26 @@ TEST_P(CommentScreenTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
     EXPECT_EQ(probe_->comments.size(), 1u);
 }
 
-// The phone's form ends where the keyboard begins, so the text stays reachable; the tablet
-// asks the member pages to lift their pane instead.
+// The form ends where the keyboard begins and the text scrolls into sight
+// above it; nothing is lifted (no pane is asked to rise), so the bar stays.
 TEST_P(CommentScreenTest, TheFormMakesRoomForTheKeyboard) {
     auto screen = open();
     ASSERT_TRUE(screen);
-    auto lastChangeFrame = [&]() -> std::optional<bool> {
-        for (auto it = posted().rbegin(); it != posted().rend(); ++it)
-            if (it->name == "changeFrame" && it->objectAs<bool>()) return *it->objectAs<bool>();
-        return std::nullopt;
-    };
+    auto& scroll = screen->mainScrollView();
+    const auto built = scroll.frame();
     ASSERT_TRUE(host().tap(screen->contentTextView()));
     host().advance(1);
     ASSERT_TRUE(kit::Keyboard::shared().isVisible());
-    if (idiom() == kit::Idiom::Tablet) {
-        EXPECT_EQ(postCount("changeFrame"), 1);
-        EXPECT_EQ(lastChangeFrame(), std::optional<bool>(true));
-    } else {
-        auto& scroll = std::static_pointer_cast<TamvoCommentViewController_iPhone>(screen)->mainScrollView();
-        const auto frame = scroll.convertRect(scroll.bounds(), nullptr);
-        EXPECT_DOUBLE_EQ(frame.origin.y + frame.size.height, kit::Keyboard::shared().frame().origin.y);
-    }
+    const double keyboardTop = kit::Keyboard::shared().frame().origin.y;
+    const auto shown = scroll.convertRect(scroll.bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(shown.maxY(), keyboardTop);
+    auto& text = screen->contentTextView();
+    EXPECT_LE(text.convertRect(text.bounds(), nullptr).maxY(), keyboardTop) << "the text shows above it";
+    EXPECT_EQ(postCount("changeFrame"), 0);
     screen->view()->endEditing(true);
     host().advance(1);
-    if (idiom() == kit::Idiom::Tablet) {
-        EXPECT_EQ(postCount("changeFrame"), 2);
-        EXPECT_EQ(lastChangeFrame(), std::optional<bool>(false));
-    }
+    EXPECT_EQ(scroll.frame(), built);
+    EXPECT_EQ(postCount("changeFrame"), 0);
 }
 
 TAMVO_BOTH_IDIOMS(CommentScreenTest);

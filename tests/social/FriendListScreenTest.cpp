@@ -321,32 +321,30 @@ TEST_P(FriendListScreenTest, TheAddGroupBarSavesANameOnceAndItsDeleteSendsNothin
     EXPECT_EQ(field->text(), "") << "abandoned: nothing kept, nothing sent";
     EXPECT_TRUE(forumRequests("POST", "addFrindGroup.action").empty());
 
-    // While a name is on its way another name goes at once; the same name
-    // again is not sent, and the bar keeps it with a word why.
+    // While a name is on its way 添加分组 is off: a second tap opens no bar
+    // and sends nothing; the answer turns it on again.
     holdForum("POST", "addFrindGroup.action", R"({"ResultStatus":200})");
     ASSERT_TRUE(host().typeText("家人"));
     ASSERT_TRUE(tapButton("保存"));
     ASSERT_TRUE(server().waitForRequests("POST", forumPath("addFrindGroup.action"), 1));
-    ASSERT_TRUE(tapButton("添加分组"));
-    ASSERT_TRUE(host().typeText("同学"));
-    ASSERT_TRUE(tapButton("保存"));
-    ASSERT_TRUE(server().waitForRequests("POST", forumPath("addFrindGroup.action"), 2));
     EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "添加分组");
-    ASSERT_TRUE(tapButton("添加分组"));
-    ASSERT_TRUE(host().typeText("家人"));
-    ASSERT_TRUE(tapButton("保存"));
-    EXPECT_EQ(hud().text, TamvoFriendListVC::kGroupBeingAdded);
-    EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "保存") << "the bar stays open";
-    EXPECT_EQ(field->text(), "家人") << "what was not sent is kept";
+    EXPECT_FALSE(screen->addNewGroupBtn().isEnabled()) << "off while the group is saved";
+    host().tapAt(host::HeadlessHost::screenCenter(screen->addNewGroupBtn()));
+    host().advance(0.5);
+    EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "添加分组") << "no bar opens";
+    EXPECT_EQ(table.frame(), rest);
+    EXPECT_TRUE(field->text().empty());
     host().advance(2);
     server().release();
     ASSERT_TRUE(quiet());
     const auto added = forumRequests("POST", "addFrindGroup.action");
-    ASSERT_EQ(added.size(), 2u);
+    ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].formValue("groupName"), "家人");
-    EXPECT_EQ(added[1].formValue("groupName"), "同学");
-    EXPECT_EQ(forumRequests("GET", "listFrind.action").size(), 2u);
+    EXPECT_EQ(forumRequests("GET", "listFrind.action").size(), 1u);
     EXPECT_EQ(hud().text, "添加成功");
+    EXPECT_TRUE(screen->addNewGroupBtn().isEnabled());
+    ASSERT_TRUE(tapButton("添加分组"));
+    EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "保存");
     host().advance(2);
     ASSERT_TRUE(tapButton("删除"));
 
@@ -359,6 +357,7 @@ TEST_P(FriendListScreenTest, TheAddGroupBarSavesANameOnceAndItsDeleteSendsNothin
         return hud().kind == ProgressHUD::Kind::error;
     }));
     EXPECT_EQ(screen->addNewGroupBtn().currentTitle(), "添加分组") << "the bar stays closed";
+    EXPECT_TRUE(screen->addNewGroupBtn().isEnabled()) << "a refusal turns it on again";
 }
 
 TEST_P(FriendListScreenTest, TheArrowOpensTheEditorOfAGroupWithAnId) {
