@@ -78,6 +78,12 @@ bool OrderSettlementModel::offersCoupon(const TamvoShopCartItem& line) {
     return line.sign() == kAccessorySign;
 }
 
+int OrderSettlementModel::pieces() const {
+    int pieces = 0;
+    for (const auto& line : lines_) pieces += line->goodsNum();
+    return pieces;
+}
+
 double OrderSettlementModel::goodsSum() const {
     double sum = 0;
     for (const auto& line : lines_) sum += line->totalPrice();

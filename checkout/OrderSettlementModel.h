@@ -66,6 +66,9 @@ class OrderSettlementModel {
     const std::shared_ptr<TamvoCouponItem>& coupon() const { return coupon_; }
     static bool offersCoupon(const TamvoShopCartItem& line);
 
+    // The pieces of goods ordered: every line's quantity, so two phones on
+    // one line are two (what 数量 and "N件商品" show).
+    int pieces() const;
     // The goods after the coupon (never below 0), then the postage, which a pre-order does not carry.
     double goodsSum() const;
     double postage() const;

@@ -168,7 +168,7 @@ void TamvoShopCartViewController::showSelection() {
         gfx::Image::named(prefix + (all ? "shoplist_allselbtn_p.png" : "shoplist_allselbtn_n.png")));
     selectAll_->setTitleColor(all ? orange : grey);
 
-    settleButton_->setTitle(settleTitle(chosen));
+    settleButton_->setTitle(settleTitle(model_.selectedPieces()));
     settleButton_->setTag(chosen > 0 ? kSettleTag : kNoSettleTag);
     settleButton_->setEnabled(chosen > 0);
     settleButton_->setTitleColor(chosen > 0 ? gfx::Color::white() : grey);

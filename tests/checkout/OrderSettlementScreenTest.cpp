@@ -55,13 +55,13 @@ constexpr const char* kSettleMethods =
 
 std::shared_ptr<TamvoShopCartItem> settlementLine(const std::string& id, const std::string& cartId,
                                                   const std::string& name, double total,
-                                                  const std::string& sign) {
+                                                  const std::string& sign, int pieces = 1) {
     auto line = std::make_shared<TamvoShopCartItem>();
     line->setGoodsId(id);
     line->setCartid(cartId);
     line->setGoodsName(name);
-    line->setGoodsPrice(total);
-    line->setGoodsNum(1);
+    line->setGoodsPrice(total / pieces);
+    line->setGoodsNum(pieces);
     line->setTotalPrice(total);
     line->setSign(sign);
     return line;
@@ -89,7 +89,8 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         return idiom() == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad"
                                              : "TamvoOrderPayViewController_iPhone";
     }
-    // Presents the settlement as the roots do, for two lines: 10.00 and an accessory of 5.50.
+    // Presents the settlement as the roots do, for two lines: two phones of
+    // 5.00 (10.00) and an accessory of 5.50.
     std::shared_ptr<TamvoOrderPayViewController> presentSettlement(
         int type = TamvoOrderSettlement::kCartOrder) {
         auto root = std::make_shared<kit::ViewController>();
@@ -99,7 +100,7 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         root->presentViewController(screen, false);
-        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common"),
+        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common", 2),
                              settlementLine("301", "13", "充电器", 5.5, "accessories")},
                             type, std::nullopt);
         waitForRequests();
@@ -223,7 +224,9 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     ASSERT_TRUE(screen);
     EXPECT_TRUE(showsText("星河 黑 64G"));
     EXPECT_EQ(screen->model().address()->opertionId(), "9");
-    EXPECT_TRUE(showsText("2件商品，¥25.50元"));
+    // The goods are counted in pieces: two phones and a charger.
+    EXPECT_TRUE(showsText("3件商品，¥25.50元"));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "x3" : "3"));
     EXPECT_TRUE(showsText(TamvoCartCustomView::kCouponTitle));
     // The title stands in the middle of the screen.
     auto* title = host().findByText("订单结算");
@@ -271,7 +274,7 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(postCount("selectCoupon"), 1);
     EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
     EXPECT_TRUE(showsText("-4"));
-    EXPECT_TRUE(showsText("2件商品，¥21.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥21.50元"));
     keepScreenshot("checkout-settlement-" + idiomName() + ".png");
 }
 
@@ -532,7 +535,7 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*row)));
     host().advance(0.5);
     EXPECT_EQ(screen->model().address()->opertionId(), "7");
-    EXPECT_TRUE(showsText("2件商品，¥23.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥23.50元"));
 
     ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
     ASSERT_TRUE(screen->presentedViewController());
