@@ -457,13 +457,11 @@ TEST_P(UnreachableWalkTest, CarriedOutUnansweredLoggedIn) {
 
 // A refusal is told by the manager in the server's words (or the status
 // table's), in an alert she closes or a message; the screen that asked
-// says it could not load, as for no answer.
+// says it could not load, as for no answer. Logged in only: every screen a
+// guest reaches asks the same logged in, and logged out a member's own
+// screens meet the login first.
 TEST_P(UnreachableWalkTest, RefusingLoggedIn) {
     walkAll(Outage::refusing, true);
-}
-
-TEST_P(UnreachableWalkTest, RefusingLoggedOut) {
-    walkAll(Outage::refusing, false);
 }
 
 // A wait ended by the server closing the connection, not by the time-out:
