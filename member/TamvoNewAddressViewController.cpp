@@ -54,6 +54,11 @@ void TamvoNewAddressViewController::viewDidLoad() {
         pickerView_, [weak = std::weak_ptr<TamvoNewAddressViewController>(self)] {
             if (auto screen = weak.lock()) screen->hidePicker();
         });
+    // A touch on a row is the row's: its tap or its field puts the picker
+    // away and lays the form out itself, and the rows must not move under
+    // the finger before it lifts (a tap meant for the region row would pick
+    // the row that moved there).
+    pickerWatch_->addPassThroughView(addressTable_);
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoNewAddressViewController::keyboardWillShow);

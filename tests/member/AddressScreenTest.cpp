@@ -416,6 +416,15 @@ TEST_P(AddressScreenTest, TheFormComesBackAsItWasWhenTheRegionWheelGoes) {
         EXPECT_EQ(after.origin.y, before.origin.y) << "收货人 stands at y " << after.origin.y;
         EXPECT_TRUE(shownArea().contains(after)) << "收货人 out of sight";
     }
+    // The region row tapped again while its wheel shows is the region row's
+    // tap: the rows stay under the finger and the wheel stays.
+    for (int taps = 0; taps < 2; ++taps) {
+        auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        ASSERT_TRUE(regionRow && host().tap(*regionRow));
+        host().advance(0.5);
+    }
+    EXPECT_FALSE(form->pickerView().isHidden());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible()) << "another row took the tap";
 }
 
 // The form ends where the keyboard begins; no pane is lifted (its bar would go with it).
