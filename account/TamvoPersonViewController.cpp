@@ -28,7 +28,6 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoImageCropper.h"
 #include "ui/TamvoImagePicker.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoRegionPickerModel.h"
 #include "ui/WeakCalls.h"
@@ -166,11 +165,9 @@ void TamvoPersonViewController::profileFailed(const net::Request*, const net::Er
     // A refusal was said by the forum manager (1024 included).
     loading_.ended();
     if (profileLoaded_) return;
-    if (!TamvoNoNetwork::isNoNetwork(error)) {
-        // The manager said why; the form is as the screen opened.
-        showForm(true);
-        return;
-    }
+    // However it failed (a refusal the manager told included), her profile
+    // never came: the form would show blanks and the program's defaults as
+    // hers, so it says it could not load in the form's place.
     view()->endEditing(true);
     hidePicker();
     showForm(false);

@@ -15,6 +15,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoComingSoonViewController.h"
 #include "ui/TamvoLaunchGuide_iPad.h"
+#include "ui/TamvoOrdersOpener.h"
 #include "ui/TamvoProductPanes.h"
 #include "ui/TamvoRootStrip.h"
 #include "ui/TamvoSignWindowHook.h"
@@ -125,6 +126,8 @@ void TamvoMainViewController_iPad::initNotifi() {
     weak_calls::observe(self, "pushToLogin", &TamvoMainViewController_iPad::pushLoginView);
     weak_calls::observe(self, "saveOrderView", &TamvoMainViewController_iPad::pushOrderView);
     weak_calls::observe(self, "ProductSearchAction", &TamvoMainViewController_iPad::ProductSearchAction);
+    weak_calls::observe(self, TamvoOrdersOpener::kShowUnpaidOrders,
+                        &TamvoMainViewController_iPad::showUnpaidOrders);
 }
 
 void TamvoMainViewController_iPad::viewWillAppear(bool animated) {
@@ -194,6 +197,14 @@ void TamvoMainViewController_iPad::ProductSearchAction(const base::Notification&
     auto& item = *mainTabBar_->items()[TamvoTabTable::kProducts];
     mainTabBar_->setSelectedItem(&item);
     didSelectItem(*mainTabBar_, item);
+}
+
+void TamvoMainViewController_iPad::showUnpaidOrders(const base::Notification&) {
+    if (presentedViewController()) dismissViewControllerAnimated(false);
+    mainTabBar_->setSelectedItem(mainTabBar_->items()[TamvoTabTable::kMore].get());
+    switchTo(TamvoTabTable::kMore, 0, kit::AnimationTransitionNone);
+    if (auto* opener = dynamic_cast<TamvoOrdersOpener*>(child(TamvoTabTable::kMore).get()))
+        opener->showOrders(TamvoOrdersOpener::kUnpaid);
 }
 
 void TamvoMainViewController_iPad::signEveryDayTapped(kit::Control&) {

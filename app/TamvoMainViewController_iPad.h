@@ -3,7 +3,8 @@
 // the container above it, and the daily sign-in button beside the tabs.
 // The five tab screens are its children, switched without animation; a
 // goods put into the cart flips to the cart screen. Answers "pushToLogin",
-// "saveOrderView", "AddNewItemToShopCartSuc" and "ProductSearchAction".
+// "saveOrderView", "AddNewItemToShopCartSuc", "ProductSearchAction" and
+// TamvoOrdersOpener::kShowUnpaidOrders.
 
 #include <memory>
 
@@ -67,6 +68,8 @@ class TamvoMainViewController_iPad : public kit::ViewController,
     void pushLoginView(const base::Notification& notification);
     void pushOrderView(const base::Notification& notification);
     void ProductSearchAction(const base::Notification& notification);
+    // What was presented over the tabs goes, 更多 shows the unpaid orders.
+    void showUnpaidOrders(const base::Notification& notification);
     void signEveryDayTapped(kit::Control& sender);
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
 

@@ -5,6 +5,7 @@
 #include "gfx/Image.h"
 #include "kit/NavigationController.h"
 #include "ui/TamvoLaunchGuideVC.h"
+#include "ui/TamvoOrdersOpener.h"
 #include "ui/WeakCalls.h"
 
 TamvoMainViewController_iPhone::TamvoMainViewController_iPhone() : modals_(kit::Idiom::Phone) {}
@@ -40,6 +41,8 @@ void TamvoMainViewController_iPhone::initNotifi() {
                         &TamvoMainViewController_iPhone::addNewItemToShopCart);
     weak_calls::observe(self, "pushToLogin", &TamvoMainViewController_iPhone::pushLoginView);
     weak_calls::observe(self, "saveOrderView", &TamvoMainViewController_iPhone::pushOrderView);
+    weak_calls::observe(self, TamvoOrdersOpener::kShowUnpaidOrders,
+                        &TamvoMainViewController_iPhone::showUnpaidOrders);
 }
 
 void TamvoMainViewController_iPhone::viewWillAppear(bool animated) {
@@ -75,4 +78,14 @@ void TamvoMainViewController_iPhone::pushLoginView(const base::Notification&) {
 
 void TamvoMainViewController_iPhone::pushOrderView(const base::Notification& notification) {
     modals_.presentOrder(*this, notification);
+}
+
+void TamvoMainViewController_iPhone::showUnpaidOrders(const base::Notification&) {
+    if (presentedViewController()) dismissViewControllerAnimated(false);
+    setSelectedIndex(TamvoTabTable::kMore);
+    auto more = std::dynamic_pointer_cast<kit::NavigationController>(viewControllers()[TamvoTabTable::kMore]);
+    auto* opener = more && !more->viewControllers().empty()
+                       ? dynamic_cast<TamvoOrdersOpener*>(more->viewControllers().front().get())
+                       : nullptr;
+    if (opener) opener->showOrders(TamvoOrdersOpener::kUnpaid);
 }

@@ -2,7 +2,8 @@
 // The phone root: a tab bar controller over the five tab screens, each the
 // root of a navigation controller with a hidden bar. Shows the launch guide
 // until it has been finished, and answers the requests other screens post:
-// "pushToLogin", "saveOrderView" and "AddNewItemToShopCartSuc".
+// "pushToLogin", "saveOrderView", "AddNewItemToShopCartSuc" and
+// TamvoOrdersOpener::kShowUnpaidOrders.
 
 #include "app/TamvoRootModals.h"
 #include "kit/TabBarController.h"
@@ -30,6 +31,8 @@ class TamvoMainViewController_iPhone : public kit::TabBarController {
     void addNewItemToShopCart(const base::Notification& notification);
     void pushLoginView(const base::Notification& notification);
     void pushOrderView(const base::Notification& notification);
+    // What was presented over the tabs goes, 更多 shows the unpaid orders.
+    void showUnpaidOrders(const base::Notification& notification);
 
   private:
     TamvoRootModals modals_;

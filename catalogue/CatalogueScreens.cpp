@@ -21,7 +21,6 @@
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoProductManager.h"
 #include "ui/ProgressHUD.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoTourStops.h"
 #include "ui/UITableViewPull.h"
 #include "ui/WeakCalls.h"
@@ -148,9 +147,10 @@ class CatalogueTourActivity : public Page {
             weak_calls::call(self, &CatalogueTourActivity::feedArrived),
             weak_calls::call(self, &CatalogueTourActivity::feedFailed));
     }
-    void feedFailed(const net::Request*, const net::Error* error) {
-        // A refusal was told by the manager; a server not reached is said on the page.
-        if (TamvoNoNetwork::isNoNetwork(error)) this->showUnreached(true);
+    void feedFailed(const net::Request*, const net::Error*) {
+        // However it failed (a refusal the manager told included), the page
+        // says so; a feed the manager stored may still bring the poster.
+        this->showUnreached(true);
     }
     void feedArrived(const nlohmann::json& reply) {
         this->showUnreached(false);

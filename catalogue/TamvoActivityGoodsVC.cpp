@@ -127,8 +127,9 @@ void TamvoActivityGoodsVC::pageFailed(const ActivityGoodsList::Query& query, con
     // The manager shows the failure's message; a spinner of this list ends here.
     hud_.stop();
     endLoadingSoon();
-    // A refusal (no error) keeps what the list shows.
-    if (error) showBadNetworkView();
+    // A refusal (no error) keeps goods shown; with none shown the list
+    // could not load, however it failed, and says so.
+    if (error || list_.isEmpty()) showBadNetworkView();
 }
 
 void TamvoActivityGoodsVC::endLoadingSoon() {

@@ -1,5 +1,6 @@
 #include "checkout/OrderSettlementModel.h"
 
+#include <algorithm>
 #include <any>
 
 #include "base/Json.h"
@@ -41,6 +42,21 @@ void OrderSettlementModel::setOrder(const Lines& lines, int orderType,
     userform_ = userform;
 }
 
+bool OrderSettlementModel::dropLines(const std::set<std::string>& cartIds) {
+    const auto taken = [&](const std::shared_ptr<TamvoShopCartItem>& line) {
+        return !line->cartid().empty() && cartIds.count(line->cartid());
+    };
+    const bool couponTaken = std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) {
+        return taken(line) && line->goodsId() == selectId_;
+    });
+    if (std::erase_if(lines_, taken) == 0) return false;
+    if (couponTaken) {
+        coupon_.reset();
+        selectId_.clear();
+    }
+    return true;
+}
+
 std::vector<std::string> OrderSettlementModel::paymentNames() const {
     std::vector<std::string> names;
     if (!paymentMethods_ || !paymentMethods_->is_array()) return names;
@@ -76,6 +92,12 @@ void OrderSettlementModel::chooseAddress(const std::shared_ptr<TamvoAddressItem>
 
 bool OrderSettlementModel::offersCoupon(const TamvoShopCartItem& line) {
     return line.sign() == kAccessorySign;
+}
+
+int OrderSettlementModel::pieces() const {
+    int pieces = 0;
+    for (const auto& line : lines_) pieces += line->goodsNum();
+    return pieces;
 }
 
 double OrderSettlementModel::goodsSum() const {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class OrderSettlementModel {
 
     // Copies the lines; empty lines change nothing.
     void setOrder(const Lines& lines, int orderType, const std::optional<base::UserInfo>& userform);
+    // Another order took the cart lines `cartIds`: they go (a coupon on one
+    // of them too). True when any went.
+    bool dropLines(const std::set<std::string>& cartIds);
     const Lines& lines() const { return lines_; }
     int orderType() const { return orderType_; }
     const std::optional<base::UserInfo>& userform() const { return userform_; }
@@ -66,6 +70,9 @@ class OrderSettlementModel {
     const std::shared_ptr<TamvoCouponItem>& coupon() const { return coupon_; }
     static bool offersCoupon(const TamvoShopCartItem& line);
 
+    // The pieces of goods ordered: every line's quantity, so two phones on
+    // one line are two (what 数量 and "N件商品" show).
+    int pieces() const;
     // The goods after the coupon (never below 0), then the postage, which a pre-order does not carry.
     double goodsSum() const;
     double postage() const;

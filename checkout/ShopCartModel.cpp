@@ -34,6 +34,12 @@ int ShopCartModel::selectedCount() const {
     return count;
 }
 
+int ShopCartModel::selectedPieces() const {
+    int pieces = 0;
+    for (const auto& line : lines_) pieces += line->isSelect() ? line->goodsNum() : 0;
+    return pieces;
+}
+
 double ShopCartModel::selectedTotal() const {
     double sum = 0;
     for (const auto& line : lines_) {

@@ -27,7 +27,10 @@ class ShopCartModel {
 
     void setSelected(const std::string& goodsId, bool selected);
     void selectAll(bool selected);
+    // The chosen lines, and the pieces on them (what 结算 counts: two of a
+    // goods on one line are two).
     int selectedCount() const;
+    int selectedPieces() const;
     bool allSelected() const { return !lines_.empty() && selectedCount() == int(lines_.size()); }
     // The sum of the chosen lines' totals.
     double selectedTotal() const;

@@ -109,9 +109,10 @@ void TamvoChangeAddressViewController_iPhone::addressesLoaded(
 
 void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request*, const net::Error* error) {
     loading_.ended();
-    // A refusal keeps the list as it was (the manager said why); an
-    // unreachable server leaves nothing to choose from but says so.
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
+    // A refusal keeps addresses shown as they were (the manager said why);
+    // otherwise, and with none shown, the list could not load: it leaves
+    // nothing to choose from but says so.
+    if (!TamvoNoNetwork::isNoNetwork(error) && !addrArray_.empty()) return;
     addrArray_.clear();
     table_->reloadData();
     noNetworkView_->setHidden(false);

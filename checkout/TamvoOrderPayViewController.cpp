@@ -1,6 +1,8 @@
 #include "checkout/TamvoOrderPayViewController.h"
 
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,10 @@ void TamvoOrderPayViewController::viewDidLoad() {
     weak_calls::observe(self, "alipaysuccess", &TamvoOrderPayViewController::loadPrepayCartList);
     weak_calls::observe(self, "selectCoupon", &TamvoOrderPayViewController::updataView);
     weak_calls::observe(self, "userLogin", &TamvoOrderPayViewController::loginRenewed);
+    weak_calls::observe(self, TamvoShopCartManager::kAddressBookChanged,
+                        &TamvoOrderPayViewController::addressBookChanged);
+    weak_calls::observe(self, TamvoOrderSettlement::kCartLinesOrdered,
+                        &TamvoOrderPayViewController::linesOrdered);
     member_watch::watch(self, &TamvoOrderPayViewController::memberLeft);
     loadAddressList();
     showOrder();
@@ -49,8 +55,26 @@ void TamvoOrderPayViewController::viewWillAppear(bool) {
     addressWait_.appearing(*view());
     // Asked once (again only while unknown): a return from the address change asks nothing.
     if (!model_.paymentMethods()) loadPaymentMethods();
-    // Back from adding her first address: the list is asked again to find it.
-    if (model_.holdsNoAddress() && !addressWait_.isWaiting() && !model_.choicesFixed()) loadAddressList();
+    // Back from the address screens with none to show (she had none, or
+    // they could not be loaded): the list is asked again to find them.
+    if (showsNoAddress() && !addressWait_.isWaiting()) loadAddressList();
+}
+
+bool TamvoOrderPayViewController::showsNoAddress() const {
+    return !model_.address() && !model_.choicesFixed() &&
+           (model_.holdsNoAddress() || model_.addressesUnknown());
+}
+
+void TamvoOrderPayViewController::addressBookChanged(const base::Notification&) {
+    // A change found made after its answer did not come (an address saved):
+    // a box without an address shows hers now. One chosen stays chosen.
+    if (!showsNoAddress()) return;
+    // A list asked before may have been read before the change: asked again once it is in.
+    if (addressWait_.isWaiting()) {
+        askAddressesAgain_ = true;
+        return;
+    }
+    loadAddressList();
 }
 
 void TamvoOrderPayViewController::viewWillDisappear(bool) {
@@ -124,6 +148,7 @@ void TamvoOrderPayViewController::loadAddressList() {
 void TamvoOrderPayViewController::addressesLoaded(
     const net::Request*, const std::vector<std::shared_ptr<TamvoAddressItem>>& list) {
     addressWait_.ended();
+    if (std::exchange(askAddressesAgain_, false) && list.empty()) return loadAddressList();
     model_.setAddresses(list);
     showOrder();
 }
@@ -131,6 +156,7 @@ void TamvoOrderPayViewController::addressesLoaded(
 void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net::Error*) {
     // Without an address known before, the box and confirming say the list could not be loaded.
     addressWait_.ended();
+    if (std::exchange(askAddressesAgain_, false)) return loadAddressList();
     model_.addressesFailed();
     showOrder();
 }
@@ -206,14 +232,17 @@ void TamvoOrderPayViewController::sendSave(const net::Params& form) {
                                         [weak = std::weak_ptr(self)](const net::Request*, const net::Error*) {
                                             if (auto screen = weak.lock()) screen->saveNotSent();
                                         });
+    // Saved, the order is paid here (saved()); the manager tells what is
+    // left of it if this screen is gone by then.
+    constexpr auto kThenPay = TamvoShopCartManager::AfterSave::pay;
     auto manager = TamvoShopCartManager::shopCartManager();
     switch (model_.orderType()) {
         case TamvoOrderSettlement::kPreOrder:
-            return manager->savePreOrder(form, onSaved, onFailed, onNotSent);
+            return manager->savePreOrder(form, onSaved, onFailed, onNotSent, kThenPay);
         case TamvoOrderSettlement::kContractPackage:
-            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed, onNotSent);
+            return manager->saveCombo(form, model_.pictures(), onSaved, onFailed, onNotSent, kThenPay);
         default:
-            return manager->saveOrder(form, onSaved, onFailed);
+            return manager->saveOrder(form, onSaved, onFailed, kThenPay);
     }
 }
 
@@ -312,6 +341,16 @@ void TamvoOrderPayViewController::loadPrepayCartList(const base::Notification&) 
     base::NotificationCenter::defaultCenter().post("addOrderNum");
     // The payment client paid what was handed to it: this screen's saved order.
     if (!model_.orderId().empty()) packagePaid();
+}
+
+void TamvoOrderPayViewController::linesOrdered(const base::Notification& notification) {
+    // Its own order (saved, or a save or payment under way or not yet
+    // known) holds its lines: that one tells what became of them.
+    if (!model_.orderId().empty() || model_.choicesFixed()) return;
+    const auto* cartIds = notification.info<std::set<std::string>>(TamvoOrderSettlement::kOrderedCartIdsKey);
+    if (!cartIds || !model_.dropLines(*cartIds)) return;
+    if (model_.lines().empty()) return close(true);
+    showOrder();
 }
 
 void TamvoOrderPayViewController::packagePaid() {

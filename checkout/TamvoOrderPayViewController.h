@@ -20,9 +20,17 @@
 // taken for none: the address box offers 重新加载, confirming names what is
 // missing, and "userLogin" (a renewed login) asks for both again. A buyer
 // the server knows no address for is told so, with the way to add one; the
-// list is asked again when the screen shows again after she went to add it.
-// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin" and the
-// application's becoming active while it lives. A contract package paid
+// list is asked again when the screen shows again after she went to add it,
+// and whenever the book changed (an address save found made after its
+// answer did not come, TamvoShopCartManager::kAddressBookChanged) while the
+// box shows no address.
+// Once another order took cart lines it shows (TamvoOrderSettlement::
+// kCartLinesOrdered: she left a settlement whose save was then found
+// stored, and came back to settle again), they go and the rest stays to be
+// settled; with none left it closes (what was found is told apart).
+// Observes "selectCoupon", "alipaysuccess" (posts "addOrderNum"), "userLogin",
+// the address book's change, kCartLinesOrdered and the application's
+// becoming active while it lives. A contract package paid
 // either way posts TamvoOrderSettlement::kPackagePaid.
 
 #include <memory>
@@ -97,6 +105,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
     void updataView(const base::Notification& notification);
     void becomeActive(const base::Notification& notification);
     void loadPrepayCartList(const base::Notification& notification);
+    void linesOrdered(const base::Notification& notification);
     void close(bool animated);
 
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override;
@@ -135,6 +144,9 @@ class TamvoOrderPayViewController : public kit::ViewController,
     // Another member, or none: the lines, address and coupon chosen were the last member's.
     void memberLeft();
     void loginRenewed(const base::Notification& notification);
+    void addressBookChanged(const base::Notification& notification);
+    // The box shows no address (none yet, or they could not be loaded) and may still take one.
+    bool showsNoAddress() const;
     // Starts the wait of a save or payment; false while one is under way.
     bool startBusy();
     // A paid contract package tells the buyer form that holds its number.
@@ -145,4 +157,6 @@ class TamvoOrderPayViewController : public kit::ViewController,
     TamvoReloadAsking addressReloading_;
     TamvoTapWait paying_;
     TamvoLoadWait addressWait_;
+    // The book changed while its list was asked: asked again unless that list shows an address.
+    bool askAddressesAgain_ = false;
 };

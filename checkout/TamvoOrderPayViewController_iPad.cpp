@@ -145,7 +145,7 @@ void TamvoOrderPayViewController_iPad::showOrder() {
 
 void TamvoOrderPayViewController_iPad::refreshPrice() {
     if (model_.lines().empty()) return;
-    const int count = int(model_.lines().size());
+    const int count = model_.pieces();
     postageLabel_->setText(money("¥%.2f", model_.postage()));
     countLabel_->setText("x" + std::to_string(count));
     totalLabel_->setText(money("%.2f", model_.total()));

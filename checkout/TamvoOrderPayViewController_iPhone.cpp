@@ -112,7 +112,7 @@ void TamvoOrderPayViewController_iPhone::showOrder() {
     fitAddressBesideReload();
     lineTable_->reloadData();
     if (model_.lines().empty()) return;
-    const int count = int(model_.lines().size());
+    const int count = model_.pieces();
     postageLabel_->setText(money("¥%.2f", model_.postage()));
     countLabel_->setText(std::to_string(count));
     totalLabel_->setText(money("¥%.2f", model_.total()));

@@ -137,14 +137,12 @@ void TamvoShopCartViewController::cartLoaded(const net::Request*, const ShopCart
 }
 
 void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Error* error) {
-    // A refusal was told by the manager; the lines shown stay. An
-    // unreachable server is said in the lines' place: the lines last shown
-    // may no longer be the cart's, and no cart is never shown as an empty one.
+    // A refusal was told by the manager; the lines shown stay. Otherwise,
+    // and for a refusal with no line shown, the cart could not load and says
+    // so in the lines' place: the lines last shown may no longer be the
+    // cart's, and no cart is never shown as an empty one.
     loading_.ended();
-    if (!TamvoNoNetwork::isNoNetwork(error)) {
-        emptyShopCartView_->setHidden(!model_.isEmpty() || !noNetworkView_->isHidden());
-        return;
-    }
+    if (!TamvoNoNetwork::isNoNetwork(error) && !model_.isEmpty()) return;
     model_.load(ShopCartList{});
     shopTableView_->reloadData();
     shopTableView_->setHidden(true);
@@ -168,7 +166,7 @@ void TamvoShopCartViewController::showSelection() {
         gfx::Image::named(prefix + (all ? "shoplist_allselbtn_p.png" : "shoplist_allselbtn_n.png")));
     selectAll_->setTitleColor(all ? orange : grey);
 
-    settleButton_->setTitle(settleTitle(chosen));
+    settleButton_->setTitle(settleTitle(model_.selectedPieces()));
     settleButton_->setTag(chosen > 0 ? kSettleTag : kNoSettleTag);
     settleButton_->setEnabled(chosen > 0);
     settleButton_->setTitleColor(chosen > 0 ? gfx::Color::white() : grey);

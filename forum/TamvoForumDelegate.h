@@ -21,9 +21,9 @@ class TamvoForumDelegate {
     virtual void reloadData() = 0;
     // Open the vote screen for this vote post.
     virtual void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) = 0;
-    // `hide`: the list holds posts (the empty picture goes); `noNetwork`: the
-    // last failure was an unreachable server (the no-network picture shows).
-    virtual void updataBackImage(bool hide, bool noNetwork) = 0;
+    // Of `list`: `hide`, it holds posts (the empty picture goes);
+    // `noNetwork`, it could not load (the no-network picture shows).
+    virtual void updataBackImage(TamvoForum_iPhone& list, bool hide, bool noNetwork) = 0;
     // The list asked for its first page: until it comes nothing may read as its answer.
     virtual void firstPageAsked(TamvoForum_iPhone&) {}
     // Where the list shows, for its spinner; none: the screen's middle.

@@ -285,10 +285,14 @@ void TamvoForumHome::reloadData() {
     forumTableView_->reloadData();
 }
 
-void TamvoForumHome::updataBackImage(bool hide, bool noNetwork) {
-    // Lists refreshed out of sight report too: the shown rows keep the
-    // picture away, and so does the shown list's first page on its way.
-    hide = hide || !currentList().dataArray().empty() || currentList().isLoading();
+void TamvoForumHome::updataBackImage(TamvoForum_iPhone& list, bool hide, bool noNetwork) {
+    // Lists refreshed out of sight report too, and have no say over the
+    // shown list's place: their answer (an empty board, rows) would take
+    // away its 重新加载 or show the empty picture under it. A list chosen
+    // again says where it stands as it is chosen.
+    if (forumArray_.empty() || &list != &currentList()) return;
+    // The shown rows keep the picture away, and so does the first page on its way.
+    hide = hide || !list.dataArray().empty() || list.isLoading();
     backImageView_->setImage(gfx::Image::named(layout().emptyPictureName));
     // Without the server the list offers to ask again, and says so in the picture.
     backImageView_->setHidden(hide || noNetwork);

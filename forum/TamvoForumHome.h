@@ -74,7 +74,7 @@ class TamvoForumHome : public kit::ViewController,
     void postSign(const std::shared_ptr<TamvoForumItem>& item) override;
     void reloadData() override;
     void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) override;
-    void updataBackImage(bool hide, bool noNetwork) override;
+    void updataBackImage(TamvoForum_iPhone& list, bool hide, bool noNetwork) override;
     void firstPageAsked(TamvoForum_iPhone& list) override;
     const kit::View* listPlace() const override;
     void firstPageLost(TamvoForum_iPhone& list, const net::Error* error) override;

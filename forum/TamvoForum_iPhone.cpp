@@ -12,7 +12,7 @@
 
 void TamvoForum_iPhone::loadDataArray() {
     if (!dataArray_.empty()) {
-        if (auto delegate = forumDelegate()) delegate->updataBackImage(true, false);
+        if (auto delegate = forumDelegate()) delegate->updataBackImage(*this, true, false);
         return;
     }
     // Already asked: its spinner shows the wait.
@@ -99,7 +99,7 @@ void TamvoForum_iPhone::pageArrived(std::uint64_t request, bool firstPage, const
     if (posts.size() != static_cast<size_t>(kPageSize)) isContinue_ = false;
     ++pageNum_;
     auto delegate = forumDelegate();
-    if (delegate) delegate->updataBackImage(!dataArray_.empty(), false);
+    if (delegate) delegate->updataBackImage(*this, !dataArray_.empty(), false);
     if (pending_ == 0) hud_.stop();
     if (delegate) delegate->reloadData();
 }
@@ -121,7 +121,8 @@ void TamvoForum_iPhone::pageFailed(std::uint64_t request, bool firstPage, const 
     // the manager told), could not load: it offers to ask again and never
     // reads as a board without threads.
     if (delegate)
-        delegate->updataBackImage(!dataArray_.empty(), firstPage || TamvoNoNetwork::isNoNetwork(error));
+        delegate->updataBackImage(*this, !dataArray_.empty(),
+                                  firstPage || TamvoNoNetwork::isNoNetwork(error));
     if (pending_ == 0) hud_.stop();
     if (delegate && firstPage && seen && TamvoNoNetwork::isNoNetwork(error))
         delegate->firstPageLost(*this, error);
@@ -163,7 +164,7 @@ void TamvoForum_iPhone::bannersFailed(const net::Error* error) {
     bannersLoading_ = false;
     bannersHud_.stop();
     if (!TamvoNoNetwork::isNoNetwork(error)) return;
-    if (auto delegate = forumDelegate()) delegate->updataBackImage(!dataArray_.empty(), true);
+    if (auto delegate = forumDelegate()) delegate->updataBackImage(*this, !dataArray_.empty(), true);
     // Over rows the list's place keeps them: the banners that could not come
     // are said, if the person saw them asked (not a reload out of sight).
     if (!dataArray_.empty() && seen) TamvoTapWait::tell(TamvoTapWait::fetch(), error);

@@ -85,8 +85,9 @@ void TamvoDiscountPack::showPage(ListPaging::Outcome outcome, const base::json::
 }
 
 void TamvoDiscountPack::pageFailed(bool transport) {
-    // Goods already shown stay; the bad-network view stands only for an empty list.
-    if (transport && productArray_.empty()) showBadNetworkView();
+    // Goods already shown stay (a refusal was told by the manager); with
+    // none shown the list could not load, however it failed, and says so.
+    if (productArray_.empty()) showBadNetworkView();
 }
 
 void TamvoDiscountPack::badNetworkTapped(kit::Control&) {

@@ -190,9 +190,9 @@ void TamvoGoodsComment::showPage(ListPaging::Outcome outcome, const Json& reply,
 }
 
 void TamvoGoodsComment::pageFailed(bool transport) {
-    // Rows already shown stay; a refusal was told by the manager.
-    if (transport && cmtArr_.empty()) showUnreached(true);
-    if (!transport && cmtArr_.empty() && noNetworkView_->isHidden()) shouldHideMainTB(true);
+    // Rows already shown stay (a refusal was told by the manager); with
+    // none shown the list could not load, however it failed: never "暂无评价".
+    if (cmtArr_.empty()) showUnreached(true);
 }
 
 void TamvoGoodsComment::showUnreached(bool unreached) {

@@ -1,7 +1,6 @@
 #include "member/TamvoAddressListModel.h"
 
 #include "services/TamvoAddressItem.h"
-#include "ui/TamvoNoNetwork.h"
 
 void TamvoAddressListModel::loaded(const Addresses& rows) {
     rows_.clear();
@@ -11,12 +10,12 @@ void TamvoAddressListModel::loaded(const Addresses& rows) {
     unreachable_ = false;
 }
 
-void TamvoAddressListModel::failed(const net::Error* error) {
+void TamvoAddressListModel::failed(const net::Error*) {
+    // However it failed (no answer, an error page, a refusal the manager
+    // told), the list is not known: never a member without addresses.
     rows_.clear();
-    if (TamvoNoNetwork::isNoNetwork(error)) {
-        unreachable_ = true;
-        emptyShown_ = false;
-    }
+    unreachable_ = true;
+    emptyShown_ = false;
 }
 
 TamvoAddressCell::Address TamvoAddressListModel::rowAt(int row) const {

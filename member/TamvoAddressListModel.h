@@ -31,13 +31,13 @@ class TamvoAddressListModel {
     // known to be empty).
     const std::string& emptyPicture() const { return emptyPicture_; }
     bool emptyShown() const { return emptyShown_; }
-    // The latest load could not reach the server: the no-network picture and
-    // 重新加载 show in place of the empty one, until an answer comes.
+    // The latest load failed (the server out of reach, or refusing in its
+    // words): the no-network picture and 重新加载 show in place of the
+    // empty one, until an answer comes.
     bool unreachable() const { return unreachable_; }
 
     void loaded(const Addresses& rows);
-    // An unreachable server hides the empty picture for the no-network one;
-    // a refusal (the manager said why) leaves the pictures as they were.
+    // Any failure hides the empty picture for the no-network one.
     void failed(const net::Error* error);
 
     // Row `row` as the address cell draws it.

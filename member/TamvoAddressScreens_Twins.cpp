@@ -186,8 +186,17 @@ void TamvoNewAddressViewController_iPhone::rowTapped(int row) {
     scroll.setContentOffset({0, std::clamp(rowMiddle - frame.size.height / 2, 0.0, most)}, true);
 }
 
+// The rows get the whole height back and the form comes back within it
+// (they all fit: to its top, 收货人 in sight), at once, so a keyboard
+// rising next finds it at rest there.
 void TamvoNewAddressViewController_iPhone::pickerClosed() {
-    fitScrollArea(false);
+    auto& scroll = mainScrollView();
+    const auto frame = fitScrollArea(false);
+    const double most = std::max(0.0, scroll.contentSize().height - frame.size.height);
+    const gfx::Point rest{0, std::clamp(scroll.contentOffset().y, 0.0, most)};
+    scroll.setContentOffset(rest);
+    // Setting the offset it already has ends a scroll to the region row still under way.
+    scroll.setContentOffset(rest);
 }
 
 gfx::Rect TamvoNewAddressViewController_iPhone::fitScrollArea(bool abovePicker) {

@@ -5,6 +5,8 @@
 // the store page, 关于). The phone pushes what it opens; the tablet shows it
 // in the pane on its right.
 //
+// Opens the member's orders of a kind when the root asks (TamvoOrdersOpener).
+//
 // Observes "userLogin", "userLogout", "changePic", "orderNumChange",
 // "addOrderNum", "updataPersonInfo" and the points' change; posts "pushToLogin".
 
@@ -18,6 +20,7 @@
 #include "kit/ViewController.h"
 #include "member/TamvoMoreMenu.h"
 #include "member/TamvoOrderCount.h"
+#include "ui/TamvoOrdersOpener.h"
 
 namespace kit {
 class RemoteImageView;
@@ -27,7 +30,8 @@ class TamvoCustomMoreButton;
 class TamvoMoreViewController : public kit::ViewController,
                                 public kit::TableViewDataSource,
                                 public kit::TableViewDelegate,
-                                public kit::AlertViewDelegate {
+                                public kit::AlertViewDelegate,
+                                public TamvoOrdersOpener {
   public:
     static constexpr const char* kEmptyAvatar = "VYRK_iPhone_morepage_userpic_empty.png";
     static constexpr const char* kTitle = "更多";

@@ -12,6 +12,7 @@
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "member/TamvoCustomMoreButton.h"
+#include "member/TamvoMyPhoneViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoRootStrip.h"
 #include "ui/TamvoScreens.h"
@@ -272,6 +273,18 @@ void TamvoMoreViewController_iPad::hubButtonTapped(int button) {
         return;
     }
     showPaneFromItsStart(button);
+}
+
+void TamvoMoreViewController_iPad::showOrders(int kind) {
+    if (!loggedIn()) return;
+    switchView(TamvoMoreMenu::hubPane);
+    auto* navigation = dynamic_cast<kit::NavigationController*>(
+        childViewControllers()[size_t(TamvoMoreMenu::hubPane)].get());
+    if (!navigation) return;
+    navigation->popToRootViewControllerAnimated(false);
+    auto* hub = dynamic_cast<TamvoMyPhoneViewController*>(paneScreen(TamvoMoreMenu::hubPane).get());
+    auto orders = hub ? hub->openRow(TamvoMyPhoneViewController::kOrdersRow, false) : nullptr;
+    if (auto* kinds = dynamic_cast<TamvoOrderKindsScreen*>(orders.get())) kinds->showOrderKind(kind);
 }
 
 void TamvoMoreViewController_iPad::jumpToMyShop(kit::Control&) {

@@ -69,6 +69,8 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void jumpToMyShop() override { switchView(panes_.paneAfterFeedback()); }
     // The 更多 tab tapped again: the hub, at its first screen.
     void returnToTabStart() override { showPaneFromItsStart(TamvoMoreMenu::hubPane); }
+    // TamvoOrdersOpener: 商品订单管理 in the hub pane, on the kind's tab.
+    void showOrders(int kind) override;
 
   protected:
     std::string rowPictureStem() const override { return "VYRK_iPadHD_morepage_editlist_"; }

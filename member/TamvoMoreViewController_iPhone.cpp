@@ -10,6 +10,7 @@
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageView.h"
 #include "member/TamvoCustomMoreButton.h"
+#include "member/TamvoMyPhoneViewController.h"
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoHotline.h"
 #include "services/TamvoLoginManager.h"
@@ -220,6 +221,19 @@ void TamvoMoreViewController_iPhone::push(const char* className, const std::stri
     auto screen = createScreen(className, title);
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void TamvoMoreViewController_iPhone::showOrders(int kind) {
+    auto* navigation = navigationController();
+    if (!loggedIn() || !navigation) return;
+    navigation->popToRootViewControllerAnimated(false);
+    auto hub = createScreen(kMorePhoneHubScreens[TamvoMoreMenu::hubButton],
+                            TamvoMoreMenu::hubCaptions()[TamvoMoreMenu::hubButton]);
+    hub->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(hub, false);
+    auto* rows = dynamic_cast<TamvoMyPhoneViewController*>(hub.get());
+    auto orders = rows ? rows->openRow(TamvoMyPhoneViewController::kOrdersRow, false) : nullptr;
+    if (auto* kinds = dynamic_cast<TamvoOrderKindsScreen*>(orders.get())) kinds->showOrderKind(kind);
 }
 
 void TamvoMoreViewController_iPhone::hubButtonTapped(int button) {

@@ -54,6 +54,9 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     double heightForFooterInSection(kit::TableView&, int) override { return kFooterHeight; }
     std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& tableView, int section) override;
 
+    // TamvoOrdersOpener: 我的话机, 商品订单 and the kind's list pushed on the tab.
+    void showOrders(int kind) override;
+
   protected:
     std::string rowPictureStem() const override { return "VYRK_iPhone_morepage_editlist_"; }
     gfx::Color rowTextColor() const override;

@@ -105,6 +105,12 @@ void TamvoMyPhoneViewController::didSelectRowAtIndexPath(kit::TableView& tableVi
         alert->show();
         return;
     }
-    auto screen = createScreen(rowScreen(indexPath.row), titles()[size_t(indexPath.row)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+    openRow(indexPath.row, true);
+}
+
+std::shared_ptr<kit::ViewController> TamvoMyPhoneViewController::openRow(int row, bool animated) {
+    if (row < 0 || row >= kRowCount) return nullptr;
+    auto screen = createScreen(rowScreen(row), titles()[size_t(row)]);
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, animated);
+    return screen;
 }

@@ -52,6 +52,8 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     int numberOfRowsInSection(kit::TableView&, int) override { return kRowCount; }
     double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    // The screen of row `row`, pushed as a tap on the row pushes it.
+    std::shared_ptr<kit::ViewController> openRow(int row, bool animated);
 
   protected:
     void makeTable(const gfx::Rect& frame);

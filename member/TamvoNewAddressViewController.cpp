@@ -52,11 +52,13 @@ void TamvoNewAddressViewController::viewDidLoad() {
     regionModel_->attach(*pickerView_, root);
     pickerWatch_ = std::make_unique<kit::TouchOutsideWatch>(
         pickerView_, [weak = std::weak_ptr<TamvoNewAddressViewController>(self)] {
-            if (auto screen = weak.lock()) {
-                screen->pickerView_->setHidden(true);
-                screen->pickerClosed();
-            }
+            if (auto screen = weak.lock()) screen->hidePicker();
         });
+    // A touch on a row is the row's: its tap or its field puts the picker
+    // away and lays the form out itself, and the rows must not move under
+    // the finger before it lifts (a tap meant for the region row would pick
+    // the row that moved there).
+    pickerWatch_->addPassThroughView(addressTable_);
 
     weak_calls::observe(self, kit::keyboardWillShowNotification,
                         &TamvoNewAddressViewController::keyboardWillShow);
@@ -90,7 +92,7 @@ void TamvoNewAddressViewController::modifyAddressView(std::shared_ptr<TamvoAddre
 
 void TamvoNewAddressViewController::forgetMemberInput() {
     form_ = TamvoAddressForm();
-    pickerView_->setHidden(true);
+    hidePicker();
     addressTable_->reloadData();
 }
 
@@ -156,7 +158,13 @@ void TamvoNewAddressViewController::regionsAsked(const net::Request* request, co
 }
 
 void TamvoNewAddressViewController::textFieldDidBeginEditing(kit::TextField&) {
+    hidePicker();
+}
+
+void TamvoNewAddressViewController::hidePicker() {
+    if (pickerView_->isHidden()) return;
     pickerView_->setHidden(true);
+    pickerClosed();
 }
 
 void TamvoNewAddressViewController::textFieldDidEndEditing(kit::TextField& field) {
@@ -199,7 +207,7 @@ void TamvoNewAddressViewController::followKeyboard(const base::Notification& not
 
 void TamvoNewAddressViewController::save() {
     view()->endEditing(true);
-    pickerView_->setHidden(true);
+    hidePicker();
     mainScrollView_->setFrame(builtScrollFrame_);
     mainScrollView_->setContentSize(builtContentSize_);
     // The spinner lets touches through: a second tap must not add the address twice.

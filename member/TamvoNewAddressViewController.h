@@ -90,7 +90,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     virtual gfx::Rect pickerFrame() const = 0;
     // Hooks of the keyboard: the phone scrolls the tapped row to the middle.
     virtual void rowTapped(int row) {}
-    // The picker was put away by a touch outside it.
+    // The picker was put away (a touch outside it, a field tapped, 保存), not
+    // for another row's tap, which lays the form out itself (rowTapped).
     virtual void pickerClosed() {}
     void save();
     void goBack();
@@ -99,6 +100,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
     void followKeyboard(const base::Notification& notification);
+    // Hides the picker; if it showed, the idiom hears pickerClosed().
+    void hidePicker();
     void regionsLoaded(const net::Request* request, const nlohmann::json& tree);
     // The tree asked for by a tap on the region row: the picker opens with it.
     void regionsAsked(const net::Request* request, const nlohmann::json& tree);

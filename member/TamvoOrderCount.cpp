@@ -5,7 +5,6 @@
 #include "base/Json.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartManager.h"
-#include "ui/TamvoNoNetwork.h"
 
 int TamvoOrderCount::countIn(const nlohmann::json& reply) {
     return base::json::intValue(reply, "unPaidCount") + base::json::intValue(reply, "preCount");
@@ -25,12 +24,12 @@ void TamvoOrderCount::load(Shown shown, Unreached unreached) {
             if (!current || *current != number || !TamvoLoginManager::shareManager()->isLogin()) return;
             if (shown) shown(countIn(reply));
         },
-        // A refused count leaves the badge as it was, silently.
-        [latest, number, underWay, unreached = std::move(unreached)](const net::Request*,
-                                                                     const net::Error* error) {
+        // However it failed (a refusal the manager told included), the
+        // count is not known: an old or missing badge must not read as it.
+        [latest, number, underWay, unreached = std::move(unreached)](const net::Request*, const net::Error*) {
             --*underWay;
             auto current = latest.lock();
             if (!current || *current != number || !TamvoLoginManager::shareManager()->isLogin()) return;
-            if (unreached && TamvoNoNetwork::isNoNetwork(error)) unreached();
+            if (unreached) unreached();
         });
 }

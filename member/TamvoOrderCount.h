@@ -21,8 +21,9 @@ class TamvoOrderCount {
 
     // Asks the server, unless logged out. `shown` hears the count of an
     // accepted answer that is still the latest; `unreached`, if given, that
-    // the latest request could not reach the server (a refusal stays
-    // silent). Both run later, so they must hold their screen weakly.
+    // the latest request failed, however (the server out of reach, or
+    // refusing in its words). Both run later, so they must hold their
+    // screen weakly.
     void load(Shown shown, Unreached unreached = {});
     // A request under way changes nothing when it comes back.
     void forget() { ++*latest_; }

@@ -129,8 +129,10 @@ void TamvoStoreMapViewController::askStores(const net::Params& params) {
 
 void TamvoStoreMapViewController::storesFailed(const net::Request*, const net::Error* error) {
     loading_.ended();
-    // A refusal leaves the map as it was; the manager said why.
-    if (TamvoNoNetwork::isNoNetwork(error)) showUnreached(true);
+    // A refusal leaves pins shown as they were (the manager said why);
+    // otherwise, and with no pin shown, the stores could not load: a map
+    // without pins would read as no store near.
+    if (TamvoNoNetwork::isNoNetwork(error) || model_.annotations().empty()) showUnreached(true);
 }
 
 void TamvoStoreMapViewController::showUnreached(bool unreached) {

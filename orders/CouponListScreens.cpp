@@ -130,13 +130,11 @@ void CouponListScreen::loadCoupons() {
 }
 
 void CouponListScreen::couponsFailed(const net::Error* error) {
-    // A refusal was told by the manager; the list shows as it was. An
-    // unreachable server empties the list and says so.
+    // A refusal was told by the manager; coupons shown stay. Otherwise, and
+    // for a refusal with none shown, the list could not load and says so:
+    // never as a member without coupons.
     loading_.ended();
-    if (!TamvoNoNetwork::isNoNetwork(error)) {
-        backImageView_->setHidden(!dataArray_.empty());
-        return;
-    }
+    if (!TamvoNoNetwork::isNoNetwork(error) && !dataArray_.empty()) return;
     dataArray_.clear();
     table_->reloadData();
     backImageView_->setHidden(true);

@@ -77,12 +77,10 @@ void LogistListScreen::loadOrderData() {
 
 void LogistListScreen::listFailed(const net::Error* error) {
     loading_.ended();
-    // A refusal leaves the list as it was (the manager told it); an
-    // unreachable server empties it and says so.
-    if (!TamvoNoNetwork::isNoNetwork(error)) {
-        emptyImage_->setHidden(!dataArray_.empty() || !noNetworkView_->isHidden());
-        return;
-    }
+    // A refusal leaves shipments shown as they were (the manager told it);
+    // otherwise, and with none shown, the list could not load and says so,
+    // never as a member without shipments.
+    if (!TamvoNoNetwork::isNoNetwork(error) && !dataArray_.empty()) return;
     dataArray_.clear();
     mainTable_->reloadData();
     mainTable_->setHidden(true);

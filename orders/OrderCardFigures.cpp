@@ -1,5 +1,6 @@
 #include "orders/OrderCardFigures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Json.h"
@@ -24,6 +25,13 @@ std::string OrderCardFigures::money(double yuan) {
 int OrderCardFigures::goodsLines(const TamvoShopCartItem& order) {
     const auto& lines = order.orderArray();
     return lines && lines->is_array() ? int(lines->size()) : 0;
+}
+
+int OrderCardFigures::goodsPieces(const TamvoShopCartItem& order) {
+    int pieces = 0;
+    for (int i = 0; i < goodsLines(order); ++i)
+        pieces += std::max(base::json::intValue((*order.orderArray())[std::size_t(i)], "productcount"), 1);
+    return pieces;
 }
 
 OrderCardFigures OrderCardFigures::of(const TamvoShopCartItem& order, int listKind) {
@@ -52,7 +60,7 @@ OrderCardFigures OrderCardFigures::of(const TamvoShopCartItem& order, int listKi
     double total = sum > order.money() ? sum - order.money() : 0;
     if (!unpaidPreOrder) total += order.postPrice();
     figures.total = money(total);
-    figures.lineCount = cardText("x%d", lines);
+    figures.pieceCount = cardText("x%d", goodsPieces(order));
     figures.coupon = cardText("-%.f", order.money());
     figures.hasCoupon = order.money() > 0;
     return figures;

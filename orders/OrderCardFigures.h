@@ -1,7 +1,8 @@
 #pragma once
 // What an order card shows and how tall it is, from the order and the kind
 // of list that shows it: the unit price of each goods line, the postage, the
-// coupon, the total and the number of goods lines.
+// coupon, the total and the number of goods (the pieces of every line, so
+// two phones on one line count two).
 //
 // Ordinary orders add up their lines' totals; a pre-order's amount belongs
 // to the order (its first payment on the unpaid list, the rest less postage
@@ -30,13 +31,15 @@ struct OrderCardFigures {
     std::vector<std::string> unitPrices;  // "¥%.2f", one per goods line
     std::string postage;                  // "¥%.2f"
     std::string total;                    // "¥%.2f"
-    std::string lineCount;                // "x%d" of the goods lines
+    std::string pieceCount;               // "x%d" of the pieces of all lines
     std::string coupon;                   // "-%.f" of the coupon
     bool hasCoupon = false;               // the phone shows the coupon line only then
 
     static OrderCardFigures of(const TamvoShopCartItem& order, int listKind);
 
     static int goodsLines(const TamvoShopCartItem& order);
+    // The pieces of every goods line ("productcount", a line without one counting one).
+    static int goodsPieces(const TamvoShopCartItem& order);
     // Collapsed or expanded (isHoldOn), with the coupon line when there is one.
     static double phoneHeight(const TamvoShopCartItem& order);
     static double tabletHeight(const TamvoShopCartItem& order);

@@ -147,7 +147,7 @@ void buildPhoneCard(kit::View& content, const TamvoShopCartItem& order, int list
     addLabel(*footer, {12, 12 + coupon, 50, 20}, "合计:", 14, true);
     addLabel(*footer, {12, 42 + coupon, 50, 20}, "数量:", 14, true);
     addRightLabel(*footer, {50, 12 + coupon, 100, 20}, figures.total, 14, true, kAmount);
-    addRightLabel(*footer, {50, 42 + coupon, 100, 20}, figures.lineCount, 14, true, kAmount);
+    addRightLabel(*footer, {50, 42 + coupon, 100, 20}, figures.pieceCount, 14, true, kAmount);
     addFooterButtons(*footer, order, listKind, target, width - 10, 24 + coupon, "VYRK_iPhone_Secpage_s_wbtn",
                      gfx::Font::boldSystem(14), kGrey);
     content.addSubview(footer);
@@ -197,7 +197,7 @@ void buildTabletCard(kit::View& content, const TamvoShopCartItem& order, int lis
     addLabel(*footer, {320, 14, 50, 20}, "合计:", 14, true);
     addLabel(*footer, {320, 44, 50, 20}, "数量:", 14, true);
     addRightLabel(*footer, {370, 14, 110, 20}, figures.total, 14, true, kAmount);
-    addRightLabel(*footer, {370, 44, 110, 20}, figures.lineCount, 14, true, kAmount);
+    addRightLabel(*footer, {370, 44, 110, 20}, figures.pieceCount, 14, true, kAmount);
     addFooterButtons(*footer, order, listKind, target, width - 20, 26, "VYRK_iPadHD_Secpage_s_wbtn",
                      gfx::Font::system(15), gfx::Color::black());
     content.addSubview(footer);

@@ -8,7 +8,6 @@
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/ProgressHUD.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -102,12 +101,10 @@ void TamvoLogistViewController::loadData() {
 
 void TamvoLogistViewController::routeFailed(const net::Error* error) {
     loading_.ended();
-    // A refusal was told by the manager and leaves the screen as it was.
+    // A route shown stays (a refusal was told by the manager). Without one
+    // the route could not load, however it failed: it says so, never as a
+    // shipment without a route.
     if (!dataArray_.empty()) return;
-    if (!TamvoNoNetwork::isNoNetwork(error)) {
-        backImageView_->setHidden(!noNetworkView_->isHidden());
-        return;
-    }
     backImageView_->setHidden(true);
     logistTable_->setHidden(true);
     noNetworkView_->setHidden(false);

@@ -136,6 +136,13 @@ void TamvoorderViewController_iPad::switchTab(kit::Control& sender) {
     showSelectedTab();
 }
 
+void TamvoorderViewController_iPad::showOrderKind(int kind) {
+    if (kind < 0 || kind > 2 || kind == orderViewType()) return;
+    // The tabs come with the view.
+    view();
+    switchTab(tab(kind));
+}
+
 void TamvoorderViewController_iPad::viewDidDisappear(bool) {
     stopSpinner();
 }

@@ -182,15 +182,16 @@ void TamvoOrderListViewController::pageLoaded(OrderListModel::Request request,
     loading_.ended();
 }
 
-void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error* error) {
+void TamvoOrderListViewController::pageFailed(OrderListModel::Request request, const net::Error*) {
     if (!model_.fail(request)) return;
     reloadRows();
     // No row to pull under: the footer would stand alone at the top.
     footer_->setHidden(true);
-    // The manager already told a refusal; a server out of reach says so here, with a way to ask again.
-    const bool noNetwork = TamvoNoNetwork::isNoNetwork(error);
-    noNetworkView_->setHidden(!noNetwork);
-    emptyImage_->setHidden(noNetwork);
+    // However it failed (no answer, an error page, a refusal the manager
+    // told), the list could not load: it says so here with a way to ask
+    // again, never as a member without orders.
+    noNetworkView_->setHidden(false);
+    emptyImage_->setHidden(true);
     loading_.ended();
 }
 

@@ -8,7 +8,6 @@
 #include "services/TamvoMemberWatch.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoMyPhoneCell.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -75,11 +74,10 @@ void TamvoOrderViewController_iPhone::countsLoaded(const nlohmann::json& reply) 
     moreTableView_->reloadData();
 }
 
-void TamvoOrderViewController_iPhone::countsFailed(const net::Error* error) {
+void TamvoOrderViewController_iPhone::countsFailed(const net::Error*) {
     loading_.ended();
-    // A refused count keeps the badges as they are.
-    if (!TamvoNoNetwork::isNoNetwork(error)) return;
-    // Badges that were never read, or are old, must not read as the orders' count.
+    // However they failed (a refusal the manager told included), badges
+    // that were never read, or are old, must not read as the orders' count.
     readNum1_ = TamvoMyPhoneCell::kNoBadge;
     readNum2_ = TamvoMyPhoneCell::kNoBadge;
     showUnreached(true);
@@ -133,11 +131,15 @@ double TamvoOrderViewController_iPhone::heightForRowAtIndexPath(kit::TableView&,
 void TamvoOrderViewController_iPhone::didSelectRowAtIndexPath(kit::TableView& tableView,
                                                               const kit::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row > 2) return;
+    pushList(indexPath.row, true);
+}
+
+void TamvoOrderViewController_iPhone::pushList(int kind, bool animated) {
+    if (kind < 0 || kind > 2) return;
     auto list = createScreen("TamvoHistoryOrderViewController_iPhone", kTitle);
     if (auto* orders = dynamic_cast<TamvoHistoryOrderViewController_iPhone*>(list.get()))
-        orders->setOrderViewType(indexPath.row);
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        orders->setOrderViewType(kind);
+    if (auto* navigation = navigationController()) navigation->pushViewController(list, animated);
 }
 
 void TamvoOrderViewController_iPhone::viewWillAppear(bool) {

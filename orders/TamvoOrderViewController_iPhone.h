@@ -18,6 +18,7 @@
 #include "ui/TamvoLoadWait.h"
 #include "ui/TamvoNavgationView.h"
 #include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoOrdersOpener.h"
 
 namespace net {
 struct Error;
@@ -26,7 +27,8 @@ struct Error;
 class TamvoOrderViewController_iPhone : public kit::ViewController,
                                         public kit::TableViewDataSource,
                                         public kit::TableViewDelegate,
-                                        public NavgationDelegate {
+                                        public NavgationDelegate,
+                                        public TamvoOrderKindsScreen {
   public:
     static constexpr const char* kTitle = "商品订单";
     static constexpr std::array<const char*, 3> kRowTitles{"未付款订单", "预售订单", "历史订单"};
@@ -58,7 +60,11 @@ class TamvoOrderViewController_iPhone : public kit::ViewController,
     double heightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
+    // TamvoOrderKindsScreen: the list of `kind` pushed, as its row's tap pushes it.
+    void showOrderKind(int kind) override { pushList(kind, false); }
+
   private:
+    void pushList(int kind, bool animated);
     void countsLoaded(const nlohmann::json& reply);
     void countsFailed(const net::Error* error);
     void showUnreached(bool unreached);

@@ -10,7 +10,6 @@
 #include "orders/TamvoShowOrderCells.h"
 #include "orders/TamvoShowOrderDetailVC.h"
 #include "services/TamvoProductManager.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 
 TamvoShowOrderListVC::~TamvoShowOrderListVC() {
@@ -110,12 +109,11 @@ void TamvoShowOrderListVC::pageLost(const ListPaging::Request& request, const ne
     // The page counter stays at the last page shown, so the next pull asks the lost page again.
     if (!paging_.fail(request)) return;
     loading_.ended();
-    if (showOrderList_.empty() && TamvoNoNetwork::isNoNetwork(error)) {
+    // With none shown the list could not load, however it failed (a
+    // refusal the manager told included): it says so, never "暂无晒单".
+    if (showOrderList_.empty()) {
         emptyBgView_->setHidden(true);
         noNetworkView_->setHidden(false);
-    } else if (showOrderList_.empty() && noNetworkView_->isHidden()) {
-        // A refusal (the manager said why): the list shows as at its opening.
-        emptyBgView_->setHidden(false);
     }
     endLoadingSoon();
 }

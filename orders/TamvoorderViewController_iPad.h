@@ -9,6 +9,7 @@
 
 #include "orders/OrderKindTabs.h"
 #include "orders/TamvoOrderListViewController.h"
+#include "ui/TamvoOrdersOpener.h"
 #include "ui/TamvoiPadNavView.h"
 
 namespace kit {
@@ -16,7 +17,9 @@ class Button;
 class ImageView;
 }  // namespace kit
 
-class TamvoorderViewController_iPad : public TamvoOrderListViewController, public iPadNavDelegate {
+class TamvoorderViewController_iPad : public TamvoOrderListViewController,
+                                      public iPadNavDelegate,
+                                      public TamvoOrderKindsScreen {
   public:
     static constexpr const char* kTitle = "商品订单管理";
     static constexpr int kFirstTabTag = 101;
@@ -26,6 +29,8 @@ class TamvoorderViewController_iPad : public TamvoOrderListViewController, publi
     void backClick(kit::Button& sender) override { goBack(); }
 
     void switchTab(kit::Control& sender);
+    // TamvoOrderKindsScreen: the kind's tab, as her tap on it.
+    void showOrderKind(int kind) override;
     void resertReadnum();
     void updateLoginView(const base::Notification& notification);
 

@@ -93,18 +93,20 @@ std::size_t linesOf(const TamvoShopCartItem& order) {
 }
 
 // The newest unpaid order `match` picks, its id in `found`.
-void findNewestUnpaid(OrderSearch::Match match, std::shared_ptr<std::string> found,
+void findNewestUnpaid(OrderSearch::Match match, std::shared_ptr<FoundOrder> found,
                       TamvoUnsettledSends::LookedUp lookedUp) {
     search(
         {kUnpaid}, std::move(match),
         [found, lookedUp](std::optional<Order> order) {
             if (!order) return lookedUp(Outcome::unknown);
             if (!*order) return lookedUp(Outcome::notCarriedOut);
-            *found = (*order)->orderId();
+            *found = {(*order)->orderId(), (*order)->orderSn()};
             lookedUp(Outcome::carriedOut);
         },
         1);
 }
+
+}  // namespace
 
 std::set<std::string> cartIdsOf(const net::Params& form) {
     std::set<std::string> ids;
@@ -117,8 +119,6 @@ std::set<std::string> cartIdsOf(const net::Params& form) {
     }
     return ids;
 }
-
-}  // namespace
 
 void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<void(OrderIds)> read,
                     std::function<void(const net::Request*, const net::Error*)> unread) {
@@ -133,7 +133,7 @@ void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<voi
         [ids, read](std::optional<Order>) { read(*ids); }, 1000, std::move(unread));
 }
 
-LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found,
+LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<FoundOrder> found,
                   OrderIds before) {
     const auto cartIds = cartIdsOf(form);
     const auto productId = form.value("product.id");

@@ -27,14 +27,23 @@ using OrderIds = std::set<std::string>;
 void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<void(OrderIds)> read,
                     std::function<void(const net::Request*, const net::Error*)> unread);
 
+// An order a look-up found: its id, and its number as the member reads it.
+struct FoundOrder {
+    std::string id;
+    std::string sn;
+};
+
+// The cart lines a save names ("cartItems": ids separated by commas).
+std::set<std::string> cartIdsOf(const net::Params& form);
+
 // The order a save of `kind` ("normal", "preOrder", "combo") with `form`
-// stored, put in `found` (its id) when carried out. A cart order was stored
+// stored, put in `found` when carried out. A cart order was stored
 // once none of the cart lines it names ("cartItems") is left in the cart:
 // the server takes them out as it stores the order; it is then the newest
 // unpaid order with as many lines. A pre-order or a package is the newest
 // unpaid order of its kind for the product it names ("product.id") that is
 // not among `before`, the orders of that goods left unpaid before the save.
-LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<std::string> found,
+LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<FoundOrder> found,
                   OrderIds before);
 
 // Whether order `orderId` was paid: it no longer stands in the list it

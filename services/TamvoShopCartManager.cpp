@@ -100,7 +100,8 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
         call(success, nullptr, list);
         return;
     }
-    send(Verb::get, "cart_item!list.action", {}, [success, failure](const Answer& a) {
+    std::weak_ptr<TamvoShopCartManager> weak = weak_from_this();
+    send(Verb::get, "cart_item!list.action", {}, [weak, success, failure](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             ShopCartList list;
@@ -108,6 +109,10 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
             for (const auto& line : base::json::arrayValue(*a.reply, "cartitem")) {
                 list.lines.push_back(TamvoShopCartItem::fromCartLine(line));
             }
+            // A line the cart holds now is no order's (the server may give a
+            // new line the id of one an order took).
+            if (auto self = weak.lock())
+                for (const auto& line : list.lines) self->orderedCartLines_.erase(line->cartid());
             list.reply = std::make_shared<const nlohmann::json>(*a.reply);
             return call(success, a.request, list);
         }

@@ -135,8 +135,21 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     //
     // POST order!invalid.action (id).
     void deleteOrder(const std::string& orderId, Done success, Failure failure);
+    // What the caller of a save goes on to do once the order is stored.
+    enum class AfterSave { nothing, pay };
     // POST order!save.action; success gets the new order's id.
-    void saveOrder(const net::Params& form, Success<std::string> success, Failure failure);
+    //
+    // A save (of any kind) the caller meant to pay (AfterSave::pay), stored,
+    // answered or found, that nothing went on to pay (payOrder of it, from
+    // its success block: the settlement that asked was gone by then) is
+    // told to the member who made it: the order is stored and not yet paid,
+    // with 去支付 to her unpaid orders (TamvoOrdersOpener::kShowUnpaidOrders).
+    // The program does not pay it by itself. Cart lines an order took are
+    // posted (TamvoOrderSettlement::kCartLinesOrdered) and remembered: a
+    // save of any of them again is not sent (the server no longer holds
+    // them in the cart) but names that order, and posts them again.
+    void saveOrder(const net::Params& form, Success<std::string> success, Failure failure,
+                   AfterSave afterSave = AfterSave::nothing);
     // An order of one goods (a pre-order, a contract package) is saved only
     // once the member's unpaid orders of its kind and goods were read: its
     // look-up takes none of those for the order it stored (an order of the
@@ -145,13 +158,14 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // told here, with a null error).
     //
     // POST order!savePreOrder.action.
-    void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure,
-                      Failure notSent);
+    void savePreOrder(const net::Params& form, Success<std::string> success, Failure failure, Failure notSent,
+                      AfterSave afterSave = AfterSave::nothing);
     // Multipart POST order!saveCombo.action: the form (a key "pic" is left
     // out) and the ID card's front ("cardImg") and back ("backImg"). The
     // upload runs off the main thread; the caller shows its own wait.
     void saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
-                   Success<std::string> success, Failure failure, Failure notSent);
+                   Success<std::string> success, Failure failure, Failure notSent,
+                   AfterSave afterSave = AfterSave::nothing);
     // POST order!pay.action; success gets the whole reply. An order's
     // payment ("id") is looked up in `waitingIn`, the order list it waits
     // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
@@ -280,7 +294,39 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // save with `sendIt` (a retry while one is unsettled keeps the first's reading).
     void saveOrderOfOneGoods(const char* path, const net::Params& form, const char* kind,
                              std::function<void(AnswerHandler)> sendIt, AnswerHandler answered,
-                             Success<std::string> success, Failure failure, Failure notSent);
+                             Success<std::string> success, Failure failure, Failure notSent,
+                             AfterSave afterSave);
+    // An order's save: what its trace looks up (the order among the unpaid
+    // ones, none of `before`) and, found, does and tells as its answer would have.
+    TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
+                                              std::set<std::string> before,
+                                              const Success<std::string>& success, AfterSave afterSave);
+    // The answer to a save of an order: the order's id to `success` (with the
+    // request when `withRequest`), then what its being stored leaves to do.
+    struct OrderSaveRefusal {
+        int status;
+        const char* words;
+        bool asAlert = false;
+    };
+    AnswerHandler orderSaveAnswer(const net::Params& form, const Success<std::string>& success,
+                                  const Failure& failure, std::vector<OrderSaveRefusal> refusals,
+                                  AfterSave afterSave, bool withRequest = false);
+    // The order `orderId` (number `orderSn`) took the cart lines `cartIds`:
+    // they are remembered and posted.
+    void cartLinesOrdered(const std::set<std::string>& cartIds, const std::string& orderId,
+                          const std::string& orderSn);
+    // What is left of a stored order nothing went on to pay: words after
+    // the finding and the way to the unpaid orders; none once its payment was asked.
+    std::optional<TamvoTapWait::FollowUp> leftUnpaid(const std::string& orderId,
+                                                     const std::string& orderSn) const;
+    // An order stored already that took cart lines a save of `form` names:
+    // its id and number, and those of the lines it took.
+    struct TakenLines {
+        std::string orderId;
+        std::string orderSn;
+        std::set<std::string> cartIds;
+    };
+    std::optional<TakenLines> orderThatTook(const net::Params& form) const;
     // Looks in the cart for more of the goods than it held before the add.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
                                                                       std::optional<int> before);
@@ -293,6 +339,11 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // By the key of an order's save of one goods: the unpaid orders of that
     // goods read before its last first try.
     std::map<std::string, std::set<std::string>> unpaidBeforeSave_;
+    // The orders whose payment was asked (payOrder with an id).
+    std::set<std::string> paymentsAsked_;
+    // By cart line id: the order (id, number) that took the line, until a
+    // read of the cart holds that id again.
+    std::map<std::string, std::pair<std::string, std::string>> orderedCartLines_;
     // The last order counts read, and the member they were read for.
     OrderNumbers lastOrderNumbers_;
     std::string orderNumbersMember_;

@@ -15,6 +15,9 @@
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 #include "services/TamvoShopCartManagerRoads.h"
+#include "ui/TamvoLoginTerm.h"
+#include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoOrdersOpener.h"
 
 using namespace shop_roads;
 
@@ -68,6 +71,8 @@ void TamvoShopCartManager::deleteOrder(const std::string& orderId, Done success,
 
 namespace {
 
+constexpr const char* kSaveDeed = "提交订单";
+
 // The key of an order's save: the same order is what it orders (the cart
 // lines, the goods, the package's number), whatever way of paying, coupon
 // or address was chosen on the retry.
@@ -78,41 +83,66 @@ std::string orderSaveKey(const char* path, const net::Params& form) {
     return TamvoUnsettledSends::keyOf(path, ordered.items());
 }
 
+// "（订单号：…）" of an order, or nothing without a number.
+std::string orderNumberText(const std::string& orderSn) {
+    return orderSn.empty() ? std::string() : "（订单号：" + orderSn + "）";
+}
+
+}  // namespace
+
 // A save of an order that got no answer is looked up (the order among the
 // unpaid ones, none of `before`) before it is told or sent again; found,
 // the order's id goes to the caller's success as the answer would have,
 // and the counts of the waiting orders change.
-TamvoUnsettledSends::Trace orderSaveTrace(const char* path, const net::Params& form, std::string kind,
-                                          order_look_ups::OrderIds before,
-                                          const TamvoShopCartManager::Success<std::string>& success) {
-    auto found = std::make_shared<std::string>();
-    return {orderSaveKey(path, form), "提交订单",
-            order_look_ups::savedOrder(form, std::move(kind), found, std::move(before)), [found, success] {
-                // The order took the cart lines it was made of.
-                base::NotificationCenter::defaultCenter().post("reloadShopChart");
-                base::NotificationCenter::defaultCenter().post("addOrderNum");
-                call(success, nullptr, *found);
-            }};
+TamvoUnsettledSends::Trace TamvoShopCartManager::orderSaveTrace(const char* path, const net::Params& form,
+                                                                std::string kind,
+                                                                order_look_ups::OrderIds before,
+                                                                const Success<std::string>& success,
+                                                                AfterSave afterSave) {
+    auto found = std::make_shared<order_look_ups::FoundOrder>();
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    TamvoUnsettledSends::Trace trace{
+        orderSaveKey(path, form), kSaveDeed,
+        order_look_ups::savedOrder(form, std::move(kind), found, std::move(before)),
+        [weak, form, found, success] {
+            // The order took the cart lines it was made of.
+            base::NotificationCenter::defaultCenter().post("reloadShopChart");
+            base::NotificationCenter::defaultCenter().post("addOrderNum");
+            call(success, nullptr, found->id);
+            if (auto self = weak.lock())
+                self->cartLinesOrdered(order_look_ups::cartIdsOf(form), found->id, found->sn);
+        }};
+    if (afterSave != AfterSave::pay) return trace;
+    // Asked once the success above ran: a settlement still there has asked to pay it.
+    trace.leftToDo = [weak, found]() -> std::optional<TamvoTapWait::FollowUp> {
+        auto self = weak.lock();
+        return self ? self->leftUnpaid(found->id, found->sn) : std::nullopt;
+    };
+    return trace;
 }
 
-// How a save refusal of one status is told.
-struct OrderSaveRefusal {
-    int status;
-    const char* words;
-    bool asAlert = false;
-};
-
-// The answer to a save of an order: the order's id to `success` (with the
-// request when `withRequest`); a refusal in the words its status has here,
-// else in the server's.
-ServiceRequest::Handler orderSaveAnswer(const TamvoShopCartManager::Success<std::string>& success,
-                                        const TamvoShopCartManager::Failure& failure,
-                                        std::vector<OrderSaveRefusal> refusals, bool withRequest = false) {
-    return [success, failure, refusals = std::move(refusals),
-            withRequest](const TamvoShopCartManager::Answer& a) {
+TamvoShopCartManager::AnswerHandler TamvoShopCartManager::orderSaveAnswer(
+    const net::Params& form, const Success<std::string>& success, const Failure& failure,
+    std::vector<OrderSaveRefusal> refusals, AfterSave afterSave, bool withRequest) {
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    return [weak, form, success, failure, refusals = std::move(refusals), afterSave, withRequest,
+            term = login_term::current()](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.sessionEnded) return fail(failure);
-        if (a.status == 200) return call(success, withRequest ? a.request : nullptr, orderIdOf(*a.reply));
+        if (a.status == 200) {
+            const auto orderId = orderIdOf(*a.reply);
+            const auto orderSn = base::json::stringValue(*a.reply, "ordersn");
+            call(success, withRequest ? a.request : nullptr, orderId);
+            auto self = weak.lock();
+            if (!self) return;
+            self->cartLinesOrdered(order_look_ups::cartIdsOf(form), orderId, orderSn);
+            if (afterSave != AfterSave::pay) return;
+            // The screen that would have paid it was gone when the answer
+            // came: she hears what is left, unless her login ended meanwhile.
+            if (auto left = self->leftUnpaid(orderId, orderSn); left && term == login_term::current())
+                TamvoTapWait::tellFound(kSaveDeed, std::string(kSaveDeed) + "已成功", std::move(left));
+            return;
+        }
         const auto refusal =
             std::find_if(refusals.begin(), refusals.end(),
                          [&](const OrderSaveRefusal& each) { return each.status == a.status; });
@@ -126,20 +156,62 @@ ServiceRequest::Handler orderSaveAnswer(const TamvoShopCartManager::Success<std:
     };
 }
 
-}  // namespace
+std::optional<TamvoTapWait::FollowUp> TamvoShopCartManager::leftUnpaid(const std::string& orderId,
+                                                                       const std::string& orderSn) const {
+    if (orderId.empty() || paymentsAsked_.count(orderId)) return std::nullopt;
+    // The program does not pay it on its own: she left before paying, and
+    // how (the balance, the payment client) was hers to choose there.
+    return TamvoTapWait::FollowUp{
+        orderNumberText(orderSn) + "，订单尚未支付", "去支付",
+        [] { base::NotificationCenter::defaultCenter().post(TamvoOrdersOpener::kShowUnpaidOrders); }};
+}
 
-void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::string> success, Failure failure) {
+void TamvoShopCartManager::cartLinesOrdered(const std::set<std::string>& cartIds, const std::string& orderId,
+                                            const std::string& orderSn) {
+    if (cartIds.empty() || orderId.empty()) return;
+    for (const auto& cartId : cartIds) orderedCartLines_[cartId] = {orderId, orderSn};
+    base::NotificationCenter::defaultCenter().post(
+        TamvoOrderSettlement::kCartLinesOrdered, {},
+        {{TamvoOrderSettlement::kOrderedCartIdsKey, cartIds}, {TamvoOrderSettlement::kOrderIdKey, orderId}});
+}
+
+std::optional<TamvoShopCartManager::TakenLines> TamvoShopCartManager::orderThatTook(
+    const net::Params& form) const {
+    std::optional<TakenLines> taken;
+    for (const auto& cartId : order_look_ups::cartIdsOf(form)) {
+        auto it = orderedCartLines_.find(cartId);
+        if (it == orderedCartLines_.end()) continue;
+        const auto& [orderId, orderSn] = it->second;
+        if (!taken) taken = TakenLines{orderId, orderSn, {}};
+        // Named by the first order found; lines of another order wait for their own try.
+        if (orderId == taken->orderId) taken->cartIds.insert(cartId);
+    }
+    return taken;
+}
+
+void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::string> success, Failure failure,
+                                     AfterSave afterSave) {
     constexpr const char* kPath = "order!save.action";
+    // Lines an order already took are no longer in the server's cart: sent
+    // again they would only be refused, and the order that holds them never
+    // named. A settlement still showing them drops them.
+    if (auto taken = orderThatTook(form)) {
+        showAlert(std::nullopt, "所选商品已提交订单" + orderNumberText(taken->orderSn) + "，本次未再提交");
+        fail(failure);
+        // Once the caller's wait ended: a settlement waiting keeps its lines.
+        return cartLinesOrdered(taken->cartIds, taken->orderId, taken->orderSn);
+    }
     auto self = shared_from_this();
     TamvoUnsettledSends::shared().sendOnce(
-        orderSaveTrace(kPath, form, "normal", {}, success),
+        orderSaveTrace(kPath, form, "normal", {}, success, afterSave),
         [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
-        orderSaveAnswer(success, failure, {{601, "商品库存不足", true}, {999, kSystemError}}, true),
+        orderSaveAnswer(form, success, failure, {{601, "商品库存不足", true}, {999, kSystemError}}, afterSave,
+                        true),
         stillUnknown(failure));
 }
 
 void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::string> success,
-                                        Failure failure, Failure notSent) {
+                                        Failure failure, Failure notSent, AfterSave afterSave) {
     constexpr const char* kPath = "order!savePreOrder.action";
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     saveOrderOfOneGoods(
@@ -147,12 +219,13 @@ void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::st
         [weak, form](AnswerHandler handler) {
             if (auto self = weak.lock()) self->send(Verb::post, kPath, form, std::move(handler));
         },
-        orderSaveAnswer(success, failure, {{601, "商品库存不足"}, {999, "服务器异常"}}), success, failure,
-        std::move(notSent));
+        orderSaveAnswer(form, success, failure, {{601, "商品库存不足"}, {999, "服务器异常"}}, afterSave),
+        success, failure, std::move(notSent), afterSave);
 }
 
 void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<std::string>& imageData,
-                                     Success<std::string> success, Failure failure, Failure notSent) {
+                                     Success<std::string> success, Failure failure, Failure notSent,
+                                     AfterSave afterSave) {
     static const char* const kPartNames[] = {"cardImg", "backImg"};
     constexpr const char* kPath = "order!saveCombo.action";
     std::vector<Picture> pictures;
@@ -170,27 +243,30 @@ void TamvoShopCartManager::saveCombo(const net::Params& form, const std::vector<
         [weak, form, pictures](AnswerHandler handler) {
             if (auto self = weak.lock()) self->upload(kPath, form, pictures, std::move(handler));
         },
-        orderSaveAnswer(success, failure,
-                        {{613, "姓名不能为空"}, {618, "号码已被选择了！"}, {999, "服务器异常！"}}),
-        success, failure, std::move(notSent));
+        orderSaveAnswer(form, success, failure,
+                        {{613, "姓名不能为空"}, {618, "号码已被选择了！"}, {999, "服务器异常！"}}, afterSave),
+        success, failure, std::move(notSent), afterSave);
 }
 
 void TamvoShopCartManager::saveOrderOfOneGoods(const char* path, const net::Params& form, const char* kind,
                                                std::function<void(AnswerHandler)> sendIt,
                                                AnswerHandler answered, Success<std::string> success,
-                                               Failure failure, Failure notSent) {
+                                               Failure failure, Failure notSent, AfterSave afterSave) {
     const auto key = orderSaveKey(path, form);
-    auto sendWith = [path, form, kind, sendIt = std::move(sendIt), answered = std::move(answered), success,
-                     failure](order_look_ups::OrderIds before) {
-        TamvoUnsettledSends::shared().sendOnce(orderSaveTrace(path, form, kind, std::move(before), success),
-                                               sendIt, answered, stillUnknown(failure));
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    auto sendWith = [weak, path, form, kind, sendIt = std::move(sendIt), answered = std::move(answered),
+                     success, failure, afterSave](order_look_ups::OrderIds before) {
+        auto self = weak.lock();
+        if (!self) return;
+        TamvoUnsettledSends::shared().sendOnce(
+            self->orderSaveTrace(path, form, kind, std::move(before), success, afterSave), sendIt, answered,
+            stillUnknown(failure));
     };
     // A retry while the first save is unsettled is judged against what was
     // unpaid before the first: an order the first stored is not in that.
     if (auto kept = unpaidBeforeSave_.find(key);
         kept != unpaidBeforeSave_.end() && TamvoUnsettledSends::shared().isUnsettled(key))
         return sendWith(kept->second);
-    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     order_look_ups::unpaidOrdersOf(
         form, kind,
         [weak, key, sendWith](order_look_ups::OrderIds before) {
@@ -248,6 +324,7 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
         }
     };
     if (params.value("id").empty()) return topUp(params, answered, failure);
+    paymentsAsked_.insert(params.value("id"));
     TamvoUnsettledSends::shared().sendOnce(
         payTrace(kPath, params, waitingIn, success),
         [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); }, answered,

@@ -205,7 +205,7 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
-        TamvoTapWait::tellFound(trace.deed, words);
+        TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and

@@ -42,6 +42,7 @@
 #include <string>
 
 #include "services/ServiceRequest.h"
+#include "ui/TamvoTapWait.h"
 
 namespace base {
 class Timer;
@@ -71,6 +72,12 @@ class TamvoUnsettledSends {
         std::function<void()> carriedOut;
         // The member logged in as the send was made ("" for nobody).
         std::string member = currentMember();
+        // Asked once it was found carried out and `carriedOut` has run: what
+        // is left to the person that its answer would have set going (an
+        // order stored whose payment nobody went on with, she having left
+        // the screen that would have paid it), told after the finding with
+        // the way there; none when nothing is left.
+        std::function<std::optional<TamvoTapWait::FollowUp>()> leftToDo = nullptr;
     };
 
     static TamvoUnsettledSends& shared();

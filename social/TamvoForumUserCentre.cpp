@@ -9,7 +9,6 @@
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "social/KQAccountCell.h"
-#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTapWait.h"
@@ -85,10 +84,9 @@ void TamvoForumUserCentre::countsArrived(std::uint64_t ticket, const nlohmann::j
 
 void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* error) {
     if (ticket == latestTicket_) hud_.stop();
-    if (ticket != latestTicket_ || !TamvoNoNetwork::isNoNetwork(error) ||
-        !TamvoLoginManager::shareManager()->isLogin())
-        return;
-    // Counts that are old or were never read must not read as the member's.
+    if (ticket != latestTicket_ || !TamvoLoginManager::shareManager()->isLogin()) return;
+    // However they failed (a refusal the manager told included), counts
+    // that are old or were never read must not read as the member's.
     counts_.clear();
     showUnreached(true);
     optionTB_->reloadData();

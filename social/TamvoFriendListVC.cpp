@@ -218,16 +218,18 @@ void TamvoFriendListVC::getUnVerifyFriend() {
 
 void TamvoFriendListVC::friendListArrived(const nlohmann::json* reply) {
     friendsLoading_ = false;
-    friendsUnreached_ = false;
     if (model_.takeFriendReply(reply)) shouldShowCollectList(true);
+    // A refusal (the manager told it) or a reply without the list brought
+    // none: the list could not load, never a member without friends.
+    friendsUnreached_ = !model_.hasFriendList();
     showReach();
     friendListTB_->reloadData();
 }
 
 void TamvoFriendListVC::requestListArrived(const nlohmann::json* reply) {
     requestsLoading_ = false;
-    requestsUnreached_ = false;
     if (model_.takeRequestReply(reply)) shouldShowCollectList(true);
+    requestsUnreached_ = !model_.hasRequestList();
     showReach();
     friendListTB_->reloadData();
 }

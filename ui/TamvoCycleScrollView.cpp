@@ -46,6 +46,10 @@ void TamvoCycleScrollView::reloadData() {
     if (currentPage_ < 0 || currentPage_ >= totalPages_) currentPage_ = 0;
     pageControl_->setNumberOfPages(totalPages_);
     loadData();
+    // New pages rest on the middle one: a turn under way was carried along
+    // past it by loadData and would end between two pages. Setting the
+    // offset it already has ends the motion there.
+    scrollView_->setContentOffset({scrollView_->bounds().size.width, 0});
 }
 
 int TamvoCycleScrollView::validPageValue(int value) const {

@@ -11,6 +11,12 @@
 // balance or through the payment client; its kPaidNumberKey
 // (nlohmann::json) is the pool number's id the buyer form sent as
 // "comboInfo.phoneNo", so the form that holds that number can let it go.
+//
+// kCartLinesOrdered is posted once an order is known to have taken cart
+// lines (its save answered, or found stored after no answer came): its
+// kOrderedCartIdsKey (std::set<std::string>) names the cart lines, its
+// kOrderIdKey (std::string) the order. A settlement that shows any of them
+// and has no order of its own shows the rest of its lines.
 
 #include <memory>
 #include <optional>
@@ -28,6 +34,9 @@ class TamvoOrderSettlement {
     static constexpr int kContractPackage = 3;
     static constexpr const char* kPackagePaid = "comboOrderPaid";
     static constexpr const char* kPaidNumberKey = "phoneNo";
+    static constexpr const char* kCartLinesOrdered = "cartLinesOrdered";
+    static constexpr const char* kOrderedCartIdsKey = "cartIds";
+    static constexpr const char* kOrderIdKey = "orderId";
 
     virtual ~TamvoOrderSettlement() = default;
     // Keeps the type, the form and a copy of the lines and lays the

@@ -140,7 +140,8 @@ void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, cons
     }
     auto asker = std::make_shared<FollowUpAsker>(std::move(followUp->action));
     FollowUpAsker::asking().push_back(asker);
-    std::make_shared<kit::AlertView>(std::string(kPromptTitle), said, asker, std::string("确定"),
-                                     std::vector<std::string>{followUp->button})
-        ->show();
+    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), said, asker, std::string("确定"),
+                                                  std::vector<std::string>{followUp->button});
+    alert->setTag(kFollowUpTag);
+    alert->show();
 }

@@ -136,6 +136,8 @@ class TamvoTapWait {
 
     // Seconds a "not done" message stays.
     static constexpr double kMessageDuration = 2.0;
+    // The tag of the found words' alert that offers a way on (its second button).
+    static constexpr int kFollowUpTag = 131;
 
   private:
     struct State {

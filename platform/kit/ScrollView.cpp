@@ -391,7 +391,14 @@ void ScrollView::touchDown() {
 void ScrollView::touchUp() {
     if (!tracking_) return;  // a drag's end handled it
     tracking_ = false;
-    if (!stoppedDeceleration_) return;
+    if (!stoppedDeceleration_) {
+        // An animated offset change the touch stopped, lifted without a drag:
+        // a paging view goes on to the nearest page, as it never rests
+        // between two (a banner turning when a finger brushed it).
+        if (pagingEnabled_ && touchStoppedScrolling_ && motion_ == Motion::None && needsSettling())
+            setContentOffset(pageTarget({0, 0}), true);
+        return;
+    }
     stoppedDeceleration_ = false;
     auto keep = sharedSelf();
     const bool settle = needsSettling();

@@ -13,7 +13,9 @@
 // will-begin-decelerating until just before did-end-decelerating. A touch
 // that lands while the content decelerates stops it at once; lifting that
 // touch without dragging ends "dragging" with willDecelerate false while
-// isDecelerating still reads true, and no did-end-decelerating follows.
+// isDecelerating still reads true, and no did-end-decelerating follows. A
+// paging view whose animated offset change a touch stopped goes on to the
+// nearest page (animated) when that touch lifts without dragging.
 // Velocities are in points per second. While dragged or decelerating, the
 // view counts in the application's ScrollActivity.
 

@@ -1,6 +1,7 @@
 #include "net/TransferLoop.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ int curlEventsOf(short revents) {
     int events = 0;
     if (revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
     if (revents & POLLOUT) events |= CURL_CSELECT_OUT;
-    if (revents & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
+    if (revents & POLLERR) events |= CURL_CSELECT_ERR;
     return events;
 }
 
@@ -235,8 +236,15 @@ struct TransferLoop::Impl {
     }
 
     void ready(curl_socket_t fd, short revents) {
+        if (revents & POLLNVAL) {
+            // The socket polled was closed by then, so the word is of no
+            // socket of libcurl's: a connection of its own closes its socket
+            // as its request ends. A number open again by now was taken in
+            // this turn, by a new connection perhaps, which it must not fail.
+            if (::fcntl(fd, F_GETFD) == -1) watches.forget(fd);
+            return;
+        }
         act(fd, curlEventsOf(revents));
-        if (revents & POLLNVAL) watches.forget(fd);
     }
 
     // libcurl's socket interface tells which of its sockets to wait on, and for what.

@@ -134,9 +134,9 @@ TEST_P(PersonScreenTest, LoadsTheProfileAndSavesTheChangedSexAndRegion) {
     EXPECT_FALSE(isOpen());
 }
 
-// Refused, the form's save says the profile never came; without an answer
-// (the connection closed), the profile could not load: 重新加载 stands in
-// the form's place and no save is offered.
+// However the profile failed to load (refused in the server's words, the
+// connection closed without an answer), it could not load: 重新加载 stands
+// in the form's place, no blank field reads as hers and no save is offered.
 TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfile) {
     for (int status : {1024, 999, 0}) {
         SCOPED_TRACE(status ? std::to_string(status) : "no answer");
@@ -148,17 +148,9 @@ TEST_P(PersonScreenTest, AFailedLoadStopsTheSpinnerAndNothingIsSavedOverTheProfi
         EXPECT_EQ(hud().kind, ProgressHUD::Kind::hidden);
         host().advance(3);  // a message goes by
         while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
-        if (status) {
-            screen_->emailField().setText("demo@shop.cn");
-            tapSave();
-            ASSERT_TRUE(visibleAlert());
-            EXPECT_EQ(visibleAlert()->message, TamvoPersonViewController::kNotLoadedMessage);
-            ASSERT_TRUE(pressAlertButton(0));
-        } else {
-            EXPECT_TRUE(host::HeadlessHost::isVisible(screen_->noNetworkView().reloadButton()));
-            EXPECT_FALSE(saveShows());
-            EXPECT_FALSE(host::HeadlessHost::isVisible(screen_->emailField())) << "blank fields read as hers";
-        }
+        EXPECT_TRUE(host::HeadlessHost::isVisible(screen_->noNetworkView().reloadButton()));
+        EXPECT_FALSE(saveShows());
+        EXPECT_FALSE(host::HeadlessHost::isVisible(screen_->emailField())) << "blank fields read as hers";
         EXPECT_TRUE(forumRequests("POST", "updateMember.action").empty());
         navigation()->popViewControllerAnimated(false);
         host().advance(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,9 +28,11 @@
 #include "goods/TamvoGoodsVC.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
+#include "kit/PageControl.h"
 #include "kit/RemoteImageView.h"
 #include "kit/ScrollView.h"
 #include "kit/TabBar.h"
+#include "net/HttpClient.h"
 #include "services/TamvoHotline.h"
 #include "support/ScreenRoadTest.h"
 #include "support/ScreenWindow.h"
@@ -162,6 +165,44 @@ TEST_P(HomeRoadTest, PhoneHotlineOffersTheNumberAndSignInAsksToLogInThenShowsThe
     ASSERT_TRUE(runUntil([&] { return hud().kind == ProgressHUD::Kind::success; }));
     EXPECT_EQ(hud().text, TamvoHomeVC_iPhone::kAlreadySignedText);
     EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow());
+    TamvoSignView::resetForTesting();
+}
+
+// The server stops; 签到 waits; the banner turns its page and a finger
+// that scrolls the page lands on it mid-turn; the time-out alert comes in
+// front. Behind it the banner rests on a page, not between two.
+TEST_P(HomeRoadTest, PhoneBannerRestsOnAPageBehindTheTimeOutAlert) {
+    if (!phone())
+        GTEST_SKIP() << "the tablet's sign-in belongs to its root; its strip is the same (CarouselTest)";
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(idle());
+    auto page = home();
+    ASSERT_TRUE(page);
+    auto& banner = *page->homePageView();
+    auto& strip = *banner.scrollView();
+    const double width = strip.bounds().size.width;
+    suspendServer();
+    ASSERT_TRUE(host().tap(*host().findByText(TamvoHomeVC_iPhone::kSignButtonTitle)));
+    host().settle();
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() >= 1; }));
+
+    // Its next turn, under way.
+    for (int step = 0; step < 60 * int(TamvoHomeVC::kAutoScrollInterval) + 60; ++step) {
+        if (std::fmod(strip.contentOffset().x, width) > width / 4) break;
+        host().advance(1.0 / 60);
+    }
+    const double mid = strip.contentOffset().x;
+    ASSERT_GT(std::fmod(mid, width), width / 4) << "no turn under way at " << mid;
+    const auto centre = host::HeadlessHost::screenCenter(banner);
+    host().drag(centre, {centre.x, centre.y + 80});
+    net::HttpClient::timeOutEveryRequest();
+    host().settle();
+    ASSERT_TRUE(visibleAlert()) << "the time-out alert";
+    host().advance(1);
+    EXPECT_EQ(std::fmod(strip.contentOffset().x, width), 0) << "rests at " << strip.contentOffset().x;
+    EXPECT_EQ(banner.pageControl()->currentPage(), banner.currentPage());
+    ASSERT_TRUE(pressAlertButton(0));
+    resumeServer(server::ResumeOrder::asTheyCame);
     TamvoSignView::resetForTesting();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/NotificationCenter.h"
@@ -55,13 +56,13 @@ constexpr const char* kSettleMethods =
 
 std::shared_ptr<TamvoShopCartItem> settlementLine(const std::string& id, const std::string& cartId,
                                                   const std::string& name, double total,
-                                                  const std::string& sign) {
+                                                  const std::string& sign, int pieces = 1) {
     auto line = std::make_shared<TamvoShopCartItem>();
     line->setGoodsId(id);
     line->setCartid(cartId);
     line->setGoodsName(name);
-    line->setGoodsPrice(total);
-    line->setGoodsNum(1);
+    line->setGoodsPrice(total / pieces);
+    line->setGoodsNum(pieces);
     line->setTotalPrice(total);
     line->setSign(sign);
     return line;
@@ -89,7 +90,8 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         return idiom() == kit::Idiom::Tablet ? "TamvoOrderPayViewController_iPad"
                                              : "TamvoOrderPayViewController_iPhone";
     }
-    // Presents the settlement as the roots do, for two lines: 10.00 and an accessory of 5.50.
+    // Presents the settlement as the roots do, for two lines: two phones of
+    // 5.00 (10.00) and an accessory of 5.50.
     std::shared_ptr<TamvoOrderPayViewController> presentSettlement(
         int type = TamvoOrderSettlement::kCartOrder) {
         auto root = std::make_shared<kit::ViewController>();
@@ -99,7 +101,7 @@ class OrderSettlementScreenTest : public testing_support::ScreenTest {
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         root->presentViewController(screen, false);
-        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common"),
+        screen->refreshData({settlementLine("101", "11", "星河 黑 64G", 10, "common", 2),
                              settlementLine("301", "13", "充电器", 5.5, "accessories")},
                             type, std::nullopt);
         waitForRequests();
@@ -223,7 +225,9 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     ASSERT_TRUE(screen);
     EXPECT_TRUE(showsText("星河 黑 64G"));
     EXPECT_EQ(screen->model().address()->opertionId(), "9");
-    EXPECT_TRUE(showsText("2件商品，¥25.50元"));
+    // The goods are counted in pieces: two phones and a charger.
+    EXPECT_TRUE(showsText("3件商品，¥25.50元"));
+    EXPECT_TRUE(showsText(idiom() == kit::Idiom::Tablet ? "x3" : "3"));
     EXPECT_TRUE(showsText(TamvoCartCustomView::kCouponTitle));
     // The title stands in the middle of the screen.
     auto* title = host().findByText("订单结算");
@@ -271,7 +275,7 @@ TEST_P(OrderSettlementScreenTest, ShowsTheLinesTheMarkedAddressAndTotalsThenTake
     EXPECT_EQ(postCount("selectCoupon"), 1);
     EXPECT_EQ(screen->couponPicker()->superview(), nullptr);
     EXPECT_TRUE(showsText("-4"));
-    EXPECT_TRUE(showsText("2件商品，¥21.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥21.50元"));
     keepScreenshot("checkout-settlement-" + idiomName() + ".png");
 }
 
@@ -331,6 +335,66 @@ TEST_P(OrderSettlementScreenTest, ConfirmingSavesOnceAndPaysFromTheBalance) {
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "支付成功");
     ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    EXPECT_EQ(screen->presentingViewController(), nullptr);
+}
+
+// Another order took cart lines the settlement shows (she left one whose
+// save was found stored, and settled the lines again): they go, and the
+// rest is settled at its own totals; with none left it closes. A
+// settlement whose own order took them keeps them. One opened before the
+// order was known, confirmed, sends nothing: it names the order and lets
+// the lines go.
+TEST_P(OrderSettlementScreenTest, LinesAnotherOrderTookGoAndWithNoneLeftItCloses) {
+    const auto took = [](const std::set<std::string>& cartIds) {
+        base::NotificationCenter::defaultCenter().post(
+            TamvoOrderSettlement::kCartLinesOrdered, {},
+            {{TamvoOrderSettlement::kOrderedCartIdsKey, cartIds},
+             {TamvoOrderSettlement::kOrderIdKey, std::string("90")}});
+    };
+    auto screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    took({"11", "77"});
+    host().advance(0.5);
+    EXPECT_FALSE(showsText("星河 黑 64G"));
+    EXPECT_TRUE(showsText("充电器"));
+    EXPECT_TRUE(showsText("1件商品，¥15.50元"));
+    server().hold("POST", shopPath(kSettlePayAction),
+                  testing_support::FakeReply::json(
+                      R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})"));
+    replyShop("POST", kSettleSaveAction, R"({"ResultStatus":200,"orderId":"88","ordersn":"SN88"})");
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    ASSERT_TRUE(turnUntil([&] { return shopRequests("POST", kSettlePayAction).size() == 1; }));
+    EXPECT_EQ(shopRequests("POST", kSettleSaveAction)[0].formValue("cartItems"), "13");
+    // Its own order took the line (the manager said so as the save was answered): it stays, paid.
+    EXPECT_EQ(postCount(TamvoOrderSettlement::kCartLinesOrdered), 2);
+    took({"13"});
+    host().advance(0.5);
+    EXPECT_TRUE(showsText("充电器"));
+    EXPECT_TRUE(screen->presentingViewController());
+    server().release();
+    ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+
+    // Both lines again, the charger's in order 88 already: confirmed, it is named, not sent.
+    screen = presentSettlement();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(tapSheetButton("余额支付"));
+    host().advance(0.5);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "所选商品已提交订单（订单号：SN88），本次未再提交");
+    EXPECT_EQ(shopRequests("POST", kSettleSaveAction).size(), 1u) << "the charger was sent again";
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(0.5);
+    EXPECT_FALSE(showsText("充电器"));
+    EXPECT_TRUE(showsText("2件商品，¥20.00元"));
+    EXPECT_FALSE(screen->isPaying());
+    // The phones' line taken too: nothing is left to settle.
+    took({"11"});
     host().advance(1);
     EXPECT_EQ(screen->presentingViewController(), nullptr);
 }
@@ -532,7 +596,7 @@ TEST_P(OrderSettlementScreenTest, TheTabletReloadsTheAddressesWhenTheAddressMana
     ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*row)));
     host().advance(0.5);
     EXPECT_EQ(screen->model().address()->opertionId(), "7");
-    EXPECT_TRUE(showsText("2件商品，¥23.50元"));
+    EXPECT_TRUE(showsText("3件商品，¥23.50元"));
 
     ASSERT_TRUE(checkout_test::tapButton(host(), "地址管理"));
     ASSERT_TRUE(screen->presentedViewController());

@@ -158,7 +158,8 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     auto screen = showCart();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(showsText("星河 黑 64G"));
-    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    // 结算 counts the pieces: the white one's line holds two.
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(4)");
     EXPECT_EQ(screen->allTotalPrice().text(), "合计:58.00元");
     EXPECT_EQ(screen->selectAll().tag(), TamvoShopCartViewController::kAllSelectedTag);
     if (idiom() == kit::Idiom::Phone) EXPECT_TRUE(showsText("x2"));
@@ -194,7 +195,7 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     EXPECT_EQ(screen->selectAll().tag(), TamvoShopCartViewController::kNotAllSelectedTag);
 
     ASSERT_TRUE(host().tap(screen->selectAll()));
-    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(4)");
     ASSERT_TRUE(host().tap(screen->selectAll()));
     EXPECT_EQ(screen->settleButton().currentTitle(), "结算(0)");
     EXPECT_EQ(screen->allTotalPrice().text(), "合计:0.00元");
@@ -205,7 +206,7 @@ TEST_P(ShopCartScreenTest, ALoadChoosesEveryLineAndTheBarFollowsEachChoice) {
     // Back on the tab: every line is chosen again.
     screen->viewWillAppear(false);
     waitForRequests();
-    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(3)");
+    EXPECT_EQ(screen->settleButton().currentTitle(), "结算(4)");
     EXPECT_TRUE(screen->settleButton().isEnabled());
 }
 

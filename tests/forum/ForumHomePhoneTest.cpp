@@ -400,6 +400,40 @@ TEST_P(ForumHomePhoneTest, AFailedFirstPageEndsTheSpinnersAndOffersToReload) {
     }
 }
 
+// A list out of sight whose answer comes late (an empty board) leaves the
+// shown list as it stands: 图片, which could not load, keeps its 重新加载
+// and never shows the other board's empty picture; once the server
+// answers, its 重新加载 brings its rows.
+TEST_P(ForumHomePhoneTest, AnotherListsLateAnswerLeavesTheShownListsReloadInPlace) {
+    openTab();
+    server().hold("GET", forumPath("categoryTopic.action"),
+                  FakeReply::json(R"({"ResultStatus":200,"list":[]})"));
+    ASSERT_TRUE(tapText("热贴"));
+    host().settle();
+    server().dropConnection("GET", forumPath("categoryTopic.action"));
+    ASSERT_TRUE(tapText("图片"));
+    waitIdle();
+    host().advance(3);  // a message goes by
+    ASSERT_EQ(home->selectIndex(), 3);
+    ASSERT_TRUE(host::HeadlessHost::isVisible(home->noNetworkView().reloadButton()));
+    // 热贴's empty board comes now.
+    server().release();
+    ASSERT_TRUE(runUntil([&] { return !home->forumArray()[1]->isLoading(); }));
+    waitIdle();
+    EXPECT_TRUE(home->backImageView().isHidden()) << "图片 reads as a board without threads";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(home->noNetworkView().reloadButton()))
+        << "图片's 重新加载 went with another list's answer";
+    server().handle("GET", forumPath("categoryTopic.action"), [](const RecordedRequest& request) {
+        return FakeReply::json(boardPage(request.queryValue("mid"), 1, 20));
+    });
+    ASSERT_TRUE(host().tap(home->noNetworkView().reloadButton()));
+    host().advance(1);  // the pull view's delay before it asks
+    waitIdle();
+    EXPECT_FALSE(home->forumArray()[3]->dataArray().empty()) << "重新加载 brought no rows";
+    EXPECT_TRUE(home->noNetworkView().isHidden());
+    EXPECT_TRUE(home->backImageView().isHidden());
+}
+
 TEST_P(ForumHomePhoneTest, AnUnreachableServerShowsTheNoNetworkPicture) {
     // Nothing listens on the discard port of this machine.
     base::Settings::shared().setFlags({{base::setting::kShopHost, std::string("http://127.0.0.1:9")}});

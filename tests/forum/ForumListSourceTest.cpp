@@ -27,7 +27,7 @@ class EventLog : public TamvoForumDelegate {
     void pushToVoteCtr(const std::shared_ptr<TamvoForumItem>& item) override {
         events.push_back("vote " + std::to_string(item->postId()));
     }
-    void updataBackImage(bool hide, bool noNetwork) override {
+    void updataBackImage(TamvoForum_iPhone&, bool hide, bool noNetwork) override {
         events.push_back(std::string("back ") + (hide ? "hide" : "show") + (noNetwork ? " offline" : ""));
     }
     std::vector<std::string> events;

@@ -151,6 +151,24 @@ TEST_P(GoodsPackagesScreenTest, NoAnswerShowsTheBadNetworkViewWhoseTapAsksAgain)
     EXPECT_EQ(screen->productArray().size(), 3u);
 }
 
+// A first page the server refused in its words is no list without goods
+// either: the bad-network view, whose tap asks again.
+TEST_P(GoodsPackagesScreenTest, ARefusedFirstPageShowsTheBadNetworkViewNotTheEmptyOne) {
+    replyShopStatus("GET", kPackListAction, 999);
+    auto screen = showPackages();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isShowingBadNetwork());
+    EXPECT_FALSE(screen->isShowingEmpty());
+    servePackages(3);
+    host().advance(2);  // the manager's message goes by first
+    auto* view = host().findByText("网络不给力，点击重新加载");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*view)));
+    ASSERT_TRUE(waitForPage(*screen));
+    EXPECT_FALSE(screen->isShowingBadNetwork());
+    EXPECT_EQ(screen->productArray().size(), 3u);
+}
+
 TEST_P(GoodsPackagesScreenTest, AFailedOrRefusedPageKeepsTheGoodsShown) {
     servePackages(23);
     auto screen = showPackages();

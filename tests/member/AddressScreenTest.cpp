@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "member/TamvoAddressScreens_Twins.h"
 #include "member/TamvoModifyCell.h"
 #include "services/TamvoAddressItem.h"
+#include "support/FormSight.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoAddressCell.h"
 #include "ui/TamvoRegionPickerModel.h"
@@ -360,6 +362,69 @@ TEST_P(AddressScreenTest, AModifiedAddressKeepsItsRegionAndReturnsToTheList) {
     EXPECT_EQ(edits[0].formValue("areaId"), "105");
     EXPECT_EQ(edits[0].formValue("receiver.isDefault"), "1");
     EXPECT_EQ(top<TamvoAddressViewController>(), list);
+}
+
+// 修改收货地址: however the region wheel goes (a touch outside it, another
+// field tapped and its keyboard put away), the form comes back as it was:
+// 收货人 where it stood before the wheel opened, in sight.
+TEST_P(AddressScreenTest, TheFormComesBackAsItWasWhenTheRegionWheelGoes) {
+    auto list = showList();
+    auto detail = openDetail(*list, 0);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(member_test::tapTitled(host(), "修改"));
+    host().advance(0.5);
+    auto form = top<TamvoNewAddressViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(runUntil([&] { return !form->regionModel().provinces().empty(); }));
+    const auto& scroll = form->mainScrollView();
+    auto* receiver = form->field(0);
+    ASSERT_TRUE(receiver);
+    const auto shownArea = [&] {
+        return gfx::Rect{host::HeadlessHost::screenPoint(*scroll.superview(), scroll.frame().origin),
+                         scroll.frame().size};
+    };
+    const auto before = testing_support::onScreen(*receiver);
+    ASSERT_TRUE(shownArea().contains(before));
+    const auto plainSpot =
+        host::HeadlessHost::screenCenter(*host().findByText(TamvoNewAddressViewController::kModifyTitle));
+
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"a touch outside it", [&] { host().tapAt(plainSpot); }},
+        {"the mobile number tapped, its keyboard put away",
+         [&] {
+             EXPECT_TRUE(host().tap(*form->field(1)));
+             host().settle();
+             form->view()->endEditing(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        ASSERT_TRUE(regionRow && host().tap(*regionRow));
+        host().advance(0.5);
+        ASSERT_FALSE(form->pickerView().isHidden());
+        // The phone lifts the rows above the wheel; the tablet's wheel stands beside them.
+        if (!tablet()) EXPECT_NE(testing_support::onScreen(*receiver), before) << "the wheel lifted the rows";
+        c.close();
+        host().advance(1);
+        EXPECT_TRUE(form->pickerView().isHidden());
+        const auto after = testing_support::onScreen(*receiver);
+        EXPECT_EQ(after.origin.y, before.origin.y) << "收货人 stands at y " << after.origin.y;
+        EXPECT_TRUE(shownArea().contains(after)) << "收货人 out of sight";
+    }
+    // The region row tapped again while its wheel shows is the region row's
+    // tap: the rows stay under the finger and the wheel stays.
+    for (int taps = 0; taps < 2; ++taps) {
+        auto regionRow = form->addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(3, 0));
+        ASSERT_TRUE(regionRow && host().tap(*regionRow));
+        host().advance(0.5);
+    }
+    EXPECT_FALSE(form->pickerView().isHidden());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible()) << "another row took the tap";
 }
 
 // The form ends where the keyboard begins; no pane is lifted (its bar would go with it).

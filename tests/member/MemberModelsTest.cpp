@@ -53,6 +53,7 @@ TEST_F(MemberModelsTest, AddressRowsFollowTheLatestAnswer) {
         std::size_t rows;
         bool emptyShown;
         const char* picture;
+        bool unreachable = false;
     };
     const std::vector<Case> cases = {
         {"two, the second the default",
@@ -63,8 +64,8 @@ TEST_F(MemberModelsTest, AddressRowsFollowTheLatestAnswer) {
         {"none", R"({"ResultStatus":200,"list":[]})", 0, true, TamvoAddressListModel::kEmptyPicture},
         {"odd types", R"({"ResultStatus":200,"list":[{"id":7,"name":null,"isdefual":"1"}]})", 1, false,
          TamvoAddressListModel::kEmptyPicture},
-        // The manager says why; the list is not known to be empty.
-        {"refused", R"({"ResultStatus":999})", 0, false, TamvoAddressListModel::kEmptyPicture},
+        // The manager says why; the list is not known, and offers to ask again.
+        {"refused", R"({"ResultStatus":999})", 0, false, TamvoAddressListModel::kEmptyPicture, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +74,7 @@ TEST_F(MemberModelsTest, AddressRowsFollowTheLatestAnswer) {
         EXPECT_EQ(model.rows().size(), c.rows);
         EXPECT_EQ(model.emptyShown(), c.emptyShown);
         EXPECT_EQ(model.emptyPicture(), c.picture);
+        EXPECT_EQ(model.unreachable(), c.unreachable);
     }
 }
 
@@ -104,10 +106,11 @@ TEST(AddressListModelTest, RowsAndDetailValuesOfOneAddress) {
     EXPECT_EQ(model.rowAt(1).region, "北京市北京市朝阳区");
     EXPECT_EQ(model.rowAt(5).name, "");
 
-    // A refusal without an error keeps the picture; an empty mobile keeps its place.
+    // A refusal without an error is no empty list either; an empty mobile keeps its place.
     model.failed(nullptr);
     EXPECT_TRUE(model.rows().empty());
     EXPECT_FALSE(model.emptyShown());
+    EXPECT_TRUE(model.unreachable());
     plain->setZipcode("100020");
     const auto values = TamvoAddressListModel::detailValues(*plain);
     EXPECT_EQ(values[1], "");

@@ -86,7 +86,9 @@ TEST_P(LogistCouponScreenTest, ShipmentRowsOpenTheRouteOfTheirOrder) {
     EXPECT_EQ(route->headView()->frame().size.height, phone() ? 116 : 125);
 }
 
-TEST_P(LogistCouponScreenTest, RefusalsLeaveTheEmptyPictureAndStopTheSpinner) {
+// A refusal is no answer that holds nothing: the route and the coupons
+// say they could not load, with 重新加载, and the spinner stops.
+TEST_P(LogistCouponScreenTest, RefusalsSayTheyCouldNotLoadAndStopTheSpinner) {
     logIn();
     replyShopStatus("GET", "order!routeQuery.action", 404);
     std::shared_ptr<TamvoLogistViewController> route;
@@ -99,7 +101,8 @@ TEST_P(LogistCouponScreenTest, RefusalsLeaveTheEmptyPictureAndStopTheSpinner) {
     show(route, true);
     ASSERT_TRUE(until([&] { return !shopRequests("GET", "order!routeQuery.action").empty(); }));
     ASSERT_TRUE(until([&] { return hud().kind == ProgressHUD::Kind::hidden; }));
-    EXPECT_FALSE(route->emptyImage().isHidden());
+    EXPECT_TRUE(route->emptyImage().isHidden()) << "reads as a shipment without a route";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(route->noNetworkView().reloadButton()));
     EXPECT_TRUE(route->logistTable().isHidden());
 
     replyShopStatus("GET", "coupon!getCouponList.action", 999);
@@ -112,7 +115,8 @@ TEST_P(LogistCouponScreenTest, RefusalsLeaveTheEmptyPictureAndStopTheSpinner) {
     show(coupons, true);
     ASSERT_TRUE(until([&] { return !shopRequests("GET", "coupon!getCouponList.action").empty(); }));
     ASSERT_TRUE(until([&] { return hud().kind == ProgressHUD::Kind::hidden; }));
-    EXPECT_FALSE(coupons->emptyImage().isHidden());
+    EXPECT_TRUE(coupons->emptyImage().isHidden()) << "reads as a member without coupons";
+    EXPECT_TRUE(host::HeadlessHost::isVisible(coupons->noNetworkView().reloadButton()));
     EXPECT_EQ(coupons->couponTable().numberOfRowsInSection(0), 0);
     EXPECT_EQ(shopRequests("GET", "coupon!getCouponList.action")[0].queryValue("status"), "0");
 }

@@ -22,6 +22,7 @@ namespace {
 using base::json::Json;
 using F = OrderCardFigures;
 
+// A goods line; its pieces are its total over its price.
 struct Line {
     double price;
     double total;
@@ -33,11 +34,12 @@ std::shared_ptr<TamvoShopCartItem> makeOrder(const std::vector<Line>& lines, dou
     auto order = std::make_shared<TamvoShopCartItem>();
     auto array = Json::array();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        array.push_back({{"goodsid", std::to_string(100 + i)},
-                         {"goodsname", "goods " + std::to_string(i)},
-                         {"productcount", 1},
-                         {"productprice", lines[i].price},
-                         {"producttotalprice", lines[i].total}});
+        array.push_back(
+            {{"goodsid", std::to_string(100 + i)},
+             {"goodsname", "goods " + std::to_string(i)},
+             {"productcount", lines[i].price > 0 ? int(lines[i].total / lines[i].price + 0.5) : 1},
+             {"productprice", lines[i].price},
+             {"producttotalprice", lines[i].total}});
     }
     order->setOrderArray(std::make_shared<Json>(array));
     order->setMoney(coupon);
@@ -131,13 +133,14 @@ TEST(OrderCardFiguresTest, AmountsFollowTheOrderAndTheListKind) {
          "x2",
          "-0",
          false},
-        {"the count is of goods lines, the coupon rounded",
+        // Three pieces on one line and two on another are five phones, not two lines.
+        {"the count is of the pieces of every line, the coupon rounded",
          makeOrder({{10, 30}, {10, 20}, {5, 5}}, 12.6, 0),
          2,
          {"¥10.00", "¥10.00", "¥5.00"},
          "¥0.00",
          "¥42.40",
-         "x3",
+         "x6",
          "-13",
          true},
     };
@@ -147,7 +150,7 @@ TEST(OrderCardFiguresTest, AmountsFollowTheOrderAndTheListKind) {
         EXPECT_EQ(figures.unitPrices, c.unitPrices);
         EXPECT_EQ(figures.postage, c.postage);
         EXPECT_EQ(figures.total, c.total);
-        EXPECT_EQ(figures.lineCount, c.count);
+        EXPECT_EQ(figures.pieceCount, c.count);
         EXPECT_EQ(figures.coupon, c.coupon);
         EXPECT_EQ(figures.hasCoupon, c.hasCoupon);
     }

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShopCartRoads.h"
@@ -15,6 +17,9 @@
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoUnsettledSends.h"
+#include "ui/TamvoOrderSettlement.h"
+#include "ui/TamvoOrdersOpener.h"
+#include "ui/TamvoTapWait.h"
 
 namespace order_manager_test {
 
@@ -29,6 +34,19 @@ const net::Params kOrderForm{
     {"receiver.id", "5"}, {"cartItems", "c1,c2"}, {"paymentConfig.id", "2"}, {"isSaveReceiver", "0"}};
 const TextPairs kOrderPairs{
     {"receiver.id", "5"}, {"cartItems", "c1,c2"}, {"paymentConfig.id", "2"}, {"isSaveReceiver", "0"}};
+// The lines of the one save the table stores: lines an order took are not
+// saved again, so the other roads' lines stay free.
+const net::Params kStoredForm{{"receiver.id", "5"}, {"cartItems", "c3"}, {"paymentConfig.id", "2"}};
+const TextPairs kStoredPairs{{"receiver.id", "5"}, {"cartItems", "c3"}, {"paymentConfig.id", "2"}};
+
+// What a stored order meant to be paid leaves said when nothing went on to
+// pay it (the probe's success pays nothing, as a settlement gone before the
+// answer came).
+RoadOutcome leftUnpaid(const std::string& orderSn) {
+    return {.alert = "提交订单已成功（订单号：" + orderSn + "），订单尚未支付",
+            .buttons = {"确定", "去支付"},
+            .tag = TamvoTapWait::kFollowUpTag};
+}
 
 const std::string kTwoOrders =
     R"({"ResultStatus":200,"totalcount":7,"order":[)"
@@ -55,6 +73,10 @@ TEST_F(ShopCartTest, OrderRoads) {
     const TextPairs kOrderQuery{{"orderType", "0"}, {"pager.pageSize", "4"}, {"pager.pageNumber", "1"}};
     auto cancel = [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); };
     auto save = [](BlockProbe& p) { shop()->saveOrder(kOrderForm, p.success<std::string>(), p.failure()); };
+    auto saveStored = [](BlockProbe& p) {
+        shop()->saveOrder(kStoredForm, p.success<std::string>(), p.failure(),
+                          TamvoShopCartManager::AfterSave::pay);
+    };
     auto preOrder = [](BlockProbe& p) {
         shop()->savePreOrder(kOrderForm, p.success<std::string>(), p.failure(), p.failure("notSent"));
     };
@@ -69,7 +91,7 @@ TEST_F(ShopCartTest, OrderRoads) {
         shop()->getlogistInfo({{"id", "88"}}, p.success<nlohmann::json>(), p.failure());
     };
     const TextPairs kId{{"id", "88"}};
-    const std::string kSaved = R"({"ResultStatus":200,"orderId":"O1"})";
+    const std::string kSaved = R"({"ResultStatus":200,"orderId":"O1","ordersn":"SN1"})";
     const std::string kPaid = R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})";
     const std::string kCounts = R"({"ResultStatus":200,"preCount":1,"unPaidCount":2})";
 
@@ -128,7 +150,14 @@ TEST_F(ShopCartTest, OrderRoads) {
          {.alert = "只能删除未付款订单"}},
         {"cancel no answer", "POST", "order!invalid.action", kId, cancel, kDrop, {"fail(request,error)"}},
 
-        {"save 200", "POST", "order!save.action", kOrderPairs, save, kSaved, {"success(request,O1)"}},
+        {"save 200",
+         "POST",
+         "order!save.action",
+         kStoredPairs,
+         saveStored,
+         kSaved,
+         {"success(request,O1)"},
+         leftUnpaid("SN1")},
         {"save 401",
          "POST",
          "order!save.action",
@@ -528,6 +557,90 @@ TEST_F(ShopCartTest, AnOlderUnpaidOrderOfTheSameGoodsIsNotTakenForASaveThatGotNo
             EXPECT_EQ(shopRequests("POST", c.action).size(), 1u);
         }
     }
+}
+
+// A cart order whose answer never came is found stored: the cart lines it
+// took are posted (a settlement still showing them drops them). A save of
+// any of them again, from a settlement opened before the order was found,
+// sends nothing and names the order, whose lines are posted again; once the
+// cart holds such an id again (a new line), it is saved as any other.
+TEST_F(ShopCartTest, ACartOrderFoundStoredIsNamedWhenItsLinesAreSavedAgain) {
+    constexpr const char* kSave = "order!save.action";
+    const auto cart = [](const std::string& cartId) {
+        return R"({"ResultStatus":200,"cartitem":[{"cartid":")" + cartId +
+               R"(","productid":"9","quantity":1}]})";
+    };
+    logIn();
+    server().hold("POST", shopPath(kSave));
+    BlockProbe first;
+    shop()->saveOrder(kOrderForm, first.success<std::string>(), first.failure(),
+                      TamvoShopCartManager::AfterSave::pay);
+    first.issued();
+    ASSERT_TRUE(runUntil([&] { return shopRequests("POST", kSave).size() == 1; }));
+    net::HttpClient::timeOutEveryRequest();
+    // Its blocks are held for the look-up: the failure is what comes now.
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return !first.events.empty();
+    }));
+    server().release();
+    kit::AlertView::resetQueue();
+    // The cart no longer holds c1 and c2, and the newest unpaid order has two lines.
+    replyShop("GET", "cart_item!list.action", cart("c5"));
+    replyShop("GET", "order!listForOrder.action",
+              R"({"ResultStatus":200,"totalcount":1,"order":[{"orderid":"90","ordersn":"SN90",)"
+              R"("orderKind":"normal","orderitem":[{"goodsid":"1"},{"goodsid":"2"}]}]})");
+    ASSERT_TRUE(lookedUp(
+        true, [&] { return shopRequests("GET", "order!listForOrder.action").size(); }, 1));
+    ASSERT_EQ(first.events.size(), 2u) << ::testing::PrintToString(first.events);
+    EXPECT_EQ(first.events[1], "success(-,90)");
+    const auto ordered = [&] {
+        std::vector<std::pair<std::set<std::string>, std::string>> all;
+        for (const auto& each : posted()) {
+            if (each.name != TamvoOrderSettlement::kCartLinesOrdered) continue;
+            const auto* ids = each.info<std::set<std::string>>(TamvoOrderSettlement::kOrderedCartIdsKey);
+            const auto* order = each.info<std::string>(TamvoOrderSettlement::kOrderIdKey);
+            all.emplace_back(ids ? *ids : std::set<std::string>{}, order ? *order : "");
+        }
+        return all;
+    };
+    const std::pair<std::set<std::string>, std::string> tookC1C2{{"c1", "c2"}, "90"};
+    EXPECT_EQ(ordered(), (std::vector{tookC1C2}));
+    // Meant to be paid, and nothing paid it: that is said, with the way to pay it.
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "已为您核对：提交订单已成功（订单号：SN90），订单尚未支付");
+    EXPECT_EQ(visibleAlert()->buttons, (std::vector<std::string>{"确定", "去支付"}));
+    ASSERT_TRUE(pressAlertButton(1));
+    EXPECT_EQ(postCount(TamvoOrdersOpener::kShowUnpaidOrders), 1);
+
+    // A settlement opened before: one of its lines went into order 90.
+    const net::Params again{{"receiver.id", "5"}, {"cartItems", "c2,c5"}, {"paymentConfig.id", "2"}};
+    BlockProbe second;
+    shop()->saveOrder(again, second.success<std::string>(), second.failure());
+    second.issued();
+    ASSERT_TRUE(runUntil([&] { return second.settled(); }));
+    EXPECT_EQ(second.events,
+              (std::vector<std::string>{"fail(-,-) after 所选商品已提交订单（订单号：SN90），本次未再提交"}));
+    EXPECT_EQ(shopRequests("POST", kSave).size(), 1u) << "the lines were sent again";
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "所选商品已提交订单（订单号：SN90），本次未再提交");
+    const std::pair<std::set<std::string>, std::string> tookC2{{"c2"}, "90"};
+    EXPECT_EQ(ordered(), (std::vector{tookC1C2, tookC2})) << "the settlement is told again";
+    pressAlertButton(0);
+
+    // The cart read again holds a new line c2: it is no order's.
+    replyShop("GET", "cart_item!list.action", cart("c2"));
+    BlockProbe read;
+    shop()->getShoppingCartList(read.success<ShopCartList>(), read.failure());
+    read.issued();
+    ASSERT_TRUE(runUntil([&] { return read.settled(); }));
+    replyShop("POST", kSave, R"({"ResultStatus":200,"orderId":"91","ordersn":"SN91"})");
+    BlockProbe third;
+    shop()->saveOrder(again, third.success<std::string>(), third.failure());
+    third.issued();
+    ASSERT_TRUE(runUntil([&] { return third.settled(); }));
+    EXPECT_EQ(third.events, (std::vector<std::string>{"success(request,91)"}));
+    EXPECT_EQ(shopRequests("POST", kSave).size(), 2u);
 }
 
 TEST_F(ShopCartTest, PaymentMethodsComeFromTheCacheFirstAndOnlyAGoodListReplacesIt) {

@@ -400,7 +400,6 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
     };
     auto done = &BlockProbe::done;
     auto json = &BlockProbe::success<Json>;
-    auto text = &BlockProbe::success<std::string>;
     auto preOrder = [](BlockProbe& p) {
         shop()->savePreOrder({}, p.success<std::string>(), p.failure(), p.failure("notSent"));
     };
@@ -423,7 +422,8 @@ TEST_F(ShopCartTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              [](BlockProbe& p) { shop()->getOrderList({}, p.success<Manager::Lines>(), p.failure()); }},
             {"cancel order", "POST", "order!invalid.action",
              [](BlockProbe& p) { shop()->deleteOrder("88", p.done(), p.failure()); }},
-            {"save order", "POST", "order!save.action", withParams(&Manager::saveOrder, text)},
+            {"save order", "POST", "order!save.action",
+             [](BlockProbe& p) { shop()->saveOrder({}, p.success<std::string>(), p.failure()); }},
             {"save pre-order", "POST", "order!savePreOrder.action", preOrder, {kNoUnpaidOrders}},
             {"save package", "POST", "order!saveCombo.action", package, {kNoUnpaidOrders}},
             // The unpaid orders they read first.

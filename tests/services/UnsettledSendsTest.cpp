@@ -124,6 +124,56 @@ TEST_F(UnsettledSendsTest, WhatWasFoundIsToldInFrontOfWhateverShows) {
     }
 }
 
+// What a found send leaves to the person (an order stored that nothing went
+// on to pay) is asked once the work its answer would have done is done, and
+// told with the finding, in place of the promise if she still reads it: its
+// button takes her there, 确定 only closes it. With nothing left the finding
+// stands alone.
+TEST_F(UnsettledSendsTest, WhatIsLeftToDoIsAskedAfterTheWorkAndOfferedWithTheFinding) {
+    const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    const auto promise = TamvoTapWait::wordsFor(TamvoTapWait::send("保存地址"), &timedOut);
+    for (const bool promiseShows : {false, true}) {
+        for (const int button : {0, 1}) {
+            SCOPED_TRACE(std::string(promiseShows ? "over the promise" : "alone") + ", button " +
+                         std::to_string(button));
+            TamvoUnsettledSends::resetForTesting();
+            if (promiseShows)
+                std::make_shared<kit::AlertView>(std::string("提示"), promise,
+                                                 std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
+                    ->show();
+            settle();
+            bool done = false;
+            int wentOn = 0;
+            auto left = trace("a");
+            left.carriedOut = [&] { done = true; };
+            left.leftToDo = [&]() -> std::optional<TamvoTapWait::FollowUp> {
+                EXPECT_TRUE(done) << "asked before the work was done";
+                return TamvoTapWait::FollowUp{"，尚未设为默认", "去设置", [&] { ++wentOn; }};
+            };
+            sends().unsettled(left);
+            answers_ = {Outcome::carriedOut};
+            advance(TamvoUnsettledSends::kFirstLook + 0.5);
+            const auto shown = visibleAlert();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->message, "已为您核对：保存地址已成功，尚未设为默认");
+            EXPECT_EQ(shown->buttons, (std::vector<std::string>{"确定", "去设置"}));
+            EXPECT_EQ(kit::AlertView::waitingCount(), 0u) << "the promise stands behind it";
+            advance(30);
+            ASSERT_TRUE(pressAlertButton(button));
+            EXPECT_EQ(wentOn, button);
+            EXPECT_FALSE(visibleAlert());
+        }
+    }
+    auto nothingLeft = trace("b");
+    nothingLeft.leftToDo = [] { return std::optional<TamvoTapWait::FollowUp>(); };
+    sends().unsettled(nothingLeft);
+    answers_ = {Outcome::carriedOut};
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->buttons, (std::vector<std::string>{"确定"}));
+    EXPECT_EQ(visibleAlert()->message, "已为您核对：保存地址已成功");
+}
+
 // What a found send went on to do may answer in an alert while the found
 // words still show (a payment refused: "余额不足"): it waits its turn behind
 // them, so both are read, what was found first.

@@ -93,7 +93,7 @@ TEST_P(FriendListScreenTest, GroupsAndRequestsShowClosedAndOpenOnATap) {
 }
 
 TEST_P(FriendListScreenTest, NeitherListHoldsEntriesSoTheEmptyViewStays) {
-    auto screen = showFriends(R"({"ResultStatus":200,"list":[]})", R"({"ResultStatus":200})");
+    auto screen = showFriends(R"({"ResultStatus":200,"list":[]})", R"({"ResultStatus":200,"list":[]})");
     EXPECT_TRUE(screen->friendListTB().isHidden());
     EXPECT_FALSE(screen->emptyView().isHidden());
 }

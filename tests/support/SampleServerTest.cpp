@@ -163,11 +163,19 @@ class ClosingListener : public ServerStandIn {
     std::thread thread_;
 };
 
-// Answers every request with the error page a broken server sends.
+// Answers every request with the error page a broken server sends, or
+// with the server's own refusal in its words.
 class ErrorPages : public ServerStandIn {
   public:
-    explicit ErrorPages(int port) {
-        const auto page = [](const httplib::Request&, httplib::Response& response) {
+    enum class Kind { page, refusal };
+    explicit ErrorPages(int port, Kind kind = Kind::page) {
+        const auto page = [kind](const httplib::Request&, httplib::Response& response) {
+            if (kind == Kind::refusal) {
+                response.status = 200;
+                response.set_content(R"({"ResultStatus":999,"message":"服务器异常"})",
+                                     "application/json; charset=utf-8");
+                return;
+            }
             response.status = 500;
             response.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>",
                                  "text/html; charset=utf-8");
@@ -281,6 +289,13 @@ void SampleServerTest::hangThenCloseServer(double seconds) {
 void SampleServerTest::answerWithErrorPages() {
     server_->stop();
     auto pages = std::make_shared<ErrorPages>(port_);
+    ASSERT_TRUE(pages->bound()) << "the server's port was taken";
+    standIn_ = std::move(pages);
+}
+
+void SampleServerTest::refuseEveryRequest() {
+    server_->stop();
+    auto pages = std::make_shared<ErrorPages>(port_, ErrorPages::Kind::refusal);
     ASSERT_TRUE(pages->bound()) << "the server's port was taken";
     standIn_ = std::move(pages);
 }

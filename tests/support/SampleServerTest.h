@@ -51,6 +51,10 @@ class SampleServerTest : public ServicesTest {
     // without a byte of answer: each request waits as on a hung server, and
     // the close, not the client's time-out, ends the wait.
     void hangThenCloseServer(double seconds);
+    // The server gone and, on its port until startServer(), one that
+    // answers every request with its own failure in its words (status 999,
+    // "服务器异常"), as the server says a request it could not carry out.
+    void refuseEveryRequest();
     // The server takes every request of either API and closes its
     // connection without a byte of answer (a server or gateway that dies
     // mid-request): before carrying it out, or after (it did the work, the

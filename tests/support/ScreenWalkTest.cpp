@@ -567,7 +567,10 @@ void ScreenWalkTest::openOrderLineComposer(TamvoOrderListViewController& list, b
 
 void ScreenWalkTest::keepALineToMark(bool comment) {
     const char* doneKey = comment ? OrderListModel::kCommentKey : OrderListModel::kShowOrderKey;
-    for (const auto& order : ordersOfType(OrderListModel::kHistory)) {
+    // Among the orders the history's first page shows: those the composer's opener reaches.
+    auto shown = ordersOfType(OrderListModel::kHistory);
+    if (shown.size() > std::size_t(OrderListModel::kPageSize)) shown.resize(OrderListModel::kPageSize);
+    for (const auto& order : shown) {
         if (!order || !order->orderArray()) continue;
         const auto& lines = *order->orderArray();
         if (std::any_of(lines.begin(), lines.end(),

@@ -110,7 +110,8 @@ class ScreenWalkTest : public ScreenRoadTest {
     // The walk's own sends use up what some openers need (its deletes empty
     // the address book, its comments mark every paid line): these get it
     // back as a person does. A paid line without `comment`'s mark (else the
-    // show-order's): when none is left, a small goods bought and paid.
+    // show-order's) on the history's first page: when none is left there, a
+    // small goods bought and paid.
     void keepALineToMark(bool comment);
     // An address in the book: when none is left, one added.
     void keepAnAddress();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WindowTest.h"
 #include "host/HeadlessHost.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Label.h"
 #include "kit/PageControl.h"
 #include "kit/Window.h"
@@ -134,6 +137,57 @@ TEST_F(CarouselTest, TimerTurnsPagesUntilSwitchedOff) {
     EXPECT_FALSE(carousel_->isAutoScrollTimerRunning());
     advance(30);
     expectShowing(2);
+}
+
+// Whatever meets the strip while the timer turns a page (a touch that
+// lands and lifts, one the system cancels, a finger that scrolls the page
+// around it, new pages), it comes to rest on a page long before the next
+// turn, never between two.
+TEST_F(CarouselTest, ATurnMetMidWayStillEndsOnAPage) {
+    const auto centre = host::HeadlessHost::screenCenter(*carousel_);
+    auto& events = kit::EventDispatcher::shared();
+    int touch = 100;
+    struct Case {
+        const char* name;
+        std::function<void()> meet;
+    };
+    const Case cases[] = {
+        {"a tap", [&] { host_->tapAt(centre); }},
+        {"a touch cancelled",
+         [&] {
+             events.touchesBegan({{++touch, centre}});
+             advance(0.2);
+             events.touchesCancelled({{touch, centre}});
+         }},
+        {"a finger held, then lifted",
+         [&] {
+             events.touchesBegan({{++touch, centre}});
+             const double held = carousel_->scrollView()->contentOffset().x;
+             advance(3);
+             EXPECT_EQ(carousel_->scrollView()->contentOffset().x, held) << "the finger holds it";
+             events.touchesEnded({{touch, centre}});
+         }},
+        {"a finger scrolling what lies around it",
+         [&] {
+             host_->drag(centre, {centre.x, centre.y + 80});
+         }},
+        {"new pages", [&] { carousel_->reloadData(); }},
+    };
+    carousel_->setAutoScrollTimeInterval(6.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        carousel_->setEnableAutoScroll(true);
+        advance(6.1);
+        const double x = carousel_->scrollView()->contentOffset().x;
+        ASSERT_TRUE(x > kWidth && x < 2 * kWidth) << "mid-turn, at " << x;
+        c.meet();
+        advance(1);
+        const double rest = carousel_->scrollView()->contentOffset().x;
+        EXPECT_EQ(std::fmod(rest, kWidth), 0) << "rests at " << rest;
+        expectShowing(carousel_->currentPage());
+        carousel_->setEnableAutoScroll(false);
+    }
 }
 
 TEST_F(CarouselTest, OnePageShowsItThriceAndTicksOnIt) {

@@ -11,9 +11,13 @@
 #include "kit/EventDispatcher.h"
 #include "kit/Window.h"
 #include "net/Error.h"
+#include "net/HttpClient.h"
+#include "services/ServiceRequest.h"
+#include "services/TamvoNetManager.h"
 #include "support/ServicesTest.h"
 #include "support/TapOutcome.h"
 #include "ui/TamvoLoginTerm.h"
+#include "ui/TamvoReloadAsking.h"
 #include "ui/TamvoTapWait.h"
 
 namespace tap_wait_test {
@@ -73,6 +77,36 @@ TEST_F(TapWaitTest, AFailureEndsTheWaitAndIsToldEvenWhenItsScreenHasGone) {
     const auto shown = hud();
     EXPECT_EQ(shown.kind, ProgressHUD::Kind::error);
     EXPECT_EQ(shown.text, "未能连接到服务器，未能保存地址，请稍后重试");
+}
+
+// A 重新加载 the server refused says it could not load again: in the
+// manager's words when it told the refusal, and when it said nothing, in
+// the reload's own words; never both.
+TEST_F(TapWaitTest, AReloadRefusedInSilenceSaysItCouldNotLoadAndOneToldByItsManagerNothingMore) {
+    replyShopStatus("GET", "list.action", 999);
+    auto offer = std::make_shared<kit::View>(gfx::Rect{10, 10, 100, 40});
+    pane_->addSubview(offer);
+    for (const bool managerTells : {false, true}) {
+        SCOPED_TRACE(managerTells ? "told by its manager" : "refused in silence");
+        TamvoReloadAsking asking;
+        const auto client = TamvoNetManager::shareManager()->shopClient();
+        asking.ask(*pane_, *offer, [&] {
+            client->send(client->getRequest("list.action", {}), [managerTells](const net::Response&) {
+                if (managerTells) service_roads::showPrompt("服务器繁忙，请稍后再试");
+            });
+        });
+        ASSERT_TRUE(runUntil([&] { return !asking.isAsking(); }));
+        std::string said;
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            const auto words = tap_outcome::wordsShown();
+            if (!words.empty() && said.find(words) == std::string::npos) said += words + ";";
+            advance(0.1);
+        }
+        EXPECT_EQ(said, managerTells ? std::string("服务器繁忙，请稍后再试;")
+                                     : std::string(TamvoReloadAsking::kRefusedWords) + ";");
+        while (visibleAlert()) ASSERT_TRUE(pressAlertButton(0));
+        advance(3);
+    }
 }
 
 TEST_F(TapWaitTest, WhatComesOfATapIsNotToldOnceTheLoginItWasMadeUnderIsOver) {

@@ -574,6 +574,51 @@ TEST_F(HttpClientTest, AKeptConnectionResetWhileIdleNeitherKeepsTheLoopAwakeNorF
     EXPECT_EQ(getAndWait(client, resetting.url()).body, "{}");
 }
 
+// A request on a connection of its own leaves its socket closed when it
+// ends; the next poll finds that number invalid. A request started in the
+// same turn, before that word is handed on, may be given the same number:
+// the stale word is not its own, and it ends with its answer, alone or
+// beside another request (each socket then told of alone).
+TEST_F(HttpClientTest, ASocketNumberTakenAgainInOneTurnIsNotToldTheClosedOnesWord) {
+    server().hold("GET", "/api/slow.action", FakeReply::json("{}"));
+    server().reply("GET", "/api/ok.action", FakeReply::json(R"({"n":1})"));
+    for (const bool besideOthers : {false, true}) {
+        SCOPED_TRACE(besideOthers ? "beside another request" : "alone");
+        HttpClient client(server().url("/api"));
+        auto sentOnce = [&](std::optional<Response>& ended) {
+            auto request = client.getRequest("ok.action", {});
+            request.sendsOnce = true;
+            client.send(request, [&ended](const Response& r) { ended = r; });
+        };
+        // Polled before the sockets, so its handler runs first in the turn.
+        int nudge[2];
+        ASSERT_EQ(pipe2(nudge, O_CLOEXEC | O_NONBLOCK), 0);
+        std::optional<Response> second;
+        base::RunLoop::main().watchFd(nudge[0], POLLIN, [&](short) {
+            char byte = 0;
+            [[maybe_unused]] auto got = read(nudge[0], &byte, 1);
+            sentOnce(second);
+        });
+        std::optional<Response> slow;
+        if (besideOthers) {
+            client.get("slow.action", {}, [&](const Response& r) { slow = r; });
+            ASSERT_TRUE(server().waitForRequests("GET", "/api/slow.action", 1));
+        }
+        std::optional<Response> first;
+        sentOnce(first);
+        ASSERT_TRUE(waitFor(first));
+        [[maybe_unused]] auto written = write(nudge[1], "x", 1);
+        ASSERT_TRUE(waitFor(second));
+        EXPECT_FALSE(second->error) << second->error->detail;
+        EXPECT_EQ(second->body, R"({"n":1})");
+        base::RunLoop::main().unwatchFd(nudge[0]);
+        close(nudge[0]);
+        close(nudge[1]);
+        server().release();
+        if (besideOthers) ASSERT_TRUE(waitFor(slow));
+    }
+}
+
 // A request whose socket is numbered high goes out and ends alike: past
 // the first word of descriptors, and past what curl_multi_fdset can name at
 // all (FD_SETSIZE), where the socket interface moves it. Each on a kept

@@ -58,7 +58,24 @@ namespace tap_walk {
 
 using tap_targets::Target;
 
-enum class Outage { refused, erring, hung, late, stopped };
+enum class Outage {
+    refused,
+    erring,
+    hung,
+    late,
+    stopped,
+    // The connection closed without a byte of answer before the server
+    // carried the request out, or after (it did the work, the program hears
+    // nothing); a gateway's 504 page after the server carried it out.
+    closedBefore,
+    closedAfter,
+    gateway,
+    // Held as a stopped server holds it, then carried out and its
+    // connection closed without an answer (a hung request whose connection
+    // the server or a gateway then closes): a person can leave, or the
+    // member change, while it waits.
+    heldThenCut,
+};
 
 inline const char* nameOf(Outage outage) {
     switch (outage) {
@@ -72,6 +89,14 @@ inline const char* nameOf(Outage outage) {
             return "late";
         case Outage::stopped:
             return "stopped";
+        case Outage::closedBefore:
+            return "closed unanswered before carrying it out";
+        case Outage::closedAfter:
+            return "cut: closed unanswered after carrying it out";
+        case Outage::gateway:
+            return "a gateway's 504 after carrying it out";
+        case Outage::heldThenCut:
+            return "held, then cut";
     }
     return "";
 }
@@ -151,6 +176,9 @@ struct Asking {
     // whether it changed something on the server (a send).
     std::vector<std::string> afterwards;
     bool sends = false;
+    // Carried out, its own request added a record (not an edit, a mark or a
+    // delete, whose outcome holds once carried out whoever asks it again).
+    bool adds = false;
 };
 
 class TapWalkFixture : public testing_support::ScreenWalkTest {
@@ -189,13 +217,22 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
                 answerLate();
                 break;
             case Outage::stopped:
+            case Outage::heldThenCut:
                 suspendServer();
+                break;
+            case Outage::closedBefore:
+            case Outage::closedAfter:
+                closeUnanswered(outage == Outage::closedAfter);
+                break;
+            case Outage::gateway:
+                answerWithGatewayPages();
                 break;
         }
     }
     // The server answers again; what a late or stopped server held is carried out.
     void answerAgain() {
-        const bool restarts = outage_ && *outage_ != Outage::late && *outage_ != Outage::stopped;
+        const bool restarts = outage_ && (*outage_ == Outage::refused || *outage_ == Outage::erring ||
+                                          *outage_ == Outage::hung);
         timeOutEverything();
         startServer();
         if (restarts) watchServerWrites();
@@ -710,6 +747,33 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             if (!answered[i].changed.empty())
                 stored.push_back(answered[i].record.method + " " + answered[i].record.path);
         return stored;
+    }
+
+    // The same, of the actions `asking` asked itself (not the loads its
+    // answer set going, a thread's view counted).
+    std::vector<std::string> storedBy(const Asking& asking, std::size_t from) {
+        auto stored = storedSince(from);
+        std::erase_if(stored, [&](const std::string& each) {
+            return std::find(asking.asks.begin(), asking.asks.end(), each.substr(each.rfind('/') + 1)) ==
+                   asking.asks.end();
+        });
+        return stored;
+    }
+    // Whether a request of `asking`'s own since `from` added rows to a table it changed.
+    bool addedBy(const Asking& asking, std::size_t from, const std::map<std::string, std::int64_t>& before) {
+        const auto answered = answeredRequests();
+        const auto now = rowsByTable();
+        for (std::size_t i = from; i < answered.size(); ++i) {
+            const auto& path = answered[i].record.path;
+            if (std::find(asking.asks.begin(), asking.asks.end(), path.substr(path.rfind('/') + 1)) ==
+                asking.asks.end())
+                continue;
+            for (const auto& table : answered[i].changed) {
+                const auto a = before.find(table), b = now.find(table);
+                if (a != before.end() && b != now.end() && b->second > a->second) return true;
+            }
+        }
+        return false;
     }
 
     // A send the server carried out twice since `from` (the same action and

@@ -38,7 +38,28 @@
 //   and it is the truth;
 // - nobody else is told anything of it, and nothing of it goes out under
 //   the other member's login (the server's log of what it did for whom);
-// - a retry as she is told stores nothing twice.
+// - a retry as she is told stores nothing twice;
+// - a pay she left: an order stored and not paid is said to wait for its
+//   payment, one paid is not (what the server holds of her orders).
+// The Closed parts have the server end each request of either API without
+// an answer instead: it closes the connection without a byte before it
+// carries the request out, or after (it did the work, the program hears
+// nothing), or it does the work and a gateway in front answers its 504
+// page. Every target is tapped with the connection closed after the work,
+// the person staying (the sends are found so: what the server stored, or
+// what the program promised to check); each that asked, closed before the
+// work; each send under the gateway's page. For each:
+// - a word where she is at once, and nothing reads as empty;
+// - told that the outcome is not known, she tries again at once;
+// - the server answers again: within 10 s of its first answer (the
+//   program's look-up) she is told the truth; told that it was not done,
+//   she tries again; nothing is stored twice.
+// A send whose connection closed unanswered takes the road of a send timed
+// out (looked up under her login, told to her alone, never sent again
+// blindly), which the Stopped parts walk on both idioms: the phone alone
+// carries it with the person leaving and the member changing, the send
+// held as the stopped server holds it and then cut (carried out, its
+// connection closed unanswered), each held to the Stopped parts' rules.
 // Exceptions are named below with their reasons.
 //
 // Each finding is printed as a line "tap walk finding: <idiom> | <login> |
@@ -83,6 +104,10 @@ const std::map<std::string, std::string>& ownRule() {
     return reasons;
 }
 
+// What the closed connection's walk finds of a send whose look-up said it
+// was done while the server stored nothing.
+constexpr const char* kSaidDoneStoredNothing = "said it was done, and the server stored nothing this time";
+
 // Taps held to part of the rule only, each with its reason: by the text the
 // control shows and the one action it asks, the findings they are excused.
 struct Excused {
@@ -96,9 +121,21 @@ const std::vector<Excused>& excused() {
     const auto signIn = [](std::string text) {
         return Excused{std::move(text),
                        "registr.action",
-                       {"said \"已为您核对：签到已成功\", and the server stored nothing"},
+                       {"said \"已为您核对：签到已成功\", and the server stored nothing",
+                        std::string(kSaidDoneStoredNothing) + ": \"已为您核对：签到已成功\""},
                        "one a day: once the walk's first stopped tap signed her in, each later check rightly "
                        "finds her signed in today, though the later sign-ins store nothing"};
+    };
+    // A record looked up by what it carries, sent again exactly alike.
+    const auto alike = [](std::string text, std::string asks, const std::string& carries) {
+        return Excused{std::move(text),
+                       std::move(asks),
+                       {kSaidDoneStoredNothing},
+                       "looked up by what it carries (" + carries +
+                           "): the walk's earlier tap stored one exactly alike, so once a send closed "
+                           "before the server carried it out, the look-up finds that one and says it was "
+                           "done. What she reads agrees with what her records show; telling two records "
+                           "exactly alike apart would take a read of her records before every such send"};
     };
     static const std::vector<Excused> all{
         {"我的话机",
@@ -119,6 +156,10 @@ const std::vector<Excused>& excused() {
         signIn("每日签到"),
         // 更多's bar: a picture without text.
         signIn(""),
+        alike("发表", "saveTopic.action", "the thread's title and text"),
+        alike("确定", "replyTopic.action", "the reply's thread and text"),
+        alike("发送", "show_order!reply.action", "the reply's post and text"),
+        alike("保存", "receiver!add.action", "the address's every field"),
     };
     return all;
 }
@@ -153,6 +194,9 @@ constexpr const char* kPromise = "服务器答复后将为您核对";
 // What the words of a check begin with.
 constexpr const char* kChecked = "已为您核对";
 
+// What the words say of an order stored and not yet paid.
+constexpr const char* kNotYetPaid = "尚未支付";
+
 // Seconds of the clock from the first answer after the resume within which
 // the member who made a send is told what was found.
 constexpr double kToldWithin = 10.0;
@@ -170,6 +214,7 @@ constexpr double kSecondWaitPatience = 3.0;
 
 // How many parts the screens of a login are walked in, side by side.
 constexpr int kParts = 3;
+constexpr int kEveryScreen = -1;
 
 class TapWalkTest : public tap_walk::TapWalkFixture {
   protected:
@@ -192,10 +237,8 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         for (const auto& each : current_ ? current_->asks : std::vector<std::string>{})
             if (asked.find(each) == std::string::npos) asked += (asked.empty() ? " (asked " : ", ") + each;
         if (!asked.empty()) asked += ")";
-        const std::string line =
-            std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
-            (outage == Outage::stopped ? stoppedRoadName() : std::string(nameOf(outage))) + " | " + screen +
-            " | " + control + " | " + what + asked;
+        const std::string line = std::string(loggedIn_ ? "logged in" : "logged out") + " | " +
+                                 roadName(outage) + " | " + screen + " | " + control + " | " + what + asked;
         findings_.push_back(line);
         ADD_FAILURE() << line;
     }
@@ -205,7 +248,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // One tap of `key` on `name` opened anew, the server failing as
     // `outage`; with the server refusing it finds how far the tap goes
     // before it asks (`asking.steps`). Whether it asked.
-    bool tapOnce(const std::string& name, Asking& asking, Outage outage) {
+    bool tapOnce(const std::string& name, Asking& asking, Outage outage, bool discovering = false) {
         current_ = &asking;
         auto screen = openFilled(name);
         if (screen && asking.belowTheFold) scrollFormDown(*screen);
@@ -222,13 +265,18 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const gfx::Rect tapped = tap_targets::onScreen(*screen->view());
         const auto shownBefore = shownScreens();
         const auto answeredBefore = answeredRequests().size();
-        if (outage == Outage::late || outage == Outage::stopped) rowsBefore_ = rowsByTable();
-        if (outage == Outage::hung) emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
+        if (outage != Outage::refused && outage != Outage::erring && outage != Outage::hung) {
+            rowsBefore_ = rowsByTable();
+            ordersBefore_ = ordersOfTheMember();
+        }
+        if (outage == Outage::hung || outage == Outage::closedBefore || outage == Outage::closedAfter)
+            emptyBefore_ = reads_as_empty::emptyStateIn(host(), *root()->view());
         askedBeforeTap_ = asked_;
         fail(outage);
-        const bool discovering = outage == Outage::refused;
+        discovering = discovering || outage == Outage::refused;
         int step = 0;
         const auto pathsBefore = askedPaths_.size();
+        pathsAtTap_ = pathsBefore;
         const int asked = tapAndFollow(asking, target->point, discovering ? kMostSteps : asking.steps, &step);
         if (discovering) noteWhatItAsked(name, asking, step, pathsBefore, asked, tapped);
         if (asked == 0) {
@@ -247,6 +295,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             return true;
         }
         const Place place = placeAfter(*screen, tapped, shownBefore);
+        const std::weak_ptr<kit::ViewController> kept = screen;
         switch (outage) {
             case Outage::refused:
             case Outage::erring:
@@ -259,9 +308,16 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
                 checkLate(name, asking, *screen, *target, place, answeredBefore);
                 break;
             case Outage::stopped:
-                checkStopped(name, asking, *screen, place, answeredBefore);
+            case Outage::heldThenCut:
+                checkStopped(name, asking, screen, place, answeredBefore);
+                break;
+            case Outage::closedBefore:
+            case Outage::closedAfter:
+            case Outage::gateway:
+                checkClosed(name, asking, *screen, place, answeredBefore);
                 break;
         }
+        if (!screen) screen = kept.lock();
         finish(name, asking, std::move(screen));
         return true;
     }
@@ -450,6 +506,12 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
 
     // ---- the stopped server ----
 
+    std::string roadName(Outage outage) const {
+        if (outage == Outage::stopped) return stoppedRoadName();
+        return std::string(nameOf(outage)) + (road_ == Road::leaves          ? ", the person left"
+                                              : road_ == Road::memberChanges ? ", the member changed"
+                                                                             : "");
+    }
     std::string stoppedRoadName() const {
         return std::string("stopped, resumed ") +
                (resume_ == server::ResumeOrder::lookUpsFirst ? "reads first" : "as it came") +
@@ -502,20 +564,47 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // word that the outcome is not known yet, the program's look-up held
     // with everything else, the resume; then, as `road_` goes, what the
     // member who made it is told, or what the other member is.
-    void checkStopped(const std::string& name, Asking& asking, kit::ViewController& screen,
+    void checkStopped(const std::string& name, Asking& asking, std::shared_ptr<kit::ViewController>& screen,
                       const Place& place, std::size_t answeredBefore) {
-        heldEverythingSent();
+        // Held, then cut: what the server holds is carried out and its
+        // connection closed unanswered where the stopped server's client
+        // gives up on it; from then on nothing is held.
+        // (Cut, every request ends by itself once the server reported it:
+        // none the program gave up on is carried out after the server
+        // answers again, where it would pass for its first answer.)
+        const bool cut = lastOutage_ == Outage::heldThenCut;
+        bool held = true;
+        const auto heldEverything = [&] {
+            if (held) heldEverythingSent();
+        };
+        const auto ended = [this] {
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
+        };
+        const auto giveUp = [&] {
+            if (!held) return ended();
+            heldEverythingSent();
+            if (!cut) return timeOutEverything();
+            closeUnanswered(true);
+            resumeServer(server::ResumeOrder::asTheyCame);
+            held = false;
+            ended();
+        };
+        heldEverything();
         Place where = place;
         if (road_ == Road::leaves) {
             const auto left = leave(place);
             if (left == Left::held)
-                found(Outage::stopped, name, asking.key, "window held: 返回 or the tab not taken");
+                found(lastOutage_, name, asking.key, "window held: 返回 or the tab not taken");
             if (left != Left::no) where = Place::anywhere();
+            // The screen she left lives on only as the program keeps it (a
+            // tab's own), not for the walk's hold.
+            if (left == Left::taken) screen.reset();
         }
         // She logs out while it waits (the tapped screen still shows).
         if (road_ == Road::memberChanges) logOut();
         const auto fromTheTimeOut = askedPaths_.size();
-        timeOutEverything();
+        giveUp();
         Word word;
         // Nothing of its outcome shows once her login ended (an alert would
         // stay for whoever logs in next); what the loads her logout set going
@@ -524,32 +613,36 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             if (const auto shown = watchForWords(Place::anywhere(), 1.0);
                 shown && (shown.text.find(kPromise) != std::string::npos ||
                           shown.text.find(kChecked) != std::string::npos))
-                found(Outage::stopped, name, asking.key,
+                found(lastOutage_, name, asking.key,
                       "after her logout \"" + shown.text + "\" shows, for whoever logs in next");
         if (road_ != Road::memberChanges) {
             word = watchForWords(where, 1.0);
             if (!word)
-                found(Outage::stopped, name, asking.key,
+                found(lastOutage_, name, asking.key,
                       road_ == Road::leaves ? "no word once the person left during the wait" : "no word");
             else if (!word.where)
-                found(Outage::stopped, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+                found(lastOutage_, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
             if (kit::AlertView::visibleAlert()) pressAlertButton(0);
         }
         // Staying, told that it is not known yet, she tries again: the
         // retry waits for a look-up, held like everything else. Else the
         // program's own look-up goes out in its time, and is held.
-        if (road_ == Road::stays && !tap_outcome::saysNotDone(word.text)) retry(screen, asking);
+        if (road_ == Road::stays && !tap_outcome::saysNotDone(word.text)) retry(*screen, asking);
         host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-        heldEverythingSent();
+        heldEverything();
         // Having left, she stays away long: the program gives up on its
         // look-ups too, and the next waits its longest turn.
         if (road_ == Road::leaves)
             for (const double wait : {0.0, 2 * TamvoUnsettledSends::kFirstLook + 0.5}) {
                 host().advance(wait);
-                heldEverythingSent();
-                timeOutEverything();
+                giveUp();
             }
-        resumeServer(resume_);
+        if (cut) {
+            ended();
+            startServer();
+        } else {
+            resumeServer(resume_);
+        }
         outage_.reset();
         // What the program still waited for was answered as the server
         // resumed; having left, it waited for nothing: then the first answer
@@ -561,7 +654,8 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         } else {
             // She goes on where she is: the cart, which loads as it shows.
             if (road_ == Road::leaves) tapTab(TamvoTourStop::cartTab, false);
-            checkToldTheTruth(name, asking, word, where, answeredBefore, firstAnswer);
+            const auto told = checkToldTheTruth(name, asking, word, where, answeredBefore, firstAnswer);
+            if (road_ == Road::leaves) checkThePay(name, asking, told);
             if (road_ == Road::stays)
                 asking.afterwards.assign(askedPaths_.begin() + std::ptrdiff_t(fromTheTimeOut),
                                          askedPaths_.end());
@@ -574,27 +668,180 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             }
         }
         if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
-            found(Outage::stopped, name, asking.key, "stored twice: " + twice);
+            found(lastOutage_, name, asking.key, "stored twice: " + twice);
+    }
+
+    // ---- the connection closed without an answer ----
+
+    // Closed unanswered, or a gateway's page, at once, the person staying:
+    // a word where she is and nothing reads as empty. Told that the outcome
+    // is not known yet, she tries again at once (the retry waits for a
+    // look-up, which gets no answer either). Then the server answers again:
+    // within 10 s of its first answer (its look-up's) she is told the
+    // truth, and told it was not done, she tries again as told; nothing is
+    // stored twice.
+    void checkClosed(const std::string& name, Asking& asking, kit::ViewController& screen, const Place& place,
+                     std::size_t answeredBefore) {
+        const Outage outage = lastOutage_;
+        host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
+        const auto fromTheFailure = askedPaths_.size();
+        const auto word = watchForWords(place, 1.0);
+        if (!word)
+            found(outage, name, asking.key, "no word");
+        else if (!word.where)
+            found(outage, name, asking.key, "the word \"" + word.text + "\" shows elsewhere");
+        if (const auto empty = reads_as_empty::emptyStateIn(host(), *root()->view());
+            !empty.empty() && emptyBefore_.empty())
+            found(outage, name, asking.key, "reads as empty: " + empty);
+        if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+        const bool promised = word.text.find(kPromise) != std::string::npos;
+        // Whether it is a send: the walk finds out where the server carried
+        // it out, and the other roads take only sends.
+        if (outage == Outage::closedAfter) {
+            asking.sends = promised || !storedBy(asking, answeredBefore).empty();
+            asking.adds = addedBy(asking, answeredBefore, rowsBefore_);
+        }
+        if (promised && retry(screen, asking) > 0) {
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
+            if (const auto again = watchForWords(place, 1.0); !again)
+                found(outage, name, asking.key, "a retry during the outage: no word");
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+        }
+        host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
+        const auto from = answeredCount();
+        answerAgain();
+        // Its look-up goes out in its time; the 10 s count from its answer
+        // (a send nothing can look up asks nothing).
+        std::vector<Word> told;
+        if (TamvoUnsettledSends::shared().count() > 0) {
+            for (double t = 0; t <= TamvoUnsettledSends::kLongestWait && answeredCount() <= from &&
+                               net::HttpClient::requestsUnderWay() == 0;
+                 t += 0.5)
+                host().advance(0.5);
+            if (answeredCount() > from || net::HttpClient::requestsUnderWay() > 0)
+                told = wordsWithin(place, kToldWithin, from);
+        }
+        const auto stored = storedBy(asking, answeredBefore);
+        if (tracing()) {
+            std::printf("   %s %s: said '%s', stored %zu, then", nameOf(outage), asking.key.c_str(),
+                        word.text.c_str(), stored.size());
+            for (const auto& each : told) std::printf(" '%s'", each.text.c_str());
+            std::printf("; stored");
+            for (const auto& each : stored) std::printf(" %s", each.c_str());
+            std::printf("\n");
+        }
+        if (promised && told.empty())
+            found(outage, name, asking.key,
+                  "promised, never told: nothing said within 10 s of the server's first answer");
+        if (!told.empty() &&
+            std::none_of(told.begin(), told.end(), [](const Word& each) { return each.where; }))
+            found(outage, name, asking.key, "the word \"" + told.front().text + "\" shows elsewhere");
+        bool saidNotDone = tap_outcome::saysNotDone(word.text);
+        if (!stored.empty() && saidNotDone)
+            found(outage, name, asking.key,
+                  "contradicted: said \"" + word.text + "\", and the server stored " + stored.front());
+        for (const auto& each : told) {
+            saidNotDone = saidNotDone || tap_outcome::saysNotDone(each.text);
+            if (!stored.empty() && tap_outcome::saysNotDone(each.text))
+                found(outage, name, asking.key,
+                      "contradicted: said \"" + each.text + "\", and the server stored " + stored.front());
+            // An edit or a mark the walk's earlier tap carried out holds
+            // already: found in place, "done" is the truth.
+            if (stored.empty() && promised && asking.adds && saysDone(each.text))
+                found(outage, name, asking.key,
+                      std::string(kSaidDoneStoredNothing) + ": \"" + each.text + "\"");
+        }
+        // Told it was not done, she tries again now that the server answers.
+        if (saidNotDone && (asking.sends || promised || !stored.empty())) {
+            retry(screen, asking);
+            idle();
+            watchForWords(place, 1.0);
+            if (kit::AlertView::visibleAlert()) pressAlertButton(0);
+            if (TamvoUnsettledSends::shared().count() > 0)
+                tap_outcome::lookUpsSettle(host(), [this] { idle(); });
+        }
+        if (const auto twice = storedTwiceSince(answeredBefore, rowsBefore_); !twice.empty())
+            found(outage, name, asking.key, "stored twice: " + twice);
+        // What went out for it after the failure (its look-ups), which
+        // nothing may ask under the other member's login.
+        if (outage == Outage::closedAfter)
+            asking.afterwards.assign(askedPaths_.begin() + std::ptrdiff_t(fromTheFailure), askedPaths_.end());
+    }
+
+    // ---- a pay left during its wait ----
+
+    // The member's orders on the server: each id's state.
+    std::map<std::int64_t, std::string> ordersOfTheMember() {
+        std::map<std::int64_t, std::string> orders;
+        if (!loggedIn_) return orders;
+        for (const auto& row : sampleServer().database().query(
+                 "SELECT id, state FROM orders WHERE member_id = ?", {memberIdOf(kDemoUser)}))
+            orders[row.integer("id")] = row.text("state");
+        return orders;
+    }
+
+    // Whether the tap saved an order or paid one (a top-up changes no order).
+    bool askedToPay() const {
+        static const std::set<std::string> paying{"order!save.action", "order!savePreOrder.action",
+                                                  "order!saveCombo.action", "order!pay.action"};
+        return std::any_of(askedPaths_.begin() + std::ptrdiff_t(std::min(pathsAtTap_, askedPaths_.size())),
+                           askedPaths_.end(), [](const std::string& path) { return paying.count(path) > 0; });
+    }
+
+    // She left a pay during its wait: what she was told matches what the
+    // server holds. An order stored and not paid is said to wait for its
+    // payment; one paid is not.
+    void checkThePay(const std::string& name, const Asking& asking, const std::vector<Word>& told) {
+        if (!loggedIn_ || !askedToPay()) return;
+        std::optional<std::int64_t> unpaid, paid;
+        for (const auto& [id, state] : ordersOfTheMember()) {
+            const auto before = ordersBefore_.find(id);
+            const bool anew = before == ordersBefore_.end();
+            if (anew && state == "unpaid") unpaid = id;
+            if ((state == "paid" || state == "deposit") && (anew || before->second != state)) paid = id;
+        }
+        const bool saidUnpaid = std::any_of(told.begin(), told.end(), [](const Word& each) {
+            return each.text.find(kNotYetPaid) != std::string::npos;
+        });
+        std::string words;
+        for (const auto& each : told) words += (words.empty() ? "\"" : " | ") + each.text;
+        words = words.empty() ? "nothing" : words + "\"";
+        if (unpaid && !paid && !saidUnpaid)
+            found(lastOutage_, name, asking.key,
+                  "a pay left during its wait: order " + std::to_string(*unpaid) +
+                      " is stored and not paid, and she was told " + words);
+        if (paid && saidUnpaid)
+            found(lastOutage_, name, asking.key,
+                  "a pay left during its wait: order " + std::to_string(*paid) +
+                      " is paid, and she was told " + words);
     }
 
     // The same control tapped again, if it still shows, its question answered.
-    void retry(kit::ViewController& screen, const Asking& asking) {
-        if (!screen.isViewLoaded() || !host::HeadlessHost::isVisible(*screen.view())) return;
-        if (auto again = find(screen, asking)) tapAndFollow(asking, again->point, asking.steps);
+    // How many requests it made.
+    int retry(kit::ViewController& screen, const Asking& asking) {
+        if (!screen.isViewLoaded() || !host::HeadlessHost::isVisible(*screen.view())) return 0;
+        auto again = find(screen, asking);
+        const int asked = again ? tapAndFollow(asking, again->point, asking.steps) : 0;
+        if (tracing())
+            std::printf("   retried %s: %s, asked %d\n", asking.key.c_str(), again ? "found" : "not found",
+                        asked);
+        return asked;
     }
 
     // Within 10 s of the resume she is told what was found, where she is,
-    // and never the opposite of what the server did.
-    void checkToldTheTruth(const std::string& name, Asking& asking, const Word& timeOutWord,
-                           const Place& where, std::size_t answeredBefore,
-                           std::optional<std::size_t> firstAnswer) {
+    // and never the opposite of what the server did; what she was told.
+    std::vector<Word> checkToldTheTruth(const std::string& name, Asking& asking, const Word& timeOutWord,
+                                        const Place& where, std::size_t answeredBefore,
+                                        std::optional<std::size_t> firstAnswer) {
         const auto told = wordsWithin(where, kToldWithin, firstAnswer);
         const auto stored = storedSince(answeredBefore);
         const bool promised = timeOutWord.text.find(kPromise) != std::string::npos;
-        if (road_ == Road::stays) asking.sends = promised || !stored.empty();
+        if (road_ == Road::stays && lastOutage_ == Outage::stopped)
+            asking.sends = promised || !stored.empty();
         if (tracing()) {
-            std::printf("   stopped %s: said '%s', stored %zu, then", asking.key.c_str(),
-                        timeOutWord.text.c_str(), stored.size());
+            std::printf("   %s %s: said '%s', stored %zu, then", roadName(lastOutage_).c_str(),
+                        asking.key.c_str(), timeOutWord.text.c_str(), stored.size());
             for (const auto& each : told) std::printf(" '%s'", each.text.c_str());
             std::printf("; stored");
             for (const auto& each : stored) std::printf(" %s", each.c_str());
@@ -607,23 +854,23 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
             std::printf("\n");
         }
         if (promised && told.empty())
-            found(Outage::stopped, name, asking.key,
+            found(lastOutage_, name, asking.key,
                   "promised, never told: nothing said within 10 s of the first answer after the outage");
         if (!told.empty() &&
             std::none_of(told.begin(), told.end(), [](const Word& each) { return each.where; }))
-            found(Outage::stopped, name, asking.key,
-                  "the word \"" + told.front().text + "\" shows elsewhere");
+            found(lastOutage_, name, asking.key, "the word \"" + told.front().text + "\" shows elsewhere");
         for (const auto& each : told) {
             if (!stored.empty() && tap_outcome::saysNotDone(each.text))
-                found(Outage::stopped, name, asking.key,
+                found(lastOutage_, name, asking.key,
                       "contradicted: said \"" + each.text + "\", and the server stored " + stored.front());
             if (stored.empty() && promised && saysDone(each.text))
-                found(Outage::stopped, name, asking.key,
+                found(lastOutage_, name, asking.key,
                       "said \"" + each.text + "\", and the server stored nothing");
         }
         if (!stored.empty() && !timeOutWord.text.empty() && tap_outcome::saysNotDone(timeOutWord.text))
-            found(Outage::stopped, name, asking.key,
+            found(lastOutage_, name, asking.key,
                   "contradicted: said \"" + timeOutWord.text + "\", and the server stored " + stored.front());
+        return told;
     }
 
     // The other member logs in on the bare tabs; what her login and the
@@ -644,7 +891,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     // under her login, by the program or at the server.
     void checkNobodyElseHears(const std::string& name, const Asking& asking, std::size_t answeredBefore) {
         const auto asked = logInAsTheOther([&](const Word& word) {
-            found(Outage::stopped, name, asking.key, "the other member was told \"" + word.text + "\"");
+            found(lastOutage_, name, asking.key, "the other member was told \"" + word.text + "\"");
         });
         const auto forIt = [&](const std::string& path) {
             return std::count(asking.asks.begin(), asking.asks.end(), path) > 0 ||
@@ -652,14 +899,14 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         };
         for (const auto& path : std::set<std::string>(asked.begin(), asked.end()))
             if (forIt(path))
-                found(Outage::stopped, name, asking.key, "asked under the other member's login: " + path);
+                found(lastOutage_, name, asking.key, "asked under the other member's login: " + path);
         const auto other = memberIdOf(kSecondUser);
         const auto answered = answeredRequests();
         for (std::size_t i = answeredBefore; i < answered.size(); ++i) {
             const auto& record = answered[i].record;
             const auto path = record.path.substr(record.path.rfind('/') + 1);
             if (record.memberWhenTaken == other && !answered[i].changed.empty() && forIt(path))
-                found(Outage::stopped, name, asking.key,
+                found(lastOutage_, name, asking.key,
                       "carried out under the other member's session: " + record.method + " " + record.path);
         }
         logOut();
@@ -673,13 +920,17 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         const auto began = std::chrono::steady_clock::now();
         const auto targets = targetsOf(name);
         std::vector<Asking> asking;
-        for (auto each : targets)
-            if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
-        if (stoppedPart_)
-            walkStopped(name, asking);
-        else
-            for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
-                for (auto& each : asking) tapOnce(name, each, outage);
+        if (part_ == Part::closed) {
+            walkClosed(name, targets, asking);
+        } else {
+            for (auto each : targets)
+                if (tapOnce(name, each, Outage::refused)) asking.push_back(each);
+            if (part_ == Part::stopped)
+                walkStopped(name, asking);
+            else
+                for (const Outage outage : {Outage::erring, Outage::hung, Outage::late})
+                    for (auto& each : asking) tapOnce(name, each, outage);
+        }
         if (name == kTabletRecharge) {
             // The goods list back over the category pane, for the screens after it.
             if (tapTab(TamvoTourStop::productsTab)) categoryRowTapped(0);
@@ -715,16 +966,49 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         }
     }
 
-    // The screens of this part: every `kParts`th of those the login reaches.
-    void walkPart(bool loggedIn, int part, bool stopped = false) {
+    // Every target tapped with the connection closed after the server
+    // carried it out, the person staying: those that asked are found so
+    // (and the sends among them, what the server stored or the program
+    // promised to check); each that asked, closed before it was carried
+    // out; each send under a gateway's page after it was carried out. A
+    // send held, then cut, with the person leaving and the member changing
+    // is walked on the phone alone: its closed connection takes the road of
+    // a time-out (the ledger of unsettled sends, shared by both idioms'
+    // screens), which the stopped parts walk on both, and the tablet adds
+    // nothing the phone does not show.
+    void walkClosed(const std::string& name, const std::vector<Asking>& targets,
+                    std::vector<Asking>& asking) {
+        for (auto each : targets)
+            if (tapOnce(name, each, Outage::closedAfter, true)) asking.push_back(each);
+        for (auto& each : asking) tapOnce(name, each, Outage::closedBefore);
+        for (auto& each : asking) {
+            if (!each.sends) continue;
+            ++sendsWalked_;
+            tapOnce(name, each, Outage::gateway);
+            if (idiom() != kit::Idiom::Phone) continue;
+            for (const Road road : {Road::leaves, Road::memberChanges}) {
+                // A send made logged out is the device's (see walkStopped).
+                if (road == Road::memberChanges && !loggedIn_) continue;
+                road_ = road;
+                tapOnce(name, each, Outage::heldThenCut);
+                road_ = Road::stays;
+            }
+        }
+    }
+
+    enum class Part { failing, stopped, closed };
+
+    // The screens of this part: every `kParts`th of those the login reaches
+    // (all of them for `kEveryScreen`).
+    void walkPart(bool loggedIn, int part, Part kind = Part::failing) {
         loggedIn_ = loggedIn;
-        stoppedPart_ = stopped;
+        part_ = kind;
         if (loggedIn) logIn(kDemoUser, kDemoPassword);
         idle();
         int index = 0;
         for (const auto& name : walkedScreens()) {
             if (!loggedIn && !isTheRoot(name) && needsLogin(name)) continue;
-            if (index++ % kParts != part) continue;
+            if (index++ % kParts != part && part != kEveryScreen) continue;
             if (const char* only = std::getenv("TAMVO_TAP_WALK_SCREEN"); only && name != only) continue;
             SCOPED_TRACE(name);
             walkScreen(name);
@@ -737,8 +1021,11 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
         std::printf(
             "tap walk (%s, %s%s, part %d): %d screens, %d taps asked, %d sends, %d not found again, %zu "
             "findings, %.0f s wall, %.0f s CPU\n",
-            idiomName().c_str(), loggedIn ? "logged in" : "logged out", stopped ? ", stopped" : "", part + 1,
-            screensWalked_, tapsAsking_, sendsWalked_, unfound_, findings_.size(), wall, cpu);
+            idiomName().c_str(), loggedIn ? "logged in" : "logged out",
+            kind == Part::stopped  ? ", stopped"
+            : kind == Part::closed ? ", closed unanswered"
+                                   : "",
+            part + 1, screensWalked_, tapsAsking_, sendsWalked_, unfound_, findings_.size(), wall, cpu);
         for (const auto& line : refusedBeforeAsking_)
             std::printf("tap walk: said before asking: %s | %s\n", idiomName().c_str(), line.c_str());
         for (const auto& line : findings_)
@@ -746,7 +1033,7 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     }
 
     const Asking* current_ = nullptr;
-    bool stoppedPart_ = false;
+    Part part_ = Part::failing;
     Road road_ = Road::stays;
     server::ResumeOrder resume_ = server::ResumeOrder::asTheyCame;
     int sendsWalked_ = 0;
@@ -757,6 +1044,9 @@ class TapWalkTest : public tap_walk::TapWalkFixture {
     int unfound_ = 0;
     std::vector<std::string> findings_;
     std::map<std::string, std::int64_t> rowsBefore_;
+    // The member's orders before a tap, and where its requests begin among those asked.
+    std::map<std::int64_t, std::string> ordersBefore_;
+    std::size_t pathsAtTap_ = 0;
     int askedBeforeTap_ = 0;
     // What read as empty before a tap on a hung server.
     std::string emptyBefore_;
@@ -784,22 +1074,36 @@ TEST_P(TapWalkTest, LoggedOutC) {
 }
 
 TEST_P(TapWalkTest, StoppedLoggedInA) {
-    walkPart(true, 0, true);
+    walkPart(true, 0, Part::stopped);
 }
 TEST_P(TapWalkTest, StoppedLoggedInB) {
-    walkPart(true, 1, true);
+    walkPart(true, 1, Part::stopped);
 }
 TEST_P(TapWalkTest, StoppedLoggedInC) {
-    walkPart(true, 2, true);
+    walkPart(true, 2, Part::stopped);
 }
 TEST_P(TapWalkTest, StoppedLoggedOutA) {
-    walkPart(false, 0, true);
+    walkPart(false, 0, Part::stopped);
 }
 TEST_P(TapWalkTest, StoppedLoggedOutB) {
-    walkPart(false, 1, true);
+    walkPart(false, 1, Part::stopped);
 }
 TEST_P(TapWalkTest, StoppedLoggedOutC) {
-    walkPart(false, 2, true);
+    walkPart(false, 2, Part::stopped);
+}
+
+TEST_P(TapWalkTest, ClosedLoggedInA) {
+    walkPart(true, 0, Part::closed);
+}
+TEST_P(TapWalkTest, ClosedLoggedInB) {
+    walkPart(true, 1, Part::closed);
+}
+TEST_P(TapWalkTest, ClosedLoggedInC) {
+    walkPart(true, 2, Part::closed);
+}
+// Logged out, few taps send: one part walks every screen.
+TEST_P(TapWalkTest, ClosedLoggedOut) {
+    walkPart(false, kEveryScreen, Part::closed);
 }
 
 TAMVO_BOTH_IDIOMS(TapWalkTest);

@@ -5,8 +5,10 @@
 // APIs with HTTP 500 and an HTML page; it takes each request and closes the
 // connection without a byte of answer, before carrying it out or after; or
 // it holds each request as a hung server does and then closes its
-// connection unanswered (the close ends the wait, not a time-out). A
-// connection closed without an answer is no answer, never an empty one.
+// connection unanswered (the close ends the wait, not a time-out); or it
+// answers every request with its own failure in its words (status 999). A
+// connection closed without an answer is no answer, and a refusal no
+// answer that holds nothing: neither reads as an empty list.
 // A screen that
 // asked the server for something (a request of the shop or the forum API
 // went out after its tab or opener stood, until it settled: its timers run,
@@ -60,6 +62,8 @@ enum class Outage {
     // Each request held as a hung server holds it, then its connection
     // closed without an answer well before the client's time-out.
     heldThenClosed,
+    // Every request answered with the server's refusal in its words.
+    refusing,
 };
 
 // A hung server's requests give up after this much real time, and a server
@@ -154,6 +158,8 @@ const std::set<std::string>& memberOnly() {
         "TamvoAddressViewController",
         "TamvoChangeAddressViewController",
         "TamvoCollectListVC",
+        "TamvoHistoryOrderViewController",
+        "TamvoorderViewController",
         "TamvoLogistListViewController",
         "TamvoLogistViewController",
         "TamvoMsgCenter",
@@ -212,6 +218,9 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
                 // The clients keep their own time-out, far longer: the close ends each wait.
                 hangThenCloseServer(kHungTimeout);
                 break;
+            case Outage::refusing:
+                refuseEveryRequest();
+                break;
         }
     }
     // Whether the server still serves pictures while it fails the APIs.
@@ -258,6 +267,16 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
         return text ? "\"" + text->text() + "\" as hers" : "";
     }
 
+    // A refusal may be told in an alert: she reads it and closes it, as a
+    // person does before she taps on.
+    void closeAlertsRead() {
+        if (outage_ != Outage::refusing) return;
+        for (int closed = 0; closed < 5 && visibleAlert(); ++closed) {
+            pressAlertButton(0);
+            host().advance(0.5);
+        }
+    }
+
     // The screen settles: its timers run and what it asks then (a position
     // given, the stores near it) is its own too. A hung server's asks are
     // left waiting; then the time-out lapses.
@@ -297,6 +316,7 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
             return;
         }
         settleScreen(*screen, name);
+        closeAlertsRead();
         const int asked = asked_;
         if (asked == 0) {
             answerAgain();
@@ -348,11 +368,14 @@ class UnreachableWalkTest : public testing_support::ScreenWalkTest {
                             testing_support::kPatience);
             base::RunLoop::main().drainMainQueue();
             const auto words = tap_outcome::wordsShown();
-            toldAnew = tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos;
+            // A refusal is told in the server's words (or the status table's).
+            toldAnew = tap_outcome::saysNotDone(words) || words.find("请稍后重试") != std::string::npos ||
+                       (outage_ == Outage::refusing && !words.empty());
             if (!words.empty() && said.find(words) == std::string::npos) said += " \"" + words + "\"";
             host().advance(0.1);
         }
         EXPECT_TRUE(toldAnew) << "failed again in silence; said:" << said;
+        closeAlertsRead();
         EXPECT_TRUE(shownReload(screen)) << "no 重新加载 after it failed again";
         const auto empty = emptyStateShown(screen);
         EXPECT_EQ(empty, "") << "after 重新加载 failed again, reads as empty: " << empty;
@@ -430,6 +453,15 @@ TEST_P(UnreachableWalkTest, ClosedUnansweredLoggedOut) {
 TEST_P(UnreachableWalkTest, CarriedOutUnansweredLoggedIn) {
     if (idiom() != kit::Idiom::Phone) GTEST_SKIP() << "walked on the phone; the tablet adds nothing";
     walkAll(Outage::carriedOutClosed, true);
+}
+
+// A refusal is told by the manager in the server's words (or the status
+// table's), in an alert she closes or a message; the screen that asked
+// says it could not load, as for no answer. Logged in only: every screen a
+// guest reaches asks the same logged in, and logged out a member's own
+// screens meet the login first.
+TEST_P(UnreachableWalkTest, RefusingLoggedIn) {
+    walkAll(Outage::refusing, true);
 }
 
 // A wait ended by the server closing the connection, not by the time-out:
