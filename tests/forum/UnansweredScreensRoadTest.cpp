@@ -121,20 +121,10 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
             EXPECT_FALSE(screen.rowsShow());
         }
         // The time-out (or the error page) ends every wait.
-        ASSERT_TRUE(runUntil(
-            [&] {
-                // A hung server's requests give up now, as their time-out would make them.
-                if (failure == Failure::hung) net::HttpClient::timeOutEveryRequest();
-                host().advance(0.1);
-                area = screen.area();
-                return area && reloadIn(*area) && net::HttpClient::requestsUnderWay() == 0;
-            },
-            kTimeout + 20))
+        // (A hung server's requests give up now, as their time-out would make them.)
+        ASSERT_TRUE(reloadShownOnceNothingWaits(screen, kTimeout + 20, failure == Failure::hung))
             << "no 重新加载 inside the screen once the server failed to answer";
-        // A person reads the failure's message out before tapping on.
-        for (int waited = 0; waited < 10 && hud().kind != ProgressHUD::Kind::hidden; ++waited)
-            host().advance(1);
-        host().advance(1);
+        readTheMessageOut();
         area = screen.area();
         ASSERT_TRUE(area);
         auto* reload = reloadIn(*area);
@@ -159,6 +149,26 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         backToTheTabs();
     }
 
+    // Within `limit` seconds the screen shows 重新加载 and nothing waits;
+    // `timeOutHung` gives every request up at each step, as its time-out would.
+    bool reloadShownOnceNothingWaits(const Screen& screen, double limit, bool timeOutHung = false) {
+        return runUntil(
+            [&] {
+                if (timeOutHung) net::HttpClient::timeOutEveryRequest();
+                host().advance(0.1);
+                auto* area = screen.area();
+                return area && reloadIn(*area) && net::HttpClient::requestsUnderWay() == 0;
+            },
+            limit);
+    }
+
+    // A person reads the failure's message out before tapping on.
+    void readTheMessageOut() {
+        for (int waited = 0; waited < 10 && hud().kind != ProgressHUD::Kind::hidden; ++waited)
+            host().advance(1);
+        host().advance(1);
+    }
+
     // 重新加载 tapped while the server holds each request and then closes
     // its connection unanswered: it waits, and once the close ended the
     // wait it says so again in the same place, nothing read as an answer.
@@ -172,17 +182,9 @@ class UnansweredScreensRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(area);
         EXPECT_EQ(emptyStateIn(*area), "") << "reads as answered while 重新加载 waits";
         // The close, long before the clients' own time-out, ends the wait.
-        ASSERT_TRUE(runUntil(
-            [&] {
-                host().advance(0.1);
-                area = screen.area();
-                return area && reloadIn(*area) && net::HttpClient::requestsUnderWay() == 0;
-            },
-            kHoldBeforeClosing + 20))
+        ASSERT_TRUE(reloadShownOnceNothingWaits(screen, kHoldBeforeClosing + 20))
             << "no 重新加载 inside the screen once the close ended its wait";
-        for (int waited = 0; waited < 10 && hud().kind != ProgressHUD::Kind::hidden; ++waited)
-            host().advance(1);
-        host().advance(1);
+        readTheMessageOut();
         area = screen.area();
         ASSERT_TRUE(area);
         reload = reloadIn(*area);

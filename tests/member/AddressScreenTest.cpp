@@ -77,6 +77,12 @@ class AddressScreenTest : public testing_support::ScreenTest {
         host().advance(0.5);
         return top<TamvoAddressDetailViewController>();
     }
+    // 修改 on the row's detail: its form.
+    std::shared_ptr<TamvoNewAddressViewController> openModifyForm(TamvoAddressViewController& list, int row) {
+        if (!openDetail(list, row) || !member_test::tapTitled(host(), "修改")) return nullptr;
+        host().advance(0.5);
+        return top<TamvoNewAddressViewController>();
+    }
     bool tapDetailRow(TamvoAddressDetailViewController& detail, int section) {
         auto cell = detail.addressTable().cellForRowAtIndexPath(kit::IndexPath::forRow(0, section));
         return cell && host().tap(*cell);
@@ -336,11 +342,7 @@ TEST_P(AddressScreenTest, ASpaceTypedAtTheStartKeepsTheField) {
 
 TEST_P(AddressScreenTest, AModifiedAddressKeepsItsRegionAndReturnsToTheList) {
     auto list = showList();
-    auto detail = openDetail(*list, 0);
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(member_test::tapTitled(host(), "修改"));
-    host().advance(0.5);
-    auto form = top<TamvoNewAddressViewController>();
+    auto form = openModifyForm(*list, 0);
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isModifyAddress());
     EXPECT_TRUE(host().findByText(TamvoNewAddressViewController::kModifyTitle));
@@ -369,11 +371,7 @@ TEST_P(AddressScreenTest, AModifiedAddressKeepsItsRegionAndReturnsToTheList) {
 // 收货人 where it stood before the wheel opened, in sight.
 TEST_P(AddressScreenTest, TheFormComesBackAsItWasWhenTheRegionWheelGoes) {
     auto list = showList();
-    auto detail = openDetail(*list, 0);
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(member_test::tapTitled(host(), "修改"));
-    host().advance(0.5);
-    auto form = top<TamvoNewAddressViewController>();
+    auto form = openModifyForm(*list, 0);
     ASSERT_TRUE(form);
     ASSERT_TRUE(runUntil([&] { return !form->regionModel().provinces().empty(); }));
     const auto& scroll = form->mainScrollView();

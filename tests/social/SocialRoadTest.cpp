@@ -241,6 +241,18 @@ class SocialRoadTest : public testing_support::ScreenRoadTest {
     }
     // The composer a friend opened: on the stack on the phone, in the forum pane on the tablet.
     std::shared_ptr<TamvoSendMsg> composer() { return findController<TamvoSendMsg>(root()); }
+
+    // The first friend's composer with `text` typed and the keyboard put down.
+    std::shared_ptr<TamvoSendMsg> composerWithText(TamvoFriendListVC& friends, const std::string& text) {
+        openSection(friends, 0);
+        if (!host().tap(*row(friends, 0, 0))) return nullptr;
+        settleRoad();
+        auto shown = composer();
+        if (!shown || !host().tap(shown->msgTextView()) || !host().typeText(text)) return nullptr;
+        shown->view()->endEditing(true);
+        host().advance(0.5);
+        return shown;
+    }
 };
 
 TEST_P(SocialRoadTest, TheUserCentreShowsTheMemberAndTheUnreadBadgesThenTheLoggedOutForm) {
@@ -486,15 +498,8 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
     constexpr const char* kText = "明天下午三点门店见";
     auto [centre, friends] = openDemoFriends();
     ASSERT_TRUE(centre && friends);
-    openSection(*friends, 0);
-    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
-    settleRoad();
-    auto shown = composer();
+    auto shown = composerWithText(*friends, kText);
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(host().tap(shown->msgTextView()));
-    ASSERT_TRUE(host().typeText(kText));
-    shown->view()->endEditing(true);
-    host().advance(0.5);
 
     int sends = 0;
     net::HttpClient::setSendObserver([&](const net::Request& request) {
@@ -550,15 +555,8 @@ TEST_P(SocialRoadTest, AGroupSavedBesideAWaitingMessageLeavesTheMessagesSpinnerI
     constexpr const char* kText = "周末一起去看新机";
     auto [centre, friends] = openDemoFriends();
     ASSERT_TRUE(centre && friends);
-    openSection(*friends, 0);
-    ASSERT_TRUE(host().tap(*row(*friends, 0, 0)));
-    settleRoad();
-    auto shown = composer();
+    auto shown = composerWithText(*friends, kText);
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(host().tap(shown->msgTextView()));
-    ASSERT_TRUE(host().typeText(kText));
-    shown->view()->endEditing(true);
-    host().advance(0.5);
 
     suspendServerAtSendOf("sendSms.action");
     ASSERT_TRUE(tapButton("发送"));

@@ -61,22 +61,27 @@ class ServerStandIn {
 
 namespace {
 
+// Binds `fd` to the server's loopback port and listens, as the server's own
+// socket does: its connections still closing keep the port.
+bool listenOnServerPort(int fd, int port) {
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+           ::listen(fd, SOMAXCONN) == 0;
+}
+
 // Takes connections (the kernel completes them from the backlog) and never
 // reads or answers: a client waits until its own time-out.
 class HungListener : public ServerStandIn {
   public:
     explicit HungListener(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        // As the server's own socket: its connections still closing keep the port.
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(fd_, SOMAXCONN) == 0;
+        bound_ = listenOnServerPort(fd_, port);
     }
     ~HungListener() override { ::close(fd_); }
     bool bound() const { return bound_; }
@@ -94,15 +99,7 @@ class ClosingListener : public ServerStandIn {
   public:
     ClosingListener(int port, double hold) : hold_(hold) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(fd_, SOMAXCONN) == 0;
+        bound_ = listenOnServerPort(fd_, port);
         if (bound_) thread_ = std::thread([this] { serve(); });
     }
     ~ClosingListener() override {
