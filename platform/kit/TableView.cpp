@@ -461,8 +461,18 @@ void TableView::keepOffsetInRange() {
 void TableView::reloadData() {
     auto keep = sharedSelf();
     endSwipeEditing();
+    // The cell the pressing finger came down on: held since an earlier
+    // reload, else its row's own.
+    auto touchedCell = std::exchange(pressHolder_, nullptr);
+    const std::optional<IndexPath> pressed = pressedRow_;
+    const Touch* const pressTouch = pressTouch_;
     releasePress();
-    for (auto& [path, cell] : visibleCells_) recycle(cell);
+    for (auto& [path, cell] : visibleCells_) {
+        if (pressed && path == *pressed && !touchedCell)
+            touchedCell = cell;
+        else
+            recycle(cell);
+    }
     visibleCells_.clear();
     selected_.clear();
     batch_ = {};
@@ -470,6 +480,26 @@ void TableView::reloadData() {
     rebuildLayout();
     keepOffsetInRange();
     tile();
+    // An answer that reloads the rows while a finger rests on one (a count
+    // or list arriving mid-tap) does not take the tap away: the row still
+    // under the finger stays pressed and takes the release.
+    const bool stillUnder =
+        pressed && pressTouch && indexPathForRowAtPoint(pressTouch->locationInView(this)) == pressed;
+    if (stillUnder) {
+        pressTouch_ = pressTouch;
+        pressedRow_ = pressed;
+        if (auto cell = cellForRowAtIndexPath(*pressed)) cell->setHighlighted(true);
+    }
+    if (!touchedCell || std::any_of(visibleCells_.begin(), visibleCells_.end(),
+                                    [&](const auto& shown) { return shown.second == touchedCell; }))
+        return;
+    if (stillUnder) {
+        touchedCell->setHidden(true);
+        pressHolder_ = touchedCell;
+    } else {
+        touchedCell->setHidden(false);
+        recycle(touchedCell);
+    }
 }
 
 void TableView::layoutSubviews() {
@@ -736,6 +766,10 @@ void TableView::releasePress() {
     }
     pressedRow_.reset();
     pressTouch_ = nullptr;
+    if (auto holder = std::exchange(pressHolder_, nullptr)) {
+        holder->setHidden(false);
+        recycle(holder);
+    }
 }
 
 void TableView::touchesBegan(const TouchSet& touches, const Event&) {

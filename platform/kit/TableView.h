@@ -257,6 +257,10 @@ class TableView : public ScrollView {
     std::set<IndexPath> selected_;
     const Touch* pressTouch_ = nullptr;
     std::optional<IndexPath> pressedRow_;
+    // The cell the pressing finger came down on, kept (hidden) in the table
+    // when a reload put another cell in its row: the finger's touch goes to
+    // the view it began on, and through this cell it still reaches the table.
+    std::shared_ptr<TableViewCell> pressHolder_;
     std::optional<IndexPath> deleteRow_;
     std::shared_ptr<SwipeGestureRecognizer> swipe_;
 };

@@ -13,6 +13,7 @@
 #include "kit/ActionSheet.h"
 #include "kit/AlertView.h"
 #include "kit/ClassRegistry.h"
+#include "kit/EventDispatcher.h"
 #include "kit/NavigationController.h"
 #include "kit/TableView.h"
 #include "orders/TamvoHistoryOrderViewController_iPhone.h"
@@ -358,20 +359,33 @@ TEST_P(OrderListScreenTest, TheTabletBadgesAndThePhoneMenuShowTheServersCounts) 
     ASSERT_TRUE(until([&] { return menu->readNum1() == 0; }));
     EXPECT_EQ(badgeOf(0), "");
     EXPECT_EQ(badgeOf(1), "");
-    // A failed count keeps the badges.
-    replyShopStatus("GET", "order!getOrderNumber.action", 999);
-    base::NotificationCenter::defaultCenter().post("orderNumChange", 0);
-    host().advance(1);
-    EXPECT_EQ(menu->readNum2(), 0);
-
-    auto cell = menu->moreTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    // A failed count takes the badges away (old counts must not read as
+    // hers); its answer, come while a finger rests on 预售订单 (the list
+    // reloads under it), does not take the tap away.
     kit::ClassRegistry::shared().registerClass<TamvoHistoryOrderViewController_iPhone>(
         "TamvoHistoryOrderViewController_iPhone");
-    ASSERT_TRUE(cell && host().tap(*cell));
+    server().hold("GET", shopPath("order!getOrderNumber.action"),
+                  testing_support::FakeReply::json(R"({"ResultStatus":999})"));
+    const auto countsAsked = shopRequests("GET", "order!getOrderNumber.action").size();
+    base::NotificationCenter::defaultCenter().post("orderNumChange", 0);
+    host().advance(1);
+    ASSERT_TRUE(server().waitForRequests("GET", shopPath("order!getOrderNumber.action"), countsAsked + 1));
+    auto cell = menu->moreTableView().cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(cell);
+    const auto finger = host::HeadlessHost::screenCenter(*cell);
+    auto& events = kit::EventDispatcher::shared();
+    events.touchesBegan({{41, finger}});
+    host().settle();
+    server().release();
+    ASSERT_TRUE(until([&] { return !menu->isLoading(); }));
+    EXPECT_EQ(menu->readNum2(), TamvoMyPhoneCell::kNoBadge);
+    EXPECT_EQ(badgeOf(1), "");
+    events.touchesEnded({{41, finger}});
+    host().settle();
     host().advance(0.5);
     auto pushed =
         std::dynamic_pointer_cast<TamvoHistoryOrderViewController_iPhone>(navigation()->topViewController());
-    ASSERT_TRUE(pushed);
+    ASSERT_TRUE(pushed) << "the tap was lost to the reload under the finger";
     EXPECT_EQ(pushed->orderViewType(), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/HeadlessHost.h"
 #include "kit/Button.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
@@ -222,6 +223,38 @@ TEST_F(TableViewTest, TapsSelectThroughTheDelegate) {
     ASSERT_TRUE(table->isDecelerating());
     host->tapAt({160, 300});
     EXPECT_TRUE(rows->log.empty());
+}
+
+// An answer may reload the rows while a finger rests on one: the row still
+// under the finger takes the release; a row the reload took away takes nothing.
+TEST_F(TableViewTest, AReloadUnderAFingerKeepsTheTapOfTheRowStillUnderIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rowsAfter;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the same rows", numbered(20), {"select 0.3"}},
+        {"rows changed, the touched one still there", numbered(5), {"select 0.3"}},
+        {"fewer rows than the touched one", numbered(2), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (table) table->removeFromSuperview();
+        show({numbered(20)});
+        const Point at = host::HeadlessHost::screenCenter(cell(3));
+        auto& events = kit::EventDispatcher::shared();
+        rows->log.clear();
+        events.touchesBegan({{77, at}});
+        host->settle();
+        rows->sections = {c.rowsAfter};
+        table->reloadData();
+        host->advance(0.05);
+        events.touchesEnded({{77, at}});
+        host->settle();
+        EXPECT_EQ(rows->log, c.expected);
+        if (!c.expected.empty()) EXPECT_FALSE(cell(3).isHighlighted());
+    }
 }
 
 TEST_F(TableViewTest, BatchUpdatesKeepCellsAndSelectionWithTheirRows) {
