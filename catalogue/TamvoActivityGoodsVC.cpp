@@ -14,6 +14,7 @@
 #include "sys/Analytics.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TamvoGoodsDetail.h"
+#include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoProductFliterCell_iPhone.h"
 #include "ui/TamvoScreens.h"
 #include "ui/UITableViewPull.h"
@@ -129,7 +130,7 @@ void TamvoActivityGoodsVC::pageFailed(const ActivityGoodsList::Query& query, con
     endLoadingSoon();
     // A refusal (no error) keeps goods shown; with none shown the list
     // could not load, however it failed, and says so.
-    if (error || list_.isEmpty()) showBadNetworkView();
+    if (TamvoNoNetwork::couldNotLoad(error, !list_.isEmpty())) showBadNetworkView();
 }
 
 void TamvoActivityGoodsVC::endLoadingSoon() {

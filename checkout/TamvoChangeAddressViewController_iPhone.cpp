@@ -112,7 +112,7 @@ void TamvoChangeAddressViewController_iPhone::addressesFailed(const net::Request
     // A refusal keeps addresses shown as they were (the manager said why);
     // otherwise, and with none shown, the list could not load: it leaves
     // nothing to choose from but says so.
-    if (!TamvoNoNetwork::isNoNetwork(error) && !addrArray_.empty()) return;
+    if (!TamvoNoNetwork::couldNotLoad(error, !addrArray_.empty())) return;
     addrArray_.clear();
     table_->reloadData();
     noNetworkView_->setHidden(false);

@@ -142,7 +142,7 @@ void TamvoShopCartViewController::cartFailed(const net::Request*, const net::Err
     // so in the lines' place: the lines last shown may no longer be the
     // cart's, and no cart is never shown as an empty one.
     loading_.ended();
-    if (!TamvoNoNetwork::isNoNetwork(error) && !model_.isEmpty()) return;
+    if (!TamvoNoNetwork::couldNotLoad(error, !model_.isEmpty())) return;
     model_.load(ShopCartList{});
     shopTableView_->reloadData();
     shopTableView_->setHidden(true);

@@ -282,9 +282,8 @@ void TamvoMoreViewController_iPad::showOrders(int kind) {
         childViewControllers()[size_t(TamvoMoreMenu::hubPane)].get());
     if (!navigation) return;
     navigation->popToRootViewControllerAnimated(false);
-    auto* hub = dynamic_cast<TamvoMyPhoneViewController*>(paneScreen(TamvoMoreMenu::hubPane).get());
-    auto orders = hub ? hub->openRow(TamvoMyPhoneViewController::kOrdersRow, false) : nullptr;
-    if (auto* kinds = dynamic_cast<TamvoOrderKindsScreen*>(orders.get())) kinds->showOrderKind(kind);
+    if (auto* hub = dynamic_cast<TamvoMyPhoneViewController*>(paneScreen(TamvoMoreMenu::hubPane).get()))
+        hub->openOrders(kind);
 }
 
 void TamvoMoreViewController_iPad::jumpToMyShop(kit::Control&) {

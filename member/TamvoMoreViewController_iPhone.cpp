@@ -231,9 +231,7 @@ void TamvoMoreViewController_iPhone::showOrders(int kind) {
                             TamvoMoreMenu::hubCaptions()[TamvoMoreMenu::hubButton]);
     hub->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(hub, false);
-    auto* rows = dynamic_cast<TamvoMyPhoneViewController*>(hub.get());
-    auto orders = rows ? rows->openRow(TamvoMyPhoneViewController::kOrdersRow, false) : nullptr;
-    if (auto* kinds = dynamic_cast<TamvoOrderKindsScreen*>(orders.get())) kinds->showOrderKind(kind);
+    if (auto* rows = dynamic_cast<TamvoMyPhoneViewController*>(hub.get())) rows->openOrders(kind);
 }
 
 void TamvoMoreViewController_iPhone::hubButtonTapped(int button) {

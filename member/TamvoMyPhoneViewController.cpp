@@ -5,6 +5,7 @@
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoMyPhoneCell.h"
 #include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoOrdersOpener.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
 
@@ -113,4 +114,9 @@ std::shared_ptr<kit::ViewController> TamvoMyPhoneViewController::openRow(int row
     auto screen = createScreen(rowScreen(row), titles()[size_t(row)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, animated);
     return screen;
+}
+
+void TamvoMyPhoneViewController::openOrders(int kind) {
+    auto orders = openRow(kOrdersRow, false);
+    if (auto* kinds = dynamic_cast<TamvoOrderKindsScreen*>(orders.get())) kinds->showOrderKind(kind);
 }

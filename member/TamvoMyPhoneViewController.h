@@ -54,6 +54,8 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     // The screen of row `row`, pushed as a tap on the row pushes it.
     std::shared_ptr<kit::ViewController> openRow(int row, bool animated);
+    // 商品订单 pushed without animation, on its list of `kind` (TamvoOrderKindsScreen).
+    void openOrders(int kind);
 
   protected:
     void makeTable(const gfx::Rect& frame);

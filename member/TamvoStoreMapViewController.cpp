@@ -132,7 +132,7 @@ void TamvoStoreMapViewController::storesFailed(const net::Request*, const net::E
     // A refusal leaves pins shown as they were (the manager said why);
     // otherwise, and with no pin shown, the stores could not load: a map
     // without pins would read as no store near.
-    if (TamvoNoNetwork::isNoNetwork(error) || model_.annotations().empty()) showUnreached(true);
+    if (TamvoNoNetwork::couldNotLoad(error, !model_.annotations().empty())) showUnreached(true);
 }
 
 void TamvoStoreMapViewController::showUnreached(bool unreached) {

@@ -134,7 +134,7 @@ void CouponListScreen::couponsFailed(const net::Error* error) {
     // for a refusal with none shown, the list could not load and says so:
     // never as a member without coupons.
     loading_.ended();
-    if (!TamvoNoNetwork::isNoNetwork(error) && !dataArray_.empty()) return;
+    if (!TamvoNoNetwork::couldNotLoad(error, !dataArray_.empty())) return;
     dataArray_.clear();
     table_->reloadData();
     backImageView_->setHidden(true);

@@ -80,7 +80,7 @@ void LogistListScreen::listFailed(const net::Error* error) {
     // A refusal leaves shipments shown as they were (the manager told it);
     // otherwise, and with none shown, the list could not load and says so,
     // never as a member without shipments.
-    if (!TamvoNoNetwork::isNoNetwork(error) && !dataArray_.empty()) return;
+    if (!TamvoNoNetwork::couldNotLoad(error, !dataArray_.empty())) return;
     dataArray_.clear();
     mainTable_->reloadData();
     mainTable_->setHidden(true);

@@ -134,6 +134,22 @@ gfx::Rect boxAround(gfx::Point centre, gfx::Size size = {kBoxSize, kBoxSize}) {
     return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
 }
 
+// The dark box a spinner or a message stands in, and the spinner; neither takes touches.
+std::shared_ptr<kit::View> makeBox() {
+    auto box = std::make_shared<kit::View>(gfx::Rect{0, 0, kBoxSize, kBoxSize});
+    box->setCornerRadius(10);
+    box->setBackgroundColor(gfx::Color::black().withAlpha(0.8));
+    box->setUserInteractionEnabled(false);
+    return box;
+}
+
+std::shared_ptr<kit::ActivityIndicator> makeSpinner() {
+    auto spinner = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
+    spinner->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+    spinner->setUserInteractionEnabled(false);
+    return spinner;
+}
+
 }  // namespace
 
 // ---- The waits under way ------------------------------------------------------
@@ -264,14 +280,9 @@ SideBoxes& sideBoxes() {
 constexpr double kSideBoxLevel = kit::windowLevelNormal + 1;
 
 std::shared_ptr<kit::View> makeSideBox() {
-    auto box = std::make_shared<kit::View>(gfx::Rect{0, 0, kBoxSize, kBoxSize});
-    box->setCornerRadius(10);
-    box->setBackgroundColor(gfx::Color::black().withAlpha(0.8));
-    box->setUserInteractionEnabled(false);
-    auto spinner = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
-    spinner->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+    auto box = makeBox();
+    auto spinner = makeSpinner();
     spinner->setCenter({kBoxSize / 2 + 0.5, kBoxSize / 2 + 0.5});
-    spinner->setUserInteractionEnabled(false);
     spinner->startAnimating();
     box->addSubview(spinner);
     return box;
@@ -668,10 +679,7 @@ kit::Window& ProgressHUD::ensureOverlayWindow() {
 
 kit::View& ProgressHUD::ensureHudView() {
     if (!hudView_) {
-        hudView_ = std::make_shared<kit::View>(gfx::Rect{0, 0, kBoxSize, kBoxSize});
-        hudView_->setCornerRadius(10);
-        hudView_->setBackgroundColor(gfx::Color::black().withAlpha(0.8));
-        hudView_->setUserInteractionEnabled(false);
+        hudView_ = makeBox();
         hudView_->setAutoresizingMask(kit::FlexibleLeftMargin | kit::FlexibleRightMargin |
                                       kit::FlexibleTopMargin | kit::FlexibleBottomMargin);
         stringLabel_ = std::make_shared<kit::Label>();
@@ -688,10 +696,8 @@ kit::View& ProgressHUD::ensureHudView() {
         imageView_ = std::make_shared<kit::ImageView>();
         imageView_->setUserInteractionEnabled(false);
         imageView_->setFrame({0, 0, kImageSize, kImageSize});
-        spinnerView_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::WhiteLarge);
-        spinnerView_->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
+        spinnerView_ = makeSpinner();
         spinnerView_->setHidesWhenStopped(true);
-        spinnerView_->setUserInteractionEnabled(false);
         hudView_->addSubview(stringLabel_);
         hudView_->addSubview(imageView_);
         hudView_->addSubview(spinnerView_);

@@ -16,4 +16,10 @@ struct TamvoNoNetwork {
 
     // False without an error (the server answered and refused).
     static bool isNoNetwork(const net::Error* error);
+    // Whether a list's failed load says it could not load: always with no
+    // row shown (nothing may read as an empty list); over rows shown only
+    // when no answer came, a refusal (told by its manager) leaving them.
+    static bool couldNotLoad(const net::Error* error, bool rowsShown) {
+        return !rowsShown || isNoNetwork(error);
+    }
 };

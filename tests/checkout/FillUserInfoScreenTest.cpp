@@ -319,18 +319,23 @@ TEST_P(FillUserInfoScreenTest, TheNumberPickerAsksThePoolOnEveryOpeningAndConfir
     ASSERT_TRUE(screen->form().choseNumItem());
     EXPECT_EQ(screen->form().choseNumItem()->at("id"), 1);
 
-    // 换一批 asks again; a second choice replaces the first.
+    // 换一批 asks again; a second choice replaces the first. A batch is in
+    // once its answer was taken: the busy HUD over the panel, which takes
+    // the panel's taps while it waits, has gone (a person waits for it too).
+    const auto batchIn = [&] {
+        return runUntil([&] {
+            host().advance(0.1);
+            return net::HttpClient::requestsUnderWay() == 0 && hud().kind != ProgressHUD::Kind::spinner;
+        });
+    };
     panel = openNumbers(*screen, 3);
+    ASSERT_TRUE(batchIn());
     ASSERT_TRUE(host().tap(panel->refreshBtn()));
     ASSERT_TRUE(runUntil([&] {
         host().advance(0.1);
         return shopRequests("GET", kFillUserInfoPoolAction).size() == 4;
     }));
-    // The new batch is in once its answer was taken (the busy HUD over the panel has gone).
-    ASSERT_TRUE(runUntil([&] {
-        host().advance(0.1);
-        return net::HttpClient::requestsUnderWay() == 0 && hud().kind != ProgressHUD::Kind::spinner;
-    }));
+    ASSERT_TRUE(batchIn());
     host().advance(0.5);
     ASSERT_TRUE(host().tap(*panel->numberButton(9)));
     ASSERT_TRUE(host().tap(panel->confirmBtn()));
