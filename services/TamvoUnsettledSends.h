@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "net/Error.h"
@@ -140,7 +141,11 @@ class TamvoUnsettledSends {
     template <class Failure>
     static NoAnswer failing(Failure failure) {
         return [failure = std::move(failure)](const net::Error& why) {
-            service_roads::call(failure, nullptr, &why);
+            // A block that may be empty (a std::function), or a lambda.
+            if constexpr (std::is_constructible_v<bool, const Failure&>) {
+                if (!failure) return;
+            }
+            failure(nullptr, &why);
         };
     }
     // The error a retry held back ends with: the failure its look-up met
