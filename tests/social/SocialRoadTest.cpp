@@ -62,6 +62,21 @@ namespace {
 
 using testing_support::findController;
 
+// Counts the requests the program sends to a path holding `piece` while it lives.
+class RequestCount {
+  public:
+    explicit RequestCount(std::string piece) {
+        net::HttpClient::setSendObserver([this, piece = std::move(piece)](const net::Request& request) {
+            if (request.url.find(piece) != std::string::npos) ++count;
+        });
+    }
+    ~RequestCount() { net::HttpClient::setSendObserver({}); }
+    RequestCount(const RequestCount&) = delete;
+    RequestCount& operator=(const RequestCount&) = delete;
+
+    int count = 0;
+};
+
 class SocialRoadTest : public testing_support::ScreenRoadTest {
   protected:
     bool phone() const { return idiom() == kit::Idiom::Phone; }
@@ -500,13 +515,7 @@ TEST_P(SocialRoadTest, AReadMarkLeftUnansweredIsLookedUpInTheListAndShownAsTheSe
     ASSERT_TRUE(centre);
     auto messages = openRow<TamvoMsgCenter>(*centre, 1);
     ASSERT_TRUE(messages);
-    int marks = 0;
-    net::HttpClient::setSendObserver([&](const net::Request& request) {
-        if (request.url.find("read.action") != std::string::npos) ++marks;
-    });
-    struct ObserverEnd {
-        ~ObserverEnd() { net::HttpClient::setSendObserver({}); }
-    } observerEnd;
+    RequestCount marks("read.action");
     for (const bool afterTheWork : {false, true}) {
         SCOPED_TRACE(afterTheWork ? "closed after the work" : "closed before the work");
         const auto& rows = messages->msgArr();
@@ -515,7 +524,7 @@ TEST_P(SocialRoadTest, AReadMarkLeftUnansweredIsLookedUpInTheListAndShownAsTheSe
         ASSERT_NE(unread, rows.end()) << "no unread message to mark";
         const auto item = unread->item;
         const int index = int(unread - rows.begin());
-        marks = 0;
+        marks.count = 0;
         closeUnanswered(afterTheWork);
         auto cell = messages->msgTB().cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0));
         ASSERT_TRUE(cell && host().tap(*cell));
@@ -529,7 +538,7 @@ TEST_P(SocialRoadTest, AReadMarkLeftUnansweredIsLookedUpInTheListAndShownAsTheSe
         const auto found = tap_outcome::wordsShown();
         EXPECT_EQ(found, afterTheWork ? "已为您核对：标记已读已成功" : "已为您核对：标记已读未成功，请重试");
         EXPECT_EQ(item->megStatue(), afterTheWork) << "the row does not show what the server holds";
-        EXPECT_EQ(marks, 1) << "marked again unasked";
+        EXPECT_EQ(marks.count, 1) << "marked again unasked";
         ASSERT_TRUE(pressAlertButton(0));
         settleRoad();
     }
@@ -548,13 +557,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
     auto shown = composerWithText(*friends, kText);
     ASSERT_TRUE(shown);
 
-    int sends = 0;
-    net::HttpClient::setSendObserver([&](const net::Request& request) {
-        if (request.url.find("sendSms.action") != std::string::npos) ++sends;
-    });
-    struct ObserverEnd {
-        ~ObserverEnd() { net::HttpClient::setSendObserver({}); }
-    } observerEnd;
+    RequestCount sends("sendSms.action");
     const auto stored = [&] {
         auto row = sampleServer().database().queryOne(
             "SELECT COUNT(*) AS n FROM forum_messages WHERE content = ?", {std::string(kText)});
@@ -566,7 +569,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
             stopServer();
         else
             answerWithErrorPages();
-        sends = 0;
+        sends.count = 0;
         ASSERT_TRUE(tapButton("发送"));
         ASSERT_TRUE(runUntil([&] {
             host().advance(0.05);
@@ -576,7 +579,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
         EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
         EXPECT_NE(words.find(TamvoFriendManager::kMessageDeed), std::string::npos) << words;
         host().advance(3);
-        EXPECT_EQ(sends, 1);
+        EXPECT_EQ(sends.count, 1);
         EXPECT_EQ(shown->msgTextView().text(), kText) << "the text is lost";
         EXPECT_FALSE(shown->isSending());
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
