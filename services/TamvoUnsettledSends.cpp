@@ -19,6 +19,11 @@ std::unique_ptr<TamvoUnsettledSends>& instance() {
 
 const bool registered [[maybe_unused]] = TamvoSingletonRegistry::add(&TamvoUnsettledSends::resetForTesting);
 
+// The choice offered for a send the server cannot tell of.
+constexpr const char* kMayHaveArrivedQuestion = "仍要再次发送吗？";
+constexpr const char* kSendAnyway = "仍要发送";
+constexpr const char* kDecline = "取消";
+
 }  // namespace
 
 TamvoUnsettledSends& TamvoUnsettledSends::shared() {
@@ -65,7 +70,15 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf
     return it == sends_.end() ? nullptr : it->second.trace.lookUp;
 }
 
-void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer) {
+void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer,
+                               std::function<void()> declined) {
+    if (auto offered = offered_.find(trace.key); offered != offered_.end()) {
+        // She was told it may have arrived: it goes again only as she chooses now.
+        auto sendAgain = std::move(offered->second.sendAgain);
+        offered_.erase(offered);
+        Retry retry{std::move(sendNow), std::move(noAnswer), 0, std::move(declined)};
+        return offer(trace, std::move(sendAgain), std::move(retry));
+    }
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
     auto& send = it->second;
@@ -74,8 +87,9 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     const double now = base::RunLoop::main().now();
     const bool underWay = lookUpUnderWay(send, now);
     // A retry from elsewhere while one waits: the earlier one ends unknown.
-    if (auto earlier = std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer),
-                                                       underWay ? send.asked.back().at : now}))
+    if (auto earlier =
+            std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer),
+                                            underWay ? send.asked.back().at : now, std::move(declined)}))
         earlier->noAnswer(heldBackBy(send.failure));
     // From now on the retry's own look-up and work: what it finds is what its carriedOut reads.
     send.trace = trace;
@@ -90,7 +104,7 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     lookUp(key);
 }
 
-void TamvoUnsettledSends::unsettled(Trace trace, const net::Error* failure) {
+void TamvoUnsettledSends::unsettled(Trace trace, const net::Error* failure, std::function<void()> sendAgain) {
     // Her time ended before the answer would have come: nothing of it goes
     // out or shows under anyone else's login.
     if (trace.member != member_ || trace.member != currentMember()) return;
@@ -102,21 +116,40 @@ void TamvoUnsettledSends::unsettled(Trace trace, const net::Error* failure) {
     send.trace = std::move(trace);
     send.retry = std::move(retry);
     if (failure) send.failure = *failure;
+    send.sendAgain = std::move(sendAgain);
+    // Sent again: whatever she was offered of it is this send's now.
+    offered_.erase(key);
     scheduleLookUp(key, kFirstLook);
 }
 
+std::function<void()> TamvoUnsettledSends::sendingOnce(const Trace& trace,
+                                                       std::function<void(ServiceRequest::Handler)> sendIt,
+                                                       ServiceRequest::Handler handler) {
+    return [trace, sendIt, handler] {
+        sendIt([trace, sendIt, handler](const ServiceRequest::Answer& answer) {
+            if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
+                shared().unsettled(trace, answer.error, sendingOnce(trace, sendIt, handler));
+            handler(answer);
+        });
+    };
+}
+
 void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                                   ServiceRequest::Handler handler, NoAnswer noAnswer) {
-    send(
-        trace,
-        [trace, sendIt = std::move(sendIt), handler] {
-            sendIt([trace, handler](const ServiceRequest::Answer& answer) {
-                if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
-                    shared().unsettled(trace, answer.error);
-                handler(answer);
-            });
-        },
-        std::move(noAnswer));
+                                   ServiceRequest::Handler handler, NoAnswer noAnswer,
+                                   std::function<void()> declined) {
+    send(trace, sendingOnce(trace, std::move(sendIt), std::move(handler)), std::move(noAnswer),
+         std::move(declined));
+}
+
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::answerOf(
+    std::function<void(ServiceRequest::Handler)> ask) {
+    return [ask = std::move(ask)](LookedUp lookedUp) {
+        ask([lookedUp](const ServiceRequest::Answer& answer) {
+            // An error page is no answer of the server's own.
+            if (answer.failed() || answer.sessionEnded) return lookedUp(Outcome::unknown, answer.error);
+            lookedUp(Outcome::cannotTell);
+        });
+    };
 }
 
 void TamvoUnsettledSends::serverAnswered() {
@@ -193,6 +226,8 @@ void TamvoUnsettledSends::lookedUp(const std::string& key, std::uint64_t number,
             if (send.notFoundAt && answered.at >= *send.notFoundAt + kSettle) return settled(key, outcome);
             if (!send.notFoundAt) send.notFoundAt = now;
             return scheduleLookUp(key, std::max(*send.notFoundAt + kSettle - now, 0.0));
+        case Outcome::cannotTell:
+            return settled(key, outcome);
         case Outcome::unknown: {
             send.failure = failure ? std::optional<net::Error>(*failure) : std::nullopt;
             // The server went quiet again after a look-up did not find it:
@@ -214,6 +249,8 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     auto node = sends_.extract(key);
     auto& send = node.mapped();
     if (send.timer) send.timer->invalidate();
+    if (outcome == Outcome::cannotTell)
+        return offer(std::move(send.trace), std::move(send.sendAgain), std::move(send.retry));
     const auto& trace = send.trace;
     const auto words = wordsFor(trace.deed, outcome);
     if (outcome == Outcome::carriedOut) {
@@ -229,12 +266,45 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     TamvoTapWait::tellFound(trace.deed, words);
 }
 
+void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry) {
+    const std::string key = trace.key;
+    // Tapped again: her own retry is what goes; else the first send once more.
+    auto sendIt = retry ? std::move(retry->sendNow) : std::move(sendAgain);
+    std::function<void()> declined;
+    if (retry && retry->declined) {
+        declined = std::move(retry->declined);
+    } else if (retry && retry->noAnswer) {
+        declined = [noAnswer = std::move(retry->noAnswer), failure = heldBackBy(std::nullopt)] {
+            noAnswer(failure);
+        };
+    }
+    const auto words = wordsFor(trace.deed, Outcome::cannotTell);
+    const auto deed = trace.deed;
+    const auto member = trace.member;
+    offered_[key] = Offered{std::move(trace), sendIt};
+    if (!sendIt) return TamvoTapWait::tellFound(deed, words);
+    auto chosen = [this, life = std::weak_ptr<int>(life_), key, member, sendIt, declined] {
+        // Another member's time by now: nothing goes out in her name.
+        if (member != currentMember()) {
+            if (declined) declined();
+            return;
+        }
+        if (!life.expired()) offered_.erase(key);
+        sendIt();
+    };
+    TamvoTapWait::tellFound(deed, words,
+                            TamvoTapWait::FollowUp{kMayHaveArrivedQuestion, kSendAnyway, std::move(chosen),
+                                                   kDecline, std::move(declined)});
+}
+
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
     switch (outcome) {
         case Outcome::carriedOut:
             return "已为您核对：" + deed + "已成功";
         case Outcome::notCarriedOut:
             return "已为您核对：" + deed + "未成功，请重试";
+        case Outcome::cannotTell:
+            return "服务器已答复，但无法为您核对" + deed + "是否成功，可能已经送达。";
         case Outcome::unknown:
             break;
     }
@@ -243,6 +313,7 @@ std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outco
 
 void TamvoUnsettledSends::memberChanged(const base::Notification& notification) {
     if (!member_watch::memberLeft(notification, member_)) return;
+    offered_.clear();
     auto left = std::exchange(sends_, {});
     for (auto& [key, send] : left) {
         if (send.timer) send.timer->invalidate();

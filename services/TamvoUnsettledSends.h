@@ -32,6 +32,13 @@
 //       handler,                                  // every answer, a time-out too
 //       TamvoUnsettledSends::failing(failure));   // a retry's look-up got none
 //
+// A send nothing on the server shows (a feedback, a private message) is
+// "looked up" by a read of the same API that only finds whether the server
+// answers again (answerOf). Then the person is told it may have arrived and
+// chooses: 仍要发送 sends it once more, 取消 nothing; until she sends it
+// again, a retry of it asks her the same. It is never sent again unasked,
+// and never refused for good.
+//
 // An unsettled send belongs to the member who made it: it is looked up only
 // under her login and told only to her. Her time ending (a logout, a
 // session's end, a login as someone else) ends it, and a send whose time-out
@@ -58,7 +65,8 @@ struct Notification;
 
 class TamvoUnsettledSends {
   public:
-    enum class Outcome { carriedOut, notCarriedOut, unknown };
+    // cannotTell: the server answered, and nothing it answers shows the send.
+    enum class Outcome { carriedOut, notCarriedOut, unknown, cannotTell };
     // What a look-up tells, once: what it found and, when it got no answer
     // (unknown), the failure of its request, so a retry waiting for it names
     // the cause that happened.
@@ -114,18 +122,31 @@ class TamvoUnsettledSends {
     // looked up first, until a look-up settles it: carried out,
     // `trace.carriedOut` runs, the person is told and nothing is sent; not
     // carried out, `sendNow` runs; a look-up without an answer (or nothing
-    // to look it up with), `noAnswer`.
-    void send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer);
+    // to look it up with), `noAnswer`. One that cannot tell (or one told
+    // so before) asks the person: 仍要发送 runs `sendNow`, 取消 `declined`
+    // (`noAnswer` when none is given).
+    void send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer,
+              std::function<void()> declined = nullptr);
     // The send of `trace` got no answer (`failure`, when known): it is looked
-    // up from now on (nothing, when its member's time is over).
-    void unsettled(Trace trace, const net::Error* failure = nullptr);
+    // up from now on (nothing, when its member's time is over). `sendAgain`
+    // sends it once more, for the person's 仍要发送 when the look-up cannot tell.
+    void unsettled(Trace trace, const net::Error* failure = nullptr,
+                   std::function<void()> sendAgain = nullptr);
     // send() and unsettled() together: `sendIt` sends with the handler it is
     // given, which marks the trace unsettled when no answer came and passes every
-    // answer on to `handler`; `noAnswer` as send()'s.
+    // answer on to `handler`; `noAnswer` and `declined` as send()'s.
     void sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                  ServiceRequest::Handler handler, NoAnswer noAnswer);
+                  ServiceRequest::Handler handler, NoAnswer noAnswer,
+                  std::function<void()> declined = nullptr);
+    // The look-up of a send nothing on the server shows: `ask` sends a read
+    // of the same API with the handler it is given; any answer the server
+    // made means it is back and cannot tell.
+    static std::function<void(LookedUp)> answerOf(std::function<void(ServiceRequest::Handler)> ask);
 
     bool isUnsettled(const std::string& key) const;
+    // Whether the person was told the send of `key` may have arrived and has
+    // not sent it again since.
+    bool mayHaveArrived(const std::string& key) const { return offered_.count(key) > 0; }
     // The look-up of the unsettled send of `key` (none if nothing is unsettled),
     // for a retry whose own look-up would judge against a later baseline.
     std::function<void(LookedUp)> lookUpOf(const std::string& key) const;
@@ -185,6 +206,13 @@ class TamvoUnsettledSends {
         NoAnswer noAnswer;
         // A look-up asked from then on that gets no answer ends it.
         double since = 0;
+        // Her 取消 when asked whether it goes again.
+        std::function<void()> declined;
+    };
+    // A send the server could not tell of, offered to the person again.
+    struct Offered {
+        Trace trace;
+        std::function<void()> sendAgain;
     };
     // A look-up asked and not answered yet.
     struct Asked {
@@ -208,6 +236,8 @@ class TamvoUnsettledSends {
         std::uint64_t traceTurn = 0;
         // Why the send, then its latest look-up, got no answer.
         std::optional<net::Error> failure;
+        // Sends it once more (sendOnce's), for the person's own choice.
+        std::function<void()> sendAgain;
     };
     static std::string currentMember();
     TamvoUnsettledSends();
@@ -217,10 +247,17 @@ class TamvoUnsettledSends {
     static bool lookUpUnderWay(const Unsettled& send, double now);
     void lookedUp(const std::string& key, std::uint64_t number, Outcome outcome, const net::Error* failure);
     void settled(const std::string& key, Outcome outcome);
+    // The server cannot tell of the send: she is asked whether it goes again.
+    void offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry);
+    static std::function<void()> sendingOnce(const Trace& trace,
+                                             std::function<void(ServiceRequest::Handler)> sendIt,
+                                             ServiceRequest::Handler handler);
     void bringLookUpsForward();
     void memberChanged(const base::Notification& notification);
 
     std::map<std::string, Unsettled> sends_;
+    // Told that they may have arrived, not sent again since: a retry asks.
+    std::map<std::string, Offered> offered_;
     // When a request of either API was last answered while a send was unsettled.
     std::optional<double> lastAnswerAt_;
     std::string member_;

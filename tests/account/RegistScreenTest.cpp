@@ -169,6 +169,31 @@ TEST_P(RegistScreenTest, ANumberThatCannotGetACodeIsToldAndNothingCountsDown) {
         << "a tap while counting asks nothing";
 }
 
+// A code asked for whose answer never came may have been sent: she is told
+// so and that asking again is harmless, nothing counts down as though one
+// were on its way, and the button asks again at once.
+TEST_P(RegistScreenTest, ACodeLeftUnansweredMayHaveBeenSentAndIsAskedForAgainAtOnce) {
+    open();
+    auto& countdown = screen_->countdown();
+    type(regist_form::kMobileTag, "13800138000");
+    server().dropConnection("GET", shopPath("register!smscode.action"));
+    tapCodeButton();
+    awaitRequests();
+    ASSERT_TRUE(visibleAlert());
+    const auto words = visibleAlert()->message;
+    EXPECT_NE(words.find("暂不知道获取验证码是否成功"), std::string::npos) << words;
+    EXPECT_NE(words.find("可再试一次"), std::string::npos) << words;
+    EXPECT_EQ(words.find("请稍后查看"), std::string::npos) << "nothing will be looked up: " << words;
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_FALSE(countdown.isCounting());
+    EXPECT_TRUE(countdown.button().isEnabled());
+    replyShopStatus("GET", "register!smscode.action", 210);
+    tapCodeButton();
+    awaitRequests();
+    EXPECT_EQ(shopRequests("GET", "register!smscode.action").size(), 2u);
+    EXPECT_TRUE(countdown.isCounting()) << "the server said one is on its way";
+}
+
 TEST_P(RegistScreenTest, CodeSentOpensTheFullFormAlreadySentKeepsTheShortOneAFailureEndsTheCountdown) {
     open();
     type(regist_form::kMobileTag, "13800138001");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ namespace social_road_test {
 namespace {
 
 using testing_support::findController;
+
+// Counts the requests the program sends to a path holding `piece` while it lives.
+class RequestCount {
+  public:
+    explicit RequestCount(std::string piece) {
+        net::HttpClient::setSendObserver([this, piece = std::move(piece)](const net::Request& request) {
+            if (request.url.find(piece) != std::string::npos) ++count;
+        });
+    }
+    ~RequestCount() { net::HttpClient::setSendObserver({}); }
+    RequestCount(const RequestCount&) = delete;
+    RequestCount& operator=(const RequestCount&) = delete;
+
+    int count = 0;
+};
 
 class SocialRoadTest : public testing_support::ScreenRoadTest {
   protected:
@@ -488,6 +504,46 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
 }
 
+// A message marked read whose answer never came (the connection closed
+// before or after the server did it): the row stays as it was and she is
+// told the outcome is not known; once the server answers, the message is
+// looked up in her list and what was found is told and shown, the read
+// sent once.
+TEST_P(SocialRoadTest, AReadMarkLeftUnansweredIsLookedUpInTheListAndShownAsTheServerHasIt) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto messages = openRow<TamvoMsgCenter>(*centre, 1);
+    ASSERT_TRUE(messages);
+    RequestCount marks("read.action");
+    for (const bool afterTheWork : {false, true}) {
+        SCOPED_TRACE(afterTheWork ? "closed after the work" : "closed before the work");
+        const auto& rows = messages->msgArr();
+        const auto unread =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return !row.item->megStatue(); });
+        ASSERT_NE(unread, rows.end()) << "no unread message to mark";
+        const auto item = unread->item;
+        const int index = int(unread - rows.begin());
+        marks.count = 0;
+        closeUnanswered(afterTheWork);
+        auto cell = messages->msgTB().cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0));
+        ASSERT_TRUE(cell && host().tap(*cell));
+        idle();
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_NE(words.find("暂不知道标记已读是否成功"), std::string::npos) << words;
+        EXPECT_FALSE(item->megStatue()) << "shown read before anything knew it";
+        ASSERT_TRUE(pressAlertButton(0));
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        tap_outcome::lookUpsSettle(host(), [&] { idle(); });
+        const auto found = tap_outcome::wordsShown();
+        EXPECT_EQ(found, afterTheWork ? "已为您核对：标记已读已成功" : "已为您核对：标记已读未成功，请重试");
+        EXPECT_EQ(item->megStatue(), afterTheWork) << "the row does not show what the server holds";
+        EXPECT_EQ(marks.count, 1) << "marked again unasked";
+        ASSERT_TRUE(pressAlertButton(0));
+        settleRoad();
+    }
+}
+
 // A private message with the server stopped, then answering every request
 // with an error page: 发送 shows the spinner over the composer and a second
 // tap sends nothing; the composer says the message was not sent (the server
@@ -501,13 +557,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
     auto shown = composerWithText(*friends, kText);
     ASSERT_TRUE(shown);
 
-    int sends = 0;
-    net::HttpClient::setSendObserver([&](const net::Request& request) {
-        if (request.url.find("sendSms.action") != std::string::npos) ++sends;
-    });
-    struct ObserverEnd {
-        ~ObserverEnd() { net::HttpClient::setSendObserver({}); }
-    } observerEnd;
+    RequestCount sends("sendSms.action");
     const auto stored = [&] {
         auto row = sampleServer().database().queryOne(
             "SELECT COUNT(*) AS n FROM forum_messages WHERE content = ?", {std::string(kText)});
@@ -519,7 +569,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
             stopServer();
         else
             answerWithErrorPages();
-        sends = 0;
+        sends.count = 0;
         ASSERT_TRUE(tapButton("发送"));
         ASSERT_TRUE(runUntil([&] {
             host().advance(0.05);
@@ -529,7 +579,7 @@ TEST_P(SocialRoadTest, AMessageTheServerCouldNotTakeSaysSoKeepsItsTextAndIsStore
         EXPECT_TRUE(tap_outcome::saysNotDone(words)) << words;
         EXPECT_NE(words.find(TamvoFriendManager::kMessageDeed), std::string::npos) << words;
         host().advance(3);
-        EXPECT_EQ(sends, 1);
+        EXPECT_EQ(sends.count, 1);
         EXPECT_EQ(shown->msgTextView().text(), kText) << "the text is lost";
         EXPECT_FALSE(shown->isSending());
         EXPECT_NE(hud().kind, ProgressHUD::Kind::spinner);
