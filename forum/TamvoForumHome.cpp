@@ -133,14 +133,17 @@ void TamvoForumHome::votePosted(const base::Notification& notification) {
     if (!id) return;
     // Her vote may have come to light long after she voted, wherever she is
     // now: each list holding the thread shows the server's count and the
-    // result button, the one shown at once, the others when shown again.
+    // result button, the one shown at once (also when it could not load: the
+    // server answers again), the others when shown again.
     for (int index = 0; index < static_cast<int>(forumArray_.size()); ++index) {
         auto& list = *forumArray_[index];
-        if (!list.holds(*id)) continue;
-        if (index != selectIndex_) list.clearRows();
+        if (index != selectIndex_) {
+            if (list.holds(*id)) list.clearRows();
+            continue;
+        }
         // An overlay up refreshes the list as it closes; a refresh under way already reads it.
-        else if (!maskWindow_ && !list.isFirstPageLoading())
-            refreshShownList();
+        if ((list.holds(*id) || list.dataArray().empty()) && !maskWindow_ && !list.isFirstPageLoading())
+            loadHeadData();
     }
 }
 

@@ -88,9 +88,13 @@ class StarAndVoteOutagesRoadTest : public forum_roads::CommunityRoadTest {
         auto post = *open;
         return openSheetOf(post->postId()) && tickFirstOption() ? post : nullptr;
     }
-    // 我要投票 on the thread's row.
+    // 我要投票 on the thread's row (重新加载 first where the list could not load).
     bool openSheetOf(std::int64_t topic) {
         auto& votes = *home()->forumArray()[kVotes];
+        if (votes.dataArray().empty()) {
+            if (!tapText("重新加载")) return false;
+            settleRoad();
+        }
         const auto& rows = votes.dataArray();
         const auto row =
             std::find_if(rows.begin(), rows.end(), [&](const auto& post) { return post->postId() == topic; });
@@ -103,6 +107,13 @@ class StarAndVoteOutagesRoadTest : public forum_roads::CommunityRoadTest {
         auto* option =
             host().find<kit::View>([](kit::View& view) { return view.displayedText().rfind("1、", 0) == 0; });
         return option && host().tapAt(host::HeadlessHost::screenCenter(*option));
+    }
+    // An alert shows (the answer or its end came).
+    bool alertComes() {
+        return runUntil([&] {
+            host().settle();
+            return visibleAlert().has_value();
+        });
     }
     kit::Window* sheet() { return home() ? home()->maskWindow() : nullptr; }
     bool tapVote() { return sheet() && tapWithin("投票", sheet()); }
@@ -150,10 +161,7 @@ class StarAndVoteOutagesRoadTest : public forum_roads::CommunityRoadTest {
             ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() > 0; }));
             tap_outcome::saidOnceGivenUp(host());
         } else {
-            ASSERT_TRUE(runUntil([&] {
-                host().settle();
-                return kit::AlertView::visibleAlert().has_value();
-            }));
+            ASSERT_TRUE(alertComes());
         }
         const auto words = tap_outcome::wordsShown();
         EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
@@ -206,15 +214,13 @@ TEST_P(StarAndVoteOutagesRoadTest, TheStarFollowsTheServerOnceItAnswers) {
             ASSERT_EQ(star.tag() != 0, !collecting);
             const int sent = sends_[action];
             ASSERT_NO_FATAL_FAILURE(sendUnanswered(c.fate, action, [&] { return host().tap(star); }));
-            EXPECT_EQ(collectedOnServer(topic), collecting == c.done);
+            // A stopped server carries it out as it resumes.
+            if (c.fate != Fate::stoppedThenResumed) EXPECT_EQ(collectedOnServer(topic), collecting == c.done);
             EXPECT_EQ(star.tag() != 0, !collecting) << "nothing is known yet";
             if (c.fate != Fate::stoppedThenResumed) {
                 // Tapped again while the server still closes: the look-up comes first, and gets no answer.
                 ASSERT_TRUE(host().tap(star));
-                ASSERT_TRUE(runUntil([&] {
-                    host().settle();
-                    return kit::AlertView::visibleAlert().has_value();
-                }));
+                ASSERT_TRUE(alertComes());
                 EXPECT_FALSE(tap_outcome::saysNotDone(tap_outcome::wordsShown()))
                     << tap_outcome::wordsShown();
                 ASSERT_TRUE(pressAlertButton(0));
@@ -254,15 +260,12 @@ TEST_P(StarAndVoteOutagesRoadTest, TheVoteCountAndItsButtonFollowTheServerOnceIt
         const auto topic = post->postId();
         const int sent = sends_["vote.action"];
         ASSERT_NO_FATAL_FAILURE(sendUnanswered(c.fate, "vote.action", [&] { return tapVote(); }));
-        EXPECT_EQ(votedOnServer(topic), c.done);
+        if (c.fate != Fate::stoppedThenResumed) EXPECT_EQ(votedOnServer(topic), c.done);
         // The phone's sheet stays; a 投票 while the server still closes looks first and gets no answer.
         EXPECT_EQ(bool(sheet()), idiom() == kit::Idiom::Phone);
         if (sheet() && c.fate != Fate::stoppedThenResumed) {
             ASSERT_TRUE(tapVote());
-            ASSERT_TRUE(runUntil([&] {
-                host().settle();
-                return kit::AlertView::visibleAlert().has_value();
-            }));
+            ASSERT_TRUE(alertComes());
             EXPECT_FALSE(tap_outcome::saysNotDone(tap_outcome::wordsShown())) << tap_outcome::wordsShown();
             ASSERT_TRUE(pressAlertButton(0));
         }
