@@ -91,9 +91,9 @@ void TamvoFeedbackViewController::send() {
     const auto params = TamvoFeedbackForm::params(text);
     // A refused text keeps the box and its keyboard: what the person types
     // after the alert goes on into it. A text that may already have arrived
-    // is not sent a second time: nothing can tell whether it did.
-    if (problem || TamvoShopCartManager::shopCartManager()->feedbackMayHaveArrived(params)) {
-        std::make_shared<kit::AlertView>(std::string("提示"), problem.value_or(kMayHaveArrived),
+    // goes again only as she chooses (the manager asks her).
+    if (problem) {
+        std::make_shared<kit::AlertView>(std::string("提示"), *problem,
                                          std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
             ->show();
         return;
@@ -103,7 +103,7 @@ void TamvoFeedbackViewController::send() {
     auto self = std::static_pointer_cast<TamvoFeedbackViewController>(shared_from_this());
     TamvoShopCartManager::shopCartManager()->postFeeBack(
         params, sending_.whenDone(weak_calls::call(self, &TamvoFeedbackViewController::sent)),
-        sending_.whenFailed(TamvoTapWait::sendUnchecked("提交反馈"),
+        sending_.whenFailed(TamvoTapWait::sendUnchecked(TamvoShopCartManager::kFeedbackDeed),
                             weak_calls::call(self, &TamvoFeedbackViewController::refused)));
 }
 

@@ -7,9 +7,10 @@
 // stands over the screen and further taps on the send button are ignored.
 // A refused text keeps the keyboard; a text on its way gives it up; one that
 // never reached the server is said so and stays for another try. One whose
-// answer did not come may have been stored: that is said, never "not sent",
-// and the same text is not sent again (nothing can ask the server whether
-// it arrived). The text is the member's: it empties once that member logs
+// answer did not come may have been stored: that is said, never "not sent";
+// nothing can ask the server whether it arrived, so once it answers again
+// she is told it may have, and the same text goes again only as she chooses
+// (仍要发送 / 取消). The text is the member's: it empties once that member logs
 // out or another logs in.
 
 #include <memory>
@@ -31,8 +32,6 @@ class TamvoFeedbackViewController : public kit::ViewController,
                                     public kit::TextViewDelegate,
                                     public TamvoMemberInput {
   public:
-    static constexpr const char* kMayHaveArrived = "这条反馈可能已经送达，为免重复，不再提交相同的内容。";
-
     ~TamvoFeedbackViewController() override;
 
     kit::TextView& mainTextView() const { return *mainTextView_; }

@@ -446,7 +446,30 @@ void TamvoForumManager::getUnreadNum(Complete<nlohmann::json> complete, Failure 
 
 void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete,
                                          Failure fail) {
-    send(Verb::post, "read.action", params, [complete, fail](const Answer& a) {
+    constexpr const char* kPath = "read.action";
+    const auto messageId = std::strtoll(params.value("messageId").c_str(), nullptr, 10);
+    std::weak_ptr<TamvoForumManager> weak = shared_from_this();
+    // Left unanswered, the message is looked for in the member's list: read there, it was marked.
+    const TamvoUnsettledSends::Trace trace{
+        TamvoUnsettledSends::keyOf(kPath, params.items()), kMarkReadDeed,
+        [weak, messageId](TamvoUnsettledSends::LookedUp lookedUp) {
+            if (auto self = weak.lock()) return self->lookUpRead(messageId, 1, std::move(lookedUp));
+            lookedUp(TamvoUnsettledSends::Outcome::unknown);
+        },
+        [complete, messageId] {
+            call(complete, nlohmann::json{{"messid", messageId}, {"status", true}});
+        }};
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [weak, params](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::post, kPath, params, std::move(handler));
+        },
+        readAnswer(complete, fail), [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); });
+}
+
+TamvoForumManager::AnswerHandler TamvoForumManager::readAnswer(Complete<nlohmann::json> complete,
+                                                               Failure fail) {
+    return [complete, fail](const Answer& a) {
         if (a.failed()) return call(fail, nullptr, a.error);
         if (a.sessionEnded) return ::fail(fail);
         if (a.status != 200) {
@@ -457,6 +480,26 @@ void TamvoForumManager::updataReadStatue(const net::Params& params, Complete<nlo
             return ::fail(fail);
         }
         call(complete, *a.reply);
+    };
+}
+
+void TamvoForumManager::lookUpRead(std::int64_t messageId, int page, TamvoUnsettledSends::LookedUp lookedUp) {
+    using Outcome = TamvoUnsettledSends::Outcome;
+    const auto params =
+        net::Params{}.add("pageSize", kReadLookUpPage).add("pageNo", page).add("issys", false);
+    std::weak_ptr<TamvoForumManager> weak = shared_from_this();
+    send(Verb::post, "message.action", params, [weak, messageId, page, lookedUp](const Answer& a) {
+        if (a.failed() || a.sessionEnded || a.status != 200) return lookedUp(Outcome::unknown);
+        const auto& rows = base::json::arrayValue(*a.reply, "list");
+        for (const auto& row : rows)
+            if (base::json::int64Value(row, "messid") == messageId)
+                return lookedUp(base::json::boolValue(row, "status") ? Outcome::carriedOut
+                                                                     : Outcome::notCarriedOut);
+        // Further down the list, while there is more of it.
+        auto self = weak.lock();
+        if (!self || rows.size() < std::size_t(kReadLookUpPage) || page >= kReadLookUpPages)
+            return lookedUp(Outcome::notCarriedOut);
+        self->lookUpRead(messageId, page + 1, lookedUp);
     });
 }
 

@@ -52,6 +52,7 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // What the posts are called in the words at the end of their wait.
     static constexpr const char* kNewThreadDeed = "发帖";
     static constexpr const char* kReplyDeed = "回复";
+    static constexpr const char* kMarkReadDeed = "标记已读";
     static constexpr const char* kLoginMessage = "您还没有登录，请登录";
 
     // Complete blocks get what the operation delivers; Done blocks nothing.
@@ -174,7 +175,9 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     void getUnreadNum(Complete<nlohmann::json> complete, Failure fail);
     // POST read.action (messageId). 200: the reply. Other: the server's
     // words, else the status alert, then failure. No answer:
-    // failure(nullptr, error).
+    // failure(nullptr, error), and the message is looked for in the
+    // member's list once the server answers (TamvoUnsettledSends): found
+    // read, complete({"messid", "status": true}).
     void updataReadStatue(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
 
     // ---- Member profile --------------------------------------------------
@@ -233,6 +236,12 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // Whether the thread's vote list counts more votes than `votesBefore`.
     LookUp lookUpVoted(std::int64_t topicId, std::int64_t votesBefore);
     void showLoginPrompt(bool withCancel);
+    AnswerHandler readAnswer(Complete<nlohmann::json> complete, Failure fail);
+    // Whether the message `messageId` reads as read in the member's private
+    // messages, from `page` on (a page of kReadLookUpPage, at most kReadLookUpPages).
+    void lookUpRead(std::int64_t messageId, int page, TamvoUnsettledSends::LookedUp lookedUp);
+    static constexpr int kReadLookUpPage = 100;
+    static constexpr int kReadLookUpPages = 10;
 
     std::shared_ptr<net::HttpClient> client_;
 };

@@ -110,7 +110,9 @@ void TamvoFriendManager::sendChange(Verb verb, const std::string& path, const ne
             call(finished, a.reply);
             tellRefusal(a);
         },
-        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); },
+        // Not sent again, as the person chose.
+        [error] { call(error, nullptr, nullptr); });
 }
 
 TamvoFriendManager::LookUp TamvoFriendManager::lookUpIn(const char* path, Found found) {
@@ -205,13 +207,15 @@ void TamvoFriendManager::acceptAddFriend(const net::Params& params, Finished fin
 }
 
 void TamvoFriendManager::sendMsgToFriendWith(const net::Params& params, Finished finished, Error error) {
-    constexpr const char* kPath = "sendSms.action";
-    // It may have arrived: the same words are not sent a second time.
-    if (TamvoUnsettledSends::shared().isUnsettled(TamvoUnsettledSends::keyOf(kPath, params.items()))) {
-        service_roads::showPrompt(kMaybeDelivered);
-        return call(error, nullptr, nullptr);
-    }
-    sendChange(Verb::post, kPath, params, kMessageDeed, nullptr, std::move(finished), std::move(error));
+    // The forum API lists only the messages a member received: one left
+    // without an answer is offered to her again once the server answers.
+    std::weak_ptr<TamvoFriendManager> weak = shared_from_this();
+    auto answering = TamvoUnsettledSends::answerOf([weak](ServiceRequest::Handler handler) {
+        if (auto self = weak.lock())
+            ServiceRequest::send(*self->client_, Verb::post, "getCount.action", {}, std::move(handler));
+    });
+    sendChange(Verb::post, "sendSms.action", params, kMessageDeed, std::move(answering), std::move(finished),
+               std::move(error));
 }
 
 void TamvoFriendManager::applyFriend(const net::Params& params, Finished finished, Error error) {

@@ -21,9 +21,10 @@
 // answers (services/TamvoUnsettledSends), and the same change tapped again
 // is looked up before it is sent, so nothing is done twice; one found done
 // ends in Finished with {"ResultStatus": 200}. A private message cannot be
-// looked up (the API lists only what a member received): once one got no
-// answer, the same words to the same friend are not sent again while the
-// member stays (kMaybeDelivered is said, then Error with nothing).
+// looked up (the API lists only what a member received): once the server
+// answers again she is told it may have arrived and chooses whether it goes
+// again; the same words to the same friend sent meanwhile ask her too
+// (declined: Error with nothing).
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -62,7 +63,6 @@ class TamvoFriendManager : public std::enable_shared_from_this<TamvoFriendManage
     static constexpr const char* kRefuseDeed = "拒绝好友申请";
     static constexpr const char* kMessageDeed = "发送私信";
     static constexpr const char* kApplyDeed = "申请好友";
-    static constexpr const char* kMaybeDelivered = "这条私信可能已经送达，为免重复，没有再次发送。";
 
     static std::shared_ptr<TamvoFriendManager> shareManager();
     static void resetForTesting();

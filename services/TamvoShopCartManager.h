@@ -60,6 +60,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
     static constexpr const char* kTopUpUnknownMessage =
         "该号码同一金额的上一次充值尚不知是否成功，可能已经到账。为免重复充值，本次未发送，请稍后查看。";
+    // The feedback's deed, in the words at the end of its wait.
+    static constexpr const char* kFeedbackDeed = "提交反馈";
     static constexpr const char* kPaymentFileName = "payment.plist";
     static constexpr const char* kRegionFileName = "phoneAddress.plist";
     static constexpr int kOutOfStockStatus = 601;
@@ -239,11 +241,10 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     void findPassword(const net::Params& params, Done success, Failure failure);
     // POST leave_message!save.action (msg.content). A refusal is told in the
     // server's words. No answer in time: the server may have stored it, and
-    // nothing can ask it, so the text is remembered (for the member) until
-    // an answer to the same text comes.
+    // nothing shows it, so once the server answers again the person chooses
+    // whether it goes again (TamvoUnsettledSends); the same text sent again
+    // meanwhile asks her too. Declined: failure(nullptr, nullptr).
     void postFeeBack(const net::Params& params, Done success, Failure failure);
-    // The same feedback went out for this member and its answer never came.
-    bool feedbackMayHaveArrived(const net::Params& params) const;
     // POST store_manager!list.action; one record per store.
     void searchPhone(const net::Params& params, Success<Stores> success, Failure failure);
     // POST comment!save.action; sent, told and looked up (the order's line
@@ -332,8 +333,6 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
                                                                       std::optional<int> before);
 
     std::shared_ptr<net::HttpClient> shopClient_;
-    // Feedback (member and text) whose answer did not come in time.
-    std::set<std::string> feedbackMaybeStored_;
     // Member, number and amount of the top-ups that got no answer.
     std::set<std::string> unknownTopUps_;
     // By the key of an order's save of one goods: the unpaid orders of that

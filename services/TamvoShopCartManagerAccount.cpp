@@ -285,37 +285,34 @@ void TamvoShopCartManager::findPassword(const net::Params& params, Done success,
 
 // ---- Services ------------------------------------------------------------------
 
-namespace {
-
-std::string feedbackKey(const net::Params& params) {
-    return TamvoLoginManager::shareManager()->userID() + "\n" + params.value("msg.content");
-}
-
-}  // namespace
-
-bool TamvoShopCartManager::feedbackMayHaveArrived(const net::Params& params) const {
-    return feedbackMaybeStored_.count(feedbackKey(params)) > 0;
-}
-
 void TamvoShopCartManager::postFeeBack(const net::Params& params, Done success, Failure failure) {
+    constexpr const char* kPath = "leave_message!save.action";
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
-    send(Verb::post, "leave_message!save.action", params,
-         [weak, success, failure, key = feedbackKey(params)](const Answer& a) {
-             auto self = weak.lock();
-             if (a.failed()) {
-                 // The server may have stored it, and nothing can ask it.
-                 if (self && net::mayHaveBeenCarriedOut(*a.error)) self->feedbackMaybeStored_.insert(key);
-                 return call(failure, a.request, a.error);
-             }
-             // Answered: whatever it says, this text's fate is known.
-             if (self) self->feedbackMaybeStored_.erase(key);
-             if (a.status == 200) {
-                 showPrompt("发表成功");
-                 return call(success, nullptr);
-             }
-             if (!a.sessionEnded) tellStatus(a);
-             fail(failure);
-         });
+    // Nothing the shop API reads shows a feedback: one left without an answer
+    // is offered to the person again once the server answers (any read will do).
+    const TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), kFeedbackDeed,
+                                           TamvoUnsettledSends::answerOf([weak](AnswerHandler handler) {
+                                               if (auto self = weak.lock())
+                                                   self->send(Verb::get, "payment_config!list.action", {},
+                                                              handler);
+                                           }),
+                                           nullptr};
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [weak, params](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::post, kPath, params, std::move(handler));
+        },
+        [success, failure](const Answer& a) {
+            if (a.failed()) return call(failure, a.request, a.error);
+            if (a.status == 200) {
+                showPrompt("发表成功");
+                return call(success, nullptr);
+            }
+            if (!a.sessionEnded) tellStatus(a);
+            fail(failure);
+        },
+        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); },
+        [failure] { fail(failure); });
 }
 
 void TamvoShopCartManager::searchPhone(const net::Params& params, Success<Stores> success, Failure failure) {

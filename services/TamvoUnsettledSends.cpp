@@ -19,6 +19,11 @@ std::unique_ptr<TamvoUnsettledSends>& instance() {
 
 const bool registered [[maybe_unused]] = TamvoSingletonRegistry::add(&TamvoUnsettledSends::resetForTesting);
 
+// The choice offered for a send the server cannot tell of.
+constexpr const char* kMayHaveArrivedQuestion = "仍要再次发送吗？";
+constexpr const char* kSendAnyway = "仍要发送";
+constexpr const char* kDecline = "取消";
+
 }  // namespace
 
 TamvoUnsettledSends& TamvoUnsettledSends::shared() {
@@ -63,14 +68,23 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf
 }
 
 void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow,
-                               std::function<void()> noAnswer) {
+                               std::function<void()> noAnswer, std::function<void()> declined) {
+    if (!declined) declined = noAnswer;
+    if (auto offered = offered_.find(trace.key); offered != offered_.end()) {
+        // She was told it may have arrived: it goes again only as she chooses now.
+        auto sendAgain = std::move(offered->second.sendAgain);
+        offered_.erase(offered);
+        return offer(trace, std::move(sendAgain),
+                     Retry{std::move(sendNow), std::move(noAnswer), std::move(declined)});
+    }
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
     // Nothing can find out whether it arrived: it may have, so it is not sent again.
     if (!it->second.trace.lookUp || !trace.lookUp) return noAnswer();
     auto& send = it->second;
     // A retry from elsewhere while one waits: the earlier one ends unknown.
-    if (auto earlier = std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer)}))
+    if (auto earlier =
+            std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer), std::move(declined)}))
         earlier->noAnswer();
     // From now on the retry's own look-up and work: what it finds is what its carriedOut reads.
     send.trace = trace;
@@ -89,7 +103,7 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     lookUp(key);
 }
 
-void TamvoUnsettledSends::unsettled(Trace trace) {
+void TamvoUnsettledSends::unsettled(Trace trace, std::function<void()> sendAgain) {
     // Her time ended before the answer would have come: nothing of it goes
     // out or shows under anyone else's login.
     if (trace.member != member_ || trace.member != currentMember()) return;
@@ -98,21 +112,39 @@ void TamvoUnsettledSends::unsettled(Trace trace) {
     if (send.timer) send.timer->invalidate();
     auto retry = std::move(send.retry);
     send = Unsettled{std::move(trace), kFirstLook, nullptr, false, std::nullopt, std::move(retry)};
+    send.sendAgain = std::move(sendAgain);
+    // Sent again: whatever she was offered of it is this send's now.
+    offered_.erase(key);
     scheduleLookUp(key);
 }
 
+std::function<void()> TamvoUnsettledSends::sendingOnce(const Trace& trace,
+                                                       std::function<void(ServiceRequest::Handler)> sendIt,
+                                                       ServiceRequest::Handler handler) {
+    return [trace, sendIt, handler] {
+        sendIt([trace, sendIt, handler](const ServiceRequest::Answer& answer) {
+            if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
+                shared().unsettled(trace, sendingOnce(trace, sendIt, handler));
+            handler(answer);
+        });
+    };
+}
+
 void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                                   ServiceRequest::Handler handler, std::function<void()> noAnswer) {
-    send(
-        trace,
-        [trace, sendIt = std::move(sendIt), handler] {
-            sendIt([trace, handler](const ServiceRequest::Answer& answer) {
-                if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
-                    shared().unsettled(trace);
-                handler(answer);
-            });
-        },
-        std::move(noAnswer));
+                                   ServiceRequest::Handler handler, std::function<void()> noAnswer,
+                                   std::function<void()> declined) {
+    send(trace, sendingOnce(trace, std::move(sendIt), std::move(handler)), std::move(noAnswer),
+         std::move(declined));
+}
+
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::answerOf(
+    std::function<void(ServiceRequest::Handler)> ask) {
+    return [ask = std::move(ask)](LookedUp lookedUp) {
+        ask([lookedUp](const ServiceRequest::Answer& answer) {
+            // An error page is no answer of the server's own.
+            lookedUp(answer.failed() || answer.sessionEnded ? Outcome::unknown : Outcome::cannotTell);
+        });
+    };
 }
 
 void TamvoUnsettledSends::serverAnswered() {
@@ -182,6 +214,8 @@ void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, doub
             if (send.notFoundAt && askedAt >= *send.notFoundAt + kSettle) return settled(key, outcome);
             if (!send.notFoundAt) send.notFoundAt = now;
             return scheduleLookUp(key, std::max(*send.notFoundAt + kSettle - now, 0.0));
+        case Outcome::cannotTell:
+            return settled(key, outcome);
         case Outcome::unknown: {
             // The server went quiet again: what an earlier look-up found may be stale.
             send.notFoundAt.reset();
@@ -199,6 +233,8 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     auto node = sends_.extract(key);
     auto& send = node.mapped();
     if (send.timer) send.timer->invalidate();
+    if (outcome == Outcome::cannotTell)
+        return offer(std::move(send.trace), std::move(send.sendAgain), std::move(send.retry));
     const auto& trace = send.trace;
     const auto words = wordsFor(trace.deed, outcome);
     if (outcome == Outcome::carriedOut) {
@@ -214,12 +250,38 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     TamvoTapWait::tellFound(trace.deed, words);
 }
 
+void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry) {
+    const std::string key = trace.key;
+    // Tapped again: her own retry is what goes; else the first send once more.
+    auto sendIt = retry ? std::move(retry->sendNow) : std::move(sendAgain);
+    auto declined = retry ? std::move(retry->declined) : nullptr;
+    const auto words = wordsFor(trace.deed, Outcome::cannotTell);
+    const auto deed = trace.deed;
+    const auto member = trace.member;
+    offered_[key] = Offered{std::move(trace), sendIt};
+    if (!sendIt) return TamvoTapWait::tellFound(deed, words);
+    auto chosen = [this, life = std::weak_ptr<int>(life_), key, member, sendIt, declined] {
+        // Another member's time by now: nothing goes out in her name.
+        if (member != currentMember()) {
+            if (declined) declined();
+            return;
+        }
+        if (!life.expired()) offered_.erase(key);
+        sendIt();
+    };
+    TamvoTapWait::tellFound(deed, words,
+                            TamvoTapWait::FollowUp{kMayHaveArrivedQuestion, kSendAnyway, std::move(chosen),
+                                                   kDecline, std::move(declined)});
+}
+
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
     switch (outcome) {
         case Outcome::carriedOut:
             return "已为您核对：" + deed + "已成功";
         case Outcome::notCarriedOut:
             return "已为您核对：" + deed + "未成功，请重试";
+        case Outcome::cannotTell:
+            return "服务器已答复，但无法为您核对" + deed + "是否成功，可能已经送达。";
         case Outcome::unknown:
             break;
     }
@@ -228,6 +290,7 @@ std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outco
 
 void TamvoUnsettledSends::memberChanged(const base::Notification& notification) {
     if (!member_watch::memberLeft(notification, member_)) return;
+    offered_.clear();
     auto left = std::exchange(sends_, {});
     for (auto& [key, send] : left) {
         if (send.timer) send.timer->invalidate();

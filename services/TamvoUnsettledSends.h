@@ -28,6 +28,13 @@
 //       handler,                                                    // every answer, a time-out too
 //       [=] { failure(nullptr, &TamvoUnsettledSends::timedOut()); }); // a retry's look-up got none
 //
+// A send nothing on the server shows (a feedback, a private message) is
+// "looked up" by a read of the same API that only finds whether the server
+// answers again (answerOf). Then the person is told it may have arrived and
+// chooses: 仍要发送 sends it once more, 取消 nothing; until she sends it
+// again, a retry of it asks her the same. It is never sent again unasked,
+// and never refused for good.
+//
 // An unsettled send belongs to the member who made it: it is looked up only
 // under her login and told only to her. Her time ending (a logout, a
 // session's end, a login as someone else) ends it, and a send whose time-out
@@ -54,7 +61,8 @@ struct Error;
 
 class TamvoUnsettledSends {
   public:
-    enum class Outcome { carriedOut, notCarriedOut, unknown };
+    // cannotTell: the server answered, and nothing it answers shows the send.
+    enum class Outcome { carriedOut, notCarriedOut, unknown, cannotTell };
     using LookedUp = std::function<void(Outcome)>;
 
     // One send as the manager describes it.
@@ -64,9 +72,9 @@ class TamvoUnsettledSends {
         // The deed as a verb phrase ("保存地址"), for the words.
         std::string deed;
         // Asks the server whether the send was carried out; calls back once
-        // (unknown when the look-up got no answer either). None for a send
-        // nobody can look up (a private message): it stays unsettled while
-        // its member stays, and its manager does not send it again.
+        // (unknown when the look-up got no answer either; answerOf for a send
+        // nothing shows). None: it stays unsettled while its member stays,
+        // and is not sent again.
         std::function<void(LookedUp)> lookUp;
         // What the send's answer would have done: the caller's success.
         std::function<void()> carriedOut;
@@ -87,18 +95,30 @@ class TamvoUnsettledSends {
     // looked up first, until a look-up settles it: carried out,
     // `trace.carriedOut` runs, the person is told and nothing is sent; not
     // carried out, `sendNow` runs; a look-up without an answer (or nothing
-    // to look it up with), `noAnswer`.
-    void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer);
+    // to look it up with), `noAnswer`. One that cannot tell (or one told
+    // so before) asks the person: 仍要发送 runs `sendNow`, 取消 `declined`
+    // (`noAnswer` when none is given).
+    void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer,
+              std::function<void()> declined = nullptr);
     // The send of `trace` got no answer: it is looked up from now on
-    // (nothing, when its member's time is over).
-    void unsettled(Trace trace);
+    // (nothing, when its member's time is over). `sendAgain` sends it once
+    // more, for the person's 仍要发送 when the look-up cannot tell.
+    void unsettled(Trace trace, std::function<void()> sendAgain = nullptr);
     // send() and unsettled() together: `sendIt` sends with the handler it is
     // given, which marks the trace unsettled when no answer came and passes every
-    // answer on to `handler`; `noAnswer` as send()'s.
+    // answer on to `handler`; `noAnswer` and `declined` as send()'s.
     void sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                  ServiceRequest::Handler handler, std::function<void()> noAnswer);
+                  ServiceRequest::Handler handler, std::function<void()> noAnswer,
+                  std::function<void()> declined = nullptr);
+    // The look-up of a send nothing on the server shows: `ask` sends a read
+    // of the same API with the handler it is given; any answer the server
+    // made means it is back and cannot tell.
+    static std::function<void(LookedUp)> answerOf(std::function<void(ServiceRequest::Handler)> ask);
 
     bool isUnsettled(const std::string& key) const;
+    // Whether the person was told the send of `key` may have arrived and has
+    // not sent it again since.
+    bool mayHaveArrived(const std::string& key) const { return offered_.count(key) > 0; }
     // The look-up of the unsettled send of `key` (none if nothing is unsettled),
     // for a retry whose own look-up would judge against a later baseline.
     std::function<void(LookedUp)> lookUpOf(const std::string& key) const;
@@ -140,6 +160,12 @@ class TamvoUnsettledSends {
     struct Retry {
         std::function<void()> sendNow;
         std::function<void()> noAnswer;
+        std::function<void()> declined;
+    };
+    // A send the server could not tell of, offered to the person again.
+    struct Offered {
+        Trace trace;
+        std::function<void()> sendAgain;
     };
     struct Unsettled {
         Trace trace;
@@ -153,6 +179,8 @@ class TamvoUnsettledSends {
         // Counts the traces a retry put in place: a look-up asked with an
         // earlier one filled in what that one's work reads, not the retry's.
         std::uint64_t traceTurn = 0;
+        // Sends it once more (sendOnce's), for the person's own choice.
+        std::function<void()> sendAgain;
     };
     static std::string currentMember();
     TamvoUnsettledSends();
@@ -160,10 +188,17 @@ class TamvoUnsettledSends {
     void lookUp(const std::string& key);
     void lookedUp(const std::string& key, Outcome outcome, double askedAt, std::uint64_t traceTurn);
     void settled(const std::string& key, Outcome outcome);
+    // The server cannot tell of the send: she is asked whether it goes again.
+    void offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry);
+    static std::function<void()> sendingOnce(const Trace& trace,
+                                             std::function<void(ServiceRequest::Handler)> sendIt,
+                                             ServiceRequest::Handler handler);
     void bringLookUpsForward();
     void memberChanged(const base::Notification& notification);
 
     std::map<std::string, Unsettled> sends_;
+    // Told that they may have arrived, not sent again since: a retry asks.
+    std::map<std::string, Offered> offered_;
     // When a request of either API was last answered while a send was unsettled.
     std::optional<double> lastAnswerAt_;
     std::string member_;

@@ -232,6 +232,8 @@ void TamvoMsgCenter::markRead(const std::shared_ptr<TamvoMessageItem>& item) {
             base::NotificationCenter::defaultCenter().post("updataReadInfo");
             if (auto self = weak.lock()) self->msgTB_->reloadData();
         }),
-        // Marking it again does no harm: the row stays unread and takes another tap.
-        marking.whenFailed(TamvoTapWait::change("标记已读"), [](const net::Request*, const net::Error*) {}));
+        // Unanswered, the row stays as the list last showed it until the
+        // manager's look-up finds it read (then the block above runs) or not.
+        marking.whenFailed(TamvoTapWait::send(TamvoForumManager::kMarkReadDeed),
+                           [](const net::Request*, const net::Error*) {}));
 }

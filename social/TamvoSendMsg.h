@@ -6,8 +6,8 @@
 // tap on send sends nothing; one the server could not be asked for (refused,
 // an error page) says it was not sent and keeps the text for another try;
 // one left without an answer in time may have arrived, so it is never said
-// to be unsent, and the same words are not sent again while that stays
-// unknown (services/TamvoFriendManager). The addressee is the member's
+// to be unsent: once the server answers again she is told so and chooses
+// whether it goes again (services/TamvoFriendManager). The addressee is the member's
 // friend and the words theirs: once that member logs out or another logs
 // in, the composer forgets both and closes.
 

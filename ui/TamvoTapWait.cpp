@@ -64,9 +64,10 @@ std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
         case Deed::Kind::send:
             return unknown + "服务器答复后将为您核对。";
         case Deed::Kind::sendUnchecked:
-            return unknown + "请稍后查看，以免重复提交。";
+            return unknown + "服务器答复后，由您决定是否再次发送。";
         default:
-            return unknown + "请稍后查看。";
+            // Nothing to look up, and nothing lost by trying again.
+            return unknown + "若未生效，可再试一次。";
     }
 }
 
@@ -90,12 +91,15 @@ void TamvoTapWait::tellFound(const std::string& deed, const std::string& words,
 
 namespace {
 
-// The found words' alert with a way on: its button runs the follow-up.
+// The found words' alert with a way on: its button runs the follow-up, the
+// other one what declining it does.
 class FollowUpAsker : public kit::AlertViewDelegate {
   public:
-    explicit FollowUpAsker(std::function<void()> action) : action_(std::move(action)) {}
+    FollowUpAsker(std::function<void()> action, std::function<void()> cancelled)
+        : action_(std::move(action)), cancelled_(std::move(cancelled)) {}
     void clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) override {
-        if (buttonIndex != alertView.cancelButtonIndex() && action_) action_();
+        const auto& chosen = buttonIndex == alertView.cancelButtonIndex() ? cancelled_ : action_;
+        if (chosen) chosen();
     }
     void didDismissWithButtonIndex(kit::AlertView&, int) override {
         std::erase_if(asking(), [this](const auto& each) { return each.get() == this; });
@@ -108,6 +112,7 @@ class FollowUpAsker : public kit::AlertViewDelegate {
 
   private:
     std::function<void()> action_;
+    std::function<void()> cancelled_;
 };
 
 }  // namespace
@@ -115,7 +120,10 @@ class FollowUpAsker : public kit::AlertViewDelegate {
 void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
                                std::optional<FollowUp> followUp) {
     // Her time on the device ended while the words waited: they are nobody's now.
-    if (term != login_term::current()) return;
+    if (term != login_term::current()) {
+        if (followUp && followUp->cancelled) followUp->cancelled();
+        return;
+    }
     const auto said = followUp ? words + followUp->words : words;
     if (auto alert = kit::AlertView::visibleAlert()) {
         const bool promise = alert->message().value_or("").find(notKnownYet(deed)) != std::string::npos;
@@ -138,9 +146,9 @@ void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, cons
             ->show();
         return;
     }
-    auto asker = std::make_shared<FollowUpAsker>(std::move(followUp->action));
+    auto asker = std::make_shared<FollowUpAsker>(std::move(followUp->action), std::move(followUp->cancelled));
     FollowUpAsker::asking().push_back(asker);
-    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), said, asker, std::string("确定"),
+    auto alert = std::make_shared<kit::AlertView>(std::string(kPromptTitle), said, asker, followUp->cancel,
                                                   std::vector<std::string>{followUp->button});
     alert->setTag(kFollowUpTag);
     alert->show();

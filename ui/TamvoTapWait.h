@@ -54,10 +54,12 @@ class TamvoTapWait {
             fetch,
             // Changes something on the server that the program can look up afterwards.
             send,
-            // Changes something the program cannot look up (a feedback).
+            // Changes something the program cannot look up (a feedback): once
+            // the server answers again, the person chooses whether it goes again.
             sendUnchecked,
             // Sets something that is the same however often it is sent (an
-            // edit, a delete): a retry does no harm.
+            // SMS code asked again): a retry does no harm, and she is told she
+            // may make it.
             change,
         };
         Kind kind = Kind::fetch;
@@ -125,12 +127,16 @@ class TamvoTapWait {
         std::string words;
         std::string button;
         std::function<void()> action;
+        // The alert's other button, and what it does (a choice declined).
+        std::string cancel = "确定";
+        std::function<void()> cancelled = nullptr;
     };
     // What the promised check found of the send of `deed`, told in front of
     // whatever shows, in an alert that stays until she closes it (she may
     // have looked away meanwhile): the promise still on screen now says it;
     // behind another alert the words wait until it has closed. Nothing once
-    // the login they were found under is over.
+    // the login they were found under is over (a choice offered then counts
+    // as declined).
     static void tellFound(const std::string& deed, const std::string& words,
                           std::optional<FollowUp> followUp = std::nullopt);
 

@@ -356,6 +356,68 @@ TEST_F(UnsettledSendsTest, ASendNobodyCanLookUpStaysUnsettledAndIsNotSentAgain) 
     EXPECT_EQ(sends().count(), 0u) << "it goes with its member";
 }
 
+// Nothing on the server shows it: once the server answers, she is told it
+// may have arrived and chooses; it never goes again unasked, and never is
+// refused for good.
+TEST_F(UnsettledSendsTest, ASendTheServerCannotTellOfGoesAgainOnlyAsSheChooses) {
+    answers_ = {Outcome::cannotTell};
+    int sentAgain = 0;
+    sends().unsettled(trace("a"), [&] { ++sentAgain; });
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(visibleAlert()) << "she is not told";
+    EXPECT_EQ(visibleAlert()->message,
+              "服务器已答复，但无法为您核对保存地址是否成功，可能已经送达。仍要再次发送吗？");
+    EXPECT_EQ(visibleAlert()->buttons, (std::vector<std::string>{"取消", "仍要发送"}));
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(sentAgain, 0) << "取消 sent it";
+    EXPECT_EQ(sends().count(), 0u) << "nothing left to look up";
+    advance(TamvoUnsettledSends::kLongestWait * 2);
+    EXPECT_EQ(lookUps_, 1);
+    EXPECT_FALSE(visibleAlert()) << "asked again unasked";
+
+    // Sent again by her: asked first; 取消 ends her wait without a word, 仍要发送 sends it.
+    int sent = 0, noAnswer = 0, declined = 0;
+    const auto retry = [&] {
+        sends().send(
+            trace("a"), [&] { ++sent; }, [&] { ++noAnswer; }, [&] { ++declined; });
+    };
+    retry();
+    ASSERT_TRUE(visibleAlert());
+    ASSERT_TRUE(pressAlertButton(0));
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(declined, 1);
+    retry();
+    ASSERT_TRUE(pressAlertButton(1));
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(noAnswer, 0);
+    // Chosen and gone: the next one is hers to send at once.
+    retry();
+    EXPECT_EQ(sent, 2);
+    EXPECT_FALSE(visibleAlert());
+    EXPECT_EQ(sentAgain, 0);
+}
+
+TEST_F(UnsettledSendsTest, SendAnywayInTheAlertThatTellsHerSendsItOnce) {
+    int sentAgain = 0;
+    sends().unsettled(trace("a"), [&] { ++sentAgain; });
+    // Tapped again before the server answers: the retry waits for the look-up.
+    int sent = 0, noAnswer = 0;
+    sends().send(
+        trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_EQ(noAnswer, 1) << "the look-up got no answer";
+    EXPECT_FALSE(visibleAlert());
+    answers_ = {Outcome::cannotTell};
+    advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    ASSERT_TRUE(visibleAlert());
+    ASSERT_TRUE(pressAlertButton(1));
+    EXPECT_EQ(sentAgain, 1);
+    EXPECT_EQ(sent, 0);
+    // A later retry goes at once: she chose already.
+    sends().send(
+        trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+    EXPECT_EQ(sent, 1);
+}
+
 TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForIt) {
     sends().unsettled(trace("a"));
     // The retry's look-up finds what its own carriedOut reads.

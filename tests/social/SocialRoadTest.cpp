@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -486,6 +487,52 @@ TEST_P(SocialRoadTest, AMessageToAFriendReachesItsAddresseeWhoReadsIt) {
     EXPECT_EQ(cell->buttomImageView().backgroundColor(), gfx::Color::rgb255(0xEF, 0xEF, 0xEF));
     back(*centre);
     EXPECT_FALSE(badge(*centre, 1, kMessagesBadgeTag));
+}
+
+// A message marked read whose answer never came (the connection closed
+// before or after the server did it): the row stays as it was and she is
+// told the outcome is not known; once the server answers, the message is
+// looked up in her list and what was found is told and shown, the read
+// sent once.
+TEST_P(SocialRoadTest, AReadMarkLeftUnansweredIsLookedUpInTheListAndShownAsTheServerHasIt) {
+    logIn(kDemoUser, kDemoPassword);
+    auto centre = openUserCentre();
+    ASSERT_TRUE(centre);
+    auto messages = openRow<TamvoMsgCenter>(*centre, 1);
+    ASSERT_TRUE(messages);
+    int marks = 0;
+    net::HttpClient::setSendObserver([&](const net::Request& request) {
+        if (request.url.find("read.action") != std::string::npos) ++marks;
+    });
+    struct ObserverEnd {
+        ~ObserverEnd() { net::HttpClient::setSendObserver({}); }
+    } observerEnd;
+    for (const bool afterTheWork : {false, true}) {
+        SCOPED_TRACE(afterTheWork ? "closed after the work" : "closed before the work");
+        const auto& rows = messages->msgArr();
+        const auto unread =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return !row.item->megStatue(); });
+        ASSERT_NE(unread, rows.end()) << "no unread message to mark";
+        const auto item = unread->item;
+        const int index = int(unread - rows.begin());
+        marks = 0;
+        closeUnanswered(afterTheWork);
+        auto cell = messages->msgTB().cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0));
+        ASSERT_TRUE(cell && host().tap(*cell));
+        idle();
+        const auto words = tap_outcome::wordsShown();
+        EXPECT_NE(words.find("暂不知道标记已读是否成功"), std::string::npos) << words;
+        EXPECT_FALSE(item->megStatue()) << "shown read before anything knew it";
+        ASSERT_TRUE(pressAlertButton(0));
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        tap_outcome::lookUpsSettle(host(), [&] { idle(); });
+        const auto found = tap_outcome::wordsShown();
+        EXPECT_EQ(found, afterTheWork ? "已为您核对：标记已读已成功" : "已为您核对：标记已读未成功，请重试");
+        EXPECT_EQ(item->megStatue(), afterTheWork) << "the row does not show what the server holds";
+        EXPECT_EQ(marks, 1) << "marked again unasked";
+        ASSERT_TRUE(pressAlertButton(0));
+        settleRoad();
+    }
 }
 
 // A private message with the server stopped, then answering every request

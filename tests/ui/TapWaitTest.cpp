@@ -149,9 +149,9 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
         {TamvoTapWait::send("提交订单"), &timedOut,
          "服务器未及时答复，暂不知道提交订单是否成功。服务器答复后将为您核对。", true},
         {TamvoTapWait::sendUnchecked("提交反馈"), &timedOut,
-         "服务器未及时答复，暂不知道提交反馈是否成功。请稍后查看，以免重复提交。", true},
+         "服务器未及时答复，暂不知道提交反馈是否成功。服务器答复后，由您决定是否再次发送。", true},
         {TamvoTapWait::change("修改地址"), &timedOut,
-         "服务器未及时答复，暂不知道修改地址是否成功。请稍后查看。", true},
+         "服务器未及时答复，暂不知道修改地址是否成功。若未生效，可再试一次。", true},
         // A connection closed without an answer, or a gateway's page: the
         // server may have done it, as after a time-out.
         {TamvoTapWait::fetch(), &closed, "与服务器的连接中断，请稍后重试", false},
