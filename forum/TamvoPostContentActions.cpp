@@ -140,11 +140,11 @@ void TamvoPostContentViewController::addFriendClick(kit::Control&) {
     if (!befriending_.begin(*view())) return;
     net::Params params;
     params.add("userid", friendId_);
-    // Every answer's message is the manager's alert; asked twice, the server
-    // refuses the second ("已经申请或已是好友"), so a retry does no harm.
+    // Every answer's message is the manager's alert. One left without an
+    // answer goes again only as she chooses once the server answers.
     TamvoForumManager::shareManager()->applyFriend(
         params, befriending_.whenDone([] {}),
-        befriending_.whenFailed(TamvoTapWait::change("申请好友"),
+        befriending_.whenFailed(TamvoTapWait::sendUnchecked(TamvoForumManager::kApplyDeed),
                                 [](const net::Request*, const net::Error*) {}));
 }
 

@@ -301,8 +301,11 @@ void TamvoForumManager::sendChange(const std::string& path, const net::Params& p
 void TamvoForumManager::sendOnce(const TamvoUnsettledSends::Trace& trace,
                                  std::function<void(AnswerHandler)> sendIt, AnswerHandler handler,
                                  Failure fail) {
-    TamvoUnsettledSends::shared().sendOnce(trace, std::move(sendIt), std::move(handler),
-                                           [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); });
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, std::move(sendIt), std::move(handler),
+        [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); },
+        // Not sent again, as she chose: the wait ends with nothing more said.
+        [fail] { call(fail, nullptr, nullptr); });
 }
 
 // ---- Posting ---------------------------------------------------------------------
@@ -378,16 +381,15 @@ TamvoForumManager::LookUp TamvoForumManager::lookUpOwn(const char* path, Matches
 }
 
 TamvoForumManager::LookUp TamvoForumManager::lookUpIn(const char* path, const net::Params& params,
-                                                      Matches found) {
+                                                      Matches found, TamvoUnsettledSends::Outcome otherwise) {
     std::weak_ptr<TamvoForumManager> weak = shared_from_this();
-    return [weak, path, params, found = std::move(found)](TamvoUnsettledSends::LookedUp lookedUp) {
+    return [weak, path, params, found = std::move(found), otherwise](TamvoUnsettledSends::LookedUp lookedUp) {
         auto self = weak.lock();
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
-        self->send(Verb::get, path, params, [found, lookedUp](const Answer& a) {
+        self->send(Verb::get, path, params, [found, otherwise, lookedUp](const Answer& a) {
             if (a.failed() || a.sessionEnded || a.status != 200)
                 return lookedUp(TamvoUnsettledSends::Outcome::unknown);
-            lookedUp(found(*a.reply) ? TamvoUnsettledSends::Outcome::carriedOut
-                                     : TamvoUnsettledSends::Outcome::notCarriedOut);
+            lookedUp(found(*a.reply) ? TamvoUnsettledSends::Outcome::carriedOut : otherwise);
         });
     };
 }
@@ -395,31 +397,53 @@ TamvoForumManager::LookUp TamvoForumManager::lookUpIn(const char* path, const ne
 // ---- Friends and messages ------------------------------------------------------------
 
 void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Failure error) {
-    send(Verb::get, "applyFrind.action", params,
-         [self = shared_from_this(), finished, error](const Answer& a) {
-             if (a.failed()) return call(error, a.request, a.error);
-             if (a.sessionEnded) return fail(error);
-             switch (a.status) {
-                 case 200:
-                     showPrompt("好友申请成功");
-                     return call(finished);
-                 case 401:
-                     self->showLoginPrompt(false);
-                     return fail(error);
-                 case 999:
-                     fail(error);
-                     return showPrompt(kServerError);
-                 case 1001:
-                     showPrompt("自己不能添加自己为好友");
-                     return fail(error);
-                 case 1002:
-                     showPrompt("已经申请或已是好友");
-                     return fail(error);
-                 default:
-                     tellRefusal(a, "系统未知错误");
-                     return fail(error);
-             }
-         });
+    constexpr const char* kPath = "applyFrind.action";
+    const auto person = std::strtoll(params.value("userid").c_str(), nullptr, 10);
+    // Her requests show nowhere she can read: only a friend list that holds
+    // the person says it arrived (and was taken); else, once the server
+    // answers, she is told it may have arrived and chooses whether it goes again.
+    const TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), kApplyDeed,
+                                           lookUpFriend(person), [finished] { call(finished); }};
+    auto self = shared_from_this();
+    sendOnce(
+        trace, [self, params](AnswerHandler h) { self->send(Verb::get, kPath, params, std::move(h)); },
+        [self, finished, error](const Answer& a) {
+            if (a.failed()) return call(error, a.request, a.error);
+            if (a.sessionEnded) return fail(error);
+            switch (a.status) {
+                case 200:
+                    showPrompt("好友申请成功");
+                    return call(finished);
+                case 401:
+                    self->showLoginPrompt(false);
+                    return fail(error);
+                case 999:
+                    fail(error);
+                    return showPrompt(kServerError);
+                case 1001:
+                    showPrompt("自己不能添加自己为好友");
+                    return fail(error);
+                case 1002:
+                    showPrompt("已经申请或已是好友");
+                    return fail(error);
+                default:
+                    tellRefusal(a, "系统未知错误");
+                    return fail(error);
+            }
+        },
+        error);
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpFriend(std::int64_t person) {
+    return lookUpIn(
+        "listFrind.action", {},
+        [person](const nlohmann::json& reply) {
+            for (const auto& group : base::json::arrayValue(reply, "list"))
+                for (const auto& friendOf : base::json::arrayValue(group, "friendList"))
+                    if (base::json::int64Value(friendOf, "frienduserid") == person) return true;
+            return false;
+        },
+        TamvoUnsettledSends::Outcome::cannotTell);
 }
 
 void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages> success, Failure failed) {

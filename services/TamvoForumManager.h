@@ -165,7 +165,13 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // 401: the login prompt with "确定" alone, then error. 999: error, then
     // "服务器异常！". 1001, 1002: their text, then error; others: the
     // server's words, else "系统未知错误", then error. No answer:
-    // error(request, error).
+    // error(request, error). No answer in time: once the server answers, her
+    // friend list holding the person says it arrived (finished runs);
+    // otherwise nothing she can read tells, so she is told it may have
+    // arrived and chooses (仍要发送 / 取消) whether it goes again; a request
+    // to the same person meanwhile asks her the same, and nothing goes
+    // again unasked.
+    static constexpr const char* kApplyDeed = "申请好友";
     void applyFriend(const net::Params& params, Done finished, Failure error);
     // POST message.action (pageSize, pageNo, issys). 200: the messages.
     // Other: status alert, then failure. No answer: failure(request, error).
@@ -220,10 +226,14 @@ class TamvoForumManager : public kit::AlertViewDelegate,
                   const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
     // Whether the newest page of the member's own list `path` holds a row `matches` takes.
     LookUp lookUpOwn(const char* path, Matches matches);
-    // Asks `path` with `params`: carried out when `found` takes its reply.
-    LookUp lookUpIn(const char* path, const net::Params& params, Matches found);
+    // Asks `path` with `params`: carried out when `found` takes its reply, else `otherwise`.
+    LookUp lookUpIn(const char* path, const net::Params& params, Matches found,
+                    TamvoUnsettledSends::Outcome otherwise = TamvoUnsettledSends::Outcome::notCarriedOut);
+    // Whether her friend list holds `person`: a request to them arrived; else it cannot tell.
+    LookUp lookUpFriend(std::int64_t person);
     // `sendIt` through the ledger of unsettled sends with `trace`; a retry
-    // whose look-up got no answer fails as a time-out.
+    // whose look-up got no answer fails as a time-out, one she declined to
+    // send again without an error.
     void sendOnce(const TamvoUnsettledSends::Trace& trace, std::function<void(AnswerHandler)> sendIt,
                   AnswerHandler handler, Failure fail);
     // A change a tap sends by GET, passed through the ledger of unsettled sends with `trace`.

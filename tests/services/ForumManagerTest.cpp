@@ -482,6 +482,80 @@ TEST_F(ForumUnsettledTest, ATapWhileOneIsUnsettledLooksFirstAndSendsOnlyWhatIsNo
     }
 }
 
+// A friend request left without an answer: her requests show nowhere she
+// can read, so once the server answers her friend list is all that can
+// tell. Holding the person, the request arrived; else she is told it may
+// have arrived and it goes again only by 仍要发送, never unasked; 取消 sends
+// nothing, and a request to the same person asks her again.
+TEST_F(ForumUnsettledTest, AFriendRequestLeftUnansweredGoesAgainOnlyAsSheChooses) {
+    const std::string kFriendOf42 =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"我的好友","friendList":[{"frienduserid":42}]}]})";
+    const std::string kNoFriends =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"我的好友","friendList":[]}]})";
+    const UnsettledCase apply{"apply",
+                              "applyFrind.action",
+                              [](BlockProbe& p) { forum()->applyFriend(kApply, p.done(), p.failure()); },
+                              Manager::kApplyDeed,
+                              "listFrind.action",
+                              kFriendOf42,
+                              kNoFriends,
+                              ""};
+    const auto sent = [&] { return server().requests("GET", forumPath(apply.action)).size(); };
+    logIn();
+    {
+        SCOPED_TRACE("a friend by now");
+        BlockProbe probe;
+        ASSERT_NO_FATAL_FAILURE(leaveUnanswered(apply, probe));
+        replyForum("GET", apply.lookUp, apply.found);
+        ASSERT_TRUE(lookedUp(
+            true, [&] { return lookUps(apply); }, 1));
+        EXPECT_EQ(
+            tap_outcome::wordsShown(),
+            TamvoUnsettledSends::wordsFor(Manager::kApplyDeed, TamvoUnsettledSends::Outcome::carriedOut));
+        EXPECT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
+        EXPECT_EQ(sent(), 0u);
+    }
+    SCOPED_TRACE("not a friend");
+    BlockProbe probe;
+    ASSERT_NO_FATAL_FAILURE(leaveUnanswered(apply, probe));
+    replyForum("GET", apply.lookUp, apply.notFound);
+    replyForumStatus("GET", apply.action, 200);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return visibleAlert().has_value();
+    }));
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find("可能已经送达"), std::string::npos) << words;
+    ASSERT_EQ(visibleAlert()->buttons.size(), 2u);
+    ASSERT_TRUE(pressAlertButton(0));  // 取消
+    advance(TamvoUnsettledSends::kLongestWait * 2);
+    settle();
+    EXPECT_EQ(sent(), 0u) << "sent again unasked";
+    EXPECT_FALSE(visibleAlert());
+
+    // 加为好友 again: she is asked first; 取消 ends it without a word, 仍要发送 sends it once.
+    BlockProbe declined, chosen;
+    for (auto* probe : {&declined, &chosen}) {
+        forum()->applyFriend(kApply, probe->done(), probe->failure());
+        probe->issued();
+        settle();
+        ASSERT_TRUE(visibleAlert()) << "sent without asking her";
+        EXPECT_EQ(sent(), 0u);
+        // 取消 the first time, 仍要发送 the second.
+        ASSERT_TRUE(pressAlertButton(probe == &declined ? 0 : 1));
+    }
+    ASSERT_EQ(declined.events.size(), 1u) << ::testing::PrintToString(declined.events);
+    EXPECT_TRUE(declined.events[0].starts_with("fail(-,-)")) << "her wait ends, nothing told";
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return !chosen.events.empty();
+    }));
+    EXPECT_EQ(sent(), 1u);
+    EXPECT_EQ(visibleAlert()->message, "好友申请成功");
+}
+
 }  // namespace
 
 }  // namespace forum_manager_test
