@@ -113,6 +113,7 @@ void TamvoForumHome::loadFunctionView() {
     for (const char* name : moreNotificationNames()) names.push_back(name);
     for (const char* name : names) weak_calls::observe(me, name, &TamvoForumHome::updateLoginView);
     weak_calls::observe(me, forum_notifications::kReplyPosted, &TamvoForumHome::replyPosted);
+    weak_calls::observe(me, forum_notifications::kVoteTaken, &TamvoForumHome::votePosted);
 }
 
 void TamvoForumHome::replyPosted(const base::Notification& notification) {
@@ -125,6 +126,30 @@ void TamvoForumHome::replyPosted(const base::Notification& notification) {
     for (int index = 0; index < static_cast<int>(forumArray_.size()); ++index)
         if (forumArray_[index]->countReply(*id) && index == selectIndex_) shownHoldsIt = true;
     if (shownHoldsIt) forumTableView_->reloadData();
+}
+
+void TamvoForumHome::votePosted(const base::Notification& notification) {
+    const auto* id = notification.info<std::int64_t>(forum_notifications::kTopicKey);
+    if (!id) return;
+    // Her vote may have come to light long after she voted, wherever she is
+    // now: each list holding the thread shows the server's count and the
+    // result button, the one shown at once (also when it could not load: the
+    // server answers again), the others when shown again.
+    for (int index = 0; index < static_cast<int>(forumArray_.size()); ++index) {
+        auto& list = *forumArray_[index];
+        if (index != selectIndex_) {
+            if (list.holds(*id)) list.clearRows();
+            continue;
+        }
+        // An overlay up refreshes the list as it closes; a refresh under way already reads it.
+        if ((list.holds(*id) || list.dataArray().empty()) && !maskWindow_ && !list.isFirstPageLoading())
+            loadHeadData();
+    }
+}
+
+void TamvoForumHome::refreshShownList() {
+    currentList().refreshDataArray();
+    if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
 }
 
 void TamvoForumHome::buildStrip() {
@@ -257,8 +282,7 @@ void TamvoForumHome::startTimer(void (TamvoForumHome::*action)()) {
 }
 
 void TamvoForumHome::loadHeadData() {
-    currentList().refreshDataArray();
-    if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
+    refreshShownList();
     // The tips section without its boards asks for them again too.
     if (selectIndex_ == forum_lists::kTips && (!menuArray_.is_array() || menuArray_.empty())) requestMenu();
 }
@@ -374,8 +398,7 @@ void TamvoForumHome::placeVoteView(kit::Window& overlay, kit::View& voteView) {
 }
 
 void TamvoForumHome::removeWindow() {
-    currentList().refreshDataArray();
-    if (selectIndex_ == forum_lists::kFocus) currentList().loadPicDataArray();
+    refreshShownList();
     auto windows = sys::Application::shared().windows();
     std::erase(windows, maskWindow_);
     if (maskWindow_) maskWindow_->setHidden(true);

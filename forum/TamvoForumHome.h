@@ -5,8 +5,9 @@
 // threads, the vote screen in an overlay window and the new-thread
 // composer, and answers "userLogin", "userLogout", "userlogout" (reload the
 // shown list, forget the others), "reloadData" (a new thread: refresh
-// its board's list) and "replyPosted" (the thread's rows count the
-// reply). The phone and tablet homes add their top bars, their
+// its board's list), "replyPosted" (the thread's rows count the
+// reply) and "voteTaken" (the thread's rows read its count and result
+// again). The phone and tablet homes add their top bars, their
 // geometry and where the screens they open go.
 
 #include <nlohmann/json.hpp>
@@ -168,6 +169,10 @@ class TamvoForumHome : public kit::ViewController,
     void updateLoginView(const base::Notification& notification);
     // A reply was saved ("replyPosted"): the lists count it.
     void replyPosted(const base::Notification& notification);
+    // The member's vote was counted (kVoteTaken): the lists holding the thread read it again.
+    void votePosted(const base::Notification& notification);
+    // The shown list from page 1 again, with the focus list's banners.
+    void refreshShownList();
     TamvoForum_iPhone& currentList() const;
     void startTimer(void (TamvoForumHome::*action)());
 

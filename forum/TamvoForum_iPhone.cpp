@@ -1,5 +1,7 @@
 #include "forum/TamvoForum_iPhone.h"
 
+#include <algorithm>
+
 #include "base/Settings.h"
 #include "kit/TableViewCell.h"
 #include "net/Error.h"
@@ -46,6 +48,11 @@ bool TamvoForum_iPhone::countReply(std::int64_t topicId) {
         holds = true;
     }
     return holds;
+}
+
+bool TamvoForum_iPhone::holds(std::int64_t topicId) const {
+    return std::any_of(dataArray_.begin(), dataArray_.end(),
+                       [topicId](const auto& post) { return post && post->postId() == topicId; });
 }
 
 void TamvoForum_iPhone::refreshFootArray() {

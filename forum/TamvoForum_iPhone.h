@@ -81,6 +81,8 @@ class TamvoForum_iPhone : public kit::TableViewDataSource,
     // A reply to thread `topicId` was saved: its rows count one more; true
     // when the list holds the thread.
     bool countReply(std::int64_t topicId);
+    // Whether a row of the list is thread `topicId`.
+    bool holds(std::int64_t topicId) const;
     // Whether a page is on its way (the HUD's spinner shows it).
     bool isLoading() const { return pending_ > 0; }
     // Whether the first page asked last has not been answered yet.

@@ -4,13 +4,11 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "forum/ForumNoNetworkView.h"
-#include "forum/ForumNotifications.h"
 #include "forum/TamvoPostContentViewController.h"
 #include "forum/TamvoReplyComposer.h"
 #include "gfx/Image.h"
 #include "kit/Button.h"
 #include "kit/NavigationController.h"
-#include "net/Error.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoPostItem.h"
@@ -76,36 +74,19 @@ void TamvoPostContentViewController::collectClick(kit::Control&) {
     if (!loggedInOrPrompt()) return;
     // The spinner lets taps through: a second tap waits for the first answer.
     if (!collecting_.begin(*view())) return;
-    auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
-    auto failed = weak_calls::call(self, &TamvoPostContentViewController::collectFailed);
+    // The manager shows "收藏成功" or "取消收藏" itself, and the star follows
+    // what the server did through kCollectChanged, as every screen showing
+    // the thread does. One left without an answer is looked up by the manager,
+    // and a tap meanwhile looks before anything is sent again.
     auto& manager = *TamvoForumManager::shareManager();
-    auto changed = weak_calls::call(self, &TamvoPostContentViewController::collectChanged);
-    // Every screen that shows the thread's collection hears it, even once this one is gone.
-    auto done = [changed, topic = postId_](bool collected) {
-        base::NotificationCenter::defaultCenter().post(
-            forum_notifications::kCollectChanged, {},
-            {{forum_notifications::kTopicKey, topic}, {forum_notifications::kCollectedKey, collected}});
-        changed(collected);
-    };
-    // The manager shows "收藏成功" or "取消收藏" itself; the same change sent
-    // twice leaves the same mark, so a retry does no harm.
     const bool collected = collectButton_->tag() != 0;
-    auto ended =
-        collecting_.whenFailed(TamvoTapWait::change(collected ? "取消收藏" : "收藏帖子"),
-                               [failed](const net::Request*, const net::Error* error) { failed(error); });
+    auto ended = collecting_.whenFailed(
+        TamvoTapWait::send(collected ? TamvoForumManager::kUncollectDeed : TamvoForumManager::kCollectDeed),
+        [](const net::Request*, const net::Error*) {});
     if (collected)
-        manager.cancelPostCollect(postId_, collecting_.whenDone([done] { done(false); }), ended);
+        manager.cancelPostCollect(postId_, collecting_.whenDone([] {}), ended);
     else
-        manager.postCollect(postId_, collecting_.whenDone([done] { done(true); }), ended);
-}
-
-void TamvoPostContentViewController::collectChanged(bool collected) {
-    showCollected(collected);
-}
-
-void TamvoPostContentViewController::collectFailed(const net::Error* error) {
-    // Not answered in time, the change may have been made: the star asks what the server has.
-    if (error && net::mayHaveBeenCarriedOut(*error)) updateCollectView();
+        manager.postCollect(postId_, collecting_.whenDone([] {}), ended);
 }
 
 void TamvoPostContentViewController::replyClick() {
@@ -159,11 +140,11 @@ void TamvoPostContentViewController::addFriendClick(kit::Control&) {
     if (!befriending_.begin(*view())) return;
     net::Params params;
     params.add("userid", friendId_);
-    // Every answer's message is the manager's alert; asked twice, the server
-    // refuses the second ("已经申请或已是好友"), so a retry does no harm.
+    // Every answer's message is the manager's alert. One left without an
+    // answer goes again only as she chooses once the server answers.
     TamvoForumManager::shareManager()->applyFriend(
         params, befriending_.whenDone([] {}),
-        befriending_.whenFailed(TamvoTapWait::change("申请好友"),
+        befriending_.whenFailed(TamvoTapWait::sendUnchecked(TamvoForumManager::kApplyDeed),
                                 [](const net::Request*, const net::Error*) {}));
 }
 

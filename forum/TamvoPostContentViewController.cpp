@@ -89,6 +89,7 @@ void TamvoPostContentViewController::viewDidLoad() {
                         &TamvoPostContentViewController::replyPosted);
     weak_calls::observe(self, forum_notifications::kCollectChanged,
                         &TamvoPostContentViewController::collectPosted);
+    weak_calls::observe(self, forum_notifications::kVoteTaken, &TamvoPostContentViewController::votePosted);
 }
 
 std::shared_ptr<kit::View> TamvoPostContentViewController::makeHeadView(double width) {
@@ -154,12 +155,15 @@ void TamvoPostContentViewController::viewWillAppear(bool) {
 }
 
 void TamvoPostContentViewController::collectPosted(const base::Notification& notification) {
-    const auto topic = notification.userInfo.find(forum_notifications::kTopicKey);
-    const auto collected = notification.userInfo.find(forum_notifications::kCollectedKey);
-    if (topic == notification.userInfo.end() || collected == notification.userInfo.end()) return;
-    const auto* id = std::any_cast<std::int64_t>(&topic->second);
-    const auto* on = std::any_cast<bool>(&collected->second);
+    const auto* id = notification.info<std::int64_t>(forum_notifications::kTopicKey);
+    const auto* on = notification.info<bool>(forum_notifications::kCollectedKey);
     if (id && on && *id == postId_) showCollected(*on);
+}
+
+void TamvoPostContentViewController::votePosted(const base::Notification& notification) {
+    // Her vote counted: the result under floor 0 reads the server's counts.
+    const auto* id = notification.info<std::int64_t>(forum_notifications::kTopicKey);
+    if (id && *id == postId_) loadQuestions();
 }
 
 void TamvoPostContentViewController::replyPosted(const base::Notification& notification) {

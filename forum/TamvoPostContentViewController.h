@@ -10,7 +10,8 @@
 // composer, an avatar the user pop-up (friend request, private message); all
 // need a login, else the login prompt, whose "确定" posts "pushToLogin".
 // Answers "userLogin" (asks the collected mark again, and the floors when
-// they could not be fetched). While no floor could be fetched the no-network
+// they could not be fetched), and follows the thread's collect mark and its
+// vote's counts wherever they changed. While no floor could be fetched the no-network
 // picture with "重新加载" shows under the header (a pull asks too). The
 // tablet's back posts "closePostContent" before it pops.
 
@@ -151,12 +152,10 @@ class TamvoPostContentViewController : public kit::ViewController,
     void startTimer(void (TamvoPostContentViewController::*action)());
     void showCollected(bool collected);
     void collectAnswered(const nlohmann::json& reply);
-    void collectChanged(bool collected);
-    // A collect or uncollect that was not answered: the star shows what the server has.
-    void collectFailed(const net::Error* error);
     void updateLoginView(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);
     void collectPosted(const base::Notification& notification);
+    void votePosted(const base::Notification& notification);
     bool loggedInOrPrompt();
     void openReplyComposer(const std::shared_ptr<TamvoPostItem>& quoted, int forumId);
     void removeFriendView();

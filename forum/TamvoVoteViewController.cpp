@@ -1,6 +1,7 @@
 #include "forum/TamvoVoteViewController.h"
 
 #include <limits>
+#include <utility>
 
 #include "forum/ForumNoNetworkView.h"
 #include "gfx/Color.h"
@@ -92,6 +93,7 @@ void TamvoVoteViewController::viewDidLoad() {
                                                weak_calls::call(self, &TamvoVoteViewController::loadOptions));
     loadOptions();
     weak_calls::observe(self, "userLogin", &TamvoVoteViewController::loggedIn);
+    weak_calls::observe(self, TamvoForumManager::kVoteTaken, &TamvoVoteViewController::votePosted);
 }
 
 void TamvoVoteViewController::loggedIn(const base::Notification&) {
@@ -134,6 +136,7 @@ void TamvoVoteViewController::optionsArrived(const Votes& options) {
             optionText(int(i), name), gfx::Font::system(kOptionFontSize),
             {kMeasureWidth, std::numeric_limits<double>::max()}, gfx::LineBreakMode::tailTruncation));
     }
+    votes_ = total;
     postNumLable_->setText("已有投票数：" + std::to_string(total));
     voteTable_->reloadData();
 }
@@ -195,19 +198,20 @@ void TamvoVoteViewController::voteClick(kit::Control&) {
     // The spinner lets taps through: one vote at a time.
     if (!voting_.begin(*view())) return;
     const auto& option = questionArray_[std::size_t(selectIndex_)];
-    net::Params params;
-    params.add("topicid", topicId_);
-    params.add("itemid", option ? option->voteId() : 0);
     auto self = std::static_pointer_cast<TamvoVoteViewController>(shared_from_this());
     auto refused = weak_calls::call(self, &TamvoVoteViewController::voteRefused);
+    // Its count is what a vote left without an answer is judged against; the
+    // sheet closes on kVoteTaken, whichever sheet sent it.
     TamvoForumManager::shareManager()->postVote(
-        params, voting_.whenDone(weak_calls::call(self, &TamvoVoteViewController::voteTaken)),
-        voting_.whenFailed(TamvoTapWait::change("投票"),
+        topicId_, option ? option->voteId() : 0, votes_, voting_.whenDone([] {}),
+        voting_.whenFailed(TamvoTapWait::send(TamvoForumManager::kVoteDeed),
                            [refused](const net::Request*, const net::Error*) { refused(); }));
 }
 
-void TamvoVoteViewController::voteTaken() {
-    closeOverlay();
+void TamvoVoteViewController::votePosted(const base::Notification& notification) {
+    // Counted, answered or found later: the thread offers no second vote.
+    const auto* id = notification.info<std::int64_t>(TamvoForumManager::kTopicKey);
+    if (id && *id == topicId_) closeOverlay();
 }
 
 void TamvoVoteViewController::voteRefused() {
@@ -223,6 +227,7 @@ void TamvoVoteViewController::cancelClick(kit::Control&) {
 }
 
 void TamvoVoteViewController::closeOverlay() {
+    if (std::exchange(closed_, true)) return;
     // The presenter drops this screen: keep it until the call is over.
     auto keep = shared_from_this();
     if (auto delegate = delegate_.lock()) delegate->removeWindow();

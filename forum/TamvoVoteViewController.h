@@ -3,10 +3,11 @@
 // own: the thread's title, the number of votes so far, its options (a tap
 // ticks one) and the buttons 投票 and 取消. A vote sent waits for its answer
 // (its spinner over the vote screen; a second 投票 meanwhile is ignored; one
-// left without an answer in time is not said to have failed, as the server
-// may have counted it and refuses a second vote); a vote taken closes the overlay
-// through the presenter's removeWindow; a refused one leaves the phone's
-// screen open and closes the tablet's. The view takes the frame the
+// left without an answer in time is not said to have failed: the manager
+// looks it up once the server answers, and a 投票 meanwhile looks first); a
+// vote counted on this thread (kVoteTaken, answered or found) closes the
+// overlay through the presenter's removeWindow; a refused one leaves the
+// phone's screen open and closes the tablet's. The view takes the frame the
 // presenter gives it: the whole screen on the phone, a panel on the tablet.
 // Options that could not be fetched show the no-network picture with
 // "重新加载" in the table's place, asked again at a renewed login ("userLogin").
@@ -95,7 +96,7 @@ class TamvoVoteViewController : public kit::ViewController,
     // No options could be fetched: the picture and "重新加载" in the table's place.
     void optionsLost(const net::Request* request, const net::Error* error);
     void loggedIn(const base::Notification& notification);
-    void voteTaken();
+    void votePosted(const base::Notification& notification);
     void voteRefused();
     void closeOverlay();
 
@@ -105,6 +106,10 @@ class TamvoVoteViewController : public kit::ViewController,
     Votes questionArray_;
     std::vector<double> textHeights_;
     int selectIndex_ = -1;
+    // The votes the options counted when they came (已有投票数).
+    std::int64_t votes_ = 0;
+    // The presenter was asked to close the overlay.
+    bool closed_ = false;
     TamvoTapWait voting_;
     // The spinner while the options are on their way.
     ProgressHUD::Hold loadingHud_;

@@ -165,20 +165,49 @@ void TamvoForumManager::getMenuArray(Complete<nlohmann::json> complete, Failure 
 // ---- Collections and votes -------------------------------------------------------
 
 void TamvoForumManager::postCollect(std::int64_t topicId, Done complete, Failure failed) {
-    send(Verb::get, "addColl.action", net::Params{}.add("topicid", topicId),
-         [complete, failed](const Answer& a) {
-             if (a.failed()) return call(failed, nullptr, a.error);
-             if (a.sessionEnded) return fail(failed);
-             if (a.status != 200) {
-                 if (auto words = service_roads::serverWords(a))
-                     showPrompt(*words);
-                 else
-                     showStatusAlert(a.status);
-                 return fail(failed);
-             }
-             showPrompt("收藏成功");
-             call(complete);
-         });
+    sendCollectChange(topicId, true, std::move(complete), std::move(failed));
+}
+
+void TamvoForumManager::sendCollectChange(std::int64_t topicId, bool collecting, Done complete,
+                                          Failure fail) {
+    // Every screen that shows the thread's mark follows, also once the one that asked is gone.
+    auto changed = [topicId, collecting, complete] {
+        base::NotificationCenter::defaultCenter().post(kCollectChanged, {},
+                                                       {{kTopicKey, topicId}, {kCollectedKey, collecting}});
+        call(complete);
+    };
+    net::Params params;
+    params.add("topicid", topicId);
+    // One key for both ways: while either is unsettled, a tap on the star looks first.
+    const TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf("collection", params.items()),
+                                           collecting ? kCollectDeed : kUncollectDeed,
+                                           lookUpCollected(topicId, collecting), changed};
+    auto self = shared_from_this();
+    sendChange(
+        collecting ? "addColl.action" : "delColl.action", params, trace,
+        [self, collecting, changed, fail](const Answer& a) {
+            if (a.failed()) return call(fail, nullptr, a.error);
+            if (a.sessionEnded) return ::fail(fail);
+            if (a.status == 200) {
+                showPrompt(collecting ? "收藏成功" : "取消收藏");
+                return changed();
+            }
+            if (a.status == 401 && !collecting)
+                self->showLoginPrompt(true);
+            else if (auto words = service_roads::serverWords(a))
+                showPrompt(*words);
+            else if (collecting)
+                showStatusAlert(a.status);
+            ::fail(fail);
+        },
+        fail);
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpCollected(std::int64_t topicId, bool collecting) {
+    return lookUpIn("isExistsColl.action", net::Params{}.add("topicid", topicId),
+                    [collecting](const nlohmann::json& reply) {
+                        return base::json::boolValue(reply, "iscollect") == collecting;
+                    });
 }
 
 void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohmann::json> complete,
@@ -191,20 +220,7 @@ void TamvoForumManager::getPostCollect(const net::Params& params, Complete<nlohm
 }
 
 void TamvoForumManager::cancelPostCollect(std::int64_t topicId, Done complete, Failure fail) {
-    send(Verb::get, "delColl.action", net::Params{}.add("topicid", topicId),
-         [self = shared_from_this(), complete, fail](const Answer& a) {
-             if (a.failed()) return call(fail, nullptr, a.error);
-             if (a.sessionEnded) return ::fail(fail);
-             if (a.status == 200) {
-                 showPrompt("取消收藏");
-                 return call(complete);
-             }
-             if (a.status == 401)
-                 self->showLoginPrompt(true);
-             else if (auto words = service_roads::serverWords(a))
-                 showPrompt(*words);
-             ::fail(fail);
-         });
+    sendCollectChange(topicId, false, std::move(complete), std::move(fail));
 }
 
 void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> complete, Failure fail) {
@@ -221,28 +237,75 @@ void TamvoForumManager::getPostList(const net::Params& params, Complete<Votes> c
     });
 }
 
-void TamvoForumManager::postVote(const net::Params& params, Done complete, Failure fail) {
-    send(Verb::get, "vote.action", params, [complete, fail](const Answer& a) {
-        if (a.failed()) return call(fail, nullptr, a.error);
-        if (a.sessionEnded) return ::fail(fail);
-        switch (a.status) {
-            case 200:
-                return call(complete);
-            case 401:
-                // A plain alert: voting asks for no login screen.
-                showPrompt(kLoginMessage);
-                return ::fail(fail);
-            case 999:
-                ::fail(fail);
-                return showPrompt(kServerError);
-            case 1021:
-                ::fail(fail);
-                return showPrompt("你已经投过票了");
-            default:
-                tellRefusal(a, kUnknownError);
-                return ::fail(fail);
-        }
-    });
+void TamvoForumManager::postVote(std::int64_t topicId, std::int64_t itemId, std::int64_t votesBefore,
+                                 Done complete, Failure fail) {
+    net::Params thread;
+    thread.add("topicid", topicId);
+    // One vote per member and thread: while one is unsettled, a vote for any option looks first,
+    // judged against the count the first was made at (a later one may already hold it).
+    const auto key = TamvoUnsettledSends::keyOf("vote.action", thread.items());
+    auto counted = TamvoUnsettledSends::shared().lookUpOf(key);
+    if (!counted) counted = lookUpVoted(topicId, votesBefore);
+    auto taken = [topicId, complete] {
+        base::NotificationCenter::defaultCenter().post(kVoteTaken, {}, {{kTopicKey, topicId}});
+        call(complete);
+    };
+    const TamvoUnsettledSends::Trace trace{key, kVoteDeed, std::move(counted), taken};
+    net::Params params = thread;
+    params.add("itemid", itemId);
+    sendChange(
+        "vote.action", params, trace,
+        [taken, fail](const Answer& a) {
+            if (a.failed()) return call(fail, nullptr, a.error);
+            if (a.sessionEnded) return ::fail(fail);
+            switch (a.status) {
+                case 200:
+                    return taken();
+                case 401:
+                    // A plain alert: voting asks for no login screen.
+                    showPrompt(kLoginMessage);
+                    return ::fail(fail);
+                case 999:
+                    ::fail(fail);
+                    return showPrompt(kServerError);
+                case 1021:
+                    ::fail(fail);
+                    return showPrompt("你已经投过票了");
+                default:
+                    tellRefusal(a, kUnknownError);
+                    return ::fail(fail);
+            }
+        },
+        fail);
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpVoted(std::int64_t topicId, std::int64_t votesBefore) {
+    return lookUpIn("voteItemList.action", net::Params{}.add("topicid", topicId),
+                    [votesBefore](const nlohmann::json& reply) {
+                        std::int64_t votes = 0;
+                        for (const auto& option : records(reply, &TamvoVoteItem::fromOptionEntry))
+                            votes += option->count();
+                        return votes > votesBefore;
+                    });
+}
+
+void TamvoForumManager::sendChange(const std::string& path, const net::Params& params,
+                                   const TamvoUnsettledSends::Trace& trace, AnswerHandler handler,
+                                   Failure fail) {
+    auto self = shared_from_this();
+    sendOnce(
+        trace, [self, path, params](AnswerHandler h) { self->send(Verb::get, path, params, std::move(h)); },
+        std::move(handler), std::move(fail));
+}
+
+void TamvoForumManager::sendOnce(const TamvoUnsettledSends::Trace& trace,
+                                 std::function<void(AnswerHandler)> sendIt, AnswerHandler handler,
+                                 Failure fail) {
+    TamvoUnsettledSends::shared().sendOnce(
+        trace, std::move(sendIt), std::move(handler),
+        TamvoUnsettledSends::failing(fail),
+        // Not sent again, as she chose: the wait ends with nothing more said.
+        [fail] { call(fail, nullptr, nullptr); });
 }
 
 // ---- Posting ---------------------------------------------------------------------
@@ -284,7 +347,7 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
     for (const auto& picture : pictures) key += "\npicture=" + std::to_string(picture.size());
     const TamvoUnsettledSends::Trace trace{key, deed, std::move(lookUp), [complete] { call(complete); }};
     auto self = shared_from_this();
-    TamvoUnsettledSends::shared().sendOnce(
+    sendOnce(
         trace, [self, path, body](AnswerHandler handler) { self->upload(path, body, std::move(handler)); },
         [self, successMessage, complete, fail](const Answer& a) {
             // A lost or unreadable answer still ends the caller's wait.
@@ -305,55 +368,82 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
                     return ::fail(fail);
             }
         },
-        TamvoUnsettledSends::failing(fail));
+        fail);
 }
 
 TamvoForumManager::LookUp TamvoForumManager::lookUpOwn(const char* path, Matches matches) {
+    // The newest page: a post just made heads the member's list.
+    return lookUpIn(path, net::Params{}.add("pageSize", 10).add("pageNo", 1),
+                    [matches = std::move(matches)](const nlohmann::json& reply) {
+                        const auto& rows = base::json::arrayValue(reply, "list");
+                        return std::any_of(rows.begin(), rows.end(), matches);
+                    });
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpIn(const char* path, const net::Params& params,
+                                                      Matches found, TamvoUnsettledSends::Outcome otherwise) {
     std::weak_ptr<TamvoForumManager> weak = shared_from_this();
-    return [weak, path, matches = std::move(matches)](TamvoUnsettledSends::LookedUp lookedUp) {
+    return [weak, path, params, found = std::move(found), otherwise](TamvoUnsettledSends::LookedUp lookedUp) {
         auto self = weak.lock();
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
-        // The newest page: a post just made heads the member's list.
-        self->send(Verb::get, path, net::Params{}.add("pageSize", 10).add("pageNo", 1),
-                   [matches, lookedUp](const Answer& a) {
-                       if (a.failed() || a.sessionEnded || a.status != 200)
-                           return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
-                       const auto& rows = base::json::arrayValue(*a.reply, "list");
-                       lookedUp(std::any_of(rows.begin(), rows.end(), matches)
-                                    ? TamvoUnsettledSends::Outcome::carriedOut
-                                    : TamvoUnsettledSends::Outcome::notCarriedOut);
-                   });
+        self->send(Verb::get, path, params, [found, otherwise, lookedUp](const Answer& a) {
+            if (a.failed() || a.sessionEnded || a.status != 200)
+                return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
+            lookedUp(found(*a.reply) ? TamvoUnsettledSends::Outcome::carriedOut : otherwise);
+        });
     };
 }
 
 // ---- Friends and messages ------------------------------------------------------------
 
 void TamvoForumManager::applyFriend(const net::Params& params, Done finished, Failure error) {
-    send(Verb::get, "applyFrind.action", params,
-         [self = shared_from_this(), finished, error](const Answer& a) {
-             if (a.failed()) return call(error, a.request, a.error);
-             if (a.sessionEnded) return fail(error);
-             switch (a.status) {
-                 case 200:
-                     showPrompt("好友申请成功");
-                     return call(finished);
-                 case 401:
-                     self->showLoginPrompt(false);
-                     return fail(error);
-                 case 999:
-                     fail(error);
-                     return showPrompt(kServerError);
-                 case 1001:
-                     showPrompt("自己不能添加自己为好友");
-                     return fail(error);
-                 case 1002:
-                     showPrompt("已经申请或已是好友");
-                     return fail(error);
-                 default:
-                     tellRefusal(a, "系统未知错误");
-                     return fail(error);
-             }
-         });
+    constexpr const char* kPath = "applyFrind.action";
+    const auto person = std::strtoll(params.value("userid").c_str(), nullptr, 10);
+    // Her requests show nowhere she can read: only a friend list that holds
+    // the person says it arrived (and was taken); else, once the server
+    // answers, she is told it may have arrived and chooses whether it goes again.
+    const TamvoUnsettledSends::Trace trace{TamvoUnsettledSends::keyOf(kPath, params.items()), kApplyDeed,
+                                           lookUpFriend(person), [finished] { call(finished); }};
+    auto self = shared_from_this();
+    sendOnce(
+        trace, [self, params](AnswerHandler h) { self->send(Verb::get, kPath, params, std::move(h)); },
+        [self, finished, error](const Answer& a) {
+            if (a.failed()) return call(error, a.request, a.error);
+            if (a.sessionEnded) return fail(error);
+            switch (a.status) {
+                case 200:
+                    showPrompt("好友申请成功");
+                    return call(finished);
+                case 401:
+                    self->showLoginPrompt(false);
+                    return fail(error);
+                case 999:
+                    fail(error);
+                    return showPrompt(kServerError);
+                case 1001:
+                    showPrompt("自己不能添加自己为好友");
+                    return fail(error);
+                case 1002:
+                    showPrompt("已经申请或已是好友");
+                    return fail(error);
+                default:
+                    tellRefusal(a, "系统未知错误");
+                    return fail(error);
+            }
+        },
+        error);
+}
+
+TamvoForumManager::LookUp TamvoForumManager::lookUpFriend(std::int64_t person) {
+    return lookUpIn(
+        "listFrind.action", {},
+        [person](const nlohmann::json& reply) {
+            for (const auto& group : base::json::arrayValue(reply, "list"))
+                for (const auto& friendOf : base::json::arrayValue(group, "friendList"))
+                    if (base::json::int64Value(friendOf, "frienduserid") == person) return true;
+            return false;
+        },
+        TamvoUnsettledSends::Outcome::cannotTell);
 }
 
 void TamvoForumManager::getMessage(const net::Params& params, Complete<Messages> success, Failure failed) {
@@ -423,7 +513,7 @@ void TamvoForumManager::lookUpRead(std::int64_t messageId, int page, TamvoUnsett
         net::Params{}.add("pageSize", kReadLookUpPage).add("pageNo", page).add("issys", false);
     std::weak_ptr<TamvoForumManager> weak = shared_from_this();
     send(Verb::post, "message.action", params, [weak, messageId, page, lookedUp](const Answer& a) {
-        if (a.failed() || a.sessionEnded || a.status != 200) return lookedUp(Outcome::unknown);
+        if (a.failed() || a.sessionEnded || a.status != 200) return lookedUp(Outcome::unknown, a.error);
         const auto& rows = base::json::arrayValue(*a.reply, "list");
         for (const auto& row : rows)
             if (base::json::int64Value(row, "messid") == messageId)

@@ -93,27 +93,53 @@ class TamvoForumManager : public kit::AlertViewDelegate,
 
     // ---- Collections and votes -------------------------------------------
 
-    // GET addColl.action (topicid). 200: "收藏成功", then done. Other: the
-    // server's words, else the status alert, then failure. No answer:
-    // failure(nullptr, error).
+    // What the tap's words call the changes.
+    static constexpr const char* kCollectDeed = "收藏帖子";
+    static constexpr const char* kUncollectDeed = "取消收藏";
+    static constexpr const char* kVoteDeed = "投票";
+    // Posted once the server is known to have collected or let go a thread
+    // (answered, or found by the look-up), whether or not the screen that
+    // asked is still there: kTopicKey (std::int64_t), kCollectedKey (bool).
+    static constexpr const char* kCollectChanged = "collectChanged";
+    // Posted once the server is known to have counted the member's vote:
+    // kTopicKey (std::int64_t).
+    static constexpr const char* kVoteTaken = "voteTaken";
+    static constexpr const char* kTopicKey = "topicId";
+    static constexpr const char* kCollectedKey = "collected";
+
+    // GET addColl.action (topicid). 200: "收藏成功", kCollectChanged, then
+    // done. Other: the server's words, else the status alert, then failure.
+    // No answer: failure(nullptr, error). No answer in time (or the
+    // connection closed without one): the thread's mark is looked up
+    // (isExistsColl.action) once the server answers, and a collect or
+    // uncollect of the same thread asked meanwhile looks first
+    // (services/TamvoUnsettledSends); found as the send would leave it,
+    // kCollectChanged and done run (without "收藏成功").
     void postCollect(std::int64_t topicId, Done complete, Failure failed);
     // GET isExistsColl.action (topicid). 200: the reply ("iscollect").
     // Other: failure. No answer: failure(nullptr, error).
     void getPostCollect(const net::Params& params, Complete<nlohmann::json> complete, Failure fail);
-    // GET delColl.action (topicid). 200: "取消收藏", then done. 401: the login
-    // prompt, then failure. Other: the server's words when it gave some, then
-    // failure. No answer: failure(nullptr, error).
+    // GET delColl.action (topicid). 200: "取消收藏", kCollectChanged, then
+    // done. 401: the login prompt, then failure. Other: the server's words
+    // when it gave some, then failure. No answer: failure(nullptr, error).
+    // Looked up as postCollect.
     void cancelPostCollect(std::int64_t topicId, Done complete, Failure fail);
     // GET voteItemList.action (topicid). 200: the options. 999: failure, then
     // "服务器异常！". Other: "未知错误！", then failure. No answer:
     // failure(nullptr, error).
     void getPostList(const net::Params& params, Complete<Votes> complete, Failure fail);
-    // GET vote.action (topicid, itemid). 200: done. 401: a plain alert with
-    // the login text (it leads nowhere), then failure. 999: failure, then
-    // "服务器异常！". 1021: failure, then "你已经投过票了". Other: the
-    // server's words, else "未知错误！", then failure. No answer:
-    // failure(nullptr, error).
-    void postVote(const net::Params& params, Done complete, Failure fail);
+    // GET vote.action (topicid, itemid): the member's vote on the thread,
+    // which counted `votesBefore` votes when she chose. 200: kVoteTaken,
+    // then done. 401: a plain alert with the login text (it leads nowhere),
+    // then failure. 999: failure, then "服务器异常！". 1021: failure, then
+    // "你已经投过票了". Other: the server's words, else "未知错误！", then
+    // failure. No answer: failure(nullptr, error). No answer in time: the
+    // thread's vote list is read once the server answers (more votes than
+    // `votesBefore`: counted), and a vote on the same thread asked
+    // meanwhile, whatever its option, looks first; found, kVoteTaken and
+    // done run.
+    void postVote(std::int64_t topicId, std::int64_t itemId, std::int64_t votesBefore, Done complete,
+                  Failure fail);
 
     // ---- Posting (multipart uploads off the main thread) ---------------------
 
@@ -139,7 +165,13 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     // 401: the login prompt with "确定" alone, then error. 999: error, then
     // "服务器异常！". 1001, 1002: their text, then error; others: the
     // server's words, else "系统未知错误", then error. No answer:
-    // error(request, error).
+    // error(request, error). No answer in time: once the server answers, her
+    // friend list holding the person says it arrived (finished runs);
+    // otherwise nothing she can read tells, so she is told it may have
+    // arrived and chooses (仍要发送 / 取消) whether it goes again; a request
+    // to the same person meanwhile asks her the same, and nothing goes
+    // again unasked.
+    static constexpr const char* kApplyDeed = "申请好友";
     void applyFriend(const net::Params& params, Done finished, Failure error);
     // POST message.action (pageSize, pageNo, issys). 200: the messages.
     // Other: status alert, then failure. No answer: failure(request, error).
@@ -188,11 +220,31 @@ class TamvoForumManager : public kit::AlertViewDelegate,
     void send(Verb verb, const std::string& path, const net::Params& params, AnswerHandler handler);
     void upload(const std::string& path, const net::MultipartBody& body, AnswerHandler handler);
     using LookUp = std::function<void(TamvoUnsettledSends::LookedUp)>;
-    using Matches = std::function<bool(const nlohmann::json& row)>;
+    // Takes a row of a list, or a reply.
+    using Matches = std::function<bool(const nlohmann::json& json)>;
     void sendPost(const std::string& path, const std::string& successMessage, const char* deed, LookUp lookUp,
                   const net::Params& fields, const Pictures& pictures, Done complete, Failure fail);
     // Whether the newest page of the member's own list `path` holds a row `matches` takes.
     LookUp lookUpOwn(const char* path, Matches matches);
+    // Asks `path` with `params`: carried out when `found` takes its reply, else `otherwise`.
+    LookUp lookUpIn(const char* path, const net::Params& params, Matches found,
+                    TamvoUnsettledSends::Outcome otherwise = TamvoUnsettledSends::Outcome::notCarriedOut);
+    // Whether her friend list holds `person`: a request to them arrived; else it cannot tell.
+    LookUp lookUpFriend(std::int64_t person);
+    // `sendIt` through the ledger of unsettled sends with `trace`; a retry
+    // whose look-up got no answer fails as a time-out, one she declined to
+    // send again without an error.
+    void sendOnce(const TamvoUnsettledSends::Trace& trace, std::function<void(AnswerHandler)> sendIt,
+                  AnswerHandler handler, Failure fail);
+    // A change a tap sends by GET, passed through the ledger of unsettled sends with `trace`.
+    void sendChange(const std::string& path, const net::Params& params,
+                    const TamvoUnsettledSends::Trace& trace, AnswerHandler handler, Failure fail);
+    // A collect (`collecting`) or uncollect of `topicId`: the send, its trace and its answer.
+    void sendCollectChange(std::int64_t topicId, bool collecting, Done complete, Failure fail);
+    // Whether the thread's mark reads as the change would leave it.
+    LookUp lookUpCollected(std::int64_t topicId, bool collecting);
+    // Whether the thread's vote list counts more votes than `votesBefore`.
+    LookUp lookUpVoted(std::int64_t topicId, std::int64_t votesBefore);
     void showLoginPrompt(bool withCancel);
     AnswerHandler readAnswer(Complete<nlohmann::json> complete, Failure fail);
     // Whether the message `messageId` reads as read in the member's private

@@ -17,6 +17,8 @@
 #include "services/TamvoNetManager.h"
 #include "services/TamvoNotiCenter.h"
 #include "support/ServicesTest.h"
+#include "support/TapOutcome.h"
+#include "ui/ProgressHUD.h"
 
 namespace forum_manager_test {
 
@@ -38,7 +40,6 @@ const net::Params kBoardParams{{"cid", "1"},       {"mid", "0"},    {"len", "80"
                                {"pageSize", "10"}, {"pageNo", "2"}, {"typeId", "0"}};
 const TextPairs kBoardPairs{{"cid", "1"},       {"mid", "0"},    {"len", "80"},
                             {"pageSize", "10"}, {"pageNo", "2"}, {"typeId", "0"}};
-const net::Params kVoteParams{{"topicid", "7"}, {"itemid", "3"}};
 const TextPairs kVotePairs{{"topicid", "7"}, {"itemid", "3"}};
 const net::Params kTopic{{"topicid", "7"}};
 const TextPairs kTopicPairs{{"topicid", "7"}};
@@ -72,7 +73,7 @@ std::vector<ServiceRoad> plainRoads() {
     auto options = [](BlockProbe& p) {
         forum()->getPostList(kTopic, p.complete<Manager::Votes>(), p.failure());
     };
-    auto vote = [](BlockProbe& p) { forum()->postVote(kVoteParams, p.done(), p.failure()); };
+    auto vote = [](BlockProbe& p) { forum()->postVote(7, 3, 0, p.done(), p.failure()); };
     auto apply = [](BlockProbe& p) { forum()->applyFriend(kApply, p.done(), p.failure()); };
     auto messages = [](BlockProbe& p) {
         forum()->getMessage(kMessages, p.complete<Manager::Messages>(), p.failure());
@@ -224,7 +225,7 @@ TEST_F(ForumManagerTest, TheLoginPromptLeadsToTheLoginScreenOnlyByItsFirstButton
         {"friend request, 确定", "applyFrind.action",
          [](BlockProbe& p) { forum()->applyFriend(kApply, p.done(), p.failure()); }, 0, true},
         {"vote, 确定", "vote.action",
-         [](BlockProbe& p) { forum()->postVote(kVoteParams, p.done(), p.failure()); }, 0, false},
+         [](BlockProbe& p) { forum()->postVote(7, 3, 0, p.done(), p.failure()); }, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +294,7 @@ TEST_F(ForumManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
             {"options", "GET", "voteItemList.action",
              [](BlockProbe& p) { forum()->getPostList(kTopic, p.complete<Manager::Votes>(), p.failure()); }},
             {"vote", "GET", "vote.action",
-             [](BlockProbe& p) { forum()->postVote(kVoteParams, p.done(), p.failure()); }},
+             [](BlockProbe& p) { forum()->postVote(7, 3, 0, p.done(), p.failure()); }},
             {"new thread", "POST", "saveTopic.action",
              [](BlockProbe& p) {
                  forum()->postNewPost({{"title", "标题"}}, {}, p.done(), p.failure());
@@ -326,6 +327,233 @@ TEST_F(ForumManagerTest, EveryOperationEndsInOneBlockWhateverTheAnswer) {
              }},
         },
         Api::forum, true);
+}
+
+// What the server holds of the thread as the notification says it, or "" for none.
+std::string lastChangeOf(const std::vector<base::Notification>& posted) {
+    for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
+        const auto* topic = it->info<std::int64_t>(Manager::kTopicKey);
+        if (it->name == Manager::kVoteTaken && topic) return "voted " + std::to_string(*topic);
+        const auto* collected = it->info<bool>(Manager::kCollectedKey);
+        if (it->name == Manager::kCollectChanged && topic && collected)
+            return (*collected ? "collected " : "let go ") + std::to_string(*topic);
+    }
+    return "";
+}
+
+struct UnsettledCase {
+    const char* name;
+    const char* action;
+    std::function<void(BlockProbe&)> call;
+    const char* deed;
+    const char* lookUp;  // what the look-up reads
+    std::string found;
+    std::string notFound;
+    // What every screen showing the thread hears once it is found.
+    std::string change;
+};
+
+std::vector<UnsettledCase> unsettledCases() {
+    const std::string kTenVotes =
+        R"({"ResultStatus":200,"list":[{"item":"A","itemid":3,"count":6},{"item":"B","itemid":4,"count":4}]})";
+    const std::string kNineVotes =
+        R"({"ResultStatus":200,"list":[{"item":"A","itemid":3,"count":5},{"item":"B","itemid":4,"count":4}]})";
+    const std::string kCollected = R"({"ResultStatus":200,"iscollect":true})";
+    const std::string kNotCollected = R"({"ResultStatus":200,"iscollect":false})";
+    return {
+        {"collect", "addColl.action", [](BlockProbe& p) { forum()->postCollect(7, p.done(), p.failure()); },
+         Manager::kCollectDeed, "isExistsColl.action", kCollected, kNotCollected, "collected 7"},
+        {"uncollect", "delColl.action",
+         [](BlockProbe& p) { forum()->cancelPostCollect(7, p.done(), p.failure()); }, Manager::kUncollectDeed,
+         "isExistsColl.action", kNotCollected, kCollected, "let go 7"},
+        // Nine votes when she chose: ten later are hers.
+        {"vote", "vote.action", [](BlockProbe& p) { forum()->postVote(7, 3, 9, p.done(), p.failure()); },
+         Manager::kVoteDeed, "voteItemList.action", kTenVotes, kNineVotes, "voted 7"},
+    };
+}
+
+class ForumUnsettledTest : public RoadTest {
+  protected:
+    // `c` sent and timed out; the tap's wait has told it.
+    void leaveUnanswered(const UnsettledCase& c, BlockProbe& probe) {
+        TamvoUnsettledSends::resetForTesting();
+        ProgressHUD::resetForTesting();
+        kit::AlertView::resetQueue();
+        server().clearLog();
+        server().hold("GET", forumPath(c.action));
+        c.call(probe);
+        probe.issued();
+        // The server holds it before the program gives up: nothing of it arrives later.
+        ASSERT_TRUE(server().waitForRequests("GET", forumPath(c.action), 1));
+        net::HttpClient::timeOutEveryRequest();
+        settle();
+        ASSERT_EQ(probe.events.size(), 1u) << ::testing::PrintToString(probe.events);
+        EXPECT_EQ(probe.errorCode, net::kErrorTimedOut);
+        server().release();
+        server().clearLog();
+    }
+    std::size_t lookUps(const UnsettledCase& c) {
+        return server().requests("GET", forumPath(c.lookUp)).size();
+    }
+};
+
+// A collect, an uncollect or a vote left without an answer in time is looked
+// up once the server answers: found, every screen showing the thread hears
+// what the server did, the caller's done runs and the person is told; not
+// found (twice), she is told it was not done and nothing more runs.
+TEST_F(ForumUnsettledTest, AStarOrAVoteLeftUnansweredIsLookedUpAndWhatWasFoundIsPosted) {
+    logIn();
+    for (const bool done : {true, false}) {
+        for (const auto& c : unsettledCases()) {
+            SCOPED_TRACE(std::string(c.name) + (done ? ", done" : ", not done"));
+            BlockProbe probe;
+            ASSERT_NO_FATAL_FAILURE(leaveUnanswered(c, probe));
+            const auto heard = posted().size();
+            replyForum("GET", c.lookUp, done ? c.found : c.notFound);
+            ASSERT_TRUE(lookedUp(
+                done, [&] { return lookUps(c); }, 1))
+                << "not looked up";
+            EXPECT_EQ(lookUps(c), done ? 1u : 2u);
+            EXPECT_EQ(
+                tap_outcome::wordsShown(),
+                TamvoUnsettledSends::wordsFor(c.deed, done ? TamvoUnsettledSends::Outcome::carriedOut
+                                                           : TamvoUnsettledSends::Outcome::notCarriedOut));
+            const std::vector<base::Notification> since(posted().begin() + long(heard), posted().end());
+            EXPECT_EQ(lastChangeOf(since), done ? c.change : "");
+            EXPECT_EQ(probe.events.size(), done ? 2u : 1u) << ::testing::PrintToString(probe.events);
+            EXPECT_TRUE(server().requests("GET", forumPath(c.action)).empty()) << "sent again unasked";
+        }
+    }
+}
+
+// Tapped again while the first is unsettled, the star either way and a vote
+// for any option send nothing before the look-up has answered (a vote's
+// judged against what the thread counted when she first chose); the retry
+// goes out only once it is known that the server does not already hold
+// what it asks for.
+TEST_F(ForumUnsettledTest, ATapWhileOneIsUnsettledLooksFirstAndSendsOnlyWhatIsNotDone) {
+    struct Retry {
+        const char* name;
+        UnsettledCase first;
+        const char* action;  // the retry's
+        std::function<void(BlockProbe&)> call;
+        // Whether the retry goes out when the first was carried out (else when it was not).
+        bool sentWhenFirstDone;
+    };
+    const auto cases = unsettledCases();
+    const std::vector<Retry> retries = {
+        {"collect, then collect", cases[0], "addColl.action",
+         [](BlockProbe& p) { forum()->postCollect(7, p.done(), p.failure()); }, false},
+        // Collected after all: letting it go is still to do.
+        {"collect, then the star the other way", cases[0], "delColl.action",
+         [](BlockProbe& p) { forum()->cancelPostCollect(7, p.done(), p.failure()); }, true},
+        // The sheet opened again counts ten, her vote among them: still judged against nine.
+        {"vote, then another option", cases[2], "vote.action",
+         [](BlockProbe& p) { forum()->postVote(7, 4, 10, p.done(), p.failure()); }, false},
+    };
+    logIn();
+    for (const bool done : {true, false}) {
+        for (const auto& r : retries) {
+            SCOPED_TRACE(std::string(r.name) + (done ? ", first done" : ", first not done"));
+            BlockProbe first;
+            ASSERT_NO_FATAL_FAILURE(leaveUnanswered(r.first, first));
+            const auto& holds = done ? r.first.found : r.first.notFound;
+            server().hold("GET", forumPath(r.first.lookUp), FakeReply::json(holds));
+            BlockProbe retry;
+            r.call(retry);
+            retry.issued();
+            ASSERT_TRUE(server().waitForRequests("GET", forumPath(r.first.lookUp), 1));
+            settle();
+            EXPECT_TRUE(server().requests("GET", forumPath(r.action)).empty()) << "sent before the look-up";
+            replyForum("GET", r.first.lookUp, holds);
+            replyForumStatus("GET", r.action, 200);
+            server().release();
+            // Not found is believed once a second look-up agrees.
+            ASSERT_TRUE(runUntil([&] {
+                advance(0.5);
+                return !retry.events.empty();
+            })) << ::testing::PrintToString(retry.events);
+            settle();
+            const bool sent = done == r.sentWhenFirstDone;
+            EXPECT_EQ(server().requests("GET", forumPath(r.action)).size(), sent ? 1u : 0u);
+            ASSERT_EQ(retry.events.size(), 1u) << ::testing::PrintToString(retry.events);
+            EXPECT_TRUE(retry.events[0].starts_with("done")) << retry.events[0];
+        }
+    }
+}
+
+// A friend request left without an answer: her requests show nowhere she
+// can read, so once the server answers her friend list is all that can
+// tell. Holding the person, the request arrived; else she is told it may
+// have arrived and it goes again only by 仍要发送, never unasked; 取消 sends
+// nothing, and a request to the same person asks her again.
+TEST_F(ForumUnsettledTest, AFriendRequestLeftUnansweredGoesAgainOnlyAsSheChooses) {
+    const std::string kFriendOf42 =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"我的好友","friendList":[{"frienduserid":42}]}]})";
+    const std::string kNoFriends =
+        R"({"ResultStatus":200,"list":[{"groupid":3,"groupname":"我的好友","friendList":[]}]})";
+    const UnsettledCase apply{"apply",
+                              "applyFrind.action",
+                              [](BlockProbe& p) { forum()->applyFriend(kApply, p.done(), p.failure()); },
+                              Manager::kApplyDeed,
+                              "listFrind.action",
+                              kFriendOf42,
+                              kNoFriends,
+                              ""};
+    const auto sent = [&] { return server().requests("GET", forumPath(apply.action)).size(); };
+    logIn();
+    {
+        SCOPED_TRACE("a friend by now");
+        BlockProbe probe;
+        ASSERT_NO_FATAL_FAILURE(leaveUnanswered(apply, probe));
+        replyForum("GET", apply.lookUp, apply.found);
+        ASSERT_TRUE(lookedUp(
+            true, [&] { return lookUps(apply); }, 1));
+        EXPECT_EQ(
+            tap_outcome::wordsShown(),
+            TamvoUnsettledSends::wordsFor(Manager::kApplyDeed, TamvoUnsettledSends::Outcome::carriedOut));
+        EXPECT_EQ(probe.events.size(), 2u) << ::testing::PrintToString(probe.events);
+        EXPECT_EQ(sent(), 0u);
+    }
+    SCOPED_TRACE("not a friend");
+    BlockProbe probe;
+    ASSERT_NO_FATAL_FAILURE(leaveUnanswered(apply, probe));
+    replyForum("GET", apply.lookUp, apply.notFound);
+    replyForumStatus("GET", apply.action, 200);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return visibleAlert().has_value();
+    }));
+    const auto words = tap_outcome::wordsShown();
+    EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
+    EXPECT_NE(words.find("可能已经送达"), std::string::npos) << words;
+    ASSERT_EQ(visibleAlert()->buttons.size(), 2u);
+    ASSERT_TRUE(pressAlertButton(0));  // 取消
+    advance(TamvoUnsettledSends::kLongestWait * 2);
+    settle();
+    EXPECT_EQ(sent(), 0u) << "sent again unasked";
+    EXPECT_FALSE(visibleAlert());
+
+    // 加为好友 again: she is asked first; 取消 ends it without a word, 仍要发送 sends it once.
+    BlockProbe declined, chosen;
+    for (auto* probe : {&declined, &chosen}) {
+        forum()->applyFriend(kApply, probe->done(), probe->failure());
+        probe->issued();
+        settle();
+        ASSERT_TRUE(visibleAlert()) << "sent without asking her";
+        EXPECT_EQ(sent(), 0u);
+        // 取消 the first time, 仍要发送 the second.
+        ASSERT_TRUE(pressAlertButton(probe == &declined ? 0 : 1));
+    }
+    ASSERT_EQ(declined.events.size(), 1u) << ::testing::PrintToString(declined.events);
+    EXPECT_TRUE(declined.events[0].starts_with("fail(-,-)")) << "her wait ends, nothing told";
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return !chosen.events.empty();
+    }));
+    EXPECT_EQ(sent(), 1u);
+    EXPECT_EQ(visibleAlert()->message, "好友申请成功");
 }
 
 }  // namespace

@@ -189,9 +189,7 @@ inline std::vector<MemberOperation> memberOperations() {
              forum()->getPostCollect({{"topicid", "9"}}, p.complete(), p.failure());
          }},
         {"vote", Api::forum, "GET", "vote.action",
-         [](BlockProbe& p) {
-             forum()->postVote({{"topicid", "9"}, {"itemid", "1"}}, p.done(), p.failure());
-         }},
+         [](BlockProbe& p) { forum()->postVote(9, 1, 0, p.done(), p.failure()); }},
         {"new thread", Api::forum, "POST", "saveTopic.action",
          [](BlockProbe& p) {
              forum()->postNewPost({{"title", "标题"}}, {}, p.done(), p.failure());
