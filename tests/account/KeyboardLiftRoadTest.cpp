@@ -35,6 +35,13 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
                    host::HeadlessHost::isVisible(field);
         });
     }
+    // 新建收货地址 as the demo member reaches it from 更多.
+    std::shared_ptr<TamvoNewAddressViewController> openNewAddressForm() {
+        logIn(kDemoUser, kDemoPassword);
+        if (!openMoreTab() || !tapShown("我的话机") || !tapShown("收货地址管理") || !tapShown("添加"))
+            return nullptr;
+        return testing_support::findController<TamvoNewAddressViewController>(root());
+    }
     // Focuses each field in turn, the keyboard put away between them.
     void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields) {
         ASSERT_FALSE(fields.empty());
@@ -83,12 +90,7 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardC
 // a drag brings it there, and a tap at its middle opens the region wheel:
 // never only by putting the keyboard away.
 TEST_P(KeyboardLiftRoadTest, TheAddressFormsRegionRowIsReachedWithTheKeyboardUp) {
-    logIn(kDemoUser, kDemoPassword);
-    ASSERT_TRUE(openMoreTab());
-    ASSERT_TRUE(tapShown("我的话机"));
-    ASSERT_TRUE(tapShown("收货地址管理"));
-    ASSERT_TRUE(tapShown("添加"));
-    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
+    auto form = openNewAddressForm();
     ASSERT_TRUE(form);
     auto* name = host().findByPlaceholder("收货人姓名");
     ASSERT_TRUE(name && host().tap(*name));
@@ -111,12 +113,7 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormsRegionRowIsReachedWithTheKeyboardUp)
 // wheel with no drag first, and the form is back in place as the keys go.
 TEST_P(KeyboardLiftRoadTest, TabletAddressFormsRegionRowTakesATapAtItsMiddleWithTheKeysUp) {
     if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone's form scrolls under its fixed bar";
-    logIn(kDemoUser, kDemoPassword);
-    ASSERT_TRUE(openMoreTab());
-    ASSERT_TRUE(tapShown("我的话机"));
-    ASSERT_TRUE(tapShown("收货地址管理"));
-    ASSERT_TRUE(tapShown("添加"));
-    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
+    auto form = openNewAddressForm();
     ASSERT_TRUE(form);
     const kit::View& region = *form->field(TamvoAddressForm::kRegionRow)->superview();
     const gfx::Rect atRest = onScreen(region);
