@@ -93,8 +93,8 @@ void TamvoActivityGoodsVC::viewWillDisappear(bool animated) {
 
 void TamvoActivityGoodsVC::getActivityGoodsList() {
     const auto query = list_.makeQuery();
-    // A list without goods shows the spinner over itself; a list with goods has its pull view.
-    if (list_.isEmpty()) hud_.startOver(*view());
+    // A list without goods shows the spinner over itself; a pull shows its own.
+    if (list_.isEmpty() && !goodsTable_->reloading()) hud_.startOver(*view());
     std::weak_ptr<TamvoActivityGoodsVC> weak =
         std::static_pointer_cast<TamvoActivityGoodsVC>(shared_from_this());
     auto finish = [weak, query](const nlohmann::json& reply) {

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "catalogue/TamvoActivityGoodsVC.h"
 #include "catalogue/TamvoHDVC.h"
+#include "gfx/Image.h"
 #include "kit/RemoteImageView.h"
 #include "net/Error.h"
 #include "services/TamvoHomeManager.h"
@@ -95,7 +96,7 @@ std::shared_ptr<kit::View> TamvoHomeVC::pageAtIndex(int index) {
     page->setUserInteractionEnabled(true);
     page->setContentMode(kit::ContentMode::AspectFill);
     page->setClipsToBounds(true);
-    if (auto placeholder = bannerPlaceholder()) page->setPlaceholder(placeholder);
+    page->setPlaceholder(gfx::Image::named(bannerPlaceholder()));
     if (const auto* banner = feed_.banner(index)) page->setImageURL(HomeFeed::imageURL(banner->imgPath));
     return page;
 }

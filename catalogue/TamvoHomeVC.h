@@ -66,8 +66,10 @@ class TamvoHomeVC : public kit::ViewController,
     virtual void openScreen(const std::shared_ptr<kit::ViewController>& screen) = 0;
     // The feed changed: the idiom reloads its recommendations.
     virtual void feedDidChange() = 0;
-    // The picture a banner page shows until its own arrives (none on the tablet).
-    virtual std::shared_ptr<const gfx::Image> bannerPlaceholder() const { return nullptr; }
+    // The picture a banner page shows until its own arrives, and keeps when
+    // none comes: a page held by a server that does not answer is never a
+    // blank grey.
+    virtual const char* bannerPlaceholder() const = 0;
 
     void setHomePageView(std::shared_ptr<TamvoCycleScrollView> carousel);
     // The no-network picture with 重新加载, shown until a feed arrives.

@@ -35,6 +35,7 @@ class TamvoHomeVC_iPad : public TamvoHomeVC,
     static constexpr double kShadowOpacity = 0.6;
     static constexpr double kShadowOffset = 5;
     static constexpr double kNoFeedSide = 160;
+    static constexpr const char* kBannerPlaceholder = "VYRK_iPadHD_Focuspic_empty.png";
 
     TamvoHomeVC_iPad();
     ~TamvoHomeVC_iPad() override;
@@ -75,6 +76,7 @@ class TamvoHomeVC_iPad : public TamvoHomeVC,
     std::string promotionClass() const override { return "TamvoCXVC_iPad"; }
     void openScreen(const std::shared_ptr<kit::ViewController>& screen) override;
     void feedDidChange() override;
+    const char* bannerPlaceholder() const override { return kBannerPlaceholder; }
 
   private:
     // The table and the pane at the page's present size, the table where

@@ -111,10 +111,6 @@ void TamvoHomeVC_iPhone::feedDidChange() {
     recommendTableView_->reloadData();
 }
 
-std::shared_ptr<const gfx::Image> TamvoHomeVC_iPhone::bannerPlaceholder() const {
-    return gfx::Image::named(kBannerPlaceholder);
-}
-
 void TamvoHomeVC_iPhone::openScreen(const std::shared_ptr<kit::ViewController>& screen) {
     screen->setHidesBottomBarWhenPushed(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);

@@ -83,7 +83,7 @@ class TamvoHomeVC_iPhone : public TamvoHomeVC,
     std::string promotionClass() const override { return "TamvoCXVC_iPhone"; }
     void openScreen(const std::shared_ptr<kit::ViewController>& screen) override;
     void feedDidChange() override;
-    std::shared_ptr<const gfx::Image> bannerPlaceholder() const override;
+    const char* bannerPlaceholder() const override { return kBannerPlaceholder; }
 
   private:
     std::shared_ptr<TamvoNavgationView> navBarView_;

@@ -177,7 +177,8 @@ void TamvoProductFliterVC::startLoadDataWithType() {
     auto query = list_.makeQuery();
     if (query->page == 1 && isViewLoaded()) showWaitingFor(*query);
     // Over the list alone: the bars, the tabs and the panes beside stay live.
-    if (isViewLoaded()) hud_.startOver(*view());
+    // A pull's own view shows its wait: one spinner, not a second over it.
+    if (isViewLoaded() && !productTableView_->reloading()) hud_.startOver(*view());
     underWay_ = query;
     sendQuery(*query);
 }

@@ -90,8 +90,8 @@ bool TamvoCollectListVC::offerLogin() {
 
 void TamvoCollectListVC::showLoading() {
     // Page 1 on its way, also asked again over the rows shown (a thread
-    // collected beside the tablet's list); a next page has the pull's own.
-    if (!list_.paging().isLoading() || loadingPage_ != 1) return;
+    // collected beside the tablet's list); a pull (either way) shows its own.
+    if (!list_.paging().isLoading() || loadingPage_ != 1 || collectTB_->reloading()) return;
     noNetworkView_->setHidden(true);
     emptyView_->setHidden(true);
     hud_.startOver(*view());

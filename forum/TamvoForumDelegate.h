@@ -28,6 +28,8 @@ class TamvoForumDelegate {
     virtual void firstPageAsked(TamvoForum_iPhone&) {}
     // Where the list shows, for its spinner; none: the screen's middle.
     virtual const kit::View* listPlace() const { return nullptr; }
+    // A pull on the list's table is under way: its own view shows the wait.
+    virtual bool pullShowsWait() const { return false; }
     // The list's first page got no answer (`error`), after updataBackImage said so in its place.
     virtual void firstPageLost(TamvoForum_iPhone&, const net::Error*) {}
 };

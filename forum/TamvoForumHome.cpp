@@ -329,6 +329,10 @@ const kit::View* TamvoForumHome::listPlace() const {
     return forumTableView_.get();
 }
 
+bool TamvoForumHome::pullShowsWait() const {
+    return forumTableView_ && forumTableView_->reloading();
+}
+
 void TamvoForumHome::firstPageLost(TamvoForum_iPhone& list, const net::Error* error) {
     // Said in the list's place; a person who saw it wait and left the forum
     // meanwhile (another tab) hears it where they are. A reload she never saw

@@ -78,6 +78,7 @@ class TamvoForumHome : public kit::ViewController,
     void updataBackImage(TamvoForum_iPhone& list, bool hide, bool noNetwork) override;
     void firstPageAsked(TamvoForum_iPhone& list) override;
     const kit::View* listPlace() const override;
+    bool pullShowsWait() const override;
     void firstPageLost(TamvoForum_iPhone& list, const net::Error* error) override;
     void removeWindow() override;
 

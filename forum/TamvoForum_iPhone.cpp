@@ -61,6 +61,8 @@ void TamvoForum_iPhone::refreshFootArray() {
 
 void TamvoForum_iPhone::startSpinner(ProgressHUD::Hold& hold) {
     auto delegate = forumDelegate();
+    // One wait, one spinner: a pull's own view shows it.
+    if (delegate && delegate->pullShowsWait()) return;
     const auto* place = delegate ? delegate->listPlace() : nullptr;
     if (place)
         hold.startOver(*place);

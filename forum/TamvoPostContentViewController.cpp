@@ -191,7 +191,8 @@ void TamvoPostContentViewController::showThread(std::int64_t postId, const std::
 }
 
 void TamvoPostContentViewController::sendFloorRequest(const Request& request) {
-    hud_.startLoadOver(*view());
+    // A pull's own view shows its wait; 只看楼主 and a first load show the HUD.
+    if (!postTableView_->reloading()) hud_.startLoadOver(*view());
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     std::weak_ptr<TamvoPostContentViewController> weak = self;
     TamvoForumManager::shareManager()->getPostContent(

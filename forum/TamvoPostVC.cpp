@@ -123,8 +123,9 @@ void TamvoPostVC::sourceReachChanged() {
     // an earlier try; the rows stay under it.
     const bool loading = source && source->firstPageLoading();
     const bool unreached = empty && !loading && source->unreached();
-    // Started once for the wait: a message shown meanwhile is not covered again.
-    if (loading && !waiting_) hud_.startOver(*view());
+    // Started once for the wait: a message shown meanwhile is not covered
+    // again; a pull's own view shows its wait.
+    if (loading && !waiting_ && !myPostTB_->reloading()) hud_.startOver(*view());
     if (!loading) hud_.stop();
     waiting_ = loading;
     noNetworkView_->setHidden(!unreached);

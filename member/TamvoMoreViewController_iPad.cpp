@@ -227,7 +227,8 @@ void TamvoMoreViewController_iPad::changeFrame(const base::Notification& notific
     const double restingTop = rightMainView_->frame().origin.y + paneLift_.lifted();
     const double stripFoot = TamvoRootStrip::clearTopIn(*view()).value_or(restingTop) - restingTop;
     paneLift_.setMost(std::clamp(kChildTop - stripFoot, 0.0, kChildTop));
-    paneLift_.follow(*rightMainView_, up && *up);
+    const auto* kept = notification.info<gfx::Rect>(kit::keyboardKeptAreaKey);
+    paneLift_.follow(*rightMainView_, up && *up, kept ? std::optional(*kept) : std::nullopt);
     for (auto& button : hubButtons_) button->setHidden(paneLift_.lifted() > 0);
 }
 

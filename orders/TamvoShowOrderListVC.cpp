@@ -77,7 +77,7 @@ void TamvoShowOrderListVC::getGoodsShowOrderList() {
 
 void TamvoShowOrderListVC::requestPage(const ListPaging::Request& request) {
     // Without rows the spinner shows the list is being asked; a pull shows its own.
-    if (showOrderList_.empty()) loading_.began(*view());
+    if (showOrderList_.empty() && !showTableView_->reloading()) loading_.began(*view());
     std::weak_ptr<TamvoShowOrderListVC> weak =
         std::static_pointer_cast<TamvoShowOrderListVC>(shared_from_this());
     TamvoProductManager::shareManager()->getShowOrderListResultWith(

@@ -84,6 +84,8 @@ bool TamvoMsgCenter::offerLogin() {
 
 void TamvoMsgCenter::showLoading() {
     if (!paging_.isLoading() || (!msgArr_.empty() && !msgTB_->isHidden())) return;
+    // A pull's own view shows its wait: one spinner, not a second over it.
+    if (msgTB_->reloading()) return;
     backImageView_->setHidden(true);
     noNetworkView_->setHidden(true);
     hud_.startOver(*view());

@@ -20,6 +20,7 @@
 #include "kit/Button.h"
 #include "kit/ClassRegistry.h"
 #include "kit/NavigationController.h"
+#include "kit/RemoteImageView.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
@@ -257,6 +258,23 @@ TEST_P(HomeScreenTest, WithoutAFeedTheNoNetworkPictureShows) {
     host().advance(1);
     EXPECT_FALSE(host().isVisible(*home_->badNetWork()));
     EXPECT_TRUE(host().isVisible(*home_->homePageView()));
+}
+
+// A banner whose picture the server holds shows its placeholder meanwhile,
+// never a blank grey with only its dots.
+TEST_P(HomeScreenTest, ABannerWhosePictureIsHeldShowsItsPlaceholder) {
+    server().hold("GET", "/qelmart/banner*");
+    showHome(feedBody(2, 1));
+    ASSERT_TRUE(host().isVisible(*home_->homePageView()));
+    const auto& pages = home_->homePageView()->curViews();
+    ASSERT_FALSE(pages.empty());
+    for (const auto& view : pages) {
+        auto* page = dynamic_cast<kit::RemoteImageView*>(view.get());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->placeholder()) << "no placeholder while the picture is held";
+        EXPECT_EQ(page->image(), page->placeholder());
+    }
+    server().release();
 }
 
 TAMVO_BOTH_IDIOMS(HomeScreenTest);

@@ -15,7 +15,9 @@
 #include "kit/ActivityIndicator.h"
 #include "kit/Label.h"
 #include "kit/ViewController.h"
+#include "net/HttpClient.h"
 #include "support/ScreenWalkTest.h"
+#include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
 
 namespace paged_list_end_walk_test {
@@ -102,6 +104,43 @@ TEST_P(PagedListEndWalkTest, EveryPagedListAtItsEndSaysNothingMoreAndAsksNothing
         for (const auto& name : withPagedList) found = found || name.rfind(expected, 0) == 0;
         EXPECT_TRUE(found) << expected << " among " << testing::PrintToString(withPagedList);
     }
+}
+
+// Every paged list pulled down by a finger while the server hangs: the
+// pull's header says 加载中... with its own spinner, and that is the one
+// wait on the screen: no HUD spinner over the list it refreshes.
+TEST_P(PagedListEndWalkTest, APullOverAHungServerShowsItsHeaderAsTheOneWait) {
+    logIn(kDemoUser, kDemoPassword);
+    std::set<std::string> pulled;
+    for (const auto& name : walkedScreens()) {
+        if (unopenable(idiom()).count(name)) continue;
+        auto screen = openWhereShown(name);
+        if (!screen) continue;  // openWhereShown said why
+        for (auto* table : pagedTables(*screen)) {
+            pulled.insert(name);
+            ASSERT_TRUE(idle());
+            table->setContentOffset({0, 0});
+            host().settle();
+            hangServer();
+            const gfx::Point top = host::HeadlessHost::screenPoint(*table, {table->bounds().midX(), 0});
+            host().drag({top.x, top.y + 20}, {top.x, top.y + 200}, 0.5, 20);
+            host().advance(1);
+            const auto& header = *table->headerView();
+            EXPECT_EQ(header.state(), PullRefreshView::State::Loading) << name;
+            EXPECT_TRUE(host::HeadlessHost::isVisible(header.statusLabel())) << name;
+            EXPECT_EQ(header.statusLabel().text(), "加载中...") << name;
+            EXPECT_TRUE(ProgressHUD::spinnerBoxes().empty())
+                << name << ": a HUD spinner over the pulled list";
+            net::HttpClient::timeOutEveryRequest();
+            ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
+            startServer();
+            host().advance(2);
+            ASSERT_TRUE(idle());
+        }
+        screen.reset();
+        backToTheTabs();
+    }
+    EXPECT_GE(pulled.size(), 6u) << testing::PrintToString(pulled);
 }
 
 TAMVO_BOTH_IDIOMS(PagedListEndWalkTest);

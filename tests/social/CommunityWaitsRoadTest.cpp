@@ -9,7 +9,9 @@
 
 #include <memory>
 
+#include "base/NotificationCenter.h"
 #include "forum/CommunityRoadSteps.h"
+#include "forum/ForumNotifications.h"
 #include "forum/TamvoPostVC.h"
 #include "kit/Button.h"
 #include "member/TamvoCustomMoreButton.h"
@@ -61,8 +63,8 @@ TEST_P(CommunityWaitsRoadTest, MyRepliesAskedAgainShowTheSpinnerOverTheRowsTheyK
     ASSERT_GT(rows, 0u);
 
     hangServer();
-    auto& table = posts->myPostTB();
-    table.reloadTableViewDataSource(*table.headerView());
+    // A reply saved elsewhere asks the list again: no pull shows that wait.
+    base::NotificationCenter::defaultCenter().post(forum_notifications::kReplyPosted);
     host().settle();
     EXPECT_TRUE(tap_outcome::waitsOver(*posts->view())) << "asked again with nothing to show the wait";
     EXPECT_EQ(posts->replySource()->dataArr().size(), rows) << "the rows stay under the spinner";
