@@ -83,11 +83,15 @@ TEST_P(MemberPanelOutagesRoadTest, ThePanelSaysWhatCouldNotLoadAndShowsHerDataOn
             EXPECT_FALSE(readsAsADefault(text)) << "reads as hers: " << text;
         EXPECT_TRUE(saysItCouldNotLoad());
 
-        // The server answers again; she goes on to another hub screen, whose
-        // load is answered: the panel fills without her asking (on the phone
-        // while the hub covers the page).
+        // The server answers again; she goes on to another hub screen (the
+        // tablet's 物流查询 asked again), whose load is answered: the panel
+        // fills without her asking (on the phone while the hub covers the page).
         startServer();
         ASSERT_TRUE(tapHubButton(phone() ? TamvoMoreMenu::hubButton : TamvoMoreMenu::shipmentsButton));
+        if (!phone())
+            ASSERT_TRUE(member_test::tapTitled(host(), TamvoNoNetworkView::kReloadTitle,
+                                               pane(TamvoMoreMenu::shipmentsPane).view().get()))
+                << "物流查询 could not load either";
         EXPECT_TRUE(runUntil([&] { return showsHerData(); }))
             << page_->useNameLable().text() << " / " << page_->creditsLable1().text();
         ASSERT_NO_FATAL_FAILURE(backFromThePhonesHub());
