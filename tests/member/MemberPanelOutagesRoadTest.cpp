@@ -53,13 +53,6 @@ class MemberPanelOutagesRoadTest : public testing_support::LoginLoadsFailRoad<me
     static bool readsAsADefault(const std::string& text) {
         return text == "0" || text == "用户名" || text == "用户名：" || text == "--";
     }
-    // Whether the panel says what could not load where a tap reaches its 重新加载.
-    bool saysItCouldNotLoad() {
-        auto* mark = page_->memberMark();
-        if (!mark || !host::HeadlessHost::isVisible(mark->reloadButton())) return false;
-        auto* hit = kit::EventDispatcher::hitTest(host::HeadlessHost::screenCenter(mark->reloadButton()));
-        return hit && hit->isDescendantOf(&mark->reloadButton());
-    }
     bool showsHerData() {
         return page_->useNameLable().text() == (phone() ? std::string("用户名：") + kDemoName : kDemoName) &&
                page_->creditsLable1().text() == kDemoShopPoints &&
@@ -81,7 +74,7 @@ TEST_P(MemberPanelOutagesRoadTest, ThePanelSaysWhatCouldNotLoadAndShowsHerDataOn
         settleRoad();
         for (const auto& text : panelTexts())
             EXPECT_FALSE(readsAsADefault(text)) << "reads as hers: " << text;
-        EXPECT_TRUE(saysItCouldNotLoad());
+        EXPECT_TRUE(testing_support::saysItCouldNotLoad(page_->memberMark()));
 
         // The server answers again; she goes on to another hub screen (the
         // tablet's 物流查询 asked again), whose load is answered: the panel

@@ -40,12 +40,6 @@ class UserCentreOutagesRoadTest : public testing_support::LoginLoadsFailRoad<for
             if (label && host::HeadlessHost::isVisible(*label)) text += label->text() + "|";
         return text;
     }
-    bool saysItCouldNotLoad(TamvoForumUserCentre& centre) {
-        auto* mark = centre.profileMark();
-        if (!mark || !host::HeadlessHost::isVisible(mark->reloadButton())) return false;
-        auto* hit = kit::EventDispatcher::hitTest(host::HeadlessHost::screenCenter(mark->reloadButton()));
-        return hit && hit->isDescendantOf(&mark->reloadButton());
-    }
 };
 
 TEST_P(UserCentreOutagesRoadTest, TheAccountRowSaysHerProfileCouldNotLoadAndShowsItOnceTheServerAnswers) {
@@ -63,7 +57,7 @@ TEST_P(UserCentreOutagesRoadTest, TheAccountRowSaysHerProfileCouldNotLoadAndShow
         }
         ASSERT_TRUE(centre);
         EXPECT_EQ(rowText(*centre).find("--"), std::string::npos) << rowText(*centre);
-        EXPECT_TRUE(saysItCouldNotLoad(*centre));
+        EXPECT_TRUE(testing_support::saysItCouldNotLoad(centre->profileMark()));
 
         // The server answers again; she asks for the counts again: her profile comes with them.
         startServer();

@@ -9,8 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "host/HeadlessHost.h"
+#include "kit/Button.h"
+#include "kit/EventDispatcher.h"
 #include "net/HttpClient.h"
 #include "support/SampleServerTest.h"
+#include "ui/TamvoNoNetworkMark.h"
 
 namespace testing_support {
 
@@ -28,6 +32,13 @@ inline const char* nameOf(LoadsFail way) {
             return "error pages";
     }
     return "?";
+}
+
+// Whether `mark` says what could not load where a tap reaches its 重新加载.
+inline bool saysItCouldNotLoad(const TamvoNoNetworkMark* mark) {
+    if (!mark || !host::HeadlessHost::isVisible(mark->reloadButton())) return false;
+    auto* hit = kit::EventDispatcher::hitTest(host::HeadlessHost::screenCenter(mark->reloadButton()));
+    return hit && hit->isDescendantOf(&mark->reloadButton());
 }
 
 template <class Road>
