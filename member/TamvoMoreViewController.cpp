@@ -9,11 +9,13 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kit/ImageView.h"
+#include "kit/Label.h"
 #include "kit/RemoteImageView.h"
 #include "member/MemberRowArrow.h"
 #include "member/TamvoCustomMoreButton.h"
 #include "services/TamvoLoginManager.h"
 #include "sys/Application.h"
+#include "ui/TamvoNoNetworkMark.h"
 #include "ui/WeakCalls.h"
 
 namespace {
@@ -44,9 +46,16 @@ void TamvoMoreViewController::viewDidLoad() {
     // The tab's page is made before any login; one made later shows the member at once.
     if (loggedIn()) {
         userLoggedIn();
-        personInfoChanged();
         loadOrderData();
     }
+}
+
+void TamvoMoreViewController::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    if (!loggedIn()) return;
+    // Shown again: what of hers could not load is asked for again.
+    TamvoLoginManager::shareManager()->loadWhatFailed();
+    if (orderCount_.failed() && !orderCount_.isLoading()) loadOrderData();
 }
 
 bool TamvoMoreViewController::loggedIn() {
@@ -78,8 +87,41 @@ void TamvoMoreViewController::makeMoreTable(const gfx::Rect& frame) {
 }
 
 void TamvoMoreViewController::showProfilePicture() {
-    userPic_->setImageURL(TamvoLoginManager::shareManager()->imagePath(),
-                          kit::ImageDownloader::Priority::Low);
+    // The login's answer names her picture; the profile may name a newer one.
+    const auto& path = TamvoLoginManager::shareManager()->imagePath();
+    if (!path.empty()) userPic_->setImageURL(path, kit::ImageDownloader::Priority::Low);
+}
+
+void TamvoMoreViewController::showMember() {
+    using Fetch = TamvoLoginManager::Fetch;
+    const auto& member = *TamvoLoginManager::shareManager();
+    const bool named = member.profileFetch() == Fetch::loaded;
+    const bool counted = member.pointsFetch() == Fetch::loaded;
+    useNameLable_->setText(named ? nameText(member.userNickName()) : std::string());
+    pointsView_->setHidden(!counted);
+    creditsLable1_->setText(counted ? pointsText(member.credits()) : std::string());
+    creditsLable2_->setText(counted ? pointsText(member.credits1()) : std::string());
+    showProfilePicture();
+    markUnreachedData(member.profileFetch() == Fetch::unreached, member.pointsFetch() == Fetch::unreached);
+}
+
+void TamvoMoreViewController::markUnreachedData(bool nameUnreached, bool pointsUnreached) {
+    if (!nameUnreached && !pointsUnreached) {
+        if (memberMark_) memberMark_->removeFromSuperview();
+        return;
+    }
+    if (!memberMark_)
+        memberMark_ = std::make_shared<TamvoNoNetworkMark>(
+            [] { TamvoLoginManager::shareManager()->loadWhatFailed(); }, view());
+    // On the first line that could not load: one 重新加载 asks for all of it.
+    gfx::Rect line = nameUnreached ? useNameLable_->frame() : pointsView_->frame();
+    line.size.height = useNameLable_->frame().size.height;
+    memberMark_->placeOn(line, useNameLable_->textAlignment());
+    if (auto* panel = useNameLable_->superview()) panel->addSubview(memberMark_);
+}
+
+TamvoNoNetworkMark* TamvoMoreViewController::memberMark() const {
+    return memberMark_ && memberMark_->superview() ? memberMark_.get() : nullptr;
 }
 
 void TamvoMoreViewController::askToLogIn(bool titled) {
@@ -110,14 +152,14 @@ void TamvoMoreViewController::updateLoginView(const base::Notification& notifica
         // A count asked for before the logout belongs to nobody now.
         orderCount_.forget();
         MyPhoneBtn().resetNum(0);
+        markUnreachedData(false, false);
         userLoggedOut();
     } else if (name == "orderNumChange" || name == "addOrderNum") {
         loadOrderData();
-    } else if (name == "updataPersonInfo") {
-        personInfoChanged();
-    } else if (name == TamvoLoginManager::kPointsChanged && loggedIn()) {
-        // Points the member earned since the login (the daily sign-in).
-        showPoints();
+    } else if ((name == "updataPersonInfo" || name == TamvoLoginManager::kPointsChanged) && loggedIn()) {
+        // Her profile or points loaded, could not load, or changed since
+        // the login (the daily sign-in).
+        showMember();
     }
     // "changePic" changes nothing here: the profile that follows brings the picture.
 }

@@ -7,6 +7,13 @@
 //
 // Opens the member's orders of a kind when the root asks (TamvoOrdersOpener).
 //
+// The panel shows of the member only what loaded: her name once her profile
+// came, her points once they came, the login's picture at once. What could
+// not load is said in its place by the small no-network mark, whose
+// 重新加载 asks again; so does the page showing again, and the server
+// answering any request (TamvoLoginManager::loadWhatFailed). Never a
+// default (no name, 0 points) as hers.
+//
 // Observes "userLogin", "userLogout", "changePic", "orderNumChange",
 // "addOrderNum", "updataPersonInfo" and the points' change; posts "pushToLogin".
 
@@ -26,6 +33,7 @@ namespace kit {
 class RemoteImageView;
 }
 class TamvoCustomMoreButton;
+class TamvoNoNetworkMark;
 
 class TamvoMoreViewController : public kit::ViewController,
                                 public kit::TableViewDataSource,
@@ -44,8 +52,14 @@ class TamvoMoreViewController : public kit::ViewController,
     TamvoCustomMoreButton& MyPhoneBtn() const { return hubButton(TamvoMoreMenu::hubButton); }
     kit::TableView& moreTable() const { return *moreTable_; }
     kit::RemoteImageView& userPic() const { return *userPic_; }
+    kit::Label& useNameLable() const { return *useNameLable_; }
+    kit::Label& creditsLable1() const { return *creditsLable1_; }
+    kit::Label& creditsLable2() const { return *creditsLable2_; }
+    // Where the member's data that could not load is said; null while none.
+    TamvoNoNetworkMark* memberMark() const;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void updateLoginView(const base::Notification& notification);
     // Asks for the waiting orders and shows them on 我的话机.
@@ -69,7 +83,8 @@ class TamvoMoreViewController : public kit::ViewController,
                         const std::string& iconPrefix);
     void makeAvatar(const gfx::Rect& frame);
     void makeMoreTable(const gfx::Rect& frame);
-    void showProfilePicture();
+    // Her name, points and picture as far as they loaded (see the top).
+    void showMember();
     // An alert "请登录" with the single button "确定".
     static void askToLogIn(bool titled);
     static bool loggedIn();
@@ -80,17 +95,25 @@ class TamvoMoreViewController : public kit::ViewController,
     virtual void rowTapped(int row) = 0;
     virtual void userLoggedIn() = 0;
     virtual void userLoggedOut() = 0;
-    virtual void personInfoChanged() = 0;
-    // The member's shop and forum points on the panel.
-    virtual void showPoints() = 0;
+    // The name line's text for her nick name.
+    virtual std::string nameText(const std::string& nickName) const = 0;
 
     std::array<std::shared_ptr<TamvoCustomMoreButton>, TamvoMoreMenu::hubButtonCount> hubButtons_;
     std::shared_ptr<kit::TableView> moreTable_;
     std::shared_ptr<kit::RemoteImageView> userPic_;
+    // Made by each idiom: the name line, and beside it in the same view the
+    // points lines (shop, forum) in a view of their own.
+    std::shared_ptr<kit::Label> useNameLable_;
+    std::shared_ptr<kit::View> pointsView_;
+    std::shared_ptr<kit::Label> creditsLable1_;
+    std::shared_ptr<kit::Label> creditsLable2_;
 
   private:
     void hubButtonAction(kit::Control& sender);
     void countShown(int count);
+    void showProfilePicture();
+    void markUnreachedData(bool nameUnreached, bool pointsUnreached);
 
     TamvoOrderCount orderCount_;
+    std::shared_ptr<TamvoNoNetworkMark> memberMark_;
 };

@@ -63,20 +63,20 @@ void TamvoMoreViewController_iPad::makeLeftPanel() {
     useNameLable_ = moreTabletLabel({10, 132, kLeftWidth - 20, 24}, 17, true);
     useNameLable_->setText(kMoreTabletNoName);
 
-    creditView_ = std::make_shared<kit::View>(gfx::Rect{30, 164, 200, 50});
-    creditView_->setBackgroundColor(gfx::Color::clear());
+    pointsView_ = std::make_shared<kit::View>(gfx::Rect{30, 164, 200, 50});
+    pointsView_->setBackgroundColor(gfx::Color::clear());
     const char* captions[] = {"商城积分：", "论坛积分："};
     for (int line = 0; line < 2; ++line) {
         const double y = line * 24;
         auto caption = moreTabletLabel({0, y, 90, 22}, 15, false);
         caption->setText(captions[line]);
-        creditView_->addSubview(caption);
+        pointsView_->addSubview(caption);
         auto value = moreTabletLabel({90, y, 110, 22}, 15, false);
         value->setTextColor(*gfx::Color::fromHex("#FF7F00"));
-        creditView_->addSubview(value);
+        pointsView_->addSubview(value);
         (line == 0 ? creditsLable1_ : creditsLable2_) = value;
     }
-    creditView_->setHidden(true);
+    pointsView_->setHidden(true);
 
     loginButton_ = std::make_shared<kit::Button>(gfx::Rect{40, 168, 180, 40});
     loginButton_->setBackgroundImage(gfx::Image::named("VYRK_iPadHD_morepage_loginbtn_n.png"));
@@ -91,7 +91,7 @@ void TamvoMoreViewController_iPad::makeLeftPanel() {
     moreTable_->setScrollEnabled(false);
 
     for (const auto& part : std::initializer_list<std::shared_ptr<kit::View>>{
-             userPic_, avatarButton_, useNameLable_, creditView_, loginButton_, moreTable_})
+             userPic_, avatarButton_, useNameLable_, pointsView_, loginButton_, moreTable_})
         leftView_->addSubview(part);
     view()->addSubview(leftView_);
 }
@@ -238,14 +238,7 @@ void TamvoMoreViewController_iPad::userLoggedIn() {
     rebuildPanes(TamvoMoreMenu::hubPane);
     userPic_->addSubview(buttonIconImage_);
     loginButton_->setHidden(true);
-    creditView_->setHidden(false);
-    showPoints();
-}
-
-void TamvoMoreViewController_iPad::showPoints() {
-    const auto& member = *TamvoLoginManager::shareManager();
-    creditsLable1_->setText(pointsText(member.credits()));
-    creditsLable2_->setText(pointsText(member.credits1()));
+    showMember();
 }
 
 void TamvoMoreViewController_iPad::userLoggedOut() {
@@ -254,16 +247,11 @@ void TamvoMoreViewController_iPad::userLoggedOut() {
     buttonIconImage_->removeFromSuperview();
     useNameLable_->setText(kMoreTabletNoName);
     loginButton_->setHidden(false);
-    creditView_->setHidden(true);
+    pointsView_->setHidden(true);
     // The screen that posted the logout (settings) is still in its handler:
     // its pane is made anew once that has returned.
     auto self = std::static_pointer_cast<TamvoMoreViewController_iPad>(shared_from_this());
     base::mainQueue().async(weak_calls::call(self, &TamvoMoreViewController_iPad::rebuildAfterLogout));
-}
-
-void TamvoMoreViewController_iPad::personInfoChanged() {
-    useNameLable_->setText(TamvoLoginManager::shareManager()->userNickName());
-    showProfilePicture();
 }
 
 // ---- Buttons ------------------------------------------------------------------------

@@ -43,11 +43,8 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
 
     kit::View& leftView() const { return *leftView_; }
     kit::View& rightMainView() const { return *rightMainView_; }
-    kit::View& creditView() const { return *creditView_; }
+    kit::View& creditView() const { return *pointsView_; }
     kit::Button& loginButton() const { return *loginButton_; }
-    kit::Label& useNameLable() const { return *useNameLable_; }
-    kit::Label& creditsLable1() const { return *creditsLable1_; }
-    kit::Label& creditsLable2() const { return *creditsLable2_; }
     kit::ImageView& buttonIconImage() const { return *buttonIconImage_; }
     int selectedIndex() const { return panes_.selectedIndex(); }
     // The screen pane `pane` shows (the root of its navigation).
@@ -79,8 +76,7 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     void rowTapped(int row) override;
     void userLoggedIn() override;
     void userLoggedOut() override;
-    void personInfoChanged() override;
-    void showPoints() override;
+    std::string nameText(const std::string& nickName) const override { return nickName; }
 
   private:
     void makeLeftPanel();
@@ -98,11 +94,7 @@ class TamvoMoreViewController_iPad : public TamvoMoreViewController,
     kit::KeyboardLift paneLift_{kChildTop};
     std::shared_ptr<kit::View> leftView_;
     std::shared_ptr<kit::View> rightMainView_;
-    std::shared_ptr<kit::View> creditView_;
     std::shared_ptr<kit::Button> loginButton_;
     std::shared_ptr<kit::Button> avatarButton_;
-    std::shared_ptr<kit::Label> useNameLable_;
-    std::shared_ptr<kit::Label> creditsLable1_;
-    std::shared_ptr<kit::Label> creditsLable2_;
     std::shared_ptr<kit::ImageView> buttonIconImage_;
 };

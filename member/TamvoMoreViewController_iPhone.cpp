@@ -80,15 +80,18 @@ void TamvoMoreViewController_iPhone::makePanel() {
     userInfoView_->setBackgroundColor(gfx::Color::clear());
     useNameLable_ = morePanelLabel({0, 0, 206, 24}, 16, true);
     userInfoView_->addSubview(useNameLable_);
+    pointsView_ = std::make_shared<kit::View>(gfx::Rect{0, 28, 206, 42});
+    pointsView_->setBackgroundColor(gfx::Color::clear());
+    userInfoView_->addSubview(pointsView_);
     const char* captions[] = {"商城积分：", "论坛积分："};
     for (int line = 0; line < 2; ++line) {
-        const double y = 28 + line * 22;
+        const double y = line * 22;
         auto caption = morePanelLabel({0, y, 80, 20}, 14, false);
         caption->setText(captions[line]);
-        userInfoView_->addSubview(caption);
+        pointsView_->addSubview(caption);
         auto value = morePanelLabel({80, y, 120, 20}, 14, false);
         value->setTextColor(*gfx::Color::fromHex("#FF7F00"));
-        userInfoView_->addSubview(value);
+        pointsView_->addSubview(value);
         (line == 0 ? creditsLable1_ : creditsLable2_) = value;
     }
     userInfoView_->setHidden(true);
@@ -166,13 +169,7 @@ void TamvoMoreViewController_iPhone::userLoggedIn() {
         buttonIconImage_->setFrame({54, 53, 21, 21});
     }
     userPic_->addSubview(buttonIconImage_);
-    showPoints();
-}
-
-void TamvoMoreViewController_iPhone::showPoints() {
-    const auto& member = *TamvoLoginManager::shareManager();
-    creditsLable1_->setText(pointsText(member.credits()));
-    creditsLable2_->setText(pointsText(member.credits1()));
+    showMember();
 }
 
 void TamvoMoreViewController_iPhone::userLoggedOut() {
@@ -180,11 +177,6 @@ void TamvoMoreViewController_iPhone::userLoggedOut() {
     layOutPanel(false);
     userPic_->setImageURL({});
     userPic_->setImage(gfx::Image::named(kEmptyAvatar));
-}
-
-void TamvoMoreViewController_iPhone::personInfoChanged() {
-    useNameLable_->setText("用户名：" + TamvoLoginManager::shareManager()->userNickName());
-    showProfilePicture();
 }
 
 // ---- Buttons ------------------------------------------------------------------------

@@ -32,9 +32,6 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     kit::View& footTableView() const { return *footTableView_; }
     kit::View& userInfoView() const { return *userInfoView_; }
     kit::Button& loginButton() const { return *loginButton_; }
-    kit::Label& useNameLable() const { return *useNameLable_; }
-    kit::Label& creditsLable1() const { return *creditsLable1_; }
-    kit::Label& creditsLable2() const { return *creditsLable2_; }
     // The change-picture mark once the first login made it.
     const std::shared_ptr<kit::ImageView>& buttonIconImage() const { return buttonIconImage_; }
 
@@ -64,8 +61,7 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     void rowTapped(int row) override;
     void userLoggedIn() override;
     void userLoggedOut() override;
-    void personInfoChanged() override;
-    void showPoints() override;
+    std::string nameText(const std::string& nickName) const override { return "用户名：" + nickName; }
 
   private:
     void makePanel();
@@ -77,9 +73,6 @@ class TamvoMoreViewController_iPhone : public TamvoMoreViewController, public Na
     std::shared_ptr<kit::View> userInfoView_;
     std::shared_ptr<kit::Button> loginButton_;
     std::shared_ptr<kit::Button> titleButton_;
-    std::shared_ptr<kit::Label> useNameLable_;
-    std::shared_ptr<kit::Label> creditsLable1_;
-    std::shared_ptr<kit::Label> creditsLable2_;
     std::shared_ptr<kit::View> endView_;
     std::shared_ptr<kit::ImageView> buttonIconImage_;
     TamvoDailySignIn dailySignIn_;

@@ -4,7 +4,7 @@
 #include "kit/NavigationController.h"
 #include "services/TamvoLoginManager.h"
 #include "ui/TamvoMyPhoneCell.h"
-#include "ui/TamvoNoNetworkView.h"
+#include "ui/TamvoNoNetworkMark.h"
 #include "ui/TamvoOrdersOpener.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -67,25 +67,48 @@ void TamvoMyPhoneViewController::loadOrderData() {
                      weak_calls::call(self, &TamvoMyPhoneViewController::countUnreached));
 }
 
+void TamvoMyPhoneViewController::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    // Back in sight: a count that could not come is asked for again.
+    if (orderCount_.failed() && !orderCount_.isLoading()) loadOrderData();
+}
+
 void TamvoMyPhoneViewController::countShown(int count) {
     readNum_ = count;
-    showUnreached(false);
+    countUnreached_ = false;
     moreTableView_->reloadData();
 }
 
 void TamvoMyPhoneViewController::countUnreached() {
     // A badge that was never read, or is old, must not read as the orders' count.
     readNum_ = TamvoMyPhoneCell::kNoBadge;
-    showUnreached(true);
+    countUnreached_ = true;
     moreTableView_->reloadData();
 }
 
-void TamvoMyPhoneViewController::showUnreached(bool unreached) {
-    if (!unreached) return unreached_.hide(*moreTableView_);
-    auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
-    unreached_.show(*moreTableView_, [weak = std::weak_ptr(self)] {
-        if (auto hub = weak.lock()) hub->loadOrderData();
-    });
+TamvoNoNetworkMark* TamvoMyPhoneViewController::countMark() const {
+    return countUnreached_ && countMark_ && countMark_->superview() ? countMark_.get() : nullptr;
+}
+
+void TamvoMyPhoneViewController::markUnreachedCount(kit::TableViewCell& cell, int row,
+                                                    const gfx::Rect& badgeFrame) {
+    auto& content = *cell.contentView();
+    if (row != kOrdersRow || !countUnreached_) {
+        // A reused row never keeps the mark of the row it showed before.
+        if (countMark_ && countMark_->superview() == &content) countMark_->removeFromSuperview();
+        return;
+    }
+    if (!countMark_) {
+        auto self = std::static_pointer_cast<TamvoMyPhoneViewController>(shared_from_this());
+        countMark_ = std::make_shared<TamvoNoNetworkMark>(
+            [weak = std::weak_ptr(self)] {
+                if (auto hub = weak.lock()) hub->loadOrderData();
+            },
+            view());
+    }
+    countMark_->placeOn({0, badgeFrame.origin.y, badgeFrame.maxX(), badgeFrame.size.height},
+                        gfx::TextAlignment::right);
+    content.addSubview(countMark_);
 }
 
 int TamvoMyPhoneViewController::badgeCount(int row) const {

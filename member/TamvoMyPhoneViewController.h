@@ -6,9 +6,11 @@
 // first pane of the more page, shown in any login state; its rows open
 // logged out too, but for the profile, which asks for a login first.
 //
-// A count that could not reach the server is said above the rows (the
-// no-network view, the rows still open their screens) and the badge left
-// off, never read as no orders; 重新加载 or a renewed login asks again.
+// A count that could not reach the server is said where its badge stands
+// (the small no-network mark with its 重新加载), never read as no orders;
+// the rows stay where they are and open their screens. 重新加载, the hub
+// showing again, the server answering any request or a renewed login asks
+// again.
 //
 // Observes "orderNumChange", "addOrderNum", "userLogin" and "userLogout":
 // a member's count goes with the member, on both devices.
@@ -21,7 +23,8 @@
 #include "kit/TableView.h"
 #include "kit/ViewController.h"
 #include "member/TamvoOrderCount.h"
-#include "ui/TamvoNoNetworkView.h"
+
+class TamvoNoNetworkMark;
 
 class TamvoMyPhoneViewController : public kit::ViewController,
                                    public kit::TableViewDataSource,
@@ -41,10 +44,11 @@ class TamvoMyPhoneViewController : public kit::ViewController,
 
     kit::TableView& moreTableView() const { return *moreTableView_; }
     int readNum() const { return readNum_; }
-    // Above the rows while the count could not be reached; null otherwise.
-    TamvoNoNetworkView* noNetworkView() const { return unreached_.view(); }
+    // On the orders row while the count could not be reached; null otherwise.
+    TamvoNoNetworkMark* countMark() const;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void updateLoginView(const base::Notification& notification);
     void loadOrderData();
@@ -63,16 +67,19 @@ class TamvoMyPhoneViewController : public kit::ViewController,
     int badgeCount(int row) const;
     // The screen a row opens on this idiom.
     virtual const char* rowScreen(int row) const = 0;
+    // After a row was filled: on the orders row whose count could not be
+    // reached, the mark where the badge (at `badgeFrame`) stands; on any
+    // other row, no mark.
+    void markUnreachedCount(kit::TableViewCell& cell, int row, const gfx::Rect& badgeFrame);
 
     std::shared_ptr<kit::TableView> moreTableView_;
 
   private:
     void countShown(int count);
     void countUnreached();
-    void showUnreached(bool unreached);
 
     int readNum_ = 0;
-    // Above the rows, where it shows without a scroll; the rows still open.
-    TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::header};
+    bool countUnreached_ = false;
+    std::shared_ptr<TamvoNoNetworkMark> countMark_;
     TamvoOrderCount orderCount_;
 };

@@ -26,6 +26,7 @@ std::shared_ptr<kit::TableViewCell> TamvoMyPhoneViewController_iPad::cellForRowA
         tableView.dequeueReusableCellWithIdentifier(TamvoiPadMyPhoneCell::kReuseIdentifier));
     if (!cell) cell = std::make_shared<TamvoiPadMyPhoneCell>();
     cell->fill(icons()[size_t(indexPath.row)], titles()[size_t(indexPath.row)], badgeCount(indexPath.row));
+    markUnreachedCount(*cell, indexPath.row, TamvoiPadMyPhoneCell::kBadgeFrame);
     return cell;
 }
 

@@ -31,6 +31,7 @@ std::shared_ptr<kit::TableViewCell> TamvoMyPhoneViewController_iPhone::cellForRo
         tableView.dequeueReusableCellWithIdentifier(TamvoMyPhoneCell::kReuseIdentifier));
     if (!cell) cell = std::make_shared<TamvoMyPhoneCell>();
     cell->fill(icons()[size_t(indexPath.row)], titles()[size_t(indexPath.row)], badgeCount(indexPath.row));
+    markUnreachedCount(*cell, indexPath.row, TamvoMyPhoneCell::kBadgeFrame);
     return cell;
 }
 

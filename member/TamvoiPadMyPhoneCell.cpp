@@ -47,7 +47,7 @@ void TamvoiPadMyPhoneCell::fill(const std::string& iconPicture, const std::strin
     auto picture = gfx::Image::named(TamvoMyPhoneCell::kBadgePicture);
     if (picture) picture = picture->stretchable({11, 11, 11, 11});
     auto mark = std::make_shared<kit::ImageView>(picture);
-    mark->setFrame({660, 15, kPadHubBadgeSide, kPadHubBadgeSide});
+    mark->setFrame(kBadgeFrame);
     mark->setTag(kBadgeTag);
     auto number = std::make_shared<kit::Label>(gfx::Rect{0, 1, kPadHubBadgeSide, 20});
     number->setText(text);

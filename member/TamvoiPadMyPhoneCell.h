@@ -18,6 +18,8 @@ class TamvoiPadMyPhoneCell : public kit::TableViewCell {
     static constexpr const char* kReuseIdentifier = "phonecell";
     static constexpr int kBadgeTag = 101;
     static constexpr int kNoBadge = -1;
+    // Where the badge stands in the row's content.
+    static inline const gfx::Rect kBadgeFrame{660, 15, 22, 22};
 
     TamvoiPadMyPhoneCell();
 

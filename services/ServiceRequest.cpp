@@ -10,6 +10,7 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/TamvoNotiCenter.h"
+#include "services/TamvoServerBack.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
@@ -54,8 +55,12 @@ void handleServiceResponse(const net::Request* request, const net::Response& res
     ServiceRequest::Answer answer;
     answer.request = request;
     // The server is carrying out requests again (an error page says nothing
-    // of that): what waits to be looked up is looked up soon.
-    if (response.hasReply() && !isErrorPage(response)) TamvoUnsettledSends::serverAnswered();
+    // of that): what waits to be looked up is looked up soon, and the loads
+    // that got no answer are asked again.
+    if (response.hasReply() && !isErrorPage(response)) {
+        TamvoUnsettledSends::serverAnswered();
+        TamvoServerBack::answered();
+    }
     if (TamvoSessionEnd::isOver(sender)) {
         // Whatever comes to a login that has ended since (a logout, another
         // member's login) belongs to nobody on this device: it is read as

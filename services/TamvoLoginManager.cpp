@@ -1,6 +1,7 @@
 #include "services/TamvoLoginManager.h"
 
 #include "net/CookieJar.h"
+#include "services/TamvoServerBack.h"
 #include "services/TamvoSingletonRegistry.h"
 
 namespace {
@@ -38,6 +39,10 @@ void TamvoLoginManager::clearMember() {
     emailString_.clear();
     credits_.clear();
     credits1_.clear();
+    profileFetch_ = Fetch::none;
+    pointsFetch_ = Fetch::none;
+    // Nobody's data waits for the server any more.
+    TamvoServerBack::forget(this);
     // A server that keeps the session alive would still know the next
     // request as this member's.
     net::CookieJar::shared().removeCookies(kSessionCookie);

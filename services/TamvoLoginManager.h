@@ -53,26 +53,64 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // Forum user id.
     int bbsId() const { return bbsId_; }
     void setBbsId(int value) { bbsId_ = value; }
+    // The profile's texts and the points: a value set is known, so its data
+    // counts as loaded (profileFetch, pointsFetch).
     const std::string& userNickName() const { return userNickName_; }
-    void setUserNickName(std::string value) { userNickName_ = std::move(value); }
+    void setUserNickName(std::string value) {
+        userNickName_ = std::move(value);
+        profileFetch_ = Fetch::loaded;
+    }
     // Full URL of the member picture.
     const std::string& imagePath() const { return imagePath_; }
     void setImagePath(std::string value) { imagePath_ = std::move(value); }
     // "男", "女" or empty.
     const std::string& sexString() const { return sexString_; }
-    void setSexString(std::string value) { sexString_ = std::move(value); }
+    void setSexString(std::string value) {
+        sexString_ = std::move(value);
+        profileFetch_ = Fetch::loaded;
+    }
     const std::string& signString() const { return signString_; }
-    void setSignString(std::string value) { signString_ = std::move(value); }
+    void setSignString(std::string value) {
+        signString_ = std::move(value);
+        profileFetch_ = Fetch::loaded;
+    }
     const std::string& addressString() const { return addressString_; }
-    void setAddressString(std::string value) { addressString_ = std::move(value); }
+    void setAddressString(std::string value) {
+        addressString_ = std::move(value);
+        profileFetch_ = Fetch::loaded;
+    }
     const std::string& emailString() const { return emailString_; }
-    void setEmailString(std::string value) { emailString_ = std::move(value); }
+    void setEmailString(std::string value) {
+        emailString_ = std::move(value);
+        profileFetch_ = Fetch::loaded;
+    }
     // Shop points, as the server gives them.
     const std::string& credits() const { return credits_; }
-    void setCredits(std::string value) { credits_ = std::move(value); }
+    void setCredits(std::string value) {
+        credits_ = std::move(value);
+        pointsFetch_ = Fetch::loaded;
+    }
     // Forum points, as the server gives them.
     const std::string& credits1() const { return credits1_; }
-    void setCredits1(std::string value) { credits1_ = std::move(value); }
+    void setCredits1(std::string value) {
+        credits1_ = std::move(value);
+        pointsFetch_ = Fetch::loaded;
+    }
+
+    // What became of the member data a login loads after its answer: asked
+    // and not answered yet, loaded, or not loaded (no answer came, or the
+    // server refused); none while logged out. The panels show her data only
+    // once it loaded, and say it could not load otherwise: never a default
+    // (no name, 0 points) as hers. Each change is posted as the data's own
+    // ("updataPersonInfo", kPointsChanged).
+    enum class Fetch { none, waiting, loaded, unreached };
+    Fetch profileFetch() const { return profileFetch_; }
+    Fetch pointsFetch() const { return pointsFetch_; }
+    // Asks again for what of her data did not load; nothing for what is
+    // loaded or under way, nothing logged out. The panels call it as they
+    // show and from their 重新加载; a load that got no answer is also asked
+    // again by itself once the server answers any request (TamvoServerBack).
+    void loadWhatFailed();
 
     // The shop host's session cookie.
     static constexpr const char* kSessionCookie = "JSESSIONID";
@@ -146,7 +184,8 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // then the refusal in the server's words. No answer: failure(request, error).
     void findPassword(const std::string& mobile, Done done, Failure failed);
     // GET member!getPoint.action. 200: credits and credits1, posted as
-    // kPointsChanged, then done. Other: failure, then status alert. No answer: failure.
+    // kPointsChanged, then done. Other: failure, then status alert. No answer:
+    // failure. pointsFetch() follows it, each change posted as kPointsChanged.
     void getGradeInfo(Done done, Failure failed);
     // GET coupon!getCouponList.action (status 0 for all). 200: one coupon per
     // "couponList" entry. Other: failure, then status alert. No answer: failure.
@@ -154,7 +193,8 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // Merges the device cart into the server cart; its rows are removed only
     // once the server accepted the merge. One merge at a time.
     void addShopCart();
-    // Loads the profile from the forum API and posts "updataPersonInfo".
+    // Loads the profile from the forum API and posts "updataPersonInfo";
+    // profileFetch() follows it, each change posted the same way.
     void getPersonInfo();
 
     bool isLoginUnderWay() const { return loginUnderWay_; }
@@ -168,6 +208,10 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // A login begins: a logout still under way is given up, so that its
     // answer (which drops the session cookie) cannot end the new session.
     void dropLogoutUnderWay();
+    // Sets what became of a load of the login `term` and posts it as `posted`;
+    // nothing when that login is over. A load that got no answer (`unanswered`)
+    // waits for the server to answer again.
+    void fetched(Fetch& fetch, Fetch now, std::uint64_t term, const char* posted, bool unanswered = false);
 
     bool loginUnderWay_ = false;
     bool mergeUnderWay_ = false;
@@ -187,4 +231,6 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     std::string emailString_;
     std::string credits_;
     std::string credits1_;
+    Fetch profileFetch_ = Fetch::none;
+    Fetch pointsFetch_ = Fetch::none;
 };

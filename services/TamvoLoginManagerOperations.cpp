@@ -15,6 +15,7 @@
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
+#include "services/TamvoServerBack.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
 
@@ -170,14 +171,20 @@ void TamvoLoginManager::addShopCart() {
 }
 
 void TamvoLoginManager::getPersonInfo() {
+    const auto asked = term();
+    if (isLogin_) profileFetch_ = Fetch::waiting;
     TamvoForumManager::shareManager()->getPersonInfo(
-        [self = shared_from_this()](const nlohmann::json& profile) { self->applyProfile(profile); },
-        [](const net::Request*, const net::Error*) {});
+        [self = shared_from_this(), asked](const nlohmann::json& profile) {
+            // A profile that arrives after a logout, or another login, belongs to nobody here.
+            if (asked == self->term()) self->applyProfile(profile);
+        },
+        [self = shared_from_this(), asked](const net::Request*, const net::Error* error) {
+            self->fetched(self->profileFetch_, Fetch::unreached, asked, "updataPersonInfo", error != nullptr);
+        });
 }
 
 void TamvoLoginManager::applyProfile(const nlohmann::json& profile) {
     namespace json = base::json;
-    // A profile that arrives after a logout belongs to nobody.
     if (!isLogin_) return;
     signString_ = json::stringValue(profile, "sign");
     std::string image = json::stringValue(profile, "img");
@@ -190,22 +197,49 @@ void TamvoLoginManager::applyProfile(const nlohmann::json& profile) {
     } else {
         sexString_.clear();
     }
-    base::NotificationCenter::defaultCenter().post("updataPersonInfo");
+    fetched(profileFetch_, Fetch::loaded, term(), "updataPersonInfo");
 }
 
 void TamvoLoginManager::getGradeInfo(Done done, Failure failed) {
+    const auto asked = term();
+    if (isLogin_) pointsFetch_ = Fetch::waiting;
     send(Verb::get, "member!getPoint.action", {},
-         [self = shared_from_this(), done = std::move(done), failed = std::move(failed)](const Answer& a) {
-             if (a.failed()) return refuse(failed);
+         [self = shared_from_this(), asked, done = std::move(done),
+          failed = std::move(failed)](const Answer& a) {
+             if (a.failed()) {
+                 self->fetched(self->pointsFetch_, Fetch::unreached, asked, kPointsChanged, true);
+                 return refuse(failed);
+             }
              if (a.status == 200) {
-                 self->credits_ = base::json::stringValue(*a.reply, "shopPoint");
-                 self->credits1_ = base::json::stringValue(*a.reply, "forumPoint");
-                 base::NotificationCenter::defaultCenter().post(kPointsChanged);
+                 if (asked == self->term()) {
+                     self->credits_ = base::json::stringValue(*a.reply, "shopPoint");
+                     self->credits1_ = base::json::stringValue(*a.reply, "forumPoint");
+                 }
+                 self->fetched(self->pointsFetch_, Fetch::loaded, asked, kPointsChanged);
                  return call(done);
              }
+             self->fetched(self->pointsFetch_, Fetch::unreached, asked, kPointsChanged);
              refuse(failed);
              if (!a.sessionEnded) showStatusAlert(a.status);
          });
+}
+
+void TamvoLoginManager::loadWhatFailed() {
+    if (!isLogin_) return;
+    if (profileFetch_ == Fetch::unreached) getPersonInfo();
+    if (pointsFetch_ == Fetch::unreached) getGradeInfo({}, {});
+}
+
+void TamvoLoginManager::fetched(Fetch& fetch, Fetch now, std::uint64_t asked, const char* posted,
+                                bool unanswered) {
+    // What the server says of a login that is over is nobody's here.
+    if (asked != term() || !isLogin_) return;
+    fetch = now;
+    if (unanswered)
+        TamvoServerBack::atNextAnswer(this, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->loadWhatFailed();
+        });
+    base::NotificationCenter::defaultCenter().post(posted);
 }
 
 // ---- Logout ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "kit/RemoteImageView.h"
 #include "social/SocialViews.h"
 #include "social/UserCentreModel.h"
+#include "ui/TamvoNoNetworkMark.h"
 #include "ui/VerticalAlign.h"
 
 namespace {
@@ -60,9 +61,18 @@ void KQAccountCell::layoutSubviews() {
     title.setFrame({103, height / 2 - 24 - lift - (isLogin_ ? 10 : 0), textWidth, 22});
     detail.setFrame({103, height / 2 + 2 - lift - (isLogin_ ? 10 : 0), textWidth, 18});
     signLabel_->setHidden(!isLogin_);
+    if (unreached_) unreached_->placeOn(title.frame(), gfx::TextAlignment::left);
     if (!isLogin_) return;
     signLabel_->setFrame({103, detail.frame().origin.y + 10 + 10, width - 103 - 10, 32});
     alignTop(*signLabel_);
+}
+
+void KQAccountCell::showUnreached(std::shared_ptr<TamvoNoNetworkMark> mark) {
+    if (unreached_ == mark) return;
+    if (unreached_ && unreached_->superview() == contentView().get()) unreached_->removeFromSuperview();
+    unreached_ = std::move(mark);
+    if (unreached_) contentView()->addSubview(unreached_);
+    setNeedsLayout();
 }
 
 KQMineCell::KQMineCell() : kit::TableViewCell(kit::TableViewCellStyle::Subtitle, kReuseIdentifier) {

@@ -12,6 +12,7 @@ namespace kit {
 class Label;
 class RemoteImageView;
 }  // namespace kit
+class TamvoNoNetworkMark;
 
 class KQAccountCell : public kit::TableViewCell {
   public:
@@ -24,6 +25,9 @@ class KQAccountCell : public kit::TableViewCell {
     kit::Label& signLabel() const { return *signLabel_; }
     // The avatar: the placeholder, then the picture at `url` when given.
     kit::RemoteImageView& avatar() const { return *avatar_; }
+    // The mark that says her profile could not load, on the name's line;
+    // null takes it away.
+    void showUnreached(std::shared_ptr<TamvoNoNetworkMark> mark);
 
     void layoutSubviews() override;
 
@@ -31,6 +35,7 @@ class KQAccountCell : public kit::TableViewCell {
     bool isLogin_ = false;
     std::shared_ptr<kit::Label> signLabel_;
     std::shared_ptr<kit::RemoteImageView> avatar_;
+    std::shared_ptr<TamvoNoNetworkMark> unreached_;
 };
 
 class KQMineCell : public kit::TableViewCell {

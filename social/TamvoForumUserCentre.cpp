@@ -8,7 +8,9 @@
 #include "kit/RemoteImageView.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoServerBack.h"
 #include "social/KQAccountCell.h"
+#include "ui/TamvoNoNetworkMark.h"
 #include "ui/TamvoNoNetworkView.h"
 #include "ui/TamvoScreens.h"
 #include "ui/TamvoTapWait.h"
@@ -16,6 +18,7 @@
 
 TamvoForumUserCentre::~TamvoForumUserCentre() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
+    TamvoServerBack::forget(this);
 }
 
 void TamvoForumUserCentre::viewDidLoad() {
@@ -45,11 +48,15 @@ void TamvoForumUserCentre::initNotifi() {
 
 void TamvoForumUserCentre::viewWillAppear(bool) {
     // Back without a login (the form closed): the row chosen before it is forgotten.
-    if (!TamvoLoginManager::shareManager()->isLogin()) rowAfterLogin_.reset();
+    auto login = TamvoLoginManager::shareManager();
+    if (!login->isLogin()) rowAfterLogin_.reset();
+    // Her profile that could not load is asked for again as the counts are.
+    login->loadWhatFailed();
     loadDataNum();
 }
 
 void TamvoForumUserCentre::loadDataNum() {
+    TamvoServerBack::forget(this);
     if (!TamvoLoginManager::shareManager()->isLogin()) {
         hud_.stop();
         counts_.clear();
@@ -92,6 +99,10 @@ void TamvoForumUserCentre::countsFailed(std::uint64_t ticket, const net::Error* 
     optionTB_->reloadData();
     // Said under the rows, and in words over them (or where a person who left meanwhile is).
     TamvoTapWait::tell(TamvoTapWait::fetch(), error);
+    if (error)
+        TamvoServerBack::atNextAnswer(this, [weak = weak_from_this()] {
+            if (auto self = std::static_pointer_cast<TamvoForumUserCentre>(weak.lock())) self->loadDataNum();
+        });
 }
 
 void TamvoForumUserCentre::showUnreached(bool unreached) {
@@ -159,10 +170,18 @@ std::shared_ptr<kit::TableViewCell> TamvoForumUserCentre::accountCell(kit::Table
     auto cell = std::dynamic_pointer_cast<KQAccountCell>(
         tableView.dequeueReusableCellWithIdentifier(KQAccountCell::kReuseIdentifier));
     if (!cell) cell = std::make_shared<KQAccountCell>();
+    using Fetch = TamvoLoginManager::Fetch;
     const auto& login = *TamvoLoginManager::shareManager();
     const bool loggedIn = login.isLogin();
+    const auto shown = !loggedIn                               ? AccountRow::loggedOut
+                       : login.profileFetch() == Fetch::loaded ? AccountRow::profile
+                                                               : AccountRow::profileNotIn;
     const auto texts =
-        accountRowTexts(loggedIn, login.userNickName(), login.addressString(), login.signString());
+        accountRowTexts(shown, login.userNickName(), login.addressString(), login.signString());
+    if (loggedIn && login.profileFetch() == Fetch::unreached && !profileMark_)
+        profileMark_ = std::make_shared<TamvoNoNetworkMark>(
+            [] { TamvoLoginManager::shareManager()->loadWhatFailed(); }, view());
+    cell->showUnreached(loggedIn && login.profileFetch() == Fetch::unreached ? profileMark_ : nullptr);
     cell->setAccessoryType(loggedIn ? kit::TableViewCellAccessoryType::None
                                     : kit::TableViewCellAccessoryType::DisclosureIndicator);
     cell->setIsLogin(loggedIn);
@@ -174,6 +193,10 @@ std::shared_ptr<kit::TableViewCell> TamvoForumUserCentre::accountCell(kit::Table
     else if (!login.imagePath().empty())
         cell->avatar().setImageURL(login.imagePath());
     return cell;
+}
+
+TamvoNoNetworkMark* TamvoForumUserCentre::profileMark() const {
+    return profileMark_ && profileMark_->superview() ? profileMark_.get() : nullptr;
 }
 
 void TamvoForumUserCentre::didSelectRowAtIndexPath(kit::TableView& tableView,

@@ -11,7 +11,11 @@
 // reach the server (no answer, none in time, an error page) are cleared and
 // said, in the HUD's words and under the rows (the no-network view; the
 // rows still open), never left to read as nothing unread; 重新加载 or a
-// renewed login asks again.
+// renewed login asks again, and so does the server answering any request.
+// The account row shows of the member only what loaded: the login's
+// picture, and her name, region and signature once her profile came; a
+// profile that could not load is said on the row by the small no-network
+// mark, whose 重新加载 asks again, as the centre showing again does.
 // The phone pane lies right of the forum in its side menu;
 // the tablet pane is the root of the left pane's second stack.
 
@@ -32,6 +36,8 @@ namespace net {
 struct Error;
 }
 
+class TamvoNoNetworkMark;
+
 class TamvoForumUserCentre : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate,
@@ -47,6 +53,8 @@ class TamvoForumUserCentre : public kit::ViewController,
     kit::TableView& optionTB() const { return *optionTB_; }
     // Under the rows while the counts could not be reached; null otherwise.
     TamvoNoNetworkView* noNetworkView() const { return unreached_.view(); }
+    // On the account row while her profile could not load; null otherwise.
+    TamvoNoNetworkMark* profileMark() const;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -93,4 +101,5 @@ class TamvoForumUserCentre : public kit::ViewController,
     // At rest the footer is an empty view: no separators under the last row.
     TamvoTableNoNetwork unreached_{TamvoTableNoNetwork::Place::footer, std::make_shared<kit::View>()};
     std::shared_ptr<kit::TableView> optionTB_;
+    std::shared_ptr<TamvoNoNetworkMark> profileMark_;
 };

@@ -15,9 +15,10 @@ std::string orDash(const std::string& text) {
 
 }  // namespace
 
-AccountRowTexts accountRowTexts(bool loggedIn, const std::string& nickName, const std::string& address,
+AccountRowTexts accountRowTexts(AccountRow row, const std::string& nickName, const std::string& address,
                                 const std::string& sign) {
-    if (!loggedIn) return {kUserCentreRows[0].title, kUserCentreRows[0].subtitle, {}};
+    if (row == AccountRow::loggedOut) return {kUserCentreRows[0].title, kUserCentreRows[0].subtitle, {}};
+    if (row == AccountRow::profileNotIn) return {};
     return {orDash(nickName), "所在地区:" + orDash(address), "个性签名:" + orDash(sign)};
 }
 

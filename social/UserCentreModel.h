@@ -41,9 +41,13 @@ struct AccountRowTexts {
     std::string detail;
     std::string sign;  // empty while logged out
 };
-// The account row: the logged-out invitation, or the member's nick name,
+// Whom the account row shows: nobody, a member whose profile has not come
+// (not yet, or it could not load), or her profile.
+enum class AccountRow { loggedOut, profileNotIn, profile };
+// The account row: the logged-out invitation; nothing while her profile is
+// not in (no "--" that would read as hers); else the member's nick name,
 // region and signature, each "--" when the member has none.
-AccountRowTexts accountRowTexts(bool loggedIn, const std::string& nickName, const std::string& address,
+AccountRowTexts accountRowTexts(AccountRow row, const std::string& nickName, const std::string& address,
                                 const std::string& sign);
 
 class UnreadCounts {

@@ -8,7 +8,6 @@ namespace {
 
 constexpr double kBadgeSize = 22;
 constexpr double kBadgeCap = 11;
-const gfx::Rect kPhoneBadgeFrame{250, 15, kBadgeSize, kBadgeSize};
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void TamvoMyPhoneCell::fill(const std::string& iconPicture, const std::string& t
     auto picture = gfx::Image::named(kBadgePicture);
     if (picture) picture = picture->stretchable({kBadgeCap, kBadgeCap, kBadgeCap, kBadgeCap});
     auto mark = std::make_shared<kit::ImageView>(picture);
-    mark->setFrame(kPhoneBadgeFrame);
+    mark->setFrame(kBadgeFrame);
     mark->setTag(kBadgeTag);
     auto number = std::make_shared<kit::Label>(gfx::Rect{0, 1, kBadgeSize, 20});
     number->setText(text);

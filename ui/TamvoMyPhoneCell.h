@@ -22,6 +22,8 @@ class TamvoMyPhoneCell : public kit::TableViewCell {
     static constexpr const char* kPressedPicture = "VYRK_iPhone_btnbar_p.png";
     static constexpr const char* kBadgePicture = "msg_num_b.png";
     static constexpr int kNoBadge = -1;
+    // Where the badge stands in the row's content.
+    static inline const gfx::Rect kBadgeFrame{250, 15, 22, 22};
 
     explicit TamvoMyPhoneCell(std::string reuseIdentifier = kReuseIdentifier);
 

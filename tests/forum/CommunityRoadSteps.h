@@ -93,11 +93,14 @@ class CommunityRoadTest : public testing_support::ScreenRoadTest {
         auto* button = buttonShowing("VYRK_iPhone_Tsbar_forum_post_btn_n.png");
         return button && host().tap(*button);
     }
-    // The user centre from the forum's top bar (the tablet's left pane), then its entry `entry`.
+    // The user centre's toggle on the forum's top bar (the tablet's left pane).
+    kit::Button* userCentreToggle() {
+        return buttonShowing(host().idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
+                                                                 : "VYRK_iPhone_forumpage_bkbtn_n.png");
+    }
+    // The user centre from its toggle, then its entry `entry`.
     void openUserCentreEntry(const std::string& entry) {
-        auto* toggle =
-            buttonShowing(host().idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
-                                                              : "VYRK_iPhone_forumpage_bkbtn_n.png");
+        auto* toggle = userCentreToggle();
         ASSERT_TRUE(toggle && host().tap(*toggle)) << "the user centre's button";
         settleRoad();
         ASSERT_TRUE(tapText(entry)) << entry;

@@ -27,6 +27,7 @@
 #include "services/TamvoShopCartManager.h"
 #include "support/ScreenTest.h"
 #include "ui/TamvoMyPhoneCell.h"
+#include "ui/TamvoNoNetworkMark.h"
 #include "ui/TamvoScreens.h"
 
 namespace hub_settings_screen_test {
@@ -135,8 +136,9 @@ TEST_P(HubAndSettingsScreenTest, HubRowsOpenTheirScreensAndTheOrdersRowCarriesTh
 
 // The count only adds a badge to rows that all open meanwhile, so nothing
 // waits over the hub; a count that never came while a row's screen covered
-// the hub is said above its rows on the way back, where 重新加载 asks again.
-TEST_P(HubAndSettingsScreenTest, ACountThatTimedOutUnderARowsScreenIsSaidAboveTheRowsOnReturn) {
+// the hub is said where its badge stands on the way back, where 重新加载
+// asks again.
+TEST_P(HubAndSettingsScreenTest, ACountThatTimedOutUnderARowsScreenIsSaidWhereItsBadgeStandsOnReturn) {
     logIn();
     server().hold("GET", shopPath(kCountAction));
     auto hub = openHub();
@@ -148,14 +150,14 @@ TEST_P(HubAndSettingsScreenTest, ACountThatTimedOutUnderARowsScreenIsSaidAboveTh
     host().settle();
     navigation()->popViewControllerAnimated(false);
     host().settle();
-    ASSERT_NE(hub->noNetworkView(), nullptr);
-    EXPECT_TRUE(host::HeadlessHost::isVisible(*hub->noNetworkView()));
+    ASSERT_NE(hub->countMark(), nullptr);
+    EXPECT_TRUE(host::HeadlessHost::isVisible(*hub->countMark()));
     EXPECT_EQ(hub->readNum(), TamvoMyPhoneCell::kNoBadge) << "no count it could not read";
     server().release();
     replyShop("GET", kCountAction, R"({"ResultStatus":200,"unPaidCount":1,"preCount":0})");
-    ASSERT_TRUE(host().tap(hub->noNetworkView()->reloadButton()));
+    ASSERT_TRUE(host().tap(hub->countMark()->reloadButton()));
     EXPECT_TRUE(runUntil([&] { return ordersBadge(*hub) == "1"; }));
-    EXPECT_EQ(hub->noNetworkView(), nullptr);
+    EXPECT_EQ(hub->countMark(), nullptr);
 }
 
 // But for the profile, which has nobody to show: it asks for a login.

@@ -45,11 +45,6 @@ class CommunityWaitsRoadTest : public forum_roads::CommunityRoadTest {
         ASSERT_TRUE(runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }));
         host().advance(0.5);
     }
-    // The user centre's toggle on the forum's top bar.
-    kit::Button* userCentreToggle() {
-        return buttonShowing(idiom() == kit::Idiom::Phone ? "VYRK_iPhone_forumpage_grzlbtn_n.png"
-                                                          : "VYRK_iPhone_forumpage_bkbtn_n.png");
-    }
 };
 
 TEST_P(CommunityWaitsRoadTest, MyRepliesAskedAgainShowTheSpinnerOverTheRowsTheyKeep) {

@@ -142,17 +142,20 @@ TEST(UserCentreModelTest, BadgesHideZeroAndShortenAboveNinetyNine) {
 }
 
 TEST(UserCentreModelTest, AccountTextsLoggedOutAndIn) {
-    const auto out = accountRowTexts(false, "x", "y", "z");
+    const auto out = accountRowTexts(AccountRow::loggedOut, "x", "y", "z");
     EXPECT_EQ(out.title, "登录账户");
     EXPECT_EQ(out.detail, "以获取更多相关资料");
-    const auto in = accountRowTexts(true, "演示会员", "北京市朝阳区", "");
+    const auto in = accountRowTexts(AccountRow::profile, "演示会员", "北京市朝阳区", "");
     EXPECT_EQ(in.title, "演示会员");
     EXPECT_EQ(in.detail, "所在地区:北京市朝阳区");
     EXPECT_EQ(in.sign, "个性签名:--") << "a member without a signature";
-    const auto blank = accountRowTexts(true, "", "", "");
+    const auto blank = accountRowTexts(AccountRow::profile, "", "", "");
     EXPECT_EQ(blank.title, "--");
     EXPECT_EQ(blank.detail, "所在地区:--");
     EXPECT_EQ(blank.sign, "个性签名:--");
+    // Her profile not in: nothing that reads as hers, not even "--".
+    const auto notIn = accountRowTexts(AccountRow::profileNotIn, "", "", "");
+    EXPECT_EQ(notIn.title + notIn.detail + notIn.sign, "");
 }
 
 TEST(UserCentreModelTest, OnlyTheLatestCountAnswerWhileLoggedInChangesTheBadges) {
