@@ -77,9 +77,14 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     ++send.traceTurn;
     // A look-up under way answers the retry too (found carried out, the
     // retry's own look-up is asked at once for what its work needs).
-    if (send.lookingUp) return;
+    lookUpSoon(trace.key);
+}
+
+void TamvoUnsettledSends::lookUpSoon(const std::string& key) {
+    auto it = sends_.find(key);
+    if (it == sends_.end() || it->second.lookingUp || !it->second.trace.lookUp) return;
+    auto& send = it->second;
     if (send.timer) send.timer->invalidate();
-    const std::string key = trace.key;
     // A look-up that did not find it waits for the second one that must agree.
     if (send.notFoundAt) {
         const double settlesAt = *send.notFoundAt + kSettle;
@@ -90,6 +95,9 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
 }
 
 void TamvoUnsettledSends::unsettled(Trace trace) {
+    // A login's own sends go before the login is announced: the ledger,
+    // holding nobody's sends, takes the member logged in now as its own.
+    if (member_.empty() && sends_.empty()) member_ = currentMember();
     // Her time ended before the answer would have come: nothing of it goes
     // out or shows under anyone else's login.
     if (trace.member != member_ || trace.member != currentMember()) return;
@@ -205,13 +213,15 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
-        TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
+        if (!trace.deed.empty())
+            TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
-    TamvoTapWait::tellFound(trace.deed, words);
+    if (trace.notCarriedOut) trace.notCarriedOut();
+    if (!trace.deed.empty()) TamvoTapWait::tellFound(trace.deed, words);
 }
 
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
