@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "checkout/CustomiPadCartButton.h"
 #include "checkout/ShoppingCell.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "checkout/TamvoShotCartiPadCell.h"

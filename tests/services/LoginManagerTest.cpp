@@ -387,6 +387,42 @@ TEST_F(LoginManagerTest, LoginCompletesWhateverThePointsAndTheMergeAnswer) {
     }
 }
 
+// A merge whose answer never came stays hers past a logout: another
+// member's login merges none of its lines, and at her next login it is
+// looked up first; found in her cart, the device gives the lines up and
+// nothing is merged again.
+TEST_F(LoginManagerTest, AMergeWhoseAnswerNeverCameIsLookedUpAtHerNextLoginAndIsNobodyElses) {
+    addDeviceRow("5", 1, 10);
+    answer("GET", "login.action", kLoginReply);
+    answerFollowUps(kDrop, status(200));
+    run(logInWithPassword);
+    ASSERT_TRUE(runUntil([&] { return !login()->isCartMergeUnderWay(); }));
+    settle();
+    EXPECT_EQ(deviceGoods(), std::vector<std::string>{"5"});
+    login()->logout({});
+
+    answer("GET", "login.action", R"({"ResultStatus":200,"bbsuserid":"502","userid":"1002"})");
+    answerFollowUps(status(200), status(200));
+    run(logInWithPassword);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    settle();
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").size(), 1u) << "merged into another's cart";
+    EXPECT_EQ(deviceGoods(), std::vector<std::string>{"5"});
+    login()->logout({});
+
+    answer("GET", "login.action", kLoginReply);
+    answer("GET", "cart_item!list.action",
+           R"({"ResultStatus":200,"cartitem":[{"productid":"5","cartid":"77","quantity":1}]})");
+    run(logInWithPassword);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return deviceGoods().empty();
+    }));
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").size(), 1u);
+    EXPECT_TRUE(tap_outcome::wordsShown().empty()) << "nobody asked for it: " << tap_outcome::wordsShown();
+}
+
 // A points request that is never answered ends with the client's time-out,
 // and the login completes then.
 TEST_F(LoginManagerTest, LoginCompletesWhenThePointsNeverAnswer) {
