@@ -239,25 +239,15 @@ void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std:
         return fail(failure);
     }
     // Carried out: the cart holds the line no more.
-    TamvoUnsettledSends::Trace trace{cartLineKey(shopCartId), kDeleteDeed,
-                                     lookUpInCart([shopCartId](const nlohmann::json& cart) {
-                                         return !cartLineWith(cart, "cartid", shopCartId);
-                                     }),
-                                     cartChanged(success)};
-    trace.notCarriedOut = showCartAgain;
-    const net::Params params{{"id", shopCartId}};
-    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
-    TamvoUnsettledSends::shared().sendOnce(
-        trace,
-        [weak, params](AnswerHandler handler) {
-            if (auto self = weak.lock()) self->send(Verb::get, "cart_item!delete.action", params, handler);
-        },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.status == 200) return call(success, nullptr);
-            refused(a, failure);
-        },
-        stillUnknown(failure));
+    auto gone = [shopCartId](const nlohmann::json& cart) {
+        return !cartLineWith(cart, "cartid", shopCartId);
+    };
+    changeCartLine("cart_item!delete.action", net::Params{{"id", shopCartId}}, kDeleteDeed, gone, success,
+                   failure, [success, failure](const Answer& a) {
+                       if (a.failed()) return call(failure, a.request, a.error);
+                       if (a.status == 200) return call(success, nullptr);
+                       refused(a, failure);
+                   });
 }
 
 void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId,
@@ -271,27 +261,34 @@ void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std:
     net::Params params;
     params.add("id", shopCartId).add("quantity", goodNum);
     // Carried out: the line holds the quantity asked.
-    TamvoUnsettledSends::Trace trace{cartLineKey(shopCartId), kQuantityDeed,
-                                     lookUpInCart([shopCartId, goodNum](const nlohmann::json& cart) {
-                                         const auto* line = cartLineWith(cart, "cartid", shopCartId);
-                                         return line && base::json::intValue(*line, "quantity") == goodNum;
-                                     }),
-                                     cartChanged(success)};
+    auto taken = [shopCartId, goodNum](const nlohmann::json& cart) {
+        const auto* line = cartLineWith(cart, "cartid", shopCartId);
+        return line && base::json::intValue(*line, "quantity") == goodNum;
+    };
+    changeCartLine("cart_item!edit.action", params, kQuantityDeed, taken, success, failure,
+                   [success, failure](const Answer& a) {
+                       if (a.failed()) return call(failure, a.request, a.error);
+                       if (a.status == 200) return call(success, nullptr);
+                       // The cart screens show the line as the cart has it again; the refusal is told.
+                       fail(failure);
+                       if (!a.sessionEnded) showPrompt(refusalWords(a));
+                   });
+}
+
+void TamvoShopCartManager::changeCartLine(const char* path, const net::Params& params, const char* deed,
+                                          std::function<bool(const nlohmann::json&)> carriedOut,
+                                          const Done& success, const Failure& failure,
+                                          AnswerHandler answered) {
+    TamvoUnsettledSends::Trace trace{cartLineKey(params.value("id")), deed,
+                                     lookUpInCart(std::move(carriedOut)), cartChanged(success)};
     trace.notCarriedOut = showCartAgain;
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     TamvoUnsettledSends::shared().sendOnce(
         trace,
-        [weak, params](AnswerHandler handler) {
-            if (auto self = weak.lock()) self->send(Verb::get, "cart_item!edit.action", params, handler);
+        [weak, path, params](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::get, path, params, handler);
         },
-        [success, failure](const Answer& a) {
-            if (a.failed()) return call(failure, a.request, a.error);
-            if (a.status == 200) return call(success, nullptr);
-            // The cart screens show the line as the cart has it again; the refusal is told.
-            fail(failure);
-            if (!a.sessionEnded) showPrompt(refusalWords(a));
-        },
-        stillUnknown(failure));
+        std::move(answered), stillUnknown(failure));
 }
 
 void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure failure) {

@@ -346,6 +346,12 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // Looks in the cart for more of the goods than it held before the add.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
                                                                       std::optional<int> before);
+    // Sends a change of the server cart line params["id"] once: a change of
+    // a line whose last one is unsettled is looked up first (`carriedOut`
+    // reads the cart), and `answered` gets every answer.
+    void changeCartLine(const char* path, const net::Params& params, const char* deed,
+                        std::function<bool(const nlohmann::json&)> carriedOut, const Done& success,
+                        const Failure& failure, AnswerHandler answered);
     // Reads the server cart: carried out when `carriedOut` holds of its reply.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpInCart(
         std::function<bool(const nlohmann::json&)> carriedOut);
