@@ -111,7 +111,7 @@ TamvoUnsettledSends::Trace TamvoDeviceCartMerge::traceOf(const Sent& sent) {
                         return lookedUp(Outcome::carriedOut);
                 lookedUp(Outcome::notCarriedOut);
             },
-            [lookedUp](const net::Request*, const net::Error*) { lookedUp(Outcome::unknown); });
+            lookedUp.unknownOnFailure());
     };
     std::vector<std::pair<std::string, std::string>> carried;
     for (const auto& [goodsId, quantity] : sent.lines)

@@ -76,7 +76,8 @@ void lookUpSignIn(TamvoUnsettledSends::LookedUp lookedUp) {
                                  !a.failed() && a.decoded() &&
                                  (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn);
                              lookedUp(signedIn ? TamvoUnsettledSends::Outcome::carriedOut
-                                               : TamvoUnsettledSends::Outcome::unknown);
+                                               : TamvoUnsettledSends::Outcome::unknown,
+                                      a.error);
                          });
 }
 
@@ -151,5 +152,5 @@ void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
                                  kSignInPath, {}, std::move(handler));
         },
         [finish, error](const ServiceRequest::Answer& a) { answerSignIn(a, finish, error); },
-        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(error));
 }

@@ -180,7 +180,7 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
             }
             refused(a, failure);
         },
-        stillUnknown(failure));
+        TamvoUnsettledSends::failing(failure));
 }
 
 int TamvoShopCartManager::quantityInCart(const ShopCartList& cart, const std::string& goodsId) {
@@ -207,7 +207,7 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpI
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
         self->send(Verb::get, kCartListPath, {}, [carriedOut, lookedUp](const Answer& a) {
             if (a.failed() || !a.decoded() || a.status != 200)
-                return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
             lookedUp(carriedOut(*a.reply) ? TamvoUnsettledSends::Outcome::carriedOut
                                           : TamvoUnsettledSends::Outcome::notCarriedOut);
         });
@@ -288,7 +288,7 @@ void TamvoShopCartManager::changeCartLine(const char* path, const net::Params& p
         [weak, path, params](AnswerHandler handler) {
             if (auto self = weak.lock()) self->send(Verb::get, path, params, handler);
         },
-        std::move(answered), stillUnknown(failure));
+        std::move(answered), TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure failure) {
