@@ -162,6 +162,12 @@ void TamvoOrderPayViewController::addressesFailed(const net::Request*, const net
 }
 
 void TamvoOrderPayViewController::confirm() {
+    // A cart line whose change got no answer: the order would bill the
+    // server's quantity, which is not known until it is looked up.
+    if (model_.orderType() == TamvoOrderSettlement::kCartOrder && model_.orderId().empty() &&
+        !model_.choicesFixed() && TamvoShopCartManager::shopCartManager()->cartLinesUnknown(model_.lines()))
+        return ProgressHUD::stopErrorWithStatus(TamvoShopCartManager::kCartLinesUnknownMessage,
+                                                TamvoTapWait::kMessageDuration);
     switch (model_.confirm()) {
         case OrderSettlementModel::Confirm::busy:
             return;

@@ -9,6 +9,7 @@
 #include "kit/ImageView.h"
 #include "kit/Label.h"
 #include "kit/TableView.h"
+#include "net/Error.h"
 #include "services/TamvoCommon.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoShopCartItem.h"
@@ -29,6 +30,14 @@ std::string cartFormat(const char* format, double value) {
 
 std::string settleTitle(int count) {
     return "结算(" + std::to_string(count) + ")";
+}
+
+// Whether a change that failed leaves the cart's numbers in doubt: refused
+// (over stock, say), or its answer never came and it may have been made.
+// Then the cart is asked again rather than shown as last taken; a change
+// that never reached the server leaves the line as it was.
+bool cartMayHaveChanged(const net::Error* error) {
+    return !error || net::mayHaveBeenCarriedOut(*error);
 }
 
 }  // namespace
@@ -194,6 +203,9 @@ void TamvoShopCartViewController::gotoPayment(kit::Control& sender) {
         return;
     }
     const TamvoOrderSettlement::OrderLines lines = settlementLines();
+    if (TamvoShopCartManager::shopCartManager()->cartLinesUnknown(lines))
+        return ProgressHUD::stopErrorWithStatus(TamvoShopCartManager::kCartLinesUnknownMessage,
+                                                TamvoTapWait::kMessageDuration);
     centre.post("saveOrderView", {},
                 {{"orderType", std::any(TamvoOrderSettlement::kCartOrder)}, {"orderArray", std::any(lines)}});
 }
@@ -223,15 +235,12 @@ void TamvoShopCartViewController::stepQuantity(const std::string& goodsId, const
         goodsId, cartId, quantity, changing_.whenDone([weak, goodsId, quantity](const net::Request*) {
             if (auto screen = weak.lock()) screen->quantityTaken(goodsId, quantity);
         }),
-        changing_.whenFailed(TamvoTapWait::change(kQuantityDeed),
+        changing_.whenFailed(TamvoTapWait::send(kQuantityDeed),
                              [weak, goodsId](const net::Request*, const net::Error* error) {
                                  auto screen = weak.lock();
                                  if (!screen) return;
                                  screen->model_.editEnded(goodsId);
-                                 // Refused (over stock, say): the cart's own numbers again. Not
-                                 // reached or not known: the line as the cart last took it,
-                                 // under the words (asking the cart now would fail as well).
-                                 if (!error) return screen->loadShoppingCartData();
+                                 if (cartMayHaveChanged(error)) return screen->loadShoppingCartData();
                                  screen->lineChanged(goodsId);
                              }));
 }
@@ -249,12 +258,11 @@ void TamvoShopCartViewController::deleteGoodsFromCart(const std::string& goodsId
     auto reload = [weak = std::weak_ptr<TamvoShopCartViewController>(self)] {
         if (auto screen = weak.lock()) screen->loadShoppingCartData();
     };
-    // An answer shows the cart as it now is; not reached, or not known, the
-    // line stays under the words.
+    // An answer shows the cart as it now is; not reached, the line stays under the words.
     TamvoShopCartManager::shopCartManager()->deleteGoods(
         *line, cartId, changing_.whenDone([reload](const net::Request*) { reload(); }),
-        changing_.whenFailed(TamvoTapWait::change(kDeleteDeed),
+        changing_.whenFailed(TamvoTapWait::send(kDeleteDeed),
                              [reload](const net::Request*, const net::Error* error) {
-                                 if (!error) reload();
+                                 if (cartMayHaveChanged(error)) reload();
                              }));
 }

@@ -4,7 +4,10 @@
 // manager), chosen for settlement one by one or all at once, quantities
 // changed with + and −, lines deleted after a confirmation, one change at a
 // time with its wait over the cart (a refusal or no answer said, the cart
-// then asked again). Settling posts
+// then asked again: a change whose answer never came may have been made,
+// and the manager looks it up). Settling a line whose change is not looked
+// up yet is refused with a word until it is (the order would bill the
+// server's quantity, which is not known). Settling posts
 // "saveOrderView" with the chosen lines ("pushToLogin" while logged out).
 // Every appearance and every "reloadShopChart" loads the cart again; a load
 // chooses every line. A cart that could not reach the server says so with
@@ -22,6 +25,7 @@
 #include "checkout/ShopCartLineDelegate.h"
 #include "checkout/ShopCartModel.h"
 #include "kit/ViewController.h"
+#include "services/TamvoShopCartManager.h"
 #include "ui/TamvoLoadWait.h"
 #include "ui/TamvoTapWait.h"
 
@@ -50,8 +54,8 @@ class TamvoShopCartViewController : public kit::ViewController, public ShopCartL
     static constexpr const char* kOrange = "#FE4C01";
     static constexpr const char* kGrey = "#787878";
     static constexpr const char* kDeleteQuestion = "确定删除该货品么？";
-    static constexpr const char* kQuantityDeed = "修改数量";
-    static constexpr const char* kDeleteDeed = "删除商品";
+    static constexpr const char* kQuantityDeed = TamvoShopCartManager::kQuantityDeed;
+    static constexpr const char* kDeleteDeed = TamvoShopCartManager::kDeleteDeed;
 
     ~TamvoShopCartViewController() override;
 

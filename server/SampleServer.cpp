@@ -153,7 +153,7 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     // The library reads the request body after this; it runs on a request of its own.
     http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         const bool api = req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi);
-        if (api && fate_ == AnswerFate::closedUnanswered) {
+        if (api && fateAt(req.path) == AnswerFate::closedUnanswered) {
             closedBeforeCarryingOut() = true;
             GatedHttpServer::closeWithoutAnswer();
             return httplib::Server::HandlerResponse::Handled;
@@ -174,7 +174,7 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
         if (std::exchange(closedBeforeCarryingOut(), false)) return;
         reportAnswered(req, res);
         if (std::exchange(carryingOutAHeldRequest(), false)) hold_.carriedOut();
-        if (req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi)) endAsFated(res);
+        if (req.path.starts_with(kShopApi) || req.path.starts_with(kForumApi)) endAsFated(req.path, res);
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         Json reply = {{"ResultStatus", res.status}, {"message", res.status == 404 ? "未找到" : "请求错误"}};
@@ -186,8 +186,19 @@ void SampleServer::installCommonHandlers(const std::filesystem::path& dataDir) {
     });
 }
 
-void SampleServer::endAsFated(httplib::Response& res) const {
-    switch (fate_.load()) {
+void SampleServer::setAnswerFate(AnswerFate fate, std::string onlyAt) {
+    std::lock_guard lock(fateMutex_);
+    fate_ = fate;
+    fateOnlyAt_ = std::move(onlyAt);
+}
+
+AnswerFate SampleServer::fateAt(const std::string& path) const {
+    std::lock_guard lock(fateMutex_);
+    return path.find(fateOnlyAt_) == std::string::npos ? AnswerFate::answered : fate_;
+}
+
+void SampleServer::endAsFated(const std::string& path, httplib::Response& res) const {
+    switch (fateAt(path)) {
         case AnswerFate::answered:
         case AnswerFate::closedUnanswered:
             return;

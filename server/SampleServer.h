@@ -108,8 +108,10 @@ class SampleServer {
     // (true), or `limit` passed (false).
     bool waitForHeldRequests(std::chrono::milliseconds limit) const { return hold_.waitUntilFinished(limit); }
 
-    // From now on every request of either API ends as `fate` says. Any time.
-    void setAnswerFate(AnswerFate fate) { fate_ = fate; }
+    // From now on every request of either API ends as `fate` says; with
+    // `onlyAt`, only the requests whose path holds it (one operation cut
+    // while the rest of the server answers), the others answered. Any time.
+    void setAnswerFate(AnswerFate fate, std::string onlyAt = {});
 
     int port() const { return port_; }
     // Between start() and stop().
@@ -123,7 +125,7 @@ class SampleServer {
     void installCommonHandlers(const std::filesystem::path& dataDir);
     void reportAnswered(const httplib::Request& req, const httplib::Response& res);
     // Past its report: what the client gets of a carried-out request's answer.
-    void endAsFated(httplib::Response& res) const;
+    void endAsFated(const std::string& path, httplib::Response& res) const;
     std::optional<std::int64_t> memberOf(const httplib::Request& req) const;
 
     std::unique_ptr<Settings> settings_;
@@ -138,7 +140,12 @@ class SampleServer {
     int port_ = 0;
     ConnectionLimits limits_;
     RequestHold hold_;
-    std::atomic<AnswerFate> fate_{AnswerFate::answered};
+    // The fate of a request at `path`.
+    AnswerFate fateAt(const std::string& path) const;
+
+    mutable std::mutex fateMutex_;
+    AnswerFate fate_ = AnswerFate::answered;
+    std::string fateOnlyAt_;
     mutable std::mutex observerMutex_;
     std::shared_ptr<const RequestObserver> observer_;
 };

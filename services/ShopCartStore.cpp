@@ -82,6 +82,23 @@ ShopCartStore::Result ShopCartStore::removeAll(const std::vector<std::string>& g
     return save();
 }
 
+ShopCartStore::Result ShopCartStore::take(const std::map<std::string, int>& merged) {
+    if (!store_) return Result::noSuchRow;
+    for (const auto& [goodsId, quantity] : merged) {
+        auto rows = store_->fetch(rowsOf(goodsId));
+        if (rows.empty()) continue;
+        const auto& row = rows.front();
+        const std::int64_t left = row->integer(kGoodNum) - quantity;
+        if (left <= 0) {
+            store_->remove(row);
+            continue;
+        }
+        row->setValue(kGoodNum, left);
+        row->setValue(kGoodTotalPrice, row->real(kGoodPrice) * static_cast<double>(left));
+    }
+    return save();
+}
+
 ShopCartStore::Result ShopCartStore::setQuantity(const std::string& goodsId, int quantity) {
     if (!store_) return Result::noSuchRow;
     auto rows = store_->fetch(rowsOf(goodsId));

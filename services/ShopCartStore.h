@@ -3,6 +3,7 @@
 // row per goods in the object store. Every change is saved at once, so the
 // cart survives the program closing. Main thread only, like the store.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class ShopCartStore {
     Result setQuantity(const std::string& goodsId, int quantity);
     // Drops the rows of these goods (after they were merged into the server cart).
     Result removeAll(const std::vector<std::string>& goodsIds);
+    // Takes what a merge into the server cart took, by goods id: each row
+    // less the quantity merged, gone when none is left (what was added
+    // while the merge was under way stays).
+    Result take(const std::map<std::string, int>& merged);
 
   private:
     Result save();

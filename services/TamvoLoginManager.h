@@ -190,15 +190,14 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     // GET coupon!getCouponList.action (status 0 for all). 200: one coupon per
     // "couponList" entry. Other: failure, then status alert. No answer: failure.
     void getCouponList(const net::Params& params, Complete<Coupons> complete, Failure failed);
-    // Merges the device cart into the server cart; its rows are removed only
-    // once the server accepted the merge. One merge at a time.
+    // Merges the device cart into the server cart (services/TamvoDeviceCartMerge).
     void addShopCart();
     // Loads the profile from the forum API and posts "updataPersonInfo";
     // profileFetch() follows it, each change posted the same way.
     void getPersonInfo();
 
     bool isLoginUnderWay() const { return loginUnderWay_; }
-    bool isCartMergeUnderWay() const { return mergeUnderWay_; }
+    bool isCartMergeUnderWay() const;
 
   private:
     void applyProfile(const nlohmann::json& profile);
@@ -214,7 +213,6 @@ class TamvoLoginManager : public std::enable_shared_from_this<TamvoLoginManager>
     void fetched(Fetch& fetch, Fetch now, std::uint64_t term, const char* posted, bool unanswered = false);
 
     bool loginUnderWay_ = false;
-    bool mergeUnderWay_ = false;
     // The logout request still under way, or 0.
     std::uint64_t logoutUnderWay_ = 0;
 

@@ -10,14 +10,12 @@
 #include "net/Error.h"
 #include "net/HttpClient.h"
 #include "services/ServiceRequest.h"
-#include "services/ShopCartStore.h"
 #include "services/TamvoCouponItem.h"
+#include "services/TamvoDeviceCartMerge.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoNetManager.h"
 #include "services/TamvoServerBack.h"
-#include "services/TamvoShopCartItem.h"
-#include "services/TamvoShopCartManager.h"
 
 namespace {
 
@@ -151,23 +149,11 @@ void TamvoLoginManager::refreshWithDic(const nlohmann::json& loginReply, Complet
 // ---- Follow-ups of a login ----------------------------------------------------------
 
 void TamvoLoginManager::addShopCart() {
-    if (mergeUnderWay_) return;
-    auto cart = TamvoShopCartManager::shopCartManager();
-    auto lines = cart->deviceCart().lines();
-    std::vector<std::string> goodsIds;
-    for (const auto& line : lines) goodsIds.push_back(line->goodsId());
-    mergeUnderWay_ = true;
-    cart->putIntoCart(
-        lines,
-        [self = shared_from_this(), goodsIds](const net::Request*) {
-            self->mergeUnderWay_ = false;
-            // Only the rows that went to the server: one added meanwhile stays.
-            TamvoShopCartManager::shopCartManager()->deviceCart().removeAll(goodsIds);
-        },
-        [self = shared_from_this()](const net::Request*, const net::Error*) {
-            // The rows stay and are merged at the next login.
-            self->mergeUnderWay_ = false;
-        });
+    TamvoDeviceCartMerge::shared().merge();
+}
+
+bool TamvoLoginManager::isCartMergeUnderWay() const {
+    return TamvoDeviceCartMerge::shared().isUnderWay();
 }
 
 void TamvoLoginManager::getPersonInfo() {

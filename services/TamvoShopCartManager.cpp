@@ -32,12 +32,42 @@ bool isLogin() {
 constexpr const char* kCartAddPath = "cart_item!add.action";
 constexpr const char* kCartAddDeed = "加入购物车";
 
+constexpr const char* kCartListPath = "cart_item!list.action";
+
+// The line of a cart list reply whose `field` is `value`; null when it has none.
+const nlohmann::json* cartLineWith(const nlohmann::json& reply, const char* field, const std::string& value) {
+    for (const auto& line : base::json::arrayValue(reply, "cartitem"))
+        if (base::json::stringValue(line, field) == value) return &line;
+    return nullptr;
+}
+
 // The quantity of the goods (a product id) in a cart list reply; 0 when it has no line.
 int cartQuantityOf(const nlohmann::json& reply, const std::string& goodsId) {
-    for (const auto& line : base::json::arrayValue(reply, "cartitem"))
-        if (base::json::stringValue(line, "productid") == goodsId)
-            return base::json::intValue(line, "quantity");
-    return 0;
+    const auto* line = cartLineWith(reply, "productid", goodsId);
+    return line ? base::json::intValue(*line, "quantity") : 0;
+}
+
+// Every change of one cart line (a quantity, a delete) shares a key: a
+// change of a line whose last change is unsettled, whatever it asks, is
+// sent only once that one is known not to have been carried out.
+std::string cartLineKey(const std::string& cartId) {
+    return TamvoUnsettledSends::keyOf("cart_item!line",
+                                      std::vector<std::pair<std::string, std::string>>{{"id", cartId}});
+}
+
+// What the answer of a change of the cart would have done, for one found
+// carried out later: the cart screens read the cart again, the caller goes on.
+std::function<void()> cartChanged(const TamvoShopCartManager::Done& success) {
+    return [success] {
+        base::NotificationCenter::defaultCenter().post("reloadShopChart");
+        call(success, nullptr);
+    };
+}
+
+// A change found not carried out: the cart screens show the server's cart
+// again (one may have shown it as unknown meanwhile).
+void showCartAgain() {
+    base::NotificationCenter::defaultCenter().post("reloadShopChart");
 }
 
 }  // namespace
@@ -101,7 +131,7 @@ void TamvoShopCartManager::getShoppingCartList(Success<ShopCartList> success, Fa
         return;
     }
     std::weak_ptr<TamvoShopCartManager> weak = weak_from_this();
-    send(Verb::get, "cart_item!list.action", {}, [weak, success, failure](const Answer& a) {
+    send(Verb::get, kCartListPath, {}, [weak, success, failure](const Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.status == 200) {
             ShopCartList list;
@@ -133,10 +163,7 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
     // before the first try: the cart read before the retry may hold it already.
     auto lookUp = TamvoUnsettledSends::shared().lookUpOf(key);
     if (!lookUp) lookUp = lookUpCartLine(line.goodsId(), inCartBefore);
-    TamvoUnsettledSends::Trace trace{key, kCartAddDeed, std::move(lookUp), [success] {
-                                         base::NotificationCenter::defaultCenter().post("reloadShopChart");
-                                         call(success, nullptr);
-                                     }};
+    TamvoUnsettledSends::Trace trace{key, kCartAddDeed, std::move(lookUp), cartChanged(success)};
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
     TamvoUnsettledSends::shared().sendOnce(
         trace,
@@ -166,19 +193,38 @@ int TamvoShopCartManager::quantityInCart(const ShopCartList& cart, const std::st
 // what it held before is not known).
 std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpCartLine(
     const std::string& goodsId, std::optional<int> before) {
+    return lookUpInCart([goodsId, before](const nlohmann::json& cart) {
+        const int now = cartQuantityOf(cart, goodsId);
+        return before ? now > *before : now > 0;
+    });
+}
+
+std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpInCart(
+    std::function<bool(const nlohmann::json&)> carriedOut) {
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
-    return [weak, goodsId, before](TamvoUnsettledSends::LookedUp lookedUp) {
+    return [weak, carriedOut](TamvoUnsettledSends::LookedUp lookedUp) {
         auto self = weak.lock();
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
-        self->send(Verb::get, "cart_item!list.action", {}, [goodsId, before, lookedUp](const Answer& a) {
+        self->send(Verb::get, kCartListPath, {}, [carriedOut, lookedUp](const Answer& a) {
             if (a.failed() || !a.decoded() || a.status != 200)
                 return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
-            const int now = cartQuantityOf(*a.reply, goodsId);
-            const bool added = before ? now > *before : now > 0;
-            lookedUp(added ? TamvoUnsettledSends::Outcome::carriedOut
-                           : TamvoUnsettledSends::Outcome::notCarriedOut);
+            lookedUp(carriedOut(*a.reply) ? TamvoUnsettledSends::Outcome::carriedOut
+                                          : TamvoUnsettledSends::Outcome::notCarriedOut);
         });
     };
+}
+
+bool TamvoShopCartManager::cartLinesUnknown(const Lines& lines) const {
+    bool unknown = false;
+    for (const auto& line : lines) {
+        if (!line || line->cartid().empty()) continue;
+        const auto key = cartLineKey(line->cartid());
+        if (!TamvoUnsettledSends::shared().isUnsettled(key)) continue;
+        // Someone waits for it now.
+        TamvoUnsettledSends::shared().lookUpSoon(key);
+        unknown = true;
+    }
+    return unknown;
 }
 
 void TamvoShopCartManager::refuseOutOfStock() {
@@ -192,12 +238,16 @@ void TamvoShopCartManager::deleteGoods(const TamvoShopCartItem& line, const std:
             return call(success, nullptr);
         return fail(failure);
     }
-    send(Verb::get, "cart_item!delete.action", net::Params{{"id", shopCartId}},
-         [success, failure](const Answer& a) {
-             if (a.failed()) return call(failure, a.request, a.error);
-             if (a.status == 200) return call(success, nullptr);
-             refused(a, failure);
-         });
+    // Carried out: the cart holds the line no more.
+    auto gone = [shopCartId](const nlohmann::json& cart) {
+        return !cartLineWith(cart, "cartid", shopCartId);
+    };
+    changeCartLine("cart_item!delete.action", net::Params{{"id", shopCartId}}, kDeleteDeed, gone, success,
+                   failure, [success, failure](const Answer& a) {
+                       if (a.failed()) return call(failure, a.request, a.error);
+                       if (a.status == 200) return call(success, nullptr);
+                       refused(a, failure);
+                   });
 }
 
 void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId,
@@ -210,13 +260,35 @@ void TamvoShopCartManager::modifyGoodsNum(const std::string& goodsId, const std:
     }
     net::Params params;
     params.add("id", shopCartId).add("quantity", goodNum);
-    send(Verb::get, "cart_item!edit.action", params, [success, failure](const Answer& a) {
-        if (a.failed()) return call(failure, a.request, a.error);
-        if (a.status == 200) return call(success, nullptr);
-        // The cart screens show the line as the cart has it again; the refusal is told.
-        fail(failure);
-        if (!a.sessionEnded) showPrompt(refusalWords(a));
-    });
+    // Carried out: the line holds the quantity asked.
+    auto taken = [shopCartId, goodNum](const nlohmann::json& cart) {
+        const auto* line = cartLineWith(cart, "cartid", shopCartId);
+        return line && base::json::intValue(*line, "quantity") == goodNum;
+    };
+    changeCartLine("cart_item!edit.action", params, kQuantityDeed, taken, success, failure,
+                   [success, failure](const Answer& a) {
+                       if (a.failed()) return call(failure, a.request, a.error);
+                       if (a.status == 200) return call(success, nullptr);
+                       // The cart screens show the line as the cart has it again; the refusal is told.
+                       fail(failure);
+                       if (!a.sessionEnded) showPrompt(refusalWords(a));
+                   });
+}
+
+void TamvoShopCartManager::changeCartLine(const char* path, const net::Params& params, const char* deed,
+                                          std::function<bool(const nlohmann::json&)> carriedOut,
+                                          const Done& success, const Failure& failure,
+                                          AnswerHandler answered) {
+    TamvoUnsettledSends::Trace trace{cartLineKey(params.value("id")), deed,
+                                     lookUpInCart(std::move(carriedOut)), cartChanged(success)};
+    trace.notCarriedOut = showCartAgain;
+    std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
+    TamvoUnsettledSends::shared().sendOnce(
+        trace,
+        [weak, path, params](AnswerHandler handler) {
+            if (auto self = weak.lock()) self->send(Verb::get, path, params, handler);
+        },
+        std::move(answered), TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::putIntoCart(const Lines& lines, Done success, Failure failure) {

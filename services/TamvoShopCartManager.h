@@ -110,8 +110,24 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
                      Failure failure);
     // Logged in: GET cart_item!edit.action (id = shopCartId, quantity); a
     // refusal is told in the server's words. Logged out: the device row of goodsId.
+    //
+    // A server cart line's edit or delete that got no answer is looked up
+    // in the cart once the server answers (the line at that quantity, or
+    // gone), and a later change of that line (a retry, another quantity,
+    // its delete) is looked up before it is sent: found carried out,
+    // "reloadShopChart" is posted and its success block runs; found not,
+    // "reloadShopChart" too, so a screen that showed the cart as unknown
+    // shows it again. A retry whose look-up got no answer either ends in the
+    // failure block with TamvoUnsettledSends::timedOut().
     void modifyGoodsNum(const std::string& goodsId, const std::string& shopCartId, int goodNum, Done success,
                         Failure failure);
+    static constexpr const char* kQuantityDeed = "修改数量";
+    static constexpr const char* kDeleteDeed = "删除商品";
+    // Whether a change of any of these server cart lines got no answer and
+    // is not looked up yet: what an order of them would bill is not known.
+    // Their look-ups are asked now.
+    bool cartLinesUnknown(const Lines& lines) const;
+    static constexpr const char* kCartLinesUnknownMessage = "正在为您核对购物车商品的数量，请稍后再结算";
     // POST cart_item!merger.action: cartItems = [{"id", "quantity"}] of the
     // lines, in their order. 200 posts "reloadShopChart" first.
     void putIntoCart(const Lines& lines, Done success, Failure failure);
@@ -331,6 +347,15 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // Looks in the cart for more of the goods than it held before the add.
     std::function<void(TamvoUnsettledSends::LookedUp)> lookUpCartLine(const std::string& goodsId,
                                                                       std::optional<int> before);
+    // Sends a change of the server cart line params["id"] once: a change of
+    // a line whose last one is unsettled is looked up first (`carriedOut`
+    // reads the cart), and `answered` gets every answer.
+    void changeCartLine(const char* path, const net::Params& params, const char* deed,
+                        std::function<bool(const nlohmann::json&)> carriedOut, const Done& success,
+                        const Failure& failure, AnswerHandler answered);
+    // Reads the server cart: carried out when `carriedOut` holds of its reply.
+    std::function<void(TamvoUnsettledSends::LookedUp)> lookUpInCart(
+        std::function<bool(const nlohmann::json&)> carriedOut);
 
     std::shared_ptr<net::HttpClient> shopClient_;
     // Member, number and amount of the top-ups that got no answer.

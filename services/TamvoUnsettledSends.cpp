@@ -97,7 +97,15 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
     // A look-up under way answers the retry too (found carried out, the
     // retry's own look-up is asked at once for what its work needs).
     if (underWay) return;
-    const std::string key = trace.key;
+    lookUpSoon(trace.key);
+}
+
+void TamvoUnsettledSends::lookUpSoon(const std::string& key) {
+    auto it = sends_.find(key);
+    if (it == sends_.end() || !it->second.trace.lookUp) return;
+    auto& send = it->second;
+    const double now = base::RunLoop::main().now();
+    if (lookUpUnderWay(send, now)) return;
     // A look-up that did not find it waits for the second one that must agree.
     if (send.notFoundAt && *send.notFoundAt + kSettle > now)
         return scheduleLookUp(key, *send.notFoundAt + kSettle - now);
@@ -105,6 +113,9 @@ void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow
 }
 
 void TamvoUnsettledSends::unsettled(Trace trace, const net::Error* failure, std::function<void()> sendAgain) {
+    // A login's own sends go before the login is announced: the ledger,
+    // holding nobody's sends, takes the member logged in now as its own.
+    if (member_.empty() && sends_.empty()) member_ = currentMember();
     // Her time ended before the answer would have come: nothing of it goes
     // out or shows under anyone else's login.
     if (trace.member != member_ || trace.member != currentMember()) return;
@@ -257,13 +268,15 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
         // First what its answer would have done (a list on show may start its
         // spinner), then the words, which stay over that spinner.
         if (trace.carriedOut) trace.carriedOut();
-        TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
+        if (!trace.deed.empty())
+            TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
-    TamvoTapWait::tellFound(trace.deed, words);
+    if (trace.notCarriedOut) trace.notCarriedOut();
+    if (!trace.deed.empty()) TamvoTapWait::tellFound(trace.deed, words);
 }
 
 void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry) {

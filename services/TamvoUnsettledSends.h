@@ -96,7 +96,9 @@ class TamvoUnsettledSends {
     struct Trace {
         // The operation and what it carried: a send and its retries share it.
         std::string key;
-        // The deed as a verb phrase ("保存地址"), for the words.
+        // The deed as a verb phrase ("保存地址"), for the words; empty for a
+        // send the program made by itself (a login's cart merge): what is
+        // found of it is done, and nobody is told.
         std::string deed;
         // Asks the server whether the send was carried out; calls back once
         // (unknown when the look-up got no answer either). None for a send
@@ -113,6 +115,10 @@ class TamvoUnsettledSends {
         // the screen that would have paid it), told after the finding with
         // the way there; none when nothing is left.
         std::function<std::optional<TamvoTapWait::FollowUp>()> leftToDo = nullptr;
+        // Run once it was found not carried out and no retry waits: what
+        // shows of it is brought back to the server's (a cart line's
+        // quantity), or a send the program makes by itself goes again.
+        std::function<void()> notCarriedOut = nullptr;
     };
 
     static TamvoUnsettledSends& shared();
@@ -147,6 +153,9 @@ class TamvoUnsettledSends {
     // Whether the person was told the send of `key` may have arrived and has
     // not sent it again since.
     bool mayHaveArrived(const std::string& key) const { return offered_.count(key) > 0; }
+    // Someone waits for what the send of `key` did (a settlement of the
+    // cart line it changed): its look-up is asked now rather than at its turn.
+    void lookUpSoon(const std::string& key);
     // The look-up of the unsettled send of `key` (none if nothing is unsettled),
     // for a retry whose own look-up would judge against a later baseline.
     std::function<void(LookedUp)> lookUpOf(const std::string& key) const;

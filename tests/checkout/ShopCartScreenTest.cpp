@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "CheckoutScreenSupport.h"
+
 #include "checkout/CheckoutScreens.h"
 #include "checkout/CustomiPadCartButton.h"
 #include "checkout/ShoppingCell.h"
@@ -80,49 +82,12 @@ class ShopCartScreenTest : public testing_support::ScreenTest {
         });
         host().advance(0.5);
     }
-    // The select mark, + or − of the line showing `goodsId`.
     kit::Button* lineButton(TamvoShopCartViewController& screen, const std::string& goodsId,
                             const char* part) {
-        for (const auto& cell : screen.shopTableView().visibleCells()) {
-            if (auto* phone = dynamic_cast<ShoppingCell*>(cell.get())) {
-                auto line = screen.model().lines();
-                auto path = screen.shopTableView().indexPathForCell(*phone);
-                if (!path || line[std::size_t(path->section)]->goodsId() != goodsId) continue;
-                std::string p = part;
-                if (p == "mark") return &phone->commitButton();
-                if (p == "edit") return &phone->modifyButton();
-                if (p == "+") return &phone->addButton();
-                if (p == "-") return &phone->reduceButton();
-                return &phone->deleteButton();
-            }
-            if (auto* pad = dynamic_cast<TamvoShotCartiPadCell*>(cell.get())) {
-                for (const auto* half : {&pad->shopCartOneView(), &pad->shopCartTwoView()}) {
-                    if (half->view->isHidden() || half->goodid != goodsId) continue;
-                    std::string p = part;
-                    if (p == "mark") return half->commitButton.get();
-                    if (p == "edit") return half->modifyButton.get();
-                    if (p == "+") return half->addButton.get();
-                    if (p == "-") return half->reduceButton.get();
-                    return half->deleteButton.get();
-                }
-            }
-        }
-        return nullptr;
+        return checkout_test::cartLineButton(screen, goodsId, part);
     }
     bool tapLine(TamvoShopCartViewController& screen, const std::string& goodsId, const char* part) {
-        const auto& lines = screen.model().lines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i]->goodsId() != goodsId) continue;
-            const auto path = idiom() == kit::Idiom::Tablet ? kit::IndexPath::forRow(int(i / 2), 0)
-                                                            : kit::IndexPath::forRow(0, int(i));
-            screen.shopTableView().scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Top, false);
-            host().settle();
-        }
-        auto* button = lineButton(screen, goodsId, part);
-        if (!button) return false;
-        const bool tapped = host().tap(*button);
-        host().settle();
-        return tapped;
+        return checkout_test::tapCartLine(host(), screen, goodsId, part);
     }
     // Turns the clock in small steps until `done`, as a person waits for an answer.
     bool turnUntil(const std::function<bool()>& done) {

@@ -34,6 +34,7 @@ std::shared_ptr<TamvoLoginManager> login() {
 
 const std::string kLoginReply =
     R"({"ResultStatus":200,"bbsuserid":"501","imageUrl":"http://pictures/a.png","isAdmin":true,"userid":"1001"})";
+const std::string kEmptyCart = R"({"ResultStatus":200,"cartitem":[]})";
 const std::string kProfile =
     R"({"ResultStatus":200,"address":"深圳","email":"a@b.cn","img":"avatars/1.png","name":"小明","sex":0,"sign":"你好"})";
 
@@ -66,6 +67,7 @@ class LoginManagerTest : public RoadTest {
 
     // The answers of a login's follow-up requests.
     void answerFollowUps(const std::string& merge, const std::string& points) {
+        answer("GET", "cart_item!list.action", kEmptyCart);
         answer("POST", "cart_item!merger.action", merge);
         answer("GET", "member!getPoint.action", points);
         replyForum("POST", "getMemberInfo.action", kProfile);
@@ -292,6 +294,7 @@ TEST_F(LoginManagerTest, AcceptedLoginMergesTheCartLoadsProfileAndPoints) {
     loginReply.headers.emplace_back("Set-Cookie", "JSESSIONID=s1001; Path=/");
     server().reply("GET", shopPath("login.action"), loginReply);
     answer("GET", "member!getPoint.action", R"({"ResultStatus":200,"forumPoint":30,"shopPoint":"120"})");
+    answer("GET", "cart_item!list.action", kEmptyCart);
     server().hold("POST", shopPath("cart_item!merger.action"), FakeReply::json(status(200)));
     server().hold("POST", forumPath("getMemberInfo.action"), FakeReply::json(kProfile));
     std::vector<std::string> rowsWhenMerged;
@@ -313,8 +316,10 @@ TEST_F(LoginManagerTest, AcceptedLoginMergesTheCartLoadsProfileAndPoints) {
     EXPECT_EQ(deviceGoods(), (std::vector<std::string>{"10", "9"}));
     EXPECT_EQ(accountNotifications(), std::vector<std::string>{});
 
-    // The merge carries the device lines in goods-id order, as JSON text.
-    ASSERT_TRUE(server().waitForRequests(4));
+    // The merge carries the device lines in goods-id order, as JSON text,
+    // once her cart was read (what a merge whose answer never came is judged against).
+    ASSERT_TRUE(server().waitForRequests(5));
+    EXPECT_EQ(shopRequests("GET", "cart_item!list.action").size(), 1u);
     auto merge = shopRequests("POST", "cart_item!merger.action");
     ASSERT_EQ(merge.size(), 1u);
     EXPECT_EQ(merge[0].form,
@@ -380,6 +385,42 @@ TEST_F(LoginManagerTest, LoginCompletesWhateverThePointsAndTheMergeAnswer) {
         EXPECT_EQ(alert ? alert->message : "",
                   c.alert.empty() ? "" : tableText(std::stoi(c.alert.substr(1))));
     }
+}
+
+// A merge whose answer never came stays hers past a logout: another
+// member's login merges none of its lines, and at her next login it is
+// looked up first; found in her cart, the device gives the lines up and
+// nothing is merged again.
+TEST_F(LoginManagerTest, AMergeWhoseAnswerNeverCameIsLookedUpAtHerNextLoginAndIsNobodyElses) {
+    addDeviceRow("5", 1, 10);
+    answer("GET", "login.action", kLoginReply);
+    answerFollowUps(kDrop, status(200));
+    run(logInWithPassword);
+    ASSERT_TRUE(runUntil([&] { return !login()->isCartMergeUnderWay(); }));
+    settle();
+    EXPECT_EQ(deviceGoods(), std::vector<std::string>{"5"});
+    login()->logout({});
+
+    answer("GET", "login.action", R"({"ResultStatus":200,"bbsuserid":"502","userid":"1002"})");
+    answerFollowUps(status(200), status(200));
+    run(logInWithPassword);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    settle();
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").size(), 1u) << "merged into another's cart";
+    EXPECT_EQ(deviceGoods(), std::vector<std::string>{"5"});
+    login()->logout({});
+
+    answer("GET", "login.action", kLoginReply);
+    answer("GET", "cart_item!list.action",
+           R"({"ResultStatus":200,"cartitem":[{"productid":"5","cartid":"77","quantity":1}]})");
+    run(logInWithPassword);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return deviceGoods().empty();
+    }));
+    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").size(), 1u);
+    EXPECT_TRUE(tap_outcome::wordsShown().empty()) << "nobody asked for it: " << tap_outcome::wordsShown();
 }
 
 // A points request that is never answered ends with the client's time-out,
@@ -451,7 +492,8 @@ TEST_F(LoginManagerTest, AcceptedOutsideLoginFollowsUpLikeALogin) {
               (TextPairs{{"member.thirdAccount", "qq-123"}, {"member.thirdToken", "5e1f"}}));
     ASSERT_TRUE(
         runUntil([&] { return postCount("reloadShopChart") == 1 && postCount("updataPersonInfo") == 1; }));
-    EXPECT_EQ(shopRequests("POST", "cart_item!merger.action").at(0).form, (TextPairs{{"cartItems", "[]"}}));
+    // An empty device cart has nothing to merge: nothing is sent.
+    EXPECT_TRUE(shopRequests("POST", "cart_item!merger.action").empty());
 }
 
 TEST_F(LoginManagerTest, ProfileFillsTheTextsAndAnnouncesThem) {
