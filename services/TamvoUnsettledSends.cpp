@@ -200,30 +200,37 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     auto& send = node.mapped();
     if (send.timer) send.timer->invalidate();
     const auto& trace = send.trace;
-    const auto words = wordsFor(trace.deed, outcome);
     if (outcome == Outcome::carriedOut) {
+        const auto words = trace.foundWords ? trace.foundWords() : wordsFor(trace.deed, outcome);
         // First what its answer would have done (a list on show may start its
-        // spinner), then the words, which stay over that spinner.
-        if (trace.carriedOut) trace.carriedOut();
-        TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
+        // spinner), then the words, which stay over that spinner; a word of
+        // that work saying it was done says them instead.
+        const auto work = trace.carriedOut ? trace.carriedOut : [] {};
+        if (TamvoTapWait::doneTakesFound(trace.deed, words, work)) return;
+        TamvoTapWait::tellFound(TamvoTapWait::Finding::done, trace.deed, words,
+                                trace.leftToDo ? trace.leftToDo() : std::nullopt);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
-    TamvoTapWait::tellFound(trace.deed, words);
+    TamvoTapWait::tellFound(TamvoTapWait::Finding::notDone, trace.deed, wordsFor(trace.deed, outcome));
 }
 
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
     switch (outcome) {
         case Outcome::carriedOut:
-            return "已为您核对：" + deed + "已成功";
+            return checked(deed + "已成功");
         case Outcome::notCarriedOut:
-            return "已为您核对：" + deed + "未成功，请重试";
+            return checked(deed + "未成功，请重试");
         case Outcome::unknown:
             break;
     }
     return {};
+}
+
+std::string TamvoUnsettledSends::checked(const std::string& finding) {
+    return "已为您核对：" + finding;
 }
 
 void TamvoUnsettledSends::memberChanged(const base::Notification& notification) {

@@ -78,6 +78,10 @@ class TamvoUnsettledSends {
         // the screen that would have paid it), told after the finding with
         // the way there; none when nothing is left.
         std::function<std::optional<TamvoTapWait::FollowUp>()> leftToDo = nullptr;
+        // What she is told once it was found carried out, where the look-up
+        // could tell no more than that what the send would leave is there
+        // (the day's sign-in done, by it or before it); none: wordsFor's.
+        std::function<std::string()> foundWords = nullptr;
     };
 
     static TamvoUnsettledSends& shared();
@@ -133,6 +137,8 @@ class TamvoUnsettledSends {
 
     // What the person is told once a look-up knows.
     static std::string wordsFor(const std::string& deed, Outcome outcome);
+    // What a look-up found, as the person is told it.
+    static std::string checked(const std::string& finding);
 
     ~TamvoUnsettledSends();
 
