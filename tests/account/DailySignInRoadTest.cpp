@@ -162,13 +162,7 @@ TEST_P(DailySignInRoadTest, ASecondSignInLostInAStopIsToldAsSignedInAlready) {
         return sampleServer().heldRequests() >= 1;
     }));
     tap_outcome::saidOnceGivenUp(host());
-    // The look-up goes out and is held as well.
-    const auto held = sampleServer().heldRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(runUntil([&] {
-        host().settle();
-        return sampleServer().heldRequests() > held;
-    })) << "the look-up did not go out";
+    ASSERT_TRUE(firstLookUpHeld()) << "the look-up did not go out";
     resumeServer(server::ResumeOrder::asTheyCame);
     const auto told = tap_outcome::toldWithin(
         host(), 10, [&] { ASSERT_TRUE(idle()); }, tap_outcome::Alerts::readAndClosed);
