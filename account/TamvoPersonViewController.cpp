@@ -415,9 +415,7 @@ void TamvoPersonViewController::save() {
                                  ? TamvoUnsettledSends::Outcome::carriedOut
                                  : TamvoUnsettledSends::Outcome::notCarriedOut);
                 },
-                [lookedUp](const net::Request*, const net::Error*) {
-                    lookedUp(TamvoUnsettledSends::Outcome::unknown);
-                });
+                lookedUp.unknownOnFailure());
         },
         [accepted] { accepted(nlohmann::json::object()); }};
     TamvoUnsettledSends::shared().send(
@@ -427,11 +425,11 @@ void TamvoPersonViewController::save() {
                 picture, info, accepted,
                 [trace, refused](const net::Request* request, const net::Error* error) {
                     if (error && net::mayHaveBeenCarriedOut(*error))
-                        TamvoUnsettledSends::shared().unsettled(trace);
+                        TamvoUnsettledSends::shared().unsettled(trace, error);
                     refused(request, error);
                 });
         },
-        [refused] { refused(nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(refused));
 }
 
 void TamvoPersonViewController::saveAccepted(const nlohmann::json&) {

@@ -1,7 +1,9 @@
 #include "services/ServiceRequest.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/Json.h"
 #include "kit/AlertView.h"
@@ -18,6 +20,33 @@ namespace {
 // wrong, which asking again does not mend; it is read as before.
 bool isErrorPage(const net::Response& response) {
     return response.statusCode >= 500;
+}
+
+// The operations of both APIs that only read, whatever their verb (some lists
+// and searches are POSTs). Asked twice, they do no harm, so they go on kept
+// connections, which the transfer may send them again on. Every other
+// operation (a send, or one not listed here: some sends are GETs) takes a
+// connection of its own and is never sent twice by the transfer itself.
+constexpr std::string_view kReads[] = {
+    // The shop: the catalogue, goods and their comments
+    "goods!goodsCategoryList.action", "goods!goodsList.action", "goods!searchOfParams.action",
+    "goods!search.action", "goods!allParams.action", "goods!goodsDetial.action", "goods!goodsParams.action",
+    "goods!goodsInfo.action", "goods!mayBelike.action", "goods!comboGoodsList.action", "comment!list.action",
+    "show_order!list.action", "phone_no!list.action", "mobie_manager!list.action",
+    "mobie_manager!twoList.action",
+    // The shop: the member's cart, book, orders and lists
+    "cart_item!list.action", "favourite!isFavourite.action", "favourite!list.action", "receiver!list.action",
+    "area!all.action", "store_manager!list.action", "coupon!getCouponList.action",
+    "message_center!getMessagePage.action", "member!getPoint.action", "order!listForOrder.action",
+    "order!getOrderNumber.action", "payment_config!list.action", "shipping!getShippingList.action",
+    "order!routeQuery.action",
+    // The forum
+    "topicInfo.action", "categoryTopic.action", "foucsImg.action", "menu.action", "isExistsColl.action",
+    "voteItemList.action", "getCount.action", "getMemberInfo.action", "listFrind.action", "collList.action",
+    "myTopic.action", "myReplyTopic.action", "listApplyFrind.action"};
+
+bool onlyReads(std::string_view path) {
+    return std::ranges::find(kReads, path) != std::end(kReads);
 }
 
 void handleServiceResponse(const net::Request* request, const net::Response& response,
@@ -64,9 +93,7 @@ void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string&
                           const net::Params& params, Handler handler) {
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
                                                                     : client.postRequest(path, params));
-    // Any request of the APIs may change something (some sends are GETs):
-    // none is ever sent twice by the transfer itself.
-    request->sendsOnce = true;
+    request->sendsOnce = !onlyReads(path);
     client.send(*request, [request, sender = TamvoSessionEnd::sender(),
                            handler = std::move(handler)](const net::Response& response) {
         handleServiceResponse(request.get(), response, sender, handler);

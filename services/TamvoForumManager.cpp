@@ -305,7 +305,7 @@ void TamvoForumManager::sendPost(const std::string& path, const std::string& suc
                     return ::fail(fail);
             }
         },
-        [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(fail));
 }
 
 TamvoForumManager::LookUp TamvoForumManager::lookUpOwn(const char* path, Matches matches) {
@@ -317,7 +317,7 @@ TamvoForumManager::LookUp TamvoForumManager::lookUpOwn(const char* path, Matches
         self->send(Verb::get, path, net::Params{}.add("pageSize", 10).add("pageNo", 1),
                    [matches, lookedUp](const Answer& a) {
                        if (a.failed() || a.sessionEnded || a.status != 200)
-                           return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                           return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
                        const auto& rows = base::json::arrayValue(*a.reply, "list");
                        lookedUp(std::any_of(rows.begin(), rows.end(), matches)
                                     ? TamvoUnsettledSends::Outcome::carriedOut

@@ -110,7 +110,7 @@ void TamvoFriendManager::sendChange(Verb verb, const std::string& path, const ne
             call(finished, a.reply);
             tellRefusal(a);
         },
-        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(error));
 }
 
 TamvoFriendManager::LookUp TamvoFriendManager::lookUpIn(const char* path, Found found) {
@@ -120,7 +120,7 @@ TamvoFriendManager::LookUp TamvoFriendManager::lookUpIn(const char* path, Found 
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
         ServiceRequest::send(*self->client_, Verb::get, path, {}, [found, lookedUp](const Answer& a) {
             if (a.failed() || a.sessionEnded || a.status != 200)
-                return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
             lookedUp(found(js::arrayValue(*a.reply, "list")) ? TamvoUnsettledSends::Outcome::carriedOut
                                                              : TamvoUnsettledSends::Outcome::notCarriedOut);
         });
@@ -253,5 +253,5 @@ void TamvoFriendManager::moveFriendGroup(const net::Params& params, Complete com
             // A refused move still ends the caller's wait.
             ::fail(fail);
         },
-        [fail] { call(fail, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(fail));
 }

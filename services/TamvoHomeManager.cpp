@@ -79,7 +79,8 @@ void lookUpSignIn(const std::shared_ptr<nlohmann::json>& found, TamvoUnsettledSe
                                  (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn);
                              if (signedIn) *found = *a.reply;
                              lookedUp(signedIn ? TamvoUnsettledSends::Outcome::carriedOut
-                                               : TamvoUnsettledSends::Outcome::unknown);
+                                               : TamvoUnsettledSends::Outcome::unknown,
+                                      a.error);
                          });
 }
 
@@ -175,5 +176,5 @@ void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
                                  kSignInPath, {}, std::move(handler));
         },
         [finish, error](const ServiceRequest::Answer& a) { answerSignIn(a, finish, error); },
-        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(error));
 }

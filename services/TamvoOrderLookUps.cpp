@@ -23,6 +23,8 @@ constexpr int kLookUpPageSize = 100;
 // The order lists of the order screens.
 constexpr int kUnpaid = 0;
 constexpr int kHistory = 2;
+// Pages read of a list when every one may be needed.
+constexpr int kEveryPage = 1000;
 
 // Reads the order lists `kinds` one after the other, page by page, until
 // `match` picks an order; `done` gets it, or null once every list ended
@@ -38,7 +40,7 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     // When given, a page without an answer ends here instead, with its failure.
     Failed failed;
     // Pages read of each list at most; the newest come first.
-    int pagesPerList = 1000;
+    int pagesPerList = kEveryPage;
     std::size_t kind = 0;
     int page = 1;
 
@@ -70,8 +72,8 @@ struct OrderSearch : std::enable_shared_from_this<OrderSearch> {
     }
 };
 
-void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done, int pagesPerList = 1000,
-            OrderSearch::Failed failed = nullptr) {
+void search(std::vector<int> kinds, OrderSearch::Match match, OrderSearch::Done done,
+            int pagesPerList = kEveryPage, OrderSearch::Failed failed = nullptr) {
     auto search = std::make_shared<OrderSearch>();
     search->kinds = std::move(kinds);
     search->match = std::move(match);
@@ -103,7 +105,7 @@ void findNewestUnpaid(OrderSearch::Match match, std::shared_ptr<FoundOrder> foun
             *found = {(*order)->orderId(), (*order)->orderSn()};
             lookedUp(Outcome::carriedOut);
         },
-        1);
+        1, lookedUp.unknownOnFailure());
 }
 
 }  // namespace
@@ -130,7 +132,7 @@ void unpaidOrdersOf(const net::Params& form, std::string kind, std::function<voi
             // Every page is read.
             return false;
         },
-        [ids, read](std::optional<Order>) { read(*ids); }, 1000, std::move(unread));
+        [ids, read](std::optional<Order>) { read(*ids); }, kEveryPage, std::move(unread));
 }
 
 LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<FoundOrder> found,
@@ -157,23 +159,29 @@ LookUp savedOrder(const net::Params& form, std::string kind, std::shared_ptr<Fou
                     },
                     found, lookedUp);
             },
-            [lookedUp](const net::Request*, const net::Error*) { lookedUp(Outcome::unknown); });
+            lookedUp.unknownOnFailure());
     };
 }
 
 LookUp paidOrder(std::string orderId, int waitingIn) {
     return [orderId, waitingIn](TamvoUnsettledSends::LookedUp lookedUp) {
         auto isIt = [orderId](const TamvoShopCartItem& order) { return order.orderId() == orderId; };
-        search({waitingIn}, isIt, [isIt, waitingIn, lookedUp](std::optional<Order> waiting) {
-            if (!waiting) return lookedUp(Outcome::unknown);
-            if (*waiting) return lookedUp(Outcome::notCarriedOut);
-            std::vector<int> later;
-            for (int kind = waitingIn + 1; kind <= kHistory; ++kind) later.push_back(kind);
-            search(later, isIt, [lookedUp](std::optional<Order> moved) {
-                if (!moved) return lookedUp(Outcome::unknown);
-                lookedUp(*moved ? Outcome::carriedOut : Outcome::notCarriedOut);
-            });
-        });
+        search(
+            {waitingIn}, isIt,
+            [isIt, waitingIn, lookedUp](std::optional<Order> waiting) {
+                if (!waiting) return lookedUp(Outcome::unknown);
+                if (*waiting) return lookedUp(Outcome::notCarriedOut);
+                std::vector<int> later;
+                for (int kind = waitingIn + 1; kind <= kHistory; ++kind) later.push_back(kind);
+                search(
+                    later, isIt,
+                    [lookedUp](std::optional<Order> moved) {
+                        if (!moved) return lookedUp(Outcome::unknown);
+                        lookedUp(*moved ? Outcome::carriedOut : Outcome::notCarriedOut);
+                    },
+                    kEveryPage, lookedUp.unknownOnFailure());
+            },
+            kEveryPage, lookedUp.unknownOnFailure());
     };
 }
 
@@ -184,7 +192,8 @@ LookUp deletedOrder(std::string orderId) {
             [lookedUp](std::optional<Order> order) {
                 if (!order) return lookedUp(Outcome::unknown);
                 lookedUp(*order ? Outcome::notCarriedOut : Outcome::carriedOut);
-            });
+            },
+            kEveryPage, lookedUp.unknownOnFailure());
     };
 }
 
@@ -202,7 +211,8 @@ LookUp markedLine(std::string orderId, std::string goodsId, std::string mark) {
                             marked = true;
                 }
                 lookedUp(marked ? Outcome::carriedOut : Outcome::notCarriedOut);
-            });
+            },
+            kEveryPage, lookedUp.unknownOnFailure());
     };
 }
 
@@ -220,7 +230,7 @@ LookUp postedShowOrder(std::string goodsId, std::string title, std::string conte
                 });
                 lookedUp(found ? Outcome::carriedOut : Outcome::notCarriedOut);
             },
-            [lookedUp](const net::Request*, const net::Error*) { lookedUp(Outcome::unknown); });
+            lookedUp.unknownOnFailure());
     };
 }
 

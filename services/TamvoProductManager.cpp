@@ -253,7 +253,7 @@ void TamvoProductManager::replyShowOrderItemWith(const net::Params& params, Fini
             call(finish, a.decoded() ? *a.reply : nlohmann::json());
             if (a.decoded() && a.status != 200 && !a.sessionEnded) showStatusMessage(a.status);
         },
-        [error] { call(error, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(error));
 }
 
 // Whether the post's replies hold one with the text sent.
@@ -266,7 +266,8 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpRe
         if (!known) return lookedUp(TamvoUnsettledSends::Outcome::notCarriedOut);
         shareManager()->send(
             Verb::get, "show_order!list.action", post, [text, lookedUp](const ServiceRequest::Answer& a) {
-                if (a.failed() || a.status != 200) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                if (a.failed() || a.status != 200)
+                    return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
                 const auto& replies = base::json::arrayValue(*a.reply, "reploy");
                 const bool found =
                     std::any_of(replies.begin(), replies.end(), [&](const nlohmann::json& reply) {
@@ -317,7 +318,7 @@ void TamvoProductManager::sendFavouriteMark(const std::string& path, const std::
             if (!a.sessionEnded) showRefusal(a);
             fail(failed);
         },
-        [failed] { call(failed, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(failed));
 }
 
 // Whether the goods' mark reads as the send would have left it.
@@ -327,7 +328,7 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoProductManager::lookUpFa
         shareManager()->send(Verb::get, "favourite!isFavourite.action", net::Params{{"id", goodsId}},
                              [marking, lookedUp](const ServiceRequest::Answer& a) {
                                  if (a.failed() || a.status != 200)
-                                     return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                                     return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
                                  lookedUp(isMarkedIn(*a.reply) == marking
                                               ? TamvoUnsettledSends::Outcome::carriedOut
                                               : TamvoUnsettledSends::Outcome::notCarriedOut);

@@ -106,8 +106,8 @@ class TamvoProductManager {
     // that got no answer in time is looked up among the replies of the post
     // of goods `goodsId` (services/TamvoUnsettledSends): found, Finish gets
     // {"ResultStatus": 200}; a retry is looked up before it is sent, and one
-    // whose look-up got no answer either ends in Error with
-    // TamvoUnsettledSends::timedOut(). Without a goods id the post cannot be
+    // whose look-up got no answer either ends in Error with the look-up's
+    // failure (TamvoUnsettledSends::heldBackBy). Without a goods id the post cannot be
     // read: a retry sends the reply again (the screens always name it).
     void replyShowOrderItemWith(const net::Params& params, Finish finish, Error error,
                                 const std::string& goodsId = {});

@@ -153,7 +153,7 @@ void TamvoShopCartManager::addGoodsToShopCart(const TamvoShopCartItem& line, int
             }
             refused(a, failure);
         },
-        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(failure));
 }
 
 int TamvoShopCartManager::quantityInCart(const ShopCartList& cart, const std::string& goodsId) {
@@ -172,7 +172,7 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoShopCartManager::lookUpC
         if (!self) return lookedUp(TamvoUnsettledSends::Outcome::unknown);
         self->send(Verb::get, "cart_item!list.action", {}, [goodsId, before, lookedUp](const Answer& a) {
             if (a.failed() || !a.decoded() || a.status != 200)
-                return lookedUp(TamvoUnsettledSends::Outcome::unknown);
+                return lookedUp(TamvoUnsettledSends::Outcome::unknown, a.error);
             const int now = cartQuantityOf(*a.reply, goodsId);
             const bool added = before ? now > *before : now > 0;
             lookedUp(added ? TamvoUnsettledSends::Outcome::carriedOut

@@ -128,8 +128,8 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // is looked up before it is sent (services/TamvoUnsettledSends,
     // services/TamvoOrderLookUps): found carried out, its success block runs
     // as the answer's would have (null request); the look-up of a retry that
-    // gets no answer either ends in the failure block with
-    // TamvoUnsettledSends::timedOut().
+    // gets no answer either ends in the failure block with the look-up's
+    // failure (TamvoUnsettledSends::heldBackBy).
     //
     // POST order!invalid.action (id).
     void deleteOrder(const std::string& orderId, Done success, Failure failure);

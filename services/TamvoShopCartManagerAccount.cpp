@@ -100,7 +100,7 @@ std::function<void(TamvoUnsettledSends::LookedUp)> lookUpInBook(std::weak_ptr<Ta
             [carriedOut, lookedUp](const net::Request*, const TamvoShopCartManager::Addresses& book) {
                 lookedUp(carriedOut(book) ? Outcome::carriedOut : Outcome::notCarriedOut);
             },
-            [lookedUp](const net::Request*, const net::Error*) { lookedUp(Outcome::unknown); });
+            lookedUp.unknownOnFailure());
     };
 }
 
@@ -116,9 +116,8 @@ std::shared_ptr<TamvoAddressItem> addressIn(const TamvoShopCartManager::Addresse
 void sendAddressChange(const TamvoUnsettledSends::Trace& trace,
                        std::function<void(ServiceRequest::Handler)> sendIt, ServiceRequest::Handler answer,
                        const TamvoShopCartManager::Failure& failure) {
-    TamvoUnsettledSends::shared().sendOnce(trace, std::move(sendIt), std::move(answer), [failure] {
-        call(failure, nullptr, &TamvoUnsettledSends::timedOut());
-    });
+    TamvoUnsettledSends::shared().sendOnce(trace, std::move(sendIt), std::move(answer),
+                                           TamvoUnsettledSends::failing(failure));
 }
 
 }  // namespace
@@ -240,7 +239,8 @@ void TamvoShopCartManager::modifyPassWord(const net::Params& params, Done succes
         manager->send(Verb::post, kPath,
                       net::Params{{"oldPassword", newPassword}, {"newPassword", newPassword}},
                       [lookedUp](const Answer& a) {
-                          if (a.failed() || a.sessionEnded || !a.decoded()) return lookedUp(Outcome::unknown);
+                          if (a.failed() || a.sessionEnded || !a.decoded())
+                              return lookedUp(Outcome::unknown, a.error);
                           if (a.status == 200) return lookedUp(Outcome::carriedOut);
                           lookedUp(a.status == kPasswordRefused ? Outcome::notCarriedOut : Outcome::unknown);
                       });
@@ -255,7 +255,7 @@ void TamvoShopCartManager::modifyPassWord(const net::Params& params, Done succes
             if (!a.sessionEnded) tellStatus(a);
             fail(failure);
         },
-        [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); });
+        TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::comfirmPassWord(const net::Params& params, Success<nlohmann::json> success,
@@ -351,7 +351,7 @@ void TamvoShopCartManager::comment(const net::Params& params, Done success, Fail
             if (!a.sessionEnded) showPrompt(a.status == 999 ? kSystemError : refusalWords(a));
             fail(failure);
         },
-        stillUnknown(failure));
+        TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::baskOrder(const net::Params& params, const std::vector<std::string>& pictures,
@@ -381,7 +381,7 @@ void TamvoShopCartManager::baskOrder(const net::Params& params, const std::vecto
             if (!a.sessionEnded) showPrompt(refusalWords(a));
             fail(failure);
         },
-        stillUnknown(failure));
+        TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::getCouponList(const net::Params& params, Success<nlohmann::json> success,

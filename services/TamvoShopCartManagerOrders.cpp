@@ -66,7 +66,7 @@ void TamvoShopCartManager::deleteOrder(const std::string& orderId, Done success,
             showPrompt(refusalWords(a));
             fail(failure);
         },
-        stillUnknown(failure));
+        TamvoUnsettledSends::failing(failure));
 }
 
 namespace {
@@ -208,7 +208,7 @@ void TamvoShopCartManager::saveOrder(const net::Params& form, Success<std::strin
         [self, form](AnswerHandler handler) { self->send(Verb::post, kPath, form, handler); },
         orderSaveAnswer(form, success, failure, {{601, "商品库存不足", true}, {999, kSystemError}}, afterSave,
                         true),
-        stillUnknown(failure));
+        TamvoUnsettledSends::failing(failure));
 }
 
 void TamvoShopCartManager::savePreOrder(const net::Params& form, Success<std::string> success,
@@ -261,7 +261,7 @@ void TamvoShopCartManager::saveOrderOfOneGoods(const char* path, const net::Para
         if (!self) return;
         TamvoUnsettledSends::shared().sendOnce(
             self->orderSaveTrace(path, form, kind, std::move(before), success, afterSave), sendIt, answered,
-            stillUnknown(failure));
+            TamvoUnsettledSends::failing(failure));
     };
     // A retry while the first save is unsettled is judged against what was
     // unpaid before the first: an order the first stored is not in that.
@@ -343,7 +343,7 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
     TamvoUnsettledSends::shared().sendOnce(
         payTrace(kPath, params, waitingIn, success),
         [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
-        payAnswer(success, failure), stillUnknown(failure));
+        payAnswer(success, failure), TamvoUnsettledSends::failing(failure));
 }
 
 TamvoShopCartManager::TopUpPays TamvoShopCartManager::topUpPaysOf(const nlohmann::json& method) {

@@ -32,11 +32,4 @@ inline std::string refusalWords(const ServiceRequest::Answer& answer) {
     return kUnknownError;
 }
 
-// The failure block of a send whose retry was looked up and got no answer
-// either: its outcome is still unknown.
-template <class Failure>
-auto stillUnknown(Failure failure) {
-    return [failure] { call(failure, nullptr, &TamvoUnsettledSends::timedOut()); };
-}
-
 }  // namespace shop_roads

@@ -43,8 +43,11 @@ TamvoUnsettledSends::~TamvoUnsettledSends() {
         if (send.timer) send.timer->invalidate();
 }
 
-const net::Error& TamvoUnsettledSends::timedOut() {
-    static const net::Error error = net::Error::withCode(net::kErrorTimedOut, "looked up without an answer");
+net::Error TamvoUnsettledSends::heldBackBy(const std::optional<net::Error>& failure) {
+    // Answered without a finding (a refusal, a reply it could not read): the server erred.
+    auto error =
+        failure.value_or(net::Error::withCode(net::kErrorBadServerResponse, "looked up without a finding"));
+    error.earlierCopyUnsettled = true;
     return error;
 }
 
@@ -62,34 +65,32 @@ std::function<void(TamvoUnsettledSends::LookedUp)> TamvoUnsettledSends::lookUpOf
     return it == sends_.end() ? nullptr : it->second.trace.lookUp;
 }
 
-void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow,
-                               std::function<void()> noAnswer) {
+void TamvoUnsettledSends::send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer) {
     auto it = sends_.find(trace.key);
     if (it == sends_.end()) return sendNow();
-    // Nothing can find out whether it arrived: it may have, so it is not sent again.
-    if (!it->second.trace.lookUp || !trace.lookUp) return noAnswer();
     auto& send = it->second;
+    // Nothing can find out whether it arrived: it may have, so it is not sent again.
+    if (!send.trace.lookUp || !trace.lookUp) return noAnswer(heldBackBy(send.failure));
+    const double now = base::RunLoop::main().now();
+    const bool underWay = lookUpUnderWay(send, now);
     // A retry from elsewhere while one waits: the earlier one ends unknown.
-    if (auto earlier = std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer)}))
-        earlier->noAnswer();
+    if (auto earlier = std::exchange(send.retry, Retry{std::move(sendNow), std::move(noAnswer),
+                                                       underWay ? send.asked.back().at : now}))
+        earlier->noAnswer(heldBackBy(send.failure));
     // From now on the retry's own look-up and work: what it finds is what its carriedOut reads.
     send.trace = trace;
     ++send.traceTurn;
     // A look-up under way answers the retry too (found carried out, the
     // retry's own look-up is asked at once for what its work needs).
-    if (send.lookingUp) return;
-    if (send.timer) send.timer->invalidate();
+    if (underWay) return;
     const std::string key = trace.key;
     // A look-up that did not find it waits for the second one that must agree.
-    if (send.notFoundAt) {
-        const double settlesAt = *send.notFoundAt + kSettle;
-        const double now = base::RunLoop::main().now();
-        if (settlesAt > now) return scheduleLookUp(key, settlesAt - now);
-    }
+    if (send.notFoundAt && *send.notFoundAt + kSettle > now)
+        return scheduleLookUp(key, *send.notFoundAt + kSettle - now);
     lookUp(key);
 }
 
-void TamvoUnsettledSends::unsettled(Trace trace) {
+void TamvoUnsettledSends::unsettled(Trace trace, const net::Error* failure) {
     // Her time ended before the answer would have come: nothing of it goes
     // out or shows under anyone else's login.
     if (trace.member != member_ || trace.member != currentMember()) return;
@@ -97,18 +98,21 @@ void TamvoUnsettledSends::unsettled(Trace trace) {
     auto& send = sends_[key];
     if (send.timer) send.timer->invalidate();
     auto retry = std::move(send.retry);
-    send = Unsettled{std::move(trace), kFirstLook, nullptr, false, std::nullopt, std::move(retry)};
-    scheduleLookUp(key);
+    send = Unsettled{};
+    send.trace = std::move(trace);
+    send.retry = std::move(retry);
+    if (failure) send.failure = *failure;
+    scheduleLookUp(key, kFirstLook);
 }
 
 void TamvoUnsettledSends::sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                                   ServiceRequest::Handler handler, std::function<void()> noAnswer) {
+                                   ServiceRequest::Handler handler, NoAnswer noAnswer) {
     send(
         trace,
         [trace, sendIt = std::move(sendIt), handler] {
             sendIt([trace, handler](const ServiceRequest::Answer& answer) {
                 if (answer.failed() && net::mayHaveBeenCarriedOut(*answer.error) && instance())
-                    shared().unsettled(trace);
+                    shared().unsettled(trace, answer.error);
                 handler(answer);
             });
         },
@@ -124,72 +128,83 @@ void TamvoUnsettledSends::bringLookUpsForward() {
     lastAnswerAt_ = now;
     const double soon = now + kAfterAnswer;
     for (auto& [key, send] : sends_) {
-        if (send.lookingUp || !send.timer || !send.timer->isValid() || send.timer->fireDate() <= soon)
+        // One asked lately will be answered as the others were.
+        if (lookUpUnderWay(send, now) || !send.timer || !send.timer->isValid() ||
+            send.timer->fireDate() <= soon)
             continue;
-        // The server is back: the waits start short again.
-        send.wait = kFirstLook;
         scheduleLookUp(key, kAfterAnswer);
     }
 }
 
-void TamvoUnsettledSends::scheduleLookUp(const std::string& key, std::optional<double> in) {
+bool TamvoUnsettledSends::lookUpUnderWay(const Unsettled& send, double now) {
+    return !send.asked.empty() && send.asked.back().at + kFirstLook > now;
+}
+
+void TamvoUnsettledSends::scheduleLookUp(const std::string& key, double in) {
     auto it = sends_.find(key);
     // Nothing to look it up with: it stays unsettled.
     if (it == sends_.end() || !it->second.trace.lookUp) return;
     auto& send = it->second;
     if (send.timer) send.timer->invalidate();
-    if (!in) {
-        in = send.wait;
-        send.wait = std::min(send.wait * 2, kLongestWait);
-    }
     send.timer =
-        base::Timer::schedule(*in, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
+        base::Timer::schedule(in, false, [this, life = std::weak_ptr<int>(life_), key](base::Timer&) {
             if (!life.expired()) lookUp(key);
         });
 }
 
 void TamvoUnsettledSends::lookUp(const std::string& key) {
     auto it = sends_.find(key);
-    if (it == sends_.end() || it->second.lookingUp) return;
-    it->second.lookingUp = true;
-    const auto member = member_;
-    const double askedAt = base::RunLoop::main().now();
-    const auto turn = it->second.traceTurn;
+    if (it == sends_.end() || !it->second.trace.lookUp) return;
+    auto& send = it->second;
+    const auto number = ++lookUps_;
+    send.asked.push_back({number, base::RunLoop::main().now(), send.traceTurn});
+    // The next is asked in its time whatever becomes of this one: held on a
+    // connection that only times out, it would keep the truth back.
+    scheduleLookUp(key, kFirstLook);
     // Copied: the look-up may answer at once and settle (erase) the send.
-    const auto lookUpNow = it->second.trace.lookUp;
-    lookUpNow([this, life = std::weak_ptr<int>(life_), key, member, askedAt, turn](Outcome outcome) {
+    const auto lookUpNow = send.trace.lookUp;
+    lookUpNow(LookedUp([this, life = std::weak_ptr<int>(life_), key, member = member_, number](
+                           Outcome outcome, const net::Error* failure) {
         // The member left meanwhile: her sends went with her.
         if (life.expired() || member != member_ || !sends_.count(key)) return;
-        lookedUp(key, outcome, askedAt, turn);
-    });
+        lookedUp(key, number, outcome, failure);
+    }));
 }
 
-void TamvoUnsettledSends::lookedUp(const std::string& key, Outcome outcome, double askedAt,
-                                   std::uint64_t traceTurn) {
+void TamvoUnsettledSends::lookedUp(const std::string& key, std::uint64_t number, Outcome outcome,
+                                   const net::Error* failure) {
     auto& send = sends_.at(key);
-    send.lookingUp = false;
+    auto asked = std::ranges::find(send.asked, number, &Asked::number);
+    // Asked for a send of this key that has since been settled.
+    if (asked == send.asked.end()) return;
+    const Asked answered = *asked;
+    send.asked.erase(asked);
     const double now = base::RunLoop::main().now();
     switch (outcome) {
         case Outcome::carriedOut:
             // A retry came while it was asked: what was found (a stored
             // order's id) went to the earlier trace, so the retry's own
             // look-up finds it for the retry's work.
-            if (traceTurn != send.traceTurn) return lookUp(key);
+            if (answered.traceTurn != send.traceTurn) return lookUp(key);
             return settled(key, outcome);
         case Outcome::notCarriedOut:
             // Asked after an earlier one did not find it, with time between
             // for the server to carry out all it held: believed.
-            if (send.notFoundAt && askedAt >= *send.notFoundAt + kSettle) return settled(key, outcome);
+            if (send.notFoundAt && answered.at >= *send.notFoundAt + kSettle) return settled(key, outcome);
             if (!send.notFoundAt) send.notFoundAt = now;
             return scheduleLookUp(key, std::max(*send.notFoundAt + kSettle - now, 0.0));
         case Outcome::unknown: {
-            // The server went quiet again: what an earlier look-up found may be stale.
-            send.notFoundAt.reset();
+            send.failure = failure ? std::optional<net::Error>(*failure) : std::nullopt;
+            // The server went quiet again after a look-up did not find it:
+            // what that one found may be stale.
+            if (send.notFoundAt && answered.at >= *send.notFoundAt) send.notFoundAt.reset();
             // Other requests were answered while this one waited in vain: the
             // server is back, and the next look-up need not wait its turn.
-            const bool answeredMeanwhile = lastAnswerAt_ && *lastAnswerAt_ > askedAt;
-            scheduleLookUp(key, answeredMeanwhile ? std::optional<double>(kAfterAnswer) : std::nullopt);
-            if (auto retry = std::exchange(send.retry, std::nullopt)) retry->noAnswer();
+            const bool answeredMeanwhile = lastAnswerAt_ && *lastAnswerAt_ > answered.at;
+            if (answeredMeanwhile && send.timer && send.timer->fireDate() > now + kAfterAnswer)
+                scheduleLookUp(key, kAfterAnswer);
+            if (send.retry && answered.at >= send.retry->since)
+                std::exchange(send.retry, std::nullopt)->noAnswer(heldBackBy(send.failure));
             return;
         }
     }
@@ -239,6 +254,6 @@ void TamvoUnsettledSends::memberChanged(const base::Notification& notification) 
     for (auto& [key, send] : left) {
         if (send.timer) send.timer->invalidate();
         // A retry's wait ends; its words are no longer anyone's to hear.
-        if (send.retry) send.retry->noAnswer();
+        if (send.retry) send.retry->noAnswer(heldBackBy(send.failure));
     }
 }

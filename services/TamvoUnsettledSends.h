@@ -6,12 +6,16 @@
 // the program neither says it failed nor sends it again blindly.
 // The manager that sent it gives a look-up: a request that finds what the
 // send would have left on the server (the address in the book, the order
-// among the unpaid ones, the goods in the cart). The look-up runs every few
-// seconds until the server answers, and soon after any answer of the server
-// (the outage is over); then the person is told what it found, and when it
-// was carried out, what its answer would have done is done (the manager's
-// success: the screen that asked goes on if it is still there, the screens
-// that show it are told).
+// among the unpaid ones, the goods in the cart). The look-up is asked every
+// few seconds until the server answers, however long it stays away, and soon
+// after any answer of the server (the outage is over); then the person is
+// told what it found, and when it was carried out, what its answer would
+// have done is done (the manager's success: the screen that asked goes on
+// if it is still there, the screens that show it are told). A look-up is a
+// read: the next is asked in its time whether or not the one before was
+// answered, since a look-up held on a connection that will only time out
+// (a hung server, a connection lost on the way) would otherwise keep the
+// truth from her long after the server answers again.
 //
 // A look-up that does not find the send proves nothing on its own: a server
 // that resumes carries out what it held in no set order, so a look-up it
@@ -25,8 +29,8 @@
 //
 //   TamvoUnsettledSends::shared().sendOnce(trace,
 //       [=](Handler h) { send(Verb::post, "receiver!add.action", params, h); },
-//       handler,                                                    // every answer, a time-out too
-//       [=] { failure(nullptr, &TamvoUnsettledSends::timedOut()); }); // a retry's look-up got none
+//       handler,                                  // every answer, a time-out too
+//       TamvoUnsettledSends::failing(failure));   // a retry's look-up got none
 //
 // An unsettled send belongs to the member who made it: it is looked up only
 // under her login and told only to her. Her time ending (a logout, a
@@ -40,7 +44,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "net/Error.h"
 #include "services/ServiceRequest.h"
 #include "ui/TamvoTapWait.h"
 
@@ -48,14 +55,34 @@ namespace base {
 class Timer;
 struct Notification;
 }  // namespace base
-namespace net {
-struct Error;
-}
 
 class TamvoUnsettledSends {
   public:
     enum class Outcome { carriedOut, notCarriedOut, unknown };
-    using LookedUp = std::function<void(Outcome)>;
+    // What a look-up tells, once: what it found and, when it got no answer
+    // (unknown), the failure of its request, so a retry waiting for it names
+    // the cause that happened.
+    class LookedUp {
+      public:
+        LookedUp() = default;
+        LookedUp(std::nullptr_t) {}
+        explicit LookedUp(std::function<void(Outcome, const net::Error*)> told) : told_(std::move(told)) {}
+        void operator()(Outcome outcome, const net::Error* failure = nullptr) const {
+            told_(outcome, failure);
+        }
+        explicit operator bool() const { return bool(told_); }
+        // A failure block (request, error) of a read the look-up made: unknown, with its failure.
+        auto unknownOnFailure() const {
+            return [told = told_](const net::Request*, const net::Error* failure) {
+                told(Outcome::unknown, failure);
+            };
+        }
+
+      private:
+        std::function<void(Outcome, const net::Error*)> told_;
+    };
+    // A retry held back whose look-up got no answer; the error names why.
+    using NoAnswer = std::function<void(const net::Error&)>;
 
     // One send as the manager describes it.
     struct Trace {
@@ -92,15 +119,15 @@ class TamvoUnsettledSends {
     // `trace.carriedOut` runs, the person is told and nothing is sent; not
     // carried out, `sendNow` runs; a look-up without an answer (or nothing
     // to look it up with), `noAnswer`.
-    void send(const Trace& trace, std::function<void()> sendNow, std::function<void()> noAnswer);
-    // The send of `trace` got no answer: it is looked up from now on
-    // (nothing, when its member's time is over).
-    void unsettled(Trace trace);
+    void send(const Trace& trace, std::function<void()> sendNow, NoAnswer noAnswer);
+    // The send of `trace` got no answer (`failure`, when known): it is looked
+    // up from now on (nothing, when its member's time is over).
+    void unsettled(Trace trace, const net::Error* failure = nullptr);
     // send() and unsettled() together: `sendIt` sends with the handler it is
     // given, which marks the trace unsettled when no answer came and passes every
     // answer on to `handler`; `noAnswer` as send()'s.
     void sendOnce(const Trace& trace, std::function<void(ServiceRequest::Handler)> sendIt,
-                  ServiceRequest::Handler handler, std::function<void()> noAnswer);
+                  ServiceRequest::Handler handler, NoAnswer noAnswer);
 
     bool isUnsettled(const std::string& key) const;
     // The look-up of the unsettled send of `key` (none if nothing is unsettled),
@@ -113,8 +140,22 @@ class TamvoUnsettledSends {
     // is unsettled.
     static void serverAnswered();
 
-    // The error a send ends with when its look-up got no answer either.
-    static const net::Error& timedOut();
+    // The no-answer block that ends a retry in an operation's failure block
+    // (request, error): with no request, and the error that names the cause.
+    template <class Failure>
+    static NoAnswer failing(Failure failure) {
+        return [failure = std::move(failure)](const net::Error& why) {
+            // A block that may be empty (a std::function), or a lambda.
+            if constexpr (std::is_constructible_v<bool, const Failure&>) {
+                if (!failure) return;
+            }
+            failure(nullptr, &why);
+        };
+    }
+    // The error a retry held back ends with: the failure its look-up met
+    // (none: the look-up was answered without a finding), marked as one whose
+    // earlier copy may have been carried out, so she is told it is not known.
+    static net::Error heldBackBy(const std::optional<net::Error>& failure);
     // A key of an operation's path and parameters, in the order given.
     template <class Params>
     static std::string keyOf(const std::string& path, const Params& params) {
@@ -123,10 +164,12 @@ class TamvoUnsettledSends {
         return key;
     }
 
-    // Seconds before the first look-up; each that gets no answer doubles the
-    // wait, up to the longest.
+    // Seconds before the first look-up, and between look-ups while none finds
+    // anything: the server answering again is heard within that (and a
+    // second look-up that must agree, kSettle later), well within the 10 s
+    // a person waits for the truth, however long the server was away.
     static constexpr double kFirstLook = 5;
-    static constexpr double kLongestWait = 20;
+    static constexpr double kLongestWait = kFirstLook;
     // Seconds after an answer of the server before the look-ups waiting for
     // their turn are asked.
     static constexpr double kAfterAnswer = 1;
@@ -145,13 +188,23 @@ class TamvoUnsettledSends {
   private:
     struct Retry {
         std::function<void()> sendNow;
-        std::function<void()> noAnswer;
+        NoAnswer noAnswer;
+        // A look-up asked from then on that gets no answer ends it.
+        double since = 0;
+    };
+    // A look-up asked and not answered yet.
+    struct Asked {
+        std::uint64_t number = 0;
+        double at = 0;
+        // The trace turn it was asked under.
+        std::uint64_t traceTurn = 0;
     };
     struct Unsettled {
         Trace trace;
-        double wait = kFirstLook;
+        // The next look-up.
         std::shared_ptr<base::Timer> timer;
-        bool lookingUp = false;
+        // Oldest first; one held on a hung connection ends with its time-out.
+        std::vector<Asked> asked;
         // When a look-up last did not find it; one asked kSettle later must agree.
         std::optional<double> notFoundAt;
         // A retry waiting for the look-up that settles it.
@@ -159,12 +212,16 @@ class TamvoUnsettledSends {
         // Counts the traces a retry put in place: a look-up asked with an
         // earlier one filled in what that one's work reads, not the retry's.
         std::uint64_t traceTurn = 0;
+        // Why the send, then its latest look-up, got no answer.
+        std::optional<net::Error> failure;
     };
     static std::string currentMember();
     TamvoUnsettledSends();
-    void scheduleLookUp(const std::string& key, std::optional<double> in = std::nullopt);
+    void scheduleLookUp(const std::string& key, double in);
     void lookUp(const std::string& key);
-    void lookedUp(const std::string& key, Outcome outcome, double askedAt, std::uint64_t traceTurn);
+    // A look-up was asked less than kFirstLook ago and is not answered yet.
+    static bool lookUpUnderWay(const Unsettled& send, double now);
+    void lookedUp(const std::string& key, std::uint64_t number, Outcome outcome, const net::Error* failure);
     void settled(const std::string& key, Outcome outcome);
     void bringLookUpsForward();
     void memberChanged(const base::Notification& notification);
@@ -173,6 +230,8 @@ class TamvoUnsettledSends {
     // When a request of either API was last answered while a send was unsettled.
     std::optional<double> lastAnswerAt_;
     std::string member_;
+    // Numbers the look-ups, so an answer finds the one it answers.
+    std::uint64_t lookUps_ = 0;
     // Look-ups and timers that come after the ledger went (a test's reset) do nothing.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -28,7 +28,7 @@ std::string TamvoTapWait::causeOf(const net::Error& error) {
         case net::kErrorNotConnectedToInternet:
             return "未能连接到服务器";
         case net::kErrorBadServerResponse:
-            return net::mayHaveBeenCarriedOut(error) ? "服务器未答复" : "服务器出错";
+            return net::isGatewayPage(error) ? "服务器未答复" : "服务器出错";
         default:
             return "网络连接失败";
     }

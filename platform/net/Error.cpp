@@ -42,6 +42,7 @@ Error Error::errorPage(long httpStatus) {
 }
 
 FailureKind failureKindOf(const Error& error) {
+    if (error.earlierCopyUnsettled) return FailureKind::noAnswer;
     switch (error.code) {
         case kErrorUnknown:
         case kErrorUnsupportedURL:
@@ -53,8 +54,7 @@ FailureKind failureKindOf(const Error& error) {
         case kErrorBadServerResponse:
             // A gateway in front of the server gave up waiting for it (or
             // lost it) while the server may have gone on with the work.
-            return error.httpStatus == 502 || error.httpStatus == 504 ? FailureKind::noAnswer
-                                                                      : FailureKind::serverError;
+            return isGatewayPage(error) ? FailureKind::noAnswer : FailureKind::serverError;
         default:
             // Timed out, the connection lost, a transfer cancelled on its way.
             return FailureKind::noAnswer;

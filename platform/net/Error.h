@@ -38,6 +38,10 @@ struct Error {
     std::string detail;
     // The HTTP status of the error page a kErrorBadServerResponse stands for (0: none).
     int httpStatus = 0;
+    // Held back, not sent: an earlier copy of the request got no answer and
+    // could not be looked up either. Whatever this failure says, the server
+    // may have carried that copy out.
+    bool earlierCopyUnsettled = false;
 
     static Error withCode(int code, std::string detail = {});
     // An error page (5xx) that came where the reply belongs.
@@ -59,6 +63,10 @@ enum class FailureKind {
     noAnswer,
 };
 FailureKind failureKindOf(const Error& error);
+// A gateway's page (502, 504): it gave up waiting for the server, or lost it.
+inline bool isGatewayPage(const Error& error) {
+    return error.code == kErrorBadServerResponse && (error.httpStatus == 502 || error.httpStatus == 504);
+}
 inline bool mayHaveBeenCarriedOut(const Error& error) {
     return failureKindOf(error) == FailureKind::noAnswer;
 }

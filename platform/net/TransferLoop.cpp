@@ -28,6 +28,8 @@ namespace {
 // Spare easy handles kept between requests: enough for the requests a
 // screen sends at once.
 constexpr std::size_t kSpareHandles = 8;
+// Connections kept open between transfers, across every host.
+constexpr long kKeptConnections = 16;
 
 Response timedOut(std::string detail) {
     Response response;
@@ -140,6 +142,10 @@ struct TransferLoop::Impl {
         curl().multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
         curl().multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
         curl().multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        // A screen asks several reads side by side: their connections stay for
+        // the next screen's (by default the library keeps four times the
+        // transfers still under way, so the last to end closes the others').
+        curl().multi_setopt(multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
         return multi;
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "kit/AlertView.h"
 #include "net/Error.h"
 #include "services/TamvoLoginManager.h"
@@ -56,8 +57,8 @@ TEST_F(UnsettledSendsTest, LookedUpUntilTheServerAnswersThenTheFindingIsToldAndD
     EXPECT_EQ(lookUps_, 0);
     advance(1);
     EXPECT_EQ(lookUps_, 1) << "the first look";
-    // No answer: the next look waits twice as long.
-    advance(TamvoUnsettledSends::kFirstLook * 2 - 1);
+    // No answer: the next look waits as long again.
+    advance(TamvoUnsettledSends::kFirstLook - 1);
     EXPECT_EQ(lookUps_, 1);
     answers_ = {Outcome::carriedOut};
     advance(1.5);
@@ -251,7 +252,7 @@ TEST_F(UnsettledSendsTest, ALookUpWithoutAnswerBetweenTwoThatDidNotFindItStartsT
     advance(TamvoUnsettledSends::kSettle + 0.5);
     EXPECT_EQ(lookUps_, 2);
     // The server went quiet again: the next look-up that does not find it needs one more to agree.
-    advance(TamvoUnsettledSends::kFirstLook * 2 + 0.5);
+    advance(TamvoUnsettledSends::kFirstLook + 0.5);
     EXPECT_EQ(lookUps_, 3);
     EXPECT_TRUE(sends().isUnsettled("a"));
     EXPECT_EQ(tap_outcome::wordsShown(), "");
@@ -277,6 +278,95 @@ TEST_F(UnsettledSendsTest, AnAnswerOfTheServerBringsTheWaitingLookUpsForward) {
     TamvoUnsettledSends::serverAnswered();
     advance(TamvoUnsettledSends::kLongestWait * 2);
     EXPECT_EQ(lookUps_, 2);
+}
+
+// However long the look-ups failed, and however they failed, what was found
+// is told within 10 s of the server answering again, with her just waiting
+// (no other request goes out to bring them forward): a look-up held on a
+// connection that will only time out is not waited for.
+TEST_F(UnsettledSendsTest, TheTruthIsToldWithinTenSecondsOfTheServerAnsweringAgainHoweverLongItFailed) {
+    enum class Away { failsAtOnce, hung, stopped };
+    constexpr double kAway = 61.3;
+    constexpr double kTimeOut = 30;
+    const auto refused = net::Error::withCode(net::kErrorCannotConnectToHost);
+    const auto timedOut = net::Error::withCode(net::kErrorTimedOut);
+    for (const auto away : {Away::failsAtOnce, Away::hung, Away::stopped}) {
+        for (const auto truth : {Outcome::carriedOut, Outcome::notCarriedOut}) {
+            SCOPED_TRACE(std::to_string(int(away)) +
+                         (truth == Outcome::carriedOut ? " carried out" : " not"));
+            TamvoUnsettledSends::resetForTesting();
+            kit::AlertView::resetQueue();
+            bool back = false;
+            std::vector<TamvoUnsettledSends::LookedUp> held;
+            auto waiting = trace("a");
+            waiting.lookUp = [&](TamvoUnsettledSends::LookedUp lookedUp) {
+                ++lookUps_;
+                if (back) return lookedUp(truth);
+                switch (away) {
+                    case Away::failsAtOnce:
+                        return lookedUp(Outcome::unknown, &refused);
+                    case Away::hung:
+                        // Held until the request's own time-out, whatever comes meanwhile.
+                        base::Timer::schedule(kTimeOut, false, [lookedUp, &timedOut](base::Timer&) {
+                            lookedUp(Outcome::unknown, &timedOut);
+                        });
+                        return;
+                    case Away::stopped:
+                        held.push_back(lookedUp);
+                        return;
+                }
+            };
+            sends().unsettled(waiting);
+            advance(kAway);
+            ASSERT_GE(lookUps_, 1);
+            ASSERT_TRUE(sends().isUnsettled("a"));
+            back = true;
+            // A stopped server that resumes answers what it held, as it stands now.
+            for (auto& each : std::exchange(held, {})) each(truth);
+            double waited = 0;
+            while (tap_outcome::wordsShown().empty() && waited < 30) {
+                advance(0.25);
+                waited += 0.25;
+            }
+            EXPECT_LE(waited, 10.0) << "the truth came " << waited << " s after the server answered again";
+            EXPECT_EQ(tap_outcome::wordsShown(), TamvoUnsettledSends::wordsFor("保存地址", truth));
+            advance(kTimeOut);
+        }
+    }
+}
+
+// A retry held back while the first is unsettled, whose look-up got no
+// answer either, names what happened to that look-up: a connection closed at
+// once is no time-out. The outcome stays unknown whatever the cause.
+TEST_F(UnsettledSendsTest, ARetryWhoseLookUpGotNoAnswerNamesWhatHappened) {
+    struct Case {
+        net::Error failure;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {net::Error::withCode(net::kErrorNetworkConnectionLost), "与服务器的连接中断"},
+        {net::Error::errorPage(504), "服务器未答复"},
+        {net::Error::withCode(net::kErrorTimedOut), "服务器未及时答复"},
+        {net::Error::withCode(net::kErrorCannotConnectToHost), "未能连接到服务器"},
+        {net::Error::errorPage(500), "服务器出错"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        TamvoUnsettledSends::resetForTesting();
+        auto failing = trace("a");
+        failing.lookUp = [&c](TamvoUnsettledSends::LookedUp lookedUp) {
+            lookedUp(Outcome::unknown, &c.failure);
+        };
+        sends().unsettled(failing);
+        std::optional<net::Error> told;
+        int sent = 0;
+        sends().send(
+            failing, [&] { ++sent; }, [&](const net::Error& error) { told = error; });
+        ASSERT_TRUE(told);
+        EXPECT_EQ(sent, 0);
+        EXPECT_EQ(TamvoTapWait::wordsFor(TamvoTapWait::send("保存地址"), &*told),
+                  std::string(c.cause) + "，暂不知道保存地址是否成功。服务器答复后将为您核对。");
+    }
 }
 
 TEST_F(UnsettledSendsTest, ALookUpThatFailsAfterTheServerAnsweredAgainIsAskedAgainSoon) {
@@ -321,7 +411,7 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyOnceTheFirstIsKnownNo
         answers_ = c.found;
         int sent = 0, noAnswer = 0;
         sends().send(
-            trace("a"), [&] { ++sent; }, [&] { ++noAnswer; });
+            trace("a"), [&] { ++sent; }, [&](const net::Error&) { ++noAnswer; });
         if (c.found.size() > 1) {
             EXPECT_EQ(sent + noAnswer + carriedOut_, 0) << "the retry waits for a look-up that can settle it";
             advance(TamvoUnsettledSends::kSettle + 0.1);
@@ -336,7 +426,7 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpFirstAndSentOnlyOnceTheFirstIsKnownNo
     // Another send is not held up by an unsettled one.
     int sent = 0;
     sends().send(
-        trace("b"), [&] { ++sent; }, [] {});
+        trace("b"), [&] { ++sent; }, [](const net::Error&) {});
     EXPECT_EQ(sent, 1);
 }
 
@@ -348,7 +438,7 @@ TEST_F(UnsettledSendsTest, ASendNobodyCanLookUpStaysUnsettledAndIsNotSentAgain) 
     EXPECT_TRUE(sends().isUnsettled("a")) << "nothing can settle it";
     int sent = 0, noAnswer = 0;
     sends().send(
-        unchecked, [&] { ++sent; }, [&] { ++noAnswer; });
+        unchecked, [&] { ++sent; }, [&](const net::Error&) { ++noAnswer; });
     EXPECT_EQ(sent, 0) << "it may have arrived: not sent a second time";
     EXPECT_EQ(noAnswer, 1);
     TamvoLoginManager::shareManager()->clearMember();
@@ -368,7 +458,7 @@ TEST_F(UnsettledSendsTest, ARetryIsLookedUpWithItsOwnLookUpAndStaysUnsettledForI
     retry.carriedOut = [&] { ++retryCarriedOut; };
     int sent = 0, noAnswer = 0;
     sends().send(
-        retry, [&] { ++sent; }, [&] { ++noAnswer; });
+        retry, [&] { ++sent; }, [&](const net::Error&) { ++noAnswer; });
     EXPECT_EQ(retryLooks, 1);
     EXPECT_EQ(lookUps_, 0) << "the first send's look-up was not asked";
     EXPECT_EQ(noAnswer, 1);
@@ -401,7 +491,7 @@ TEST_F(UnsettledSendsTest, ARetryWhileALookUpIsHeldDoesItsWorkWithWhatItsOwnLook
     retry.carriedOut = [found, &workRead] { workRead.push_back(*found); };
     int sent = 0, noAnswer = 0;
     sends().send(
-        retry, [&] { ++sent; }, [&] { ++noAnswer; });
+        retry, [&] { ++sent; }, [&](const net::Error&) { ++noAnswer; });
     EXPECT_TRUE(workRead.empty()) << "the retry waits for the look-up under way";
 
     held(Outcome::carriedOut);
