@@ -57,7 +57,7 @@ std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
     if (!error || deed.toldByManager) return {};
     const auto cause = causeOf(*error);
     if (deed.kind == Deed::Kind::handOff && net::mayHaveBeenCarriedOut(*error))
-        return cause + "，未能转去支付，本次" + deed.what + "没有付款，可以重新" + deed.what + "。";
+        return cause + "，本次" + deed.what + "没有转去支付，未付任何款项，可以重新" + deed.what + "。";
     if (deed.kind == Deed::Kind::fetch || !net::mayHaveBeenCarriedOut(*error)) {
         if (deed.kind == Deed::Kind::fetch && deed.what.empty()) return cause + "，请稍后重试";
         return cause + "，未能" + deed.what + "，请稍后重试";

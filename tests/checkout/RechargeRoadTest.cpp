@@ -256,7 +256,7 @@ TEST_P(RechargeRoadTest, ThroughThePaymentClientAnUnansweredRechargeWasNotPaidAn
         }));
         ASSERT_TRUE(visibleAlert());
         const auto words = visibleAlert()->message;
-        EXPECT_NE(words.find("没有付款"), std::string::npos) << words;
+        EXPECT_NE(words.find("未付任何款项"), std::string::npos) << words;
         EXPECT_EQ(words.find("可能"), std::string::npos) << words;
         EXPECT_EQ(words.find("暂不知道"), std::string::npos) << words;
         ASSERT_TRUE(pressAlertButton(0));
