@@ -10,6 +10,7 @@
 #include "services/TamvoNetManager.h"
 #include "services/TamvoShopCartItem.h"
 #include "services/TamvoShopCartManager.h"
+#include "ui/TamvoTapWait.h"
 
 namespace checkout_parts {
 
@@ -20,7 +21,8 @@ void answerPayReply(const nlohmann::json& reply, const std::shared_ptr<kit::Aler
                                                           std::weak_ptr<kit::AlertViewDelegate>(screen),
                                                           std::string("确定"), std::vector<std::string>{});
             alert->setTag(kPaidAlertTag);
-            alert->show();
+            // A payment or order found done on the way here is told in this one word.
+            TamvoTapWait::tellDone(alert);
             return;
         }
         case TamvoShopCartManager::PayAnswer::payInClient: {

@@ -185,9 +185,11 @@ void TamvoOrderPayViewController::confirm() {
         case OrderSettlementModel::Confirm::addressesUnknown:
         case OrderSettlementModel::Confirm::noAddress: {
             const bool unknown = model_.confirm() == OrderSettlementModel::Confirm::addressesUnknown;
+            // While the list is still asked there is nothing to choose yet.
             auto alert = std::make_shared<kit::AlertView>(
                 std::string("提示"),
-                std::string(unknown                   ? kAddressesUnknownMessage
+                std::string(addressesLoading()        ? kAddressesLoadingMessage
+                            : unknown                 ? kAddressesUnknownMessage
                             : model_.holdsNoAddress() ? kNoAddressYetMessage
                                                       : kNoAddressMessage),
                 std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"), std::vector<std::string>{});

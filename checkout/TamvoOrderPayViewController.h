@@ -77,6 +77,7 @@ class TamvoOrderPayViewController : public kit::ViewController,
     static constexpr const char* kSaveDeed = "提交订单";
     static constexpr const char* kPayDeed = "支付订单";
     static constexpr const char* kAddressesLoadingText = "正在加载收货地址…";
+    static constexpr const char* kAddressesLoadingMessage = "收货地址正在加载，请稍候再支付";
     static constexpr const char* kNoAddressYetMessage = "您还没有收货地址，请先添加收货地址";
 
     ~TamvoOrderPayViewController() override;

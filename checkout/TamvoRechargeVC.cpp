@@ -1,5 +1,7 @@
 #include "checkout/TamvoRechargeVC.h"
 
+#include <utility>
+
 #include "base/Json.h"
 #include "checkout/CheckoutParts.h"
 #include "gfx/Font.h"
@@ -256,20 +258,36 @@ void TamvoRechargeVC::rechargeBtnTapped(kit::Control&) {
 
 void TamvoRechargeVC::clickedButtonAtIndex(kit::ActionSheet& actionSheet, int buttonIndex) {
     if (!paymentArray_ || buttonIndex < 0 || buttonIndex == actionSheet.cancelButtonIndex()) return;
-    if (std::size_t(buttonIndex) >= paymentArray_->size() || !recharging_.begin(*view())) return;
+    if (std::size_t(buttonIndex) >= paymentArray_->size() || recharging_.isWaiting()) return;
     const auto& method = (*paymentArray_)[std::size_t(buttonIndex)];
-    const std::string methodId = base::json::stringValue(method, "id");
     net::Params params;
     params.add("phone", numberTF_->text())
         .add("price", priceArray()[priceIndex_])
-        .add("paymentConfig.id", methodId);
+        .add("paymentConfig.id", base::json::stringValue(method, "id"));
+    const auto pays = TamvoShopCartManager::topUpPaysOf(method);
+    if (!TamvoShopCartManager::shopCartManager()->topUpMayHaveBeenPaid(params)) return recharge(params, pays);
+    // The last one like it paid at once and its answer never came: it may
+    // have been paid, so this one goes only by her choice.
+    askedAgain_ = AskedAgain{params, pays};
+    auto alert = std::make_shared<kit::AlertView>(
+        std::string("提示"), std::string(kMayHaveBeenPaidMessage),
+        std::weak_ptr<kit::AlertViewDelegate>(std::static_pointer_cast<TamvoRechargeVC>(shared_from_this())),
+        std::string("取消"), std::vector<std::string>{kRechargeAgainTitle});
+    alert->setTag(kRechargeAgainTag);
+    alert->show();
+}
+
+void TamvoRechargeVC::recharge(const net::Params& params, TamvoShopCartManager::TopUpPays pays) {
+    if (!recharging_.begin(*view())) return;
     auto self = std::static_pointer_cast<TamvoRechargeVC>(shared_from_this());
-    // A top-up leaves nothing the member can look up: one without an answer is
-    // not sent again for the same number and amount (the manager's).
-    TamvoShopCartManager::shopCartManager()->payOrder(
-        params, recharging_.whenDone(weak_calls::call(self, &TamvoRechargeVC::payAnswered)),
-        recharging_.whenFailed(TamvoTapWait::sendUnchecked(kRechargeDeed),
-                               weak_calls::call(self, &TamvoRechargeVC::payFailed)));
+    // Without an answer, one through the payment client was not paid (the
+    // client never got the trade); one from the balance may have been.
+    const auto deed = pays == TamvoShopCartManager::TopUpPays::inClient
+                          ? TamvoTapWait::handOff(kRechargeDeed)
+                          : TamvoTapWait::sendUnchecked(kRechargeDeed);
+    TamvoShopCartManager::shopCartManager()->topUp(
+        params, pays, recharging_.whenDone(weak_calls::call(self, &TamvoRechargeVC::payAnswered)),
+        recharging_.whenFailed(deed, weak_calls::call(self, &TamvoRechargeVC::payFailed)));
 }
 
 void TamvoRechargeVC::clearForm() {
@@ -280,6 +298,8 @@ void TamvoRechargeVC::clearForm() {
     typeImageView_->setImage(nullptr);
     priceIndex_ = 0;
     for (std::size_t i = 0; i < priceBtns_.size(); ++i) priceBtns_[i]->setSelected(i == 0);
+    // A question still open was about the last member's number.
+    askedAgain_.reset();
 }
 
 void TamvoRechargeVC::payAnswered(const net::Request*, const nlohmann::json& reply) {
@@ -291,7 +311,12 @@ void TamvoRechargeVC::payFailed(const net::Request*, const net::Error*) {
     // screen keeps its number and amount.
 }
 
-void TamvoRechargeVC::clickedButtonAtIndex(kit::AlertView& alertView, int) {
+void TamvoRechargeVC::clickedButtonAtIndex(kit::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kRechargeAgainTag) {
+        auto asked = std::exchange(askedAgain_, std::nullopt);
+        if (asked && buttonIndex != alertView.cancelButtonIndex()) recharge(asked->params, asked->pays);
+        return;
+    }
     // "支付成功" has nothing more to do: the screen stays for another recharge.
     TamvoShopCartManager::openPaymentClientStorePage(alertView);
 }

@@ -5,9 +5,12 @@
 // ("支付成功", the screen stays) or hands over to the payment client.
 // China Mobile numbers are refused. While the request is under way its
 // spinner shows over the form, the rest of the window stays live and
-// another 立即充值 sends nothing; a recharge that got no answer is said to be
-// not known yet and the same number and amount are not sent again (nothing
-// the member can read shows a top-up). The recharge button ends editing first, so the carrier
+// another 立即充值 sends nothing. A recharge that got no answer cannot be
+// looked up (nothing the member can read shows a top-up or her balance):
+// through the payment client it was not paid, which she is told, and she
+// may recharge again; from the balance it is not known and may have been
+// paid, so the same number and amount go again only once she chose 仍要充值
+// in the alert that says so. The recharge button ends editing first, so the carrier
 // judged is the one of the number sent. A number taken from the contacts
 // keeps only its digits. At a logout, or a login as another member, the form
 // is emptied: one member's number is never shown to the next.
@@ -25,6 +28,8 @@
 #include "kit/AlertView.h"
 #include "kit/TextField.h"
 #include "kit/ViewController.h"
+#include "net/Params.h"
+#include "services/TamvoShopCartManager.h"
 #include "ui/TamvoMemberInput.h"
 #include "ui/TamvoTapWait.h"
 
@@ -50,6 +55,10 @@ class TamvoRechargeVC : public kit::ViewController,
     static constexpr const char* kInvalidNumber = "请输入合法的手机号码";
     static constexpr const char* kNoPaymentMessage = "无可用付款方式";
     static constexpr const char* kRechargeDeed = "充值";
+    static constexpr const char* kMayHaveBeenPaidMessage =
+        "该号码同一金额的上一次充值未收到答复，可能已经从余额付款。仍要再充值一次吗？";
+    static constexpr const char* kRechargeAgainTitle = "仍要充值";
+    static constexpr int kRechargeAgainTag = 127;
     static constexpr std::size_t kNumberLength = 11;
     // Room between the field's edges and its text.
     static constexpr double kFieldInset = checkout_parts::kFieldInset;
@@ -108,6 +117,8 @@ class TamvoRechargeVC : public kit::ViewController,
     // Back to the form as it loaded: no number, no carrier, the first amount.
     void clearForm();
     void paymentListLoaded(const net::Request* request, const nlohmann::json& list);
+    // Sends the top-up, which pays as `pays` says.
+    void recharge(const net::Params& params, TamvoShopCartManager::TopUpPays pays);
     void payAnswered(const net::Request* request, const nlohmann::json& reply);
     void payFailed(const net::Request* request, const net::Error* error);
     static void showTitleAlert(const char* title);
@@ -121,4 +132,10 @@ class TamvoRechargeVC : public kit::ViewController,
     std::size_t priceIndex_ = 0;
     int numberType_ = 0;
     TamvoTapWait recharging_;
+    // The top-up that may repeat one paid already, while she is asked whether to send it.
+    struct AskedAgain {
+        net::Params params;
+        TamvoShopCartManager::TopUpPays pays;
+    };
+    std::optional<AskedAgain> askedAgain_;
 };

@@ -261,7 +261,8 @@ void TamvoOrderListViewController::paid(const nlohmann::json& reply) {
             loadPrepayCartList();
             auto alert = std::make_shared<kit::AlertView>(std::nullopt, "支付成功", listSelf(), "确定");
             alert->setTag(kPaidAlertTag);
-            alert->show();
+            // A payment found done on the way here is told in this one word.
+            TamvoTapWait::tellDone(alert);
             break;
         }
         case TamvoShopCartManager::PayAnswer::payInClient:

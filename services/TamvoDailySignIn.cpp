@@ -40,15 +40,20 @@ void TamvoDailySignIn::signIn(const kit::View& over, std::weak_ptr<kit::AlertVie
 
 void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& showWindow) {
     const int status = base::json::intValue(reply, "ResultStatus");
-    if (status == TamvoHomeManager::kAlreadySignedIn) {
+    // A reply a look-up found: she was told what it found.
+    const bool found = base::json::boolValue(reply, TamvoHomeManager::kFoundKey);
+    if (status == TamvoHomeManager::kAlreadySignedIn && !found) {
         const auto words = base::json::stringValue(reply, "message");
         ProgressHUD::stopWithSuccess(words.empty() ? std::string(kAlreadySignedText) : words);
+        return;
     }
-    if (status != 200) return;
-    // The reward changed the member's points: read them anew, so every
-    // panel that shows them follows.
+    if (status != 200 && status != TamvoHomeManager::kAlreadySignedIn) return;
+    // The reward changed the member's points, or may have (the sign-in a
+    // look-up found done already may have earned it): read them anew, so
+    // every panel that shows them follows.
     TamvoLoginManager::shareManager()->getGradeInfo([] {}, [](const net::Request*, const net::Error*) {});
-    if (showWindow) showWindow();
+    // The reward pops up for the sign-in that earned it now.
+    if (status == 200 && showWindow) showWindow();
 }
 
 bool TamvoDailySignIn::clickedButtonAtIndex(const kit::AlertView& alertView, int buttonIndex) {

@@ -12,8 +12,9 @@
 //   no answer: refused or an error page, not signed in; no answer in time,
 //   not known yet, and the manager looks the day's sign-in up once the
 //   server answers (the server signs a member in once a day): she is told
-//   what it found where she is, and the reward pops up only for a retry
-//   she waits on.
+//   what it found where she is (signed in by the look-up's own ask, or
+//   signed in today already, which earned this sign-in nothing), and the
+//   reward pops up only for a retry she waits on that the look-up signed in.
 // The caller is the alert's delegate and hands its answers back here.
 
 #include <functional>

@@ -68,17 +68,28 @@ void answerSignIn(const ServiceRequest::Answer& a, const TamvoHomeManager::Finis
 }
 
 // The server signs a member in once a day: asking again finds the day's
-// sign-in done (already, or by this very ask when the first was lost).
-void lookUpSignIn(TamvoUnsettledSends::LookedUp lookedUp) {
+// sign-in done, by this very ask when the first was lost (200), or already
+// (400: by the first, or by one before it, which the ask cannot tell
+// apart). `found` keeps the answer.
+void lookUpSignIn(const std::shared_ptr<nlohmann::json>& found, TamvoUnsettledSends::LookedUp lookedUp) {
     ServiceRequest::send(*TamvoNetManager::shareManager()->shopClient(), ServiceRequest::Verb::get,
-                         kSignInPath, {}, [lookedUp](const ServiceRequest::Answer& a) {
+                         kSignInPath, {}, [found, lookedUp](const ServiceRequest::Answer& a) {
                              const bool signedIn =
                                  !a.failed() && a.decoded() &&
                                  (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn);
+                             if (signedIn) *found = *a.reply;
                              lookedUp(signedIn ? TamvoUnsettledSends::Outcome::carriedOut
                                                : TamvoUnsettledSends::Outcome::unknown,
                                       a.error);
                          });
+}
+
+// What the look-up found, when it found her signed in already: that, and
+// not that this sign-in earned anything.
+std::string signedInAlready(const nlohmann::json& found) {
+    const auto words = base::json::stringValue(found, "message");
+    return TamvoUnsettledSends::checked(words.empty() ? std::string(TamvoDailySignIn::kAlreadySignedText)
+                                                      : words);
 }
 
 }  // namespace
@@ -142,9 +153,22 @@ void TamvoHomeManager::getCXGoodsListWithActivityPara(const net::Params& params,
 void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
     // What a sign-in whose answer never came did is looked up: once the
     // server answers again, and before a retry is sent.
-    const TamvoUnsettledSends::Trace trace{kSignInPath, TamvoDailySignIn::kDeed, &lookUpSignIn, [finish] {
-                                               call(finish, nlohmann::json{{"ResultStatus", 200}});
-                                           }};
+    auto found = std::make_shared<nlohmann::json>();
+    TamvoUnsettledSends::Trace trace{
+        kSignInPath, TamvoDailySignIn::kDeed,
+        [found](TamvoUnsettledSends::LookedUp lookedUp) { lookUpSignIn(found, std::move(lookedUp)); },
+        [finish, found] {
+            // The look-up's answer, marked found: what it found is told once.
+            auto reply = *found;
+            reply[kFoundKey] = true;
+            call(finish, reply);
+        }};
+    trace.foundWords = [found] {
+        return base::json::intValue(*found, "ResultStatus") == kAlreadySignedIn
+                   ? signedInAlready(*found)
+                   : TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed,
+                                                   TamvoUnsettledSends::Outcome::carriedOut);
+    };
     TamvoUnsettledSends::shared().sendOnce(
         trace,
         [](ServiceRequest::Handler handler) {

@@ -18,7 +18,8 @@
 // the table's message, or kSignInFailedText. A sign-in with no answer in
 // time is looked up (services/TamvoUnsettledSends) by asking again once the
 // server answers: the server signs a member in once a day, so the ask finds
-// the day's sign-in done; Finish then gets a reply of status 200.
+// the day's sign-in done, by itself (200) or already (400), which the
+// member is told; Finish then gets the look-up's reply, marked kFoundKey.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,6 +41,8 @@ class TamvoHomeManager {
     // Sign-in status: today's sign-in was already done.
     static constexpr int kAlreadySignedIn = 400;
     static constexpr const char* kSignInFailedText = "签到失败，请稍后再试";
+    // Marks a sign-in reply that a look-up found: what it says was told already.
+    static constexpr const char* kFoundKey = "found";
 
     using Finish = std::function<void(const nlohmann::json&)>;
     using Error = std::function<void(const net::Request*, const net::Error*)>;

@@ -58,8 +58,6 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     static constexpr int kPaymentClientMissingAlertTag = 123;
     static constexpr const char* kPaymentClientMissingMessage = "您还没有安装支付宝快捷支付，请先安装。";
     static constexpr const char* kPaymentRefusedMessage = "无法发起支付，请稍后再试";
-    static constexpr const char* kTopUpUnknownMessage =
-        "该号码同一金额的上一次充值尚不知是否成功，可能已经到账。为免重复充值，本次未发送，请稍后查看。";
     // The feedback's deed, in the words at the end of its wait.
     static constexpr const char* kFeedbackDeed = "提交反馈";
     static constexpr const char* kPaymentFileName = "payment.plist";
@@ -187,12 +185,26 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // POST order!pay.action; success gets the whole reply. An order's
     // payment ("id") is looked up in `waitingIn`, the order list it waits
     // for this payment in (0 unpaid, 1 a pre-order's rest); found paid,
-    // success gets the reply of a payment from the balance. A phone top-up
-    // ("phone", "price") cannot be looked up: after one got no answer, the
-    // same member's top-up of that number and amount is not sent again
-    // (kTopUpUnknownMessage, then the failure block with no error).
+    // success gets the reply of a payment from the balance. Without "id",
+    // a top-up that pays at once.
     void payOrder(const net::Params& params, Success<nlohmann::json> success, Failure failure,
                   int waitingIn = 0);
+    // How a top-up's way of paying pays: at once (the balance), or only once
+    // the payment client is handed the trade the answer carries.
+    enum class TopUpPays { atOnce, inClient };
+    // How a payment method of getPayList pays ("type" "mobile": in the
+    // client; any other, or none, at once: the careful reading).
+    static TopUpPays topUpPaysOf(const nlohmann::json& method);
+    // POST order!pay.action for a phone top-up ("phone", "price",
+    // "paymentConfig.id"); its blocks as payOrder's. Nothing the member's API
+    // reads shows a top-up or the balance, so one without an answer cannot
+    // be looked up. Through the client it was not paid (the client never
+    // got the trade), and a new one may go. One that pays at once may have
+    // been paid: until the same member's top-up of that number and amount
+    // is sent again, topUpMayHaveBeenPaid says so, and the screen sends it
+    // only when she chose to, knowing that.
+    void topUp(const net::Params& params, TopUpPays pays, Success<nlohmann::json> success, Failure failure);
+    bool topUpMayHaveBeenPaid(const net::Params& params) const;
     // The payment methods: a cached list (payment.plist) at once when there
     // is one, else the fresh one; a fresh non-empty list replaces the cache.
     void getPayList(Success<nlohmann::json> success, Failure failure);
@@ -299,8 +311,6 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
     // A refusal the member hears of: a session's end was told already, any
     // other status shows its alert; then the failure block.
     static void refused(const Answer& answer, const Failure& failure);
-    // A phone top-up (payOrder without "id"), not sent again once one got no answer.
-    void topUp(const net::Params& params, AnswerHandler answered, const Failure& failure);
     // Sends a change of an address in the book (edit, delete, default) once;
     // `carriedOut` reads the book when its answer did not come.
     void changeBook(Verb verb, const char* path, const net::Params& params, const char* deed,
@@ -358,7 +368,7 @@ class TamvoShopCartManager : public std::enable_shared_from_this<TamvoShopCartMa
         std::function<bool(const nlohmann::json&)> carriedOut);
 
     std::shared_ptr<net::HttpClient> shopClient_;
-    // Member, number and amount of the top-ups that got no answer.
+    // Member, number and amount of the top-ups paying at once that got no answer.
     std::set<std::string> unknownTopUps_;
     // By the key of an order's save of one goods: the unpaid orders of that
     // goods read before its last first try.

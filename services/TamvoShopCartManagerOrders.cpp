@@ -140,7 +140,8 @@ TamvoShopCartManager::AnswerHandler TamvoShopCartManager::orderSaveAnswer(
             // The screen that would have paid it was gone when the answer
             // came: she hears what is left, unless her login ended meanwhile.
             if (auto left = self->leftUnpaid(orderId, orderSn); left && term == login_term::current())
-                TamvoTapWait::tellFound(kSaveDeed, std::string(kSaveDeed) + "已成功", std::move(left));
+                TamvoTapWait::tellFound(TamvoTapWait::Finding::done, kSaveDeed,
+                                        std::string(kSaveDeed) + "已成功", std::move(left));
             return;
         }
         const auto refusal =
@@ -301,11 +302,12 @@ TamvoUnsettledSends::Trace payTrace(const char* path, const net::Params& params,
 
 }  // namespace
 
-void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann::json> success,
-                                    Failure failure, int waitingIn) {
-    constexpr const char* kPath = "order!pay.action";
-    auto self = shared_from_this();
-    auto answered = [success, failure](const Answer& a) {
+namespace {
+
+// What the pay request's answer tells: a success, or the refusal in the server's words.
+ServiceRequest::Handler payAnswer(const TamvoShopCartManager::Success<nlohmann::json>& success,
+                                  const TamvoShopCartManager::Failure& failure) {
+    return [success, failure](const ServiceRequest::Answer& a) {
         if (a.failed()) return call(failure, a.request, a.error);
         if (a.sessionEnded) return fail(failure);
         switch (a.status) {
@@ -323,28 +325,50 @@ void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann:
                 return fail(failure);
         }
     };
-    if (params.value("id").empty()) return topUp(params, answered, failure);
+}
+
+std::string topUpKey(const net::Params& params) {
+    return member_watch::currentMember() + "\n" + params.value("phone") + "\n" + params.value("price");
+}
+
+}  // namespace
+
+void TamvoShopCartManager::payOrder(const net::Params& params, Success<nlohmann::json> success,
+                                    Failure failure, int waitingIn) {
+    constexpr const char* kPath = "order!pay.action";
+    // Without an order it is a top-up, taken as one that pays at once.
+    if (params.value("id").empty()) return topUp(params, TopUpPays::atOnce, success, failure);
+    auto self = shared_from_this();
     paymentsAsked_.insert(params.value("id"));
     TamvoUnsettledSends::shared().sendOnce(
         payTrace(kPath, params, waitingIn, success),
-        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); }, answered,
-        TamvoUnsettledSends::failing(failure));
+        [self, params](AnswerHandler handler) { self->send(Verb::post, kPath, params, handler); },
+        payAnswer(success, failure), TamvoUnsettledSends::failing(failure));
 }
 
-void TamvoShopCartManager::topUp(const net::Params& params, AnswerHandler answered, const Failure& failure) {
-    // Nothing the member's API reads shows a top-up: one that got no answer
-    // is not sent again for the same member, number and amount (by whichever
-    // method), which may already have arrived.
-    const auto key =
-        member_watch::currentMember() + "\n" + params.value("phone") + "\n" + params.value("price");
-    if (unknownTopUps_.count(key)) {
-        showPrompt(kTopUpUnknownMessage);
-        return fail(failure);
-    }
+TamvoShopCartManager::TopUpPays TamvoShopCartManager::topUpPaysOf(const nlohmann::json& method) {
+    return base::json::stringValue(method, "type") == "mobile" ? TopUpPays::inClient : TopUpPays::atOnce;
+}
+
+bool TamvoShopCartManager::topUpMayHaveBeenPaid(const net::Params& params) const {
+    return unknownTopUps_.count(topUpKey(params)) > 0;
+}
+
+void TamvoShopCartManager::topUp(const net::Params& params, TopUpPays pays, Success<nlohmann::json> success,
+                                 Failure failure) {
+    // Sent now by her choice, or with nothing unknown before it: what may
+    // have been paid before is hers to weigh no more.
+    const auto key = topUpKey(params);
+    unknownTopUps_.erase(key);
     std::weak_ptr<TamvoShopCartManager> weak = shared_from_this();
-    send(Verb::post, "order!pay.action", params, [weak, key, answered](const Answer& a) {
+    auto answered = payAnswer(success, failure);
+    send(Verb::post, "order!pay.action", params, [weak, key, pays, answered](const Answer& a) {
+        // Through the client nothing is paid before the client has the
+        // trade, which only the answer carries: only one that pays at once
+        // may have been paid without an answer.
         auto self = weak.lock();
-        if (self && a.failed() && net::mayHaveBeenCarriedOut(*a.error)) self->unknownTopUps_.insert(key);
+        if (self && pays == TopUpPays::atOnce && a.failed() && net::mayHaveBeenCarriedOut(*a.error))
+            self->unknownTopUps_.insert(key);
         answered(a);
     });
 }

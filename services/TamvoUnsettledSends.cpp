@@ -263,20 +263,25 @@ void TamvoUnsettledSends::settled(const std::string& key, Outcome outcome) {
     if (outcome == Outcome::cannotTell)
         return offer(std::move(send.trace), std::move(send.sendAgain), std::move(send.retry));
     const auto& trace = send.trace;
-    const auto words = wordsFor(trace.deed, outcome);
     if (outcome == Outcome::carriedOut) {
+        const auto words = trace.foundWords ? trace.foundWords() : wordsFor(trace.deed, outcome);
         // First what its answer would have done (a list on show may start its
-        // spinner), then the words, which stay over that spinner.
-        if (trace.carriedOut) trace.carriedOut();
+        // spinner), then the words, which stay over that spinner; a word of
+        // that work saying it was done says them instead.
+        const auto work = trace.carriedOut ? trace.carriedOut : [] {};
+        if (TamvoTapWait::doneTakesFound(trace.deed, words, work)) return;
+        // A send the program made by itself is nobody's to be told.
         if (!trace.deed.empty())
-            TamvoTapWait::tellFound(trace.deed, words, trace.leftToDo ? trace.leftToDo() : std::nullopt);
+            TamvoTapWait::tellFound(TamvoTapWait::Finding::done, trace.deed, words,
+                                    trace.leftToDo ? trace.leftToDo() : std::nullopt);
         return;
     }
     // Known not to have arrived: a retry waiting for this goes out now, and
     // its own answer is what the person is told.
     if (send.retry) return send.retry->sendNow();
     if (trace.notCarriedOut) trace.notCarriedOut();
-    if (!trace.deed.empty()) TamvoTapWait::tellFound(trace.deed, words);
+    if (!trace.deed.empty())
+        TamvoTapWait::tellFound(TamvoTapWait::Finding::notDone, trace.deed, wordsFor(trace.deed, outcome));
 }
 
 void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, std::optional<Retry> retry) {
@@ -295,7 +300,7 @@ void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, st
     const auto deed = trace.deed;
     const auto member = trace.member;
     offered_[key] = Offered{std::move(trace), sendIt};
-    if (!sendIt) return TamvoTapWait::tellFound(deed, words);
+    if (!sendIt) return TamvoTapWait::tellFound(TamvoTapWait::Finding::notDone, deed, words);
     auto chosen = [this, life = std::weak_ptr<int>(life_), key, member, sendIt, declined] {
         // Another member's time by now: nothing goes out in her name.
         if (member != currentMember()) {
@@ -305,7 +310,7 @@ void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, st
         if (!life.expired()) offered_.erase(key);
         sendIt();
     };
-    TamvoTapWait::tellFound(deed, words,
+    TamvoTapWait::tellFound(TamvoTapWait::Finding::notDone, deed, words,
                             TamvoTapWait::FollowUp{kMayHaveArrivedQuestion, kSendAnyway, std::move(chosen),
                                                    kDecline, std::move(declined)});
 }
@@ -313,15 +318,19 @@ void TamvoUnsettledSends::offer(Trace trace, std::function<void()> sendAgain, st
 std::string TamvoUnsettledSends::wordsFor(const std::string& deed, Outcome outcome) {
     switch (outcome) {
         case Outcome::carriedOut:
-            return "已为您核对：" + deed + "已成功";
+            return checked(deed + "已成功");
         case Outcome::notCarriedOut:
-            return "已为您核对：" + deed + "未成功，请重试";
+            return checked(deed + "未成功，请重试");
         case Outcome::cannotTell:
             return "服务器已答复，但无法为您核对" + deed + "是否成功，可能已经送达。";
         case Outcome::unknown:
             break;
     }
     return {};
+}
+
+std::string TamvoUnsettledSends::checked(const std::string& finding) {
+    return "已为您核对：" + finding;
 }
 
 void TamvoUnsettledSends::memberChanged(const base::Notification& notification) {

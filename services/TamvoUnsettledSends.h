@@ -119,6 +119,10 @@ class TamvoUnsettledSends {
         // shows of it is brought back to the server's (a cart line's
         // quantity), or a send the program makes by itself goes again.
         std::function<void()> notCarriedOut = nullptr;
+        // What she is told once it was found carried out, where the look-up
+        // could tell no more than that what the send would leave is there
+        // (the day's sign-in done, by it or before it); none: wordsFor's.
+        std::function<std::string()> foundWords = nullptr;
     };
 
     static TamvoUnsettledSends& shared();
@@ -206,6 +210,8 @@ class TamvoUnsettledSends {
 
     // What the person is told once a look-up knows.
     static std::string wordsFor(const std::string& deed, Outcome outcome);
+    // What a look-up found, as the person is told it.
+    static std::string checked(const std::string& finding);
 
     ~TamvoUnsettledSends();
 

@@ -1,5 +1,7 @@
 #include "ui/TamvoTapWait.h"
 
+#include <utility>
+
 #include "base/RunLoop.h"
 #include "kit/AlertView.h"
 #include "net/Error.h"
@@ -54,6 +56,8 @@ void TamvoTapWait::endOf(const std::weak_ptr<State>& state) {
 std::string TamvoTapWait::wordsFor(const Deed& deed, const net::Error* error) {
     if (!error || deed.toldByManager) return {};
     const auto cause = causeOf(*error);
+    if (deed.kind == Deed::Kind::handOff && net::mayHaveBeenCarriedOut(*error))
+        return cause + "，本次" + deed.what + "没有转去支付，未付任何款项，可以重新" + deed.what + "。";
     if (deed.kind == Deed::Kind::fetch || !net::mayHaveBeenCarriedOut(*error)) {
         if (deed.kind == Deed::Kind::fetch && deed.what.empty()) return cause + "，请稍后重试";
         return cause + "，未能" + deed.what + "，请稍后重试";
@@ -84,9 +88,55 @@ void TamvoTapWait::tell(const Deed& deed, const net::Error* error) {
     ProgressHUD::stopErrorWithStatus(words, kMessageDuration);
 }
 
-void TamvoTapWait::tellFound(const std::string& deed, const std::string& words,
+void TamvoTapWait::tellFound(Finding finding, const std::string& deed, const std::string& words,
                              std::optional<FollowUp> followUp) {
-    tellFoundTo(login_term::current(), deed, words, std::move(followUp));
+    tellFoundTo(login_term::current(), finding, deed, words, std::move(followUp));
+}
+
+namespace {
+
+// The words of a check found done, while the work of the send's answer runs.
+struct FoundNow {
+    std::string deed;
+    std::string words;
+    bool taken = false;
+};
+FoundNow*& foundNow() {
+    static FoundNow* now = nullptr;
+    return now;
+}
+
+bool isPromiseOf(const kit::AlertView& alert, const std::string& deed) {
+    return alert.message().value_or("").find(notKnownYet(deed)) != std::string::npos;
+}
+
+}  // namespace
+
+bool TamvoTapWait::doneTakesFound(const std::string& deed, const std::string& words,
+                                  const std::function<void()>& work) {
+    FoundNow found{deed, words};
+    auto* outer = std::exchange(foundNow(), &found);
+    work();
+    foundNow() = outer;
+    return found.taken;
+}
+
+void TamvoTapWait::tellDone(const std::shared_ptr<kit::AlertView>& alert) {
+    auto shown = kit::AlertView::visibleAlert();
+    if (auto* found = foundNow(); found && !found->taken) {
+        // Found done, and this is what its answer would have said: the
+        // finding says it, and the promise she may still read gives way.
+        found->taken = true;
+        alert->setMessage(found->words);
+        if (shown && isPromiseOf(*shown, found->deed))
+            shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+    } else if (shown && shown->tag() == kFoundDoneTag) {
+        // What a check found done still stands in front, and this follows
+        // from it (an order found stored, then paid): one word says both.
+        alert->setMessage(shown->message().value_or("") + "，" + alert->message().value_or(""));
+        shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+    }
+    alert->show();
 }
 
 namespace {
@@ -117,33 +167,39 @@ class FollowUpAsker : public kit::AlertViewDelegate {
 
 }  // namespace
 
-void TamvoTapWait::tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
-                               std::optional<FollowUp> followUp) {
+void TamvoTapWait::tellFoundTo(std::uint64_t term, Finding finding, const std::string& deed,
+                               const std::string& words, std::optional<FollowUp> followUp) {
     // Her time on the device ended while the words waited: they are nobody's now.
     if (term != login_term::current()) {
         if (followUp && followUp->cancelled) followUp->cancelled();
         return;
     }
     const auto said = followUp ? words + followUp->words : words;
+    // Words of a send found done that a later word may follow from.
+    const int tag = finding == Finding::done ? kFoundDoneTag : 0;
     if (auto alert = kit::AlertView::visibleAlert()) {
-        const bool promise = alert->message().value_or("").find(notKnownYet(deed)) != std::string::npos;
+        const bool promise = isPromiseOf(*alert, deed);
         // She is still reading the promise: it says what was found instead.
-        if (promise && !followUp) return alert->setMessage(said);
+        if (promise && !followUp) {
+            alert->setTag(tag);
+            return alert->setMessage(said);
+        }
         if (promise) {
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         } else {
             // Queued behind it, the words would show to whoever is logged in by
             // then: they wait until it has closed.
-            base::Timer::schedule(kFoundRetry, false, [term, deed, words, followUp](base::Timer&) {
-                tellFoundTo(term, deed, words, followUp);
+            base::Timer::schedule(kFoundRetry, false, [term, finding, deed, words, followUp](base::Timer&) {
+                tellFoundTo(term, finding, deed, words, followUp);
             });
             return;
         }
     }
     if (!followUp) {
-        std::make_shared<kit::AlertView>(std::string(kPromptTitle), said,
-                                         std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"))
-            ->show();
+        auto alert = std::make_shared<kit::AlertView>(
+            std::string(kPromptTitle), said, std::weak_ptr<kit::AlertViewDelegate>(), std::string("确定"));
+        alert->setTag(tag);
+        alert->show();
         return;
     }
     auto asker = std::make_shared<FollowUpAsker>(std::move(followUp->action), std::move(followUp->cancelled));

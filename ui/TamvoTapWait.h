@@ -38,8 +38,9 @@
 #include "ui/TamvoLoginTerm.h"
 
 namespace kit {
+class AlertView;
 class View;
-}
+}  // namespace kit
 namespace net {
 struct Error;
 struct Request;
@@ -61,6 +62,10 @@ class TamvoTapWait {
             // SMS code asked again): a retry does no harm, and she is told she
             // may make it.
             change,
+            // Only begins something that its answer carries on elsewhere (a
+            // payment the payment client is handed): without an answer
+            // nothing was done, whatever the server set up.
+            handOff,
         };
         Kind kind = Kind::fetch;
         // The deed as a verb phrase: "保存地址", "加入购物车".
@@ -78,6 +83,7 @@ class TamvoTapWait {
         return {Deed::Kind::sendUnchecked, std::move(what), false};
     }
     static Deed change(std::string what) { return {Deed::Kind::change, std::move(what), false}; }
+    static Deed handOff(std::string what) { return {Deed::Kind::handOff, std::move(what), false}; }
     static Deed toldByManager() { return {Deed::Kind::fetch, {}, true}; }
 
     TamvoTapWait() = default;
@@ -131,19 +137,34 @@ class TamvoTapWait {
         std::string cancel = "确定";
         std::function<void()> cancelled = nullptr;
     };
+    // Whether a check found the send done.
+    enum class Finding { done, notDone };
     // What the promised check found of the send of `deed`, told in front of
     // whatever shows, in an alert that stays until she closes it (she may
     // have looked away meanwhile): the promise still on screen now says it;
     // behind another alert the words wait until it has closed. Nothing once
     // the login they were found under is over (a choice offered then counts
     // as declined).
-    static void tellFound(const std::string& deed, const std::string& words,
+    static void tellFound(Finding finding, const std::string& deed, const std::string& words,
                           std::optional<FollowUp> followUp = std::nullopt);
+    // Runs `work`, what the answer of a send found done would have done,
+    // with the words of that finding at hand: a word of the work that says
+    // the send was done (tellDone) says them instead. True when one did, and
+    // nothing else is to tell them.
+    static bool doneTakesFound(const std::string& deed, const std::string& words,
+                               const std::function<void()>& work);
+    // Shows `alert`, a screen's own word that what a tap asked was done (with
+    // its button's work: "支付成功"), as the one word of it: the words of a
+    // check found done that led here (being told now, or still in front)
+    // go into it, rather than a second alert saying the same.
+    static void tellDone(const std::shared_ptr<kit::AlertView>& alert);
 
     // Seconds a "not done" message stays.
     static constexpr double kMessageDuration = 2.0;
     // The tag of the found words' alert that offers a way on (its second button).
     static constexpr int kFollowUpTag = 131;
+    // The tag of the alert of words that found a send done, with no way on.
+    static constexpr int kFoundDoneTag = 132;
 
   private:
     struct State {
@@ -151,8 +172,8 @@ class TamvoTapWait {
         ProgressHUD::Hold hold;
     };
     static void endOf(const std::weak_ptr<State>& state);
-    static void tellFoundTo(std::uint64_t term, const std::string& deed, const std::string& words,
-                            std::optional<FollowUp> followUp);
+    static void tellFoundTo(std::uint64_t term, Finding finding, const std::string& deed,
+                            const std::string& words, std::optional<FollowUp> followUp);
     // Seconds between looks whether the alert in front of found words has closed.
     static constexpr double kFoundRetry = 0.3;
 

@@ -31,6 +31,9 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
         ProgressHUD::Kind hud;
         std::string text;  // of the HUD, or of the alert when the HUD stays hidden
         bool stillLoggedIn;
+        // Without an answer: what the look-up is answered, and what she is told it found.
+        const char* lookedUp = nullptr;
+        std::string found = {};
     };
     const std::string unknown = "与服务器的连接中断，暂不知道签到是否成功。服务器答复后将为您核对。";
     const std::vector<Case> cases{
@@ -44,7 +47,17 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
          TamvoHomeManager::kSignInFailedText, true},
         {"not a reply", "<html>busy</html>", ProgressHUD::Kind::error, TamvoHomeManager::kSignInFailedText,
          true},
-        {"no answer", nullptr, ProgressHUD::Kind::hidden, unknown, true},
+        // Signed in today already, by the lost sign-in or before it: that,
+        // not that this one earned anything.
+        {"no answer, found signed in already", nullptr, ProgressHUD::Kind::hidden, unknown, true,
+         R"({"ResultStatus":400})", TamvoUnsettledSends::checked(TamvoDailySignIn::kAlreadySignedText)},
+        {"no answer, found signed in already, in the server's words", nullptr, ProgressHUD::Kind::hidden,
+         unknown, true, R"({"ResultStatus":400,"message":"今日已签到"})",
+         TamvoUnsettledSends::checked("今日已签到")},
+        // The lost one was not carried out: the look-up's own ask signed her in.
+        {"no answer, signed in by the look-up", nullptr, ProgressHUD::Kind::hidden, unknown, true,
+         R"({"ResultStatus":200,"points":5,"shopPoint":331})",
+         TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed, TamvoUnsettledSends::Outcome::carriedOut)},
         {"login lost", R"({"ResultStatus":401})", ProgressHUD::Kind::hidden, TamvoSessionEnd::kMessage,
          false},
     };
@@ -72,19 +85,18 @@ TEST_F(DailySignInAnswersTest, EveryAnswerReachesTheMember) {
             EXPECT_EQ(hud().text, c.text);
         }
         if (!c.body) {
-            // The server answers again: the day's sign-in is looked up (it
-            // was done), and what was found replaces the promise in her
-            // alert; the reward pops up only for a sign-in she waits on.
+            // The server answers again: the day's sign-in is looked up, and
+            // what was found replaces the promise in her alert, the one word
+            // of it; the reward pops up only for a sign-in she waits on.
             EXPECT_EQ(TamvoUnsettledSends::shared().count(), 1u);
-            server().reply("GET", shopPath("registr.action"),
-                           testing_support::FakeReply::json(R"({"ResultStatus":400})"));
+            server().reply("GET", shopPath("registr.action"), testing_support::FakeReply::json(c.lookedUp));
             advance(TamvoUnsettledSends::kFirstLook + 0.5);
             ASSERT_TRUE(runUntil([&] { return TamvoUnsettledSends::shared().count() == 0; }));
             settle();
             ASSERT_TRUE(visibleAlert());
-            EXPECT_EQ(visibleAlert()->message,
-                      TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed,
-                                                    TamvoUnsettledSends::Outcome::carriedOut));
+            EXPECT_EQ(visibleAlert()->message, c.found);
+            EXPECT_EQ(waitingAlertCount(), 0u);
+            EXPECT_NE(hud().kind, ProgressHUD::Kind::success) << hud().text;
             EXPECT_EQ(shopRequests("GET", "registr.action").size(), 2u) << "the sign-in and its look-up";
             EXPECT_FALSE(popUp);
         }

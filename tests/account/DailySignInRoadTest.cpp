@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,13 +18,16 @@
 #include "kit/Button.h"
 #include "kit/TabBar.h"
 #include "member/TamvoMoreViewController_iPhone.h"
+#include "server/core/Database.h"
 #include "server/core/ServerContext.h"
 #include "server/core/Sessions.h"
 #include "services/TamvoDailySignIn.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoSessionEnd.h"
 #include "services/TamvoShopCartManager.h"
+#include "services/TamvoUnsettledSends.h"
 #include "support/ScreenRoadTest.h"
+#include "support/TapOutcome.h"
 
 namespace daily_sign_in_road_test {
 
@@ -52,6 +56,11 @@ class DailySignInRoadTest : public testing_support::ScreenRoadTest {
         for (const auto& item : bar->items())
             if (item->title() == title) return host().tap(*bar->buttonForItem(item.get())) && idle();
         return false;
+    }
+    int shopPoints() {
+        const auto row = sampleServer().database().queryOne(
+            "SELECT shop_points FROM members WHERE username = ?", {std::string(kDemoUser)});
+        return row ? int(row->integer("shop_points")) : -1;
     }
     std::vector<Entry> entries() {
         if (idiom() == kit::Idiom::Tablet)
@@ -128,6 +137,41 @@ TEST_P(DailySignInRoadTest, ALoginTheServerForgotIsToldAsTimedOutAndTheLoginOffe
             navigation->dismissViewControllerAnimated(false);
         host().advance(1);
     }
+}
+
+// A second sign-in of the day whose answer never came while the server was
+// stopped: once it resumes, the look-up finds her signed in today already,
+// and that is what she is told, once; it earned nothing, and nothing says
+// it did.
+TEST_P(DailySignInRoadTest, ASecondSignInLostInAStopIsToldAsSignedInAlready) {
+    logIn(kDemoUser, kDemoPassword);
+    const auto entry = entries().front();
+    signInAt(entry);
+    ASSERT_TRUE(TamvoSignView::sharedView()->maskWindow());
+    ASSERT_TRUE(host().tapAt({5, 300}));
+    host().advance(1);
+    settle();
+    const int points = shopPoints();
+
+    suspendServer();
+    auto* button = entry.reach();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(host().tap(*button));
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() >= 1;
+    }));
+    tap_outcome::saidOnceGivenUp(host());
+    ASSERT_TRUE(firstLookUpHeld()) << "the look-up did not go out";
+    resumeServer(server::ResumeOrder::asTheyCame);
+    const auto told = tap_outcome::toldWithin(
+        host(), 10, [&] { ASSERT_TRUE(idle()); }, tap_outcome::Alerts::readAndClosed);
+    const auto found = TamvoUnsettledSends::checked(TamvoDailySignIn::kAlreadySignedText);
+    EXPECT_EQ(std::count(told.begin(), told.end(), found), 1) << tap_outcome::joined(told);
+    EXPECT_FALSE(tap_outcome::anyHolds(told, "签到已成功")) << tap_outcome::joined(told);
+    EXPECT_FALSE(TamvoSignView::sharedView()->maskWindow()) << "a reward popped up";
+    EXPECT_EQ(shopPoints(), points) << "the second sign-in earned points";
+    EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
 TAMVO_BOTH_IDIOMS(DailySignInRoadTest);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "account/TamvoLoginViewController_iPad.h"
 #include "account/TamvoLoginViewController_iPhone.h"
 #include "catalogue/TamvoProductFliterVC_iPad.h"
@@ -87,6 +89,49 @@ TEST_P(CheckoutRoadTest, TheCartSettledAndPaidFromTheBalance) {
     idle();
     EXPECT_FALSE(root()->presentedViewController());
     EXPECT_TRUE(cartList().lines.empty());
+}
+
+// A settlement opened while the server is stopped (the payment ways known
+// from an earlier visit): its box says the addresses are loading, and
+// confirming says so too, not that she should choose one she cannot yet;
+// nothing is sent. Once the server answers the box shows her address and
+// confirming offers the ways to pay.
+TEST_P(CheckoutRoadTest, ConfirmingWhileTheAddressesLoadSaysTheyAreLoading) {
+    logIn(kDemoUser, kDemoPassword);
+    addToCart(accessoryLine());
+    bool paymentsKept = false;
+    TamvoShopCartManager::shopCartManager()->getPayList(
+        [&](const net::Request*, const nlohmann::json&) { paymentsKept = true; }, {});
+    ASSERT_TRUE(runUntil([&] { return paymentsKept; }));
+    auto cart = cartTab();
+    ASSERT_TRUE(cart);
+
+    suspendServer();
+    ASSERT_TRUE(host().tap(cart->settleButton()));
+    host().advance(1);
+    auto screen = settlement();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([&] {
+        host().settle();
+        return sampleServer().heldRequests() >= 1;
+    }));
+    EXPECT_TRUE(host().findByText(TamvoOrderPayViewController::kAddressesLoadingText));
+    const auto held = sampleServer().heldRequests();
+    ASSERT_TRUE(confirm());
+    host().settle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, TamvoOrderPayViewController::kAddressesLoadingMessage);
+    EXPECT_TRUE(kit::ActionSheet::visibleSheets().empty());
+    ASSERT_TRUE(pressAlertButton(0));
+    host().advance(1);
+    EXPECT_EQ(sampleServer().heldRequests(), held) << "confirming sent something";
+
+    resumeServer(server::ResumeOrder::asTheyCame);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(screen->model().address());
+    ASSERT_TRUE(confirm());
+    host().advance(0.5);
+    EXPECT_FALSE(kit::ActionSheet::visibleSheets().empty()) << "no ways to pay offered";
 }
 
 // Paid through the payment client with a coupon on an accessory: the order is

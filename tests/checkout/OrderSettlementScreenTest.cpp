@@ -539,14 +539,17 @@ TEST_P(OrderSettlementScreenTest, APreOrderOrPackageWithoutAnAnswerIsFoundStored
         replyShop("POST", kSettlePayAction,
                   R"({"ResultStatus":200,"paymentType":"deposit","paymentStatus":"success"})");
         ASSERT_TRUE(confirm());
-        // What the look-up found stays in front until she closes it; then the payment's answer.
-        ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
+        // What the look-up found and the payment's answer stay in front, in
+        // one word, until she closes it.
+        ASSERT_TRUE(turnUntil([&] {
+            return shopRequests("POST", kSettlePayAction).size() == 1 && !screen->isPaying() &&
+                   visibleAlert().has_value();
+        }));
         EXPECT_EQ(visibleAlert()->message,
                   TamvoUnsettledSends::wordsFor(TamvoOrderPayViewController::kSaveDeed,
-                                                TamvoUnsettledSends::Outcome::carriedOut));
-        ASSERT_TRUE(pressAlertButton(0));
-        ASSERT_TRUE(turnUntil([&] { return visibleAlert().has_value(); }));
-        EXPECT_EQ(visibleAlert()->message, "支付成功");
+                                                TamvoUnsettledSends::Outcome::carriedOut) +
+                      "，支付成功");
+        EXPECT_EQ(waitingAlertCount(), 0u) << "the order was told twice";
         EXPECT_EQ(shopRequests("POST", c.action).size(), 1u) << "stored twice";
         ASSERT_EQ(shopRequests("POST", kSettlePayAction).size(), 1u);
         EXPECT_EQ(shopRequests("POST", kSettlePayAction)[0].formValue("id"), "55");

@@ -448,12 +448,7 @@ TEST_P(PackageRoadTest, StoppedAndResumedLookUpsFirstThePackagesOrderIsFoundAndS
     })) << "no answer is swallowed in silence";
     EXPECT_FALSE(tap_outcome::saysNotDone(tap_outcome::wordsShown())) << tap_outcome::wordsShown();
     pressAlertButton(0);
-    const auto held = sampleServer().heldRequests();
-    host().advance(TamvoUnsettledSends::kFirstLook + 0.5);
-    ASSERT_TRUE(runUntil([&] {
-        host().settle();
-        return sampleServer().heldRequests() > held;
-    })) << "the look-up did not go out";
+    ASSERT_TRUE(firstLookUpHeld()) << "the look-up did not go out";
 
     resumeServer(server::ResumeOrder::lookUpsFirst);
     EXPECT_EQ(countOrders(), ordersBefore + 1) << "the server stored the held save";

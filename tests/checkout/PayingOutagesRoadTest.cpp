@@ -18,6 +18,7 @@
 
 #include "CheckoutRoadSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,12 @@ class PayingOutagesRoadTest : public checkout_test::CheckoutRoad {
             sampleServer().database().queryOne("SELECT status FROM coupons WHERE coupon_num = ?", {kCoupon});
         return row ? row->text("status") : "";
     }
+    // How many of the words told say something was done.
+    static int toldDone(const std::vector<std::string>& told) {
+        return int(std::count_if(told.begin(), told.end(), [](const std::string& words) {
+            return words.find("成功") != std::string::npos && !tap_outcome::saysNotDone(words);
+        }));
+    }
     // The order the member's newest unpaid orders show first.
     std::string newestUnpaid() {
         auto unpaid = ordersOfType(0);
@@ -289,16 +296,18 @@ TEST_P(PayingOutagesRoadTest, LateARetryPaysTheStoredOrderAndStoresNoSecond) {
     EXPECT_TRUE(cartList().lines.empty()) << "the order took the cart's lines";
 
     // Tried again before the program looked: it looks first and pays what
-    // the server stored. What it found stays in front until she closes it.
+    // the server stored. What it found and the payment stay in front, in
+    // one word, until she closes it.
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(idle());
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message,
               TamvoUnsettledSends::wordsFor(TamvoOrderPayViewController::kSaveDeed,
-                                            TamvoUnsettledSends::Outcome::carriedOut));
+                                            TamvoUnsettledSends::Outcome::carriedOut) +
+                  "，支付成功");
     ASSERT_TRUE(pressAlertButton(0));
-    ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    host().advance(2);
+    EXPECT_FALSE(visibleAlert()) << "the order was told twice: " << tap_outcome::wordsShown();
     EXPECT_EQ(newOrders(), 1) << "the retry stored a second order";
     EXPECT_NEAR(balanceOf(kDemoUser), balanceBefore_ - billed_, 0.005);
     EXPECT_TRUE(isPaid(screen->model().orderId()));
@@ -353,6 +362,7 @@ TEST_P(PayingOutagesRoadTest, StoppedAndResumedLookUpsFirstTheOrderIsFoundAndARe
     ASSERT_NO_FATAL_FAILURE(told = payStoppedThenRetryAtTheResume(*screen, log));
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     EXPECT_TRUE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    EXPECT_EQ(toldDone(told), 1) << "one order told more than once: " << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_EQ(log.count("order!save.action", answered), 1u) << "the retry sent the order a second time";
     EXPECT_EQ(newOrders(), 1);
@@ -381,6 +391,7 @@ TEST_P(PayingOutagesRoadTest, StoppedAndConfirmedAgainDuringTheWaitTheStoredOrde
     const auto told = toldWithin(10);
     EXPECT_TRUE(tap_outcome::anyHolds(told, "提交订单已成功")) << tap_outcome::joined(told);
     EXPECT_TRUE(tap_outcome::anyHolds(told, "支付成功")) << tap_outcome::joined(told);
+    EXPECT_EQ(toldDone(told), 1) << "one order told more than once: " << tap_outcome::joined(told);
     for (const auto& words : told) EXPECT_FALSE(tap_outcome::saysNotDone(words)) << words;
     EXPECT_FALSE(tap_outcome::anyHolds(told, "缺少参数")) << tap_outcome::joined(told);
     EXPECT_EQ(log.count("order!save.action", answered), 1u) << "the retry sent the order a second time";

@@ -85,6 +85,12 @@ class RechargeRoadTest : public checkout_test::CheckoutRoad {
         if (!checkout_test::tapButton(host(), "立即充值")) return false;
         return tapSheetButton(method) && idle();
     }
+    // Every top-up of the number the server took, paid or not.
+    int phoneTrades() {
+        const auto row = sampleServer().database().queryOne(
+            "SELECT COUNT(*) AS count FROM trades WHERE phone = ?", {std::string(kRechargeRoadUnicom)});
+        return row ? int(row->integer("count")) : -1;
+    }
     double paidPhoneTrades(const std::string& method) {
         const auto row = sampleServer().database().queryOne(
             "SELECT COALESCE(SUM(amount), 0) AS total FROM trades WHERE phone = ? AND method = ? AND state = "
@@ -156,11 +162,12 @@ TEST_P(RechargeRoadTest, AUnicomContactIsRechargedAndAMobileOneRefused) {
     EXPECT_TRUE(everyControlTappable());
 }
 
-// A recharge the server carries out after the program gave up: the outcome
-// is not known, never "not done"; nothing the member can read shows a
-// top-up, so the same number and amount are not sent again (it may already
-// have arrived), while another amount is.
-TEST_P(RechargeRoadTest, ALateRechargeIsNotKnownAndTheSameOneIsNotSentAgain) {
+// From the balance, a recharge the server carries out after the program
+// gave up: the outcome is not known, never "not done". Nothing the member
+// can read shows a top-up or her balance, so the same number and amount are
+// not sent again unasked: each try asks her first, saying it may have been
+// paid; 取消 sends nothing, 仍要充值 sends it. Another amount goes at once.
+TEST_P(RechargeRoadTest, FromTheBalanceALateRechargeMayHaveBeenPaidAndGoesAgainOnlyByHerChoice) {
     logIn(kDemoUser, kDemoPassword);
     auto screen = openRecharge();
     ASSERT_TRUE(screen);
@@ -188,20 +195,89 @@ TEST_P(RechargeRoadTest, ALateRechargeIsNotKnownAndTheSameOneIsNotSentAgain) {
     carryOutLateRequests();
     EXPECT_NEAR(paidPhoneTrades("deposit"), 50.00, 0.005);
 
-    // The same again: not sent, and told why.
+    // The same again, twice: she is asked each time; 取消 sends nothing.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(recharge("账户余额支付"));
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, TamvoRechargeVC::kMayHaveBeenPaidMessage);
+        ASSERT_TRUE(pressAlertButton(0));  // 取消
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(visibleAlert());
+        EXPECT_EQ(phoneTrades(), 1) << "a top-up went out without her choice";
+    }
+    // 仍要充值: it goes, once.
     ASSERT_TRUE(recharge("账户余额支付"));
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, TamvoShopCartManager::kTopUpUnknownMessage);
+    ASSERT_EQ(visibleAlert()->message, TamvoRechargeVC::kMayHaveBeenPaidMessage);
+    ASSERT_TRUE(pressAlertButton(1));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_NEAR(paidPhoneTrades("deposit"), 100.00, 0.005);
+    EXPECT_EQ(phoneTrades(), 2);
     ASSERT_TRUE(pressAlertButton(0));
-    host().advance(0.5);
-    EXPECT_NEAR(paidPhoneTrades("deposit"), 50.00, 0.005) << "the same top-up was sent again";
 
-    // Another amount goes.
+    // Answered, the same goes again without a question; so does another amount.
+    ASSERT_TRUE(recharge("账户余额支付"));
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    ASSERT_TRUE(pressAlertButton(0));
     ASSERT_TRUE(checkout_test::tapButton(host(), "30.00"));
     ASSERT_TRUE(recharge("账户余额支付"));
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->message, "支付成功");
-    EXPECT_NEAR(paidPhoneTrades("deposit"), 80.00, 0.005);
+    EXPECT_NEAR(paidPhoneTrades("deposit"), 180.00, 0.005);
+}
+
+// Through the payment client, a recharge whose connection closed after the
+// server set up its trade, or that a gateway answered 504: the client never
+// got the trade, so nothing was paid, and she is told so (never that it may
+// have arrived). The same number and amount go again at once, unasked, and
+// are paid once.
+TEST_P(RechargeRoadTest, ThroughThePaymentClientAnUnansweredRechargeWasNotPaidAndGoesAgain) {
+    enum class Fault { closedAfterTheWork, gatewayPage };
+    logIn(kDemoUser, kDemoPassword);
+    auto screen = openRecharge();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(pickContact(*screen, "周杰"));
+    const double balance = balanceOf(kDemoUser);
+    double paid = 0;
+    for (const auto fault : {Fault::closedAfterTheWork, Fault::gatewayPage}) {
+        SCOPED_TRACE(fault == Fault::closedAfterTheWork ? "closed after the work" : "a gateway's 504");
+        const int tradesBefore = phoneTrades();
+        if (fault == Fault::closedAfterTheWork)
+            closeUnanswered(true);
+        else
+            answerWithGatewayPages();
+        ASSERT_TRUE(recharge("手机客户端支付"));
+        ASSERT_TRUE(runUntil([&] {
+            host().settle();
+            return !screen->isRecharging();
+        }));
+        ASSERT_TRUE(visibleAlert());
+        const auto words = visibleAlert()->message;
+        EXPECT_NE(words.find("未付任何款项"), std::string::npos) << words;
+        EXPECT_EQ(words.find("可能"), std::string::npos) << words;
+        EXPECT_EQ(words.find("暂不知道"), std::string::npos) << words;
+        ASSERT_TRUE(pressAlertButton(0));
+        EXPECT_EQ(phoneTrades(), tradesBefore + 1) << "the server set up the trade";
+        EXPECT_NEAR(paidPhoneTrades("mobile"), paid, 0.005) << "nothing was paid";
+
+        startServer();
+        const int paidBefore = postCount("alipaysuccess");
+        ASSERT_TRUE(recharge("手机客户端支付"));
+        ASSERT_TRUE(runUntil([&] {
+            host().advance(0.1);
+            return postCount("alipaysuccess") > paidBefore;
+        })) << "the same recharge did not go to the payment client";
+        paid += 20.00;
+        EXPECT_NEAR(paidPhoneTrades("mobile"), paid, 0.005);
+        EXPECT_EQ(phoneTrades(), tradesBefore + 2);
+        ASSERT_TRUE(visibleAlert());
+        EXPECT_EQ(visibleAlert()->message, "订购成功");
+        ASSERT_TRUE(pressAlertButton(0));
+    }
+    EXPECT_NEAR(balanceOf(kDemoUser), balance, 0.005);
 }
 
 // An address book stores numbers as people write them; the form takes the

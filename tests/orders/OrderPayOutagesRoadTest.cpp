@@ -108,13 +108,18 @@ TEST_P(OrderPayOutagesRoadTest, LateAPaymentIsFoundPaidAndATapAgainChargesNothin
     EXPECT_EQ(orderState(), "paid");
     EXPECT_NEAR(balanceOf(kDemoUser), before - amount_, 0.005);
 
-    // Paid again before the program looked: it looks first, says it is paid, charges nothing.
+    // Paid again before the program looked: it looks first, says it is
+    // paid, in one word, and charges nothing.
     ASSERT_TRUE(tapCard("付款"));
     ASSERT_TRUE(idle());
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message, "支付成功");
+    EXPECT_EQ(visibleAlert()->message,
+              TamvoUnsettledSends::wordsFor(TamvoOrderListViewController::kPayDeed,
+                                            TamvoUnsettledSends::Outcome::carriedOut));
     EXPECT_NEAR(balanceOf(kDemoUser), before - amount_, 0.005);
     ASSERT_TRUE(pressAlertButton(0));
+    host().advance(2);
+    EXPECT_FALSE(visibleAlert()) << "the payment was told twice: " << tap_outcome::wordsShown();
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 

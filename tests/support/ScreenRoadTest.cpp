@@ -18,6 +18,7 @@
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "services/PaymentClientLink.h"
+#include "services/TamvoUnsettledSends.h"
 #include "sys/Analytics.h"
 #include "sys/Application.h"
 #include "sys/ImagePicker.h"
@@ -94,6 +95,15 @@ std::shared_ptr<kit::ViewController> ScreenRoadTest::open(const std::string& cla
 
 bool ScreenRoadTest::idle(double realTimeLimit) {
     return TamvoTour::waitUntilIdle(*host_, realTimeLimit);
+}
+
+bool ScreenRoadTest::firstLookUpHeld() {
+    const auto held = sampleServer().heldRequests();
+    host_->advance(TamvoUnsettledSends::kFirstLook + 0.5);
+    return runUntil([&] {
+        host_->settle();
+        return sampleServer().heldRequests() > held;
+    });
 }
 
 ::testing::AssertionResult ScreenRoadTest::keepScreenshot(const std::string& file) {

@@ -61,6 +61,10 @@ class ScreenRoadTest : public SampleServerTest, public ::testing::WithParamInter
     // Turns the run loop until no request is under way and a second of the
     // clock starts none (TamvoTour::waitUntilIdle), within the real-time limit.
     bool idle(double realTimeLimit = kPatience);
+    // With the server stopped and a send's answer given up: the clock moved
+    // on to its first look-up, whether the look-up went out (the server
+    // holds one more request).
+    bool firstLookUpHeld();
     // Closes everything opened since the tabs showed: alerts answered (their
     // cancel button), sheets put away, presented screens dismissed, every
     // navigation back at its root, side menus slid back, the first tab

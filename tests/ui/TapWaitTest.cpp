@@ -161,6 +161,11 @@ TEST_F(TapWaitTest, EachWayOfGoingUnansweredHasWordsThatStayTrue) {
          true},
         {TamvoTapWait::fetchBefore("加入购物车"), &closed, "与服务器的连接中断，未能加入购物车，请稍后重试",
          false},
+        // Handed on only by its answer (a payment the payment client would
+        // be handed): without it nothing was paid, whatever the server set up.
+        {TamvoTapWait::handOff("充值"), &closed,
+         "与服务器的连接中断，本次充值没有转去支付，未付任何款项，可以重新充值。", true},
+        {TamvoTapWait::handOff("充值"), &refused, "未能连接到服务器，未能充值，请稍后重试", false},
         // The server refused: the manager told it in the server's words.
         {TamvoTapWait::send("提交订单"), nullptr, "", false},
         {TamvoTapWait::toldByManager(), &refused, "", false},
