@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "TapWalkFixture.h"
+#include "checkout/CustomiPadCartButton.h"
 #include "checkout/ShoppingCell.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "checkout/TamvoShotCartiPadCell.h"
@@ -35,6 +36,7 @@
 #include "forum/TamvoVoteViewController.h"
 #include "kit/Label.h"
 #include "social/TamvoMsgCenter.h"
+#include "ui/UITableViewPull.h"
 
 namespace followed_sends_test {
 
@@ -56,25 +58,25 @@ enum class Again {
 };
 
 struct FollowedSend {
-    std::string deed;
+    std::string deed{};
     // The screen's name without its idiom.
-    std::string screen;
+    std::string screen{};
     // The action the send asks.
-    std::string action;
+    std::string action{};
     // The control that sends it, on the screen brought to it; none: found
     // by what it asks.
-    std::function<kit::View*(kit::ViewController&)> control;
+    std::function<kit::View*(kit::ViewController&)> control{};
     // The way taken where the tap offers a sheet of ways.
-    std::string way;
+    std::string way{};
     Again again = Again::newDeed;
-    std::string whyFree;
+    std::string whyFree{};
     // The server brought to where the send changes something, before the screen opens.
-    std::function<void(FollowedSendsTest&)> prepare;
+    std::function<void(FollowedSendsTest&)> prepare{};
     // What the screen shows of it (nothing: it shows nothing of it now),
     // and what the server holds, in the same words. Without them the send
     // shows nothing of itself.
-    std::function<std::optional<std::string>(FollowedSendsTest&, kit::ViewController&)> shown;
-    std::function<std::string(FollowedSendsTest&, kit::ViewController&)> held;
+    std::function<std::optional<std::string>(FollowedSendsTest&, kit::ViewController&)> shown{};
+    std::function<std::string(FollowedSendsTest&, kit::ViewController&)> held{};
 };
 
 // Sends that say "请稍后查看" and are not walked here, each with its reason.
@@ -103,11 +105,11 @@ class FollowedSendsTest : public TapWalkFixture {
     // ---- the server's record ----
 
     std::int64_t member() { return memberIdOf(kDemoUser); }
-    std::int64_t countOf(const std::string& sql, const server::Params& params) {
+    std::int64_t countOf(const std::string& sql, const server::Database::Params& params) {
         const auto row = sampleServer().database().queryOne(sql, params);
         return row ? row->integer("n") : 0;
     }
-    void run(const std::string& sql, const server::Params& params) {
+    void run(const std::string& sql, const server::Database::Params& params) {
         sampleServer().database().run(sql, params);
     }
     std::int64_t voteThread() {
@@ -192,111 +194,106 @@ class FollowedSendsTest : public TapWalkFixture {
     }
 
     const std::vector<FollowedSend>& sends() {
+        static const auto cartShown = [](FollowedSendsTest& walk,
+                                         kit::ViewController& screen) -> std::optional<std::string> {
+            return walk.cartShown(screen);
+        };
+        static const auto cartHeld = [](FollowedSendsTest& walk, kit::ViewController&) {
+            return walk.cartHeld();
+        };
+        static const auto star = [](kit::ViewController& screen) -> kit::View* {
+            auto* thread = dynamic_cast<TamvoPostContentViewController*>(&screen);
+            return thread ? &thread->collectButton() : nullptr;
+        };
+        static const auto starShownOn = [](FollowedSendsTest&, kit::ViewController& screen) {
+            return starShown(screen);
+        };
+        static const auto starHeldFor = [](FollowedSendsTest& walk, kit::ViewController& screen) {
+            return walk.starHeld(screen);
+        };
         static const std::vector<FollowedSend> all{
-            {"修改数量",
-             "TamvoShopCartViewController",
-             "cart_item!edit.action",
-             [](kit::ViewController& screen) { return firstLinePart(screen, '+'); },
-             {},
-             Again::newDeed,
-             {},
-             {},
-             [](FollowedSendsTest& walk, kit::ViewController& screen) -> std::optional<std::string> {
-                 return walk.cartShown(screen);
-             },
-             [](FollowedSendsTest& walk, kit::ViewController&) { return walk.cartHeld(); }},
-            {"删除商品",
-             "TamvoShopCartViewController",
-             "cart_item!delete.action",
-             [](kit::ViewController& screen) { return firstLinePart(screen, 'd'); },
-             {},
-             Again::newDeed,
-             {},
-             {},
-             [](FollowedSendsTest& walk, kit::ViewController& screen) -> std::optional<std::string> {
-                 return walk.cartShown(screen);
-             },
-             [](FollowedSendsTest& walk, kit::ViewController&) { return walk.cartHeld(); }},
-            {"收藏帖子",
-             "TamvoPostContentViewController",
-             "addColl.action",
-             [](kit::ViewController& screen) -> kit::View* {
-                 auto* thread = dynamic_cast<TamvoPostContentViewController*>(&screen);
-                 return thread ? &thread->collectButton() : nullptr;
-             },
-             {},
-             Again::newDeed,
-             {},
-             [](FollowedSendsTest& walk) { walk.setCollected(false); },
-             [](FollowedSendsTest&, kit::ViewController& screen) { return starShown(screen); },
-             [](FollowedSendsTest& walk, kit::ViewController& screen) { return walk.starHeld(screen); }},
-            {"取消收藏",
-             "TamvoPostContentViewController",
-             "delColl.action",
-             [](kit::ViewController& screen) -> kit::View* {
-                 auto* thread = dynamic_cast<TamvoPostContentViewController*>(&screen);
-                 return thread ? &thread->collectButton() : nullptr;
-             },
-             {},
-             Again::newDeed,
-             {},
-             [](FollowedSendsTest& walk) { walk.setCollected(true); },
-             [](FollowedSendsTest&, kit::ViewController& screen) { return starShown(screen); },
-             [](FollowedSendsTest& walk, kit::ViewController& screen) { return walk.starHeld(screen); }},
-            {"投票",
-             "TamvoVoteViewController",
-             "vote.action",
-             {},
-             {},
-             Again::newDeed,
-             {},
-             [](FollowedSendsTest& walk) {
-                 walk.run("DELETE FROM forum_votes WHERE thread_id = ? AND member_id = ?",
-                          {walk.voteThread(), walk.member()});
-             },
-             [](FollowedSendsTest&, kit::ViewController& screen) -> std::optional<std::string> {
+            {.deed = "修改数量",
+             .screen = "TamvoShopCartViewController",
+             .action = "cart_item!edit.action",
+             .control = [](kit::ViewController& screen) { return firstLinePart(screen, '+'); },
+             .shown = cartShown,
+             .held = cartHeld},
+            {.deed = "删除商品",
+             .screen = "TamvoShopCartViewController",
+             .action = "cart_item!delete.action",
+             .control = [](kit::ViewController& screen) { return firstLinePart(screen, 'd'); },
+             .shown = cartShown,
+             .held = cartHeld},
+            {.deed = "收藏帖子",
+             .screen = "TamvoPostContentViewController",
+             .action = "addColl.action",
+             .control = star,
+             .prepare = [](FollowedSendsTest& walk) { walk.setCollected(false); },
+             .shown = starShownOn,
+             .held = starHeldFor},
+            {.deed = "取消收藏",
+             .screen = "TamvoPostContentViewController",
+             .action = "delColl.action",
+             .control = star,
+             .prepare = [](FollowedSendsTest& walk) { walk.setCollected(true); },
+             .shown = starShownOn,
+             .held = starHeldFor},
+            {.deed = "投票",
+             .screen = "TamvoVoteViewController",
+             .action = "vote.action",
+             .prepare =
+                 [](FollowedSendsTest& walk) {
+                     walk.run("DELETE FROM forum_votes WHERE thread_id = ? AND member_id = ?",
+                              {walk.voteThread(), walk.member()});
+                 },
+             .shown = [](FollowedSendsTest&, kit::ViewController& screen) -> std::optional<std::string> {
                  auto* vote = dynamic_cast<TamvoVoteViewController*>(&screen);
                  // A vote taken closes the sheet: then it shows nothing of it.
                  if (!vote || !vote->isViewLoaded() || !host::HeadlessHost::isVisible(vote->postNumLable()))
                      return std::nullopt;
                  return vote->postNumLable().text();
              },
-             [](FollowedSendsTest& walk, kit::ViewController&) {
-                 return "已有投票数：" + std::to_string(walk.countOf(
-                                             "SELECT COUNT(*) AS n FROM forum_votes WHERE thread_id = ?",
-                                             {walk.voteThread()}));
-             }},
-            {"提交反馈", "TamvoFeeBackViewController", "leave_message!save.action", {}, {}, Again::byChoice},
-            {"发私信", "TamvoSendMsg", "message.action", {}, {}, Again::byChoice},
-            {"话费充值 (手机客户端支付)",
-             "TamvoRechargeVC",
-             "order!pay.action",
-             {},
-             "手机客户端支付",
-             Again::free,
-             "nothing is paid until the payment client is handed the trade, which an unheard answer never "
-             "gave it: a new top-up may go out"},
-            {"话费充值 (账户余额支付)",
-             "TamvoRechargeVC",
-             "order!pay.action",
-             {},
-             "账户余额支付",
-             Again::byChoice},
-            {"标记已读",
-             "TamvoMsgCenter",
-             "read.action",
-             [](kit::ViewController& screen) -> kit::View* {
+             .held =
+                 [](FollowedSendsTest& walk, kit::ViewController&) {
+                     return "已有投票数：" + std::to_string(walk.countOf(
+                                                 "SELECT COUNT(*) AS n FROM forum_votes WHERE thread_id = ?",
+                                                 {walk.voteThread()}));
+                 }},
+            {.deed = "提交反馈",
+             .screen = "TamvoFeeBackViewController",
+             .action = "leave_message!save.action",
+             .again = Again::byChoice},
+            {.deed = "发私信",
+             .screen = "TamvoSendMsg",
+             .action = "message.action",
+             .again = Again::byChoice},
+            {.deed = "话费充值 (手机客户端支付)",
+             .screen = "TamvoRechargeVC",
+             .action = "order!pay.action",
+             .way = "手机客户端支付",
+             .again = Again::free,
+             .whyFree =
+                 "nothing is paid until the payment client is handed the trade, which an unheard answer "
+                 "never gave it: a new top-up may go out"},
+            {.deed = "话费充值 (账户余额支付)",
+             .screen = "TamvoRechargeVC",
+             .action = "order!pay.action",
+             .way = "账户余额支付",
+             .again = Again::byChoice},
+            {.deed = "标记已读",
+             .screen = "TamvoMsgCenter",
+             .action = "read.action",
+             .control = [](kit::ViewController& screen) -> kit::View* {
                  auto* centre = dynamic_cast<TamvoMsgCenter*>(&screen);
                  if (!centre) return nullptr;
                  auto cells = centre->msgTB().visibleCells();
                  return cells.empty() ? nullptr : cells.front().get();
              },
-             {},
-             Again::newDeed,
-             {},
-             [](FollowedSendsTest& walk) {
-                 walk.run("UPDATE forum_messages SET is_read = 0 WHERE recipient_id = ?", {walk.member()});
-             }},
+             .prepare =
+                 [](FollowedSendsTest& walk) {
+                     walk.run("UPDATE forum_messages SET is_read = 0 WHERE recipient_id = ?",
+                              {walk.member()});
+                 }},
         };
         return all;
     }
@@ -357,16 +354,17 @@ class FollowedSendsTest : public TapWalkFixture {
         auto* control = send.control ? send.control(*screen) : nullptr;
         std::vector<Asking> candidates;
         for (const auto& target : targetsOn(*screen))
-            if (!control || target.view == control)
-                candidates.push_back({target.key,
-                                      target.description,
-                                      target.point,
-                                      kMostSteps,
-                                      target.group,
-                                      {},
-                                      target.text,
-                                      false,
-                                      target.returnKey});
+            if (!control || target.view == control) {
+                Asking asking;
+                asking.key = target.key;
+                asking.description = target.description;
+                asking.point = target.point;
+                asking.steps = kMostSteps;
+                asking.group = target.group;
+                asking.text = target.text;
+                asking.returnKey = target.returnKey;
+                candidates.push_back(asking);
+            }
         screen.reset();
         leaveEverything();
         if (control) {
