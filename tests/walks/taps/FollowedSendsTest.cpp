@@ -146,7 +146,12 @@ class FollowedSendsTest : public TapWalkFixture {
     static kit::View* firstLinePart(kit::ViewController& screen, char part) {
         auto* cart = dynamic_cast<TamvoShopCartViewController*>(&screen);
         if (!cart) return nullptr;
-        for (const auto& cell : cart->shopTableView().visibleCells()) {
+        // The top line shown (the table lists its cells in no set order).
+        auto cells = cart->shopTableView().visibleCells();
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+            return host::HeadlessHost::screenCenter(*a).y < host::HeadlessHost::screenCenter(*b).y;
+        });
+        for (const auto& cell : cells) {
             if (auto* phone = dynamic_cast<ShoppingCell*>(cell.get()))
                 return part == 'e'   ? &phone->modifyButton()
                        : part == '+' ? &phone->addButton()
@@ -163,9 +168,15 @@ class FollowedSendsTest : public TapWalkFixture {
     // The cart's first line with its panel open (+, − and the bin show).
     static kit::View* openedLinePart(FollowedSendsTest& walk, kit::ViewController& screen, char part) {
         auto* target = firstLinePart(screen, part);
-        if (target && host::HeadlessHost::isVisible(*target)) return target;
-        if (auto* pencil = firstLinePart(screen, 'e')) walk.host().tap(*pencil);
-        walk.host().settle();
+        const auto shows = [](const kit::View* view) {
+            for (; view; view = view->superview())
+                if (view->isHidden()) return false;
+            return true;
+        };
+        if (target && shows(target)) return target;
+        if (auto* pencil = firstLinePart(screen, 'e'))
+            walk.host().tapAt(host::HeadlessHost::screenCenter(*pencil));
+        walk.host().advance(0.5);
         return firstLinePart(screen, part);
     }
     static std::optional<std::string> starShown(kit::ViewController& screen) {
@@ -352,6 +363,10 @@ class FollowedSendsTest : public TapWalkFixture {
         if (!screen) return std::nullopt;
         if (send.action.starts_with("cart_item!")) openedLinePart(*this, *screen, 'e');
         auto* control = send.control ? send.control(*screen) : nullptr;
+        if (tracing())
+            for (const auto& target : targetsOn(*screen))
+                std::printf("   %s: %s%s\n", send.deed.c_str(), target.key.c_str(),
+                            target.view == control ? " (its control)" : "");
         std::vector<Asking> candidates;
         for (const auto& target : targetsOn(*screen))
             if (!control || target.view == control) {
