@@ -30,6 +30,7 @@
 #include "TapWalkFixture.h"
 #include "checkout/CustomiPadCartButton.h"
 #include "checkout/ShoppingCell.h"
+#include "checkout/TamvoRechargeVC.h"
 #include "checkout/TamvoShopCartViewController.h"
 #include "checkout/TamvoShotCartiPadCell.h"
 #include "forum/TamvoPostContentViewController.h"
@@ -66,7 +67,9 @@ struct FollowedSend {
     // The control that sends it, on the screen brought to it; none: found
     // by what it asks.
     std::function<kit::View*(kit::ViewController&)> control{};
-    // The way taken where the tap offers a sheet of ways.
+    // What a person does first to bring the control into sight (a line's panel opened).
+    std::function<void(FollowedSendsTest&, kit::ViewController&)> reveal{};
+    // The way taken where the tap offers a sheet of ways, or the button of the alert it raises.
     std::string way{};
     Again again = Again::newDeed;
     std::string whyFree{};
@@ -94,6 +97,9 @@ const std::vector<std::pair<std::string, std::string>>& leftOut() {
     };
     return reasons;
 }
+
+// How the words of what a look-up found begin.
+constexpr const char* kFoundWords = "已为您核对：";
 
 // Seconds of the clock within which the screen follows the server.
 constexpr double kFollowsWithin = 10.0;
@@ -142,8 +148,9 @@ class FollowedSendsTest : public TapWalkFixture {
         for (int each : shown) quantities += (quantities.empty() ? "" : ",") + std::to_string(each);
         return quantities;
     }
-    // A button of the cart's first line: its pencil, + or bin.
-    static kit::View* firstLinePart(kit::ViewController& screen, char part) {
+    // A button of the cart's top line.
+    enum class LinePart { pencil, plus, bin };
+    static kit::View* topLinePart(kit::ViewController& screen, LinePart part) {
         auto* cart = dynamic_cast<TamvoShopCartViewController*>(&screen);
         if (!cart) return nullptr;
         // The top line shown (the table lists its cells in no set order).
@@ -153,31 +160,49 @@ class FollowedSendsTest : public TapWalkFixture {
         });
         for (const auto& cell : cells) {
             if (auto* phone = dynamic_cast<ShoppingCell*>(cell.get()))
-                return part == 'e'   ? &phone->modifyButton()
-                       : part == '+' ? &phone->addButton()
-                                     : &phone->deleteButton();
+                return part == LinePart::pencil ? &phone->modifyButton()
+                       : part == LinePart::plus ? &phone->addButton()
+                                                : &phone->deleteButton();
             if (auto* pad = dynamic_cast<TamvoShotCartiPadCell*>(cell.get())) {
                 const auto& half = pad->shopCartOneView();
-                return part == 'e'   ? static_cast<kit::View*>(half.modifyButton.get())
-                       : part == '+' ? half.addButton.get()
-                                     : half.deleteButton.get();
+                return part == LinePart::pencil ? static_cast<kit::View*>(half.modifyButton.get())
+                       : part == LinePart::plus ? half.addButton.get()
+                                                : half.deleteButton.get();
             }
         }
         return nullptr;
     }
-    // The cart's first line with its panel open (+, − and the bin show).
-    static kit::View* openedLinePart(FollowedSendsTest& walk, kit::ViewController& screen, char part) {
-        auto* target = firstLinePart(screen, part);
-        const auto shows = [](const kit::View* view) {
-            for (; view; view = view->superview())
-                if (view->isHidden()) return false;
-            return true;
-        };
-        if (target && shows(target)) return target;
-        if (auto* pencil = firstLinePart(screen, 'e'))
-            walk.host().tapAt(host::HeadlessHost::screenCenter(*pencil));
+    // The top line's panel (+, − and the bin) opened as a person opens it:
+    // its pencil tapped, unless the panel shows already.
+    static void openTopLine(FollowedSendsTest& walk, kit::ViewController& screen) {
+        auto* plus = topLinePart(screen, LinePart::plus);
+        auto* pencil = topLinePart(screen, LinePart::pencil);
+        if (!plus || !pencil || host::HeadlessHost::isVisible(*plus)) return;
+        walk.host().tapAt(host::HeadlessHost::screenCenter(*pencil));
         walk.host().advance(0.5);
-        return firstLinePart(screen, part);
+    }
+    // The button titled `title` under `view` (a bar's 发送), shown or not.
+    static kit::Button* titledIn(kit::View& view, const std::string& title) {
+        if (auto* button = dynamic_cast<kit::Button*>(&view); button && button->currentTitle() == title)
+            return button;
+        for (const auto& sub : view.subviews())
+            if (auto* found = titledIn(*sub, title)) return found;
+        return nullptr;
+    }
+    // The recharge form's amount `index` chosen as a person chooses it: each
+    // way tops up its own amount, so that a top-up the program holds unknown
+    // for one number and amount keeps no other way's from going out.
+    static std::function<void(FollowedSendsTest&, kit::ViewController&)> amount(std::size_t index) {
+        return [index](FollowedSendsTest& walk, kit::ViewController& screen) {
+            auto* form = dynamic_cast<TamvoRechargeVC*>(&screen);
+            if (!form || form->priceIndex() == index || index >= form->priceBtns().size()) return;
+            walk.host().tap(*form->priceBtns()[index]);
+            walk.host().advance(0.5);
+        };
+    }
+    static kit::View* rechargeButton(kit::ViewController& screen) {
+        auto* form = dynamic_cast<TamvoRechargeVC*>(&screen);
+        return form ? &form->rechargeButton() : nullptr;
     }
     static std::optional<std::string> starShown(kit::ViewController& screen) {
         auto* thread = dynamic_cast<TamvoPostContentViewController*>(&screen);
@@ -226,13 +251,17 @@ class FollowedSendsTest : public TapWalkFixture {
             {.deed = "修改数量",
              .screen = "TamvoShopCartViewController",
              .action = "cart_item!edit.action",
-             .control = [](kit::ViewController& screen) { return firstLinePart(screen, '+'); },
+             .control = [](kit::ViewController& screen) { return topLinePart(screen, LinePart::plus); },
+             .reveal = openTopLine,
              .shown = cartShown,
              .held = cartHeld},
             {.deed = "删除商品",
              .screen = "TamvoShopCartViewController",
              .action = "cart_item!delete.action",
-             .control = [](kit::ViewController& screen) { return firstLinePart(screen, 'd'); },
+             .control = [](kit::ViewController& screen) { return topLinePart(screen, LinePart::bin); },
+             .reveal = openTopLine,
+             // The line's question names its sending answer 确定 (and its cancel 取消).
+             .way = "确定",
              .shown = cartShown,
              .held = cartHeld},
             {.deed = "收藏帖子",
@@ -276,11 +305,17 @@ class FollowedSendsTest : public TapWalkFixture {
              .again = Again::byChoice},
             {.deed = "发私信",
              .screen = "TamvoSendMsg",
-             .action = "message.action",
+             .action = "sendSms.action",
+             // 发送 stands in the composer's top bar.
+             .control = [](kit::ViewController& screen) -> kit::View* {
+                 return screen.isViewLoaded() ? titledIn(*screen.view(), "发送") : nullptr;
+             },
              .again = Again::byChoice},
             {.deed = "话费充值 (手机客户端支付)",
              .screen = "TamvoRechargeVC",
              .action = "order!pay.action",
+             .control = rechargeButton,
+             .reveal = amount(0),
              .way = "手机客户端支付",
              .again = Again::free,
              .whyFree =
@@ -289,6 +324,8 @@ class FollowedSendsTest : public TapWalkFixture {
             {.deed = "话费充值 (账户余额支付)",
              .screen = "TamvoRechargeVC",
              .action = "order!pay.action",
+             .control = rechargeButton,
+             .reveal = amount(1),
              .way = "账户余额支付",
              .again = Again::byChoice},
             {.deed = "标记已读",
@@ -312,7 +349,7 @@ class FollowedSendsTest : public TapWalkFixture {
   protected:
     void found(const FollowedSend& send, const std::string& what) {
         const auto line =
-            send.deed + " | " + nameOf(lastOutage_) + (longOutage_ ? ", a minute long" : "") + " | " + what;
+            send.deed + " | " + nameOf(partOutage_) + (longOutage_ ? ", a minute long" : "") + " | " + what;
         findings_.push_back(line);
         ADD_FAILURE() << line;
     }
@@ -341,6 +378,7 @@ class FollowedSendsTest : public TapWalkFixture {
         for (int closed = 0; closed < 5; ++closed) {
             auto alert = kit::AlertView::visibleAlert();
             if (!alert) return;
+            read_.push_back(alert->message().value_or(alert->title().value_or("")));
             pressAlertButton(std::max(0, alert->cancelButtonIndex()));
             host().settle();
         }
@@ -361,7 +399,7 @@ class FollowedSendsTest : public TapWalkFixture {
     std::optional<Asking> controlOf(const FollowedSend& send, const std::string& name) {
         auto screen = openFilled(name);
         if (!screen) return std::nullopt;
-        if (send.action.starts_with("cart_item!")) openedLinePart(*this, *screen, 'e');
+        if (send.reveal) send.reveal(*this, *screen);
         auto* control = send.control ? send.control(*screen) : nullptr;
         if (tracing())
             for (const auto& target : targetsOn(*screen))
@@ -403,10 +441,10 @@ class FollowedSendsTest : public TapWalkFixture {
         return std::nullopt;
     }
 
-    // The send's target on `screen` as it stands (a cart line's panel opened again).
+    // The send's target on `screen` as it stands (what hides it revealed again).
     std::optional<Target> targetOn(const FollowedSend& send, kit::ViewController& screen,
                                    const Asking& asking) {
-        if (send.action.starts_with("cart_item!")) openedLinePart(*this, screen, 'e');
+        if (send.reveal) send.reveal(*this, screen);
         return find(screen, asking);
     }
 
@@ -424,6 +462,7 @@ class FollowedSendsTest : public TapWalkFixture {
         auto target = screen ? targetOn(send, *screen, *asking) : std::nullopt;
         if (!target) return found(send, name + " shows no " + asking->key + " now");
         const auto from = answeredRequests().size();
+        const auto readFrom = read_.size();
         const int sentBefore = sent(send.action);
         fail(outage);
         int questions = 0;
@@ -461,14 +500,14 @@ class FollowedSendsTest : public TapWalkFixture {
             std::printf("   %s: told '%s', followed at %.2f s, carried out %d\n", send.deed.c_str(),
                         word.text.c_str(), followedAt, carried);
         if (outage == Outage::closedAfter && send.again == Again::newDeed) return leaveEverything();
-        tryAgain(send, *screen, *asking, from, questions, outage);
+        tryAgain(send, *screen, *asking, from, readFrom, questions, outage);
         leaveEverything();
     }
 
     // She taps the send again now that the server answers: not carried out,
     // it goes out; carried out, it goes again only as `send.again` allows.
     void tryAgain(const FollowedSend& send, kit::ViewController& screen, const Asking& asking,
-                  std::size_t from, int firstQuestions, Outage outage) {
+                  std::size_t from, std::size_t readFrom, int firstQuestions, Outage outage) {
         auto target = screen.isViewLoaded() && host::HeadlessHost::isVisible(*screen.view())
                           ? targetOn(send, screen, asking)
                           : std::nullopt;
@@ -478,6 +517,11 @@ class FollowedSendsTest : public TapWalkFixture {
                 found(send, "not carried out, and the screen offers no way to send it again");
             return;
         }
+        // Told that the first was done, she taps for another of her own.
+        const bool toldDone =
+            std::any_of(read_.begin() + std::ptrdiff_t(readFrom), read_.end(), [](const std::string& words) {
+                return words.starts_with(kFoundWords) && words.find("已成功") != std::string::npos;
+            });
         int questions = 0;
         tapAndFollow(asking, target->point, kMostSteps, nullptr, send.way, &questions);
         host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
@@ -491,14 +535,16 @@ class FollowedSendsTest : public TapWalkFixture {
                 found(send, "not carried out, and tapped again it was not sent: \"" + word.text + "\"");
             return;
         }
-        const int allowed = 1 + (chose || send.again == Again::free ? 1 : 0);
+        const int allowed = 1 + (chose || toldDone || send.again == Again::free ? 1 : 0);
         if (carried > allowed) found(send, "carried out, and tapped again it went again without her choice");
         if (carried == 1)
             found(send, std::string("tapped again it was not sent") + (chose ? " though she chose to" : "") +
+                            (toldDone ? " though she was told the first was done" : "") +
                             ", and no choice was offered: \"" + word.text + "\"");
     }
 
     void walkAll(Outage outage, double outageSeconds, bool showingOnly = false) {
+        partOutage_ = outage;
         longOutage_ = outageSeconds > 1;
         loggedIn_ = true;
         logIn(kDemoUser, kDemoPassword);
@@ -518,7 +564,11 @@ class FollowedSendsTest : public TapWalkFixture {
             std::printf("followed send finding: %s | %s\n", idiomName().c_str(), line.c_str());
     }
 
+    // The part's outage, which its findings name (its discovery fails the server otherwise).
+    Outage partOutage_ = Outage::closedAfter;
     bool longOutage_ = false;
+    // The words of every alert the walk read and closed.
+    std::vector<std::string> read_;
     std::vector<std::string> findings_;
 };
 

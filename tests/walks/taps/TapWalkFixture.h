@@ -520,9 +520,9 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         return place;
     }
 
-    // A question the tap raised, answered the way that sends: an action
-    // sheet's way titled `way` (else its first way), an alert's button other
-    // than its cancel. False when none was raised.
+    // A question the tap raised, answered the way that sends: the sheet's
+    // way or alert's button titled `way` (else a sheet's first way, an
+    // alert's button other than its cancel). False when none was raised.
     bool answerTheQuestion(const std::string& way = {}) {
         host().settle();
         auto sheets = kit::ActionSheet::visibleSheets();
@@ -544,6 +544,12 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             }
         }
         if (auto alert = kit::AlertView::visibleAlert(); alert && alert->numberOfButtons() > 1) {
+            for (int i = 0; !way.empty() && i < alert->numberOfButtons(); ++i)
+                if (alert->buttonTitleAtIndex(i) == way) {
+                    host().tapAlertButton(way);
+                    host().settle();
+                    return true;
+                }
             for (int i = 0; i < alert->numberOfButtons(); ++i) {
                 if (i == alert->cancelButtonIndex()) continue;
                 host().tapAlertButton(alert->buttonTitleAtIndex(i));

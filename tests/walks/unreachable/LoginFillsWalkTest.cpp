@@ -120,6 +120,17 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
         host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
     }
 
+    // Each finding fails the part, and is printed on one line:
+    // "login fills finding: <idiom> | <server> | <panel> | <what>".
+    void found(const std::string& server, const std::string& panel, const std::string& what) {
+        const auto line = std::string(idiom() == kit::Idiom::Phone ? "phone" : "tablet") + " | " + server +
+                          " | " + panel + " | " + what;
+        std::printf("login fills finding: %s\n", line.c_str());
+        ADD_FAILURE() << line;
+    }
+    // The panels by the names she knows them: 更多's page, the forum's user centre.
+    static std::string titleOf(const std::string& panel) { return panel.empty() ? "更多" : "论坛个人中心"; }
+
     // ---- what the panels show ----
 
     struct Hers {
@@ -212,12 +223,13 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
         net::HttpClient::setSendObserver({});
         for (const auto& name : names) {
             auto panel = showPanel(name);
-            ASSERT_TRUE(panel) << (name.empty() ? "更多" : name);
+            ASSERT_TRUE(panel) << titleOf(name);
             if (std::getenv("TAMVO_LOGIN_FILLS_TRACE"))
                 std::printf("   %s while failing: %s\n", name.c_str(), shownText(*panel).c_str());
-            EXPECT_EQ(defaultsAsHers(*panel), "")
-                << (name.empty() ? "更多" : name) << " shows a default as her data after a login whose loads "
-                << nameOf(failure) << ": " << shownText(*panel);
+            if (const auto wrong = defaultsAsHers(*panel); !wrong.empty())
+                found(nameOf(failure), titleOf(name),
+                      "while the loads fail it shows as her data " + wrong + "(shows: " + shownText(*panel) +
+                          ")");
         }
         startServer();
         for (const auto& name : names) {
@@ -229,9 +241,10 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
                 host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
                                 testing_support::kPatience);
             }
-            EXPECT_TRUE(shown) << (name.empty() ? "更多" : name)
-                               << " shown again once the server answers does not show her data within 10 s: "
-                               << shownText(*panel);
+            if (!shown)
+                found(nameOf(failure), titleOf(name),
+                      "shown again once the server answers, 10 s on it does not show her data (shows: " +
+                          shownText(*panel) + ")");
             backToTheTabs();
         }
         logOut();
@@ -272,8 +285,9 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
         idle();
         host().advance(30);
         idle();
-        EXPECT_EQ(inHerCart(added.goodsId()), 1)
-            << "the goods she added once, logged out, is in her cart that many times";
+        if (const auto times = inHerCart(added.goodsId()); times != 1)
+            found(afterCarryingOut ? "merge cut after the work" : "merge closed before the work", "购物车",
+                  "the goods she added once, logged out, is in her cart x" + std::to_string(times));
         logOut();
         idle();
     }
