@@ -162,10 +162,16 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
         }
         return std::nullopt;
     }
-    bool shows(kit::ViewController& screen, const std::string& text) {
+    // Whether a label shows `name`, alone or after its caption ("用户名：…").
+    bool showsName(kit::ViewController& screen, const std::string& name) {
         const auto labels = labelsIn(screen);
         return std::any_of(labels.begin(), labels.end(),
-                           [&](kit::Label* each) { return each->text() == text; });
+                           [&](kit::Label* each) { return each->text().ends_with(name); });
+    }
+    // A placeholder where her name or a field of hers belongs, alone or
+    // after its caption ("用户名：", "所在地区:--").
+    static bool isPlaceholder(const std::string& text) {
+        return text == kNoName || text == std::string(kNoName) + "：" || text.ends_with(kBlankField);
     }
     // What `screen` shows as her data that is not: empty when nothing.
     std::string defaultsAsHers(kit::ViewController& screen) {
@@ -175,8 +181,8 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
             if (const auto value = pointsAfter(screen, kPointCaptions[i]);
                 value && !value->empty() && *value != member.points[i])
                 wrong += std::string(kPointCaptions[i]) + *value + " (hers: " + member.points[i] + ") ";
-        for (const char* placeholder : {kNoName, kBlankField})
-            if (shows(screen, placeholder)) wrong += std::string("\"") + placeholder + "\" ";
+        for (auto* label : labelsIn(screen))
+            if (const auto& text = label->text(); isPlaceholder(text)) wrong += "\"" + text + "\" ";
         return wrong;
     }
     // Whether `screen` shows her name and, where it shows points, hers.
@@ -186,7 +192,7 @@ class LoginFillsWalkTest : public testing_support::ScreenWalkTest {
             if (const auto value = pointsAfter(screen, kPointCaptions[i]);
                 value && *value != member.points[i])
                 return false;
-        return shows(screen, member.name) && defaultsAsHers(screen).empty();
+        return showsName(screen, member.name) && defaultsAsHers(screen).empty();
     }
     std::string shownText(kit::ViewController& screen) {
         std::string text;
