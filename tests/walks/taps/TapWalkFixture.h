@@ -520,14 +520,20 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
         return place;
     }
 
-    // A question the tap raised, answered the way that sends: an action
-    // sheet's first way, an alert's button other than its cancel. False
-    // when none was raised.
-    bool answerTheQuestion() {
+    // A question the tap raised, answered the way that sends: the sheet's
+    // way or alert's button titled `way` (else a sheet's first way, an
+    // alert's button other than its cancel). False when none was raised.
+    bool answerTheQuestion(const std::string& way = {}) {
         host().settle();
         auto sheets = kit::ActionSheet::visibleSheets();
         if (!sheets.empty()) {
             auto& sheet = *sheets.back();
+            const auto titled = sheet.buttons();
+            for (std::size_t i = 0; !way.empty() && i < titled.size(); ++i)
+                if (titled[i] && titled[i]->currentTitle() == way && host().tap(*titled[i])) {
+                    host().settle();
+                    return true;
+                }
             for (int i = 0; i < sheet.numberOfButtons(); ++i) {
                 if (i == sheet.cancelButtonIndex()) continue;
                 auto buttons = sheet.buttons();
@@ -538,6 +544,12 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             }
         }
         if (auto alert = kit::AlertView::visibleAlert(); alert && alert->numberOfButtons() > 1) {
+            for (int i = 0; !way.empty() && i < alert->numberOfButtons(); ++i)
+                if (alert->buttonTitleAtIndex(i) == way) {
+                    host().tapAlertButton(way);
+                    host().settle();
+                    return true;
+                }
             for (int i = 0; i < alert->numberOfButtons(); ++i) {
                 if (i == alert->cancelButtonIndex()) continue;
                 host().tapAlertButton(alert->buttonTitleAtIndex(i));
@@ -551,8 +563,10 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
     // Taps `target` as a person does (a field: typed into if empty, then its
     // return key) and follows what the tap raised for up to `steps` steps
     // (see Asking), until it asked; the requests of the APIs it made, and in
-    // `step` after which step it asked.
-    int tapAndFollow(const Asking& target, gfx::Point point, int steps, int* step = nullptr) {
+    // `step` after which step it asked; in `questions` how many questions
+    // it answered (a sheet's way titled `way` taken where it offers one).
+    int tapAndFollow(const Asking& target, gfx::Point point, int steps, int* step = nullptr,
+                     const std::string& way = {}, int* questions = nullptr) {
         const int before = asked_;
         if (!target.returnKey) {
             host().tapAt(point);
@@ -561,17 +575,18 @@ class TapWalkFixture : public testing_support::ScreenWalkTest {
             return 0;
         }
         host().settle();
-        int taken = 0;
+        int taken = 0, answered = 0;
         if (steps >= 1 && asked_ == before) {
-            answerTheQuestion();
+            answered += answerTheQuestion(way);
             taken = 1;
         }
         for (int next = 2; next <= steps && asked_ == before; ++next) {
             host().advance(0.25);
-            answerTheQuestion();
+            answered += answerTheQuestion(way);
             taken = next;
         }
         if (step) *step = taken;
+        if (questions) *questions = answered;
         return asked_ - before;
     }
     // The field at `point` focused (a tap, unless it is typed into already),
