@@ -4,7 +4,6 @@
 
 #include "base/NotificationCenter.h"
 #include "kit/Button.h"
-#include "kit/KeyboardLift.h"
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/Screen.h"
@@ -217,10 +216,4 @@ std::shared_ptr<kit::View> TamvoNewAddressViewController_iPad::makeTopBar() {
 
 void TamvoNewAddressViewController_iPad::setBarTitle(const std::string& title) {
     bar_->titleLable().setText(title);
-}
-
-void TamvoNewAddressViewController_iPad::keyboardShows(bool shows) {
-    auto& rows = addressTable();
-    base::NotificationCenter::defaultCenter().post(
-        "changeFrame", shows, {{kit::keyboardKeptAreaKey, rows.convertRect(rows.bounds(), nullptr)}});
 }

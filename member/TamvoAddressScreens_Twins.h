@@ -118,8 +118,6 @@ class TamvoNewAddressViewController_iPad : public TamvoNewAddressViewController,
     gfx::Size scrollContentSize() const override { return {764, tableFrame().maxY()}; }
     gfx::Rect tableFrame() const override { return {20, 0, 724, TamvoAddressForm::kRowCount * kRowHeight}; }
     gfx::Rect pickerFrame() const override { return {400, 120, 320, 160}; }
-    // Asks the 更多 page to lift its pane, keeping every row in sight.
-    void keyboardShows(bool shows) override;
 
   private:
     std::shared_ptr<TamvoiPadNavView> bar_;

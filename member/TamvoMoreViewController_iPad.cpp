@@ -227,8 +227,7 @@ void TamvoMoreViewController_iPad::changeFrame(const base::Notification& notific
     const double restingTop = rightMainView_->frame().origin.y + paneLift_.lifted();
     const double stripFoot = TamvoRootStrip::clearTopIn(*view()).value_or(restingTop) - restingTop;
     paneLift_.setMost(std::clamp(kChildTop - stripFoot, 0.0, kChildTop));
-    const auto* kept = notification.info<gfx::Rect>(kit::keyboardKeptAreaKey);
-    paneLift_.follow(*rightMainView_, up && *up, kept ? std::optional(*kept) : std::nullopt);
+    paneLift_.follow(*rightMainView_, up && *up);
     for (auto& button : hubButtons_) button->setHidden(paneLift_.lifted() > 0);
 }
 

@@ -182,13 +182,11 @@ bool TamvoNewAddressViewController::shouldChangeCharactersInRange(kit::TextField
 void TamvoNewAddressViewController::keyboardWillShow(const base::Notification& notification) {
     if (!keyboardUp_) restOffset_ = mainScrollView_->contentOffset();
     keyboardUp_ = true;
-    keyboardShows(true);
     followKeyboard(notification);
 }
 
 void TamvoNewAddressViewController::keyboardWillHide(const base::Notification& notification) {
     keyboardUp_ = false;
-    keyboardShows(false);
     followKeyboard(notification);
     // Whatever was scrolled to reach a field under the keyboard comes back
     // with the room the keyboard gives back.

@@ -10,12 +10,10 @@
 // taps on 保存 are ignored; a save whose answer did not come is looked up in
 // the book (TamvoShopCartManager). The form
 // follows the keyboard's end frame and, as the keyboard goes, scrolls back
-// to where it rested when the keyboard rose. On the phone its bar stays
-// where it is and the fields scroll within the form above the keyboard,
-// never past the last row. The tablet's pane rises with the keyboard as far
-// as its travel lets every row show above the keys: 所在地区, chosen by a
-// tap and never focused, would otherwise lie half under them; what the
-// travel cannot give the form's scroll reaches.
+// to where it rested when the keyboard rose. Its bar stays where it is as
+// the keyboard comes and goes (the tablet's pane is not lifted): 保存 is
+// where the finger left it, and the fields scroll within the form above
+// the keyboard, never past the last row.
 
 #include <memory>
 #include <string>
@@ -90,10 +88,8 @@ class TamvoNewAddressViewController : public kit::ViewController,
     virtual gfx::Size scrollContentSize() const = 0;
     virtual gfx::Rect tableFrame() const = 0;
     virtual gfx::Rect pickerFrame() const = 0;
-    // Hooks of the keyboard: the phone scrolls the tapped row to the middle;
-    // the keyboard rises or goes, before the form follows it.
+    // Hooks of the keyboard: the phone scrolls the tapped row to the middle.
     virtual void rowTapped(int row) {}
-    virtual void keyboardShows(bool shows) {}
     // The picker was put away (a touch outside it, a field tapped, 保存), not
     // for another row's tap, which lays the form out itself (rowTapped).
     virtual void pickerClosed() {}

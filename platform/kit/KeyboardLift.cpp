@@ -74,16 +74,14 @@ void noteRevealed(ScrollView& scroll, double by, double leftAt) {
 
 }  // namespace
 
-void KeyboardLift::follow(View& pane, bool keyboardShows, std::optional<gfx::Rect> kept) {
+void KeyboardLift::follow(View& pane, bool keyboardShows) {
     gfx::Rect frame = pane.frame();
     const double restingY = frame.origin.y + lifted_;
     double lift = 0;
     auto* input = keyboardShows ? focusedInput() : nullptr;
     if (input && isInside(*input, pane)) {
-        // Where the input (and the area kept with it) would be with the pane at rest.
-        gfx::Rect shown = input->convertRect(input->bounds(), nullptr);
-        if (kept) shown = shown.unionWith(*kept);
-        const gfx::Rect atRest = shown.offset(0, lifted_);
+        // Where the input would be with the pane at rest.
+        const gfx::Rect atRest = input->convertRect(input->bounds(), nullptr).offset(0, lifted_);
         const double covered = atRest.maxY() + margin - Keyboard::shared().frame().minY();
         lift = std::clamp(covered, 0.0, most_);
         // An input already in sight above the keyboard where the pane stands

@@ -13,25 +13,12 @@
 // does that itself once the will-show observers have run. What it scrolled
 // it scrolls back as the keyboard goes, so the form comes back to where the
 // person left it.
-//
-// A short form may ask for more than its focused input: all its rows
-// (`kept`), so that a row the keyboard would otherwise cut (one chosen by
-// a tap, never focused) takes a tap at its middle with the keys up. The
-// pane rises by what the keyboard covers of that area, within its travel;
-// what the travel cannot give, the form's scroll reaches.
 
 #include <memory>
-#include <optional>
-
-#include "gfx/Geometry.h"
 
 namespace kit {
 
 class View;
-
-// Key of a lift request's user info: the gfx::Rect (screen coordinates, as
-// it stands) to keep above the keyboard along with the focused input.
-inline constexpr const char* keyboardKeptAreaKey = "KeyboardKeptArea";
 
 class KeyboardLift {
   public:
@@ -48,8 +35,7 @@ class KeyboardLift {
     // now: none when the keyboard is down (or `keyboardShows` is false), or
     // the focused input lies outside the pane or above the keyboard at rest;
     // the lift it has when the input shows above the keyboard as it stands.
-    // With `kept`, the lift keeps that area in sight along with the input.
-    void follow(View& pane, bool keyboardShows, std::optional<gfx::Rect> kept = {});
+    void follow(View& pane, bool keyboardShows);
     double lifted() const { return lifted_; }
 
     // Scrolls the nearest scrolling scroll view around the focused input by

@@ -35,13 +35,6 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
                    host::HeadlessHost::isVisible(field);
         });
     }
-    // 新建收货地址 as the demo member reaches it from 更多.
-    std::shared_ptr<TamvoNewAddressViewController> openNewAddressForm() {
-        logIn(kDemoUser, kDemoPassword);
-        if (!openMoreTab() || !tapShown("我的话机") || !tapShown("收货地址管理") || !tapShown("添加"))
-            return nullptr;
-        return testing_support::findController<TamvoNewAddressViewController>(root());
-    }
     // Focuses each field in turn, the keyboard put away between them.
     void expectEachFieldStaysOrRisesJustAboveTheKeyboard(const std::vector<kit::TextField*>& fields) {
         ASSERT_FALSE(fields.empty());
@@ -69,9 +62,6 @@ class KeyboardLiftRoadTest : public account_test::MoreTabAccountRoad {
 };
 
 TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardCovers) {
-    // The tablet's pane rises for all the form's rows, 所在地区 included:
-    // TabletAddressFormsRegionRowTakesATapAtItsMiddleWithTheKeysUp.
-    if (idiom() == kit::Idiom::Tablet) GTEST_SKIP() << "the tablet keeps every row of the form in sight";
     logIn(kDemoUser, kDemoPassword);
     ASSERT_TRUE(openMoreTab());
     EXPECT_TRUE(everyControlTappable());
@@ -90,7 +80,12 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormInItsPaneMovesOnlyForWhatTheKeyboardC
 // a drag brings it there, and a tap at its middle opens the region wheel:
 // never only by putting the keyboard away.
 TEST_P(KeyboardLiftRoadTest, TheAddressFormsRegionRowIsReachedWithTheKeyboardUp) {
-    auto form = openNewAddressForm();
+    logIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(openMoreTab());
+    ASSERT_TRUE(tapShown("我的话机"));
+    ASSERT_TRUE(tapShown("收货地址管理"));
+    ASSERT_TRUE(tapShown("添加"));
+    auto form = testing_support::findController<TamvoNewAddressViewController>(root());
     ASSERT_TRUE(form);
     auto* name = host().findByPlaceholder("收货人姓名");
     ASSERT_TRUE(name && host().tap(*name));
@@ -106,40 +101,6 @@ TEST_P(KeyboardLiftRoadTest, TheAddressFormsRegionRowIsReachedWithTheKeyboardUp)
     host().advance(1);
     EXPECT_TRUE(host::HeadlessHost::isVisible(form->pickerView())) << "the region wheel did not open";
     EXPECT_EQ(name->text(), "李") << "the tap typed into the name";
-}
-
-// On the tablet, whichever row she types in, every row of the address form
-// shows above the keys: a tap at the middle of 所在地区 opens its region
-// wheel with no drag first, and the form is back in place as the keys go.
-TEST_P(KeyboardLiftRoadTest, TabletAddressFormsRegionRowTakesATapAtItsMiddleWithTheKeysUp) {
-    if (idiom() != kit::Idiom::Tablet) GTEST_SKIP() << "the phone's form scrolls under its fixed bar";
-    auto form = openNewAddressForm();
-    ASSERT_TRUE(form);
-    const kit::View& region = *form->field(TamvoAddressForm::kRegionRow)->superview();
-    const gfx::Rect atRest = onScreen(region);
-    for (const int row : {0, 2}) {
-        SCOPED_TRACE(row);
-        auto* field = form->field(row);
-        ASSERT_TRUE(field && host().tap(*field));
-        host().advance(1);
-        ASSERT_TRUE(field->isFirstResponder());
-        ASSERT_TRUE(kit::Keyboard::shared().isVisible());
-        const gfx::Rect risen = onScreen(region);
-        EXPECT_LE(risen.maxY(), kit::Keyboard::shared().frame().minY()) << "所在地区 lies under the keys";
-        // Focus passing to a row in sight moves nothing.
-        auto* next = form->field(row == 0 ? 1 : 4);
-        ASSERT_TRUE(next && host().tap(*next));
-        host().advance(1);
-        ASSERT_TRUE(next->isFirstResponder());
-        EXPECT_EQ(onScreen(region), risen);
-        EXPECT_TRUE(everyControlTappable());
-        ASSERT_TRUE(host().tap(region)) << "a tap at the middle of 所在地区 lands elsewhere";
-        host().advance(1);
-        EXPECT_TRUE(host::HeadlessHost::isVisible(form->pickerView())) << "the region wheel did not open";
-        EXPECT_FALSE(kit::Keyboard::shared().isVisible());
-        EXPECT_EQ(onScreen(region), atRest);
-        form->pickerView().setHidden(true);
-    }
 }
 
 TEST_P(KeyboardLiftRoadTest, TheProfileFormMovesOnlyForWhatTheKeyboardCovers) {

@@ -441,8 +441,7 @@ TEST_P(AddressScreenTest, TheFormFollowsTheKeyboard) {
     form->view()->endEditing(true);
     host().advance(0.5);
     EXPECT_EQ(form->mainScrollView().frame(), built);
-    // The tablet asks its pane to rise and come down again; the phone's bar stays.
-    EXPECT_EQ(postCount("changeFrame"), tablet() ? 2 : 0);
+    EXPECT_EQ(postCount("changeFrame"), 0);
 }
 
 // The tablet's list pops when pushed, and closes the stack it is the root of when presented.
