@@ -52,8 +52,11 @@ void TamvoDailySignIn::answered(const nlohmann::json& reply, const ShowWindow& s
     // look-up found done already may have earned it): read them anew, so
     // every panel that shows them follows.
     TamvoLoginManager::shareManager()->getGradeInfo([] {}, [](const net::Request*, const net::Error*) {});
-    // The reward pops up for the sign-in that earned it now.
-    if (status == 200 && showWindow) showWindow();
+    // The reward pops up for the sign-in that earned it now: answered, or
+    // found done with no sign-in of this login before it.
+    const bool earned =
+        status == 200 || (found && !base::json::boolValue(reply, TamvoHomeManager::kSignedInBeforeKey));
+    if (earned && showWindow) showWindow();
 }
 
 bool TamvoDailySignIn::clickedButtonAtIndex(const kit::AlertView& alertView, int buttonIndex) {

@@ -11,6 +11,7 @@
 #include "services/TamvoSingletonRegistry.h"
 #include "services/TamvoUnsettledSends.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TamvoLoginTerm.h"
 
 namespace {
 
@@ -58,11 +59,20 @@ void refuseSignIn(const ServiceRequest::Answer& answer) {
 
 // Today's sign-in, and one already done today, are the sign-in's answers;
 // what got no answer is the tapped screen's to tell.
+// The login term in which a sign-in was last answered done (by it, or
+// already): a later sign-in of that term found done found it done before.
+std::optional<std::uint64_t>& termKnownSignedIn() {
+    static std::optional<std::uint64_t> term;
+    return term;
+}
+
 void answerSignIn(const ServiceRequest::Answer& a, const TamvoHomeManager::Finish& finish,
-                  const TamvoHomeManager::Error& error) {
+                  const TamvoHomeManager::Error& error, std::uint64_t term) {
     if (a.failed()) return call(error, a.request, a.error);
-    if (a.decoded() && (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn))
+    if (a.decoded() && (a.status == 200 || a.status == TamvoHomeManager::kAlreadySignedIn)) {
+        termKnownSignedIn() = term;
         return call(finish, *a.reply);
+    }
     if (!a.sessionEnded) refuseSignIn(a);
     call(error, nullptr, nullptr);
 }
@@ -154,17 +164,24 @@ void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
     // What a sign-in whose answer never came did is looked up: once the
     // server answers again, and before a retry is sent.
     auto found = std::make_shared<nlohmann::json>();
+    const auto term = login_term::current();
+    // The look-up asks for the sign-in again, and "already" answers it both
+    // when this one was done and when one before it was: only a sign-in this
+    // login already saw done makes "already" mean before this one.
+    const bool knownSignedIn = termKnownSignedIn() == term;
     TamvoUnsettledSends::Trace trace{
         kSignInPath, TamvoDailySignIn::kDeed,
         [found](TamvoUnsettledSends::LookedUp lookedUp) { lookUpSignIn(found, std::move(lookedUp)); },
-        [finish, found] {
+        [finish, found, term, knownSignedIn] {
+            termKnownSignedIn() = term;
             // The look-up's answer, marked found: what it found is told once.
             auto reply = *found;
             reply[kFoundKey] = true;
+            reply[kSignedInBeforeKey] = knownSignedIn;
             call(finish, reply);
         }};
-    trace.foundWords = [found] {
-        return base::json::intValue(*found, "ResultStatus") == kAlreadySignedIn
+    trace.foundWords = [found, knownSignedIn] {
+        return knownSignedIn && base::json::intValue(*found, "ResultStatus") == kAlreadySignedIn
                    ? signedInAlready(*found)
                    : TamvoUnsettledSends::wordsFor(TamvoDailySignIn::kDeed,
                                                    TamvoUnsettledSends::Outcome::carriedOut);
@@ -175,6 +192,6 @@ void TamvoHomeManager::getSignEveryDayInfo(Finish finish, Error error) {
             ServiceRequest::send(*TamvoNetManager::shareManager()->shopClient(), ServiceRequest::Verb::get,
                                  kSignInPath, {}, std::move(handler));
         },
-        [finish, error](const ServiceRequest::Answer& a) { answerSignIn(a, finish, error); },
+        [finish, error, term](const ServiceRequest::Answer& a) { answerSignIn(a, finish, error, term); },
         TamvoUnsettledSends::failing(error));
 }

@@ -43,6 +43,9 @@ class TamvoHomeManager {
     static constexpr const char* kSignInFailedText = "签到失败，请稍后再试";
     // Marks a sign-in reply that a look-up found: what it says was told already.
     static constexpr const char* kFoundKey = "found";
+    // Marks a found reply whose "already signed in" means one before the
+    // lost sign-in (this login saw one done): the lost one earned nothing.
+    static constexpr const char* kSignedInBeforeKey = "signedInBefore";
 
     using Finish = std::function<void(const nlohmann::json&)>;
     using Error = std::function<void(const net::Request*, const net::Error*)>;
