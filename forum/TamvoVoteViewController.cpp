@@ -205,7 +205,11 @@ void TamvoVoteViewController::voteClick(kit::Control&) {
     TamvoForumManager::shareManager()->postVote(
         topicId_, option ? option->voteId() : 0, votes_, voting_.whenDone([] {}),
         voting_.whenFailed(TamvoTapWait::send(TamvoForumManager::kVoteDeed),
-                           [refused](const net::Request*, const net::Error*) { refused(); }));
+                           // Only the server's own refusal (told by the manager) ends the
+                           // sheet; one that got no answer is looked up, not failed.
+                           [refused](const net::Request*, const net::Error* error) {
+                               if (!error) refused();
+                           }));
 }
 
 void TamvoVoteViewController::votePosted(const base::Notification& notification) {

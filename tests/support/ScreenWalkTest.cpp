@@ -65,6 +65,21 @@ std::vector<std::string>& tablesChangedHere() {
     return tables;
 }
 
+// The forum home's part for the vote screen the walk opens on its own: a
+// vote counted (or, on the tablet, refused) takes the screen out of sight,
+// as the home drops its overlay.
+class VoteScreenCloser : public VoteDelegate {
+  public:
+    explicit VoteScreenCloser(std::weak_ptr<kit::ViewController> screen) : screen_(std::move(screen)) {}
+    void removeWindow() override {
+        if (auto screen = screen_.lock(); screen && screen->isViewLoaded())
+            screen->view()->removeFromSuperview();
+    }
+
+  private:
+    std::weak_ptr<kit::ViewController> screen_;
+};
+
 bool endsWith(const std::string& text, std::string_view ending) {
     return text.size() >= ending.size() &&
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -400,10 +415,12 @@ void ScreenWalkTest::describeOpening(const std::string& className, const std::st
     } else if (className == twin("TamvoVoteViewController")) {
         const auto thread = sampleValue("SELECT MIN(thread_id) AS value FROM forum_vote_items");
         const auto title = sampleValue("SELECT title AS value FROM forum_threads WHERE id = " + thread);
-        opening.hand = [thread, title](kit::ViewController& screen) {
+        opening.hand = [this, thread, title](kit::ViewController& screen) {
             if (auto* vote = dynamic_cast<TamvoVoteViewController*>(&screen)) {
                 vote->setTopicId(std::stoll(thread.empty() ? "0" : thread));
                 vote->setPostTitle(title);
+                votePresenter_ = std::make_shared<VoteScreenCloser>(screen.shared_from_this());
+                vote->setVoteDelegate(votePresenter_);
             }
         };
     } else if (className == twin("TamvoPostContentViewController")) {

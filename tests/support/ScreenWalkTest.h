@@ -32,6 +32,7 @@ class ViewController;
 }  // namespace kit
 
 class TamvoOrderListViewController;
+class VoteDelegate;
 
 namespace testing_support {
 
@@ -126,6 +127,8 @@ class ScreenWalkTest : public ScreenRoadTest {
     std::string sampleValue(const std::string& query);
 
     std::vector<std::string> launchedNames_;
+    // Stands in for the forum home that presents the vote screen (the screen holds it weakly).
+    std::shared_ptr<VoteDelegate> votePresenter_;
     mutable std::mutex requestsMutex_;
     std::vector<AnsweredRequest> requests_;
 };

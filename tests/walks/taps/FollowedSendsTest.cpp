@@ -525,7 +525,27 @@ class FollowedSendsTest : public TapWalkFixture {
         int questions = 0;
         tapAndFollow(asking, target->point, kMostSteps, nullptr, send.way, &questions);
         host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
-        const auto word = watchForWords(Place::anywhere(), 1.0);
+        // A retry of a send still unsettled waits for its look-up: it goes,
+        // or the question the look-up raises shows, within the time the
+        // truth takes. A question is hers to answer as she tapped; words
+        // are read and closed.
+        const int carriedAtTap = carriedOut(send.action, from);
+        std::string lastWords;
+        for (double t = 0; t < kFollowsWithin && carriedOut(send.action, from) == carriedAtTap; t += 0.25) {
+            if (auto alert = kit::AlertView::visibleAlert()) {
+                lastWords = alert->message().value_or(alert->title().value_or(""));
+                if (alert->numberOfButtons() > 1) {
+                    read_.push_back(lastWords);
+                    questions += answerTheQuestion(send.way) ? 1 : 0;
+                } else {
+                    closeAlertsRead();
+                }
+            }
+            host().advance(0.25);
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
+        }
+        auto word = watchForWords(Place::anywhere(), 1.0);
+        if (word.text.empty()) word.text = lastWords;
         closeAlertsRead();
         idle();
         const bool chose = questions > firstQuestions;
