@@ -302,8 +302,7 @@ void TamvoForumManager::sendOnce(const TamvoUnsettledSends::Trace& trace,
                                  std::function<void(AnswerHandler)> sendIt, AnswerHandler handler,
                                  Failure fail) {
     TamvoUnsettledSends::shared().sendOnce(
-        trace, std::move(sendIt), std::move(handler),
-        TamvoUnsettledSends::failing(fail),
+        trace, std::move(sendIt), std::move(handler), TamvoUnsettledSends::failing(fail),
         // Not sent again, as she chose: the wait ends with nothing more said.
         [fail] { call(fail, nullptr, nullptr); });
 }

@@ -542,7 +542,8 @@ class FollowedSendsTest : public TapWalkFixture {
                 }
             }
             host().advance(0.25);
-            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; }, testing_support::kPatience);
+            host().runUntil([] { return net::HttpClient::requestsUnderWay() == 0; },
+                            testing_support::kPatience);
         }
         auto word = watchForWords(Place::anywhere(), 1.0);
         if (word.text.empty()) word.text = lastWords;
