@@ -261,8 +261,9 @@ TEST_P(StarAndVoteOutagesRoadTest, TheVoteCountAndItsButtonFollowTheServerOnceIt
         const int sent = sends_["vote.action"];
         ASSERT_NO_FATAL_FAILURE(sendUnanswered(c.fate, "vote.action", [&] { return tapVote(); }));
         if (c.fate != Fate::stoppedThenResumed) EXPECT_EQ(votedOnServer(topic), c.done);
-        // The phone's sheet stays; a 投票 while the server still closes looks first and gets no answer.
-        EXPECT_EQ(bool(sheet()), idiom() == kit::Idiom::Phone);
+        // The sheet stays (no answer is no refusal); a 投票 while the server
+        // still closes looks first and gets no answer.
+        EXPECT_TRUE(sheet()) << "a vote not known to have failed closed its sheet";
         if (sheet() && c.fate != Fate::stoppedThenResumed) {
             ASSERT_TRUE(tapVote());
             ASSERT_TRUE(alertComes());
