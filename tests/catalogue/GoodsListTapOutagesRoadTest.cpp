@@ -116,10 +116,12 @@ TEST_P(GoodsListTapOutagesRoadTest, ASecondTapOnTheListOnItsWayAsksNothingMore) 
     ASSERT_TRUE(list);
     answerLate();
     ASSERT_TRUE(askAnotherList(*list));
-    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() >= 1; }));
+    // The tablet's row asks its goods and its filter panel's values: both
+    // reach the server, in whatever order and time, before the count is read.
+    const std::size_t asked = phone() ? 1 : 2;
+    ASSERT_TRUE(runUntil([&] { return sampleServer().heldRequests() >= asked; }));
     host().advance(0.5);
-    // The tablet's row asks its goods and its filter panel's values.
-    const auto asked = sampleServer().heldRequests();
+    ASSERT_EQ(sampleServer().heldRequests(), asked) << "the first tap asked more than its list";
     // The phone's second 价格 would turn the order it asked for.
     ASSERT_TRUE(askAnotherList(*list));
     host().advance(0.5);
