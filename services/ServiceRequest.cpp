@@ -1,7 +1,10 @@
 #include "services/ServiceRequest.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,52 @@ constexpr std::string_view kReads[] = {
 bool onlyReads(std::string_view path) {
     return std::ranges::find(kReads, path) != std::end(kReads);
 }
+
+// Two reads of the same (a screen's load and the reload a send asks for) may
+// be answered out of order on two connections. An answer to a read that went
+// out before another of the same already answered is out of date: it is read
+// as that later answer, so no screen goes back to what the server held before.
+class ReadOrder {
+  public:
+    struct Ticket {
+        std::string key;
+        std::uint64_t sent = 0;
+    };
+
+    static ReadOrder& shared() {
+        static ReadOrder order;
+        return order;
+    }
+    Ticket sending(const net::Request& request) {
+        Ticket ticket{request.method + " " + request.url + "\n" + request.body, ++sent_};
+        ++reads_[ticket.key].underWay;
+        return ticket;
+    }
+    // The response the read's handler is to read: its own, or a later-sent
+    // read's of the same that came first.
+    net::Response answered(const Ticket& ticket, const net::Response& response) {
+        auto& read = reads_[ticket.key];
+        net::Response latest = response;
+        if (read.latest && read.latestSent > ticket.sent)
+            latest = *read.latest;
+        else if (response.hasReply() && !isErrorPage(response)) {
+            read.latest = response;
+            read.latestSent = ticket.sent;
+        }
+        // Kept only while another read of the same may still come back.
+        if (--read.underWay == 0) reads_.erase(ticket.key);
+        return latest;
+    }
+
+  private:
+    struct Read {
+        int underWay = 0;
+        std::optional<net::Response> latest;
+        std::uint64_t latestSent = 0;
+    };
+    std::uint64_t sent_ = 0;
+    std::map<std::string, Read> reads_;
+};
 
 void handleServiceResponse(const net::Request* request, const net::Response& response,
                            const TamvoSessionEnd::Sender& sender, const ServiceRequest::Handler& handler) {
@@ -99,9 +148,17 @@ void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string&
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
                                                                     : client.postRequest(path, params));
     request->sendsOnce = !onlyReads(path);
-    client.send(*request, [request, sender = TamvoSessionEnd::sender(),
+    if (request->sendsOnce) {
+        client.send(*request, [request, sender = TamvoSessionEnd::sender(),
+                               handler = std::move(handler)](const net::Response& response) {
+            handleServiceResponse(request.get(), response, sender, handler);
+        });
+        return;
+    }
+    client.send(*request, [request, ticket = ReadOrder::shared().sending(*request),
+                           sender = TamvoSessionEnd::sender(),
                            handler = std::move(handler)](const net::Response& response) {
-        handleServiceResponse(request.get(), response, sender, handler);
+        handleServiceResponse(request.get(), ReadOrder::shared().answered(ticket, response), sender, handler);
     });
 }
 

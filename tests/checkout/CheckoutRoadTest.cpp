@@ -30,6 +30,7 @@
 #include "services/TamvoAddressItem.h"
 #include "services/TamvoLoginManager.h"
 #include "support/FormSight.h"
+#include "support/ServerRequestLog.h"
 #include "ui/TamvoAddressCell.h"
 #include "ui/TamvoCustomOrderButton.h"
 #include "ui/TamvoNavgationView.h"
@@ -116,7 +117,9 @@ TEST_P(CheckoutRoadTest, ConfirmingWhileTheAddressesLoadSaysTheyAreLoading) {
         return sampleServer().heldRequests() >= 1;
     }));
     EXPECT_TRUE(host().findByText(TamvoOrderPayViewController::kAddressesLoadingText));
-    const auto held = sampleServer().heldRequests();
+    // The settlement's own loads may still be on their way to the stopped
+    // server, so what confirming sent is read by name once all are answered.
+    testing_support::ServerRequestLog log(sampleServer());
     ASSERT_TRUE(confirm());
     host().settle();
     ASSERT_TRUE(visibleAlert());
@@ -124,10 +127,11 @@ TEST_P(CheckoutRoadTest, ConfirmingWhileTheAddressesLoadSaysTheyAreLoading) {
     EXPECT_TRUE(kit::ActionSheet::visibleSheets().empty());
     ASSERT_TRUE(pressAlertButton(0));
     host().advance(1);
-    EXPECT_EQ(sampleServer().heldRequests(), held) << "confirming sent something";
 
     resumeServer(server::ResumeOrder::asTheyCame);
     ASSERT_TRUE(idle());
+    EXPECT_EQ(log.count("order!save.action") + log.count("order!pay.action"), 0u)
+        << "confirming sent an order";
     ASSERT_TRUE(screen->model().address());
     ASSERT_TRUE(confirm());
     host().advance(0.5);

@@ -4,15 +4,20 @@
 // kept connection closes unanswered, which does no harm. A send (whatever
 // its verb) goes on a connection of its own and is never sent twice unasked.
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MemberOperations.h"
 #include "ServiceRoads.h"
 #include "net/HttpClient.h"
 #include "net/Request.h"
 #include "services/TamvoLoginManager.h"
+#include "services/TamvoShopCartManager.h"
 
 namespace connection_use_test {
 
@@ -77,6 +82,46 @@ TEST_F(ConnectionUseTest, ReadsGoOnKeptConnectionsAndSendsOnConnectionsOfTheirOw
         EXPECT_EQ(sent->second, !reads().count(operation.name))
             << (sent->second ? "a read kept off kept connections" : "a send the transfer may send twice");
     }
+}
+
+// Two loads of her cart on two connections, the first answered last (its
+// server thread held until the second's answer was read): the first reads as
+// the second, so the cart does not go back to what the server held before.
+TEST_F(ConnectionUseTest, ALateAnswerOfAnEarlierReadReadsAsTheLaterOnes) {
+    logIn();
+    std::mutex mutex;
+    std::condition_variable secondRead;
+    bool secondAnswered = false;
+    int asked = 0;
+    server().handle("GET", shopPath("cart_item!list.action"), [&](const RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        if (++asked == 1) {
+            secondRead.wait_for(lock, std::chrono::duration<double>(kPatience),
+                                [&] { return secondAnswered; });
+            return FakeReply::json(R"({"ResultStatus":200,"cartitem":[],"answer":"before"})");
+        }
+        return FakeReply::json(R"({"ResultStatus":200,"cartitem":[],"answer":"after"})");
+    });
+    std::vector<std::string> answers;
+    const auto load = [&] {
+        TamvoShopCartManager::shopCartManager()->getShoppingCartList(
+            [&](const net::Request*, const ShopCartList& list) {
+                answers.push_back(list.reply->value("answer", ""));
+            },
+            [&](const net::Request*, const net::Error*) { answers.push_back("failed"); });
+    };
+    load();
+    ASSERT_TRUE(server().waitForRequests("GET", shopPath("cart_item!list.action"), 1));
+    load();
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 1; }));
+    {
+        std::lock_guard lock(mutex);
+        secondAnswered = true;
+    }
+    secondRead.notify_all();
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"after", "after"}))
+        << "the earlier read's late answer was shown";
 }
 
 }  // namespace
