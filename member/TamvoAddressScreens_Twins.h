@@ -113,10 +113,15 @@ class TamvoNewAddressViewController_iPad : public TamvoNewAddressViewController,
     std::shared_ptr<kit::View> makeTopBar() override;
     void setBarTitle(const std::string& title) override;
     std::string textureName() const override { return "VYRK_iPadHD_Greytexture_bg.png"; }
-    gfx::Rect scrollFrame(double barBottom) const override { return {0, barBottom + 18, 764, 548}; }
+    // A narrow margin under the bar and rows a little lower than the phone's:
+    // with the drawn keys up, the rows down to 所在地区 stay above them, so
+    // the region row takes a tap where it reads without a drag of the form.
+    static constexpr double kRowHeight = 45;
+    gfx::Rect scrollFrame(double barBottom) const override { return {0, barBottom + 10, 764, 556}; }
     // As tall as its rows: a drag with the keyboard up never carries the last row out of sight.
     gfx::Size scrollContentSize() const override { return {764, tableFrame().maxY()}; }
     gfx::Rect tableFrame() const override { return {20, 0, 724, TamvoAddressForm::kRowCount * kRowHeight}; }
+    double rowHeight() const override { return kRowHeight; }
     gfx::Rect pickerFrame() const override { return {400, 120, 320, 160}; }
 
   private:

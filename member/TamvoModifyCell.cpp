@@ -13,6 +13,7 @@ void TamvoModifyCell::layoutSubviews() {
     kit::TableViewCell::layoutSubviews();
     // The tablet's rows are wider than the phone's: the field takes the row.
     auto frame = kFieldFrame;
+    frame.origin.y = std::max(0.0, (contentView()->bounds().size.height - frame.size.height) / 2);
     frame.size.width =
         std::max(kFieldFrame.size.width, contentView()->bounds().size.width - 2 * kFieldFrame.origin.x);
     textField_->setFrame(frame);

@@ -125,7 +125,7 @@ std::shared_ptr<kit::TableViewCell> TamvoNewAddressViewController::cellForRowAtI
 }
 
 double TamvoNewAddressViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
-    return kRowHeight;
+    return rowHeight();
 }
 
 void TamvoNewAddressViewController::didSelectRowAtIndexPath(kit::TableView& tableView,

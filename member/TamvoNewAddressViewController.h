@@ -88,6 +88,7 @@ class TamvoNewAddressViewController : public kit::ViewController,
     virtual gfx::Size scrollContentSize() const = 0;
     virtual gfx::Rect tableFrame() const = 0;
     virtual gfx::Rect pickerFrame() const = 0;
+    virtual double rowHeight() const { return kRowHeight; }
     // Hooks of the keyboard: the phone scrolls the tapped row to the middle.
     virtual void rowTapped(int row) {}
     // The picker was put away (a touch outside it, a field tapped, 保存), not

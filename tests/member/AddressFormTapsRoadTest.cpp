@@ -89,6 +89,36 @@ TEST_P(AddressFormTapsRoadTest, TheFormComesBackWhenTheKeyboardGoesDown) {
     EXPECT_TRUE(everyControlTappable());
 }
 
+// With the keys up for any field that shows at rest, 所在地区 reads above
+// them and a tap at its centre opens the region picker (the keys go), with
+// no drag of the form first.
+TEST_P(AddressFormTapsRoadTest, WithTheKeysUpTheRegionRowTakesATapAtItsCentre) {
+    logIn(kDemoUser, kDemoPassword);
+    auto form = openNewAddress();
+    ASSERT_TRUE(form);
+    for (int row = 0; row < TamvoAddressForm::kRegionRow; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(form->field(row));
+        ASSERT_TRUE(host().tap(*form->field(row)));
+        host().advance(1);
+        ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+        auto region = form->addressTable().cellForRowAtIndexPath({0, TamvoAddressForm::kRegionRow});
+        ASSERT_TRUE(region);
+        const auto centre = host::HeadlessHost::screenCenter(*region);
+        EXPECT_LT(centre.y, kit::Keyboard::shared().frame().minY()) << "所在地区 lies under the keys";
+        ASSERT_TRUE(host().tapAt(centre));
+        host().advance(1);
+        EXPECT_FALSE(form->pickerView().isHidden()) << "the tap at its centre opened nothing";
+        EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+        // A touch on the bar's title puts the picker away.
+        auto* title = host().findByText(TamvoNewAddressViewController::kNewTitle);
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(host().tapAt(host::HeadlessHost::screenCenter(*title)));
+        host().advance(1);
+        ASSERT_TRUE(form->pickerView().isHidden());
+    }
+}
+
 TAMVO_BOTH_IDIOMS(AddressFormTapsRoadTest);
 
 }  // namespace
