@@ -19,6 +19,7 @@
 #include "net/Params.h"
 #include "services/TamvoHomeManager.h"
 #include "services/TamvoMemberInputSweep.h"
+#include "services/TamvoServerBack.h"
 #include "sys/Analytics.h"
 #include "sys/SocialClient.h"
 
@@ -54,6 +55,7 @@ std::shared_ptr<TamvoAppDelegate> TamvoAppDelegate::create(const std::string& cl
 
 TamvoAppDelegate::~TamvoAppDelegate() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
+    TamvoServerBack::forget(this);
 }
 
 bool TamvoAppDelegate::didFinishLaunching(sys::Application& application, const sys::LaunchOptions& options) {
@@ -120,8 +122,15 @@ void TamvoAppDelegate::sendToken() {
         [](const nlohmann::json& reply) {
             base::log("device token upload answered {}", base::json::intValue(reply, "ResultStatus"));
         },
-        [](const net::Request*, const net::Error* error) {
+        [owner = this, weak = weak_from_this()](const net::Request*, const net::Error* error) {
             base::log("Got Error {}", error ? error->localizedDescription : std::string("(none)"));
+            // Without it the device gets no pushes until her next login: a
+            // token the server did not answer for goes again once it answers
+            // anything (it keeps one record a token, so twice does no harm).
+            if (!error) return;
+            TamvoServerBack::atNextAnswer(owner, [weak] {
+                if (auto self = weak.lock()) self->sendToken();
+            });
         });
 }
 

@@ -12,6 +12,7 @@
 #include "services/TamvoForumManager.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoPostItem.h"
+#include "services/TamvoServerBack.h"
 #include "ui/TamvoMessageComposer.h"
 #include "ui/TamvoScreens.h"
 #include "ui/WeakCalls.h"
@@ -39,15 +40,33 @@ void TamvoPostContentViewController::updateCollectView() {
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
     TamvoForumManager::shareManager()->getPostCollect(
         params, weak_calls::call(self, &TamvoPostContentViewController::collectAnswered),
-        // Not known: the star keeps what it shows.
-        [](const net::Request*, const net::Error*) {});
+        // A refusal leaves the star as it shows; no answer leaves it unknown.
+        [weak = std::weak_ptr(self)](const net::Request*, const net::Error* error) {
+            if (auto screen = weak.lock(); screen && error) screen->collectUnknown();
+        });
 }
 
 void TamvoPostContentViewController::collectAnswered(const nlohmann::json& reply) {
     showCollected(base::json::boolValue(reply, "iscollect"));
 }
 
+// Her mark could not be read: the star does not show one the server may not
+// hold (a tap on it would ask for the change she did not mean), and the mark
+// is asked again as soon as the server answers. Logged out, the star stays:
+// its tap asks her to log in.
+void TamvoPostContentViewController::collectUnknown() {
+    if (!TamvoLoginManager::shareManager()->isLogin()) return;
+    collectButton_->setHidden(true);
+    TamvoServerBack::atNextAnswer(
+        this,
+        [weak = std::weak_ptr(std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this()))] {
+            if (auto screen = weak.lock()) screen->updateCollectView();
+        });
+}
+
 void TamvoPostContentViewController::showCollected(bool collected) {
+    TamvoServerBack::forget(this);
+    collectButton_->setHidden(false);
     model_.setCollected(collected);
     collectButton_->setBackgroundImage(gfx::Image::named(collected ? kStarFull : kStarEmpty));
     collectButton_->setTag(collected ? 1 : 0);

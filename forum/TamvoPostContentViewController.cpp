@@ -13,6 +13,7 @@
 #include "services/TamvoCommon.h"
 #include "services/TamvoForumManager.h"
 #include "services/TamvoPostItem.h"
+#include "services/TamvoServerBack.h"
 #include "services/TamvoVoteItem.h"
 #include "ui/ProgressHUD.h"
 #include "ui/UITableViewPull.h"
@@ -37,6 +38,7 @@ std::shared_ptr<kit::Label> threadHeadLabel(kit::View& parent, const gfx::Rect& 
 
 TamvoPostContentViewController::~TamvoPostContentViewController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
+    TamvoServerBack::forget(this);
 }
 
 void TamvoPostContentViewController::loadView() {

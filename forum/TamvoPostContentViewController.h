@@ -151,6 +151,7 @@ class TamvoPostContentViewController : public kit::ViewController,
     void showLastFloor();
     void startTimer(void (TamvoPostContentViewController::*action)());
     void showCollected(bool collected);
+    void collectUnknown();
     void collectAnswered(const nlohmann::json& reply);
     void updateLoginView(const base::Notification& notification);
     void replyPosted(const base::Notification& notification);

@@ -7,6 +7,7 @@
 #include "orders/TamvoLogistViewController.h"
 #include "services/TamvoLoginManager.h"
 #include "services/TamvoMemberWatch.h"
+#include "services/TamvoServerBack.h"
 #include "services/TamvoShopCartManager.h"
 #include "ui/TamvoNoNetwork.h"
 #include "ui/TamvoNoNetworkView.h"
@@ -44,6 +45,7 @@ void LogistListScreen::viewDidLoad() {
 
 LogistListScreen::~LogistListScreen() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
+    TamvoServerBack::forget(this);
 }
 
 void LogistListScreen::loginRenewed(const base::Notification&) {
@@ -56,6 +58,7 @@ void LogistListScreen::memberLeft() {
     noNetworkView_->setHidden(true);
     mainTable_->reloadData();
     loading_.ended();
+    TamvoServerBack::forget(this);
 }
 
 void LogistListScreen::loadOrderData() {
@@ -86,10 +89,18 @@ void LogistListScreen::listFailed(const net::Error* error) {
     mainTable_->setHidden(true);
     emptyImage_->setHidden(true);
     noNetworkView_->setHidden(false);
+    // The tablet asks for her shipments at the login, perhaps as the server
+    // goes away: they are asked again as soon as it answers anything.
+    if (error)
+        TamvoServerBack::atNextAnswer(
+            this, [weak = std::weak_ptr(std::static_pointer_cast<LogistListScreen>(shared_from_this()))] {
+                if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadOrderData();
+            });
 }
 
 void LogistListScreen::listLoaded(const nlohmann::json& reply) {
     loading_.ended();
+    TamvoServerBack::forget(this);
     dataArray_ = logist_rows::shipmentRows(reply);
     noNetworkView_->setHidden(true);
     emptyImage_->setHidden(!dataArray_.empty());
@@ -141,6 +152,8 @@ void TamvoLogistListViewController::navBackClick(kit::Button&) {
 void LogistListScreen::viewWillAppear(bool) {
     // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
     loading_.appearing(*view());
+    // A list that could not load asks again as it shows again.
+    if (!noNetworkView_->isHidden() && !loading_.isWaiting()) loadOrderData();
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

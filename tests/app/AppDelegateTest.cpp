@@ -28,6 +28,7 @@
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "services/PaymentClientLink.h"
+#include "services/TamvoHomeManager.h"
 #include "services/TamvoShopCartManager.h"
 #include "support/ServicesTest.h"
 #include "sys/Analytics.h"
@@ -225,6 +226,25 @@ TEST_F(AppDelegateTest, AProgramHoldingItsFirstFrameMakesThePushTokenOnlyOnceTha
     EXPECT_TRUE(std::regex_match(delegate.deviceTk(), std::regex("[0-9a-f]{64}")));
     base::NotificationCenter::defaultCenter().post("userLogin");
     ASSERT_TRUE(waitForTokenUploads(2));
+}
+
+// A token upload whose connection closed unanswered goes again once the
+// server answers anything: without it the device gets no pushes until her
+// next login. The server keeps one record a token, so twice does no harm.
+TEST_F(AppDelegateTest, ATokenUploadLeftUnansweredGoesAgainOnceTheServerAnswers) {
+    server().dropConnection("GET", shopPath(kTokenAction));
+    useSettings();
+    launch();
+    ASSERT_TRUE(waitForTokenUploads(1));
+    replyShopStatus("GET", kTokenAction, 200);
+    replyShop("GET", "mobie_manager!list.action", R"({"ResultStatus":200})");
+    bool answered = false;
+    TamvoHomeManager::shareManager()->getHomeFocusInfoFinish([&](const nlohmann::json&) { answered = true; },
+                                                             [&](const net::Request*, const net::Error*) {});
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    ASSERT_TRUE(waitForTokenUploads(2)) << "the token was not sent again";
+    host_->settle();
+    EXPECT_EQ(shopRequests("GET", kTokenAction).size(), 2u);
 }
 
 TEST_F(AppDelegateTest, LoginBeforeAnyTokenSendsNothing) {

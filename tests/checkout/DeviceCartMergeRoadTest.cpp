@@ -90,8 +90,9 @@ TEST_P(DeviceCartMergeRoadTest, EverySendTheProgramMakesByItselfIsLookedUpOrName
          "exception: the device has ended the login already and forgotten its session, which the "
          "server ends on its own; a repeat's answer would drop the next login's session cookie"},
         {"remote_notification!save.action",
-         "exception: the server keeps one record per device token, so a repeat changes nothing, nothing "
-         "shown depends on it, and it goes again at every login"},
+         "exception: the server keeps one record per device token, so a repeat changes nothing and "
+         "nothing shown depends on it: not looked up, it goes again once the server answers after an "
+         "upload left unanswered, and at every login"},
         {"login.action", "not the program's own: the person's 登录, whose form tells how it ended"},
     };
     const auto goods = pickCartGoods(1);

@@ -251,6 +251,47 @@ TEST_P(StarAndVoteOutagesRoadTest, TheStarFollowsTheServerOnceItAnswers) {
     EXPECT_EQ(TamvoUnsettledSends::shared().count(), 0u);
 }
 
+// 取消收藏 closed after the work; she goes back and opens the thread again
+// while the server still closes: her mark cannot be read, so no star shows
+// for her to tap (an empty one would read as the server's, and its tap would
+// ask for a 收藏 she did not mean). Once the server answers she is told what
+// was found and the star shows the server's mark.
+TEST_P(StarAndVoteOutagesRoadTest, AThreadOpenedWhileHerMarkCannotBeReadShowsNoStarUntilItIs) {
+    auto thread = openNewestThread();
+    ASSERT_TRUE(thread);
+    const auto topic = thread->postId();
+    const auto title = thread->postTitle();
+    ASSERT_TRUE(host().tap(thread->collectButton()));
+    settleRoad();
+    ASSERT_TRUE(pressAlertButton(0));
+    ASSERT_TRUE(collectedOnServer(topic));
+    ASSERT_NO_FATAL_FAILURE(sendUnanswered(Fate::closedAfterTheWork, "delColl.action",
+                                           [&] { return host().tap(thread->collectButton()); }));
+    ASSERT_FALSE(collectedOnServer(topic));
+
+    auto back = host().findAll<kit::Button>(
+        [](kit::Button& b) { return b.currentTitle() == "返回" && host::HeadlessHost::isVisible(b); });
+    ASSERT_FALSE(back.empty());
+    ASSERT_TRUE(host().tap(*back.back()));
+    settleRoad();
+    thread.reset();
+    ASSERT_TRUE(tapText(title));
+    settleRoad();
+    auto reopened = findShown<TamvoPostContentViewController>(root());
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(host::HeadlessHost::isVisible(reopened->collectButton()))
+        << "a star shows a mark nobody read";
+
+    const auto told = serverBack(Fate::closedAfterTheWork);
+    EXPECT_TRUE(tap_outcome::anyHolds(
+        told, TamvoUnsettledSends::wordsFor(Manager::kUncollectDeed, Outcome::carriedOut)))
+        << tap_outcome::joined(told);
+    settleRoad();
+    ASSERT_TRUE(host::HeadlessHost::isVisible(reopened->collectButton()));
+    EXPECT_EQ(reopened->collectButton().tag(), 0) << "the star does not show what the server holds";
+    EXPECT_EQ(sends_["addColl.action"], 1) << "a 收藏 went out she did not ask for";
+}
+
 TEST_P(StarAndVoteOutagesRoadTest, TheVoteCountAndItsButtonFollowTheServerOnceItAnswers) {
     openCommunityAsDemoMember();
     for (const auto& c : kCases) {

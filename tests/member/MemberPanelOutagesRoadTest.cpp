@@ -77,14 +77,17 @@ TEST_P(MemberPanelOutagesRoadTest, ThePanelSaysWhatCouldNotLoadAndShowsHerDataOn
         EXPECT_TRUE(testing_support::saysItCouldNotLoad(page_->memberMark()));
 
         // The server answers again; she goes on to another hub screen (the
-        // tablet's 物流查询 asked again), whose load is answered: the panel
-        // fills without her asking (on the phone while the hub covers the page).
+        // tablet's 物流查询, which could not load at the login, asks again as
+        // it shows), whose load is answered: the panel fills without her
+        // asking (on the phone while the hub covers the page).
         startServer();
         ASSERT_TRUE(tapHubButton(phone() ? TamvoMoreMenu::hubButton : TamvoMoreMenu::shipmentsButton));
-        if (!phone())
-            ASSERT_TRUE(member_test::tapTitled(host(), TamvoNoNetworkView::kReloadTitle,
-                                               pane(TamvoMoreMenu::shipmentsPane).view().get()))
-                << "物流查询 could not load either";
+        if (!phone()) {
+            settleRoad();
+            EXPECT_FALSE(member_test::tapTitled(host(), TamvoNoNetworkView::kReloadTitle,
+                                                pane(TamvoMoreMenu::shipmentsPane).view().get()))
+                << "物流查询 shown again still says it could not load";
+        }
         EXPECT_TRUE(runUntil([&] { return showsHerData(); }))
             << page_->useNameLable().text() << " / " << page_->creditsLable1().text();
         ASSERT_NO_FATAL_FAILURE(backFromThePhonesHub());
