@@ -35,6 +35,11 @@ void TamvoPostContentViewController::updateLoginView(const base::Notification& n
 }
 
 void TamvoPostContentViewController::updateCollectView() {
+    // Logged out there is no mark to know: the star's tap asks her to log in.
+    if (!TamvoLoginManager::shareManager()->isLogin()) {
+        TamvoServerBack::forget(this);
+        collectButton_->setHidden(false);
+    }
     net::Params params;
     params.add("topicid", postId_);
     auto self = std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this());
