@@ -148,17 +148,12 @@ void ServiceRequest::send(net::HttpClient& client, Verb verb, const std::string&
     auto request = std::make_shared<net::Request>(verb == Verb::get ? client.getRequest(path, params)
                                                                     : client.postRequest(path, params));
     request->sendsOnce = !onlyReads(path);
-    if (request->sendsOnce) {
-        client.send(*request, [request, sender = TamvoSessionEnd::sender(),
-                               handler = std::move(handler)](const net::Response& response) {
-            handleServiceResponse(request.get(), response, sender, handler);
-        });
-        return;
-    }
-    client.send(*request, [request, ticket = ReadOrder::shared().sending(*request),
-                           sender = TamvoSessionEnd::sender(),
+    std::optional<ReadOrder::Ticket> read;
+    if (!request->sendsOnce) read = ReadOrder::shared().sending(*request);
+    client.send(*request, [request, read, sender = TamvoSessionEnd::sender(),
                            handler = std::move(handler)](const net::Response& response) {
-        handleServiceResponse(request.get(), ReadOrder::shared().answered(ticket, response), sender, handler);
+        if (!read) return handleServiceResponse(request.get(), response, sender, handler);
+        handleServiceResponse(request.get(), ReadOrder::shared().answered(*read, response), sender, handler);
     });
 }
 
