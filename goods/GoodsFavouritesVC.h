@@ -49,6 +49,7 @@ class GoodsFavouritesVC : public kit::ViewController,
     TamvoLoginOfferView& loginOffer() const { return *loginOffer_; }
     // Whether the list is on its way (the spinner shows).
     bool isLoading() const { return loading_.isWaiting(); }
+    bool isRemoving() const { return removing_.isWaiting(); }
 
     ~GoodsFavouritesVC() override;
     void loadView() override;

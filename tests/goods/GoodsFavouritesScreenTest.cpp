@@ -128,6 +128,8 @@ TEST_P(GoodsFavouritesPhoneTest, SwipeDeleteRemovesTheGoodsOnceTheServerAccepts)
     EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
     ASSERT_TRUE(host().tap(*cell->deleteConfirmationButton()));
     ASSERT_TRUE(waitUntil([&] { return shopRequests("GET", kFavouriteDeleteAction).size() == 1u; }));
+    // One delete at a time: the next swipe's 删除 is taken once the refusal came back.
+    ASSERT_TRUE(waitUntil([&] { return !screen->isRemoving(); }));
     host().advance(2);
     EXPECT_EQ(screen->dataArray().size(), 3u);  // refused: the goods stays
 
