@@ -63,10 +63,8 @@ void TamvoPostContentViewController::collectUnknown() {
     if (!TamvoLoginManager::shareManager()->isLogin()) return;
     collectButton_->setHidden(true);
     TamvoServerBack::atNextAnswer(
-        this,
-        [weak = std::weak_ptr(std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this()))] {
-            if (auto screen = weak.lock()) screen->updateCollectView();
-        });
+        this, weak_calls::call(std::static_pointer_cast<TamvoPostContentViewController>(shared_from_this()),
+                               &TamvoPostContentViewController::updateCollectView));
 }
 
 void TamvoPostContentViewController::showCollected(bool collected) {

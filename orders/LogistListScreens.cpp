@@ -32,10 +32,8 @@ void LogistListScreen::viewDidLoad() {
     emptyImage_->setImage(
         gfx::Image::named(isTablet() ? "VYRK_iPadHD_emptybg_wlk.png" : "VYRK_iPhone_emptybg_wlk.png"));
     root.addSubview(emptyImage_);
-    noNetworkView_ = std::make_shared<TamvoNoNetworkView>(tableFrame, [weak = std::weak_ptr(self)] {
-        // A second 重新加载 while the list is asked asks nothing more.
-        if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadOrderData();
-    });
+    noNetworkView_ =
+        std::make_shared<TamvoNoNetworkView>(tableFrame, weak_calls::call(self, &LogistListScreen::askAgain));
     noNetworkView_->setHidden(true);
     root.addSubview(noNetworkView_);
     weak_calls::observe(self, "userLogin", &LogistListScreen::loginRenewed);
@@ -93,9 +91,14 @@ void LogistListScreen::listFailed(const net::Error* error) {
     // goes away: they are asked again as soon as it answers anything.
     if (error)
         TamvoServerBack::atNextAnswer(
-            this, [weak = std::weak_ptr(std::static_pointer_cast<LogistListScreen>(shared_from_this()))] {
-                if (auto list = weak.lock(); list && !list->loading_.isWaiting()) list->loadOrderData();
-            });
+            this, weak_calls::call(std::static_pointer_cast<LogistListScreen>(shared_from_this()),
+                                   &LogistListScreen::askAgain));
+}
+
+// A second ask (重新加载, the pane shown, the server back) while the list is
+// asked asks nothing more.
+void LogistListScreen::askAgain() {
+    if (!loading_.isWaiting()) loadOrderData();
 }
 
 void LogistListScreen::listLoaded(const nlohmann::json& reply) {
@@ -153,7 +156,7 @@ void LogistListScreen::viewWillAppear(bool) {
     // Out of sight (the tablet's pane not shown, a login renewed under another screen) without a spinner.
     loading_.appearing(*view());
     // A list that could not load asks again as it shows again.
-    if (!noNetworkView_->isHidden() && !loading_.isWaiting()) loadOrderData();
+    if (!noNetworkView_->isHidden()) askAgain();
     // These screens carry their own top bar.
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }

@@ -42,6 +42,7 @@ class LogistListScreen : public kit::ViewController,
     // Left before the list came: its spinner goes with it.
     void viewDidDisappear(bool animated) override;
     void loadOrderData();
+    void askAgain();
     bool isLoading() const { return loading_.isWaiting(); }
 
     int numberOfRowsInSection(kit::TableView& tableView, int section) override;

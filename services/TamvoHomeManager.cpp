@@ -57,8 +57,6 @@ void refuseSignIn(const ServiceRequest::Answer& answer) {
         ProgressHUD::stopWithError(TamvoHomeManager::kSignInFailedText);
 }
 
-// Today's sign-in, and one already done today, are the sign-in's answers;
-// what got no answer is the tapped screen's to tell.
 // The login term in which a sign-in was last answered done (by it, or
 // already): a later sign-in of that term found done found it done before.
 std::optional<std::uint64_t>& termKnownSignedIn() {
@@ -66,6 +64,8 @@ std::optional<std::uint64_t>& termKnownSignedIn() {
     return term;
 }
 
+// Today's sign-in, and one already done today, are the sign-in's answers;
+// what got no answer is the tapped screen's to tell.
 void answerSignIn(const ServiceRequest::Answer& a, const TamvoHomeManager::Finish& finish,
                   const TamvoHomeManager::Error& error, std::uint64_t term) {
     if (a.failed()) return call(error, a.request, a.error);
